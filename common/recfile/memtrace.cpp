@@ -1,0 +1,86 @@
+#include "common/recfile/memtrace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/plat_clip.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_text.h"
+
+// A zero-size request gives no block, as the global-memory allocator of the original platform
+// did (the block is discarded and cannot be locked).
+void* mem_alloc(size_t size) { return size ? std::calloc(1, size) : nullptr; }
+void mem_free(void* p) { std::free(p); }
+void* mem_realloc(void* p, size_t size) {
+  if (size == 0) return nullptr;
+  return std::realloc(p, size);
+}
+void* lmem_alloc(size_t size) { return size ? std::calloc(1, size) : nullptr; }
+void lmem_free(void* p) { std::free(p); }
+
+void trace_msg(const char* text) {
+  static const char* path = std::getenv("KOBU_TRACE");
+  if (!path || !*path || !text) return;
+  if (FILE* f = std::fopen(path, "ab")) {
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+}
+
+namespace {
+const char* caption() { return sj("！！！"); }
+constexpr unsigned kModal = PLAT_MB_SYSTEMMODAL | PLAT_MB_TASKMODAL;
+}  // namespace
+
+int mbox_fatal(const char* text) {
+  int r = plat_message_box(text, sj("エラー・・・強制終了しますか？"),
+                           PLAT_MB_OKCANCEL | PLAT_MB_ICONERROR | PLAT_MB_SYSTEMMODAL);
+  if (r == PLAT_IDOK) std::exit(1);
+  return 0;
+}
+
+int mbox_yesno(const char* text) {
+  return plat_message_box(text, caption(), PLAT_MB_YESNO | kModal) == PLAT_IDYES ? 1 : 0;
+}
+
+int mbox_ync(const char* text) {
+  int r = plat_message_box(text, caption(), PLAT_MB_YESNOCANCEL | kModal);
+  return r == PLAT_IDYES ? 1 : r == PLAT_IDCANCEL ? 2 : 0;
+}
+
+int mbox_warn(const char* text) {
+  return plat_message_box(text, caption(), PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION | kModal) ==
+                 PLAT_IDOK
+             ? 1
+             : 0;
+}
+
+int clip_text(int16_t mode, int16_t n, char* buffer) {
+  if (!plat_clip_open()) return 0;
+  if (mode == 0) {
+    std::string t;
+    if (!plat_clip_get_text(t)) {
+      plat_clip_close();
+      return 0;
+    }
+    // Copy n bytes of the text and its terminator, fewer when the text is shorter.
+    size_t avail = t.size() + 1;
+    size_t k = n > 0 ? static_cast<size_t>(n) : 0;
+    if (k > avail) k = avail;
+    std::memcpy(buffer, t.c_str(), k);
+    plat_clip_close();
+    return 1;
+  }
+  if (mode == 1 || mode == 2) {
+    size_t k = n > 0 ? static_cast<size_t>(n) : 0;
+    std::string block(buffer, k);
+    size_t z = block.find('\0');
+    if (z != std::string::npos) block.resize(z);
+    if (mode == 1) plat_clip_empty();
+    plat_clip_set_text(block);
+  }
+  plat_clip_close();
+  return 1;
+}

@@ -1,0 +1,103 @@
+// Record-file layer: settings chain, work-file store, run logs and error register,
+// projects and master sets, and the program hooks.
+#pragma once
+#include <cstdint>
+#include "common/recfile/catalogue.h"
+#include "common/recfile/memtrace.h"
+
+// ---- Settings chain ----------------------------------------------------------------------
+struct wfc_env_rec {
+  char drive[3];          // "C:"
+  char folder[48];        // installation folder below the drive root
+  char dataroot[128];     // prefix of every project folder, ends with a backslash
+  char scrdir[128];       // "%s\%s\scr"
+  int16_t project;        // current project number (initially 1)
+  int16_t open_streams;   // streams open in the store (at most 8)
+  uint8_t err_suppress;   // while non-zero the error register records nothing
+};
+extern wfc_env_rec wfc_env;
+
+int wfc_ini_read();                  // 0, 1 without CRDIR.DAT, -1 without KOBU_3.INI
+int wfc_root_set(const char* folder);
+int wfc_project_set(int16_t n);      // -1 for a number that names no project folder
+const char* wfc_drive();
+const char* wfc_folder();
+const char* wfc_dataroot();
+const char* wfc_scrdir();
+int16_t wfc_bukno(int16_t n);
+int wfc_ini_write(const char* text);
+int wfc_windir(char* buf);           // buffer of at least 50 bytes
+// Valid project-folder numbers: 1-300, the scratch copy 999, master slots 981-985.
+bool wfc_project_valid(int n);
+// "%szd%03d" (data root, n) into buf (128 bytes); false for an invalid number.
+bool wfc_project_dir(int n, char* buf, size_t size);
+// Installation folder "%s\%s".
+void wfc_install_dir(char* buf, size_t size);
+
+// ---- Work-file store ---------------------------------------------------------------------
+int wfc_open(int n);
+int wfc_closeall();
+int32_t wfc_rcnt(int n);
+int32_t wfc_recsize(int n);
+wfc_slot_rec* wfc_slot(int n);       // nullptr outside 0-299
+// Read c records from r into buf. bufsize (when not 0) bounds the bytes written to buf.
+int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize = 0);
+int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf);
+int wfc_namelist(int n, char (*out)[9], int32_t max_entries);
+int wfc_clear(int n);
+int wfc_ftn(const char* name);
+int wfc_name_trim();
+int wfc_fclose(int n);
+int wfc_remove(int n);
+
+// ---- Run logs and error register ---------------------------------------------------------
+// Names of this program's run log (installation folder) and error register (project folder,
+// without ".DAT"); defaults "WCOMP.LOG" and "CERR".
+void wfc_set_lognames(const char* run_log, const char* err_register);
+int comp_log(const char* msg);       // nullptr restarts the log
+int comp_logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int out_log(const char* msg);
+int cerr_clear();
+int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey);
+// Fixed message of an error code ("" when it has none).
+const char* err_message(int code);
+
+// ---- Projects, master sets, backup -------------------------------------------------------
+int wfc_project_make(int16_t n, int16_t m);
+int wfc_project_del(int16_t n);
+int wfc_project_copy(int16_t a, int16_t b);
+int wfc_master_copy(int16_t m, int16_t p, int16_t direction);
+int wfc_master_save();
+int wfc_backup(int16_t mode, int16_t d);
+
+// ---- Program hooks -----------------------------------------------------------------------
+struct dxf_import_set;
+struct ftd_import_set;
+struct wfc_hooks {
+  int (*lz_file_copy)(const char* src, const char* dst);
+  int (*backup_restore)(int mode, const wfc_slot_rec* catalogue, const char* src,
+                        const char* dst);
+  int (*draw_rec_save)(int32_t flags);
+  int32_t (*draw_flags_get)();
+  int (*dxf_import)(dxf_import_set* set);
+  int (*list_win_save)();
+  int (*ftd_import)(const char* path, const ftd_import_set* copy);
+};
+// Bind this program's hooks (null members do nothing and return 0). Programs without real
+// versions never call it.
+void wfc_set_hooks(const wfc_hooks& hooks);
+// Calls through the bound hooks (empty ones return 0).
+int hook_lz_file_copy(const char* src, const char* dst);
+int hook_backup_restore(int mode, const wfc_slot_rec* catalogue, const char* src, const char* dst);
+int hook_draw_rec_save(int32_t flags);
+int32_t hook_draw_flags_get();
+int hook_dxf_import(dxf_import_set* set);
+int hook_list_win_save();
+int hook_ftd_import(const char* path, const ftd_import_set* copy);
+
+// Open-file choice used by the backup (the window layer's file_open_dlg once it exists;
+// until then the script's "file" answer). Returns 1 with the path in buf, 0 on cancel.
+using wfc_file_dlg_fn = int (*)(const char* filter, const char* default_name, char* buf,
+                                size_t size);
+void wfc_set_file_dlg(wfc_file_dlg_fn fn);
+int wfc_file_dlg(const char* filter, const char* default_name, char* buf, size_t size);

@@ -1,0 +1,1 @@
+#include "common/recfile/recfile.h"

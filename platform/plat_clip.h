@@ -1,0 +1,27 @@
+// The clipboard shared by every process of the suite.
+//
+// It lives in the runtime folder of the root: a lock file held while the clipboard is open,
+// and one file per format written atomically (temporary file and rename). A change counter
+// lets a waiting launcher notice new contents.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Open for this process (waits briefly for another holder); false when it stays locked.
+bool plat_clip_open();
+void plat_clip_close();
+// Remove every format. Only while open.
+void plat_clip_empty();
+// Plain text (CF_TEXT): bytes up to the first NUL. false when there is no text.
+bool plat_clip_get_text(std::string& out);
+// Put text; the writer's process id is stored beside it.
+void plat_clip_set_text(const std::string& bytes);
+// Process id of the writer of the current text (0 when unknown).
+long plat_clip_text_owner();
+// Bitmap (saved screen areas): 32-bit pixels, width x height.
+void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels);
+bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels);
+// Counter raised by every change (readable without opening).
+uint64_t plat_clip_sequence();
+// Host path of the clipboard folder (for waiting on changes).
+std::string plat_clip_dir();

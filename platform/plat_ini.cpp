@@ -1,0 +1,144 @@
+#include "platform/plat_ini.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+
+namespace {
+
+constexpr size_t kMaxFile = 1 << 20;  // a profile file larger than this is not read
+
+bool read_lines(std::string_view win_file, std::vector<std::string>& lines) {
+  FILE* f = plat_fopen(win_file, "rb");
+  if (!f) return false;
+  std::string all;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && all.size() < kMaxFile) all.append(buf, n);
+  std::fclose(f);
+  size_t start = 0;
+  for (size_t i = 0; i <= all.size(); ++i) {
+    if (i == all.size() || all[i] == '\n') {
+      if (i == all.size() && start == i) break;
+      std::string line = all.substr(start, i - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// Section name of a "[name]" line, or false.
+bool section_of(const std::string& line, std::string& name) {
+  std::string t = trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  name = trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool key_of(const std::string& line, std::string& key, std::string& value) {
+  size_t eq = line.find('=');
+  if (eq == std::string::npos) return false;
+  key = trim(line.substr(0, eq));
+  value = trim(line.substr(eq + 1));
+  return !key.empty();
+}
+
+bool same(std::string_view a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+std::string plat_profile_get_string(std::string_view section, std::string_view key,
+                                    std::string_view def, std::string_view win_file) {
+  std::vector<std::string> lines;
+  if (!read_lines(win_file, lines)) return std::string(def);
+  bool in = false;
+  for (const auto& line : lines) {
+    std::string sec, k, v;
+    if (section_of(line, sec)) {
+      in = same(section, sec);
+      continue;
+    }
+    if (in && key_of(line, k, v) && same(key, k)) {
+      if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+        v = v.substr(1, v.size() - 2);
+      return v;
+    }
+  }
+  return std::string(def);
+}
+
+int plat_profile_get_int(std::string_view section, std::string_view key, int def,
+                         std::string_view win_file) {
+  std::string v = plat_profile_get_string(section, key, "\x01", win_file);
+  if (v == "\x01") return def;
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (end == v.c_str()) return 0;
+  if (n > 2147483647L) n = 2147483647L;
+  if (n < -2147483647L - 1) n = -2147483647L - 1;
+  return static_cast<int>(n);
+}
+
+bool plat_profile_write_string(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view win_file) {
+  std::vector<std::string> lines;
+  read_lines(win_file, lines);
+  std::string entry = std::string(key) + "=" + std::string(value);
+  bool in = false, done = false;
+  int sec_end = -1;  // index after the last line of the wanted section
+  for (size_t i = 0; i < lines.size() && !done; ++i) {
+    std::string sec, k, v;
+    if (section_of(lines[i], sec)) {
+      in = same(section, sec);
+      if (in) sec_end = static_cast<int>(i) + 1;
+      continue;
+    }
+    if (in) {
+      if (key_of(lines[i], k, v) && same(key, k)) {
+        lines[i] = entry;
+        done = true;
+      } else if (!trim(lines[i]).empty()) {
+        sec_end = static_cast<int>(i) + 1;
+      }
+    }
+  }
+  if (!done) {
+    if (sec_end < 0) {
+      lines.push_back("[" + std::string(section) + "]");
+      lines.push_back(entry);
+    } else {
+      lines.insert(lines.begin() + sec_end, entry);
+    }
+  }
+  // Write a new file beside the old one and move it over, so that a failure keeps the old.
+  std::string tmp = std::string(win_file) + ".tmp";
+  FILE* f = plat_fopen(tmp, "wb");
+  if (!f) return false;
+  bool ok = true;
+  for (const auto& l : lines) ok = ok && plat_text_write(f, l + "\n");
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    plat_remove(tmp);
+    return false;
+  }
+  std::string target = plat_host_path(win_file);
+  return std::rename(plat_host_path(tmp).c_str(), target.c_str()) == 0;
+}

@@ -1,0 +1,181 @@
+#include "platform/plat_path.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/plat_text.h"
+
+namespace {
+
+std::string g_root;
+char g_drive = 0;
+
+std::string default_root() {
+  if (const char* r = std::getenv("KOBU_ROOT"); r && *r) return r;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kobu";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kobu";
+  return "/tmp/kobu";
+}
+
+void init() {
+  if (g_root.empty()) g_root = default_root();
+  if (!g_drive) {
+    const char* d = std::getenv("KOBU_DRIVE");
+    g_drive = (d && std::isalpha(static_cast<unsigned char>(d[0])))
+                  ? static_cast<char>(std::toupper(static_cast<unsigned char>(d[0])))
+                  : 'C';
+  }
+}
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+// Find an entry of dir equal to name without regard to ASCII case; exact spelling first.
+std::string match_entry(const std::string& dir, const std::string& name) {
+  struct stat st;
+  std::string exact = dir.empty() ? name : dir + "/" + name;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return name;
+  std::string found = name;
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      // Several spellings: take the smallest, so that the choice is stable.
+      if (best.empty() || std::string(e->d_name) < best) best = e->d_name;
+    }
+  }
+  closedir(d);
+  if (!best.empty()) found = best;
+  return found;
+}
+
+}  // namespace
+
+const std::string& plat_root() {
+  init();
+  return g_root;
+}
+
+void plat_set_root(const std::string& host_dir) {
+  g_root = host_dir;
+  g_drive = 0;
+  init();
+}
+
+char plat_current_drive() {
+  init();
+  return g_drive;
+}
+
+std::string plat_windows_dir() { return std::string(1, plat_current_drive()) + ":\\WINDOWS"; }
+
+std::string plat_host_path(std::string_view win) {
+  init();
+  std::string base;
+  size_t i = 0;
+  if (win.size() >= 2 && std::isalpha(static_cast<unsigned char>(win[0])) && win[1] == ':') {
+    base = g_root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(win[0])));
+    i = 2;
+  } else if (!win.empty() && is_sep(win[0])) {
+    base = g_root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(g_drive)));
+  }
+  std::string out = base;
+  while (i < win.size()) {
+    while (i < win.size() && is_sep(win[i])) ++i;
+    size_t j = i;
+    while (j < win.size() && !is_sep(win[j])) ++j;
+    if (j > i) {
+      std::string comp(win.substr(i, j - i));
+      bool ascii = std::all_of(comp.begin(), comp.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (!ascii) comp = plat_cp932_to_utf8(comp);
+      if (comp == "." || comp == "..") {
+        out = out.empty() ? comp : out + "/" + comp;
+      } else {
+        comp = match_entry(out, comp);
+        out = out.empty() ? comp : out + "/" + comp;
+      }
+    }
+    i = j;
+  }
+  if (out.empty()) out = base.empty() ? "." : base;
+  return out;
+}
+
+std::string plat_runtime_path(std::string_view name) {
+  std::string dir = plat_root() + "/.kobu";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  chmod(dir.c_str(), 0700);
+  return dir + "/" + std::string(name);
+}
+
+FILE* plat_fopen(std::string_view win_path, const char* mode) {
+  return std::fopen(plat_host_path(win_path).c_str(), mode);
+}
+
+bool plat_exists(std::string_view p) {
+  struct stat st;
+  return stat(plat_host_path(p).c_str(), &st) == 0;
+}
+
+bool plat_is_dir(std::string_view p) {
+  struct stat st;
+  return stat(plat_host_path(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool plat_is_regular(std::string_view p) {
+  struct stat st;
+  return stat(plat_host_path(p).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t plat_file_size(std::string_view p) {
+  struct stat st;
+  if (stat(plat_host_path(p).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool plat_remove(std::string_view p) { return unlink(plat_host_path(p).c_str()) == 0; }
+
+bool plat_mkdir(std::string_view p) {
+  std::string h = plat_host_path(p);
+  if (mkdir(h.c_str(), 0755) == 0) return true;
+  struct stat st;
+  return stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool plat_rmdir(std::string_view p) { return rmdir(plat_host_path(p).c_str()) == 0; }
+
+bool plat_rename(std::string_view from, std::string_view to) {
+  return std::rename(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
+}
+
+std::vector<std::string> plat_list_dir(std::string_view p) {
+  std::vector<std::string> names;
+  DIR* d = opendir(plat_host_path(p).c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(plat_utf8_to_cp932(n));
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string plat_path_leaf(std::string_view p) {
+  size_t k = p.find_last_of("\\/");
+  return std::string(k == std::string_view::npos ? p : p.substr(k + 1));
+}
+
+std::string plat_path_parent(std::string_view p) {
+  size_t k = p.find_last_of("\\/");
+  return k == std::string_view::npos ? std::string() : std::string(p.substr(0, k));
+}

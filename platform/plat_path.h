@@ -1,0 +1,42 @@
+// Windows-style paths on a Linux root folder.
+//
+// The suite's paths are written as on the original platform ("C:\KOBU\zd001\WKIBO.DAT",
+// forward and back slashes mixed). They map onto one root folder (environment KOBU_ROOT,
+// default $HOME/.local/share/kobu): drive X: is the folder <root>/x, the Windows folder is
+// "C:\WINDOWS". A relative path stays relative to the process's current directory.
+// Existing files and folders are found without regard to (ASCII) case; a new file or folder
+// gets the name as it is spelled. Names are CP932 bytes; they become UTF-8 on the host.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Host folder that holds the drives and the suite's shared runtime files.
+const std::string& plat_root();
+// Point the stand-in at another root (tests); also re-reads KOBU_DRIVE.
+void plat_set_root(const std::string& host_dir);
+// Current drive letter (upper case); environment KOBU_DRIVE, default 'C'.
+char plat_current_drive();
+// Windows folder, Windows-style, e.g. "C:\WINDOWS".
+std::string plat_windows_dir();
+// Host path for a Windows-style path, resolving existing components without regard to case.
+std::string plat_host_path(std::string_view win_path);
+// Host path of a file in the suite's private runtime folder (<root>/.kobu), created on demand.
+std::string plat_runtime_path(std::string_view name);
+
+FILE* plat_fopen(std::string_view win_path, const char* mode);
+bool plat_exists(std::string_view win_path);
+bool plat_is_dir(std::string_view win_path);
+bool plat_is_regular(std::string_view win_path);
+int64_t plat_file_size(std::string_view win_path);  // -1 when missing
+bool plat_remove(std::string_view win_path);          // a file
+bool plat_mkdir(std::string_view win_path);           // one folder; true also when it exists
+bool plat_rmdir(std::string_view win_path);           // an empty folder
+bool plat_rename(std::string_view from, std::string_view to);
+// Names (CP932) of the entries of a folder, sorted; empty when it is no folder.
+std::vector<std::string> plat_list_dir(std::string_view win_path);
+// Last component of a Windows-style path and everything before it (without the separator).
+std::string plat_path_leaf(std::string_view win_path);
+std::string plat_path_parent(std::string_view win_path);

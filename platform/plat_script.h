@@ -1,0 +1,43 @@
+// Headless run script and record.
+//
+// A headless run takes every user action from a script: a plain-text UTF-8 file named by the
+// environment variable KOBU_SCRIPT (or given by a test through plat_script_load_text). Each
+// line is one action, "verb arg ...", consumed in order by whatever routine waits for the
+// user; blank lines and lines starting with '#' are skipped. Arguments are separated by
+// blanks; an argument in double quotes may hold blanks (\" and \\ inside quotes).
+// Verbs understood by the foundation: "answer ok|cancel|yes|no" (message boxes) and
+// "file <path>" / "file cancel" (open-file choices). The window layer adds its own.
+//
+// What the run showed (message boxes and the like) is recorded: kept in memory for tests and
+// appended as UTF-8 lines to the file named by KOBU_RECORD when that is set.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+struct plat_action {
+  int line = 0;                   // line number in the script
+  std::string verb;               // first word
+  std::vector<std::string> args;  // UTF-8 as written
+};
+
+// Replace the script (tests); false with a message naming the line when it cannot be parsed.
+bool plat_script_load_text(const std::string& utf8_text, std::string* error = nullptr);
+bool plat_script_load_file(const std::string& host_path, std::string* error = nullptr);
+// Drop the script and the record (tests).
+void plat_script_reset();
+// Next action without taking it; nullptr when the script is exhausted.
+const plat_action* plat_script_peek();
+// Take the next action. The caller names what it waits for; when nothing is left or the next
+// action is not one of the verbs it accepts, the run fails (plat_fail) with a message naming
+// the waiting routine and the script line.
+plat_action plat_script_take(const char* waiting_for, const std::vector<std::string>& verbs);
+
+// Record one thing the run showed: kind ("mbox", "viewer" ...), then UTF-8 texts.
+void plat_record(const std::string& kind, const std::string& utf8_text);
+const std::vector<std::string>& plat_recorded();
+
+// A headless run that cannot go on: prints the reason and ends the process with exit code 3.
+// Tests may install a handler (it must not return, e.g. throw).
+[[noreturn]] void plat_fail(const std::string& utf8_message);
+void plat_set_fail_handler(std::function<void(const std::string&)> handler);

@@ -1,0 +1,136 @@
+#include "platform/plat_text.h"
+
+#include <iconv.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+// Convert with iconv; bytes that do not convert become '?' so that no text is lost whole.
+std::string convert(const char* to, const char* from, std::string_view in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.resize(in.size() * 4 + 8);
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  char* dst = out.data();
+  size_t dst_left = out.size();
+  while (src_left > 0) {
+    size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+    if (r != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) {
+      size_t used = static_cast<size_t>(dst - out.data());
+      out.resize(out.size() * 2);
+      dst = out.data() + used;
+      dst_left = out.size() - used;
+      continue;
+    }
+    // Invalid or incomplete sequence: substitute and skip one byte.
+    if (dst_left == 0) continue;
+    *dst++ = '?';
+    --dst_left;
+    ++src;
+    --src_left;
+  }
+  out.resize(static_cast<size_t>(dst - out.data()));
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string plat_cp932_to_utf8(std::string_view s) { return convert("UTF-8", "CP932", s); }
+std::string plat_utf8_to_cp932(std::string_view s) { return convert("CP932", "UTF-8", s); }
+
+const char* sj(const char* utf8) {
+  static std::mutex mu;
+  static std::unordered_map<const char*, std::unique_ptr<std::string>> by_ptr;
+  static std::unordered_map<std::string, std::string*> by_text;
+  std::lock_guard<std::mutex> lock(mu);
+  auto it = by_ptr.find(utf8);
+  if (it != by_ptr.end()) return it->second->c_str();
+  auto t = by_text.find(utf8);
+  std::string* kept;
+  if (t != by_text.end()) {
+    kept = t->second;
+    by_ptr[utf8] = std::make_unique<std::string>(*kept);
+    return by_ptr[utf8]->c_str();
+  }
+  auto owned = std::make_unique<std::string>(plat_utf8_to_cp932(utf8));
+  kept = owned.get();
+  by_text[utf8] = kept;
+  by_ptr[utf8] = std::move(owned);
+  return kept->c_str();
+}
+
+bool plat_is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+size_t plat_cp932_cut(const char* s, size_t len, size_t max) {
+  size_t i = 0;
+  size_t lim = len < max ? len : max;
+  while (i < lim) {
+    if (plat_is_lead_byte(static_cast<unsigned char>(s[i]))) {
+      if (i + 2 > lim) break;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return i;
+}
+
+bool plat_text_write(FILE* f, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      if (i > start && std::fwrite(text.data() + start, 1, i - start, f) != i - start) return false;
+      if (std::fwrite("\r\n", 1, 2, f) != 2) return false;
+      start = i + 1;
+    }
+  }
+  if (start < text.size() &&
+      std::fwrite(text.data() + start, 1, text.size() - start, f) != text.size() - start)
+    return false;
+  return true;
+}
+
+int plat_text_printf(FILE* f, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  va_end(ap);
+  if (n < 0) {
+    va_end(ap2);
+    return -1;
+  }
+  std::string buf(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
+  va_end(ap2);
+  buf.resize(static_cast<size_t>(n));
+  return plat_text_write(f, buf) ? n : -1;
+}
+
+char* plat_text_gets(char* buf, int n, FILE* f) {
+  if (!std::fgets(buf, n, f)) return nullptr;
+  size_t len = std::strlen(buf);
+  if (len >= 2 && buf[len - 2] == '\r' && buf[len - 1] == '\n') {
+    buf[len - 2] = '\n';
+    buf[len - 1] = '\0';
+  }
+  return buf;
+}
+
+int plat_snprintf(char* buf, size_t n, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int r = std::vsnprintf(buf, n, fmt, ap);
+  va_end(ap);
+  return r;
+}

@@ -1,0 +1,47 @@
+#include "tests/support/temp_root.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/plat_path.h"
+#include "platform/plat_script.h"
+
+namespace kobu_test {
+
+TempRoot::TempRoot() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kobu-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = tmpl;
+  plat_set_root(dir_);
+  plat_script_reset();
+}
+
+TempRoot::~TempRoot() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string TempRoot::host(const std::string& win) const { return plat_host_path(win); }
+
+void TempRoot::write_file(const std::string& host_path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(host_path).parent_path());
+  std::ofstream f(host_path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempRoot::read_file(const std::string& host_path) {
+  std::ifstream f(host_path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string source_dir() {
+  const char* s = std::getenv("KOBU_SOURCE_DIR");
+  return s ? s : ".";
+}
+
+}  // namespace kobu_test
