@@ -51,36 +51,42 @@ int seg_offset(const pt2d& p1, const pt2d& p2, double d, pt2d& o1, pt2d& o2) {
   return 0;
 }
 
-int pt_seg_dist(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out) {
+namespace {
+// Length of p1p2, the projection s of q on it and the distance of q from its line.
+struct foot_rec {
+  double len, s, perp;
+};
+foot_rec foot_on(const pt2d& p1, const pt2d& p2, const pt2d& q) {
   const double dx = p2.x - p1.x, dy = p2.y - p1.y;
   const double len = std::sqrt(dx * dx + dy * dy);
-  if (len == 0) {
+  if (len == 0) return {0, 0, 0};
+  return {len, ((q.x - p1.x) * dx + (q.y - p1.y) * dy) / len,
+          std::fabs(dx * (q.y - p1.y) - dy * (q.x - p1.x)) / len};
+}
+}  // namespace
+
+int pt_seg_dist(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out) {
+  const foot_rec f = foot_on(p1, p2, q);
+  if (f.len == 0 || f.s < 0) {
     out = dist2(q, p1);
     return 1;
   }
-  const double s = ((q.x - p1.x) * dx + (q.y - p1.y) * dy) / len;
-  if (s < 0) {
-    out = dist2(q, p1);
-    return 1;
-  }
-  if (s > len) {
+  if (f.s > f.len) {
     out = dist2(q, p2);
     return 2;
   }
-  out = std::fabs(dx * (q.y - p1.y) - dy * (q.x - p1.x)) / len;
+  out = f.perp;
   return 0;
 }
 
 int pt_line_foot(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out) {
-  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-  const double len = std::sqrt(dx * dx + dy * dy);
-  if (len == 0) {
+  const foot_rec f = foot_on(p1, p2, q);
+  if (f.len == 0) {
     out = dist2(q, p1);
     return 2;
   }
-  const double s = ((q.x - p1.x) * dx + (q.y - p1.y) * dy) / len;
-  out = std::fabs(dx * (q.y - p1.y) - dy * (q.x - p1.x)) / len;
-  return (s < 0 || s > len) ? 1 : 0;
+  out = f.perp;
+  return (f.s < 0 || f.s > f.len) ? 1 : 0;
 }
 
 int line_angle_cross(const pt2d& p1, const pt2d& p2, const pt2d& q, double deg, pt2d& out) {

@@ -48,6 +48,11 @@ int32_t count_for(double area, double bar_area) {
   return n == 1 ? 2 : n;
 }
 
+// Perimeter of the bars that give the area; 0 without a bar area.
+double perim_per_area(double area, double bar_area, double bar_perim) {
+  return bar_area > 0 ? area / bar_area * bar_perim : 0;
+}
+
 }  // namespace
 
 int32_t rebar_count(double area, int32_t size) {
@@ -66,8 +71,7 @@ double rebar_area(int32_t n, int32_t size) {
 }
 
 double rebar_perim_for_area(double area, int32_t size) {
-  const double a = rebar_area(1, size);
-  return a > 0 ? area / a * rebar_perim(1, size) : 0;
+  return perim_per_area(area, rebar_area(1, size), rebar_perim(1, size));
 }
 
 int32_t rebar_size_down(int32_t size) {
@@ -93,8 +97,7 @@ double round_bar_area(int32_t n, int32_t dia) {
 }
 
 double round_bar_perim_for_area(double area, int32_t dia) {
-  const double a = round_bar_area(1, dia);
-  return a > 0 ? area / a * round_bar_perim(1, dia) : 0;
+  return perim_per_area(area, round_bar_area(1, dia), round_bar_perim(1, dia));
 }
 
 int32_t round_bar_swap(int32_t dia) { return dia == 9 ? 13 : 9; }
