@@ -59,6 +59,9 @@ open_entry& entry(int no, int bno) { return g_table[bno][no]; }
 
 bool valid(int no, int bno) { return af_no_valid(no) && af_bno_valid(bno); }
 
+// A negative folder number names the bare file, like folder 0, and shares its entry.
+int folder(int bno) { return bno < 0 ? 0 : bno; }
+
 // Folder 0 (or a negative one) is the current directory itself.
 std::string af_path(int no, int bno) {
   char buf[64];
@@ -113,6 +116,7 @@ FILE* open_stream(const std::string& path, int mode) {
 }
 
 int32_t open_file(int no, int bno, int mode, path_form form) {
+  bno = folder(bno);
   if (!valid(no, bno)) return 1;
   if (entry(no, bno).fp) af_close(no, bno);  // never two streams for one entry
   const std::string path = form == path_form::af ? af_path(no, bno) : wks_path(no, bno, form);
@@ -393,6 +397,7 @@ int32_t Wks_open(int no, int bno, int mode, const char* form) {
 }
 
 int32_t af_close(int no, int bno) {
+  bno = folder(bno);
   if (!valid(no, bno)) return 0;
   open_entry& e = entry(no, bno);
   if (!e.fp) return 0;
@@ -418,6 +423,7 @@ int32_t af_recsize(int no) { return af_no_valid(no) ? af_table[no].recsize : 0; 
 
 int32_t af_rcntb(int no, int bno) {
   folder_guard keep;
+  bno = folder(bno);
   if (!valid(no, bno)) return 0;
   ensure_open(no, bno);
   return entry(no, bno).count;
@@ -446,6 +452,7 @@ int32_t Wks_rcnt(int no) { return Wks_rcnt2(no, nullptr); }
 
 int32_t af_hedreadb(int no, int bno, void* header) {
   folder_guard keep;
+  bno = folder(bno);
   if (read_one(no, bno, -1, header, kFolder, true) != -1) return 1;
   int32_t count = entry(no, bno).count;
   std::memcpy(header, &count, sizeof count);
@@ -461,6 +468,7 @@ int32_t af_hedread(int no, void* header) {
 }
 
 int32_t af_flushb(int no, int bno) {
+  bno = folder(bno);
   if (valid(no, bno) && entry(no, bno).fp)
     std::fflush(entry(no, bno).fp);
   else
@@ -476,6 +484,7 @@ int32_t af_read(int no, int32_t rec, void* buf) {
 
 int32_t af_readb(int no, int bno, int32_t rec, void* buf) {
   folder_guard keep;
+  bno = folder(bno);
   return read_one(no, bno, rec, buf, kFolder, true);
 }
 
@@ -485,6 +494,7 @@ int32_t af_readn(int no, int32_t rec, void* buf, int32_t n) {
 
 int32_t af_readnb(int no, int bno, int32_t rec, void* buf, int32_t n) {
   folder_guard keep;
+  bno = folder(bno);
   return read_n(no, bno, rec, buf, n, true);
 }
 
@@ -494,6 +504,7 @@ int32_t af_writ(int no, int32_t rec, void* buf) {
 
 int32_t af_writb(int no, int bno, int32_t rec, void* buf) {
   folder_guard keep;
+  bno = folder(bno);
   return write_one(no, bno, rec, buf, kFolder, true);
 }
 
@@ -503,6 +514,7 @@ int32_t af_writn(int no, int32_t rec, void* buf, int32_t n) {
 
 int32_t af_writnb(int no, int bno, int32_t rec, void* buf, int32_t n) {
   folder_guard keep;
+  bno = folder(bno);
   return write_n(no, bno, rec, buf, n, true);
 }
 
