@@ -359,6 +359,11 @@ FILE* af_create_stream(const char* win_path) {
 int32_t af_init() {
   (void)g_names_set;
   if (g_inited) af_closeall();
+  // A file whose header could not be written back keeps its stream; let it go rather than
+  // lose track of it when the table is cleared.
+  for (auto& folder_row : g_table)
+    for (open_entry& e : folder_row)
+      if (e.fp) std::fclose(e.fp);
   g_inited = true;
   g_bno = 0;
   std::memset(g_table, 0, sizeof g_table);
