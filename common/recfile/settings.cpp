@@ -38,7 +38,10 @@ int wfc_ini_read() {
   wfc_windir(windir);
   std::string ini = std::string(windir) + "\\KOBU_3.INI";
   char line[64] = {};
-  if (!read_line1(ini, line, 49)) {
+  // A first line that does not start with a drive letter is as good as no settings file.
+  bool readable = read_line1(ini, line, 49) &&
+                  ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z'));
+  if (!readable) {
     wfc_env.drive[0] = plat_current_drive();
     wfc_env.drive[1] = ':';
     wfc_env.drive[2] = '\0';
