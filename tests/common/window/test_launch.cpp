@@ -85,7 +85,9 @@ TEST_F(Launch, ACrashedOrFailedProgramEndsTheWaitWithItsStatusLogged) {
   } cases[] = {
       {"C:\\KOBU\\kobuwork.exe crash", "Exit Error(signal 6"},
       {"C:\\KOBU\\kobuwork.exe fail", "Exit Error(exit code 4)"},
+      {"C:\\KOBU\\kobuwork.exe hang", "Exit Error(exit code 3)"},  // its deadline passed
   };
+  setenv("KOBU_DEADLINE", "1", 1);
   for (const Case& c : cases) {
     auto t0 = clock_type::now();
     EXPECT_EQ(exec_wait(c.cmd), -1) << c.cmd;
@@ -93,6 +95,7 @@ TEST_F(Launch, ACrashedOrFailedProgramEndsTheWaitWithItsStatusLogged) {
     EXPECT_NE(runlog().find(std::string("[") + c.cmd + "] " + c.logged), std::string::npos)
         << runlog();
   }
+  unsetenv("KOBU_DEADLINE");
 }
 
 TEST_F(Launch, OnlyTheStartedProgramsSignalEndsTheWait) {
