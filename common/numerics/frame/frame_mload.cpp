@@ -12,6 +12,7 @@ frame_row_state frame_row;
 namespace {
 
 constexpr double kTiny = 1.0E-30;
+constexpr double kNoClearLength = 1.0E-8;  // m
 frame_row_state& R = frame_row;
 frame_load_work_set& W = frame_load_work;
 
@@ -502,8 +503,10 @@ int32_t frame_member_load() {
     return 0;
   }
   if (kind < 2 || kind > 13) return 0;
-  if (std::fabs(R.FLL) < kTiny) {
-    trace_msgf("CONTINUE FLL=%9G: NO=%3d\n", R.FLL, R.NO);  // nothing to spread the load over
+  // The rounded member length may exceed the true one by one step of 1e-9: rigid zones that
+  // fill the member leave no clear length to spread the load over.
+  if (std::fabs(R.FLL) < kNoClearLength) {
+    trace_msgf("CONTINUE FLL=%9G: NO=%3d\n", R.FLL, R.NO);
     return 0;
   }
   switch (kind) {

@@ -210,14 +210,14 @@ TEST_F(Gable, ResultFilesHoldTheTablesRecordForRecord) {
   EXPECT_EQ(wfc_rcnt(213), (lc + 1) * (2 + 1));
   std::vector<fq7_disp_rec> recs((lc + 1) * (nc + 1));
   ASSERT_EQ(wfc_read(211, 0, (lc + 1) * (nc + 1), recs.data(), recs.size() * sizeof recs[0]),
-            0);
+            static_cast<int32_t>(recs.size() * sizeof recs[0]));
   for (int c = 1; c <= lc + 1; ++c)
     for (int k = 1; k <= nc + 1; ++k)
       EXPECT_EQ(std::memcmp(&recs[(c - 1) * (nc + 1) + (k - 1)], &disp(c, k), 48), 0) << c << k;
   fq7_disp_rec zero{};
   for (int k = 0; k <= nc; ++k) EXPECT_EQ(std::memcmp(&recs[lc * (nc + 1) + k], &zero, 48), 0);
   fq7_counts_rec a{};
-  ASSERT_EQ(wfc_read(199, 0, 1, &a, sizeof a), 0);
+  ASSERT_EQ(wfc_read(199, 0, 1, &a, sizeof a), 40);
   EXPECT_EQ(a.nodes, 5);
   EXPECT_EQ(a.members, 4);
   EXPECT_EQ(a.cases, 3);

@@ -208,13 +208,13 @@ TEST_F(Frame, NumberingLinksAndProfile) {
   EXPECT_EQ(id[2].id[1], 2);
   EXPECT_EQ(id[4].id[1], 0);   // linked to a fixed degree of freedom
   EXPECT_EQ(id[5].id[1], -2);  // shares equation 2
-  EXPECT_EQ(id[5].id[2], 9);
+  EXPECT_EQ(id[5].id[2], 10);
   const fq7_profile_rec& g = *frame_rows<fq7_profile_rec>(FT_RES_G);
-  EXPECT_EQ(g.neq, 9);
+  EXPECT_EQ(g.neq, 10);
   frame_skyline sky;
   ASSERT_EQ(frame_assemble(sky), 0);
   EXPECT_EQ(g.nterm, sky.nterm);
-  EXPECT_EQ(g.hmax, 8);  // equation 9 (node 5 rotation) reaches up to equation 2
+  EXPECT_EQ(g.hmax, 9);  // equation 10 (node 5 rotation) reaches up to equation 2
   // Node 5 moves vertically with node 2 (same equation).
   EXPECT_EQ(disp(1, 5).dy, disp(1, 2).dy);
 }
