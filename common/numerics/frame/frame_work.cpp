@@ -1,0 +1,154 @@
+#include "common/numerics/frame/frame_work.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/recfile/memtrace.h"
+#include "common/recfile/recfile.h"
+
+void* KK_MALLOC1(int32_t count, int32_t size) {
+  if (count < 1 || size < 1) {
+    trace_msg("<<<<< KK_MALLOC1  ERROR  NO SIZE>>>>>\n");
+    return nullptr;
+  }
+  void* p = mem_alloc(static_cast<size_t>(count) * static_cast<size_t>(size));
+  if (!p) trace_msg("<<<<< KK_MALLOC1  ERROR >>>>>\n");
+  return p;
+}
+
+void** KK_MALLOC2(int32_t rows, int32_t cols, int32_t size) {
+  if (rows < 1 || cols < 1 || size < 1 || rows > 32767) {
+    trace_msg("<<<<< KK_MALLOC2  ERROR  NO SIZE>>>>>\n");
+    return nullptr;
+  }
+  void** p = static_cast<void**>(mem_alloc(sizeof(void*) * static_cast<size_t>(rows)));
+  if (!p) {
+    trace_msg("<<<<< KK_MALLOC2  ERROR >>>>>\n");
+    return nullptr;
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    p[r] = mem_alloc(static_cast<size_t>(cols) * static_cast<size_t>(size));
+    if (!p[r]) {
+      trace_msg("<<<<< KK_MALLOC2  ERROR >>>>>\n");
+      for (int32_t q = 0; q < r; ++q) mem_free(p[q]);
+      mem_free(p);
+      return nullptr;
+    }
+  }
+  return p;
+}
+
+int32_t KK_FREE1(void* p) {
+  if (!p) return -1;
+  mem_free(p);
+  return 0;
+}
+
+int32_t KK_FREE2(int32_t rows, int32_t, void** p) {
+  if (!p) return -1;
+  for (int32_t r = 0; r < rows; ++r)
+    if (p[r]) mem_free(p[r]);
+  mem_free(p);
+  return 0;
+}
+
+int32_t KK_ZERO2(int32_t rows, int32_t cols, int32_t size, void** p) {
+  if (!p || cols < 1 || size < 1) return 0;
+  for (int32_t r = 0; r < rows; ++r)
+    if (p[r]) std::memset(p[r], 0, static_cast<size_t>(cols) * static_cast<size_t>(size));
+  return 0;
+}
+
+int32_t mat_mul(double** a, double** b, double** r, int32_t m, int32_t k, int32_t n) {
+  for (int32_t i = 1; i <= m; ++i) {
+    for (int32_t j = 1; j <= n; ++j) r[i][j] = 0.0;
+    for (int32_t l = 1; l <= k; ++l) {
+      double f = a[i][l];
+      if (f == 0.0) continue;
+      for (int32_t j = 1; j <= n; ++j) r[i][j] += f * b[l][j];
+    }
+  }
+  return 0;
+}
+
+int32_t mat_mul_stride(const double* a, const double* b, double* r, int16_t lda, int16_t ldb,
+                       int16_t ldr, int16_t m, int16_t k, int16_t n) {
+  if (m < 1 || k < 1 || n < 1) return 999;
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < n; ++j) {
+      double s = 0.0;
+      for (int l = 0; l < k; ++l) s += a[i * lda + l] * b[l * ldb + j];
+      r[i * ldr + j] = s;
+    }
+  return 0;
+}
+
+namespace {
+
+int progress_to_log(const char* text) {
+  std::string line = "(" + std::to_string(wfc_env.project) + ") " + (text ? text : "");
+  comp_log(line.c_str());
+  return 0;
+}
+
+progress_line_fn g_progress = progress_to_log;
+
+std::string vformat(const char* fmt, va_list ap) {
+  char small[512];
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  std::string out;
+  if (n < 0) {
+    va_end(ap2);
+    return out;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    out.assign(small, static_cast<size_t>(n));
+  } else {
+    out.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(out.data(), out.size(), fmt, ap2);
+    out.resize(static_cast<size_t>(n));
+  }
+  va_end(ap2);
+  return out;
+}
+
+}  // namespace
+
+progress_line_fn progress_line_bind(progress_line_fn fn) {
+  progress_line_fn old = g_progress;
+  g_progress = fn ? fn : progress_to_log;
+  return old;
+}
+
+int progress_line(const char* text) {
+  g_progress(text);
+  return 0;
+}
+
+int progress_linef(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  return progress_line(s.c_str());
+}
+
+void trace_msgf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = vformat(fmt, ap);
+  va_end(ap);
+  trace_msg(s.c_str());
+}
+
+double frame_round_dec(double x, int n, int m) {
+  if (x == 0.0) return x;
+  double p = std::pow(10.0, n);
+  double r = std::floor(std::fabs(x) * p + 1.0 - 0.1 * m) / p;
+  return x < 0 ? -r : r;
+}
