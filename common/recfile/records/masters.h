@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #pragma pack(push, 1)
 
@@ -654,3 +655,26 @@ static_assert(offsetof(clt_rec, layers) == 100 && offsetof(clt_rec, s) == 114 &&
               offsetof(clt_rec, value_228) == 228 && offsetof(clt_rec, ply) == 252);
 
 #pragma pack(pop)
+
+// The wall-list entry 1 that the DXF import writes into an empty wall list (and that a master
+// set keeps as its first wall so that imports behave alike with or without a list): bearing
+// wall "5.0-204 " of size record 4, grade record 3, one stud at 455 mm, WK_SEINO 1 on both
+// faces, multiplier 5.0.
+inline wlist_rec wlist_default_wall() {
+  wlist_rec w;
+  std::memset(&w, 0, sizeof w);
+  std::memcpy(w.name, "5.0-204 ", 8);
+  w.kind = 1;
+  w.end_studs = 1;
+  w.position = 1;
+  for (int16_t& f : w.finish) f = 1;
+  w.stud_size = 4;
+  w.stud_grade = 3;
+  w.studs = 1;
+  w.stud_pitch = 455;
+  w.face[0] = w.face[1] = 1;
+  w.multiplier = 5.0f;
+  w.copy_size = 4;
+  w.copy_grade = 3;
+  return w;
+}
