@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/afile/pmas.h"
 #include "common/recfile/catalogue.h"
 #include "common/recfile/records/masters.h"
 #include "platform/plat_path.h"
@@ -134,6 +135,74 @@ bool load_master_set(const std::string& dir, master_set& set, master_diag& diag)
   return check_master_set(set, diag);
 }
 
+bool load_pile_masters(const std::string& dir, master_set& set, master_diag& diag) {
+  set.piles.clear();
+  const size_t before = diag.errors.size();
+  for (const auto& def : pile_master_defs()) {
+    std::string path = dir + "/" + def.table + ".tsv";
+    std::ifstream f(path, std::ios::binary);
+    parsed_table t;
+    t.def = &def;
+    t.path = path;
+    if (!f) {
+      diag.errors.push_back(path + ": cannot read the table");
+    } else {
+      std::ostringstream s;
+      s << f.rdbuf();
+      if (parse_table(def, path, s.str(), t, diag) && t.records.size() != PMAS_RECORDS)
+        diag.errors.push_back(path + ": " + std::to_string(t.records.size()) +
+                              " records, a pile master has " + std::to_string(PMAS_RECORDS));
+    }
+    set.piles.push_back(std::move(t));
+  }
+  return diag.errors.size() == before;
+}
+
+namespace {
+
+void fill(char* field, size_t n, char c) { std::memset(field, c, n); }
+
+// Fresh image content: zero, reserved value 1 per record, "-" in every group and item name.
+void pmas_fresh(pmas_rec& r) {
+  std::memset(&r, 0, sizeof r);
+  r.reserved2 = 1;
+  for (pmas_kind& g : r.groups) {
+    fill(g.kind_name, sizeof g.kind_name, '-');
+    fill(g.kind_subname, sizeof g.kind_subname, '-');
+    for (pmas_item& it : g.items) {
+      fill(it.name, sizeof it.name, '-');
+      fill(it.short_name, sizeof it.short_name, '-');
+      fill(it.approval_no, sizeof it.approval_no, '-');
+      fill(it.approval_date, sizeof it.approval_date, '-');
+    }
+  }
+}
+
+}  // namespace
+
+std::string pile_master_image(const parsed_table& t) {
+  af_init();  // fills the af catalogue (header values)
+  std::vector<pmas_rec> recs(PMAS_RECORDS);
+  for (size_t r = 0; r < recs.size(); ++r) {
+    pmas_fresh(recs[r]);
+    if (r < t.records.size()) {
+      pmas_rec src;
+      std::memcpy(&src, t.records[r].data(), 56);  // the guideline fields before the groups
+      recs[r].gl_no = src.gl_no;
+      std::memcpy(recs[r].gl_name, src.gl_name, sizeof src.gl_name);
+      std::memcpy(recs[r].gl_subname, src.gl_subname, sizeof src.gl_subname);
+    }
+  }
+  af_header h{};
+  h.count = PMAS_RECORDS;
+  h.hedval = af_table[t.def->number].hedval;
+  af_conv(t.def->number, AF_HEADER_SIZE, 1, &h);
+  pmas_swap(recs.data(), PMAS_RECORDS);
+  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+  out.append(reinterpret_cast<const char*>(recs.data()), recs.size() * sizeof(pmas_rec));
+  return out;
+}
+
 std::string work_file_image(int number, const std::vector<std::vector<uint8_t>>& records) {
   const wfc_cat_entry* cat = wfc_cat_find(number);
   wfc_slot_rec h;
@@ -222,6 +291,12 @@ bool write_master_set(const master_set& set, int set_no, const std::string& inst
                      work_file_image(number, t ? t->records : std::vector<std::vector<uint8_t>>{}),
                      error))
       return fail(error);
+    root_files.push_back(file);
+  }
+
+  for (const auto& t : set.piles) {
+    std::string file = std::string(t.def->file) + ".DAT";
+    if (!write_bytes(tmp / "root" / file, pile_master_image(t), error)) return fail(error);
     root_files.push_back(file);
   }
 

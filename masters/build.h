@@ -8,6 +8,7 @@
 
 struct master_set {
   std::vector<parsed_table> tables;  // in the order of master_defs()
+  std::vector<parsed_table> piles;   // FTPMAS, FTPMAS2 (empty: not written)
   const parsed_table* find(const std::string& table) const;
 };
 
@@ -15,10 +16,17 @@ struct master_set {
 // masters and the records that code defaults rely on. False with diag.errors filled when
 // anything is refused.
 bool load_master_set(const std::string& dir, master_set& set, master_diag& diag);
+// Read <dir>/FTPMAS.tsv and <dir>/FTPMAS2.tsv into set.piles (six records each).
+bool load_pile_masters(const std::string& dir, master_set& set, master_diag& diag);
+// The af file of a pile master table: a fresh image (every group without a kind, "-" names)
+// with the table's guideline fields, header and records big-endian as the af layer writes.
+std::string pile_master_image(const parsed_table& t);
+
 // Check an already parsed set (references, record counts, fixed records).
 bool check_master_set(const master_set& set, master_diag& diag);
 
-// Write the set as zmast/m<n> and the standard masters into zmast/ of the host folder
+// Write the set as zmast/m<n>, the standard masters and the pile masters (when loaded) into
+// zmast/ of the host folder
 // install_dir. Everything is written into a temporary folder first and moved into place only
 // when all of it was written; on failure nothing of an existing installation changes.
 bool write_master_set(const master_set& set, int set_no, const std::string& install_dir,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/afile/pmas.h"
 #include "common/recfile/records/masters.h"
 
 namespace {
@@ -323,6 +324,17 @@ const std::vector<master_def>& master_defs() {
         COL(clt_rec, ply_thick), COL(clt_rec, n), COL(clt_rec, s),
         SUB(clt_rec, ply, clt_ply, direction), SUB(clt_rec, ply, clt_ply, lamina)},
        refs_clt},
+  };
+  return defs;
+}
+
+const std::vector<master_def>& pile_master_defs() {
+  // A guideline name may fill its field (it then has no NUL).
+  static const std::vector<master_def> defs = {
+      {"FTPMAS", "FTPMAS", AF_PMAS, sizeof(pmas_rec), false,
+       {COL(pmas_rec, gl_no), TXT(pmas_rec, gl_name, 32), TXT(pmas_rec, gl_subname, 8)}, nullptr},
+      {"FTPMAS2", "FTPMAS2", AF_PMAS2, sizeof(pmas_rec), false,
+       {COL(pmas_rec, gl_no), TXT(pmas_rec, gl_name, 32), TXT(pmas_rec, gl_subname, 8)}, nullptr},
   };
   return defs;
 }

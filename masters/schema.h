@@ -38,5 +38,9 @@ struct master_def {
 const std::vector<master_def>& master_defs();
 const master_def* master_def_find(const std::string& table);
 
+// The pile masters FTPMAS (1991 guideline set) and FTPMAS2 (2001 set) of zmast\: af files,
+// six guideline records each. Their tables give the guideline fields of each record.
+const std::vector<master_def>& pile_master_defs();
+
 // Names of the standard master files kept in zmast\ itself.
 const std::vector<const char*>& standard_master_names();
