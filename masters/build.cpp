@@ -112,25 +112,30 @@ bool check_master_set(const master_set& set, master_diag& diag) {
   return diag.errors.size() == before;
 }
 
+namespace {
+
+// Read and parse <dir>/<TABLE>.tsv of one definition.
+parsed_table load_table(const master_def& def, const std::string& dir, master_diag& diag) {
+  parsed_table t;
+  t.def = &def;
+  t.path = dir + "/" + def.table + ".tsv";
+  std::ifstream f(t.path, std::ios::binary);
+  if (!f) {
+    diag.errors.push_back(t.path + ": cannot read the table");
+    return t;
+  }
+  std::ostringstream s;
+  s << f.rdbuf();
+  parse_table(def, t.path, s.str(), t, diag);
+  return t;
+}
+
+}  // namespace
+
 bool load_master_set(const std::string& dir, master_set& set, master_diag& diag) {
   set.tables.clear();
   const size_t before = diag.errors.size();
-  for (const auto& def : master_defs()) {
-    std::string path = dir + "/" + def.table + ".tsv";
-    std::ifstream f(path, std::ios::binary);
-    parsed_table t;
-    t.def = &def;
-    t.path = path;
-    if (!f) {
-      diag.errors.push_back(path + ": cannot read the table");
-      set.tables.push_back(std::move(t));
-      continue;
-    }
-    std::ostringstream s;
-    s << f.rdbuf();
-    parse_table(def, path, s.str(), t, diag);
-    set.tables.push_back(std::move(t));
-  }
+  for (const auto& def : master_defs()) set.tables.push_back(load_table(def, dir, diag));
   if (diag.errors.size() != before) return false;
   return check_master_set(set, diag);
 }
@@ -139,21 +144,12 @@ bool load_pile_masters(const std::string& dir, master_set& set, master_diag& dia
   set.piles.clear();
   const size_t before = diag.errors.size();
   for (const auto& def : pile_master_defs()) {
-    std::string path = dir + "/" + def.table + ".tsv";
-    std::ifstream f(path, std::ios::binary);
-    parsed_table t;
-    t.def = &def;
-    t.path = path;
-    if (!f) {
-      diag.errors.push_back(path + ": cannot read the table");
-    } else {
-      std::ostringstream s;
-      s << f.rdbuf();
-      if (parse_table(def, path, s.str(), t, diag) && t.records.size() != PMAS_RECORDS)
-        diag.errors.push_back(path + ": " + std::to_string(t.records.size()) +
-                              " records, a pile master has " + std::to_string(PMAS_RECORDS));
-    }
-    set.piles.push_back(std::move(t));
+    const size_t errors = diag.errors.size();
+    set.piles.push_back(load_table(def, dir, diag));
+    const parsed_table& t = set.piles.back();
+    if (diag.errors.size() == errors && t.records.size() != PMAS_RECORDS)
+      diag.errors.push_back(t.path + ": " + std::to_string(t.records.size()) +
+                            " records, a pile master has " + std::to_string(PMAS_RECORDS));
   }
   return diag.errors.size() == before;
 }
