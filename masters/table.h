@@ -1,0 +1,42 @@
+// Source tables of the master files: tab-separated text, one row per record.
+//
+// Format (UTF-8): lines starting with '#' are comments (units and sources of the values),
+// blank lines are skipped. The first other line names the columns: "no" and then the
+// record fields in the order of the file's schema. Every following line is one record:
+// "no" is its 1-based record number (rows must be numbered 1, 2, 3 ... in order, because
+// other masters and the code refer to records by number). Array fields take up to their
+// element count of values separated by commas; missing elements are 0. A number may end in
+// "?N" (from a named source, not yet confirmed), "?D" (a default that needs a domain
+// decision) or "?" to mark it for review; the mark does not change the value. Text
+// is stored as CP932; a text cell in double quotes keeps leading and trailing blanks.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "masters/schema.h"
+
+struct review_item {
+  std::string table;
+  int line;
+  int record;
+  std::string column;
+  std::string value;
+  char tag;              // 'N' named source not confirmed, 'D' domain decision, '?' other
+};
+
+struct master_diag {
+  std::vector<std::string> errors;   // "<file>:<line>: <message>"
+  std::vector<review_item> review;   // values marked with '?'
+};
+
+struct parsed_table {
+  const master_def* def = nullptr;
+  std::string path;
+  std::vector<std::vector<uint8_t>> records;
+  std::vector<int> lines;            // source line of each record
+};
+
+// Parse the text of one table. Returns false (with errors in diag) when a row is refused.
+bool parse_table(const master_def& def, const std::string& path, const std::string& text,
+                 parsed_table& out, master_diag& diag);
