@@ -6,6 +6,7 @@
 
 #include "common/numerics/frame/frame_load_state.h"
 #include "common/numerics/frame/frame_work.h"
+#include "common/numerics/geom.h"
 
 frame_row_state frame_row;
 
@@ -475,7 +476,7 @@ int32_t FUNC2800() {
   R.geometry = true;
   R.XL = W.x[R.JJ] - W.x[R.II];
   R.YL = W.y[R.JJ] - W.y[R.II];
-  R.FL = frame_round_dec(std::sqrt(R.XL * R.XL + R.YL * R.YL), 9, 0);
+  R.FL = round_dec(std::sqrt(R.XL * R.XL + R.YL * R.YL), 9, 0);
   if (R.TYPE < 0 || W.tens == 1) R.L1 = R.L2 = 0.0;
   if (std::fabs(R.FL) >= kTiny) {
     R.cs = R.XL / R.FL;

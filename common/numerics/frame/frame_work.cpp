@@ -146,9 +146,3 @@ void trace_msgf(const char* fmt, ...) {
   trace_msg(s.c_str());
 }
 
-double frame_round_dec(double x, int n, int m) {
-  if (x == 0.0) return x;
-  double p = std::pow(10.0, n);
-  double r = std::floor(std::fabs(x) * p + 1.0 - 0.1 * m) / p;
-  return x < 0 ? -r : r;
-}

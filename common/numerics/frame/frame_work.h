@@ -41,5 +41,3 @@ int progress_linef(const char* fmt, ...);
 // Same for trace_msg.
 void trace_msgf(const char* fmt, ...);
 
-// x rounded to n decimals with threshold digit m: sign(x)·floor(|x|·10^n + 1 - 0.1·m) / 10^n.
-double frame_round_dec(double x, int n, int m);
