@@ -39,3 +39,8 @@ int win_select(int slot) {
   g_current = slot;
   return slot;
 }
+int win_current() { return g_current; }
+int win_open(int slot, int, int, int width, int height, int, const char*) {
+  win_double::open(slot, width, height);
+  return slot;
+}
