@@ -34,7 +34,7 @@ bool parse_line(const std::string& line, int lineno, plat_action& out, std::stri
       bool closed = false;
       while (i < line.size()) {
         char c = line[i++];
-        if (c == '\\' && i < line.size()) {
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
           w += line[i++];
         } else if (c == '"') {
           closed = true;

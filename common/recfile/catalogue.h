@@ -40,5 +40,8 @@ const wfc_cat_entry* wfc_cat_find(int n);
 // True when rs is a record size that a file of this name is known to have had.
 bool wfc_cat_size_known(const char* name, int32_t rs);
 
+// The 300 slots of this process (the catalogue handed to the backup hook).
+wfc_slot_rec* wfc_slot_table();
+
 // Re-initialise slot n from the catalogue (closes a stream it still holds first).
 int wfc_setfile(int n);

@@ -1,1 +1,116 @@
+// Run log (installation folder) and calculation error register (project folder).
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
 #include "common/recfile/recfile.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+
+namespace {
+
+std::string g_run_log = "WCOMP.LOG";
+std::string g_register = "CERR";
+
+struct ErrText {
+  int code;
+  const char* utf8;
+};
+const ErrText kMessages[] = {
+#include "common/recfile/err_messages.inc"
+};
+
+std::string install_file(const char* name) {
+  char inst[128];
+  wfc_install_dir(inst, sizeof inst);
+  return std::string(inst) + "\\" + name;
+}
+
+bool register_path(std::string& out) {
+  char dir[160];
+  if (!wfc_project_dir(wfc_env.project, dir, sizeof dir)) return false;
+  out = std::string(dir) + "\\" + g_register + ".DAT";
+  return true;
+}
+
+int write_log(const std::string& path, const char* first_line, const char* msg) {
+  if (!msg) {
+    FILE* f = plat_fopen(path, "wb");
+    if (!f) return 0;
+    plat_text_printf(f, first_line, wfc_env.project);
+    std::fclose(f);
+    return 0;
+  }
+  FILE* f = plat_fopen(path, "ab");
+  if (!f) return -1;
+  bool ok = plat_text_printf(f, "(%d) %s", wfc_env.project, msg) >= 0;
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? 0 : -1;
+}
+
+}  // namespace
+
+void wfc_set_lognames(const char* run_log, const char* err_register) {
+  if (run_log) g_run_log = run_log;
+  if (err_register) g_register = err_register;
+}
+
+int comp_log(const char* msg) {
+  if (msg) trace_msg(msg);
+  return write_log(install_file(g_run_log.c_str()), "Execute Compulate Number(%d)\n", msg);
+}
+
+int comp_logf(const char* fmt, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  return comp_log(buf);
+}
+
+int out_log(const char* msg) {
+  return write_log(install_file("WOUT.log"), "OUTPUT Data Number(%d)\n", msg);
+}
+
+int cerr_clear() {
+  std::string path;
+  if (!register_path(path)) return 0;
+  if (!plat_remove(path)) comp_logf("filename=[%s] errno=[%d]\n", path.c_str(), errno);
+  return 0;
+}
+
+const char* err_message(int code) {
+  for (const auto& m : kMessages)
+    if (m.code == code) return sj(m.utf8);
+  return "";
+}
+
+int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
+  if (wfc_env.err_suppress) return 0;
+  std::string path;
+  FILE* f = register_path(path) ? plat_fopen(path, "ab") : nullptr;
+  if (!f) {
+    comp_log("wer file open error\n");
+    return -1;
+  }
+  char place[128] = "";
+  if (a == -1) {
+  } else if (code == 8006 || code == 8007 || code == 8008) {
+    plat_snprintf(place, sizeof place, sj("リスト番号[%d]\n"), a);
+  } else if (code == 22002) {
+    plat_snprintf(place, sizeof place, a == 0 ? sj("X方向 階[%d] 通り[%d]") : sj("Y方向 階[%d] 通り[%d]"),
+                  storey, b);
+  } else if (code == 3002 || code == 3006) {
+    plat_snprintf(place, sizeof place, sj("階[%d] X[%d] Y[%d]"), storey, a / 2, b / 2);
+  } else if (a % 2 == 0) {
+    plat_snprintf(place, sizeof place, sj("X方向 階[%d] 通り[%d] スパン[%d]"), storey, b / 2 + 1, a / 2);
+  } else {
+    plat_snprintf(place, sizeof place, sj("Y方向 階[%d] 通り[%d] スパン[%d]"), storey, a / 2 + 1, b / 2);
+  }
+  plat_text_printf(f, "%d %s\t%s\n", code, err_message(code), place);
+  std::fclose(f);
+  comp_logf("ERROR....(%d)\n", code);
+  return 0;
+}

@@ -1,1 +1,161 @@
+// Settings chain: KOBU_3.INI (Windows folder) -> CRDIR.DAT (installation) -> WBUK.DAT (data root).
+#include <cstdlib>
+#include <cstring>
+
 #include "common/recfile/recfile.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+
+wfc_env_rec wfc_env = {"", "", "", "", 1, 0, 0};
+
+namespace {
+
+void copy_bounded(char* dst, size_t size, const char* src) {
+  size_t n = std::strlen(src);
+  if (n >= size) n = size - 1;
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+// Line 1 of a text file, at most max characters, with its line end removed.
+bool read_line1(const std::string& win_path, char* buf, int max) {
+  FILE* f = plat_fopen(win_path, "rb");
+  if (!f) return false;
+  if (!plat_text_gets(buf, max + 1, f)) buf[0] = '\0';
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+int wfc_windir(char* buf) {
+  copy_bounded(buf, 50, plat_windows_dir().c_str());
+  return 0;
+}
+
+int wfc_ini_read() {
+  char windir[50];
+  wfc_windir(windir);
+  std::string ini = std::string(windir) + "\\KOBU_3.INI";
+  char line[64] = {};
+  // A first line that does not start with a drive letter is as good as no settings file.
+  bool readable = read_line1(ini, line, 49) &&
+                  ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z'));
+  if (!readable) {
+    wfc_env.drive[0] = plat_current_drive();
+    wfc_env.drive[1] = ':';
+    wfc_env.drive[2] = '\0';
+    copy_bounded(wfc_env.folder, sizeof wfc_env.folder, "KOBU");
+    mbox_warn(sj("イニシャライズ出来ません"));
+    return -1;
+  }
+  wfc_env.drive[0] = line[0];
+  wfc_env.drive[1] = ':';
+  wfc_env.drive[2] = '\0';
+  size_t len = std::strlen(line);
+  size_t i = len >= 2 ? 2 : len;
+  while (i < len && line[i] == '\\') ++i;
+  std::string folder;
+  while (i < len && line[i] != '\n' && line[i] != '\r') folder += line[i++];
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  copy_bounded(wfc_env.folder, sizeof wfc_env.folder, folder.c_str());
+
+  int result = 0;
+  std::string crdir = std::string(wfc_env.drive) + "\\" + wfc_env.folder + "\\CRDIR.DAT";
+  char root[64] = {};
+  if (read_line1(crdir, root, 49)) {
+    size_t n = std::strlen(root);
+    if (n > 0 && root[n - 1] == '\n') root[n - 1] = '\0';
+    copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, root);
+  } else {
+    wfc_env.dataroot[0] = '\0';
+    result = 1;
+  }
+  plat_snprintf(wfc_env.scrdir, sizeof wfc_env.scrdir, "%s\\%s\\scr", wfc_env.drive, wfc_env.folder);
+  return result;
+}
+
+void wfc_install_dir(char* buf, size_t size) {
+  plat_snprintf(buf, size, "%s\\%s", wfc_env.drive, wfc_env.folder);
+}
+
+int wfc_root_set(const char* folder) {
+  // The root must leave room for "zd%03d\" and a 15-character file name in 128-byte paths.
+  if (!folder || std::strlen(folder) > 100) {
+    comp_logf("data folder name too long: %.100s...\n", folder ? folder : "");
+    return -1;
+  }
+  char inst[128];
+  wfc_install_dir(inst, sizeof inst);
+  if (FILE* f = plat_fopen(std::string(inst) + "\\CRDIR.DAT", "wb")) {
+    plat_text_printf(f, "%s\n", folder);
+    std::fclose(f);
+  }
+  if (FILE* f = plat_fopen(std::string(folder) + "\\KOBU.WBD", "wb")) {
+    plat_text_printf(f, "%s\n", folder);
+    plat_text_printf(f, "%d\n", wfc_env.project);
+    std::fclose(f);
+  }
+  copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, folder);
+  return 0;
+}
+
+const char* wfc_drive() { return wfc_env.drive; }
+const char* wfc_folder() { return wfc_env.folder; }
+const char* wfc_dataroot() { return wfc_env.dataroot; }
+const char* wfc_scrdir() { return wfc_env.scrdir; }
+
+bool wfc_project_valid(int n) {
+  return (n >= 1 && n <= 300) || n == 999 || (n >= 981 && n <= 985);
+}
+
+bool wfc_project_dir(int n, char* buf, size_t size) {
+  if (!wfc_project_valid(n)) return false;
+  int k = plat_snprintf(buf, size, "%szd%03d", wfc_env.dataroot, n);
+  return k > 0 && static_cast<size_t>(k) < size;
+}
+
+int16_t wfc_bukno(int16_t n) {
+  std::string path = std::string(wfc_env.dataroot) + "WBUK.DAT";
+  if (n == 0) {
+    FILE* f = plat_fopen(path, "rb");
+    if (!f) return 1;
+    char buf[30] = {};
+    size_t got = std::fread(buf, 1, 29, f);
+    buf[got] = '\0';
+    std::fclose(f);
+    long v = std::strtol(buf, nullptr, 10);
+    return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+  }
+  if (FILE* f = plat_fopen(path, "wb")) {
+    std::fprintf(f, "%d", n);
+    std::fclose(f);
+  }
+  return 1;
+}
+
+int wfc_ini_write(const char* text) {
+  std::string line = text ? text : "";
+  if (line.size() < 3) line = std::string(1, plat_current_drive()) + ":\\BRIXO";
+  char windir[50];
+  wfc_windir(windir);
+  plat_mkdir(windir);
+  FILE* f = plat_fopen(std::string(windir) + "\\KOBU_3.INI", "wb");
+  if (!f) return 0;
+  bool ok = plat_text_printf(f, "%s\n", line.c_str()) >= 0;
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? 1 : 0;
+}
+
+int wfc_project_set(int16_t n) {
+  if (!wfc_project_valid(n)) {
+    comp_logf("project number %d is not a project folder\n", n);
+    return -1;
+  }
+  // Streams still open belong to the previous project: close them (writing their headers).
+  wfc_closeall();
+  wfc_env.project = n;
+  wfc_env.open_streams = 0;
+  for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
+  return 0;
+}

@@ -1,1 +1,361 @@
+// Work-file store: numbered work files of the current project, a 40-byte header each,
+// opened on demand (at most eight streams), moved in pieces of 32000 bytes.
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
 #include "common/recfile/recfile.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+
+namespace {
+
+constexpr int32_t kPiece = 32000;
+
+wfc_slot_rec g_slot[WFC_SLOTS];
+FILE* g_stream[WFC_SLOTS];
+
+bool valid(int n) { return n >= 0 && n < WFC_SLOTS; }
+
+std::string name_of(const wfc_slot_rec& s) { return std::string(s.name, strnlen(s.name, 16)); }
+
+bool file_path(int n, std::string& out) {
+  char dir[160];
+  if (!wfc_project_dir(wfc_env.project, dir, sizeof dir)) return false;
+  out = std::string(dir) + "\\" + name_of(g_slot[n]) + ".DAT";
+  return out.size() < 128;
+}
+
+int64_t stream_length(FILE* f) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+// Check a header read from a file against what slot n may hold. Empty string when sound.
+std::string header_fault(int n, const wfc_slot_rec& h, int64_t length) {
+  const wfc_slot_rec& s = g_slot[n];
+  if (strncasecmp(h.name, s.name, 16) != 0 &&
+      !(strnlen(h.name, 16) <= 14 && strncasecmp(h.name, s.name, 14) == 0))
+    return "header names another file (" + std::string(h.name, strnlen(h.name, 16)) + ")";
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  if (h.recsize <= 0 || !(h.recsize == s.recsize || (e && wfc_cat_size_known(e->name, h.recsize))))
+    return "record size " + std::to_string(h.recsize) + " is not one this file has";
+  if (h.offset != WFC_HEADER) return "data offset " + std::to_string(h.offset) + " is not 40";
+  int64_t fits = (length - WFC_HEADER) / h.recsize;
+  if (static_cast<int64_t>(h.count) > fits)
+    return "record count " + std::to_string(h.count) + " is beyond the file's " +
+           std::to_string(fits) + " records";
+  return "";
+}
+
+// Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
+int ensure_open(int n) {
+  if (!valid(n)) return -1;
+  if (g_stream[n]) return 0;
+  return wfc_open(n);
+}
+
+// Slots start from the catalogue, so that a program that has not yet chosen a project
+// still sees catalogued, closed slots.
+struct SlotInit {
+  SlotInit() {
+    for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
+  }
+};
+const SlotInit g_slot_init;
+
+}  // namespace
+
+int wfc_setfile(int n) {
+  if (!valid(n)) return -1;
+  if (g_stream[n]) {
+    // Re-initialising an open slot: close its stream first, writing its header.
+    std::fseek(g_stream[n], 0, SEEK_SET);
+    wfc_slot_rec h = g_slot[n];
+    h.stream = 0;
+    if (std::fwrite(&h, sizeof h, 1, g_stream[n]) != 1)
+      comp_logf("%s %s", name_of(g_slot[n]).c_str(), sj("管理ライトエラー\n"));
+    std::fclose(g_stream[n]);
+    g_stream[n] = nullptr;
+    if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  }
+  wfc_slot_rec& s = g_slot[n];
+  std::memset(&s, 0, sizeof s);
+  s.offset = WFC_HEADER;
+  if (const wfc_cat_entry* e = wfc_cat_find(n)) {
+    std::strncpy(s.name, e->name, sizeof s.name);
+    s.recsize = e->recsize;
+    s.capacity = e->capacity;
+    s.flags = WFC_CATALOGUED;
+  }
+  return 0;
+}
+
+int wfc_open(int n) {
+  if (!valid(n)) return -1;
+  if (g_stream[n]) return 0;
+  if (wfc_env.open_streams >= WFC_MAX_OPEN) wfc_closeall();
+  wfc_slot_rec& s = g_slot[n];
+  if (!(s.flags & WFC_CATALOGUED)) return 0;
+  std::string path;
+  if (!file_path(n, path)) {
+    comp_logf("%s File Open Error (project %d)\n", name_of(s).c_str(), wfc_env.project);
+    return -1;
+  }
+  FILE* f = plat_fopen(path, "r+b");
+  if (f) {
+    int64_t len = stream_length(f);
+    if (len == 0) {
+      // A file created but never closed holds no data: take it as new.
+    } else {
+      wfc_slot_rec h;
+      if (len < WFC_HEADER || std::fread(&h, sizeof h, 1, f) != 1) {
+        comp_logf("%s File Header Error: %lld bytes, shorter than the header\n",
+                  name_of(s).c_str(), static_cast<long long>(len));
+        std::fclose(f);
+        return -1;
+      }
+      std::string fault = header_fault(n, h, len);
+      if (!fault.empty()) {
+        comp_logf("%s File Header Error: %s\n", name_of(s).c_str(), fault.c_str());
+        std::fclose(f);
+        return -1;
+      }
+      char keep[16];
+      std::memcpy(keep, s.name, 16);
+      s = h;
+      std::memcpy(s.name, keep, 16);  // the slot keeps the catalogue's spelling
+      s.stream = 0;
+    }
+  } else {
+    f = plat_fopen(path, "w+b");
+    if (!f) {
+      s.flags &= static_cast<uint8_t>(~WFC_CATALOGUED);
+      comp_logf("%s File Open Error\n", name_of(s).c_str());
+      return -1;
+    }
+  }
+  g_stream[n] = f;
+  s.flags |= WFC_OPEN;
+  ++wfc_env.open_streams;
+  return 0;
+}
+
+int wfc_closeall() {
+  int result = 0;
+  for (int n = 0; n < WFC_SLOTS; ++n) {
+    FILE* f = g_stream[n];
+    if (!f) continue;
+    g_stream[n] = nullptr;
+    wfc_slot_rec h = g_slot[n];
+    h.stream = 0;
+    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fwrite(&h, sizeof h, 1, f) != 1) {
+      comp_logf("%s %s", name_of(g_slot[n]).c_str(), sj("管理ライトエラー\n"));
+      result = -1;
+    }
+    g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
+    if (std::fclose(f) != 0) {
+      comp_logf("%s %s", name_of(g_slot[n]).c_str(), sj("管理ライトエラー\n"));
+      result = -1;
+    }
+  }
+  wfc_env.open_streams = 0;
+  return result;
+}
+
+int32_t wfc_rcnt(int n) {
+  if (!valid(n)) return -1;
+  ensure_open(n);
+  return static_cast<int32_t>(g_slot[n].count);
+}
+
+int32_t wfc_recsize(int n) {
+  if (!valid(n)) return -1;
+  ensure_open(n);
+  return g_slot[n].recsize;
+}
+
+wfc_slot_rec* wfc_slot(int n) {
+  if (!valid(n)) return nullptr;
+  ensure_open(n);
+  return &g_slot[n];
+}
+
+int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize) {
+  if (!valid(n)) return -1;
+  if (ensure_open(n) != 0 || !g_stream[n]) return -1;
+  wfc_slot_rec& s = g_slot[n];
+  const std::string name = name_of(s);
+  if (r < 0 || c < 0 || s.recsize <= 0) {
+    comp_logf("%s Read Range Error (record %d, count %d)\n", name.c_str(), r, c);
+    return -1;
+  }
+  const int64_t total = static_cast<int64_t>(c) * s.recsize;
+  // The caller's buffer holds bufsize bytes, or c records of the size this number catalogues.
+  int64_t room = bufsize ? static_cast<int64_t>(bufsize) : -1;
+  if (!bufsize) {
+    if (const wfc_cat_entry* e = wfc_cat_find(n)) room = static_cast<int64_t>(c) * e->recsize;
+  }
+  if (room >= 0 && total > room) {
+    comp_logf("%s Read Size Error: %lld bytes for a buffer of %lld\n", name.c_str(),
+              static_cast<long long>(total), static_cast<long long>(room));
+    return -1;
+  }
+  FILE* f = g_stream[n];
+  const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
+  if (fseeko(f, pos, SEEK_SET) != 0) {
+    comp_logf("%s Read Seek Error\n", name.c_str());
+    return -1;
+  }
+  // Refuse before reading, so that a failed read leaves the buffer as it was.
+  const int64_t len = stream_length(f);
+  const int64_t whole = total / kPiece;
+  if (pos + total > len) {
+    int64_t pieces = len > pos ? (len - pos) / kPiece : 0;
+    if (pieces > whole) pieces = whole;
+    if (pieces < whole)
+      comp_logf("%s BYTE_PER read error\n", name.c_str());
+    else
+      comp_logf("%s seek=%lld read %d.bytes error\n", name.c_str(), static_cast<long long>(total),
+                static_cast<int>(pieces));
+    return -1;
+  }
+  char* p = static_cast<char*>(buf);
+  for (int64_t i = 0; i < whole; ++i, p += kPiece) {
+    if (std::fread(p, 1, kPiece, f) != static_cast<size_t>(kPiece)) {
+      comp_logf("%s BYTE_PER read error\n", name.c_str());
+      return -1;
+    }
+  }
+  const int32_t rest = static_cast<int32_t>(total % kPiece);
+  if (rest > 0 && std::fread(p, 1, static_cast<size_t>(rest), f) != static_cast<size_t>(rest)) {
+    comp_logf("%s seek=%lld read %d.bytes error\n", name.c_str(), static_cast<long long>(total),
+              static_cast<int>(whole));
+    return -1;
+  }
+  return rest;
+}
+
+int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
+  if (!valid(n)) return -1;
+  if (ensure_open(n) != 0 || !g_stream[n]) return -1;
+  wfc_slot_rec& s = g_slot[n];
+  const std::string name = name_of(s);
+  if (r < 0 || c < 0 || s.recsize <= 0) {
+    comp_logf("%s Write Range Error (record %d, count %d)\n", name.c_str(), r, c);
+    return -1;
+  }
+  FILE* f = g_stream[n];
+  const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
+  if (fseeko(f, pos, SEEK_SET) != 0) {
+    comp_logf("%s Write Seek Err\n", name.c_str());
+    return -1;
+  }
+  const int64_t total = static_cast<int64_t>(c) * s.recsize;
+  const char* p = static_cast<const char*>(buf);
+  int64_t done = 0;
+  int32_t result = static_cast<int32_t>(total % kPiece);
+  while (total - done >= kPiece) {
+    size_t w = std::fwrite(p + done, 1, kPiece, f);
+    done += static_cast<int64_t>(w);
+    if (w != static_cast<size_t>(kPiece)) {
+      comp_logf("%s BYTE_PER write error\n", name.c_str());
+      result = -1;
+      break;
+    }
+  }
+  if (result != -1 && total > done) {
+    size_t want = static_cast<size_t>(total - done);
+    size_t w = std::fwrite(p + done, 1, want, f);
+    if (w != want) {
+      comp_logf("%s seek=%lld write error\n", name.c_str(), static_cast<long long>(done));
+      done += static_cast<int64_t>(w);
+      result = -1;
+    } else {
+      done += static_cast<int64_t>(w);
+    }
+  }
+  if (std::fflush(f) != 0 && result != -1) {
+    comp_logf("%s seek=%lld write error\n", name.c_str(), static_cast<long long>(done));
+    result = -1;
+    done = 0;  // nothing is known to have reached the file
+  }
+  // The count grows only by the records that were completely written.
+  const int64_t complete = done / s.recsize;
+  if (complete > 0) {
+    uint64_t end = static_cast<uint64_t>(r) + static_cast<uint64_t>(complete);
+    if (end > s.count) s.count = static_cast<uint32_t>(end);
+  }
+  return result;
+}
+
+int wfc_namelist(int n, char (*out)[9], int32_t max_entries) {
+  if (!valid(n)) return -1;
+  if (ensure_open(n) != 0 || !g_stream[n]) return -1;
+  const wfc_slot_rec& s = g_slot[n];
+  int32_t count = static_cast<int32_t>(s.count);
+  if (max_entries >= 0 && count > max_entries) count = max_entries;
+  std::string rec(static_cast<size_t>(s.recsize), '\0');
+  for (int32_t i = 0; i < count; ++i) {
+    std::memset(out[i], 0, 9);
+    if (wfc_read(n, i, 1, rec.data(), rec.size()) < 0) continue;
+    if (n == 65) {  // FTPIND: the number of the entry
+      int16_t v;
+      std::memcpy(&v, rec.data(), sizeof v);
+      plat_snprintf(out[i], 9, "%3d     ", v);
+    } else if (n == 116) {  // WK_KANA: the first 8 bytes as text
+      std::memcpy(out[i], rec.data(), rec.size() < 8 ? rec.size() : 8);
+      out[i][8] = '\0';
+    } else {
+      std::memcpy(out[i], rec.data(), rec.size() < 9 ? rec.size() : 9);
+    }
+  }
+  return 0;
+}
+
+int wfc_clear(int n) {
+  if (!valid(n)) return -1;
+  if (g_stream[n]) wfc_closeall();
+  if (g_slot[n].flags & WFC_CATALOGUED) {
+    std::string path;
+    if (file_path(n, path)) plat_remove(path);
+    wfc_setfile(n);
+  }
+  return 0;
+}
+
+int wfc_ftn(const char* name) {
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (std::strncmp(g_slot[n].name, name, 16) == 0 && g_slot[n].name[0]) return n;
+  return -1;
+}
+
+int wfc_name_trim() {
+  for (int n = 0; n < WFC_SLOTS; ++n) {
+    ensure_open(n);
+    g_slot[n].name[14] = '\0';
+    g_slot[n].name[15] = '\0';
+  }
+  return 0;
+}
+
+int wfc_fclose(int n) {
+  if (!valid(n) || !g_stream[n]) return -1;
+  std::fclose(g_stream[n]);
+  g_stream[n] = nullptr;
+  g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
+  if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  return 0;
+}
+
+int wfc_remove(int n) {
+  if (!valid(n) || !(g_slot[n].flags & WFC_CATALOGUED)) return -1;
+  std::string path;
+  if (!file_path(n, path)) return -1;
+  return plat_remove(path) ? 0 : -1;
+}
+
+wfc_slot_rec* wfc_slot_table() { return g_slot; }

@@ -1,0 +1,133 @@
+// Work-file store against plain stdio on the same bytes: a 15 MB file of 36-byte records
+// (IDSEG) read and written whole, and 10,000 single-record writes.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "platform/plat_path.h"
+
+namespace {
+
+constexpr int kRecords = 15 * 1024 * 1024 / 36;
+std::string g_dir;
+
+void setup() {
+  if (!g_dir.empty()) return;
+  char tmpl[] = "/tmp/kobu-bench-XXXXXX";
+  g_dir = mkdtemp(tmpl);
+  plat_set_root(g_dir);
+  plat_mkdir("C:\\");
+  plat_mkdir("C:\\D");
+  plat_mkdir("C:\\D\\zd001");
+  std::strcpy(wfc_env.drive, "C:");
+  std::strcpy(wfc_env.folder, "K");
+  std::strcpy(wfc_env.dataroot, "C:\\D\\");
+  wfc_project_set(1);
+}
+
+std::vector<char>& data() {
+  static std::vector<char> d(static_cast<size_t>(kRecords) * 36, 'x');
+  return d;
+}
+
+void BM_WholeWrite_store(benchmark::State& s) {
+  setup();
+  for (auto _ : s) {
+    wfc_writ(1, 0, kRecords, data().data());
+    wfc_closeall();
+  }
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(data().size()));
+}
+void BM_WholeWrite_plain(benchmark::State& s) {
+  setup();
+  std::string p = g_dir + "/plain.dat";
+  for (auto _ : s) {
+    FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(data().data(), 1, data().size(), f);
+    std::fclose(f);
+  }
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(data().size()));
+}
+void BM_WholeRead_store(benchmark::State& s) {
+  setup();
+  wfc_writ(1, 0, kRecords, data().data());
+  wfc_closeall();
+  std::vector<char> buf(data().size());
+  for (auto _ : s) {
+    wfc_read(1, 0, kRecords, buf.data(), buf.size());
+    wfc_closeall();
+  }
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(data().size()));
+}
+void BM_WholeRead_plain(benchmark::State& s) {
+  setup();
+  std::string p = g_dir + "/plain.dat";
+  FILE* w = std::fopen(p.c_str(), "wb");
+  std::fwrite(data().data(), 1, data().size(), w);
+  std::fclose(w);
+  std::vector<char> buf(data().size());
+  for (auto _ : s) {
+    FILE* f = std::fopen(p.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(buf.data(), 1, buf.size(), f));
+    std::fclose(f);
+  }
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(data().size()));
+}
+void BM_SingleWrites_store(benchmark::State& s) {
+  setup();
+  for (auto _ : s) {
+    for (int i = 0; i < 10000; ++i) wfc_writ(1, i, 1, data().data() + 36 * i);
+    wfc_closeall();
+  }
+}
+void BM_SingleWrites_plain(benchmark::State& s) {
+  setup();
+  std::string p = g_dir + "/single.dat";
+  for (auto _ : s) {
+    FILE* f = std::fopen(p.c_str(), "w+b");
+    for (int i = 0; i < 10000; ++i) {
+      std::fseek(f, 40 + 36L * i, SEEK_SET);
+      std::fwrite(data().data() + 36 * i, 1, 36, f);
+      std::fflush(f);
+    }
+    std::fclose(f);
+  }
+}
+
+BENCHMARK(BM_WholeWrite_store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeWrite_plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRead_store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRead_plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleWrites_store)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleWrites_plain)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time so that the store/plain ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  for (const char* k : {"BM_WholeWrite", "BM_WholeRead", "BM_SingleWrites"}) {
+    std::string a = std::string(k) + "_store", b = std::string(k) + "_plain";
+    if (rep.times.count(a) && rep.times.count(b) && rep.times[b] > 0)
+      std::printf("%-16s store/plain = %.2f\n", k, rep.times[a] / rep.times[b]);
+  }
+  std::filesystem::remove_all(g_dir);
+  return 0;
+}

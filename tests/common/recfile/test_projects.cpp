@@ -1,0 +1,111 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/common/recfile/fixture.h"
+
+namespace {
+std::vector<std::string> g_copies;
+std::string g_fail_on;
+int copying_hook(const char* src, const char* dst) {
+  g_copies.push_back(plat_path_leaf(src));
+  if (!g_fail_on.empty() && plat_path_leaf(src) == g_fail_on) return 1;
+  FILE* in = plat_fopen(src, "rb");
+  if (!in) return 1;
+  FILE* out = plat_fopen(dst, "wb");
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) std::fwrite(buf, 1, n, out);
+  std::fclose(in);
+  std::fclose(out);
+  return 0;
+}
+std::string g_backup_src, g_backup_dst;
+int g_backup_mode = -9;
+int backup_hook(int mode, const wfc_slot_rec*, const char* src, const char* dst) {
+  g_backup_mode = mode;
+  g_backup_src = src;
+  g_backup_dst = dst;
+  return 0;
+}
+}  // namespace
+
+TEST_F(Install, NewProjectWithEmptyHooksHasEveryCatalogFileAndNoMasters) {
+  put("C:\\DATA\\zd004\\NOTE.TXT", "keep");
+  ASSERT_EQ(wfc_project_make(4, 1), 0);
+  EXPECT_EQ(wfc_env.project, 4);
+  EXPECT_EQ(file("C:\\DATA\\zd004\\NOTE.TXT"), "keep");
+  EXPECT_EQ(file("C:\\DATA\\zd004\\WKIBO.DAT"), header("WKIBO", 76, 0));
+  EXPECT_EQ(file("C:\\DATA\\zd004\\KW_WARN.DAT"), header("KW_WARN", 660, 0));
+  EXPECT_EQ(file("C:\\DATA\\zd004\\WLIST.DAT"), header("WLIST", 188, 0, 40, 400));
+  EXPECT_EQ(plat_list_dir("C:\\DATA\\zd004").size(), 273u + 1);
+  EXPECT_EQ(runlog().find("Copy Error"), std::string::npos);
+  EXPECT_EQ(wfc_project_make(0, 1), -1);
+  EXPECT_EQ(wfc_project_make(5, 6), -1);
+}
+
+TEST_F(Install, AFailedMasterCopyStopsTheMasters) {
+  for (const char* m : {"Cdk", "Cski", "Ftkyopi", "Gdxy"}) put(std::string("C:\\KOBU\\zmast\\m1\\") + m + ".DAT", m);
+  wfc_hooks h{};
+  h.lz_file_copy = copying_hook;
+  wfc_set_hooks(h);
+  g_copies.clear();
+  g_fail_on = "Ftkyopi.DAT";
+  ASSERT_EQ(wfc_project_make(2, 1), 0);
+  EXPECT_EQ(g_copies, (std::vector<std::string>{"FTPMAS.DAT", "FTPMAS2.DAT", "Cdk.DAT", "Cski.DAT",
+                                                "Ftkyopi.DAT"}));
+  size_t first = runlog().find("Copy Error\r\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(runlog().find("Copy Error", first + 1), std::string::npos);
+  // The master Cdk lands on the work file CDK (names match without regard to case).
+  EXPECT_EQ(file("C:\\DATA\\zd002\\CDK.DAT"), "Cdk");
+  // Copying to the scratch slot takes the catalogued files only.
+  g_fail_on = "WKIBO.DAT";
+  put("C:\\DATA\\zd002\\CERR.DAT", "e");
+  EXPECT_EQ(wfc_project_copy(2, 999), -1);
+  EXPECT_FALSE(plat_exists("C:\\DATA\\zd999\\CERR.DAT"));
+  EXPECT_TRUE(plat_exists("C:\\DATA\\zd999\\CCPM.DAT"));
+  EXPECT_FALSE(plat_exists("C:\\DATA\\zd999\\WKIBO.DAT"));
+  g_fail_on.clear();
+}
+
+TEST_F(Install, DeletingAProjectKeepsForeignFiles) {
+  wfc_project_make(3, 1);
+  put("C:\\DATA\\zd003\\CERR.DAT", "e");
+  put("C:\\DATA\\zd003\\CHECK.TXT", "c");
+  put("C:\\DATA\\zd003\\MINE.TXT", "m");
+  wfc_project_del(3);
+  EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003"), std::vector<std::string>{"MINE.TXT"});
+  plat_remove("C:\\DATA\\zd003\\MINE.TXT");
+  wfc_project_make(3, 1);
+  wfc_project_del(3);
+  EXPECT_FALSE(plat_exists("C:\\DATA\\zd003"));
+}
+
+TEST_F(Install, BackupAndRestorePaths) {
+  wfc_hooks h{};
+  h.backup_restore = backup_hook;
+  wfc_set_hooks(h);
+  ASSERT_TRUE(plat_script_load_text(
+      "answer yes\nfile A:\\KOBU.WBD\n"
+      "file C:\\BACK\\zd012\\KOBU.WBD\n"
+      "file C:\\zdata\\zd012\\KOBU.WBD\n"
+      "file C:\\BACK\\KOBU.WBD\n"
+      "answer no\n"
+      "file cancel\n"));
+  EXPECT_EQ(wfc_backup(0, 5), 0);
+  EXPECT_EQ(g_backup_mode, 1);
+  EXPECT_EQ(g_backup_src, "C:\\DATA\\zd005");
+  EXPECT_EQ(g_backup_dst, "A:\\zd005");
+  EXPECT_EQ(wfc_backup(1, 7), 0);
+  EXPECT_EQ(g_backup_mode, 0);
+  EXPECT_EQ(g_backup_src, "C:\\BACK\\zd012");
+  EXPECT_EQ(g_backup_dst, "C:\\DATA\\zd007");
+  EXPECT_EQ(wfc_backup(1, 7), 0);
+  EXPECT_EQ(g_backup_src, "C:\\zdata");  // the first "zd" of the path wins
+  g_backup_mode = -9;
+  EXPECT_EQ(wfc_backup(1, 7), -1);  // no project folder in the path
+  EXPECT_EQ(wfc_backup(0, 5), -1);  // No
+  EXPECT_EQ(wfc_backup(1, 7), -1);  // cancel
+  EXPECT_EQ(g_backup_mode, -9);
+}

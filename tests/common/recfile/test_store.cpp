@@ -1,0 +1,169 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/common/recfile/fixture.h"
+
+namespace {
+const char* kWkibo = "C:\\DATA\\zd001\\WKIBO.DAT";
+}
+
+TEST_F(Install, CountOfAMissingFileCreatesItWithItsHeader) {
+  EXPECT_EQ(wfc_rcnt(6), 0);
+  EXPECT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 0, 40, 1, 3));
+}
+
+TEST_F(Install, WritesRaiseTheCountOnDiskOnlyAtClose) {
+  std::vector<char> rec(76 * 8, 'a');
+  ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  wfc_closeall();
+  ASSERT_EQ(wfc_writ(6, 5, 3, rec.data()), 228);
+  EXPECT_EQ(wfc_rcnt(6), 8);
+  EXPECT_EQ(file(kWkibo).substr(24, 4), std::string("\x02\0\0\0", 4));
+  wfc_closeall();
+  EXPECT_EQ(file(kWkibo).substr(24, 4), std::string("\x08\0\0\0", 4));
+  EXPECT_EQ(file(kWkibo).size(), 40u + 8 * 76);
+}
+
+TEST_F(Install, ReadsMoveInPiecesAndReturnTheRemainder) {
+  // KW_TRUSS (49) has 213792-byte records: 2 records are 427584 bytes = 13 pieces + 11584.
+  std::vector<char> big(213792 * 2);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  ASSERT_EQ(wfc_writ(49, 0, 2, big.data()), 427584 % 32000);
+  std::vector<char> back(big.size());
+  ASSERT_EQ(wfc_read(49, 0, 2, back.data()), 11584);
+  EXPECT_EQ(back, big);
+  // 1000 records of 32 bytes (DMSUMIPT) come out even.
+  std::vector<char> r(32 * 1000, 1);
+  ASSERT_EQ(wfc_writ(48, 0, 1000, r.data()), 0);
+  EXPECT_EQ(wfc_read(48, 0, 1000, r.data()), 0);
+  // SYSTRP's catalogued size is 384: an 8000-byte header is no size that file has had.
+  put("C:\\DATA\\zd001\\SYSTRP.DAT", header("SYSTRP", 8000, 4) + std::string(32000, 'z'));
+  EXPECT_EQ(wfc_read(8, 0, 4, r.data()), -1);
+  EXPECT_NE(runlog().find("SYSTRP File Header Error: record size 8000"), std::string::npos);
+  EXPECT_EQ(file("C:\\DATA\\zd001\\SYSTRP.DAT").size(), 40u + 32000);  // untouched
+}
+
+TEST_F(Install, ReadPastTheEndFailsAndKeepsTheBuffer) {
+  std::vector<char> rec(76 * 3, 'r');
+  wfc_writ(6, 0, 3, rec.data());
+  std::vector<char> buf(76, 'k');
+  EXPECT_EQ(wfc_read(6, 10, 1, buf.data()), -1);
+  EXPECT_EQ(buf, std::vector<char>(76, 'k'));
+  EXPECT_NE(runlog().find("(1) WKIBO seek=76 read 0.bytes error\r\n"), std::string::npos);
+  EXPECT_EQ(wfc_read(6, 2, 1, buf.data()), 76);
+  EXPECT_EQ(wfc_read(6, -1, 1, buf.data()), -1);
+}
+
+TEST_F(Install, NinthOpenClosesTheOthersFirst) {
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  EXPECT_EQ(wfc_env.open_streams, 8);
+  EXPECT_EQ(file("C:\\DATA\\zd001\\WEBASE.DAT").size(), 0u);  // header not yet written
+  wfc_rcnt(28);
+  EXPECT_EQ(wfc_env.open_streams, 1);
+  EXPECT_EQ(file("C:\\DATA\\zd001\\WEBASE.DAT"), header("WEBASE", 364, 0));
+}
+
+TEST_F(Install, TheFileHeaderWinsOverTheCatalogue) {
+  // An old KW_WARN.DAT of one 336-byte record, opened through 158 (catalogued 660).
+  put("C:\\DATA\\zd001\\KW_WARN.DAT", header("KW_WARN", 336, 1) + std::string(336, 'w'));
+  EXPECT_EQ(wfc_recsize(158), 336);
+  std::vector<char> buf(660, 0);
+  EXPECT_EQ(wfc_read(158, 0, 1, buf.data()), 336);
+  EXPECT_EQ(buf[335], 'w');
+  wfc_closeall();
+  // A 660-byte file read through 254 (336) without a buffer size would overrun: refused.
+  put("C:\\DATA\\zd001\\KW_WARN.DAT", header("KW_WARN", 660, 1) + std::string(660, 'v'));
+  std::vector<char> small(336, 'k');
+  EXPECT_EQ(wfc_read(254, 0, 1, small.data()), -1);
+  EXPECT_EQ(small[0], 'k');
+  EXPECT_EQ(wfc_read(254, 0, 1, buf.data(), buf.size()), 660);
+}
+
+TEST_F(Install, ForeignOrCorruptHeadersAreRefusedAndLeftAlone) {
+  const struct {
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {std::string(10, 'x'), "shorter than the header"},
+      {header("CCPM", 76, 0), "names another file"},
+      {header("WKIBO", 75, 0), "record size 75"},
+      {header("WKIBO", 76, 0, 48), "data offset 48"},
+      {header("WKIBO", 76, 5) + std::string(76 * 2, 'd'), "record count 5"},
+  };
+  for (const auto& c : cases) {
+    put(kWkibo, c.bytes);
+    comp_log(nullptr);
+    std::vector<char> buf(76, 'k');
+    EXPECT_EQ(wfc_read(6, 0, 1, buf.data()), -1) << c.why;
+    EXPECT_EQ(wfc_writ(6, 0, 1, buf.data()), -1) << c.why;
+    wfc_closeall();
+    EXPECT_EQ(file(kWkibo), c.bytes) << c.why;
+    EXPECT_NE(runlog().find(c.why), std::string::npos) << runlog();
+  }
+}
+
+TEST_F(Install, NumbersOutsideTheCatalogue) {
+  char buf[64];
+  for (int n : {-1, 300, 32767}) {
+    EXPECT_EQ(wfc_read(n, 0, 1, buf), -1);
+    EXPECT_EQ(wfc_writ(n, 0, 1, buf), -1);
+    EXPECT_EQ(wfc_rcnt(n), -1);
+    EXPECT_EQ(wfc_slot(n), nullptr);
+    EXPECT_EQ(wfc_open(n), -1);
+  }
+  EXPECT_EQ(wfc_open(11), 0);  // not catalogued: nothing opened
+  EXPECT_EQ(wfc_read(11, 0, 1, buf), -1);
+}
+
+TEST_F(Install, FailedWriteNeverClaimsMissingRecords) {
+  std::vector<char> rec(76 * 5, 'a');
+  ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit lim = old;
+  lim.rlim_cur = 40 + 76 * 3 + 10;  // room for one more record and a bit
+  setrlimit(RLIMIT_FSIZE, &lim);
+  int32_t r = wfc_writ(6, 2, 3, rec.data());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(r, -1);
+  EXPECT_LE(wfc_rcnt(6), 3);
+  wfc_closeall();
+  std::string disk = file(kWkibo);
+  uint32_t count;
+  std::memcpy(&count, disk.data() + 24, 4);
+  EXPECT_LE(40 + static_cast<size_t>(count) * 76, disk.size());
+}
+
+TEST_F(Install, NamesClearAndProjectChange) {
+  EXPECT_EQ(wfc_ftn("WLIST"), 50);
+  EXPECT_EQ(wfc_ftn("wlist"), -1);
+  EXPECT_EQ(wfc_ftn("KI_WL"), 10);
+  EXPECT_EQ(wfc_ftn("KW_WARN"), 158);
+  // Entries of a list file: the 9-byte name at the start of each record.
+  std::vector<char> wl(188 * 2, 0);
+  std::memcpy(wl.data(), "ABCDEFGHI", 9);
+  std::memcpy(wl.data() + 188, "W2", 2);
+  wfc_writ(50, 0, 2, wl.data());
+  char names[2][9];
+  ASSERT_EQ(wfc_namelist(50, names, 2), 0);
+  EXPECT_EQ(std::string(names[0], 9), "ABCDEFGHI");
+  EXPECT_STREQ(names[1], "W2");
+  // Clearing an open file closes every open file first.
+  wfc_rcnt(6);
+  wfc_clear(50);
+  EXPECT_EQ(wfc_env.open_streams, 0);
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 0));
+  EXPECT_FALSE(plat_exists("C:\\DATA\\zd001\\WLIST.DAT"));
+  // Changing project writes the headers of the old project's open files.
+  std::vector<char> rec(76, 'p');
+  wfc_writ(6, 0, 1, rec.data());
+  plat_mkdir("C:\\DATA\\zd002");
+  ASSERT_EQ(wfc_project_set(2), 0);
+  EXPECT_EQ(file(kWkibo).substr(24, 4), std::string("\x01\0\0\0", 4));
+}

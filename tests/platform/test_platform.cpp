@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/plat_clip.h"
+#include "platform/plat_ini.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_path.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
+#include "tests/support/temp_root.h"
+
+using kobu_test::TempRoot;
+
+namespace {
+struct ScriptFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+void throw_on_fail() {
+  plat_set_fail_handler([](const std::string& m) { throw ScriptFailure(m); });
+}
+}  // namespace
+
+TEST(Paths, DrivesMapOntoTheRootAndExistingNamesMatchWithoutCase) {
+  TempRoot root;
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\zd001\\WKIBO.DAT"), root.host() + "/c/KOBU/zd001/WKIBO.DAT");
+  EXPECT_EQ(plat_host_path("a:/x\\y"), root.host() + "/a/x/y");
+  EXPECT_EQ(plat_host_path("\\KOBU"), root.host() + "/c/KOBU");
+  TempRoot::write_file(root.host() + "/c/KOBU/zmast/m1/Cdk.DAT", "x");
+  EXPECT_EQ(plat_host_path("C:\\kobu\\ZMAST\\M1\\CDK.DAT"), root.host() + "/c/KOBU/zmast/m1/Cdk.DAT");
+  EXPECT_TRUE(plat_exists("c:\\Kobu\\Zmast\\m1\\cdk.dat"));
+  // A new name keeps its spelling.
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\New.DAT"), root.host() + "/c/KOBU/New.DAT");
+  EXPECT_EQ(plat_windows_dir(), "C:\\WINDOWS");
+  EXPECT_EQ(plat_path_parent("A:\\KOBU.WBD"), "A:");
+  EXPECT_EQ(plat_path_leaf("A:\\x/KOBU.WBD"), "KOBU.WBD");
+}
+
+TEST(Text, Cp932IsWindows31J) {
+  EXPECT_EQ(plat_utf8_to_cp932("～㎡"), "\x81\x60\x87\x75");
+  EXPECT_EQ(plat_cp932_to_utf8("\x81\x60\x87\x75"), "～㎡");
+  EXPECT_STREQ(sj("！！！"), "\x81\x49\x81\x49\x81\x49");
+  const char* s = sj("あい");  // two double-byte characters
+  EXPECT_EQ(plat_cp932_cut(s, 4, 3), 2u);
+  EXPECT_EQ(plat_cp932_cut("a\x82\xa0", 3, 2), 1u);
+}
+
+TEST(Text, TextModeWritesCrLfAndReadsBoth) {
+  TempRoot root;
+  ASSERT_TRUE(plat_mkdir("C:\\"));
+  FILE* f = plat_fopen("C:\\t.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(plat_text_write(f, "a\nb"));
+  plat_text_printf(f, "%d\n", 7);
+  std::fclose(f);
+  EXPECT_EQ(TempRoot::read_file(root.host("C:\\t.txt")), "a\r\nb7\r\n");
+  f = plat_fopen("C:\\t.txt", "rb");
+  char buf[16];
+  ASSERT_NE(plat_text_gets(buf, sizeof buf, f), nullptr);
+  EXPECT_STREQ(buf, "a\n");
+  std::fclose(f);
+}
+
+TEST(Profile, KeysLiveBesideAForeignFirstLine) {
+  TempRoot root;
+  const std::string ini = "C:\\WINDOWS\\KOBU_3.INI";
+  EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 5, ini), 5);  // no file
+  TempRoot::write_file(root.host(ini), "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=12\r\nw_zoom_y = -3\r\n");
+  EXPECT_EQ(plat_profile_get_int("window", "W_ZOOM_X", 0, ini), 12);
+  EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_y", 0, ini), -3);
+  EXPECT_EQ(plat_profile_get_string("WINDOW", "none", "d", ini), "d");
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_list_x", "40", ini));
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_zoom_x", "7", ini));
+  EXPECT_EQ(TempRoot::read_file(root.host(ini)),
+            "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=7\r\nw_zoom_y = -3\r\nw_list_x=40\r\n");
+  // A garbled value reads as 0, as the profile reader of the original platform does.
+  TempRoot::write_file(root.host(ini), "[WINDOW]\nw_zoom_x=abc\n");
+  EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 9, ini), 0);
+}
+
+TEST(Clipboard, TextIsSharedWithItsWriter) {
+  TempRoot root;
+  uint64_t seq = plat_clip_sequence();
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_empty();
+  std::string t;
+  EXPECT_FALSE(plat_clip_get_text(t));
+  plat_clip_set_text("START");
+  plat_clip_close();
+  EXPECT_GT(plat_clip_sequence(), seq);
+  ASSERT_TRUE(plat_clip_get_text(t));
+  EXPECT_EQ(t, "START");
+  EXPECT_EQ(plat_clip_text_owner(), static_cast<long>(getpid()));
+  uint32_t px[2] = {1, 2};
+  plat_clip_set_bitmap(2, 1, px);
+  int w, h;
+  std::string bits;
+  ASSERT_TRUE(plat_clip_get_bitmap(w, h, bits));
+  EXPECT_EQ(w * 10 + h, 21);
+}
+
+TEST(Script, ActionsAreTakenInOrderAndMismatchesStopTheRun) {
+  TempRoot root;
+  throw_on_fail();
+  ASSERT_TRUE(plat_script_load_text("# comment\n\nanswer yes\nfile \"C:\\a b\\KOBU.WBD\"\nanswer ok\n"));
+  EXPECT_EQ(plat_message_box("q", "c", PLAT_MB_YESNO), PLAT_IDYES);
+  plat_action a = plat_script_take("test", {"file"});
+  EXPECT_EQ(a.line, 4);
+  ASSERT_EQ(a.args.size(), 1u);
+  EXPECT_EQ(a.args[0], "C:\\a b\\KOBU.WBD");
+  EXPECT_THROW(plat_message_box("q", "c", PLAT_MB_YESNO), ScriptFailure);  // "ok" is no Yes/No
+  EXPECT_THROW(plat_message_box("q", "c", PLAT_MB_OK), ScriptFailure);     // nothing left
+  EXPECT_EQ(plat_recorded().front(), "mbox c | q");
+  std::string err;
+  EXPECT_FALSE(plat_script_load_text("answer \"open\n", &err));
+  EXPECT_NE(err.find("line 1"), std::string::npos);
+  plat_set_fail_handler(nullptr);
+}
