@@ -87,7 +87,6 @@ int ras_text_cells(std::string_view cp932);
 // Returns the width drawn in pixels.
 int ras_text(const ras_dc& dc, int x, int y, std::string_view cp932);
 
-// Write a surface as a PNG file (host path). false when it cannot be written.
-bool ras_save_png(const plat_surface& s, const std::string& host_path);
-// Read a PNG file into a surface (tests, golden images). false when it cannot be read.
+// Read a PNG file (host path) into a surface, e.g. to compare a snapshot; false when it cannot
+// be read. Writing is plat_save_png (platform/plat_png.h).
 bool ras_load_png(const std::string& host_path, plat_surface& out);

@@ -1,19 +1,7 @@
-// PNG files of pixel surfaces through cairo (the surface layout is cairo's RGB24).
+// Reading PNG files into pixel surfaces through cairo.
 #include <cairo.h>
 
 #include "platform/raster.h"
-
-bool ras_save_png(const plat_surface& s, const std::string& host_path) {
-  if (s.width <= 0 || s.height <= 0) return false;
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, s.width);
-  if (stride != s.width * 4) return false;
-  cairo_surface_t* cs = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(s.px.data())), CAIRO_FORMAT_RGB24,
-      s.width, s.height, stride);
-  bool ok = cairo_surface_write_to_png(cs, host_path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(cs);
-  return ok;
-}
 
 bool ras_load_png(const std::string& host_path, plat_surface& out) {
   cairo_surface_t* cs = cairo_image_surface_create_from_png(host_path.c_str());

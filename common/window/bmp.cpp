@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "common/window/draw.h"
+#include "common/window/win_slot.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_path.h"
 #include "platform/raster.h"
 
-int win_open(int slot, int x, int y, int width, int height, int kind, const char* title);
-int win_select(int slot);
-int win_current();
 
 namespace {
 
@@ -169,7 +167,8 @@ int bmp_draw_cell(int column, int row, const char* path, int16_t* width, int16_t
 int bmp_window(int x, int y, const char* path) {
   auto b = load(path);
   if (!b) return -1;
-  win_open(10, x, y, b->width, b->height, 4, path);
+  win_open(10, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(b->width),
+           static_cast<int16_t>(b->height), 4, path);
   win_select(10);
   // Lower-left corner at drawing y -1, i.e. device top 0: the bitmap fills its window.
   bmp_draw(0, -1, path);

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/window/win_slot.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_clip.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
 
-int win_close(int slot);
 
 const gr_rgb gr_palette[GR_COLORS] = {
     {0, 0, 0},       {255, 255, 255}, {255, 128, 128}, {191, 191, 101}, {226, 226, 116},
@@ -177,7 +177,7 @@ int gr_term() {
   if (s.clip_on) s.clip = ras_rect{};
   for (auto& b : s.saved) b = save_slot{};
   for (int slot = 0; slot <= 10; ++slot)
-    if (win_slot_surface(slot)) win_close(slot);
+    if (win_slots[slot].state != 0) win_close(static_cast<int16_t>(slot));
   return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/raster.h"
+#include "platform/plat_png.h"
 
 #include <gtest/gtest.h>
 
@@ -163,11 +164,11 @@ TEST(Raster, PngRoundTripKeepsPixels) {
   kobu_test::TempRoot root;
   plat_surface s = noise(17, 9, 3), back;
   std::string path = root.host() + "/x.png";
-  ASSERT_TRUE(ras_save_png(s, path));
+  ASSERT_TRUE(plat_save_png(s, path));
   ASSERT_TRUE(ras_load_png(path, back));
   EXPECT_EQ(back.width, 17);
   EXPECT_EQ(back.px, s.px);
-  EXPECT_FALSE(ras_save_png(s, root.host() + "/missing/dir/x.png"));
+  EXPECT_FALSE(plat_save_png(s, root.host() + "/missing/dir/x.png"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/plat_clip.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
+#include "platform/plat_png.h"
+#include "common/window/win_surface.h"
 #include "tests/common/window/win_double.h"
 #include "tests/support/temp_root.h"
 
@@ -242,7 +244,7 @@ TEST_F(Draw, ProgressAreaOf32LinesDrawsAndSavesAsPng) {
   for (int y = 0; y < 512; ++y) ASSERT_EQ(s.row(y)[0], 0u);
   EXPECT_GT(count(s, 0xFFFFFF), 32 * 100);
   std::string png = root_.host() + "/progress.png";
-  ASSERT_TRUE(ras_save_png(s, png));
+  ASSERT_TRUE(plat_save_png(s, png));
   plat_surface back;
   ASSERT_TRUE(ras_load_png(png, back));
   EXPECT_EQ(back.px, s.px);
@@ -253,7 +255,8 @@ TEST_F(Draw, TermClosesOpenSlotsAndFreesSavedAreas) {
   win_double::open(4, 10, 10);
   ASSERT_GE(gr_save(0, 0, 2, 2), 0);
   gr_term();
-  EXPECT_EQ(win_double::closed(), (std::vector<int>{0, 4}));
+  EXPECT_FALSE(win_slot_surface(0));
+  EXPECT_FALSE(win_slot_surface(4));
   gr_init();
   EXPECT_EQ(gr_save_free(0), -1);
 }

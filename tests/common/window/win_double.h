@@ -1,14 +1,11 @@
-// Test stand-in for the window slots: surfaces by slot, a current slot, closed slots.
+// Test helpers over the window slots: open a slot at a given client size, filled white.
 #pragma once
-#include <vector>
-
 #include "platform/plat_surface.h"
 
 namespace win_double {
-// Give slot n a client area of w x h (white); h <= 0 empties the slot.
+// Open slot n as a frameless window of w x h, filled white, and return its surface.
 plat_surface& open(int slot, int w, int h);
 void select(int slot);
+// Forget every slot and window.
 void reset();
-// Slots closed through win_close, in order.
-const std::vector<int>& closed();
 }  // namespace win_double

@@ -1,0 +1,96 @@
+#include "common/window/win_launch.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/recfile/recfile.h"
+#include "common/window/win_slot.h"
+#include "platform/plat_clip.h"
+#include "platform/plat_msgbox.h"
+#include "platform/plat_process.h"
+#include "platform/plat_text.h"
+
+namespace {
+
+void exec_error_box(const char* text) {
+  plat_message_box(text, sj("！！！"), PLAT_MB_TASKMODAL | PLAT_MB_ICONEXCLAMATION | PLAT_MB_OK);
+}
+
+int start(const char* cmd_line, long* pid) {
+  char inst[128];
+  wfc_install_dir(inst, sizeof inst);
+  return plat_exec(cmd_line ? cmd_line : "", inst, pid);
+}
+
+// The finish signal counts only when the started program wrote it.
+bool finish_signal_from(long pid) {
+  if (!plat_clip_open()) return false;
+  std::string text;
+  bool ok = plat_clip_get_text(text) && text.compare(0, 6, "ENDSIM") == 0 &&
+            text.size() >= 6 && plat_clip_text_owner() == pid;
+  plat_clip_close();
+  return ok;
+}
+
+// Take every message already queued for the launcher's windows.
+void drain_own_messages() {
+  plat_msg m;
+  win_event_rec ev{};
+  while (plat_peek_message(m, false)) win_get_event(&ev);
+}
+
+}  // namespace
+
+int exec_wait(const char* cmd_line) {
+  char start_text[] = "START ";
+  clip_text(1, 5, start_text);
+  char buf[400];
+  plat_snprintf(buf, sizeof buf, "START(%s)\n", cmd_line ? cmd_line : "");
+  trace_msg(buf);
+  uint64_t seq = plat_clip_sequence();
+  long pid = 0;
+  int r = start(cmd_line, &pid);
+  if (r < 32) {
+    plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
+    exec_error_box(buf);
+    return -1;
+  }
+  if (pid == 0) return 0;  // a recorded viewer request: nothing runs
+  for (;;) {
+    drain_own_messages();
+    seq = plat_clip_sequence();
+    if (finish_signal_from(pid)) return 0;
+    int status = 0;
+    if (plat_child_wait(pid, seq, -1, &status) != plat_wake::exited) continue;
+    if (finish_signal_from(pid) || plat_status_ok(status)) return 0;
+    plat_snprintf(buf, sizeof buf, "[%s] Exit Error(%s)\n", cmd_line ? cmd_line : "",
+                  plat_status_text(status).c_str());
+    comp_log(buf);
+    return -1;
+  }
+}
+
+int exec_conv(const char* cmd_line) {
+  long pid = 0;
+  int r = start(cmd_line, &pid);
+  if (r >= 32) return 0;
+  char buf[400];
+  if (r == PLAT_EXEC_NOT_FOUND)
+    plat_snprintf(buf, sizeof buf,
+                  sj("変換プログラムがありません\n%s\\%s に kobuconv.exe があるか確認して下さい。"),
+                  wfc_drive(), wfc_folder());
+  else
+    plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
+  exec_error_box(buf);
+  return -1;
+}
+
+int exec_prog(const char* cmd_line) {
+  long pid = 0;
+  int r = start(cmd_line, &pid);
+  if (r >= 32) return 0;
+  char buf[400];
+  plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
+  exec_error_box(buf);
+  return -1;
+}

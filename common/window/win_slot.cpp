@@ -1,0 +1,350 @@
+#include "common/window/win_slot.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/recfile/recfile.h"
+#include "common/window/win_surface.h"
+#include "platform/plat_text.h"
+
+win_slot_rec win_slots[WIN_SLOTS + 1];
+
+namespace {
+
+int16_t g_current = 0;
+win_event_fn g_event_cb = nullptr;
+win_destroy_fn g_destroy_cb = nullptr;
+plat_msg g_last;
+
+bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
+
+// Slots 0 to 3: the program's own procedure, which tells the program of its destruction.
+intptr_t first_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  switch (msg) {
+    case PLAT_WM_LBUTTONDOWN:
+    case PLAT_WM_RBUTTONDOWN:
+    case PLAT_WM_SIZE:
+      return 0;
+    case PLAT_WM_DESTROY:
+      if (g_destroy_cb) g_destroy_cb();
+      return 0;
+    default:
+      return plat_def_window_proc(w, msg, wp, lp);
+  }
+}
+
+// Slots 4 to 11.
+intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  switch (msg) {
+    case PLAT_WM_LBUTTONDOWN:
+    case PLAT_WM_RBUTTONDOWN:
+    case PLAT_WM_SIZE:
+      return 0;
+    default:
+      return plat_def_window_proc(w, msg, wp, lp);
+  }
+}
+
+plat_hwnd resolve_slot(int slot) {
+  return in_range(slot) && win_slots[slot].state ? win_slots[slot].window : 0;
+}
+
+struct Kind {
+  unsigned style;
+  int16_t state;
+  bool focus;
+};
+constexpr Kind kKinds[7] = {
+    {PLAT_WS_POPUP, WIN_FIXED, true},
+    {PLAT_WS_OVERLAPPEDWINDOW, WIN_SIZABLE | WIN_CAPTION, true},
+    {PLAT_WS_CAPTION | PLAT_WS_SYSMENU | PLAT_WS_MINIMIZEBOX, WIN_FIXED | WIN_CAPTION, true},
+    {PLAT_WS_CAPTION, WIN_FIXED | WIN_CAPTION, true},
+    {PLAT_WS_POPUP | PLAT_WS_EX_DLGMODALFRAME, WIN_FIXED, false},
+    {PLAT_WS_CAPTION | PLAT_WS_SYSMENU | PLAT_WS_MINIMIZEBOX, WIN_FIXED | WIN_CAPTION, false},
+    {PLAT_WS_CAPTION, WIN_FIXED | WIN_CAPTION, true},
+};
+
+}  // namespace
+
+const plat_msg& win_last_message() { return g_last; }
+void win_set_last_message(const plat_msg& m) { g_last = m; }
+
+int win_slot_of(plat_hwnd w) {
+  if (w == 0) return -1;
+  for (int i = 0; i <= 10; ++i)
+    if (win_slots[i].window == w) return i;
+  return -1;
+}
+
+void win_reset() {
+  for (auto& s : win_slots) s = win_slot_rec{0, 0, 0, 0};
+  g_current = 0;
+  g_event_cb = nullptr;
+  g_destroy_cb = nullptr;
+  g_last = plat_msg{};
+  plat_window_reset();
+  plat_set_slot_resolver(resolve_slot);
+}
+
+int WinMain(void*, void* prev_instance, const char* cmd_line, int, win_main_fn main_routine) {
+  for (auto& s : win_slots) s = win_slot_rec{0, 0, 0, 0};
+  plat_set_slot_resolver(resolve_slot);
+  const char* cls = sj("Lumira３");
+  // A window of the program class with an empty title would be a running copy's; no program
+  // opens one (each slot window has a class of its own), so in practice every start runs.
+  if (plat_hwnd other = plat_find_window(cls, "")) {
+    win_slots[0].window = other;
+    return 0;
+  }
+  if (!prev_instance) plat_register_class(cls, 0, first_proc);
+  int rc = main_routine ? main_routine(cmd_line ? cmd_line : "") : 0;
+  plat_post_quit_message(0);
+  return rc;
+}
+
+int win_run(int argc, char** argv, win_main_fn main_routine) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + plat_utf8_to_cp932(argv[i]);
+  plat_run_begin();
+  return WinMain(nullptr, nullptr, line.c_str(), PLAT_SW_SHOWNORMAL, main_routine);
+}
+
+int16_t win_open(int16_t slot, int16_t x, int16_t y, int16_t width, int16_t height, int kind,
+                 const char* title) {
+  if (!in_range(slot) || kind < 0 || kind > 6) return slot;
+  if (win_slots[slot].state) win_close(slot);
+  int sw, sh;
+  plat_screen_size(&sw, &sh);
+  int px = x, py = y;
+  if (x == -1 && y == -1) {
+    if (slot == 5) {
+      px = 496 - width / 2;
+      py = 364 - height / 2;
+    } else {
+      px = sw / 2 - width / 2;
+      py = sh / 2 - height / 2;
+    }
+  } else {
+    if (px + width > sw && width < sw) px = sw - width;
+    if (py + height > sh && height < sh) py = sh - height;
+  }
+  if (px < 0) px = 0;
+  if (py < 0) py = 0;
+  win_slots[slot].width = width;
+  win_slots[slot].height = height;
+  std::string name = title ? title : "";
+  plat_register_class(name, slot <= 9 ? 100 + slot : 0, slot <= 3 ? first_proc : second_proc);
+  const Kind& k = kKinds[kind];
+  win_slots[slot].state = k.state;
+  int outer = height + ((k.state & WIN_CAPTION) ? PLAT_CAPTION_HEIGHT : 0);
+  plat_hwnd owner = slot == 0 ? 0 : win_slots[0].window;
+  plat_hwnd w = plat_create_window(name, name, k.style, px, py, width, outer, owner);
+  win_slots[slot].window = w;
+  plat_show_window(w, PLAT_SW_SHOWNORMAL);
+  plat_update_window(w);
+  if (k.focus) plat_set_focus(w);
+  return slot;
+}
+
+int win_close(int16_t slot) {
+  if (!in_range(slot) || win_slots[slot].state == 0) return 0;
+  if (slot == 4) hook_list_win_save();
+  char text[] = "ENDSIM";
+  clip_text(1, 6, text);
+  plat_destroy_window(win_slots[slot].window);
+  win_slots[slot].state = 0;
+  win_slots[slot].window = 0;
+  return 0;
+}
+
+int win_move(int16_t slot, int16_t x, int16_t y, int16_t width, int16_t height) {
+  if (!in_range(slot) || win_slots[slot].state == 0) return 0;
+  int outer = height + ((win_slots[slot].state & WIN_CAPTION) ? PLAT_CAPTION_HEIGHT : 0);
+  plat_move_window(win_slots[slot].window, x, y, width, outer, true);
+  win_slots[slot].width = width;
+  win_slots[slot].height = height;
+  return 0;
+}
+
+int16_t win_select(int16_t slot) {
+  g_current = slot;
+  return slot;
+}
+
+int16_t win_current() { return g_current; }
+
+int win_size_get(int16_t slot, int16_t* width, int16_t* height) {
+  if (!in_range(slot)) return 0;
+  if (width) *width = win_slots[slot].width;
+  if (height) *height = win_slots[slot].height;
+  return 0;
+}
+
+int win_title(int16_t slot, const char* text) {
+  if (in_range(slot) && win_slots[slot].state)
+    plat_set_window_text(win_slots[slot].window, text ? text : "");
+  return 0;
+}
+
+int win_set_event_cb(win_event_fn fn) {
+  g_event_cb = fn;
+  return 0;
+}
+
+int win_set_destroy_cb(win_destroy_fn fn) {
+  g_destroy_cb = fn;
+  return 0;
+}
+
+int win_capture(int flag, int16_t slot) {
+  if (flag)
+    plat_set_capture(in_range(slot) ? win_slots[slot].window : 0);
+  else
+    plat_release_capture();
+  return 0;
+}
+
+int cursor_pos(int flag, int16_t* point) {
+  if (!point) return 0;
+  if (flag) {
+    plat_set_cursor_pos(point[0], point[1]);
+  } else {
+    int x, y;
+    plat_cursor_pos(&x, &y);
+    point[0] = static_cast<int16_t>(x);
+    point[1] = static_cast<int16_t>(y);
+  }
+  return 0;
+}
+
+namespace {
+
+int key_of(unsigned vk, bool* known) {
+  *known = true;
+  switch (vk) {
+    case PLAT_VK_RETURN: return 13;
+    case PLAT_VK_ESCAPE: return 27;
+    case PLAT_VK_SHIFT: return 0;
+    case PLAT_VK_LEFT: return 240;
+    case PLAT_VK_RIGHT: return 241;
+    case PLAT_VK_UP: return 242;
+    case PLAT_VK_DOWN: return 243;
+    case PLAT_VK_DELETE: return 25;
+    case PLAT_VK_DECIMAL: return 0;
+    default: *known = false; return 0;
+  }
+}
+
+}  // namespace
+
+intptr_t win_get_event(win_event_rec* ev) {
+  int16_t saved = g_current;
+  plat_msg m;
+  bool got = plat_get_message(m, "win_get_event");
+  g_last = m;
+  if (!got) {
+    if (g_event_cb) g_event_cb(ev);
+    return 0;
+  }
+  plat_translate_message(m);
+  plat_dispatch_message(m);
+  int slot = win_slot_of(m.hwnd);
+  if (slot < 0) return 0;
+  ev->slot = slot;
+  int code = 0;
+  int key = -1;
+  bool in_table = true;
+  switch (m.message) {
+    case PLAT_WM_MOUSEMOVE: code = WIN_EV_MOVE; break;
+    case PLAT_WM_LBUTTONDOWN: code = WIN_EV_LDOWN; break;
+    case PLAT_WM_LBUTTONUP: code = WIN_EV_LUP; break;
+    case PLAT_WM_LBUTTONDBLCLK:
+    case PLAT_WM_RBUTTONDBLCLK: code = WIN_EV_DBLCLK; break;
+    case PLAT_WM_RBUTTONDOWN: code = WIN_EV_RDOWN; break;
+    case PLAT_WM_RBUTTONUP: code = WIN_EV_RUP; break;
+    case PLAT_WM_MOUSEWHEEL:
+      code = WIN_EV_WHEEL;
+      key = static_cast<int16_t>(plat_hi_word(static_cast<intptr_t>(m.wparam))) > 0 ? 0 : 1;
+      break;
+    case PLAT_WM_KEYDOWN:
+    case PLAT_WM_KEYUP: {
+      bool known;
+      int k = key_of(static_cast<unsigned>(m.wparam), &known);
+      if (known) {
+        code = m.message == PLAT_WM_KEYDOWN ? WIN_EV_KEY : WIN_EV_KEYUP;
+        key = k;
+      }
+      break;
+    }
+    case PLAT_WM_CHAR:
+      if ((m.wparam & 0xFF) != 13) {
+        code = WIN_EV_KEY;
+        key = static_cast<int>(m.wparam & 0xFF);
+      }
+      break;
+    case PLAT_WM_PAINT:
+    case PLAT_WM_NCPAINT: code = WIN_EV_PAINT; break;
+    case PLAT_WM_NCLBUTTONDOWN:
+      if (win_slots[slot].state & WIN_SIZABLE) {
+        int w, h;
+        if (plat_window_rect(m.hwnd, nullptr, nullptr, &w, &h)) {
+          win_slots[slot].width = static_cast<int16_t>(w);
+          win_slots[slot].height = static_cast<int16_t>(h - PLAT_CAPTION_HEIGHT);
+        }
+      }
+      code = WIN_EV_PAINT;
+      break;
+    case PLAT_WM_SIZE:
+      win_slots[slot].width = static_cast<int16_t>(plat_lo_word(m.lparam));
+      win_slots[slot].height = static_cast<int16_t>(plat_hi_word(m.lparam));
+      code = WIN_EV_SIZE;
+      break;
+    case PLAT_WM_DESTROY: break;
+    case PLAT_WM_COMMAND:
+      ev->code = 0;
+      if (g_event_cb) g_event_cb(ev);
+      return static_cast<intptr_t>(m.wparam);
+    default: in_table = false; break;
+  }
+  if (!in_table) {
+    ev->code = 0;
+    if (g_event_cb) g_event_cb(ev);
+    return plat_def_window_proc(m.hwnd, m.message, m.wparam, m.lparam);
+  }
+  ev->code = code;
+  if (code != 0) {
+    g_current = static_cast<int16_t>(ev->slot);
+    ev->x = static_cast<int16_t>(plat_lo_word(m.lparam));
+    ev->y = static_cast<int16_t>(win_slots[slot].height -
+                                 static_cast<int16_t>(plat_hi_word(m.lparam)) - 1);
+    if (key >= 0) ev->key = static_cast<uint8_t>(key);
+  }
+  g_current = saved;
+  if (g_event_cb) g_event_cb(ev);
+  return code;
+}
+
+intptr_t win_wait_event(win_event_rec* ev) {
+  for (;;)
+    if (intptr_t r = win_get_event(ev)) return r;
+}
+
+int win_activate(const char* class_name) {
+  plat_hwnd w = plat_find_window(class_name ? class_name : "", "");
+  if (!w) return 0;
+  if (plat_is_iconic(w))
+    plat_show_window(w, PLAT_SW_SHOWNORMAL);
+  else
+    plat_bring_to_top(w);
+  return 1;
+}
+
+// ---- Surfaces of the slots ---------------------------------------------------------------
+plat_surface* win_slot_surface(int slot) {
+  plat_hwnd w = resolve_slot(slot);
+  return w ? plat_window_surface(w) : nullptr;
+}
+
+plat_surface* win_current_surface() { return win_slot_surface(g_current); }
+
+void win_surface_changed(int) {}

@@ -1,0 +1,11 @@
+// Main routine of the input program:
+// for now it only opens its main window and closes it, which signals its end to the program
+// that started it.
+#include "common/window/win_slot.h"
+#include "platform/plat_text.h"
+
+int ws_main(const char*) {
+  win_open(0, 0, 0, 800, 600, 1, sj("構造計算"));
+  win_close(0);
+  return 0;
+}

@@ -1,0 +1,228 @@
+// Headless backend: user actions of the run script become queued messages.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/plat_png.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+
+namespace {
+
+[[noreturn]] void bad_line(const plat_action& a, const std::string& why) {
+  plat_fail("run script line " + std::to_string(a.line) + ": \"" + a.verb + "\" " + why);
+}
+
+void want_args(const plat_action& a, size_t lo, size_t hi, const char* usage) {
+  if (a.args.size() < lo || a.args.size() > hi)
+    bad_line(a, std::string("takes ") + usage);
+}
+
+int number(const plat_action& a, size_t i) {
+  const std::string& s = a.args[i];
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size())
+    bad_line(a, "expects a number, not \"" + s + "\"");
+  return v;
+}
+
+plat_hwnd slot_window(const plat_action& a, size_t i) {
+  int slot = number(a, i);
+  plat_hwnd w = plat_slot_window(slot);
+  if (!plat_is_window(w)) bad_line(a, "names slot " + std::to_string(slot) + ", which has no window");
+  return w;
+}
+
+struct KeyName {
+  const char* name;
+  unsigned vk;
+};
+constexpr KeyName kKeys[] = {
+    {"enter", PLAT_VK_RETURN}, {"return", PLAT_VK_RETURN}, {"esc", PLAT_VK_ESCAPE},
+    {"escape", PLAT_VK_ESCAPE}, {"shift", PLAT_VK_SHIFT}, {"ctrl", PLAT_VK_CONTROL},
+    {"alt", PLAT_VK_MENU}, {"left", PLAT_VK_LEFT}, {"right", PLAT_VK_RIGHT},
+    {"up", PLAT_VK_UP}, {"down", PLAT_VK_DOWN}, {"delete", PLAT_VK_DELETE},
+    {"del", PLAT_VK_DELETE}, {"decimal", PLAT_VK_DECIMAL}, {"backspace", PLAT_VK_BACK},
+    {"tab", PLAT_VK_TAB}, {"space", PLAT_VK_SPACE}, {"home", PLAT_VK_HOME},
+    {"end", PLAT_VK_END}, {"pageup", PLAT_VK_PRIOR}, {"pagedown", PLAT_VK_NEXT},
+    {"insert", PLAT_VK_INSERT},
+};
+
+unsigned key_code(const plat_action& a) {
+  std::string n = a.args[0];
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const KeyName& k : kKeys)
+    if (n == k.name) return k.vk;
+  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
+    return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(n[0])));
+  if (n.size() >= 2 && n[0] == 'f') {
+    int f = 0;
+    auto [p, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), f);
+    if (ec == std::errc() && p == n.data() + n.size() && f >= 1 && f <= 12)
+      return PLAT_VK_F1 + static_cast<unsigned>(f - 1);
+  }
+  bad_line(a, "names no key: \"" + a.args[0] + "\"");
+}
+
+// Mouse message at a point of a slot's client area in drawing coordinates (y upward).
+// While a window has the capture it gets the message, the point moved into its client area.
+void mouse(const plat_action& a, size_t slot_arg, unsigned msg, uintptr_t wparam) {
+  plat_hwnd w = slot_window(a, slot_arg);
+  int x = number(a, slot_arg + 1);
+  int y = number(a, slot_arg + 2);
+  int cx, cy, cw, ch;
+  plat_client_rect(w, &cx, &cy, &cw, &ch);
+  int dev_y = ch - y - 1;
+  int sx = cx + x, sy = cy + dev_y;
+  plat_set_cursor_pos(sx, sy);
+  plat_hwnd target = w;
+  if (plat_hwnd cap = plat_get_capture()) {
+    target = cap;
+    int kx, ky;
+    plat_client_rect(cap, &kx, &ky, nullptr, nullptr);
+    x = sx - kx;
+    dev_y = sy - ky;
+  }
+  if (msg == PLAT_WM_LBUTTONDOWN || msg == PLAT_WM_RBUTTONDOWN) plat_set_focus(target);
+  plat_post_message(target, msg, wparam, plat_make_lparam(x, dev_y));
+}
+
+bool right_button(const plat_action& a) {
+  if (a.args[0] == "left") return false;
+  if (a.args[0] == "right") return true;
+  bad_line(a, "names no mouse button: \"" + a.args[0] + "\" (left or right)");
+}
+
+void key(unsigned msg, unsigned vk) { plat_post_message(plat_get_focus(), msg, vk, 1); }
+
+// Carry out one action; true when it queued a message.
+bool perform(const plat_action& a) {
+  const std::string& v = a.verb;
+  if (v == "move") {
+    want_args(a, 3, 3, "SLOT X Y");
+    mouse(a, 0, PLAT_WM_MOUSEMOVE, 0);
+  } else if (v == "press" || v == "release" || v == "click" || v == "dblclick") {
+    want_args(a, 4, 4, "left|right SLOT X Y");
+    bool r = right_button(a);
+    unsigned down = r ? PLAT_WM_RBUTTONDOWN : PLAT_WM_LBUTTONDOWN;
+    unsigned up = r ? PLAT_WM_RBUTTONUP : PLAT_WM_LBUTTONUP;
+    unsigned dbl = r ? PLAT_WM_RBUTTONDBLCLK : PLAT_WM_LBUTTONDBLCLK;
+    if (v != "release") mouse(a, 1, down, 0);
+    if (v != "press") mouse(a, 1, up, 0);
+    if (v == "dblclick") {
+      mouse(a, 1, dbl, 0);
+      mouse(a, 1, up, 0);
+    }
+  } else if (v == "wheel") {
+    want_args(a, 4, 4, "forward|backward SLOT X Y");
+    int delta;
+    if (a.args[0] == "forward" || a.args[0] == "up") delta = 120;
+    else if (a.args[0] == "backward" || a.args[0] == "down") delta = -120;
+    else bad_line(a, "turns forward or backward, not \"" + a.args[0] + "\"");
+    mouse(a, 1, PLAT_WM_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint32_t>(delta) << 16));
+  } else if (v == "key" || v == "keydown" || v == "keyup") {
+    want_args(a, 1, 1, "a key name");
+    unsigned vk = key_code(a);
+    if (v != "keyup") key(PLAT_WM_KEYDOWN, vk);
+    if (v != "keydown") key(PLAT_WM_KEYUP, vk);
+  } else if (v == "type") {
+    want_args(a, 1, 1, "one text (quote it when it holds blanks)");
+    std::string bytes = plat_utf8_to_cp932(a.args[0]);
+    if (bytes.empty()) return false;
+    for (unsigned char c : bytes) plat_post_message(plat_get_focus(), PLAT_WM_CHAR, c, 1);
+  } else if (v == "command") {
+    want_args(a, 2, 3, "SLOT ID [NOTIFICATION]");
+    plat_hwnd w = slot_window(a, 0);
+    unsigned id = static_cast<unsigned>(number(a, 1)) & 0xFFFF;
+    unsigned code = a.args.size() > 2 ? static_cast<unsigned>(number(a, 2)) & 0xFFFF : 0;
+    plat_post_message(w, PLAT_WM_COMMAND, (code << 16) | id, 0);
+  } else if (v == "close") {
+    want_args(a, 1, 1, "SLOT");
+    plat_post_message(slot_window(a, 0), PLAT_WM_CLOSE, 0, 0);
+  } else if (v == "resize") {
+    want_args(a, 3, 3, "SLOT WIDTH HEIGHT");
+    plat_hwnd w = slot_window(a, 0);
+    int cw = number(a, 1), ch = number(a, 2);
+    if (cw < 0 || ch < 0) bad_line(a, "takes a size of at least 0 x 0");
+    int x, y, ow, oh, ccw, cch;
+    plat_window_rect(w, &x, &y, &ow, &oh);
+    plat_client_rect(w, nullptr, nullptr, &ccw, &cch);
+    plat_move_window(w, x, y, cw, ch + (oh - cch), true);
+    plat_post_message(w, PLAT_WM_SIZE, 0, plat_make_lparam(cw, ch));
+  } else if (v == "ncclick") {
+    want_args(a, 1, 1, "SLOT");
+    plat_post_message(slot_window(a, 0), PLAT_WM_NCLBUTTONDOWN, 2, 0);
+  } else if (v == "paint") {
+    want_args(a, 1, 1, "SLOT");
+    plat_post_message(slot_window(a, 0), PLAT_WM_PAINT, 0, 0);
+  } else if (v == "focus") {
+    want_args(a, 1, 1, "SLOT");
+    plat_set_focus(slot_window(a, 0));
+    return false;
+  } else if (v == "snapshot") {
+    size_t first = !a.args.empty() && a.args[0] == "slot" ? 1 : 0;
+    want_args(a, first + 2, first + 2, "SLOT FILE.png");
+    plat_surface* s = plat_window_surface(slot_window(a, first));
+    if (!plat_save_png(*s, a.args[first + 1]))
+      bad_line(a, "could not write " + a.args[first + 1]);
+    plat_record("snapshot", a.args[first + 1]);
+    return false;
+  } else if (v == "wait") {
+    want_args(a, 1, 1, "MILLISECONDS");
+    int ms = number(a, 0);
+    if (ms < 0) bad_line(a, "takes a time of at least 0 ms");
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return false;
+  } else {
+    bad_line(a, "is no action while the program waits for the user");
+  }
+  return true;
+}
+
+const std::vector<std::string>& input_verbs() {
+  static const std::vector<std::string> v = {
+      "move", "press", "release", "click", "dblclick", "wheel", "key", "keydown", "keyup",
+      "type", "command", "close", "resize", "ncclick", "paint", "focus", "snapshot", "wait"};
+  return v;
+}
+
+int g_deadline = 0;
+
+void on_deadline(int) {
+  char msg[96];
+  int n = std::snprintf(msg, sizeof msg,
+                        "kobu: headless run stopped: the run's deadline of %d s passed\n",
+                        g_deadline);
+  if (n > 0) (void)!::write(2, msg, static_cast<size_t>(n));
+  _exit(3);
+}
+
+}  // namespace
+
+void plat_headless_feed(const char* waiting_for) {
+  for (;;) {
+    plat_action a = plat_script_take(waiting_for, input_verbs());
+    if (perform(a)) return;
+  }
+}
+
+void plat_run_begin() {
+  int secs = 600;
+  if (const char* e = std::getenv("KOBU_DEADLINE"); e && *e) secs = std::atoi(e);
+  if (secs <= 0) return;
+  g_deadline = secs;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_deadline;
+  sigaction(SIGALRM, &sa, nullptr);
+  alarm(static_cast<unsigned>(secs));
+}

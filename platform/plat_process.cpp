@@ -1,0 +1,273 @@
+#include "platform/plat_process.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "platform/plat_clip.h"
+#include "platform/plat_path.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
+
+extern char** environ;
+
+namespace {
+
+// The suite's programs; kobuext and kobuconv belong to the suite but are not built here.
+constexpr const char* kSuite[] = {"KOBU",      "kobuplan",  "kobuwork", "kobuview", "yane",
+                                  "kobufound", "kobupatch", "kobuext",  "kobuconv"};
+
+std::set<long>& children() {
+  static std::set<long> c;
+  return c;
+}
+
+bool ends_with_exe(const std::string& s) {
+  return s.size() > 4 && strcasecmp(s.c_str() + s.size() - 4, ".exe") == 0;
+}
+
+std::string base_name(const std::string& leaf) {
+  return ends_with_exe(leaf) ? leaf.substr(0, leaf.size() - 4) : leaf;
+}
+
+bool in_suite(const std::string& name) {
+  for (const char* p : kSuite)
+    if (strcasecmp(p, name.c_str()) == 0) return true;
+  return false;
+}
+
+std::string canonical(const std::string& host) {
+  char buf[PATH_MAX];
+  return realpath(host.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+// Executable in dir named name or name.exe, without regard to case; "" when none.
+std::string find_program(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return "";
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    std::string n = plat_utf8_to_cp932(e->d_name);
+    if (strcasecmp(base_name(n).c_str(), name.c_str()) != 0) continue;
+    if (n.size() != name.size() && !ends_with_exe(n)) continue;
+    std::string full = dir + "/" + e->d_name;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(full.c_str(), X_OK) != 0)
+      continue;
+    if (best.empty() || full < best) best = full;
+  }
+  closedir(d);
+  return best;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Environment of a started program: the same root and drive, and its own run script.
+std::vector<std::string> child_env(const std::string& name) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("KOBU_SCRIPT=", 0) == 0 || v.rfind("KOBU_ROOT=", 0) == 0 ||
+        v.rfind("KOBU_DRIVE=", 0) == 0)
+      continue;
+    env.push_back(v);
+  }
+  env.push_back("KOBU_ROOT=" + plat_root());
+  env.push_back(std::string("KOBU_DRIVE=") + plat_current_drive());
+  if (const char* s = std::getenv(("KOBU_SCRIPT_" + upper(name)).c_str()); s && *s)
+    env.push_back(std::string("KOBU_SCRIPT=") + s);
+  return env;
+}
+
+int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
+          const std::vector<std::string>& env, long* pid) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(host.c_str()));
+  for (const auto& a : args_utf8) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  int rc = posix_spawn(&child, host.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  if (rc == ENOENT) return PLAT_EXEC_NOT_FOUND;
+  if (rc == EACCES || rc == ENOEXEC) return PLAT_EXEC_REFUSED;
+  if (rc != 0) return PLAT_EXEC_NO_RESOURCES;
+  children().insert(child);
+  if (pid) *pid = child;
+  return PLAT_EXEC_OK;
+}
+
+int start_viewer(const std::vector<std::string>& args, long* pid) {
+  std::string shown;
+  for (const auto& a : args) shown += (shown.empty() ? "" : " ") + plat_cp932_to_utf8(a);
+  const char* viewer = std::getenv("KOBU_TEXT_VIEWER");
+  const char* display = std::getenv("KOBU_DISPLAY");
+  if (!display || !*display || !viewer || !*viewer || viewer[0] != '/') {
+    plat_record("viewer", shown);
+    return PLAT_EXEC_OK;
+  }
+  std::vector<std::string> host_args;
+  for (const auto& a : args) host_args.push_back(plat_host_path(a));
+  return spawn(viewer, host_args, child_env("viewer"), pid);
+}
+
+}  // namespace
+
+std::vector<std::string> plat_split_command(const std::string& s) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) break;
+    std::string w;
+    bool quoted = false;
+    while (i < s.size() && (quoted || (s[i] != ' ' && s[i] != '\t'))) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c == '"') {
+        quoted = !quoted;
+        ++i;
+      } else if (plat_is_lead_byte(c) && i + 1 < s.size()) {
+        w += s.substr(i, 2);  // a trail byte is never taken for a blank or a quote
+        i += 2;
+      } else {
+        w += s[i++];
+      }
+    }
+    words.push_back(w);
+  }
+  return words;
+}
+
+int plat_exec(const std::string& cmdline, const std::string& install_dir, long* pid) {
+  if (pid) *pid = 0;
+  plat_reap_children();
+  std::vector<std::string> words = plat_split_command(cmdline);
+  if (words.empty()) return PLAT_EXEC_NOT_FOUND;
+  std::string install_host = canonical(plat_host_path(install_dir));
+  // An unquoted folder may hold blanks: the program is the shortest run of words that
+  // names an existing program.
+  size_t take = 1;
+  std::string program = words[0];
+  for (size_t k = 1; k <= words.size(); ++k) {
+    std::string cand;
+    for (size_t j = 0; j < k; ++j) cand += (j ? " " : "") + words[j];
+    std::string parent = plat_path_parent(cand);
+    std::string folder = parent.empty() ? install_host : canonical(plat_host_path(parent));
+    if (!folder.empty() && !find_program(folder, base_name(plat_path_leaf(cand))).empty()) {
+      take = k;
+      program = cand;
+      break;
+    }
+  }
+  std::vector<std::string> args(words.begin() + static_cast<long>(take), words.end());
+  std::string name = base_name(plat_path_leaf(program));
+  if (strcasecmp(name.c_str(), "notepad") == 0) return start_viewer(args, pid);
+  if (!in_suite(name)) return PLAT_EXEC_REFUSED;
+  if (install_host.empty()) return PLAT_EXEC_NO_PATH;
+  std::string parent = plat_path_parent(program);
+  if (!parent.empty()) {
+    std::string folder = canonical(plat_host_path(parent));
+    if (folder.empty()) return PLAT_EXEC_NO_PATH;
+    if (folder != install_host) return PLAT_EXEC_REFUSED;
+  }
+  std::string host = find_program(install_host, name);
+  if (host.empty()) return PLAT_EXEC_NOT_FOUND;
+  std::vector<std::string> host_args;
+  for (const auto& a : args) host_args.push_back(plat_cp932_to_utf8(a));
+  return spawn(host, host_args, child_env(name), pid);
+}
+
+bool plat_child_poll(long pid, int* status) {
+  int st = 0;
+  pid_t r = waitpid(static_cast<pid_t>(pid), &st, WNOHANG);
+  if (r != static_cast<pid_t>(pid)) {
+    if (r < 0 && errno == ECHILD) {  // reaped already: nothing more to learn
+      children().erase(pid);
+      if (status) *status = 0;
+      return true;
+    }
+    return false;
+  }
+  children().erase(pid);
+  if (status) *status = st;
+  return true;
+}
+
+plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status) {
+  using clock = std::chrono::steady_clock;
+  auto until = clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+  int ino = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (ino >= 0) inotify_add_watch(ino, plat_clip_dir().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  plat_wake result = plat_wake::timeout;
+  for (;;) {
+    if (plat_child_poll(pid, status)) {
+      result = plat_wake::exited;
+      break;
+    }
+    if (plat_clip_sequence() != clip_seq) {
+      result = plat_wake::clipboard;
+      break;
+    }
+    int wait_ms = -1;
+    if (timeout_ms >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now());
+      if (left.count() <= 0) break;
+      wait_ms = static_cast<int>(left.count());
+    }
+    // Without a process descriptor or a change watch, look again every 100 ms.
+    if (pidfd < 0 || ino < 0) wait_ms = wait_ms < 0 || wait_ms > 100 ? 100 : wait_ms;
+    pollfd fds[2];
+    nfds_t n = 0;
+    if (pidfd >= 0) fds[n++] = pollfd{pidfd, POLLIN, 0};
+    if (ino >= 0) fds[n++] = pollfd{ino, POLLIN, 0};
+    int r = poll(fds, n, wait_ms);
+    if (r < 0 && errno != EINTR) break;
+    if (ino >= 0) {
+      char buf[4096];
+      while (read(ino, buf, sizeof buf) > 0) {
+      }
+    }
+  }
+  if (pidfd >= 0) close(pidfd);
+  if (ino >= 0) close(ino);
+  return result;
+}
+
+bool plat_status_ok(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+std::string plat_status_text(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    int sig = WTERMSIG(status);
+    const char* d = strsignal(sig);
+    return "signal " + std::to_string(sig) + (d ? std::string(" (") + d + ")" : "");
+  }
+  return "status " + std::to_string(status);
+}
+
+void plat_reap_children() {
+  std::vector<long> done;
+  for (long p : children()) {
+    int st;
+    if (waitpid(static_cast<pid_t>(p), &st, WNOHANG) != 0) done.push_back(p);
+  }
+  for (long p : done) children().erase(p);
+}

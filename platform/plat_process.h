@@ -1,0 +1,44 @@
+// Starting the suite's programs, and waiting for them.
+//
+// A command line ("C:\KOBU\kobuplan.EXE 1") is split into a program and arguments (blanks
+// separate them, double quotes group them). Only the suite's own programs are started, and
+// only from the installation folder: the program's name is matched there without regard to
+// case and without its ".EXE" ending, and it is started directly with posix_spawn (never
+// through a shell). The text viewer that stands in for Notepad is the program named by the
+// environment variable KOBU_TEXT_VIEWER; in a headless run its request is recorded
+// ("viewer <arguments>") and nothing is started.
+//
+// A started program's run script is the file named by KOBU_SCRIPT_<NAME> (NAME in capitals,
+// e.g. KOBU_SCRIPT_KOBUWORK) of the starter's environment; without one it runs without a
+// script. Its host arguments are UTF-8.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Results follow the original platform's program start: 32 or more on success;
+// 2 file not found, 3 folder not found, 5 refused (no program of the suite), 0 no resources.
+enum { PLAT_EXEC_OK = 33, PLAT_EXEC_NOT_FOUND = 2, PLAT_EXEC_NO_PATH = 3,
+       PLAT_EXEC_REFUSED = 5, PLAT_EXEC_NO_RESOURCES = 0 };
+
+// Split a CP932 command line into words (double quotes group, the quotes are dropped).
+std::vector<std::string> plat_split_command(const std::string& cmdline);
+
+// Start a command line (CP932) whose program must lie in install_dir (Windows-style).
+// pid receives the started process's id (0 when nothing was started, e.g. a recorded viewer
+// request).
+int plat_exec(const std::string& cmdline, const std::string& install_dir, long* pid);
+
+// Wait until the child exits, the clipboard's change counter differs from clip_seq, or
+// timeout_ms passes (-1: no limit). Blocks without polling. Returns what happened; for an
+// exit, status receives the wait status and the child is reaped.
+enum class plat_wake { exited, clipboard, timeout };
+plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status);
+// Reap the child when it has exited (non-blocking); true with its status then.
+bool plat_child_poll(long pid, int* status);
+// True when the status is a normal exit with code 0.
+bool plat_status_ok(int status);
+// "exit code 3", "signal 6 (Aborted)".
+std::string plat_status_text(int status);
+// Reap every child started by plat_exec that has ended meanwhile.
+void plat_reap_children();
