@@ -19,41 +19,6 @@ std::vector<dlg_box*>& open_boxes() {
   return v;
 }
 
-// Words of a template line: blanks separate, double quotes enclose a text (\" and \\).
-bool split_words(std::string_view line, std::vector<std::string>& out, bool& quoted_text) {
-  out.clear();
-  size_t i = 0;
-  quoted_text = false;
-  while (i < line.size()) {
-    if (line[i] == ' ' || line[i] == '\t') {
-      ++i;
-      continue;
-    }
-    std::string w;
-    if (line[i] == '"') {
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char c = line[i++];
-        if (c == '\\' && i < line.size()) {
-          w += line[i++];
-        } else if (c == '"') {
-          closed = true;
-          break;
-        } else {
-          w += c;
-        }
-      }
-      if (!closed) return false;
-      quoted_text = true;
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
-    }
-    out.push_back(w);
-  }
-  return true;
-}
-
 bool to_int(const std::string& s, int& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
@@ -127,8 +92,7 @@ bool dlg_parse_template(std::string_view text, dlg_template& out, std::string* e
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t a = line.find_first_not_of(" \t");
     if (a == std::string_view::npos || line[a] == '#') continue;
-    bool quoted = false;
-    if (!split_words(line, w, quoted)) return fail("unterminated quote");
+    if (!plat_split_words(line, w)) return fail("unterminated quote");
     const std::string& verb = w[0];
     if (!named) {
       if (verb != "dialog" || w.size() != 2) return fail("the first line must be \"dialog <name>\"");
