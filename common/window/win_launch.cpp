@@ -70,12 +70,16 @@ int exec_wait(const char* cmd_line) {
   }
 }
 
-int exec_conv(const char* cmd_line) {
+namespace {
+
+// Start without waiting; a failure is shown in a box. conv: a missing program is the
+// conversion program, named with the installation location.
+int start_no_wait(const char* cmd_line, bool conv) {
   long pid = 0;
   int r = start(cmd_line, &pid);
   if (r >= 32) return 0;
   char buf[400];
-  if (r == PLAT_EXEC_NOT_FOUND)
+  if (conv && r == PLAT_EXEC_NOT_FOUND)
     plat_snprintf(buf, sizeof buf,
                   sj("変換プログラムがありません\n%s\\%s に kobuconv.exe があるか確認して下さい。"),
                   wfc_drive(), wfc_folder());
@@ -85,12 +89,7 @@ int exec_conv(const char* cmd_line) {
   return -1;
 }
 
-int exec_prog(const char* cmd_line) {
-  long pid = 0;
-  int r = start(cmd_line, &pid);
-  if (r >= 32) return 0;
-  char buf[400];
-  plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
-  exec_error_box(buf);
-  return -1;
-}
+}  // namespace
+
+int exec_conv(const char* cmd_line) { return start_no_wait(cmd_line, true); }
+int exec_prog(const char* cmd_line) { return start_no_wait(cmd_line, false); }

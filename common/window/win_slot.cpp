@@ -18,31 +18,17 @@ plat_msg g_last;
 
 bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
 
-// Slots 0 to 3: the program's own procedure, which tells the program of its destruction.
-intptr_t first_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
-  switch (msg) {
-    case PLAT_WM_LBUTTONDOWN:
-    case PLAT_WM_RBUTTONDOWN:
-    case PLAT_WM_SIZE:
-      return 0;
-    case PLAT_WM_DESTROY:
-      if (g_destroy_cb) g_destroy_cb();
-      return 0;
-    default:
-      return plat_def_window_proc(w, msg, wp, lp);
-  }
-}
-
 // Slots 4 to 11.
 intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
-  switch (msg) {
-    case PLAT_WM_LBUTTONDOWN:
-    case PLAT_WM_RBUTTONDOWN:
-    case PLAT_WM_SIZE:
-      return 0;
-    default:
-      return plat_def_window_proc(w, msg, wp, lp);
-  }
+  if (msg == PLAT_WM_LBUTTONDOWN || msg == PLAT_WM_RBUTTONDOWN || msg == PLAT_WM_SIZE) return 0;
+  return plat_def_window_proc(w, msg, wp, lp);
+}
+
+// Slots 0 to 3: the same, and the program learns of the window's destruction.
+intptr_t first_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  if (msg != PLAT_WM_DESTROY) return second_proc(w, msg, wp, lp);
+  if (g_destroy_cb) g_destroy_cb();
+  return 0;
 }
 
 plat_hwnd resolve_slot(int slot) {

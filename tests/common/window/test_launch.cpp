@@ -1,0 +1,148 @@
+// Program launch and the clipboard handshake with real programs of the suite.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "common/window/win_launch.h"
+#include "common/window/win_proc.h"
+#include "common/window/win_slot.h"
+#include "platform/plat_clip.h"
+#include "platform/plat_text.h"
+#include "tests/common/recfile/fixture.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+class Launch : public Install {
+ protected:
+  void SetUp() override {
+    Install::SetUp();
+    win_reset();
+  }
+  void TearDown() override {
+    win_reset();
+    Install::TearDown();
+  }
+  // Put a program into the installation folder under a name of the suite.
+  void install(const char* built, const std::string& name) {
+    std::filesystem::path dst = root.host("C:\\KOBU") + "/" + name;
+    std::filesystem::create_directories(dst.parent_path());
+    std::filesystem::create_symlink(built, dst);
+  }
+  std::string clipboard() {
+    char buf[32] = {};
+    clip_text(0, 31, buf);
+    return buf;
+  }
+  static double seconds_since(clock_type::time_point t) {
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+  }
+};
+
+// Another process of the suite closing a window while the launcher waits.
+pid_t finish_signal_from_elsewhere_after(int ms) {
+  pid_t p = fork();
+  if (p == 0) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    char t[] = "ENDSIM";
+    clip_text(1, 6, t);
+    _exit(0);
+  }
+  return p;
+}
+
+int g_events = 0;
+void close_own_window(win_event_rec*) {
+  if (++g_events == 1) win_close(1);
+}
+
+}  // namespace
+
+TEST_F(Launch, WaitEndsWhenTheStartedProgramClosesItsWindow) {
+  install(KOBU_TEST_KOBUWORK, "kobuwork");
+  install(KOBU_TEST_KOBUPLAN, "KOBUPLAN.EXE");
+  for (const char* cmd : {"C:\\KOBU\\kobuwork.exe 1", "C:\\KOBU\\kobuplan.EXE 1"}) {
+    auto t0 = clock_type::now();
+    EXPECT_EQ(exec_wait(cmd), 0) << cmd;
+    EXPECT_LT(seconds_since(t0), 10.0);
+    EXPECT_EQ(clipboard(), "ENDSIM");
+    long owner = plat_clip_text_owner();
+    EXPECT_NE(owner, 0);
+    EXPECT_NE(owner, static_cast<long>(getpid()));
+  }
+}
+
+TEST_F(Launch, ACrashedOrFailedProgramEndsTheWaitWithItsStatusLogged) {
+  install(KOBU_TEST_CHILD, "kobuwork");
+  struct Case {
+    const char* cmd;
+    const char* logged;
+  } cases[] = {
+      {"C:\\KOBU\\kobuwork.exe crash", "Exit Error(signal 6"},
+      {"C:\\KOBU\\kobuwork.exe fail", "Exit Error(exit code 4)"},
+      {"C:\\KOBU\\kobuwork.exe hang", "Exit Error(exit code 3)"},  // its deadline passed
+  };
+  setenv("KOBU_DEADLINE", "1", 1);
+  for (const Case& c : cases) {
+    auto t0 = clock_type::now();
+    EXPECT_EQ(exec_wait(c.cmd), -1) << c.cmd;
+    EXPECT_LT(seconds_since(t0), 10.0);
+    EXPECT_NE(runlog().find(std::string("[") + c.cmd + "] " + c.logged), std::string::npos)
+        << runlog();
+  }
+  unsetenv("KOBU_DEADLINE");
+}
+
+TEST_F(Launch, OnlyTheStartedProgramsSignalEndsTheWait) {
+  install(KOBU_TEST_CHILD, "kobuwork");
+  // The launcher's own window closes at its first event, another program signals after
+  // 100 ms; the started program ends after 600 ms without a signal.
+  win_open(0, 0, 0, 10, 10, 0, "launcher");
+  win_open(1, 0, 0, 10, 10, 0, "own");
+  win_set_event_cb(close_own_window);
+  g_events = 0;
+  plat_post_message(win_slots[0].window, PLAT_WM_PAINT, 0, 0);
+  pid_t other = finish_signal_from_elsewhere_after(100);
+  auto t0 = clock_type::now();
+  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe late"), 0);
+  EXPECT_GE(seconds_since(t0), 0.55);
+  EXPECT_GE(g_events, 1);
+  EXPECT_EQ(win_slots[1].state, 0);
+  int st;
+  waitpid(other, &st, 0);
+}
+
+TEST_F(Launch, StartFailuresShowTheirBoxes) {
+  install(KOBU_TEST_CHILD, "kobuview");
+  ASSERT_TRUE(plat_script_load_text("answer ok\nanswer ok\nanswer ok\nanswer ok\n"));
+  EXPECT_EQ(exec_conv("C:\\KOBU\\kobuconv.exe 1"), -1);
+  EXPECT_EQ(plat_recorded().back(),
+            "mbox ！！！ | 変換プログラムがありません\nC:\\KOBU に kobuconv.exe があるか確認して下さい。");
+  EXPECT_EQ(exec_conv("C:\\KOBU\\evil.exe 1"), -1);
+  EXPECT_EQ(plat_recorded().back(), "mbox ！！！ | [C:\\KOBU\\evil.exe 1] Exec Error(5)\n");
+  EXPECT_EQ(exec_prog("/bin/sh -c true"), -1);
+  EXPECT_EQ(plat_recorded().back(), "mbox ！！！ | [/bin/sh -c true] Exec Error(5)\n");
+  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe 1"), -1);
+  EXPECT_EQ(plat_recorded().back(), "mbox ！！！ | [C:\\KOBU\\kobuwork.exe 1] Exec Error(2)\n");
+  EXPECT_EQ(clipboard(), "START");
+  // Starts without waiting, and the text viewer's request.
+  EXPECT_EQ(exec_prog("C:\\KOBU\\kobuview.exe 1"), 0);
+  EXPECT_EQ(exec_prog("notepad C:\\KOBU\\WCOMP.LOG"), 0);
+  EXPECT_EQ(plat_recorded().back(), "viewer C:\\KOBU\\WCOMP.LOG");
+}
+
+TEST_F(Launch, RoutineCallLoadsOnlyLibrariesOfTheInstallation) {
+  unsetenv("KOBU_TEST_ROUTINE_RAN");
+  EXPECT_EQ(dll_call("routines.dll", "kobu_test_routine"), -1);
+  install(KOBU_TEST_LIB, "routines.so");
+  EXPECT_EQ(dll_call(KOBU_TEST_LIB, "kobu_test_routine"), -1);  // a path is refused
+  EXPECT_EQ(dll_call("ROUTINES.DLL", "no_such_routine"), -1);
+  EXPECT_EQ(getenv("KOBU_TEST_ROUTINE_RAN"), nullptr);
+  EXPECT_EQ(dll_call("ROUTINES.DLL", "kobu_test_routine"), 0);
+  EXPECT_NE(getenv("KOBU_TEST_ROUTINE_RAN"), nullptr);
+}

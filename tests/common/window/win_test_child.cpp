@@ -1,0 +1,19 @@
+// A stand-in for a started program that ends without the finish signal: argv[1] says how.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/plat_window.h"
+
+int main(int argc, char** argv) {
+  const char* how = argc > 1 ? argv[1] : "";
+  if (std::strcmp(how, "crash") == 0) std::abort();
+  if (std::strcmp(how, "fail") == 0) return 4;
+  if (std::strcmp(how, "late") == 0) usleep(600 * 1000);
+  if (std::strcmp(how, "hang") == 0) {  // a headless run that never ends by itself
+    plat_run_begin();
+    for (;;) pause();
+  }
+  return 0;
+}
