@@ -24,6 +24,30 @@ bool parse_line(const std::string& line, int lineno, plat_action& out, std::stri
   out = plat_action{};
   out.line = lineno;
   std::vector<std::string> words;
+  if (!plat_split_words(line, words)) {
+    if (error) *error = "script line " + std::to_string(lineno) + ": unterminated quote";
+    return false;
+  }
+  if (words.empty()) return true;
+  out.verb = words[0];
+  out.args.assign(words.begin() + 1, words.end());
+  return true;
+}
+
+void ensure_loaded() {
+  State& s = st();
+  if (s.loaded) return;
+  s.loaded = true;
+  if (const char* p = std::getenv("KOBU_SCRIPT"); p && *p) {
+    std::string err;
+    if (!plat_script_load_file(p, &err)) plat_fail(err);
+  }
+}
+
+}  // namespace
+
+bool plat_split_words(std::string_view line, std::vector<std::string>& words) {
+  words.clear();
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -43,32 +67,14 @@ bool parse_line(const std::string& line, int lineno, plat_action& out, std::stri
           w += c;
         }
       }
-      if (!closed) {
-        if (error) *error = "script line " + std::to_string(lineno) + ": unterminated quote";
-        return false;
-      }
+      if (!closed) return false;
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
     }
     words.push_back(w);
   }
-  if (words.empty()) return true;
-  out.verb = words[0];
-  out.args.assign(words.begin() + 1, words.end());
   return true;
 }
-
-void ensure_loaded() {
-  State& s = st();
-  if (s.loaded) return;
-  s.loaded = true;
-  if (const char* p = std::getenv("KOBU_SCRIPT"); p && *p) {
-    std::string err;
-    if (!plat_script_load_file(p, &err)) plat_fail(err);
-  }
-}
-
-}  // namespace
 
 bool plat_script_load_text(const std::string& text, std::string* error) {
   State& s = st();

@@ -13,6 +13,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct plat_action {
@@ -20,6 +21,10 @@ struct plat_action {
   std::string verb;               // first word
   std::vector<std::string> args;  // UTF-8 as written
 };
+
+// Split a line into words: blanks separate, double quotes enclose a word that may hold blanks
+// (\" and \\ inside quotes stand for " and \). false for an unterminated quote.
+bool plat_split_words(std::string_view line, std::vector<std::string>& words);
 
 // Replace the script (tests); false with a message naming the line when it cannot be parsed.
 bool plat_script_load_text(const std::string& utf8_text, std::string* error = nullptr);

@@ -2,6 +2,7 @@
 // Pixels are 0x00RRGGBB, rows from the top. The window layer owns one per window and
 // resizes it with the client area; the raster routines draw into it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,176 @@
+#include "common/window/bmp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/window/draw.h"
+#include "common/window/win_slot.h"
+#include "common/window/win_surface.h"
+#include "platform/plat_path.h"
+#include "platform/raster.h"
+
+
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+constexpr int64_t kMaxFile = 256LL << 20;  // larger files are not bitmaps this suite draws
+
+// Check the header against the block; fills the fields of b. false when inconsistent.
+bool parse(dib_block& b) {
+  const size_t n = b.bytes.size();
+  const uint8_t* p = b.bytes.data();
+  if (n < 4) return false;
+  b.header_size = le32(p);
+  if (b.header_size != 12 && b.header_size < 16) return false;
+  if (b.header_size > n) return false;
+  uint32_t entry = 4;
+  if (b.header_size == 12) {
+    b.width = static_cast<int16_t>(le16(p + 4));
+    b.height = static_cast<int16_t>(le16(p + 6));
+    b.bpp = le16(p + 10);
+    entry = 3;
+  } else {
+    int32_t w = static_cast<int32_t>(le32(p + 4));
+    int32_t h = static_cast<int32_t>(le32(p + 8));
+    // Only sizes whose low 16 bits are the size itself; top-down bitmaps are refused.
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return false;
+    b.width = w;
+    b.height = h;
+    b.bpp = le16(p + 14);
+    if (b.header_size >= 20 && le32(p + 16) != 0) return false;  // compressed
+  }
+  if (b.width <= 0 || b.height <= 0) return false;
+  if (b.bpp != 1 && b.bpp != 4 && b.bpp != 8 && b.bpp != 24) return false;
+  uint32_t full = b.bpp == 24 ? 0 : 1u << b.bpp;
+  b.colors = full;
+  if (b.header_size >= 36 && le32(p + 32) != 0) {
+    b.colors = le32(p + 32);
+    if (b.colors > (b.bpp == 24 ? 256u : full)) return false;
+  }
+  uint64_t table = static_cast<uint64_t>(b.colors) * entry;
+  uint64_t stride = (static_cast<uint64_t>(b.width) * b.bpp + 31) / 32 * 4;
+  uint64_t need = b.header_size + table + stride * static_cast<uint64_t>(b.height);
+  if (need > n) return false;
+  b.bits_offset = b.header_size + static_cast<size_t>(table);
+  return true;
+}
+
+std::unique_ptr<dib_block> load(const char* path) { return path ? dib_load(path) : nullptr; }
+
+}  // namespace
+
+plat_surface dib_block::to_surface() const {
+  plat_surface s;
+  s.resize(width, height, 0);
+  const uint8_t* table = bytes.data() + header_size;
+  const uint32_t entry = header_size == 12 ? 3 : 4;
+  const size_t stride = (static_cast<size_t>(width) * bpp + 31) / 32 * 4;
+  auto color = [&](uint32_t i) -> uint32_t {
+    if (i >= colors) return 0;
+    const uint8_t* c = table + static_cast<size_t>(i) * entry;  // blue, green, red
+    return static_cast<uint32_t>(c[2]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[0];
+  };
+  for (int line = 0; line < height; ++line) {
+    const uint8_t* src = bytes.data() + bits_offset + static_cast<size_t>(line) * stride;
+    uint32_t* dst = s.row(height - 1 - line);  // scan line 0 is the bottom row
+    for (int x = 0; x < width; ++x) {
+      switch (bpp) {
+        case 1: dst[x] = color(src[x >> 3] >> (7 - (x & 7)) & 1); break;
+        case 4: dst[x] = color(x & 1 ? src[x >> 1] & 15 : src[x >> 1] >> 4); break;
+        case 8: dst[x] = color(src[x]); break;
+        default: {
+          const uint8_t* q = src + static_cast<size_t>(x) * 3;
+          dst[x] = static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[0];
+        }
+      }
+    }
+  }
+  return s;
+}
+
+std::unique_ptr<dib_block> dib_load(const char* path) {
+  FILE* f = plat_fopen(path, "rb");
+  if (!f) return nullptr;
+  std::unique_ptr<dib_block> b;
+  uint8_t head[14];
+  std::fseek(f, 0, SEEK_END);
+  long real = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  if (real >= 14 && real <= kMaxFile && std::fread(head, 1, 14, f) == 14 && head[0] == 'B' &&
+      head[1] == 'M') {
+    // The declared size must lie within the file: the rest after it is not read.
+    uint32_t size = le32(head + 2);
+    if (size > 14 && size <= static_cast<uint64_t>(real)) {
+      b = std::make_unique<dib_block>();
+      b->bytes.resize(size - 14);
+      if (std::fread(b->bytes.data(), 1, b->bytes.size(), f) != b->bytes.size() || !parse(*b))
+        b.reset();
+    }
+  }
+  std::fclose(f);
+  return b;
+}
+
+int bmp_draw(int x, int y, const char* path) {
+  auto b = load(path);
+  if (!b) return -1;
+  ras_dc dc;
+  if (!gr_prepare(dc)) return 0;
+  plat_surface img = b->to_surface();
+  ras_blit(dc, x, dc.surf->height - y - 1 - b->height, img, 0, 0, b->width, b->height);
+  return 0;
+}
+
+int bmp_draw_stretch(int x, int y, int width, int height, const char* path) {
+  auto b = load(path);
+  if (!b) return -1;
+  ras_dc dc;
+  if (!gr_prepare(dc)) return 0;
+  dc.rop = RAS_COPY;
+  int top = dc.surf->height - y - 1 - height;
+  ras_stretch(dc, {x, top, x + width, top + height}, b->to_surface());
+  return 0;
+}
+
+int bmp_draw_save(int x, int y, const char* path) {
+  auto b = load(path);
+  if (!b) return -1;
+  int slot = gr_save(x, y, b->width, b->height);
+  bmp_draw(x, y, path);
+  return slot;
+}
+
+int bmp_draw_cell(int column, int row, const char* path, int16_t* width, int16_t* height,
+                  int frame) {
+  gr_pt pos;
+  cell_to_pos(win_current(), gr_pt{static_cast<int16_t>(column), static_cast<int16_t>(row - 1)},
+              &pos);
+  auto b = load(path);
+  if (!b) return -1;
+  int w = b->width, h = b->height;
+  if (width) *width = static_cast<int16_t>(w);
+  if (height) *height = static_cast<int16_t>(h);
+  b.reset();
+  int x = pos.x, y = pos.y - h;
+  bmp_draw(x, y - 1, path);
+  if (frame) {
+    gr_rect(x, y, w - 1, h - 1);
+    gr_rect(x + 1, y + 1, w - 3, h - 3);
+  }
+  return 0;
+}
+
+int bmp_window(int x, int y, const char* path) {
+  auto b = load(path);
+  if (!b) return -1;
+  win_open(10, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(b->width),
+           static_cast<int16_t>(b->height), 4, path);
+  win_select(10);
+  // Lower-left corner at drawing y -1, i.e. device top 0: the bitmap fills its window.
+  bmp_draw(0, -1, path);
+  return 10;
+}

@@ -1,0 +1,210 @@
+#include "common/window/win_dialogs.h"
+
+#include <cstring>
+
+#include "common/window/win_slot.h"
+#include "platform/dialog.h"
+#include "platform/plat_path.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
+
+// Texts of the templates in common/window/dialogs (generated at configure time).
+const std::vector<const char*>& win_dialog_texts();
+
+namespace {
+
+enum { ID_FOLDER = 1088, ID_FILES = 1120, ID_DIRS = 1121, ID_NAME = 1152, ID_TYPE = 1136 };
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Wildcard match without regard to ASCII case: '*' any run, '?' one byte.
+bool wild(const char* p, const char* s) {
+  if (!*p) return !*s;
+  if (*p == '*') return wild(p + 1, s) || (*s && wild(p, s + 1));
+  if (!*s) return false;
+  if (*p != '?' && *p != *s) return false;
+  return wild(p + 1, s + 1);
+}
+
+bool matches(const std::string& patterns, const std::string& name) {
+  if (patterns.empty()) return true;
+  std::string n = lower(name);
+  size_t start = 0;
+  while (start <= patterns.size()) {
+    size_t semi = patterns.find(';', start);
+    if (semi == std::string::npos) semi = patterns.size();
+    std::string p = lower(patterns.substr(start, semi - start));
+    if (p == "*.*" || wild(p.c_str(), n.c_str())) return true;
+    start = semi + 1;
+  }
+  return false;
+}
+
+std::string join(const std::string& folder, const std::string& leaf) {
+  if (folder.empty()) return leaf;
+  char last = folder.back();
+  return last == '\\' || last == '/' || last == ':' ? folder + leaf : folder + "\\" + leaf;
+}
+
+struct open_state {
+  std::string folder;
+  std::vector<std::pair<std::string, std::string>> filters;
+  std::string chosen;
+};
+
+void refill(dlg_box& b, open_state& st) {
+  b.set_text(ID_FOLDER, st.folder.empty() ? std::string(".") : st.folder);
+  b.clear_items(ID_DIRS);
+  b.clear_items(ID_FILES);
+  b.add_item(ID_DIRS, "..");
+  int t = b.sel(ID_TYPE);
+  std::string pattern = t >= 0 && t < static_cast<int>(st.filters.size()) ? st.filters[t].second : "";
+  std::string dir = st.folder.empty() ? "." : st.folder;
+  for (const auto& name : plat_list_dir(dir)) {
+    if (plat_is_dir(join(dir, name)))
+      b.add_item(ID_DIRS, name);
+    else if (matches(pattern, name))
+      b.add_item(ID_FILES, name);
+  }
+}
+
+}  // namespace
+
+void win_dialogs_load() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* text : win_dialog_texts()) {
+    std::string err;
+    if (!dlg_register_template_text(text, &err)) plat_fail(err);
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> file_filter_split(const char* filter) {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!filter || !*filter) return out;
+  size_t len = std::strlen(filter);
+  char sep = filter[len - 1];
+  // The separator ends each string; the second byte of a double-byte character is no
+  // separator. An empty string ends the list.
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(filter[i]);
+    if (plat_is_lead_byte(c) && i + 1 < len) {
+      cur += filter[i];
+      cur += filter[++i];
+      continue;
+    }
+    if (filter[i] == sep) {
+      if (cur.empty()) break;
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += filter[i];
+    }
+  }
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) out.emplace_back(parts[i], parts[i + 1]);
+  return out;
+}
+
+int file_open_dlg(int slot, const char* filter, char* folder, const char* name,
+                  size_t folder_size) {
+  (void)slot;
+  win_dialogs_load();
+  if (!folder || folder_size == 0) return 0;
+  open_state st;
+  st.folder = std::string(folder, strnlen(folder, 255));
+  st.filters = file_filter_split(filter);
+  std::string initial = name ? std::string(name, strnlen(name, 259)) : std::string();
+  auto proc = [&](dlg_box& b, dlg_msg m, int id, int code) {
+    if (m == DLG_INIT) {
+      for (const auto& f : st.filters) b.add_item(ID_TYPE, f.first);
+      b.set_sel(ID_TYPE, 0);  // filter index 1
+      b.set_text(ID_NAME, initial);
+      refill(b, st);
+      b.set_focus(ID_NAME);
+      return true;
+    }
+    if (m != DLG_COMMAND) return false;
+    if (id == ID_TYPE && code == DLG_SELCHANGE) {
+      refill(b, st);
+    } else if (id == ID_FILES && code == DLG_SELCHANGE && b.sel(ID_FILES) >= 0) {
+      b.set_text(ID_NAME, b.item(ID_FILES)->items[b.sel(ID_FILES)]);
+    } else if (id == ID_DIRS && code == DLG_SELCHANGE && b.sel(ID_DIRS) >= 0) {
+      std::string d = b.item(ID_DIRS)->items[b.sel(ID_DIRS)];
+      std::string base = st.folder.empty() ? "." : st.folder;
+      st.folder = d == ".." ? plat_path_parent(base) : join(base, d);
+      refill(b, st);
+    } else if (id == DLG_IDOK) {
+      std::string n = b.text(ID_NAME, 259);
+      if (n.empty() || n.find_first_of("*?") != std::string::npos) return true;
+      st.chosen = join(st.folder, n);
+      b.end(1);
+    } else if (id == DLG_IDCANCEL) {
+      b.end(0);
+    }
+    return true;
+  };
+  // Headless runs: "file <path>" chooses that path, "file cancel" cancels.
+  int result = dlg_modal("FILEOPEN", [&](dlg_box& b, dlg_msg m, int id, int code) {
+    if (m == DLG_INIT) {
+      b.extra_verbs = {"file"};
+      b.on_script = [&](dlg_box& box, const plat_action& a) {
+        if (a.args.size() != 1)
+          plat_fail("run script line " + std::to_string(a.line) +
+                    ": \"file\" takes one path or cancel");
+        if (a.args[0] == "cancel") {
+          box.end(0);
+        } else {
+          st.chosen = plat_utf8_to_cp932(a.args[0]);
+          box.end(1);
+        }
+      };
+    }
+    return proc(b, m, id, code);
+  });
+  if (result != 1) return 0;
+  if (st.chosen.size() + 1 > folder_size || st.chosen.size() > 259) return 0;
+  std::memcpy(folder, st.chosen.c_str(), st.chosen.size() + 1);
+  return 1;
+}
+
+int kanji_input(int slot, int n, char* buffer) {
+  (void)slot;
+  win_dialogs_load();
+  if (!buffer) return 0;
+  std::string dialog_buf(buffer, strnlen(buffer, 255));
+  dlg_modal("101", [&](dlg_box& b, dlg_msg m, int id, int) {
+    switch (m) {
+      case DLG_INIT:
+        b.set_text(1000, dialog_buf);
+        b.set_focus(1000);
+        dialog_buf.clear();
+        return true;
+      case DLG_COMMAND:
+        if (id == DLG_IDOK) {
+          dialog_buf = b.text(1000, 255);
+          b.end(1);
+        }
+        return true;  // every other command is ignored, Esc's cancel included
+      case DLG_CLOSE:
+      case DLG_RBUTTON:
+        b.end(0);
+        return true;
+      default:
+        return false;
+    }
+  });
+  if (!dialog_buf.empty() && n >= 0) {
+    // The first n bytes, cut before a double-byte character that would be split.
+    size_t keep = plat_cp932_cut(dialog_buf.data(), dialog_buf.size(), static_cast<size_t>(n));
+    std::memcpy(buffer, dialog_buf.data(), keep);
+    buffer[keep] = '\0';
+  }
+  return 0;
+}

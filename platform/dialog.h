@@ -1,0 +1,174 @@
+// Dialog engine: templates kept as text data, dialog boxes with their controls, and the
+// modal and modeless runners. Dialogs are drawn through the raster into an image of their
+// own (caption bar and client area), so a snapshot shows them.
+//
+// Template text (UTF-8; texts become CP932 when loaded), one item per line, '#' comments:
+//   dialog <name>                      first line: the name ("101", "OUTDLG", "KIBO" ...)
+//   caption "<text>"
+//   font "<face>" <points>
+//   rect <x> <y> <width> <height>      dialog units; x = y = -1 centres the box
+//   child                              a page shown inside another dialog: no caption
+//   <class> <id> "<text>" <x> <y> <w> <h> [style ...]
+// Classes: static group bitmap edit button check radio list combo droplist tab.
+// Styles: default auto pushlike transparent hidden disabled group sort notify limit=<n>.
+//
+// In a headless run the run script drives dialogs (docs/dialogs.md): each dialog action names
+// the dialog, then the control id. A modal dialog waiting with no action left ends the run
+// with a message naming it.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/plat_script.h"
+#include "platform/plat_surface.h"
+
+enum dlg_class {
+  DLG_STATIC, DLG_GROUP, DLG_BITMAP, DLG_EDIT, DLG_BUTTON, DLG_CHECK, DLG_RADIO, DLG_LIST,
+  DLG_COMBO, DLG_DROPLIST, DLG_TAB,
+};
+
+enum : unsigned {
+  DLG_S_DEFAULT = 1, DLG_S_AUTO = 2, DLG_S_PUSHLIKE = 4, DLG_S_TRANSPARENT = 8,
+  DLG_S_HIDDEN = 16, DLG_S_DISABLED = 32, DLG_S_GROUP = 64, DLG_S_SORT = 128,
+  DLG_S_NOTIFY = 256,
+};
+
+// Notification codes handed with a command.
+enum : int {
+  DLG_CLICKED = 0, DLG_SELCHANGE = 1, DLG_EDITCHANGE = 5, DLG_CHANGE = 0x300,
+  DLG_TAB_SELCHANGE = -551,
+};
+
+// Standard command ids.
+enum : int { DLG_IDOK = 1, DLG_IDCANCEL = 2 };
+
+struct dlg_control_tpl {
+  dlg_class cls = DLG_STATIC;
+  int id = -1;
+  std::string text;  // CP932
+  int x = 0, y = 0, w = 0, h = 0;
+  unsigned style = 0;
+  int limit = 0;  // byte limit of an edit, 0 for none
+};
+
+struct dlg_template {
+  std::string name;
+  std::string caption;  // CP932
+  std::string font;     // CP932 face name
+  int points = 9;
+  int x = -1, y = -1, w = 0, h = 0;
+  bool child = false;
+  std::vector<dlg_control_tpl> controls;
+};
+
+// Parse a template; false with a message naming the template and line (unknown control
+// classes and styles included).
+bool dlg_parse_template(std::string_view utf8, dlg_template& out, std::string* error);
+// Register a template under its name (replaces one of the same name).
+void dlg_register_template(const dlg_template& t);
+// Parse and register; false with the message when the text is no valid template.
+bool dlg_register_template_text(std::string_view utf8, std::string* error);
+const dlg_template* dlg_find_template(std::string_view name);
+
+struct dlg_control : dlg_control_tpl {
+  bool enabled = true;
+  bool visible = true;
+  int check = 0;
+  std::vector<std::string> items;  // list, combo and tab entries (CP932)
+  int sel = -1;
+  plat_surface picture;  // bitmap controls
+};
+
+class dlg_box;
+enum dlg_msg { DLG_INIT, DLG_COMMAND, DLG_CLOSE, DLG_RBUTTON, DLG_KEY };
+// Dialog procedure: true when it handled the message. For DLG_COMMAND id is the control or
+// command id and code the notification; for DLG_KEY id is the key (13 Enter, 27 Esc, 9 Tab).
+using dlg_proc = std::function<bool(dlg_box&, dlg_msg, int id, int code)>;
+
+class dlg_box {
+ public:
+  dlg_box(const dlg_template& t, dlg_proc proc, dlg_box* parent);
+  const dlg_template& tpl() const { return tpl_; }
+  const std::string& name() const { return tpl_.name; }
+  dlg_box* parent() const { return parent_; }
+
+  dlg_control* item(int id);
+  const dlg_control* item(int id) const;
+  void set_text(int id, std::string_view cp932);
+  // Text of a control, at most max_bytes bytes, never splitting a double-byte character.
+  std::string text(int id, size_t max_bytes = 255) const;
+  void set_check(int id, int state);
+  int check(int id) const;
+  void enable(int id, bool on);
+  void show(int id, bool on);
+  int add_item(int id, std::string_view cp932);  // index of the new entry, -1 for no control
+  void clear_items(int id);
+  void set_sel(int id, int index);
+  int sel(int id) const;
+  void set_picture(int id, const plat_surface& picture);
+  void set_focus(int id) { focus_ = id; }
+  int focus() const { return focus_; }
+  int default_id() const;
+
+  // A page's position on its parent's client area (pixels) and whether it is shown.
+  void place(int x_px, int y_px) { x_px_ = x_px, y_px_ = y_px; }
+  void show_box(bool on) { shown_ = on; }
+  bool shown() const { return shown_; }
+
+  void end(int result);
+  bool ended() const { return ended_; }
+  int result() const { return result_; }
+
+  // Send a message to the procedure; false when it did not handle it.
+  bool send(dlg_msg m, int id = 0, int code = 0);
+  // The user's acts: what a click, a key or the close box does to the dialog.
+  void click(int id);
+  void type(int id, std::string_view cp932);
+  void choose(int id, int index);
+  void key(int k);
+  void close_box();
+
+  // Pixel size of one dialog unit in x and y (times 4 and 8).
+  int base_x() const { return base_x_; }
+  int base_y() const { return base_y_; }
+  // The whole dialog drawn: caption bar (unless a page) and client area with its pages.
+  plat_surface render() const;
+  void render_client(plat_surface& s, int ox, int oy) const;
+
+  // Verbs of the run script this dialog takes besides the dialog verbs (the open-file dialog
+  // takes "file"), and its handler of them.
+  std::vector<std::string> extra_verbs;
+  std::function<void(dlg_box&, const plat_action&)> on_script;
+
+ private:
+  dlg_template tpl_;
+  std::vector<dlg_control> controls_;
+  dlg_proc proc_;
+  dlg_box* parent_;
+  int focus_ = -1;
+  bool ended_ = false;
+  int result_ = 0;
+  bool shown_ = true;
+  int x_px_ = 0, y_px_ = 0;
+  int base_x_ = 6, base_y_ = 12;
+};
+
+// Run a dialog modally: DLG_INIT, then user acts until the procedure calls end(). The
+// result given to end(); -1 when there is no template of that name.
+int dlg_modal(std::string_view name, dlg_proc proc, dlg_box* parent = nullptr);
+// Open a modeless dialog (a page when parent is given); nullptr when there is no template.
+// It takes script actions while open and lives until dlg_destroy.
+dlg_box* dlg_modeless(std::string_view name, dlg_proc proc, dlg_box* parent = nullptr);
+void dlg_destroy(dlg_box* box);
+// Open dialog (modal or modeless) of that name, the latest one first; nullptr when none.
+dlg_box* dlg_find_open(std::string_view name);
+// Carry out one dialog action of the run script (verbs "dlg_..."); for the window layer's
+// event loop while modeless dialogs are open. false when the verb is no dialog verb.
+bool dlg_script_dispatch(const plat_action& a);
+// Open pages of a dialog (modeless children made from child templates), in opening order.
+std::vector<const dlg_box*> dlg_children_of(const dlg_box* parent);
+// The dialog verbs of the run script.
+const std::vector<std::string>& dlg_script_verbs();

@@ -1,0 +1,213 @@
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool clipped_out(const ras_dc& dc, int x, int y) {
+  if (!dc.surf->inside(x, y)) return true;
+  if (dc.clip_on && (x < dc.clip.left || x >= dc.clip.right || y < dc.clip.top ||
+                     y >= dc.clip.bottom))
+    return true;
+  return false;
+}
+
+inline void put(uint32_t& p, uint32_t c, ras_rop rop) {
+  if (rop == RAS_XOR)
+    p = (p ^ c) & 0x00FFFFFFu;
+  else
+    p = c & 0x00FFFFFFu;
+}
+
+// Rows [top, bottom) and columns [left, right) that may be touched: surface and clip.
+ras_rect visible(const ras_dc& dc) {
+  ras_rect r{0, 0, dc.surf->width, dc.surf->height};
+  if (dc.clip_on) {
+    r.left = std::max(r.left, dc.clip.left);
+    r.top = std::max(r.top, dc.clip.top);
+    r.right = std::min(r.right, dc.clip.right);
+    r.bottom = std::min(r.bottom, dc.clip.bottom);
+  }
+  return r;
+}
+
+}  // namespace
+
+void ras_pixel(const ras_dc& dc, int x, int y, uint32_t color) {
+  if (!dc.surf || clipped_out(dc, x, y)) return;
+  put(dc.surf->row(y)[x], color, dc.rop);
+}
+
+void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color) {
+  if (!dc.surf) return;
+  ras_rect v = visible(dc);
+  if (y < v.top || y >= v.bottom) return;
+  x0 = std::max(x0, v.left);
+  x1 = std::min(x1, v.right);
+  uint32_t* row = dc.surf->row(y);
+  for (int x = x0; x < x1; ++x) put(row[x], color, dc.rop);
+}
+
+void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1) {
+  if (!dc.surf || !dc.pen_on) return;
+  // Bresenham; the end point is not drawn.
+  long dx = std::labs(static_cast<long>(x1) - x0), dy = -std::labs(static_cast<long>(y1) - y0);
+  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  long err = dx + dy;
+  int x = x0, y = y0;
+  while (x != x1 || y != y1) {
+    ras_pixel(dc, x, y, dc.pen);
+    long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed) {
+  if (n < 2) return;
+  for (int i = 0; i + 1 < n; ++i) ras_line(dc, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+  if (closed) ras_line(dc, pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y);
+}
+
+void ras_polygon(const ras_dc& dc, const ras_point* pts, int n) {
+  if (!dc.surf || n < 2) return;
+  if (dc.brush_on && n >= 3) {
+    int ymin = pts[0].y, ymax = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+      ymin = std::min(ymin, pts[i].y);
+      ymax = std::max(ymax, pts[i].y);
+    }
+    ras_rect v = visible(dc);
+    ymin = std::max(ymin, v.top);
+    ymax = std::min(ymax, v.bottom);
+    struct cross {
+      double x;
+      int dir;
+    };
+    std::vector<cross> xs;
+    for (int y = ymin; y < ymax; ++y) {
+      double yc = y + 0.5;  // sample at pixel centres
+      xs.clear();
+      for (int i = 0; i < n; ++i) {
+        const ras_point& a = pts[i];
+        const ras_point& b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        bool up = a.y < b.y;
+        double ya = up ? a.y : b.y, yb = up ? b.y : a.y;
+        if (yc < ya || yc >= yb) continue;
+        double t = (yc - a.y) / static_cast<double>(b.y - a.y);
+        xs.push_back({a.x + t * (b.x - a.x), up ? 1 : -1});
+      }
+      std::sort(xs.begin(), xs.end(), [](const cross& p, const cross& q) { return p.x < q.x; });
+      int wind = 0;
+      for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        wind += xs[k].dir;
+        if (wind == 0) continue;
+        // Pixels whose centre lies in [xs[k], xs[k+1]).
+        int x0 = static_cast<int>(std::ceil(xs[k].x - 0.5));
+        int x1 = static_cast<int>(std::ceil(xs[k + 1].x - 0.5));
+        ras_span(dc, x0, x1, y, dc.brush);
+      }
+    }
+  }
+  ras_polyline(dc, pts, n, true);
+}
+
+void ras_rectangle(const ras_dc& dc, const ras_rect& b) {
+  if (!dc.surf || b.right <= b.left || b.bottom <= b.top) return;
+  if (dc.brush_on)
+    for (int y = b.top + 1; y < b.bottom - 1; ++y) ras_span(dc, b.left + 1, b.right - 1, y, dc.brush);
+  if (dc.pen_on) {
+    ras_point p[4] = {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1},
+                      {b.left, b.bottom - 1}};
+    if (b.right - b.left == 1 || b.bottom - b.top == 1) {
+      for (int y = b.top; y < b.bottom; ++y) ras_span(dc, b.left, b.right, y, dc.pen);
+    } else {
+      ras_polyline(dc, p, 4, true);
+    }
+  }
+}
+
+void ras_ellipse(const ras_dc& dc, const ras_rect& b, bool fill) {
+  if (!dc.surf) return;
+  int w = b.right - b.left, h = b.bottom - b.top;
+  if (w <= 0 || h <= 0) return;
+  double a = (w - 1) / 2.0, bb = (h - 1) / 2.0;
+  // Horizontal extent of every row (from the row's distance to the centre).
+  std::vector<int> xl(h), xr(h);
+  for (int j = 0; j < h; ++j) {
+    double dy = j - bb;
+    double dx = bb > 0 ? a * std::sqrt(std::max(0.0, 1.0 - (dy / bb) * (dy / bb))) : a;
+    xl[j] = static_cast<int>(std::lround(a - dx));
+    xr[j] = w - 1 - xl[j];  // mirrored, so the figure is symmetric
+  }
+  if (fill && dc.brush_on)
+    for (int j = 0; j < h; ++j) ras_span(dc, b.left + xl[j], b.left + xr[j] + 1, b.top + j, dc.brush);
+  if (!dc.pen_on) return;
+  // Outline: the row extents joined by the column extents, each pixel once.
+  std::vector<uint8_t> mark(static_cast<size_t>(w) * h, 0);
+  for (int j = 0; j < h; ++j) {
+    mark[static_cast<size_t>(j) * w + xl[j]] = 1;
+    mark[static_cast<size_t>(j) * w + xr[j]] = 1;
+  }
+  for (int i = 0; i < w; ++i) {
+    double dx = i - a;
+    double dy = a > 0 ? bb * std::sqrt(std::max(0.0, 1.0 - (dx / a) * (dx / a))) : bb;
+    int yt = static_cast<int>(std::lround(bb - dy)), yb = h - 1 - yt;
+    mark[static_cast<size_t>(yt) * w + i] = 1;
+    mark[static_cast<size_t>(yb) * w + i] = 1;
+  }
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i)
+      if (mark[static_cast<size_t>(j) * w + i]) ras_pixel(dc, b.left + i, b.top + j, dc.pen);
+}
+
+void ras_fill(const ras_dc& dc, const ras_rect& b, uint32_t color) {
+  for (int y = b.top; y < b.bottom; ++y) ras_span(dc, b.left, b.right, y, color);
+}
+
+void ras_blit(const ras_dc& dc, int dx, int dy, const plat_surface& src, int sx, int sy, int w,
+              int h) {
+  if (!dc.surf) return;
+  ras_rect v = visible(dc);
+  for (int j = 0; j < h; ++j) {
+    int y = dy + j;
+    if (y < v.top || y >= v.bottom) continue;
+    uint32_t* row = dc.surf->row(y);
+    for (int i = 0; i < w; ++i) {
+      int x = dx + i;
+      if (x < v.left || x >= v.right) continue;
+      int ux = sx + i, uy = sy + j;
+      uint32_t c = src.inside(ux, uy) ? src.px[static_cast<size_t>(uy) * src.width + ux] : 0;
+      put(row[x], c, dc.rop);
+    }
+  }
+}
+
+void ras_stretch(const ras_dc& dc, const ras_rect& d, const plat_surface& src) {
+  if (!dc.surf || src.width <= 0 || src.height <= 0) return;
+  int w = d.right - d.left, h = d.bottom - d.top;
+  if (w <= 0 || h <= 0) return;
+  ras_rect v = visible(dc);
+  for (int j = 0; j < h; ++j) {
+    int y = d.top + j;
+    if (y < v.top || y >= v.bottom) continue;
+    int uy = static_cast<int>(static_cast<int64_t>(j) * src.height / h);
+    uint32_t* row = dc.surf->row(y);
+    for (int i = 0; i < w; ++i) {
+      int x = d.left + i;
+      if (x < v.left || x >= v.right) continue;
+      int ux = static_cast<int>(static_cast<int64_t>(i) * src.width / w);
+      put(row[x], src.px[static_cast<size_t>(uy) * src.width + ux], dc.rop);
+    }
+  }
+}

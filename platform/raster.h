@@ -1,0 +1,92 @@
+// Raster drawing on a pixel surface with the semantics of the original graphics device:
+// aliased one-pixel pens, solid brushes, copy or XOR raster operation, winding polygon fill,
+// one rectangular clip region, opaque or transparent text background.
+//
+// Coordinates are device pixels, y downward from the top of the surface. Pixels and colours
+// are 0x00RRGGBB. Rectangles exclude their right and bottom edges, as on the device; a line
+// excludes its end point, so a polyline draws each vertex once (an XOR figure drawn twice
+// restores the surface bit for bit).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/plat_surface.h"
+
+enum ras_rop { RAS_COPY, RAS_XOR };
+
+struct ras_rect {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
+};
+
+struct ras_point {
+  int x = 0, y = 0;
+};
+
+// Font faces available to text output.
+enum ras_face { RAS_GOTHIC, RAS_MINCHO };
+
+struct ras_font {
+  ras_face face = RAS_GOTHIC;
+  int width = 8;    // pixel width of a half-width character cell
+  int height = 16;  // pixel height of a cell
+};
+
+// Face for a CP932 face name: the Mincho faces map to the Mincho substitute, everything else
+// to the Gothic one.
+ras_face ras_face_for(std::string_view cp932_name);
+
+// The state a drawing call prepares before it draws. The default matches a fresh device
+// context: black one-pixel pen, white brush, copy mode, no clipping, opaque white text
+// background, black text.
+struct ras_dc {
+  plat_surface* surf = nullptr;
+  ras_rop rop = RAS_COPY;
+  bool clip_on = false;
+  ras_rect clip;
+  bool pen_on = true;
+  uint32_t pen = 0x000000;
+  bool brush_on = true;
+  uint32_t brush = 0xFFFFFF;
+  bool opaque = true;
+  uint32_t bk = 0xFFFFFF;
+  uint32_t text = 0x000000;
+  ras_font font;
+};
+
+// One pixel through the raster operation and the clip region (nothing outside the surface).
+void ras_pixel(const ras_dc& dc, int x, int y, uint32_t color);
+// Horizontal run [x0, x1) on row y in the given colour.
+void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color);
+
+// Line with the pen from (x0, y0) up to but excluding (x1, y1).
+void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1);
+// Connected line through n points; closed adds the segment from the last point to the first.
+void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed = false);
+// Polygon: interior filled with the brush (winding rule, pixel centres), then the closed
+// outline with the pen.
+void ras_polygon(const ras_dc& dc, const ras_point* pts, int n);
+// Rectangle in the box [left, right) x [top, bottom): brush interior, pen outline.
+void ras_rectangle(const ras_dc& dc, const ras_rect& box);
+// Ellipse inscribed in the box: outline with the pen; with fill the interior with the brush.
+void ras_ellipse(const ras_dc& dc, const ras_rect& box, bool fill);
+// Solid fill of a rectangle in the given colour through the raster operation and clip.
+void ras_fill(const ras_dc& dc, const ras_rect& box, uint32_t color);
+
+// Copy w x h pixels of src from (sx, sy) to (dx, dy) of dc's surface through dc's raster
+// operation and clip region; source pixels outside src read as black.
+void ras_blit(const ras_dc& dc, int dx, int dy, const plat_surface& src, int sx, int sy, int w,
+              int h);
+// Copy the whole of src into the destination box, scaled by nearest pixel.
+void ras_stretch(const ras_dc& dc, const ras_rect& dst, const plat_surface& src);
+
+// Number of cells CP932 text takes: one per single-byte character, two per double-byte one.
+int ras_text_cells(std::string_view cp932);
+// Draw CP932 text with its top-left corner at (x, y) in dc's font, text colour and
+// background mode; every character sits in its own cells (font width x height each).
+// Returns the width drawn in pixels.
+int ras_text(const ras_dc& dc, int x, int y, std::string_view cp932);
+
+// Read a PNG file (host path) into a surface, e.g. to compare a snapshot; false when it cannot
+// be read. Writing is plat_save_png (platform/plat_png.h).
+bool ras_load_png(const std::string& host_path, plat_surface& out);

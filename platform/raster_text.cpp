@@ -1,0 +1,122 @@
+// Text output: each character is shaped by pango into a one-bit mask of its own cells and
+// combined with the surface through the raster operation here, so text follows the same
+// copy/XOR and clip rules as lines and fills.
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/plat_text.h"
+#include "platform/raster.h"
+
+namespace {
+
+struct glyph_mask {
+  int w = 0, h = 0;
+  std::vector<uint8_t> on;  // w * h, 1 where the character is inked
+};
+
+const char* family(ras_face f) { return f == RAS_MINCHO ? "IPAMincho" : "IPAGothic"; }
+
+// Render one character (UTF-8) to fill a box of w x h pixels: its advance is scaled to the
+// box width and its line height to the box height, whatever the substitute font's metrics.
+glyph_mask render(const std::string& utf8, ras_face face, int w, int h) {
+  glyph_mask g;
+  g.w = w;
+  g.h = h;
+  g.on.assign(static_cast<size_t>(w) * h, 0);
+  if (w <= 0 || h <= 0 || utf8.empty()) return g;
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+  std::vector<unsigned char> buf(static_cast<size_t>(stride) * h, 0);
+  cairo_surface_t* cs =
+      cairo_image_surface_create_for_data(buf.data(), CAIRO_FORMAT_A8, w, h, stride);
+  cairo_t* cr = cairo_create(cs);
+  PangoLayout* lay = pango_cairo_create_layout(cr);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_FULL);
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(pango_layout_get_context(lay), fo);
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, family(face));
+  pango_font_description_set_absolute_size(desc, static_cast<double>(h) * PANGO_SCALE);
+  pango_layout_set_font_description(lay, desc);
+  pango_layout_set_text(lay, utf8.c_str(), static_cast<int>(utf8.size()));
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(lay, &ink, &logical);
+  double sx = logical.width > 0 ? static_cast<double>(w) / logical.width : 1.0;
+  double sy = logical.height > h ? static_cast<double>(h) / logical.height : 1.0;
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  cairo_scale(cr, sx, sy);
+  cairo_move_to(cr, -logical.x, -logical.y);
+  pango_cairo_show_layout(cr, lay);
+  cairo_surface_flush(cs);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      g.on[static_cast<size_t>(y) * w + x] = buf[static_cast<size_t>(y) * stride + x] >= 128;
+  pango_font_description_free(desc);
+  cairo_font_options_destroy(fo);
+  g_object_unref(lay);
+  cairo_destroy(cr);
+  cairo_surface_destroy(cs);
+  return g;
+}
+
+const glyph_mask& mask_for(std::string_view cp932_char, ras_face face, int w, int h) {
+  static std::unordered_map<std::string, glyph_mask> cache;
+  std::string key;
+  key += static_cast<char>('0' + face);
+  key += std::to_string(w) + "x" + std::to_string(h) + ":";
+  key += cp932_char;
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  std::string utf8;
+  unsigned char c0 = static_cast<unsigned char>(cp932_char[0]);
+  if (c0 >= 0x20 && c0 != 0x7F) utf8 = plat_cp932_to_utf8(cp932_char);
+  return cache.emplace(key, render(utf8, face, w, h)).first->second;
+}
+
+}  // namespace
+
+ras_face ras_face_for(std::string_view name) {
+  std::string u = plat_cp932_to_utf8(name);
+  return u.find("明朝") != std::string::npos || u.find("Mincho") != std::string::npos ? RAS_MINCHO
+                                                                                      : RAS_GOTHIC;
+}
+
+int ras_text_cells(std::string_view s) {
+  // One cell per single-byte character and two per double-byte one: one per byte.
+  return static_cast<int>(s.size());
+}
+
+int ras_text(const ras_dc& dc, int x, int y, std::string_view s) {
+  const int cw = dc.font.width, ch = dc.font.height;
+  if (!dc.surf || cw <= 0 || ch <= 0) return 0;
+  int pen_x = x;
+  for (size_t i = 0; i < s.size();) {
+    size_t len = plat_is_lead_byte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+    int w = cw * static_cast<int>(len);
+    const glyph_mask& g = mask_for(s.substr(i, len), dc.font.face, w, ch);
+    for (int j = 0; j < ch; ++j) {
+      for (int k = 0; k < w; ++k) {
+        bool ink = g.on[static_cast<size_t>(j) * w + k] != 0;
+        if (ink)
+          ras_pixel(dc, pen_x + k, y + j, dc.text);
+        else if (dc.opaque)
+          ras_pixel(dc, pen_x + k, y + j, dc.bk);
+      }
+    }
+    pen_x += w;
+    i += len;
+  }
+  return pen_x - x;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The font libraries keep their caches for the life of the process; sanitizer builds should
+// not report them as leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libpango\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\n";
+}
+#endif

@@ -1,0 +1,149 @@
+#include "common/window/win_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/dialog.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
+#include "platform/raster.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+struct failed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class WinDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat_set_fail_handler([](const std::string& m) { throw failed(m); });
+  }
+  void TearDown() override { plat_set_fail_handler(nullptr); }
+  void script(const std::string& s) { ASSERT_TRUE(plat_script_load_text(s)); }
+  kobu_test::TempRoot root_;
+};
+
+TEST_F(WinDialogs, BuiltInTemplatesLoad) {
+  win_dialogs_load();
+  const dlg_template* t = dlg_find_template("101");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->caption, sj("漢字入力"));
+  EXPECT_EQ(t->w, 269);
+  EXPECT_EQ(t->h, 27);
+  ASSERT_EQ(t->controls.size(), 1u);
+  EXPECT_EQ(t->controls[0].id, 1000);
+  EXPECT_EQ(t->controls[0].x, 10);
+  EXPECT_EQ(t->controls[0].w, 250);
+  EXPECT_TRUE(dlg_find_template("FILEOPEN"));
+}
+
+TEST_F(WinDialogs, KanjiInputKeepsNBytesAndOnlyOkReads) {
+  char buf[16];
+  struct {
+    const char* script;
+    int n;
+    const char* start;
+    const char* want;
+  } cases[] = {
+      {"dlg_type 101 1000 \"漢字入\"\ndlg_key 101 enter\n", 4, "", "漢字"},  // 6 bytes -> 4
+      {"dlg_type 101 1000 \"漢字入\"\ndlg_command 101 1\n", 3, "", "漢"},    // no half character
+      {"dlg_type 101 1000 \"ABCDEF\"\ndlg_key 101 enter\n", 4, "", "ABCD"},
+      {"dlg_type 101 1000 \"新しい\"\ndlg_close 101\n", 10, "元", "元"},
+      {"dlg_type 101 1000 \"新しい\"\ndlg_rclick 101\n", 10, "元", "元"},
+      // Esc does not close: the OK that follows still reads the edit.
+      {"dlg_type 101 1000 \"AB\"\ndlg_key 101 esc\ndlg_key 101 enter\n", 10, "x", "AB"},
+      // The edit shows the text handed in; OK with it unchanged keeps it.
+      {"dlg_key 101 enter\n", 10, "既存", "既存"},
+      // OK on an empty edit leaves the buffer as it was.
+      {"dlg_type 101 1000 \"\"\ndlg_key 101 enter\n", 10, "元", "元"},
+  };
+  for (const auto& c : cases) {
+    script(c.script);
+    std::strcpy(buf, sj(c.start));
+    EXPECT_EQ(kanji_input(0, c.n, buf), 0);
+    EXPECT_EQ(plat_cp932_to_utf8(buf), c.want) << c.script;
+    EXPECT_FALSE(plat_script_peek()) << c.script;
+  }
+}
+
+TEST_F(WinDialogs, KanjiInputLeftWaitingEndsTheRunNamingTheDialog) {
+  script("dlg_key 101 esc\n");
+  char buf[8] = "";
+  try {
+    kanji_input(0, 4, buf);
+    ADD_FAILURE();
+  } catch (const failed& e) {
+    EXPECT_NE(std::string(e.what()).find("dialog 101 \"漢字入力\""), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(WinDialogs, SnapshotOfDialog101ShowsTheText) {
+  std::string png = root_.host() + "/d101.png";
+  script("dlg_type 101 1000 \"木造住宅の構造計算\"\ndlg_snapshot 101 \"" + png + "\"\ndlg_key 101 enter\n");
+  char buf[64] = "";
+  kanji_input(0, 60, buf);
+  plat_surface img;
+  ASSERT_TRUE(ras_load_png(png, img));
+  EXPECT_EQ(img.width, 269 * 2 + 2);    // System font: 8 x 16 cells, 2 pixels per unit
+  EXPECT_EQ(img.height, 27 * 2 + 24 + 1);
+  // The edit (white) holds dark text pixels: 9 full-width characters, 144 pixels.
+  int dark = 0;
+  for (int y = 24 + 16; y < 24 + 40; ++y)
+    for (int x = 1 + 24; x < 1 + 24 + 144; ++x) dark += img.row(y)[x] == 0;
+  EXPECT_GT(dark, 300);
+  EXPECT_EQ(plat_recorded().back(), "snapshot " + png);
+}
+
+TEST_F(WinDialogs, FilterTextSplitsAtItsLastCharacter) {
+  auto f = file_filter_split("Ftd Files(*.ftd)|*.ftd|Fx Files(*.fx)|*.fx||");
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0], (std::pair<std::string, std::string>{"Ftd Files(*.ftd)", "*.ftd"}));
+  EXPECT_EQ(f[1], (std::pair<std::string, std::string>{"Fx Files(*.fx)", "*.fx"}));
+  // A blank as the separator; a description without a pattern offers nothing.
+  EXPECT_EQ(file_filter_split("A *.a B *.b  ").size(), 2u);
+  EXPECT_TRUE(file_filter_split(sj("DXFﾌｧｲﾙ(*.DXF) ")).empty());
+  EXPECT_TRUE(file_filter_split("").empty());
+  // The second byte of a double-byte character is no separator: "表" is 0x95 0x7C ('|').
+  auto k = file_filter_split(sj("表|*.x||"));
+  ASSERT_EQ(k.size(), 1u);
+  EXPECT_EQ(k[0].first, sj("表"));
+}
+
+TEST_F(WinDialogs, OpenFileDialogListsFilteredFilesAndTakesTheScriptsPath) {
+  std::filesystem::create_directories(root_.host() + "/c/cad/sub");
+  for (const char* n : {"a.ftd", "B.FTD", "c.fx", "d.txt"})
+    kobu_test::TempRoot::write_file(root_.host() + "/c/cad/" + n, "x");
+  std::vector<std::string> files, types;
+  win_dialogs_load();
+  char folder[256];
+  // Chosen in the dialog itself: the second filter, then the file list entry.
+  script("dlg_choose FILEOPEN 1136 1\ndlg_choose FILEOPEN 1120 0\ndlg_press FILEOPEN 1\n");
+  std::strcpy(folder, "C:\\cad");
+  EXPECT_EQ(file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd|Fx Files(*.fx)|*.fx||", folder, "*.ftd"), 1);
+  EXPECT_STREQ(folder, "C:\\cad\\c.fx");
+  // The first filter offers the ftd files whatever their case.
+  std::string png = root_.host() + "/open.png";
+  script("dlg_snapshot FILEOPEN \"" + png + "\"\ndlg_choose FILEOPEN 1120 \"B.FTD\"\ndlg_press FILEOPEN 1\n");
+  std::strcpy(folder, "C:\\cad");
+  EXPECT_EQ(file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd|Fx Files(*.fx)|*.fx||", folder, "*.ftd"), 1);
+  EXPECT_STREQ(folder, "C:\\cad\\B.FTD");
+  // Headless "file" action, and cancel leaving the folder unchanged.
+  script("file \"D:\\plans\\house.ftd\"\n");
+  EXPECT_EQ(file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd||", folder, "*.ftd"), 1);
+  EXPECT_STREQ(folder, "D:\\plans\\house.ftd");
+  script("file cancel\n");
+  EXPECT_EQ(file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd||", folder, "*.ftd"), 0);
+  EXPECT_STREQ(folder, "D:\\plans\\house.ftd");
+  // A path that does not fit the caller's buffer is refused.
+  char small[8] = "x";
+  script("file \"C:\\a\\long\\path.ftd\"\n");
+  EXPECT_EQ(file_open_dlg(0, "F|*.ftd||", small, "", sizeof small), 0);
+  EXPECT_STREQ(small, "x");
+}
+
+}  // namespace
