@@ -1,0 +1,87 @@
+// Pile bearing-capacity masters FTPMAS.DAT (af file 296) and FTPMAS2.DAT (532).
+//
+// A file is the 32-byte af header and six guideline records of 206,584 bytes. A record holds
+// eight pile-kind groups, a group twenty items. Every 4-byte value is big-endian on disk and
+// native in memory (the af layer converts by pmas_layout); byte and text fields are copied
+// unchanged. Texts are CP932, NUL-padded, and a text that fills its field has no NUL: read
+// them bounded by the field width.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "common/afile/afile.h"
+
+inline constexpr int PMAS_RECORDS = 6;
+inline constexpr int PMAS_GROUPS = 8;
+inline constexpr int PMAS_ITEMS = 20;
+inline constexpr int PMAS_ITEM_FLOATS = 287;
+inline constexpr int PMAS_PILE_FLOATS = 47;  // floats 0-46: pile-level values
+inline constexpr int PMAS_SIZE_COLUMNS = 10;
+inline constexpr int PMAS_SIZE_FLOATS = 20;  // floats per size column
+inline constexpr int PMAS_SIZE_FIRST = PMAS_PILE_FLOATS;  // float 47 starts column 0
+
+struct pmas_item {
+  char name[48];
+  char short_name[24];
+  char approval_no[28];    // approved-method items
+  char approval_date[24];  // approved-method items
+  int8_t code0;            // per kind (approved-method items: fixing liquid)
+  int8_t kind;             // copy of the group's kind_no
+  int8_t kind2;
+  int8_t method;           // cast-in-place items
+  int8_t stratum;          // cast-in-place items
+  int8_t company;          // prestressed reinforced concrete items
+  int8_t codes[10];        // kept unchanged
+  float f[PMAS_ITEM_FLOATS];  // float n at item offset 140 + 4 n
+
+  // Float j (0-19) of size column k (0-9).
+  float& size(int k, int j) { return f[PMAS_SIZE_FIRST + PMAS_SIZE_FLOATS * k + j]; }
+  float size(int k, int j) const { return f[PMAS_SIZE_FIRST + PMAS_SIZE_FLOATS * k + j]; }
+};
+
+struct pmas_kind {
+  int8_t kind_no;  // 0 empty, 1-8 pile kind
+  uint8_t reserved[11];
+  char kind_name[32];
+  char kind_subname[8];
+  int32_t reserved2;  // written 0
+  pmas_item items[PMAS_ITEMS];
+};
+
+struct pmas_rec {
+  int8_t gl_no;  // guideline number 0-5
+  uint8_t reserved[11];
+  char gl_name[32];
+  char gl_subname[8];
+  int32_t reserved2;  // 1 in a fresh image
+  pmas_kind groups[PMAS_GROUPS];
+};
+
+static_assert(sizeof(pmas_item) == 1288);
+static_assert(offsetof(pmas_item, short_name) == 48);
+static_assert(offsetof(pmas_item, approval_no) == 72);
+static_assert(offsetof(pmas_item, approval_date) == 100);
+static_assert(offsetof(pmas_item, code0) == 124);
+static_assert(offsetof(pmas_item, kind) == 125);
+static_assert(offsetof(pmas_item, company) == 129);
+static_assert(offsetof(pmas_item, codes) == 130);
+static_assert(offsetof(pmas_item, f) == 140);
+static_assert(offsetof(pmas_item, f) + 4 * PMAS_SIZE_FIRST == 328);
+static_assert(offsetof(pmas_item, f) + 4 * 247 == 1128);
+static_assert(sizeof(pmas_kind) == 25816);
+static_assert(offsetof(pmas_kind, kind_name) == 12);
+static_assert(offsetof(pmas_kind, kind_subname) == 44);
+static_assert(offsetof(pmas_kind, reserved2) == 52);
+static_assert(offsetof(pmas_kind, items) == 56);
+static_assert(sizeof(pmas_rec) == 206584);
+static_assert(offsetof(pmas_rec, gl_name) == 12);
+static_assert(offsetof(pmas_rec, gl_subname) == 44);
+static_assert(offsetof(pmas_rec, reserved2) == 52);
+static_assert(offsetof(pmas_rec, groups) == 56);
+static_assert(sizeof(pmas_rec) * PMAS_RECORDS + AF_HEADER_SIZE == 1239536);
+
+// Byte-order layout of one record: 52 text bytes and one 4-byte value, then per group 52 text
+// bytes and one 4-byte value and per item 140 text bytes and 287 4-byte values. Ends with {0,0}.
+const af_layout_pair* pmas_layout();
+// Swaps n whole records between file and native order (its own inverse).
+void pmas_swap(pmas_rec* recs, int n);
