@@ -10,25 +10,6 @@
 
 namespace {
 
-// Plain file copy for project creation (the input program's own copy shows its failures).
-int copy_file(const char* src, const char* dst) {
-  FILE* in = plat_fopen(src, "rb");
-  if (!in) return 1;
-  FILE* out = plat_fopen(dst, "wb");
-  if (!out) {
-    std::fclose(in);
-    return 1;
-  }
-  char buf[65536];
-  size_t n;
-  bool ok = true;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = std::fwrite(buf, 1, n, out) == n;
-  ok = !std::ferror(in) && ok;
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  return ok ? 0 : 1;
-}
-
 bool write_text(const std::string& win, const std::string& line) {
   FILE* f = plat_fopen(win, "wb");
   if (!f) return false;
@@ -64,7 +45,7 @@ int main() {
   }
   wfc_set_lognames("WCOMP.LOG", "CERR");
   wfc_hooks hooks{};
-  hooks.lz_file_copy = copy_file;
+  hooks.lz_file_copy = wfc_plain_copy;
   wfc_set_hooks(hooks);
 
   const int16_t project = 1;

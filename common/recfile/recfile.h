@@ -95,6 +95,10 @@ int hook_dxf_import(dxf_import_set* set);
 int hook_list_win_save();
 int hook_ftd_import(const char* path, const ftd_import_set* copy);
 
+// Plain file copy, for programs that bind a copy hook without compressed sources.
+// 0 when the target is now a copy of the source.
+int wfc_plain_copy(const char* src, const char* dst);
+
 // Open-file choice used by the backup (the window layer's file_open_dlg once it exists;
 // until then the script's "file" answer). Returns 1 with the path in buf, 0 on cancel.
 using wfc_file_dlg_fn = int (*)(const char* filter, const char* default_name, char* buf,

@@ -10,23 +10,6 @@
 
 namespace {
 
-int copy_hook(const char* src, const char* dst) {
-  FILE* in = plat_fopen(src, "rb");
-  if (!in) return 1;
-  FILE* out = plat_fopen(dst, "wb");
-  if (!out) {
-    std::fclose(in);
-    return 1;
-  }
-  char buf[65536];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = std::fwrite(buf, 1, n, out) == n && ok;
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  return ok ? 0 : 1;
-}
-
 class ProjectFromM1 : public Install {
  protected:
   void SetUp() override {
@@ -38,7 +21,7 @@ class ProjectFromM1 : public Install {
     std::string err;
     ASSERT_TRUE(write_master_set(set, 1, install_host_dir("C:\\KOBU"), err)) << err;
     wfc_hooks h{};
-    h.lz_file_copy = copy_hook;
+    h.lz_file_copy = wfc_plain_copy;
     wfc_set_hooks(h);
     ASSERT_EQ(wfc_project_make(1, 1), 0);
   }
