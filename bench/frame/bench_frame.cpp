@@ -17,6 +17,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
+#include "tests/support/scratch_project.h"
 
 extern "C" {
 void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info);
@@ -29,18 +30,7 @@ namespace {
 int quiet(const char*) { return 0; }
 
 void setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char tmpl[] = "/tmp/kobu-bench-frame-XXXXXX";
-  plat_set_root(mkdtemp(tmpl));
-  plat_mkdir("C:\\");
-  plat_mkdir("C:\\D");
-  plat_mkdir("C:\\D\\zd001");
-  std::strcpy(wfc_env.drive, "C:");
-  std::strcpy(wfc_env.folder, "K");
-  std::strcpy(wfc_env.dataroot, "C:\\D\\");
-  wfc_project_set(1);
+  kobu_test::scratch_project();
   progress_line_bind(quiet);
 }
 

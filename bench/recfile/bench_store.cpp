@@ -11,6 +11,7 @@
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
+#include "tests/support/scratch_project.h"
 
 namespace {
 
@@ -18,17 +19,7 @@ constexpr int kRecords = 15 * 1024 * 1024 / 36;
 std::string g_dir;
 
 void setup() {
-  if (!g_dir.empty()) return;
-  char tmpl[] = "/tmp/kobu-bench-XXXXXX";
-  g_dir = mkdtemp(tmpl);
-  plat_set_root(g_dir);
-  plat_mkdir("C:\\");
-  plat_mkdir("C:\\D");
-  plat_mkdir("C:\\D\\zd001");
-  std::strcpy(wfc_env.drive, "C:");
-  std::strcpy(wfc_env.folder, "K");
-  std::strcpy(wfc_env.dataroot, "C:\\D\\");
-  wfc_project_set(1);
+  if (g_dir.empty()) g_dir = kobu_test::scratch_project();
 }
 
 std::vector<char>& data() {

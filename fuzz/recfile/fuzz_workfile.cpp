@@ -8,22 +8,10 @@
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
+#include "tests/support/scratch_project.h"
 
 namespace {
-void setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char tmpl[] = "/tmp/kobu-fuzz-XXXXXX";
-  plat_set_root(mkdtemp(tmpl));
-  plat_mkdir("C:\\");
-  plat_mkdir("C:\\D");
-  plat_mkdir("C:\\D\\zd001");
-  std::strcpy(wfc_env.drive, "C:");
-  std::strcpy(wfc_env.folder, "K");
-  std::strcpy(wfc_env.dataroot, "C:\\D\\");
-  wfc_project_set(1);
-}
+void setup() { kobu_test::scratch_project(); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
