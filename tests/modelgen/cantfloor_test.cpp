@@ -2,6 +2,7 @@
 // division: the strip cut at the member joints, the loads of each pass against hand values,
 // the marks and SLC records, the muted check result of a strip that cannot be divided, and a
 // special load over three edges.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -315,6 +316,26 @@ TEST_F(CantFloor, AStripBetweenTwoCantileverBeamsIsSharedByTheWallAndTheBeams) {
   EXPECT_NEAR(wall + beams, q * A, 1e-3);
   EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 0);
   EXPECT_EQ(wfc_rcnt(WF_SLC), e.N + 2);
+
+  // Without the IRCG record of the beam at x = 1820 that side takes no area of its own: the
+  // wall takes it, the other beam keeps its triangle.
+  auto ircg = all<ircg_rec>(WF_IRCG);
+  ircg.erase(std::remove_if(ircg.begin(), ircg.end(), [](const ircg_rec& r) { return r.P[0] == 3; }),
+             ircg.end());
+  ASSERT_EQ(ircg.size(), 1u);
+  wfc_clear(WF_IRCG);
+  ASSERT_GE(wfc_writ(WF_IRCG, 0, 1, ircg.data()), 0);
+  WJ_MAIN(0);
+  wfc_closeall();
+  double rest = 0;
+  for (int k = 0; k < e.N; ++k) rest += member_load(e.atm[k], 0);
+  EXPECT_NEAR(member_load(ELMI(1, 0, 1)->atm[0], 0), q * 0.5 * 0.91 * 0.91, 1e-3);
+  EXPECT_EQ(member_load(ELMI(3, 0, 1)->atm[0], 0), 0.0);
+  EXPECT_NEAR(rest + q * 0.5 * 0.91 * 0.91, q * A, 1e-3);
+  // The strip is taken reversed (P0 at x = 1820): the missing one is its first end.
+  EXPECT_NE(runlog().find("Left DAME"), std::string::npos);
+  EXPECT_EQ(runlog().find("Right DAME"), std::string::npos);
+  EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 0);
 }
 
 }  // namespace
