@@ -1,4 +1,5 @@
 // The passes linked into kobuplan, bound to their entries of the pass table.
+#include "modelgen/cantfloor.h"
 #include "modelgen/floordiv.h"
 #include "modelgen/modelgen.h"
 #include "modelgen/gen3.h"
@@ -11,4 +12,5 @@ void plan_bind_all() {
   plan_view_bind();
   gen3_bind();
   floordiv_bind();
+  cantfloor_bind();
 }

@@ -16,6 +16,7 @@
 #include "engine/memload/solver.h"
 #include "engine/memload/special.h"
 #include "engine/memload/tokudist.h"
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ struct cy_state {
   int16_t z;            // the edge's level
 };
 cy_state g_cy;
+cant_yuka_hooks g_hooks;
+
+void note(const char* line) {
+  if (g_hooks.log) g_hooks.log(line);
+}
+
+void check53(int x, int y, int z) {
+  if (g_hooks.check) {
+    g_hooks.check(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
+    return;
+  }
+  const ml_cell cell{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+  chkrsl_add(CHK_FLOOR_SPLIT, &cell, 2, 0, 0, 0);
+}
 
 bool read_pseg(int x, int y, int z, pseg_rec& p) {
   idseg_rec c;
@@ -85,6 +100,7 @@ int lower_cant_setup(int flags, int x, int y, int z, const cant_floor_blk& a, co
                const int32_t p[4][3], int& o, int32_t cc[4][3]) {
   o = strip_orient(flags, x, y, z, a, beams);
   if (o == -1) {
+    note("MS...NOOOOO\n");
     err_regist(3101, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
     return -1;
   }
@@ -105,10 +121,12 @@ int lower_cant_setup(int flags, int x, int y, int z, const cant_floor_blk& a, co
   const int k0 = o, k1 = 1 - o;
   auto plan = [&](int i) { return pt2d{static_cast<double>(cc[i][0]), static_cast<double>(cc[i][1])}; };
   if (end_member_find(0, x, y, z, plan(k0), ref[k0], pt[k0]) != 1) {
+    note("11111nono\n");
     err_regist(3102, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
     return -1;
   }
   if (end_member_find(1, x, y, z, plan(k1), ref[k1], pt[k1]) != 1) {
+    note("22222nono\n");
     err_regist(3103, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
     return -1;
   }
@@ -124,6 +142,8 @@ int lower_cant_setup(int flags, int x, int y, int z, const cant_floor_blk& a, co
 
 int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
                    const cant_beam_blk beams[2], const int32_t p[4][3], int c, int source) {
+  static const char* const kEnds[3] = {"CJ 床のみ\n", "CJ Left\n", "CJ Right\n"};
+  if (flags < 3) note(sj(kEnds[flags]));
   int o;
   int32_t cc[4][3];
   const int r = lower_cant_setup(flags, x, y, z, a, beams, p, o, cc);
@@ -138,6 +158,7 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
   if (at_c0) {
     rr[0] = ircg_find(o, c, bref[0]);
     if (rr[0] == -1) {
+      note("Left DAME\n");
       flags &= ~(o == 0 ? 1 : 2);
       rr[0] = 0;
     } else {
@@ -147,6 +168,7 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
   if (at_c1) {
     rr[1] = ircg_find(1 - o, c, bref[1]);
     if (rr[1] == -1) {
+      note("Right DAME\n");
       flags &= ~(o == 0 ? 2 : 1);
       rr[1] = 0;
     } else {
@@ -179,14 +201,21 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
     }
   }
   if (result < 0) return result;
-  if (sum < area - 0.005 * area || sum > area + 0.005 * area) {
-    const ml_cell cell{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
-    chkrsl_add(CHK_FLOOR_SPLIT, &cell, 2, 0, 0, 0);
-  }
+  if (!cant_area_matches(area, sum)) check53(x, y, z);
   return 0;
 }
 
 }  // namespace
+
+cant_yuka_hooks cant_yuka_set_hooks(const cant_yuka_hooks& hooks) {
+  const cant_yuka_hooks old = g_hooks;
+  g_hooks = hooks;
+  return old;
+}
+
+bool cant_area_matches(double area, double sum) {
+  return !(sum < area - 0.005 * area || sum > area + 0.005 * area);
+}
 
 int merge_next(int x, int y, int z, int out[3]) {
   out[0] = x;
@@ -423,6 +452,8 @@ int piece_to_member(int a, int e, int n, const pt3d* poly, int lower) {
   const int16_t tip = g_cy.tip_marker ? static_cast<int16_t>(tip_edge_find(cnt, req.pts)) : 0;
   memload_state& st = ml_state();
   elm_atm* m = (pc.flags & LA_VIRTUAL) ? nullptr : ml_member(pc.elp[0], pc.elp[1], pc.elp[2], pc.elp[3]);
+  if (g_hooks.piece)
+    g_hooks.piece(req.n, req.pts, m, (pc.flags & ATM_WALL_COLUMN) != 0, sd.p, g_cy.lst);
   ml_member_recs recs;
   if (pc.flags & ATM_WALL_COLUMN) {
     if (!m) return 0;
@@ -572,6 +603,7 @@ int cant_beam_piece(int o, int, int, int z, int zh, int edge, const member_ref b
   std::memcpy(req.j, req.pts[1 % (cnt > 0 ? cnt : 1)], 12);
   if (lower && cnt < 32) slc2_append(1, req.n, req.pts);
   elm_atm* bm = ml_member(bref[j].x, bref[j].y, bref[j].z, bref[j].m);
+  if (g_hooks.piece) g_hooks.piece(req.n, req.pts, r[j] == 0 ? bm : nullptr, false, 2, g_cy.lst);
   if (!bm) return 0;
   elm_atm& mm = *bm;
   int32_t frd;
@@ -614,8 +646,7 @@ int cant_yuka_load(int x, int y, int z, int c, int source) {
   if (r < 0) {
     // The node-limit message only for the node limit.
     if (r == -2) err_regist(3006, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
-    const ml_cell cell{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
-    chkrsl_add(CHK_FLOOR_SPLIT, &cell, 2, 0, 0, 0);
+    check53(x, y, z);
     return -1;
   }
   return 0;
@@ -634,7 +665,7 @@ int wall_side_areas(int x, int y, int z, int c, int32_t outline[4][3], skn* regi
   return 0;
 }
 
-int cant_beam_toku(int attr, int x, int y, int z) {
+int cant_beam_toku(int attr, int x, int y, int z, ml_mode module) {
   memload_state& st = ml_state();
   if (attr < 0 || attr > 1) return -1;
   if (st.ircg_n == 0) ircg_load();
@@ -647,8 +678,11 @@ int cant_beam_toku(int attr, int x, int y, int z) {
   member_ref ref{};
   const int r = ircg_find(0, attr, ref);
   if (r < 0) {
-    comp_logf("member loads: cantilever beam %d at (%d, %d, %d) has no IRCG record\n", attr + 1,
-              x, y, z);
+    if (module == ML_MODULE_B)
+      comp_log(sj("梁が無い\n"));
+    else
+      comp_logf("member loads: cantilever beam %d at (%d, %d, %d) has no IRCG record\n", attr + 1,
+                x, y, z);
     return -1;
   }
   elm_atm* m = ml_member(ref.x, ref.y, ref.z, ref.m);
@@ -664,6 +698,9 @@ int cant_beam_toku(int attr, int x, int y, int z) {
     comp_logf("member loads: cantilever beam load record %d out of range\n", rec);
     return 0;
   }
-  cant_toku_entry(root, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
+  if (module == ML_MODULE_B)
+    TOKUTOKUCG(p.cant[attr].dir > 1 ? 1 : 0, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
+  else
+    cant_toku_entry(root, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
   return 0;
 }

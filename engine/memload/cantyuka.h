@@ -34,5 +34,20 @@ int piece_to_member(int side, int piece, int n, const pt3d* poly, int lower);
 int tip_edge_find(int n, const int32_t (*pts)[3]);
 int cant_beam_piece(int o, int x, int y, int z, int zh, int edge, const member_ref bref[2],
                     const int r[2], int m, const pt2d* poly, int lower);
+// What the program running the distribution adds to it. piece: a piece about to be handed to
+// the solver (n points, mm; m its member, nullptr for none or an attached-beam item; side of
+// the floor on the member 0 forward, 1 reverse, 2 both, for a cantilever beam); check: check
+// result 53 at the edge (unbound: chkrsl_add); log: the distribution's run-log lines (unbound:
+// none). Binding returns the previous hooks.
+struct elm_atm;
+struct cant_yuka_hooks {
+  void (*piece)(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side,
+                int16_t slist) = nullptr;
+  void (*check)(int16_t x, int16_t y, int16_t z) = nullptr;
+  void (*log)(const char* line) = nullptr;
+};
+cant_yuka_hooks cant_yuka_set_hooks(const cant_yuka_hooks& hooks);
+// The tributary areas (sum) of a strip of plan area `area` account for it within 0.5 %.
+bool cant_area_matches(double area, double sum);
 // The lower cantilever floor's outline and region 0 for the foundation stage. Always 0.
 int wall_side_areas(int x, int y, int z, int attr, int32_t outline[4][3], skn* region);

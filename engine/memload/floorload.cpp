@@ -29,13 +29,17 @@ void set_marks(elm_atm& m, int p) {
 
 }  // namespace
 
-void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
+void slc_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
   slc2_rec r{};
   r.not_column = not_column;
   r.n = n;
   for (int k = 0; k < n && k < SLC2_MAX_POINTS; ++k) std::memcpy(r.pt[k], pts[k], 12);
-  const int32_t at = wfc_recsize(WF_SLC2) == static_cast<int32_t>(sizeof r) ? wfc_rcnt(WF_SLC2) : 0;
-  if (wfc_writ(WF_SLC2, at, 1, &r) < 0) comp_log("SLC2 write error\n");
+  const int32_t at = wfc_recsize(file) == static_cast<int32_t>(sizeof r) ? wfc_rcnt(file) : 0;
+  if (wfc_writ(file, at, 1, &r) < 0) comp_logf("file %d: division record write error\n", file);
+}
+
+void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
+  slc_append(WF_SLC2, not_column, n, pts);
 }
 
 int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[3], int pass,
@@ -230,6 +234,6 @@ ml_dist_hooks memload_floor_hooks() {
   h.toku_load_dist = [](int x, int y, int z, int slot, int mode) {
     return toku_load_dist(x, y, z, slot, mode, nullptr, 0, 0);
   };
-  h.cant_beam_toku = cant_beam_toku;
+  h.cant_beam_toku = [](int attr, int x, int y, int z) { return cant_beam_toku(attr, x, y, z); };
   return h;
 }

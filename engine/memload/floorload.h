@@ -16,6 +16,9 @@ int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[
                int px, int py, int pz);
 // Appends one lower-floor division record (3 to 31 points) to SLC2.
 void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
+// The same record appended to work file `file` (SLC2, or the model generation's SLC, which
+// shares its layout).
+void slc_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
 
 // The distribution routines of this library for member_load_set (floor regions, cantilever
 // floors and the reset of the floor-region model); the special loads stay unbound.

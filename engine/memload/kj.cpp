@@ -329,7 +329,8 @@ int slab_load_get(ml_mode mode, int index, double slab_weight, const kj_snow_rec
     }
   }
   const double d = (s.finish_weight * 0.001 + s.thick * 0.001 * slab_weight) * c + layers;
-  const int live1 = mode == ML_MODULE_B && b.mode.roof_mode != 0 ? 2 : 3;
+  const int live1 = mode == ML_MODULE_B ? (b.mode.roof_mode != 0 ? 2 : 3)
+                                         : (b.mode.live_slot >= 0 && b.mode.live_slot <= 4 ? b.mode.live_slot : 3);
   const double l1 = s.loads[live1] * 0.001 * c, l2 = s.loads[4] * 0.001 * c;
   const double sn = s.loads[0] * 0.001 * c * (g_ml.kj.snow_up ? 1.2 : 1.0);
   out.long_term = d + l1;

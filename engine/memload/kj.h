@@ -46,6 +46,8 @@ struct kj_mode_rec {
   int16_t slab_thick = 0; // module A: slab thickness of the slab-list entry read last
   int16_t load_set = 1;  // 1 ordinary floors, 2 during a cantilever-floor call
   int16_t roof_mode = 0;  // module B: mode of the running roof load pass
+  int16_t live_slot = 3;  // module A: the SLIST load value (index of loads) taken as the
+                          // long-term live load; the model generation's floor passes set it
 };
 
 enum { KJ_CACHE = 16 };

@@ -64,13 +64,25 @@ member_load_req member_axes(const area_load_req& q, void* target) {
 }
 
 int entry(const area_load_req& q, void* target, int mode, const tlist_load_rec* rec,
-          int32_t recno, int file_set) {
+          int32_t recno, int file_set, ml_mode module = ML_MODULE_A) {
   const load_area_rec& la = load_area();
   if (q.side < 0 || q.side >= LA_SIDES || q.piece < 0 || q.piece >= LA_PIECES) return 1;
   const uint32_t flags = la.region[0].side[q.side].piece[q.piece].flags;
   const bool column = (flags & ATM_WALL_COLUMN) != 0;
   if (!column && (flags & LA_VIRTUAL)) return 1;
   const member_load_req r = member_axes(q, target);
+  if (module == ML_MODULE_B) {
+    comp_logf("%s(%d) LP(%ld,%ld)--(%ld,%ld) SP(%ld,%ld)--(%ld,%ld)\n", column ? "CCCLST" : "GGGLST",
+              q.slist, static_cast<long>(q.i[0]), static_cast<long>(q.i[1]),
+              static_cast<long>(q.j[0]), static_cast<long>(q.j[1]), static_cast<long>(q.pts[0][0]),
+              static_cast<long>(q.pts[0][1]), static_cast<long>(q.pts[1][0]),
+              static_cast<long>(q.pts[1][1]));
+    if (column)
+      wht_tkg2(r);
+    else
+      WHT_TKG(r);
+    return 0;
+  }
   if (column)
     toku_column_load(r, mode, rec, recno, file_set);
   else
@@ -90,7 +102,7 @@ int toku_file_entry(const area_load_req& req, void* target, const tlist_load_rec
 }
 
 int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec* rec,
-                   int32_t recno, int file_set) {
+                   int32_t recno, int file_set, ml_mode module) {
   idseg_rec c;
   if (!ml_cell_read(x, y, z, c) || c.kind != CELL_EDGE) return 0;
   int16_t lst = 0;
@@ -188,6 +200,7 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
           err_regist(3002, -1, -1, -1);
           return -1;
         }
+        if (r == 0 && module == ML_MODULE_B) comp_log("RET0000000\n");
         if (r == 0 || r == 2) area_edge_ipts(0, a, e, l);
         if (r == 0) member_ends_ext(0, a, e, l);
         if (st.kjgw && m->FRD >= 0 && m->FRD < st.kjgw_n) target = &st.kjgw[m->FRD];
@@ -198,7 +211,9 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
       }
       std::memcpy(req.i, l, 12);
       std::memcpy(req.j, l + 3, 12);
-      if (mode == 0)
+      if (module == ML_MODULE_B)
+        entry(req, target, 0, nullptr, 0, 0, ML_MODULE_B);
+      else if (mode == 0)
         toku_member_entry(req, target);
       else
         toku_file_entry(req, target, rec, recno, file_set);

@@ -264,3 +264,14 @@ TEST_F(CantYuka, WallSideAreasHandsTheLowerFloorsOutlineAndRun) {
   EXPECT_EQ(total(0, 48) + total(1, 48), 0.0);  // nothing distributed
   EXPECT_EQ(wfc_rcnt(WF_SLC2), 0);
 }
+
+TEST(CantYukaArea, TributaryAreasWithinHalfAPercentOfTheStrip) {
+  struct row {
+    double sum;
+    bool ok;
+  };
+  // Strip of 1 m2 (in mm2): 99.6 % and 100.4 % pass, 99.4 % and 100.6 % do not.
+  for (row r : {row{996000, true}, row{994000, false}, row{1004000, true}, row{1006000, false},
+                row{1000000, true}, row{0, false}})
+    EXPECT_EQ(cant_area_matches(1e6, r.sum), r.ok) << r.sum;
+}
