@@ -36,6 +36,13 @@ int record_io(int file, int32_t rec, void* buf, size_t size, bool write, const c
 
 bool x_edge(int y) { return (y & 1) != 0; }
 
+// Whole millimetres of a length read from a record: truncated, 0 for a value that is not a
+// number or does not fit.
+int32_t mm_trunc(double v) {
+  if (!(std::fabs(v) < 2.0e9)) return 0;
+  return static_cast<int32_t>(v);
+}
+
 // Lattice step along the grid line of edge (x, y).
 void line_step(int x, int y, int& dx, int& dy) {
   dx = x_edge(y) ? 2 : 0;
@@ -156,7 +163,7 @@ double member_start(const elm_rec& e, int k) { return static_cast<double>(e.MP) 
 int beam_span_ends(int x, int y, int z, int k, int16_t ends[8]) {
   int result = 0;
   const elm_rec* e0 = axial_elm(x, y, z, false);
-  if (!e0) return 0;
+  if (!e0 || k < 0 || k >= elm_members(*e0)) return 0;
   const int n0 = elm_members(*e0);
   int dx, dy;
   line_step(x, y, dx, dy);
@@ -242,7 +249,7 @@ int16_t link_member(int k, int x, int y, int z, int nx, int ny) {
 
 int beam_end_supports(int x, int y, int z, int m) {
   const elm_rec* e = axial_elm(x, y, z, false);
-  if (!e) return 0;
+  if (!e || m < 0 || m >= elm_members(*e)) return 0;
   const int n = elm_members(*e);
   int s = 0;
   if (m == 0 ? (e->support_mask & ELM_LINK_END0) != 0 : m - 1 < n && is_column(e->atm[m - 1].P)) s |= 1;
@@ -252,7 +259,7 @@ int beam_end_supports(int x, int y, int z, int m) {
 
 int beam_beyond_support(int x, int y, int z, int a, int side) {
   const elm_rec* e = axial_elm(x, y, z, false);
-  if (!e) return 0;
+  if (!e || a < 0 || a >= elm_members(*e)) return 0;
   int dx, dy;
   line_step(x, y, dx, dy);
   const int limit = along_limit(y);
@@ -381,7 +388,7 @@ int wall_on_beam(int x, int y, int z, int k) {
   if (bits) {
     const double th = g_axial.spread_deg / 57.29577951308232;
     d = gf(G, KJG_DEPTH) * std::cos(th) / std::sin(th);
-    dmm = static_cast<int32_t>(std::lround(d * 1000.0));
+    dmm = mm_trunc(std::round(d * 1000.0));
   }
   const float L = gf(G, KJG_SPAN);
   int32_t cL = 0, cR = 0;
@@ -401,7 +408,7 @@ int wall_on_beam(int x, int y, int z, int k) {
   } else {
     if (bits & 1) cL = dmm, gset(G, KJG_CUT0, static_cast<float>(d));
     if (bits & 2) cR = dmm, gset(G, KJG_CUT1, static_cast<float>(d));
-    if (cL + cR >= static_cast<int32_t>(L * 1000.0f)) {
+    if (cL + cR >= mm_trunc(L * 1000.0f)) {
       place = false;
       const float h = (bits & 3) == 3 ? L / 2 : (bits & 1) ? L : 0.0f;
       gset(G, KJG_CUT0, h);
@@ -410,7 +417,7 @@ int wall_on_beam(int x, int y, int z, int k) {
   }
   if (place && L > 0) {
     const double start = member_start(*e, k);
-    const double GS = start + cL, GE = start + std::lround(L * 1000.0) - cR;
+    const double GS = start + cL, GE = start + mm_trunc(std::round(L * 1000.0)) - cR;
     const bool heavy_snow = snow.kind == 2;
     line_columns(x, y, z + 1, [&](const elm_rec& ue, int j) {
       const double CS = member_start(ue, j), CE = CS + ue.atm[j].OT[0];
@@ -493,7 +500,7 @@ int member_items_sum(int x, int y, int z, int k) {
   for (int i = 0; i < items; ++i) {
     kjg_read(a.CGA[i].FRD, g_axial.g);
     if (beam)
-      girder_point_add(2, static_cast<int32_t>(gf(R, KJG_SPAN) * 1000.0f), a.CGA[i].OFF + a.GL_MP, R);
+      girder_point_add(2, mm_trunc(gf(R, KJG_SPAN) * 1000.0f), a.CGA[i].OFF + a.GL_MP, R);
     else if (column)
       column_end_add(2, 0, Q, g_axial.g);
   }
@@ -556,7 +563,7 @@ int beam_end_to_link(int side, int x, int y, int z, int k) {
     return 0;
   }
   const elm_atm& ma = n->atm[m];
-  const int32_t len = static_cast<int32_t>(ma.OT[0]);
+  const int32_t len = mm_trunc(ma.OT[0]);
   const bool odd = (nx & 1) != 0;
   const int32_t b = hit->b == 2 ? len : (hit->b == 1) == odd ? len : 0;
   kw_kjg_rec R{};
@@ -591,7 +598,7 @@ namespace {
 
 int send_side(int side, int x, int y, int z, int k, const kw_kjg_rec& G) {
   const elm_rec* e = axial_elm(x, y, z, false);
-  if (!e) return 0;
+  if (!e || k < 0 || k >= elm_members(*e)) return 0;
   const int n = elm_members(*e);
   bool any = false;
   if (side == 0)

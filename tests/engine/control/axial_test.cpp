@@ -290,10 +290,18 @@ class Junction : public Axial {
     gb = a.girder(a.edge(4, 1, 0), 0, static_cast<float>(lb), 2.0f, 0.0f);
     a.b.gl[static_cast<size_t>(ga)].L[0] = la;
     a.b.gl[static_cast<size_t>(gb)].L[0] = lb;
-    a.column(a.edge(1, 2, 0), 0, 3000, 0);
-    a.column(a.edge(5, 2, 0), 0, 3000, 0);
+    ca = a.column(a.edge(1, 2, 0), 0, 3000, 0);
+    cb = a.column(a.edge(5, 2, 0), 0, 3000, 0);
+    // The far ends rest on those walls through support links.
+    elm_rec& ea = a.b.element(2, 1, 0);
+    ea.link[0] = {1, 2};
+    ea.link_mask = ea.support_mask = 0x0004;
+    elm_rec& eb = a.b.element(4, 1, 0);
+    eb.link[7] = {5, 2};
+    eb.link_mask = eb.support_mask = 0x0008;
     go();
   }
+  int ca = 0, cb = 0;
 };
 
 TEST_F(Junction, ABeamOnlyNodeSendsItsLoadToTheSupportedEndsByStiffness) {
@@ -308,6 +316,15 @@ TEST_F(Junction, ABeamOnlyNodeSendsItsLoadToTheSupportedEndsByStiffness) {
   EXPECT_EQ(kjg_junction(A, 1), 1);
   EXPECT_EQ(kjg_junction(B, 0), 1);
   EXPECT_EQ(axial().junctions, 3);  // the junction and its two end nodes
+}
+
+TEST_F(Junction, TheWholeTransferBringsTheJunctionLoadToTheWallsAtTheFarEnds) {
+  build(2000, 6000);
+  axial_transfer(0);
+  EXPECT_NEAR(cf(column(ca), 64), 6.0, 0.006);
+  EXPECT_NEAR(cf(column(cb), 64), 2.0, 0.002);
+  EXPECT_NEAR(cf(column(ca), 64) + cf(column(cb), 64), 8.0, 1e-4);
+  EXPECT_FALSE(has_error(9001)) << runlog();
 }
 
 // A cantilever on X edge (4, 3) whose tip, node (3, 3), rests on the Y girders (3, 4) and
