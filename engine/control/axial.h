@@ -16,13 +16,14 @@
 
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/walldiv.h"
 
 // The owner of the transfer's run state.
 struct axial_state {
-  int16_t girder_file = 122, column_file = 123;  // the member-load set of the run
+  int16_t girder_file = WF_KW_KJG, column_file = WF_KW_KJC;  // the member-load set of the run
   float spread_deg = 90.0f;                     // load-spread angle of walls on beams
   kw_kjg_rec g{};                               // shared girder buffer (the sending record)
   kw_kjc_rec c{};                               // shared column buffer

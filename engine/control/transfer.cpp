@@ -108,7 +108,7 @@ axial_state& axial() { return g_axial; }
 void axial_reset() { g_axial = axial_state{}; }
 
 void axial_set_files(int mode) {
-  static const int16_t files[4][2] = {{WF_KW_KJG, WF_KW_KJC}, {170, 171},
+  static const int16_t files[4][2] = {{WF_KW_KJG, WF_KW_KJC}, {WF_KW_KJG2, WF_KW_KJC2},
                                       {WF_KW_KJGB, WF_KW_KJCB}, {WF_KW_KJGJ, WF_KW_KJCJ}};
   if (mode < 0 || mode > 3) mode = 0;
   g_axial.girder_file = files[mode][0];
