@@ -174,6 +174,49 @@ TEST_F(Axial, ColumnRunShareGivesARunOf910910And455ByLength) {
   EXPECT_EQ(cf(column(c3), 64), 0.0f);
 }
 
+TEST_F(Axial, ElementAnglesFromTheNodesAndTheStoredAngleAtTheLatticeEdge) {
+  for (double deg : {0.0, 30.0, -90.0}) {
+    axial_reset();
+    a = AxialBuilding{};
+    a.b.sx = 1, a.b.sy = 1, a.b.nz = 1, a.b.angle_deg = deg;
+    a.b.lay();
+    a.b.element(0, 1, 0).R = 4500;
+    go();
+    EXPECT_NEAR(elm_angle(2, 1, 0), deg, 1e-3) << deg;
+    EXPECT_NEAR(elm_angle(1, 2, 0), deg + 90.0, 1e-3) << deg;
+    EXPECT_DOUBLE_EQ(elm_angle(0, 1, 0), 45.0);
+    calc_model_reset();
+    elms_free();
+  }
+}
+
+TEST_F(Axial, SpanEndsWalkOverBeamsHiddenCellsAndIntoTheNeighbours) {
+  // X line y = 1 of four spans: (2) column | beam, (4) hidden, (6) beam | waist wall | beam,
+  // (8) beam.
+  a.b.sx = 4, a.b.sy = 1, a.b.nz = 1;
+  a.b.lay();
+  elm_rec& e2 = a.edge(2, 1, 0);
+  a.column(e2, 0, 1000, 0);
+  a.girder(e2, 1000, 2000, 0, 0);
+  a.b.cell(4, 1, 0).flags |= CELL_HIDDEN;
+  elm_rec& e6 = a.edge(6, 1, 0);
+  a.girder(e6, 0, 1000, 0, 0);
+  e6.atm[e6.N++].P = ATM_WAIST_WALL;
+  a.girder(e6, 2000, 1000, 0, 0);
+  a.girder(a.edge(8, 1, 0), 0, 3000, 0, 0);
+  go();
+  int16_t ends[8];
+  // From the last beam of (6): the waist wall ends the search inside, the walk goes on left
+  // past the hidden cell to the column of (2); on the right only beams.
+  EXPECT_EQ(beam_span_ends(6, 1, 0, 2, ends), 1);
+  EXPECT_EQ(std::vector<int16_t>(ends, ends + 4), (std::vector<int16_t>{2, 1, 0, 0}));
+  EXPECT_EQ(std::vector<int16_t>(ends + 4, ends + 8), (std::vector<int16_t>{8, 1, 0, 0}));
+  // From the beam of (8): the waist wall of (6) ends the left walk; no column either side.
+  EXPECT_EQ(beam_span_ends(8, 1, 0, 0, ends), 0);
+  EXPECT_EQ(std::vector<int16_t>(ends, ends + 4), (std::vector<int16_t>{6, 1, 0, 2}));
+  EXPECT_EQ(std::vector<int16_t>(ends + 4, ends + 8), (std::vector<int16_t>{8, 1, 0, 0}));
+}
+
 // An X line of two spans on level 0: col | girder | col on the first edge, columns on the
 // second; level 1 carries columns over the girder at the given offsets.
 class WallOnBeam : public Axial {
