@@ -1,6 +1,9 @@
-// The stage entries of this build. No stage subsystem is part of it yet: every stage is
-// reported as not built when a run reaches it.
+// The stage entries of this build; a stage whose entry is not bound is reported as not built
+// when a run reaches it.
+#include "engine/control/axial.h"
 #include "engine/control/calc_main.h"
 #include "engine/control/driver.h"
 
-void calc_entries_bind() {}
+void calc_entries_bind() {
+  calc_entry_bind(CALC_STAGE0_AXIAL, stage0_axial);
+}

@@ -76,6 +76,7 @@ struct gr_prs_rec {
 static_assert(sizeof(gr_prs_rec) == 48);
 
 // ---- SNOWS (27): snow ----------------------------------------------------------------------
+enum { WF_SNOWS = 27 };
 struct snows_rec {
   int16_t depth;         // cm
   uint8_t res_2[2];
