@@ -3,6 +3,7 @@
 #include "modelgen/modelgen.h"
 #include "modelgen/gen3.h"
 #include "modelgen/plan_view.h"
+#include "modelgen/roofload.h"
 #include "modelgen/walldiv.h"
 
 void plan_bind_all() {
@@ -11,4 +12,5 @@ void plan_bind_all() {
   plan_view_bind();
   gen3_bind();
   floordiv_bind();
+  roofload_bind();
 }
