@@ -138,6 +138,51 @@ TEST_F(RoofLoads, StrutOverTwoMembersGivesEachHalfAndALostLoadIsReported) {
   EXPECT_EQ(b[1].YS_K, 0.0f);  // the list's B-set live load is 0
 }
 
+TEST_F(RoofLoads, BeamMembersOfOneBeamElementFormOneItemAndUndistributedPolygonsAreReported) {
+  // The -X wall of the cross holds two wall-beam members of one beam element (records 0, 1).
+  elm_rec* e = ELMI(edges[0].x, edges[0].y, 0);
+  std::memset(e, 0, sizeof *e);
+  e->N = 2;
+  for (int k = 0; k < 2; ++k) {
+    e->atm[k].P = ATM_WALL_BEAM;
+    e->atm[k].MP = 455 * k;
+    e->atm[k].EP = 455 * (k + 1);
+    e->atm[k].FRD = k;
+  }
+  const int32_t kc[7] = {0, 0, 4, 2, 0, 0, 0};
+  ASSERT_GE(wfc_writ(WF_KICNT, 0, 1, kc), 0);
+  yane_image& r = roof[0];
+  auto poly = [&](double x0, double y0, double x1, double y1) {
+    yane_poly& q = r.polys[r.poly_count];
+    const double v[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) q.v[i][0] = v[i][0], q.v[i][1] = v[i][1], q.v[i][2] = 2700;
+    q.n = 4;
+    q.slist = 1;
+    return static_cast<int16_t>(++r.poly_count);
+  };
+  // Line 1 over the wall with a 910 x 1000 polygon across it; line 2 beside a polygon that
+  // does not reach it.
+  yane_line& l1 = r.lines[r.line_count++];
+  l1.p1[0] = cx - 910, l1.p1[1] = cy, l1.p2[0] = cx, l1.p2[1] = cy;
+  l1.alloc[1] = poly(cx - 910, cy - 500, cx, cy + 500);
+  yane_line& l2 = r.lines[r.line_count++];
+  l2.p1[0] = cx - 910, l2.p1[1] = cy, l2.p2[0] = cx, l2.p2[1] = cy;
+  l2.alloc[1] = poly(cx - 910, cy + 100, cx, cy + 600);
+  ASSERT_GT(yaned_write(roof.get()), 0);
+  plan().floor_pass = 0;
+  floor_load_pass(0);
+  wfc_closeall();
+  std::vector<kjgw_rec> g(2);
+  ASSERT_GE(wfc_read(WF_KW_KJGW, 0, 2, g.data(), sizeof(kjgw_rec) * 2), 0);
+  EXPECT_EQ(g[0].YS_K[0] + g[0].YS_K[1], 0.0f);
+  EXPECT_NEAR(double(g[1].YS_K[0]) + g[1].YS_K[1], 0.91, 1e-5);
+  EXPECT_TRUE(e->atm[0].P & ATM_ROOF_LOAD);
+  const auto v = checks();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].code, 57);
+  EXPECT_EQ(std::string(v[0].place), storey_name() + s("階,荷重 No.[2]"));
+}
+
 TEST_F(RoofLoads, ABuildingWithoutRoofDataPassesCleanly) {
   std::vector<kjcw_rec> c(4);
   for (int k = 0; k < 4; ++k) c[k].S_K = static_cast<float>(k + 1);

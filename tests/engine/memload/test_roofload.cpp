@@ -303,3 +303,40 @@ TEST_F(RoofPass, RoofModelIsParsedOnceUnlessTheSetIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three beams along a 9 m support line with gaps at 2-3 m and 6-7 m under an 11 x 2 m
+// polygon that overhangs both ends by 1 m: the strips meet at the gaps' midpoints and the
+// outer members take the overhangs, whichever way the members were collected.
+TEST_F(RoofPass, SupportLineStripsMeetAtTheGapMidpoints) {
+  roof_slab();
+  arrays();
+  line({0, 0, 3000}, {9000, 0, 3000}, rect(-1000, -1000, 10000, 1000));
+  y.polys[0].v[0][2] = y.polys[0].v[1][2] = y.polys[0].v[2][2] = y.polys[0].v[3][2] = 3000;
+  const double spans[3][2] = {{0, 2000}, {3000, 6000}, {7000, 9000}};
+  const double want[3] = {3.5 * 2, 4.0 * 2, 3.5 * 2};  // m2, and kN at 1 kN/m2
+  for (const bool reversed : {false, true}) {
+    memload_state& st = ml_state();
+    std::memset(st.kjgw, 0, sizeof(kjgw_rec) * st.kjgw_n);
+    yane_line_member list[3];
+    for (int i = 0; i < 3; ++i) {
+      const int k = reversed ? 2 - i : i;
+      const double a = spans[k][reversed ? 1 : 0], b = spans[k][reversed ? 0 : 1];
+      list[i] = {{a, 0, 3000}, {b, 0, 3000}, 0, k + 1};
+    }
+    double area[YANE_ALLOC], true_area[YANE_ALLOC];
+    ASSERT_EQ(yane_line_load(0, y, 1, list, 3, area, true_area), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(roof_total(st.kjgw[k]), want[k], 1e-4) << reversed << k;
+    EXPECT_NEAR(area[1], 22e6, 1) << reversed;
+    EXPECT_NEAR(true_area[1], 22e6, 1) << reversed;
+  }
+  // Line number 0 and a member list of no load records hand nothing.
+  const yane_line_member none = {{0, 0, 3000}, {9000, 0, 3000}, 0, 0};
+  std::memset(ml_state().kjgw, 0, sizeof(kjgw_rec) * ml_state().kjgw_n);
+  EXPECT_EQ(yane_line_load(0, y, 0, &none, 1), 0);
+  EXPECT_EQ(yane_line_load(0, y, 1, &none, 1), 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(roof_total(ml_state().kjgw[k]), 0.0);
+}
+
+}  // namespace
