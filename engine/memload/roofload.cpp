@@ -422,7 +422,13 @@ void report(const roof_rules& rules, roof_lost_kind kind, int s, int number, con
               s + 1, name, p[0], p[1]);
 }
 
-int32_t round_half_up(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+// Whole millimetres within int32 (a value beyond it, or not a number, is held at the bound
+// or 0), so that damaged coordinates cannot overflow a conversion.
+int32_t to_i32(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, -2147483647.0, 2147483647.0));
+}
+int32_t round_half_up(double v) { return to_i32(std::floor(v + 0.5)); }
 
 // Point loads of three load kinds shared by the n members found, into their records.
 void share_out(const roof_support* sup, int n, const float kinds[3], const double p[3],
@@ -531,10 +537,10 @@ int roof_point_members(const roof_lattice& lat, const roof_rules& rules, const y
       }
     }
     for (int c = 0; c < 3; ++c) {
-      r.setup.node[0][c] = static_cast<int32_t>(g.n1[c]);
-      r.setup.node[1][c] = static_cast<int32_t>(g.n2[c]);
-      r.setup.seg[0][c] = static_cast<int32_t>(s0[c]);
-      r.setup.seg[1][c] = static_cast<int32_t>(s1[c]);
+      r.setup.node[0][c] = to_i32(g.n1[c]);
+      r.setup.node[1][c] = to_i32(g.n2[c]);
+      r.setup.seg[0][c] = to_i32(s0[c]);
+      r.setup.seg[1][c] = to_i32(s1[c]);
     }
   }
   return added;
