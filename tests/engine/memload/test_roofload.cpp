@@ -340,3 +340,21 @@ TEST_F(RoofPass, SupportLineStripsMeetAtTheGapMidpoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Crossing, UntrustedRoofDataAddsNothingAndIsKept) {
+  strut(4020, 4020, rect(3000, 3000, 5000, 6000));
+  save();
+  yaned_rec0 h{};
+  ASSERT_GE(wfc_read(WF_YANED, 0, 1, &h, sizeof h), 0);
+  h.floor[0].struts = YANE_MAX_STRUTS + 1;  // beyond the array
+  ASSERT_GE(wfc_writ(WF_YANED, 0, 1, &h), 0);
+  const std::vector<uint8_t> before = bytes(WF_YANED);
+  yane_load_pass(0);
+  EXPECT_EQ(bytes(WF_YANED), before);
+  EXPECT_EQ(wfc_rcnt(WF_KW_KJGW2), 0);  // the set's records are not rewritten
+  EXPECT_NE(log_lf().find("roof data YANED cannot be used"), std::string::npos) << log_lf();
+}
+
+}  // namespace
