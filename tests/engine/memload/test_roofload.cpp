@@ -151,7 +151,8 @@ TEST_F(Crossing, PointPositionIsTheRoundedDistanceLessOne) {
     strut(c.dx, 0, rect(-500, -500, 500, 500));  // 1 m2: 1 kN
     save();
     yane_load_pass(0);
-    const kjgw_rec& g = at(records<kjgw_rec>(WF_KW_KJGW2), 2, 1);
+    const auto recs = records<kjgw_rec>(WF_KW_KJGW2);
+    const kjgw_rec& g = at(recs, 2, 1);
     EXPECT_NEAR(g.YS_K[0], (4000.0 - c.pos) / 4000, 1e-6) << c.dx;
     EXPECT_NEAR(g.YS_K[1], c.pos / 4000.0, 1e-6) << c.dx;
     // The fixed-end moment of the long-term kind (row 2) at the start: P a b^2 / L^2.
