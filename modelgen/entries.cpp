@@ -4,6 +4,7 @@
 #include "modelgen/modelgen.h"
 #include "modelgen/gen3.h"
 #include "modelgen/plan_view.h"
+#include "modelgen/roofload.h"
 #include "modelgen/walldiv.h"
 
 void plan_bind_all() {
@@ -13,4 +14,5 @@ void plan_bind_all() {
   gen3_bind();
   floordiv_bind();
   cantfloor_bind();
+  roofload_bind();
 }

@@ -1,0 +1,78 @@
+#include "modelgen/roofload.h"
+
+#include <cmath>
+
+#include "common/model/model.h"
+#include "engine/control/warn.h"
+#include "engine/memload/chkrsl.h"
+#include "engine/memload/kj.h"
+#include "engine/memload/roofload.h"
+#include "engine/memload/special.h"
+#include "modelgen/floordiv.h"
+#include "modelgen/modelgen.h"
+
+namespace {
+
+const idseg_rec* cell_at(int x, int y, int z) { return model_cell(g_model, x, y, z); }
+
+bool node_at(int x, int y, int z, double out[3]) {
+  const idseg_rec* c = cell_at(x, y, z);
+  if (!c || !g_model.pseg || c->index < 0 || c->index >= g_model.rcnt.pseg_count) return false;
+  const pseg_rec& p = g_model.pseg[c->index];
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+  return true;
+}
+
+// Plan coordinate truncated to 16 bits (a value outside int32 reads as 0).
+int16_t to16(double v) {
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+  return static_cast<int16_t>(static_cast<int32_t>(v));
+}
+
+// A roof load that reaches no member, or a polygon of a support line not wholly handed to its
+// members: check result 57 at the load's plan point, or under the polygon's number.
+void lost(roof_lost_kind kind, int s, int number, const double p[3]) {
+  const int16_t cell[3] = {kind == ROOF_LOST_AREA ? int16_t(-1) : to16(p[0]),
+                           kind == ROOF_LOST_AREA ? static_cast<int16_t>(number) : to16(p[1]),
+                           static_cast<int16_t>(s)};
+  chkrsl_put(CHK_PLACE_LOAD, cell, 1, 0, 0, 0);
+}
+
+roof_lattice plan_lattice() {
+  roof_lattice lat;
+  lat.nx2 = plan_nx2();
+  lat.ny2 = plan_ny2();
+  lat.levels = plan_levels();
+  lat.cell = cell_at;
+  lat.elm = ELMI;
+  lat.node = node_at;
+  lat.beam_len = gl_elm_length;
+  return lat;
+}
+
+roof_rules plan_rules() {
+  roof_rules r;
+  r.plan = true;
+  r.lost = lost;
+  return r;
+}
+
+int floor_load_pass_entry() { return floor_load_pass(plan().floor_pass); }
+
+}  // namespace
+
+int floor_load_pass(int pass) {
+  const floordiv_files f = floordiv_pass_files(pass);
+  if (f.column == 0) return 0;
+  plan().floor_pass = static_cast<int16_t>(pass);
+  roof_load_run(plan_lattice(), plan_rules(), f.column, f.girder, pass == 0,
+                static_cast<int16_t>(pass));
+  return 0;
+}
+
+void roofload_bind() {
+  plan_pass_bind(PASS_FLOOR_LOAD_PASS, floor_load_pass_entry);
+  memload_set_warn(warn_set);
+}
