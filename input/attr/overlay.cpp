@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "input/attr/attr_internal.h"
+#include "input/edit/edit.h"
 #include "input/place/place.h"
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
@@ -408,7 +409,11 @@ int plate_range_pick(int button, int x, int y) {
   gr_xor(0);
   win_select(saved);
   if (ev.slot != 0 || !have) return 0;
-  const int16_t a[2] = {first[0], first[1]}, b[2] = {second[0], second[1]};
+  // Merged corners stand for their merge partners.
+  grid_pick pa{first[0], first[1], first[2]}, pb{second[0], second[1], second[2]};
+  same_line_check(g_model, pa, pb);
+  const int16_t a[2] = {static_cast<int16_t>(pa.x), static_cast<int16_t>(pa.y)},
+                b[2] = {static_cast<int16_t>(pb.x), static_cast<int16_t>(pb.y)};
   if (plate_range_set(code, a, b, first[2], place_form_field(0)) == 0 && g_edit_kind)
     kind_mark(g_edit_kind);
   return 0;

@@ -1,7 +1,12 @@
 // Face alignment, the distance and area measures, and the floor-division display.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "common/recfile/records/elm.h"
+#include "input/forms/forms.h"
+#include "platform/plat_path.h"
 #include "tests/input/attr/attr_fixture.h"
 
 namespace {
@@ -133,6 +138,54 @@ TEST_F(Measure, FloorAreasWithinTenMillimetresOfTheShownLevelAreDrawn) {
   slc_show(0);
   EXPECT_EQ(px(70, 70), filled);
   EXPECT_EQ(px(170, 70), blank);
+}
+
+}  // namespace
+
+// ---- Member transfer ---------------------------------------------------------------------------
+namespace {
+
+class Transfer : public Attr {
+ protected:
+  // The installed small-beam form, as the installation holds it (CP932).
+  void form_open() {
+    std::ifstream in(KOBU_INSTALLED_FORMS "/wvr/bml.wv", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    ASSERT_FALSE(s.str().empty());
+    plat_mkdir("C:\\KOBU\\wvr");
+    put("C:\\KOBU\\wvr\\bml.wv", plat_utf8_to_cp932(s.str()));
+    ASSERT_EQ(wv_form("bml.wv"), 0);
+  }
+};
+
+TEST_F(Transfer, SmallBeamsAreReadFromTheRegionsOriginPanel) {
+  kobu_test::building b = frame();
+  b.floor(kobu_test::panel(0, 0, 2), kobu_test::panel(1, 0, 2));
+  load(b);
+  g_app.view.level = 2;
+  form_open();
+  sseg_rec& o = ss(kobu_test::panel(0, 0, 2));
+  o.beams = 2;
+  o.layout = 0x0251;
+  const int16_t glist[5] = {3, 0, 4, 0, 0}, pitch[5] = {455, 910, 0, 0, 0};
+  std::memcpy(o.beam_glist, glist, sizeof glist);
+  std::memcpy(o.pitch, pitch, sizeof pitch);
+  id(kobu_test::panel(1, 0, 2)).flags |= PANEL_SMALL_BEAMS;
+  g_pick = pick_setup_rec{};
+  g_pick.attr_kind = 4;
+  g_pick.cursor_kind = 8;
+  g_pick.set_flags = PANEL_SMALL_BEAMS;
+  ASSERT_EQ(wv_value_set(5, 7), 0);
+  // A panel without small beams transfers nothing.
+  const int32_t before = wv_value(0);
+  cell_range none{{2, 2, 1}, {2, 2, 1}};
+  param_pickup(&none);
+  EXPECT_EQ(wv_value(0), before);
+  cell_range c{{4, 2, 2}, {4, 2, 2}};
+  param_pickup(&c);
+  const int32_t want[15] = {2, 0x10, 1, 0x40, 2, 7, 3, 0, 0, 455, 910, 0, 0, 0, 2};
+  for (int k = 0; k < 15; ++k) EXPECT_EQ(wv_value(k), want[k]) << "item " << k;
 }
 
 }  // namespace

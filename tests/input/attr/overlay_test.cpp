@@ -180,3 +180,29 @@ TEST_F(Attr, ReinforcementNumbersFollowTheStoreyRowsFromTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Attr, ATopPlateRangeIsDraggedFromNodeToNode) {
+  load(frame());
+  g_app.view.level = 2;
+  views_command_set(82);
+  const int32_t both[1] = {1};
+  place_form_set(both, 1);
+  // From node (0, 0) at (20, 20) over node (1, 0) to node (2, 1) at (220, 120).
+  script("move 0 120 20\nmove 0 220 120\nrelease left 0 220 120\n");
+  plate_range_pick(1, 20, 20);
+  EXPECT_TRUE(id(panel(0, 0, 2)).flags & PANEL_TOP_PLATE);
+  EXPECT_EQ(ss(panel(0, 0, 2)).top2_x, 4);
+  EXPECT_EQ(ss(panel(0, 0, 2)).top2_y, 2);
+  EXPECT_EQ(ss(panel(0, 0, 2)).top1_x, 0);
+  // A drag along one grid line makes no range; a release in another window neither.
+  id(panel(0, 0, 2)).flags &= ~PANEL_TOP_PLATE;
+  script("move 0 220 20\nrelease left 0 220 20\n");
+  plate_range_pick(1, 20, 20);
+  script("move 0 220 120\nrelease left 3 10 10\n");
+  plate_range_pick(1, 20, 20);
+  EXPECT_FALSE(id(panel(0, 0, 2)).flags & PANEL_TOP_PLATE);
+}
+
+}  // namespace
