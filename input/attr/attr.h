@@ -66,7 +66,8 @@ struct wl_sqar_table {
 const wl_sqar_table& wl_sqar_state();
 // Load (when not loaded) for the command; the record count, 0 when the file is empty.
 int wl_sqar_open(int code);
-// Write back and free unless the new command is 65, 67 or 68; 0.
+// Write back and free unless the new command is 65, 67 or 68; 0, -1 when the write failed
+// (the table then stays loaded).
 int wl_sqar_close(int code);
 int wl_sqar_draw();
 int wl_sqar_overlay();

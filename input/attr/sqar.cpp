@@ -78,9 +78,10 @@ int load_table() {
 
 int write_table() {
   if (g_table.recs.empty()) return 0;
-  return wfc_writ(WF_WL_SQAR, 0, static_cast<int32_t>(g_table.recs.size()), g_table.recs.data()) < 0
-             ? -1
-             : 0;
+  if (wfc_writ(WF_WL_SQAR, 0, static_cast<int32_t>(g_table.recs.size()), g_table.recs.data()) >= 0)
+    return 0;
+  wfc_fclose(WF_WL_SQAR);  // the next write opens the file afresh
+  return -1;
 }
 
 // Calls fn(cell, record) for every edge cell of every level that is not hidden and has a record.
@@ -160,7 +161,9 @@ int wl_sqar_open(int code) {
 
 int wl_sqar_close(int code) {
   if (!g_table.loaded || code == 65 || code == 67 || code == 68) return 0;
-  write_table();
+  // A table that could not be written stays in memory with its changes: the next command
+  // start writes it again.
+  if (write_table() < 0) return -1;
   g_table = wl_sqar_table{};
   view_extra_painter_set(nullptr);
   return 0;

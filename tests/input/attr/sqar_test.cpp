@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/recfile/records/sqar.h"
+#include "platform/plat_file.h"
 #include "tests/input/attr/attr_fixture.h"
 
 namespace {
@@ -62,6 +63,22 @@ TEST_F(Sqar, TheTableStaysLoadedAmongTheCommandsThatShareItAndIsWrittenOnce) {
   EXPECT_FALSE(wl_sqar_state().loaded);
   EXPECT_EQ(file_rec(0).item[0].f65, 1);
   EXPECT_EQ(file_rec(1).count, 1);
+}
+
+TEST_F(Sqar, ATableThatCannotBeWrittenStaysLoadedWithItsChanges) {
+  load_table();
+  ASSERT_EQ(wl_sqar_open(67), 2);
+  wl_sqar_item_set(1, 0, 0, v3(x_edge(0, 0, 2)));
+  plat_fault_set({PLAT_FAULT_NOSPACE, 0});
+  EXPECT_EQ(wl_sqar_close(40), -1);
+  plat_fault_clear();
+  EXPECT_EQ(file_rec(1).count, 1);  // the file as it was
+  EXPECT_EQ(file_rec(0).item[0].f65, 0);
+  ASSERT_TRUE(wl_sqar_state().loaded);
+  EXPECT_EQ(wl_sqar_state().recs[0].item[0].f65, 1);
+  EXPECT_EQ(wl_sqar_close(40), 0);
+  EXPECT_FALSE(wl_sqar_state().loaded);
+  EXPECT_EQ(file_rec(0).item[0].f65, 1);
 }
 
 TEST_F(Sqar, AnEmptyFileOpensNothing) {
