@@ -2,11 +2,17 @@
 // and its load records, written into the project as the generation and the engine write them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
+#include "modelgen/floordiv.h"
+#include "modelgen/gen3.h"
+#include "modelgen/modelgen.h"
+#include "modelgen/plan_view.h"
+#include "modelgen/walldiv.h"
 #include "tests/input/attr/attr_fixture.h"
 
 namespace {
@@ -174,6 +180,63 @@ TEST_F(Dump, APickedEdgeIsDumpedAndTheWindowClosesOnEsc) {
   dump_pick(1, &p);
   EXPECT_EQ(win_slots[8].state, 0);
   EXPECT_TRUE(dump_lines().empty());
+}
+
+}  // namespace
+
+// ---- The records of a real generation ---------------------------------------------------------
+
+namespace {
+
+TEST_F(Dump, TheRecordsOfTheGenerationAreDumpedAndTheirItemsLoaded) {
+  kobu_test::building b = frame();
+  b.beam(kobu_test::y_edge(1, 0, 1));  // a girder without a wall over it
+  ASSERT_EQ(kobu_test::make_project(b, 1), "");
+  ASSERT_EQ(wfc_project_set(1), 0);
+  plan_reset();
+  plan_passes_reset();
+  // The passes of the generation program.
+  plan_bind_own();
+  walldiv_bind();
+  plan_view_bind();
+  gen3_bind();
+  floordiv_bind();
+  ASSERT_EQ(plan_run(), 0);
+  wfc_closeall();
+  app_bind_hooks();
+  ASSERT_EQ(project_load(), LOAD_OK);
+  view_project_loaded();
+  window_layout_open();
+  plain();
+  const kobu_test::cell girder = kobu_test::y_edge(1, 0, 1);
+  const int32_t n = id(girder).element;
+  ASSERT_GE(n, 0);
+  ASSERT_LT(n, wfc_rcnt(WF_WL_ELM));
+  elm_rec e{};
+  ASSERT_GE(wfc_read(WF_WL_ELM, n, 1, &e, sizeof e), 0);
+  ASSERT_GT(e.N, 0);
+  // The geometry dump of the girder's edge: its header, its element line, one ruler per member,
+  // and the GL_ELM record of each beam member read.
+  elm_geometry_dump(code_of(girder), 1);
+  const std::vector<std::string> l = lines();
+  ASSERT_GT(l.size(), 2u);
+  EXPECT_EQ(l[0], ">>>>>----(3)(2)(1)------REC(" + std::to_string(n) + ")------------>");
+  EXPECT_EQ(l[1].rfind("P(" + std::to_string(e.P) + ")N(" + std::to_string(e.N) + ")", 0), 0u) << l[1];
+  int rulers = 0, beams = 0;
+  for (const std::string& s : l) {
+    rulers += s == "<-----84218421842184218421842184218421<-----";
+    beams += s.rfind("  GL_ELM----L(", 0) == 0;
+    EXPECT_EQ(s.find("READ ERROR"), std::string::npos) << s;
+  }
+  EXPECT_EQ(rulers, std::min<int>(e.N, 128));
+  int beam_members = 0;
+  for (int i = 0; i < e.N; ++i) beam_members += (e.atm[i].P & 0x806) != 0;
+  EXPECT_GT(beam_members, 0);
+  EXPECT_EQ(beams, beam_members);
+  // The override table holds one record per element, its items one per member.
+  ASSERT_EQ(wl_sqar_open(67), wfc_rcnt(WF_WL_ELM));
+  EXPECT_EQ(wl_sqar_state().recs[static_cast<size_t>(n)].count, e.N);
+  wl_sqar_close(0);
 }
 
 }  // namespace
