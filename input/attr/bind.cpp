@@ -2,6 +2,7 @@
 // parameters differ from the routine's, a small adapter here converts them.
 #include "input/attr/attr.h"
 #include "input/menu/menu.h"
+#include "input/shell/shell.h"
 
 void attr_sqar_reset();
 void attr_dump_reset();
@@ -28,9 +29,20 @@ int area_run(int) {
   return CMD_GO;
 }
 
+// An override table still loaded when the model goes is written back first.
+int (*g_prev_freeing)() = nullptr;
+int freeing() {
+  wl_sqar_close(0);
+  return g_prev_freeing ? g_prev_freeing() : 0;
+}
+
 }  // namespace
 
 void attr_bind() {
+  if (g_shell.model_freeing != freeing) {
+    g_prev_freeing = g_shell.model_freeing;
+    g_shell.model_freeing = freeing;
+  }
   command_routines& r = g_cmd_routines;
   r.attr_overlay_draw = attr_overlay_draw;
   r.param_pickup = param_pickup;

@@ -35,9 +35,7 @@ V at(const T& rec, size_t off) {
   return v;
 }
 template <class T> double F(const T& r, size_t off) { return static_cast<double>(at<float>(r, off)); }
-template <class T> long I32(const T& r, size_t off) { return static_cast<long>(at<int32_t>(r, off)); }
 template <class T> int I16(const T& r, size_t off) { return at<int16_t>(r, off); }
-template <class T> int U8(const T& r, size_t off) { return at<uint8_t>(r, off); }
 
 __attribute__((format(printf, 1, 2))) void line(const char* fmt, ...) {
   char buf[1024];

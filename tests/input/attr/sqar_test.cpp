@@ -81,6 +81,16 @@ TEST_F(Sqar, ATableThatCannotBeWrittenStaysLoadedWithItsChanges) {
   EXPECT_EQ(file_rec(0).item[0].f65, 1);
 }
 
+TEST_F(Sqar, TheTableIsWrittenBackBeforeTheModelGoes) {
+  load_table();
+  ASSERT_EQ(wl_sqar_open(68), 2);
+  g_app.entry = 4;
+  wl_sqar_item_set(1, 0, 1, v3(x_edge(0, 0, 2)));
+  model_free();
+  EXPECT_FALSE(wl_sqar_state().loaded);
+  EXPECT_EQ(file_rec(0).item[1].f66, 4);
+}
+
 TEST_F(Sqar, AnEmptyFileOpensNothing) {
   load(frame());
   EXPECT_EQ(wl_sqar_open(54), 0);
