@@ -71,6 +71,13 @@ TEST_F(Measure, DistanceMessageAndAngleOfTwoNodes) {
   EXPECT_EQ(distance_text(a, b),
             "\x82\x51\x93\x5F\x8A\xD4\x82\xCC\x8B\x97\x97\xA3\x82\xCD\x35\x30\x30\x30\x2E\x30\x6D\x6D"
             "\x82\xC5\x82\xB7\x0A\x8A\x70\x93\x78\x82\xCD\x35\x33\x2E\x31\x33\x93\x78");
+  // Free mode (right button) in the plan: two screen points 100 pixels apart, 1000 mm.
+  g_app.view.level = 2;
+  script("move 0 120 20\nrelease right 0 120 20\nanswer ok\n");
+  distance_measure(0, 20, 20);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_NE(boxes().back().find("２点間の距離は1000.0mmです\n角度は0.00度"), std::string::npos)
+      << boxes().back();
   // Two nodes one above the other in the X-direction axis view: 2700 mm at 90 degrees.
   g_app.view.yline = 1;
   plain(1);

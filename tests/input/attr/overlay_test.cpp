@@ -116,6 +116,20 @@ TEST_F(Attr, OuterWallsJoistAndNodeHardwareFromTheFormItems) {
   EXPECT_EQ(ps(node(1, 1, 2)).hardware_type, 3);
 }
 
+TEST_F(Attr, CantileverFloorNumbersOfBothSides) {
+  load(frame());
+  g_app.view.level = 2;
+  id(x_edge(0, 0, 2)).flags |= EDGE_CANT_FLOOR;
+  ws(x_edge(0, 0, 2)).cant[0].slist = 3;
+  ws(x_edge(0, 0, 2)).cant[1].slist = 5;
+  ws(x_edge(1, 0, 2)).cant[0].slist = 4;  // no cantilever floor flag: nothing
+  cant_floor_overlay();
+  ASSERT_EQ(texts(), (std::vector<std::string>{"Z1:3", "Z2:5"}));
+  EXPECT_EQ(drawn()[0].x, 70 - 12);
+  EXPECT_EQ(drawn()[0].y, 20);
+  EXPECT_EQ(drawn()[1].y, 20 - 16);
+}
+
 TEST_F(Attr, TopPlateAndSheathingRangesStoreTheFarPanel) {
   load(frame());
   g_app.view.level = 2;
