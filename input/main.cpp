@@ -1,6 +1,7 @@
 // Entry of the input program.
 #include "common/window/win_slot.h"
 #include "input/app/app.h"
+#include "input/attr/attr.h"
 #include "input/backup/backup.h"
 #include "input/bind/bind.h"
 #include "input/check/check.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   place_bind();
   backup_bind();
   check_bind();
+  attr_bind();
   input_bind_all();
   return win_run(argc, argv, ws_main);
 }

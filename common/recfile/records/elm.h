@@ -1,9 +1,9 @@
 // Record layouts of the analysis model: the element record ELM of a wall edge with its member
 // entries ELM_ATM, attached-beam items and opening entries ELM_OPN (WL_ELM), the beam-element
-// record GL_ELM, the cantilever file IRCG, the lower-floor division records SLC2 and the
-// partition-wall loads of floor regions KW_MJS. The model generation program writes them; the
-// engine, the member-load distribution, the viewer and the input program read them. Every
-// reader and writer uses these definitions.
+// record GL_ELM, the cantilever file IRCG, the floor and lower-floor division records SLC and
+// SLC2 and the partition-wall loads of floor regions KW_MJS. The model generation program
+// writes them; the engine, the member-load distribution, the viewer and the input program
+// read them. Every reader and writer uses these definitions.
 //
 // All numbers are little-endian; lengths are whole millimetres unless a float is stated.
 // Bytes not named here are carried unchanged (res_ members).
@@ -274,6 +274,18 @@ struct slc2_rec {
 static_assert(sizeof(slc2_rec) == 404);
 static_assert(offsetof(slc2_rec, n) == 2 && offsetof(slc2_rec, pt) == 4 &&
               offsetof(slc2_rec, res_376) == 376);
+
+// ---- SLC (74): one floor load area of the floor division, 404 bytes ------------------------
+enum { SLC_MAX_POINTS = 33 };
+struct slc_rec {
+  int16_t kind;         // area kind (coloured apart by the floor-division display)
+  int16_t n;            // point count, at most 33
+  int32_t pt[SLC_MAX_POINTS][3];  // outline x, y, z mm
+  uint8_t res_400[4];
+};
+static_assert(sizeof(slc_rec) == 404);
+static_assert(offsetof(slc_rec, n) == 2 && offsetof(slc_rec, pt) == 4 &&
+              offsetof(slc_rec, res_400) == 400);
 
 // ---- KW_MJS (242): self weight of the partition walls standing on a floor region, 52 bytes --
 struct kw_mjs_rec {

@@ -7,8 +7,11 @@
 
 #include "common/model/model.h"
 #include "common/recfile/records/storey.h"
+#include "input/attr/attr.h"
 #include "input/bind/bind.h"
+#include "input/check/check.h"
 #include "input/forms/forms.h"
+#include "input/place/place.h"
 #include "input/tables/tables.h"
 #include "input/views/views.h"
 #include "tests/input/menu/menu_fixture.h"
@@ -24,6 +27,9 @@ class Bind : public Menu {
     kobu_input_forms_bind();
     menu_bind();
     views_bind();
+    place_bind();
+    check_bind();
+    attr_bind();
     input_bind_all();
   }
   void TearDown() override {
@@ -31,6 +37,8 @@ class Bind : public Menu {
     tables_reset();
     g_tables_hooks = tables_hooks{};
     views_reset();
+    attr_reset();
+    place_reset();
     Menu::TearDown();
   }
   void load() {
@@ -52,27 +60,24 @@ class Bind : public Menu {
   }
 };
 
-// The codes whose every routine is one of the tables, forms, views or pile transfer.
+// The codes whose every routine is one of the tables, forms, views, placement, data check,
+// attribute commands or pile transfer.
 const int kServed[] = {
     2,   3,   4,   5,   6,   8,   9,   10,  11,  12,  13,  14,  15,  21,  22,  24,  29,  30,
     37,  39,  42,  43,  44,  47,  48,  49,  56,  66,  71,  72,  73,  74,  75,  76,  77,  80,
     87,  88,  90,  221, 222, 223, 224, 225, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236,
-    237, 303, 304, 401, 402, 403, 405, 406, 415, 505, 508, 509, 1014};
+    237, 303, 304, 401, 402, 403, 405, 406, 415, 505, 508, 509, 1014,
+    // overlays, attribute commands, overrides, measuring, transfer and dumps
+    38,  40,  41,  52,  53,  54,  55,  60,  61,  62,  63,  65,  67,  68,  69,  70,  78,  79,
+    82,  83,  84,  85,  86,  89,  96,  97,  226, 404, 409, 410, 1008, 1009, 1010, 1012};
 
-// Screens not built yet: the placement's cell routines and overlays, the data check, the
-// per-element overrides, and the geometry, node, measuring and display tools.
+// Screens not built yet: the cantilever, node-state and special-load placement and the grid
+// structure and node edits.
 const std::set<std::string> kNotBuilt = {
-    "handler",  // 504 data_optimize, 1002/1003 node_merge, 1012 area_measure, 62/410 slc_show,
-                // 60/61/63 elm_dump_select
-    "subkind_set", "sheath_relay", "yuka_layout_all", "haikin_assign", "data_check",
-    "check_txt_write", "wl_sqar_open", "wl_sqar_overlay", "wl_sqar_pick", "yuka_set",
-    "small_beam_set", "cant_floor_cell", "cant_beam_cell", "node_state_cell", "floor_force_set",
-    "wall_end_set", "outer_wall_set", "joist_hw_set", "node_hw_set", "lower_floor_set",
-    "cant_floor_low_cell", "cant_floor_overlay", "cant_beam_overlay", "node_state_draw",
-    "wall_end_draw", "outer_wall_draw", "joist_hw_draw", "node_hw_draw", "face_align_overlay",
-    "special_load_press", "plate_range_pick", "storey_copy", "straighten_press", "rotate_press",
-    "face_align_press", "distance_measure", "grid_edit_click", "span_divide", "node_move_click",
-    "line_restore_click", "dump_pick"};
+    "handler",  // 504 data_optimize, 1002/1003 node_merge
+    "cant_floor_cell", "cant_beam_cell", "cant_beam_overlay", "node_state_cell", "node_state_draw",
+    "special_load_press", "cant_floor_low_cell", "grid_edit_click", "storey_copy", "span_divide",
+    "node_move_click", "line_restore_click", "straighten_press", "rotate_press"};
 
 TEST_F(Bind, TheCodesOfTheBuiltScreensRunWholeAndOnlyUnbuiltScreensAreMissing) {
   for (int code : kServed) EXPECT_STREQ(command_missing(code), "") << code;

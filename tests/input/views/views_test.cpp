@@ -649,6 +649,29 @@ TEST_F(Views, NodeOffsetsOnlyForMovedNodes) {
   EXPECT_GT(near_node(3, 3, 2), 10u);
 }
 
+TEST_F(Views, ANodeMovedOnlyInZShowsItsThreeOffsetsTwoOfThemZero) {
+  load(fixture());
+  g_app.view.level = 2;
+  plain_plan(0.1, 20, 20);
+  pseg_rec& n = g_model.pseg[g_model.at(5, 3, 2).index];
+  n.z += 30;
+  fill(0);
+  node_offset_show();
+  const std::vector<uint32_t> shown = surface().px;
+  // The same three texts written by hand at the node's point (2730, 1820) mm: (293, 202).
+  fill(0);
+  gr_font_size(5, 10);
+  gr_color(19);
+  gr_bkcolor(0);
+  gr_text_bk(293, 212, "0");
+  gr_text_bk(293, 202, "0");
+  gr_text_bk(293, 192, "30");
+  gr_font_size(8, 16);
+  EXPECT_TRUE(surface().px == shown);  // and nothing at the nodes on their grid lines
+  EXPECT_EQ(n.x, 2730);
+  EXPECT_EQ(n.y, 1820);
+}
+
 TEST_F(Views, MonitorMarksTheShownLineAndClosesOnRelease) {
   load(fixture());
   g_app.view.kind = 1;
