@@ -4,6 +4,7 @@
 #include "input/backup/backup.h"
 #include "input/bind/bind.h"
 #include "input/check/check.h"
+#include "input/edit/edit.h"
 #include "input/forms/forms.h"
 #include "input/menu/menu.h"
 #include "input/place/place.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   place_bind();
   backup_bind();
   check_bind();
+  edit_bind();
   input_bind_all();
   return win_run(argc, argv, ws_main);
 }

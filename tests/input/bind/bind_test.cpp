@@ -8,6 +8,7 @@
 #include "common/model/model.h"
 #include "common/recfile/records/storey.h"
 #include "input/bind/bind.h"
+#include "input/edit/edit.h"
 #include "input/forms/forms.h"
 #include "input/tables/tables.h"
 #include "input/views/views.h"
@@ -24,6 +25,7 @@ class Bind : public Menu {
     kobu_input_forms_bind();
     menu_bind();
     views_bind();
+    edit_bind();
     input_bind_all();
   }
   void TearDown() override {
@@ -52,27 +54,24 @@ class Bind : public Menu {
   }
 };
 
-// The codes whose every routine is one of the tables, forms, views or pile transfer.
+// The codes whose every routine is one of the tables, forms, views, edits or pile transfer.
 const int kServed[] = {
-    2,   3,   4,   5,   6,   8,   9,   10,  11,  12,  13,  14,  15,  21,  22,  24,  29,  30,
-    37,  39,  42,  43,  44,  47,  48,  49,  56,  66,  71,  72,  73,  74,  75,  76,  77,  80,
-    87,  88,  90,  221, 222, 223, 224, 225, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236,
-    237, 303, 304, 401, 402, 403, 405, 406, 415, 505, 508, 509, 1014};
+    2,    3,    4,    5,    6,    8,    9,    10,   11,   12,   13,   14,   15,   21,   22,   24,
+    27,   28,   29,   30,   37,   39,   42,   43,   44,   47,   48,   49,   56,   66,   71,   72,
+    73,   74,   75,   76,   77,   80,   87,   88,   90,   221,  222,  223,  224,  225,  227,  228,
+    229,  230,  231,  232,  233,  234,  235,  236,  237,  303,  304,  401,  402,  403,  405,  406,
+    415,  504,  505,  508,  509,  901,  902,  903,  1001, 1002, 1003, 1004, 1006, 1007, 1014};
 
 // Screens not built yet: the placement's cell routines and overlays, the data check, the
 // per-element overrides, and the geometry, node, measuring and display tools.
 const std::set<std::string> kNotBuilt = {
-    "handler",  // 504 data_optimize, 1002/1003 node_merge, 1012 area_measure, 62/410 slc_show,
-                // 60/61/63 elm_dump_select
+    "handler",  // 1012 area_measure, 62/410 slc_show, 60/61/63 elm_dump_select
     "subkind_set", "sheath_relay", "yuka_layout_all", "haikin_assign", "data_check",
     "check_txt_write", "wl_sqar_open", "wl_sqar_overlay", "wl_sqar_pick", "yuka_set",
-    "small_beam_set", "cant_floor_cell", "cant_beam_cell", "node_state_cell", "floor_force_set",
-    "wall_end_set", "outer_wall_set", "joist_hw_set", "node_hw_set", "lower_floor_set",
-    "cant_floor_low_cell", "cant_floor_overlay", "cant_beam_overlay", "node_state_draw",
-    "wall_end_draw", "outer_wall_draw", "joist_hw_draw", "node_hw_draw", "face_align_overlay",
-    "special_load_press", "plate_range_pick", "storey_copy", "straighten_press", "rotate_press",
-    "face_align_press", "distance_measure", "grid_edit_click", "span_divide", "node_move_click",
-    "line_restore_click", "dump_pick"};
+    "small_beam_set", "floor_force_set", "wall_end_set", "outer_wall_set", "joist_hw_set",
+    "node_hw_set", "lower_floor_set", "cant_floor_overlay", "wall_end_draw", "outer_wall_draw",
+    "joist_hw_draw", "node_hw_draw", "face_align_overlay", "plate_range_pick", "face_align_press",
+    "distance_measure", "dump_pick"};
 
 TEST_F(Bind, TheCodesOfTheBuiltScreensRunWholeAndOnlyUnbuiltScreensAreMissing) {
   for (int code : kServed) EXPECT_STREQ(command_missing(code), "") << code;
