@@ -56,20 +56,45 @@ void menu(const plat_action& a) {
   }
 }
 
-// node IX IY [press|release]: a click (or only the press, or only the release, which ends a
-// drag begun by a press elsewhere) at lattice node (IX, IY) of the view.
+// A right click at a drawing point of a slot.
+void right_click(const plat_action& a, int slot, int x, int y) {
+  plat_hwnd w = plat_slot_window(slot);
+  if (!plat_is_window(w)) bad(a, "needs window slot " + std::to_string(slot) + ", which is not open");
+  int cw = 0, ch = 0;
+  plat_client_rect(w, nullptr, nullptr, &cw, &ch);
+  const intptr_t lp = plat_make_lparam(x, ch - y - 1);
+  plat_set_focus(w);
+  plat_post_message(w, PLAT_WM_RBUTTONDOWN, 0, lp);
+  plat_post_message(w, PLAT_WM_RBUTTONUP, 0, lp);
+}
+
+// node IX IY [press|release|right]: a click (or only the press, or only the release, which
+// ends a drag begun by a press elsewhere, or a right click) at lattice node (IX, IY) of the
+// view; a cell with one even coordinate names the middle of the edge between its two nodes.
 void node(const plat_action& a) {
-  const char* usage = "IX IY [press|release]";
+  const char* usage = "IX IY [press|release|right]";
   if (a.args.size() < 2 || a.args.size() > 3) bad(a, std::string("takes ") + usage);
-  if (a.args.size() == 3 && a.args[2] != "press" && a.args[2] != "release")
+  const std::string mode = a.args.size() == 3 ? a.args[2] : "";
+  if (!mode.empty() && mode != "press" && mode != "release" && mode != "right")
     bad(a, std::string("takes ") + usage);
   const int ix = arg(a, 0, usage), iy = arg(a, 1, usage);
   int16_t x = 0, y = 0;
   if (!g_app.hooks.node_point) bad(a, "needs a view of the model, which this build does not draw");
-  if (g_app.hooks.node_point(ix, iy, &x, &y) != 0)
-    bad(a, "names node (" + std::to_string(ix) + ", " + std::to_string(iy) + "), which the view does not show");
-  if (a.args.size() == 3 && a.args[2] == "release") release_at(a, 0, x, y);
-  else click(a, 0, x, y, a.args.size() == 2);
+  const std::string where = "(" + std::to_string(ix) + ", " + std::to_string(iy) + ")";
+  if ((ix + iy) % 2 != 0) {
+    const int dx = ix % 2 == 0 ? 1 : 0, dy = 1 - dx;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (g_app.hooks.node_point(ix - dx, iy - dy, &x1, &y1) != 0 ||
+        g_app.hooks.node_point(ix + dx, iy + dy, &x2, &y2) != 0)
+      bad(a, "names edge " + where + ", whose nodes the view does not show");
+    x = static_cast<int16_t>((x1 + x2) / 2);
+    y = static_cast<int16_t>((y1 + y2) / 2);
+  } else if (g_app.hooks.node_point(ix, iy, &x, &y) != 0) {
+    bad(a, "names node " + where + ", which the view does not show");
+  }
+  if (mode == "release") release_at(a, 0, x, y);
+  else if (mode == "right") right_click(a, 0, x, y);
+  else click(a, 0, x, y, mode.empty());
 }
 
 // level ROW: a click on text row ROW of the level list (1 is its header).

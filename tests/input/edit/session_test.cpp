@@ -110,4 +110,77 @@ TEST_F(EditSession, SpecialLoadDraggedAlongALineAndAcrossLines) {
   for (int y : {3, 4, 5}) EXPECT_EQ(g_model.at(1, y, 2).flags & 0xf0, 0u);
 }
 
+// Positions of the nodes of the saved model's level z.
+int32_t node_x(int x, int y, int z) { return g_model.pseg[g_model.at(x, y, z).index].x; }
+int32_t node_y(int x, int y, int z) { return g_model.pseg[g_model.at(x, y, z).index].y; }
+
+TEST_F(EditSession, GridLinesAddedDeletedAndASpanDivided) {
+  // Y lines at 0, 1820, 3640; X lines at 0, 1820, 2730, 4550.
+  const std::string script = std::string(kOpen) +
+                             "menu 12 0\n"      // 階通追加削除
+                             "node 4 1\n"       // add beside the Y line of row 1
+                             "type 500\nkey Enter\n"
+                             "answer yes\nanswer yes\n"  // on its upper side
+                             "node 4 3 right\n" // delete the new line: the span above it
+                             "answer yes\nanswer yes\n"
+                             "menu 12 2\n"      // スパン分割 between X lines 0 and 1
+                             "node 1 1 press\nnode 3 1 release\n"
+                             "type 455\nkey Enter\n"
+                             "menu 10 1\nanswer ok\n"  // データ最適化
+                             "key Esc\nanswer yes\n";
+  ASSERT_EQ(run(script), 0) << record;
+  EXPECT_NE(record.find("最適化終了しました。"), std::string::npos) << record;
+  saved();
+  const rcnt_rec& r = g_model.rcnt;
+  ASSERT_EQ(r.nx, 5);
+  ASSERT_EQ(r.ny, 3);
+  // The lines after the added one moved by 500 and stayed when it was deleted again.
+  for (int z = 0; z < 3; ++z) {
+    EXPECT_EQ(node_y(1, 3, z), 2320) << z;
+    EXPECT_EQ(node_y(1, 5, z), 4140) << z;
+    // The division moved no node; the new line's nodes stand at 455.
+    EXPECT_EQ(node_x(3, 1, z), 455) << z;
+    EXPECT_EQ(node_x(5, 3, z), 1820) << z;
+    EXPECT_EQ(node_x(9, 5, z), 4550) << z;
+  }
+  // Optimised: the record counts are the lattice's again.
+  EXPECT_EQ(r.pseg_count, 5 * 3 * 3);
+  EXPECT_EQ(r.wseg_count, (5 * 2 + 3 * 4) * 3);
+  EXPECT_EQ(r.sseg_count, 4 * 2 * 3);
+}
+
+TEST_F(EditSession, NodesMergedMovedStraightenedRotatedAndRestored) {
+  // Level 2 of the plan; nodes at x 0, 1820, 2730, 4550 and y 0, 1820, 3640.
+  const std::string script = std::string(kOpen) +
+                             "menu 11 1\n"               // 同一節点: (3, 3) into (5, 3)
+                             "node 3 3\nnode 5 3\nkey Esc\n"
+                             "menu 11 0\n"               // 節点移動: (7, 1) up by 910
+                             "node 7 1\ntype 0\nkey Enter\ntype 910\nkey Enter\n"
+                             "menu 11 4\n"               // 座標直線化 from (1, 1) to (7, 1)
+                             "node 1 1 press\nnode 7 1 release\nanswer yes\n"
+                             "menu 11 5\n"               // 通角度補正 of (3, 5) about (1, 5)
+                             "node 1 5 press\nnode 3 5 release\ntype 90\nkey Enter\n"
+                             "menu 11 3\n"               // 階通り復旧 of the X line x = 7
+                             "node 7 2\n"
+                             "key Esc\nanswer yes\n";
+  ASSERT_EQ(run(script), 0) << record;
+  saved();
+  for (int z = 0; z < 3; ++z) {
+    EXPECT_TRUE(g_model.at(3, 3, z).flags & NODE_MERGED_XP) << z;
+    EXPECT_EQ(g_model.at(3, 3, z).index, g_model.at(5, 3, z).index) << z;
+  }
+  // On the segment from (0, 0) to (4550, 910): 1820 * 910 / 4550 and 2730 * 910 / 4550.
+  EXPECT_EQ(node_y(3, 1, 2), 364);
+  EXPECT_EQ(node_y(5, 1, 2), 546);
+  EXPECT_EQ(node_y(3, 1, 1), 0);  // a level not selected
+  // Turned by 90 degrees about (0, 3640): (1820, 3640) goes to (0, 5460).
+  EXPECT_EQ(node_x(3, 5, 2), 0);
+  EXPECT_EQ(node_y(3, 5, 2), 5460);
+  EXPECT_EQ(node_x(1, 5, 2), 0);
+  EXPECT_EQ(node_y(1, 5, 2), 3640);
+  // The X line x = 7 back on the grid.
+  EXPECT_EQ(node_x(7, 1, 2), 4550);
+  EXPECT_EQ(node_y(7, 1, 2), 0);
+}
+
 }  // namespace
