@@ -22,16 +22,16 @@ int arg(const plat_action& a, size_t i, const char* usage) {
   return v;
 }
 
-// Press and release the left button at a drawing point of a slot.
-void click(const plat_action& a, int slot, int x, int y, bool release = true) {
+// Press and release the left (or right) button at a drawing point of a slot.
+void click(const plat_action& a, int slot, int x, int y, bool release = true, bool right = false) {
   plat_hwnd w = plat_slot_window(slot);
   if (!plat_is_window(w)) bad(a, "needs window slot " + std::to_string(slot) + ", which is not open");
   int cw = 0, ch = 0;
   plat_client_rect(w, nullptr, nullptr, &cw, &ch);
   const intptr_t lp = plat_make_lparam(x, ch - y - 1);
   plat_set_focus(w);
-  plat_post_message(w, PLAT_WM_LBUTTONDOWN, 0, lp);
-  if (release) plat_post_message(w, PLAT_WM_LBUTTONUP, 0, lp);
+  plat_post_message(w, right ? PLAT_WM_RBUTTONDOWN : PLAT_WM_LBUTTONDOWN, 0, lp);
+  if (release) plat_post_message(w, right ? PLAT_WM_RBUTTONUP : PLAT_WM_LBUTTONUP, 0, lp);
 }
 // Release the left button at a drawing point (the end of a drag).
 void release_at(const plat_action& a, int slot, int x, int y) {
@@ -54,18 +54,6 @@ void menu(const plat_action& a) {
     if (r < 0 || r > 15) bad(a, std::string("takes ") + usage);
     click(a, 3, 104 + 4, 394 - 26 * r + 12);
   }
-}
-
-// A right click at a drawing point of a slot.
-void right_click(const plat_action& a, int slot, int x, int y) {
-  plat_hwnd w = plat_slot_window(slot);
-  if (!plat_is_window(w)) bad(a, "needs window slot " + std::to_string(slot) + ", which is not open");
-  int cw = 0, ch = 0;
-  plat_client_rect(w, nullptr, nullptr, &cw, &ch);
-  const intptr_t lp = plat_make_lparam(x, ch - y - 1);
-  plat_set_focus(w);
-  plat_post_message(w, PLAT_WM_RBUTTONDOWN, 0, lp);
-  plat_post_message(w, PLAT_WM_RBUTTONUP, 0, lp);
 }
 
 // node IX IY [press|release|right]: a click (or only the press, or only the release, which
@@ -93,7 +81,7 @@ void node(const plat_action& a) {
     bad(a, "names node " + where + ", which the view does not show");
   }
   if (mode == "release") release_at(a, 0, x, y);
-  else if (mode == "right") right_click(a, 0, x, y);
+  else if (mode == "right") click(a, 0, x, y, true, true);
   else click(a, 0, x, y, mode.empty());
 }
 

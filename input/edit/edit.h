@@ -204,8 +204,8 @@ struct merge_pair {
 int node_merge_hold(model_state& m, int phase, std::vector<merge_pair>& held);
 // The WL_SQAR line byte of the wall edges of `m` inside span b and beyond, on every level,
 // moved by delta: for a Y line (axis GRID_Y) the rows y = 2 b, 2 b + 2 ... below ny2 - 2, for
-// an X line the columns. Records are found through the edges' element numbers (those outside
-// the table skipped). The number of records moved.
+// an X line the columns. Records are found through the wall edges' element numbers (those
+// outside the table skipped). The number of records moved.
 int sqar_line_shift(const model_state& m, std::vector<sqar_rec>& table, int delta, int axis,
                     int32_t b);
 

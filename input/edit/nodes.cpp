@@ -220,8 +220,9 @@ int sqar_line_shift(const model_state& m, std::vector<sqar_rec>& table, int delt
   if (!m.idseg || b < 0) return 0;
   int n = 0;
   auto shift = [&](int32_t x, int32_t y, int32_t z) {
-    const int32_t r = m.idseg[g.cell(x, y, z)].element;
-    if (r < 0 || r >= static_cast<int32_t>(table.size())) return;
+    const idseg_rec& c = m.idseg[g.cell(x, y, z)];
+    const int32_t r = c.element;
+    if (!(c.flags & EDGE_WALL) || r < 0 || r >= static_cast<int32_t>(table.size())) return;
     table[static_cast<size_t>(r)].shift = static_cast<int8_t>(table[static_cast<size_t>(r)].shift + delta);
     ++n;
   };
