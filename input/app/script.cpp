@@ -58,7 +58,8 @@ void menu(const plat_action& a) {
 
 // node IX IY [press|release|right]: a click (or only the press, or only the release, which
 // ends a drag begun by a press elsewhere, or a right click) at lattice node (IX, IY) of the
-// view; a cell with one even coordinate names the middle of the edge between its two nodes.
+// view; a cell with one even coordinate (in an axis view an even IX) names the middle of the
+// edge between its two nodes.
 void node(const plat_action& a) {
   const char* usage = "IX IY [press|release|right]";
   if (a.args.size() < 2 || a.args.size() > 3) bad(a, std::string("takes ") + usage);
@@ -69,7 +70,9 @@ void node(const plat_action& a) {
   int16_t x = 0, y = 0;
   if (!g_app.hooks.node_point) bad(a, "needs a view of the model, which this build does not draw");
   const std::string where = "(" + std::to_string(ix) + ", " + std::to_string(iy) + ")";
-  if ((ix + iy) % 2 != 0) {
+  // In an axis view IY is a level: only IX names an edge there.
+  const bool axis = g_app.view.kind == 1 || g_app.view.kind == 2;
+  if (axis ? ix % 2 == 0 : (ix + iy) % 2 != 0) {
     const int dx = ix % 2 == 0 ? 1 : 0, dy = 1 - dx;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (g_app.hooks.node_point(ix - dx, iy - dy, &x1, &y1) != 0 ||

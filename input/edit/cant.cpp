@@ -51,7 +51,8 @@ void draw(after_fn_t fn, int mode, const int16_t c[3]) {
   if (fn) fn(mode, c);
 }
 
-int16_t i16(int32_t v) { return static_cast<int16_t>(v); }
+// Form values are the designer's: sums are taken in 64 bits before they are stored.
+int16_t i16(int64_t v) { return static_cast<int16_t>(v); }
 
 // The form values a cell routine reads.
 void form_fields(int32_t f[7]) {
@@ -75,7 +76,7 @@ int cant_beam_apply(model_state& m, int mode, const int16_t c[3], const int32_t 
     if (p->cant[0].glist == 0 && p->cant[1].glist == 0) id->flags &= ~NODE_CANT_BEAM;
   } else {
     id->flags |= NODE_CANT_BEAM;
-    b.glist = i16(f[1] + 1);
+    b.glist = i16(int64_t{f[1]} + 1);
     b.angle = i16(f[2] / 10);
     b.length = i16(f[3]);
     b.dir = i16(f[6]);
@@ -106,11 +107,11 @@ int cant_floor_apply(model_state& m, int lower, int mode, const int16_t c[3], co
   if (!(id->flags & (EDGE_WALL | EDGE_BEAM))) return 0;
   draw(painter, 0, c);
   if (f[5] <= 0) return 0;
-  const int32_t len = f[4] != 0 ? f[4] : edge_length(m, c[0], c[1], c[2]) - f[3];
+  const int64_t len = f[4] != 0 ? int64_t{f[4]} : int64_t{edge_length(m, c[0], c[1], c[2])} - f[3];
   if (len <= 0) return 0;
   id->flags |= flag;
   b.side = i16(f[1]);
-  b.slist = i16(f[2] + 1);
+  b.slist = i16(int64_t{f[2]} + 1);
   b.start = i16(f[3]);
   b.length = i16(len);
   b.depth = i16(f[5]);

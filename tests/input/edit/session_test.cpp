@@ -183,4 +183,22 @@ TEST_F(EditSession, NodesMergedMovedStraightenedRotatedAndRestored) {
   EXPECT_EQ(node_y(7, 1, 2), 0);
 }
 
+TEST_F(EditSession, AStoreyCopiedOntoAnotherInTheAxisView) {
+  // The walls of the bottom row stand on level 2 only; the X axis view of Y line 0.
+  const std::string script = std::string(kOpen) +
+                             "click left 2 40 160\n"   // 軸図Ｘ方向
+                             "menu 12 1\n"             // 階 複 写
+                             "node 2 2 press\nmove 0 200 100\nnode 2 0 release\n"
+                             "answer yes\n"            // 2→1 へコピーしますか？
+                             "key Esc\nanswer yes\n";
+  ASSERT_EQ(run(script), 0) << record;
+  saved();
+  for (int x : {2, 4, 6}) {
+    EXPECT_TRUE(g_model.at(x, 1, 1).flags & EDGE_WALL) << x;
+    EXPECT_EQ(g_model.wseg[g_model.at(x, 1, 1).index].slot[WS_WALL], 1) << x;
+    EXPECT_TRUE(g_model.at(x, 1, 2).flags & EDGE_WALL) << x;
+  }
+  EXPECT_FALSE(g_model.at(2, 1, 0).flags & EDGE_WALL);
+}
+
 }  // namespace
