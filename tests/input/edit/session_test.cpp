@@ -201,4 +201,25 @@ TEST_F(EditSession, AStoreyCopiedOntoAnotherInTheAxisView) {
   EXPECT_FALSE(g_model.at(2, 1, 0).flags & EDGE_WALL);
 }
 
+TEST_F(EditSession, StoreysAddedAndDeletedInTheAxisView) {
+  // Levels at 0, 2900 and 5700.
+  const std::string script = std::string(kOpen) +
+                             "click left 2 40 160\n"   // 軸図Ｘ方向
+                             "menu 12 0\n"             // 階通追加削除
+                             "node 2 1\n"              // add above level 1
+                             "type 2500\nkey Enter\n"
+                             "answer yes\nanswer yes\n"  // 地上階として追加
+                             "click left 2 40 160\n"   // the view fitted to four levels
+                             "node 2 3 right\n"        // delete the storey below level 3
+                             "answer yes\n"
+                             "key Esc\nanswer yes\n";
+  ASSERT_EQ(run(script), 0) << record;
+  saved();
+  ASSERT_EQ(g_model.rcnt.nz, 3);
+  for (int x : {1, 7}) {
+    EXPECT_EQ(g_model.pseg[g_model.at(x, 1, 1).index].z, 2900) << x;
+    EXPECT_EQ(g_model.pseg[g_model.at(x, 1, 2).index].z, 5400) << x;  // the new storey's top
+  }
+}
+
 }  // namespace
