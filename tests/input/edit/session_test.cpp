@@ -100,6 +100,9 @@ TEST_F(EditSession, SpecialLoadDraggedAlongALineAndAcrossLines) {
                              "node 1 1 press\nmove 0 300 300\nnode 7 1 release\n"
                              "node 1 3 press\nnode 3 5 release\n"  // not one line
                              "answer ok\n"
+                             "node 1 5 press\nnode 5 5 release\n"  // two runs on row 5,
+                             "node 3 5 press\nnode 7 5 release\n"
+                             "node 2 5 right\n"                     // the first one erased
                              "key Esc\nanswer yes\n";
   ASSERT_EQ(run(script), 0) << record;
   EXPECT_NE(record.find("通りが違います"), std::string::npos) << record;
@@ -108,6 +111,10 @@ TEST_F(EditSession, SpecialLoadDraggedAlongALineAndAcrossLines) {
   EXPECT_EQ(g_model.wseg[g_model.at(2, 1, 2).index].slot[3], 2 * 65536 + 1);
   for (int x : {4, 6}) EXPECT_EQ(g_model.wseg[g_model.at(x, 1, 2).index].slot[3], 0);
   for (int y : {3, 4, 5}) EXPECT_EQ(g_model.at(1, y, 2).flags & 0xf0, 0u);
+  EXPECT_EQ(g_model.at(2, 5, 2).flags & 0xf0, 0u);
+  EXPECT_EQ(g_model.wseg[g_model.at(2, 5, 2).index].slot[3], 0);
+  EXPECT_EQ(g_model.at(4, 5, 2).flags & 0xf0, EDGE_LOAD0);
+  EXPECT_EQ(g_model.wseg[g_model.at(4, 5, 2).index].slot[3], 65536 + 1);
 }
 
 // Positions of the nodes of the saved model's level z.
