@@ -5,6 +5,7 @@
 #include "input/backup/backup.h"
 #include "input/bind/bind.h"
 #include "input/check/check.h"
+#include "input/edit/edit.h"
 #include "input/forms/forms.h"
 #include "input/menu/menu.h"
 #include "input/place/place.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   place_bind();
   backup_bind();
   check_bind();
+  edit_bind();
   attr_bind();
   input_bind_all();
   return win_run(argc, argv, ws_main);

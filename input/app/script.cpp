@@ -22,16 +22,16 @@ int arg(const plat_action& a, size_t i, const char* usage) {
   return v;
 }
 
-// Press and release the left button at a drawing point of a slot.
-void click(const plat_action& a, int slot, int x, int y, bool release = true) {
+// Press and release the left (or right) button at a drawing point of a slot.
+void click(const plat_action& a, int slot, int x, int y, bool release = true, bool right = false) {
   plat_hwnd w = plat_slot_window(slot);
   if (!plat_is_window(w)) bad(a, "needs window slot " + std::to_string(slot) + ", which is not open");
   int cw = 0, ch = 0;
   plat_client_rect(w, nullptr, nullptr, &cw, &ch);
   const intptr_t lp = plat_make_lparam(x, ch - y - 1);
   plat_set_focus(w);
-  plat_post_message(w, PLAT_WM_LBUTTONDOWN, 0, lp);
-  if (release) plat_post_message(w, PLAT_WM_LBUTTONUP, 0, lp);
+  plat_post_message(w, right ? PLAT_WM_RBUTTONDOWN : PLAT_WM_LBUTTONDOWN, 0, lp);
+  if (release) plat_post_message(w, right ? PLAT_WM_RBUTTONUP : PLAT_WM_LBUTTONUP, 0, lp);
 }
 // Release the left button at a drawing point (the end of a drag).
 void release_at(const plat_action& a, int slot, int x, int y) {
@@ -56,20 +56,36 @@ void menu(const plat_action& a) {
   }
 }
 
-// node IX IY [press|release]: a click (or only the press, or only the release, which ends a
-// drag begun by a press elsewhere) at lattice node (IX, IY) of the view.
+// node IX IY [press|release|right]: a click (or only the press, or only the release, which
+// ends a drag begun by a press elsewhere, or a right click) at lattice node (IX, IY) of the
+// view; a cell with one even coordinate (in an axis view an even IX) names the middle of the
+// edge between its two nodes.
 void node(const plat_action& a) {
-  const char* usage = "IX IY [press|release]";
+  const char* usage = "IX IY [press|release|right]";
   if (a.args.size() < 2 || a.args.size() > 3) bad(a, std::string("takes ") + usage);
-  if (a.args.size() == 3 && a.args[2] != "press" && a.args[2] != "release")
+  const std::string mode = a.args.size() == 3 ? a.args[2] : "";
+  if (!mode.empty() && mode != "press" && mode != "release" && mode != "right")
     bad(a, std::string("takes ") + usage);
   const int ix = arg(a, 0, usage), iy = arg(a, 1, usage);
   int16_t x = 0, y = 0;
   if (!g_app.hooks.node_point) bad(a, "needs a view of the model, which this build does not draw");
-  if (g_app.hooks.node_point(ix, iy, &x, &y) != 0)
-    bad(a, "names node (" + std::to_string(ix) + ", " + std::to_string(iy) + "), which the view does not show");
-  if (a.args.size() == 3 && a.args[2] == "release") release_at(a, 0, x, y);
-  else click(a, 0, x, y, a.args.size() == 2);
+  const std::string where = "(" + std::to_string(ix) + ", " + std::to_string(iy) + ")";
+  // In an axis view IY is a level: only IX names an edge there.
+  const bool axis = g_app.view.kind == 1 || g_app.view.kind == 2;
+  if (axis ? ix % 2 == 0 : (ix + iy) % 2 != 0) {
+    const int dx = ix % 2 == 0 ? 1 : 0, dy = 1 - dx;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (g_app.hooks.node_point(ix - dx, iy - dy, &x1, &y1) != 0 ||
+        g_app.hooks.node_point(ix + dx, iy + dy, &x2, &y2) != 0)
+      bad(a, "names edge " + where + ", whose nodes the view does not show");
+    x = static_cast<int16_t>((x1 + x2) / 2);
+    y = static_cast<int16_t>((y1 + y2) / 2);
+  } else if (g_app.hooks.node_point(ix, iy, &x, &y) != 0) {
+    bad(a, "names node " + where + ", which the view does not show");
+  }
+  if (mode == "release") release_at(a, 0, x, y);
+  else if (mode == "right") click(a, 0, x, y, true, true);
+  else click(a, 0, x, y, mode.empty());
 }
 
 // level ROW: a click on text row ROW of the level list (1 is its header).

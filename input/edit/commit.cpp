@@ -71,6 +71,7 @@ int fill(const std::string& stage, grid_edit& e) {
     const int32_t count = yaned_pack(e.roof.data(), records);
     if (count < 0 || stage_file(stage, WF_YANED, records.data(), count)) return -1;
   }
+  if (e.write_sqar && stage_table(stage, WF_WL_SQAR, e.sqar)) return -1;
   if (e.drop_stor && stage_remove(stage, WF_KW_STOR)) return -1;
   if (e.storeys_changed && stage_remove(stage, WF_WEKST)) return -1;
   return 0;
@@ -107,22 +108,36 @@ int grid_commit(grid_edit& e) {
 namespace {
 
 // Build with `build`, run the after-change pass, commit. The command results.
+// The node merges are released on the model in memory first and applied again on the new
+// model at the same lattice points; an edit that is not committed puts them back.
 template <class F>
 int run_edit(F build) {
   grid_edit e;
   const char* why = nullptr;
+  std::vector<merge_pair> held;
+  node_merge_hold(g_model, 0, held);
+  const std::vector<merge_pair> kept = held;
   const int b = build(e, &why);
+  auto keep_old = [&]() {
+    held = kept;
+    node_merge_hold(g_model, 1, held);
+  };
   if (b == 0) {
+    keep_old();
     if (why) plat_message_box(why, "", PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
     return 0;
   }
   if (b < 0) {
+    keep_old();
     comp_log("grid edit: not enough memory; the project is kept as it was\n");
     return -1;
   }
   grid_after_change(e.m);
+  node_merge_hold(e.m, 1, held);
   e.m.ccpm.kind_changed[77] = 1;
-  return grid_commit(e) == 0 ? 1 : -1;
+  if (grid_commit(e) == 0) return 1;
+  keep_old();
+  return -1;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/sqar.h"
 #include "common/recfile/records/yaned.h"
+#include "input/menu/menu.h"
 
 // Axis of a grid line: 0 an X line (a lattice column, table WSPX), 1 a Y line (a row, WSPY).
 enum { GRID_X = 0, GRID_Y = 1 };
@@ -37,6 +39,8 @@ struct grid_edit {
   model_state m;                        // the new model (owns its arrays)
   grid_tables t;
   std::vector<yane_image> roof;         // ten images when the roof data moves, else empty
+  std::vector<sqar_rec> sqar;           // WL_SQAR when its line bytes move (write_sqar)
+  bool write_sqar = false;
   bool write_webase = false;            // WEBASE from the first 364 bytes of WEBASE2
   bool drop_stor = false;               // remove KW_STOR (the engine's storey table)
   bool storeys_changed = false;         // WEKST and the per-storey files follow afterwards
@@ -155,6 +159,13 @@ int same_line_check(const model_state& m, grid_pick& a, grid_pick& b);
 // ("同じ通りではありません"). The texts are UTF-8 (the caller converts them).
 int straighten_plan_nodes(model_state& m, grid_pick a, grid_pick b,
                           const std::vector<int32_t>& levels, const char** why);
+// The axis views' straightening: a and b on one level (else 0, "同じ線上ではありません"); on
+// every selected line (row i: line 2 i + 1; view 1 the Y lines with the picks' x, view 2 the X
+// lines with their y) the nodes strictly between the picks' columns move in z onto the segment
+// joining the two picks' nodes of that line (in the along-line coordinate and z). Results as
+// straighten_plan_nodes.
+int straighten_axis_nodes(model_state& m, int view, grid_pick a, grid_pick b,
+                          const std::vector<int32_t>& lines, const char** why);
 // The nodes of the line from a to b, both included, on every level of `levels`, turned by
 // `angle` degrees (counter-clockwise, a negative angle + 360) about a's node on a's level,
 // positions rounded half up. 1 done, 0 not on one line ("同一線上の点ではありません").
@@ -180,3 +191,105 @@ int node_move(model_state& m, int view, int32_t x, int32_t y, int32_t z,
 // Command 1004 in the plan: the grid line of edge (ex, ey) on every level of `levels` back on
 // the grid (node positions from the axis entries, edge offsets cleared). 1 done, 0 no edge.
 int line_restore_plan(model_state& m, int32_t ex, int32_t ey, const std::vector<int32_t>& levels);
+// Command 1004 in an axis view (view 1 X, 2 Y): level z of the selected lines back on the grid,
+// every row (view 1) or column (view 2) following line r / 2 of its index r. 1, 0 bad view.
+int line_restore_axis(model_state& m, int view, int32_t z, const std::vector<int32_t>& lines);
+// The node merges kept across a grid change: a merged node of level 0 and its target.
+struct merge_pair {
+  int32_t x, y, tx, ty;
+};
+// Phase 0: every merge of the model remembered in `held` (rows, then columns of level 0) and
+// released; phase 1: the remembered merges applied again at the same lattice points where
+// both lie in the lattice, `held` emptied. The number of merges released or applied.
+int node_merge_hold(model_state& m, int phase, std::vector<merge_pair>& held);
+// The WL_SQAR line byte of the wall edges of `m` inside span b and beyond, on every level,
+// moved by delta: for a Y line (axis GRID_Y) the rows y = 2 b, 2 b + 2 ... below ny2 - 2, for
+// an X line the columns. Records are found through the wall edges' element numbers (those
+// outside the table skipped). The number of records moved.
+int sqar_line_shift(const model_state& m, std::vector<sqar_rec>& table, int delta, int axis,
+                    int32_t b);
+
+// ---- Cantilevers, node states and special loads -------------------------------------------
+// The cell routines of commands 27, 25 / 408 and 28 on a model, with the parameter form's
+// fields f[0..6] (f[0] the block, 0 or 1) and the member's painter (nullptr: no drawing;
+// called with 0 before and 1 after a change). 1 changed, 0 left alone.
+// A cantilever beam block of a node that is not merged: entry f1 + 1, fine angle f2 / 10,
+// length f3, values f4, f5, direction f6; the tip offsets from the angle f6 * 90 + fine / 100
+// degrees, rounded half away from zero. Erasing keeps flag 1 while the other block is used.
+int cant_beam_apply(model_state& m, int mode, const int16_t c[3], const int32_t f[7],
+                    after_fn_t painter);
+// A cantilever floor block (lower 0: W_SEG, flag 8; 1: W_SEG2, flag 0x400) of an edge that is
+// not hidden and holds a wall or a beam: side f1, entry f2 + 1, start f3, length f4 (0: the
+// edge's length - f3), depth f5, value f6. Refused when the depth or the length is not
+// positive (the painter has then taken the member's picture away).
+int cant_floor_apply(model_state& m, int lower, int mode, const int16_t c[3], const int32_t f[7],
+                     after_fn_t painter);
+// Node state of a node that is not merged: f0 1 "X only", 2 "Y only", else both.
+int node_state_apply(model_state& m, int mode, const int16_t c[3], int32_t f0);
+
+// A special load's run of edges: its first edge and the number of edges after it.
+struct special_run {
+  int32_t x, y, z;
+  int32_t further;
+};
+// The run between the two picked nodes of a drag (merge aliases taken as by same_line_check);
+// the same node twice gives the edge picked at the press (press_edge, nullptr none). 1 found,
+// 0 none ("通りが違います" in *why, UTF-8, when the picks are not on one line and level).
+int special_run_find(const model_state& m, grid_pick a, grid_pick b, const int16_t* press_edge,
+                     special_run* out, const char** why);
+// Store the run's special load in slot s (3 to 6, flag 0x10 << (s - 3)) as further x 65536 +
+// entry on its first edge, for every row of `rows`: levels in the plan (view 0), Y lines
+// (row r is y = 2 r + 1) in the X axis view (1), X lines in the Y axis view (2). The row
+// `shown` of g_model is drawn again. Returns the number of edges stored.
+int special_load_store(model_state& m, int view, const special_run& run, int s, int32_t entry,
+                       const std::vector<int32_t>& rows, int32_t shown);
+
+// The dispatcher's routines of these commands (on g_model, form fields from the open form).
+int cant_beam_cell(int mode, const int16_t* cell, int level_offset, int range,
+                   const pick_points* pts);
+int cant_floor_cell(int mode, const int16_t* cell, int level_offset, int range,
+                    const pick_points* pts);
+int cant_floor_low_cell(int mode, const int16_t* cell, int level_offset, int range,
+                        const pick_points* pts);
+int node_state_cell(int mode, const int16_t* cell, int level_offset, int range,
+                    const pick_points* pts);
+// Overlays: the node states of the shown plan level ("X ", "Y ", "XY"), and the cantilever
+// beams of the view range ("Z1:entry→").
+int node_state_draw(int cursor_kind, int slot);
+int cant_beam_overlay(int cursor_kind, int slot);
+// Commands 31 to 34 on a press of the view: the left button drags from node to node and lays
+// the load of the active sub-kind with the active entry; the right button drags a rectangle
+// and erases. 0.
+int special_load_press(int button, int x, int y);
+
+// ---- Interactive front ends (the view's picks, drags and questions; on g_model) ----------
+// Command 901 on a release (pick_fn): mode 1 adds, 0 deletes the grid line (plan) or storey
+// (axis view) of the cell under the press, after its questions and distance field. 0.
+int grid_edit_click(int mode, const pick_points* pts);
+// Command 902 on a left press in an axis view: the storey band under the press dragged onto
+// another storey and copied there after "%s→%sへコピーしますか？". 0.
+int storey_copy_press(int button, int x, int y);
+// Command 903 on a release in the plan: the nodes under the press and the release, the
+// distance field, then span_insert. 0.
+int span_divide(int mode, const pick_points* pts);
+// Command 1001 on a left release over one node: its distance fields, then node_move on the
+// selected rows. 0.
+int node_move_click(int mode, const pick_points* pts);
+// The two distance fields of command 1001 for the node cell; 1 moved, 0 cancelled.
+int node_move_input(const int16_t cell[3]);
+// The merge arrows of the merged nodes of the shown plan level. 0.
+int node_merge_marks();
+// Commands 1002 (mode 1: pick a node, then the node to merge it into) and 1003 (mode 0: pick
+// a merged node to restore): a modal loop ended by the right button or ESC. 0.
+int node_merge(int mode);
+// Command 1004 on a release over an edge: its line (plan) or level (axis view) restored. 0.
+int line_restore_click(int mode, const pick_points* pts);
+// Commands 1006 and 1007 on a left press: a rubber line to the second node, then the
+// straightening (plan or axis view, after "ここを直線に補間しますか？") or the rotation by the
+// angle typed (plan). 0.
+int straighten_press(int button, int x, int y);
+int rotate_press(int button, int x, int y);
+
+// Binds the routines of this library into the dispatcher's slots (g_cmd_routines) and
+// handlers (command_handler_set).
+void edit_bind();

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/recfile/catalogue.h"
 #include "common/recfile/recfile.h"
 #include "engine/memload/yaned.h"
 #include "input/edit/edit.h"
+#include "platform/plat_file.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -21,6 +24,14 @@ int table_read(int n, std::vector<T>& out) {
   }
   out.resize(static_cast<size_t>(count));
   return wfc_read(n, 0, count, out.data(), out.size() * sizeof(T)) < 0 ? -1 : 0;
+}
+
+// Whether the project holds work file n (opening a missing one would create it).
+bool work_file_exists(int n) {
+  char dir[128];
+  const wfc_cat_entry* c = wfc_cat_find(n);
+  return c && wfc_project_dir(wfc_env.project, dir, sizeof dir) &&
+         plat_exists(std::string(dir) + "\\" + c->name + ".DAT");
 }
 
 template <class T>
@@ -354,6 +365,12 @@ int grid_line_delete_build(grid_edit& e, int axis, int32_t line, int side, const
       static_cast<int32_t>(tab.size()) != lines) {
     if (why) *why = sj("だめです");
     return 0;
+  }
+  // The per-element overrides of the walls beyond follow them by one span (a file of another
+  // record size is left alone).
+  if (work_file_exists(WF_WL_SQAR) && table_read(WF_WL_SQAR, e.sqar) == 0 && !e.sqar.empty()) {
+    sqar_line_shift(o, e.sqar, -1, axis, s);
+    e.write_sqar = true;
   }
   e.m.rcnt = o.rcnt;
   rcnt_rec& r = e.m.rcnt;

@@ -1,5 +1,6 @@
 // Node editing on a model: moving a node, merging a node into its neighbour on one grid line
 // and undoing it, and putting a grid line back on the regular grid.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -129,33 +130,112 @@ int node_move(model_state& m, int view, int32_t x, int32_t y, int32_t z,
   return moved > 0;
 }
 
+namespace {
+
+// A cell of a restored line: a node back on its axis positions, an edge without offsets.
+void cell_restore(model_state& m, int32_t x, int32_t y, int32_t z) {
+  const grid_lattice g = m.grid();
+  auto axis_pos = [&](int32_t c) {
+    const int32_t i = m.idseg[c].index;
+    return i >= 0 && i < m.rcnt.aseg_count ? m.aseg[i].pos : 0;
+  };
+  idseg_rec& c = m.at(x, y, z);
+  const uint8_t kind = grid_lattice::kind_at(x, y);
+  if (kind == CELL_NODE && c.index >= 0 && c.index < m.rcnt.pseg_count) {
+    pseg_rec& p = m.pseg[c.index];
+    p.x = axis_pos(g.cell(x, 0, 0));
+    p.y = axis_pos(g.cell(0, y, 0));
+    p.z = axis_pos(g.cell(0, 0, z));
+  } else if (kind == CELL_EDGE) {
+    c.flags &= ~(EDGE_START_SHIFT | EDGE_END_SHIFT);
+    if (c.index >= 0 && c.index < m.rcnt.wseg_count)
+      std::memset(m.wseg[c.index].shift, 0, sizeof m.wseg[c.index].shift);
+  }
+}
+
+}  // namespace
+
 int line_restore_plan(model_state& m, int32_t ex, int32_t ey, const std::vector<int32_t>& levels) {
   const grid_lattice g = m.grid();
   if (!m.idseg || ex < 1 || ey < 1 || ex > g.nx2 - 2 || ey > g.ny2 - 2 ||
       grid_lattice::kind_at(ex, ey) != CELL_EDGE)
     return 0;
   const bool x_line = ey % 2 == 0;  // an edge along Y lies on the X line of its x
-  auto axis_pos = [&](int32_t c) {
-    const int32_t i = m.idseg[c].index;
-    return i >= 0 && i < m.rcnt.aseg_count ? m.aseg[i].pos : 0;
-  };
   for (int32_t z : levels) {
     if (z < 0 || z >= g.nz) continue;
-    for (int32_t k = 1; k <= (x_line ? g.ny2 : g.nx2) - 2; ++k) {
-      const int32_t x = x_line ? ex : k, y = x_line ? k : ey;
-      idseg_rec& c = m.at(x, y, z);
-      const uint8_t kind = grid_lattice::kind_at(x, y);
-      if (kind == CELL_NODE && c.index >= 0 && c.index < m.rcnt.pseg_count) {
-        pseg_rec& p = m.pseg[c.index];
-        p.x = axis_pos(g.cell(x, 0, 0));
-        p.y = axis_pos(g.cell(0, y, 0));
-        p.z = axis_pos(g.cell(0, 0, z));
-      } else if (kind == CELL_EDGE) {
-        c.flags &= ~(EDGE_START_SHIFT | EDGE_END_SHIFT);
-        if (c.index >= 0 && c.index < m.rcnt.wseg_count)
-          std::memset(m.wseg[c.index].shift, 0, sizeof m.wseg[c.index].shift);
-      }
-    }
+    for (int32_t k = 1; k <= (x_line ? g.ny2 : g.nx2) - 2; ++k)
+      cell_restore(m, x_line ? ex : k, x_line ? k : ey, z);
   }
   return 1;
+}
+
+int line_restore_axis(model_state& m, int view, int32_t z, const std::vector<int32_t>& lines) {
+  const grid_lattice g = m.grid();
+  if (!m.idseg || (view != 1 && view != 2) || z < 0 || z >= g.nz) return 0;
+  std::vector<char> on(static_cast<size_t>(std::max(g.nx2, g.ny2)), 0);
+  for (int32_t i : lines)
+    if (i >= 0 && i < static_cast<int32_t>(on.size())) on[static_cast<size_t>(i)] = 1;
+  for (int32_t y = 1; y <= g.ny2 - 2; ++y)
+    for (int32_t x = 1; x <= g.nx2 - 2; ++x) {
+      // Row y (column x) follows line y / 2: a node row 2 i + 1 is line i, the edge row
+      // above it already line i + 1.
+      const int32_t line = view == 1 ? y / 2 : x / 2;
+      if (on[static_cast<size_t>(line)]) cell_restore(m, x, y, z);
+    }
+  return 1;
+}
+
+int node_merge_hold(model_state& m, int phase, std::vector<merge_pair>& held) {
+  const grid_lattice g = m.grid();
+  if (!m.idseg) return 0;
+  int n = 0;
+  if (phase == 0) {
+    held.clear();
+    for (int32_t y = 1; y <= g.ny2 - 2; y += 2)
+      for (int32_t x = 1; x <= g.nx2 - 2; x += 2) {
+        merge_pair p{x, y, x, y};
+        switch (m.at(x, y, 0).flags & kMergeBits) {
+          case NODE_MERGED_XM: p.tx -= 2; break;
+          case NODE_MERGED_XP: p.tx += 2; break;
+          case NODE_MERGED_YM: p.ty -= 2; break;
+          case NODE_MERGED_YP: p.ty += 2; break;
+          default: continue;
+        }
+        held.push_back(p);
+        n += node_restore(m, x, y);
+      }
+    return n;
+  }
+  for (const merge_pair& p : held) {
+    const char* why = nullptr;
+    if (is_node(g, p.x, p.y) && is_node(g, p.tx, p.ty)) n += node_merge_apply(m, p.x, p.y, p.tx, p.ty, &why);
+  }
+  held.clear();
+  return n;
+}
+
+int sqar_line_shift(const model_state& m, std::vector<sqar_rec>& table, int delta, int axis,
+                    int32_t b) {
+  const grid_lattice g = m.grid();
+  if (!m.idseg || b < 0) return 0;
+  int n = 0;
+  auto shift = [&](int32_t x, int32_t y, int32_t z) {
+    const idseg_rec& c = m.idseg[g.cell(x, y, z)];
+    const int32_t r = c.element;
+    if (!(c.flags & EDGE_WALL) || r < 0 || r >= static_cast<int32_t>(table.size())) return;
+    table[static_cast<size_t>(r)].shift = static_cast<int8_t>(table[static_cast<size_t>(r)].shift + delta);
+    ++n;
+  };
+  // The wall edges inside span b and beyond: rows 2b, 2b + 2 ... for a Y line, columns for an
+  // X line.
+  for (int32_t z = 0; z < g.nz; ++z) {
+    if (axis == GRID_Y) {
+      for (int32_t y = 2 * b; y < g.ny2 - 2; y += 2)
+        for (int32_t x = 1; x < g.nx2 - 1; x += 2) shift(x, y, z);
+    } else {
+      for (int32_t x = 2 * b; x < g.nx2 - 2; x += 2)
+        for (int32_t y = 1; y < g.ny2 - 1; y += 2) shift(x, y, z);
+    }
+  }
+  return n;
 }

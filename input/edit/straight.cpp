@@ -92,6 +92,44 @@ int straighten_plan_nodes(model_state& m, grid_pick a, grid_pick b,
   return result;
 }
 
+int straighten_axis_nodes(model_state& m, int view, grid_pick a, grid_pick b,
+                          const std::vector<int32_t>& lines, const char** why) {
+  same_line_check(m, a, b);
+  if (a.z != b.z || (view != 1 && view != 2)) {
+    if (why) *why = "同じ線上ではありません";
+    return 0;
+  }
+  // Along the line: x in the X axis view (Y lines y = 2 i + 1), y in the Y axis view.
+  const bool along_x = view == 1;
+  const int32_t lo = along_x ? std::min(a.x, b.x) : std::min(a.y, b.y);
+  const int32_t hi = along_x ? std::max(a.x, b.x) : std::max(a.y, b.y);
+  int result = 1;
+  for (int32_t i : lines) {
+    const int32_t line = 2 * i + 1;
+    auto at = [&](int32_t k) {
+      return along_x ? node_at(m, k, line, a.z) : node_at(m, line, k, a.z);
+    };
+    const pseg_rec* pa = at(lo);
+    const pseg_rec* pb = at(hi);
+    if (!pa || !pb) continue;
+    const double u1 = along_x ? pa->x : pa->y, u2 = along_x ? pb->x : pb->y;
+    const double z1 = pa->z, z2 = pb->z;
+    for (int32_t k = lo + 2; k < hi; k += 2) {
+      pseg_rec* p = at(k);
+      if (!p) continue;
+      // The vertical line through the node meets the segment at the node's own abscissa.
+      if (u2 == u1) {
+        if (why) *why = "交点が見つかりませんでした";
+        result = 2;
+        continue;
+      }
+      const double u = along_x ? p->x : p->y;
+      p->z = round_half(z1 + (u - u1) * (z2 - z1) / (u2 - u1));
+    }
+  }
+  return result;
+}
+
 int line_rotate_nodes(model_state& m, grid_pick a, grid_pick b, double angle,
                       const std::vector<int32_t>& levels, const char** why) {
   same_line_check(m, a, b);

@@ -10,6 +10,7 @@
 #include "input/attr/attr.h"
 #include "input/bind/bind.h"
 #include "input/check/check.h"
+#include "input/edit/edit.h"
 #include "input/forms/forms.h"
 #include "input/place/place.h"
 #include "input/tables/tables.h"
@@ -30,6 +31,7 @@ class Bind : public Menu {
     place_bind();
     check_bind();
     attr_bind();
+    edit_bind();
     input_bind_all();
   }
   void TearDown() override {
@@ -60,26 +62,19 @@ class Bind : public Menu {
   }
 };
 
-// The codes whose every routine is one of the tables, forms, views, placement, data check,
-// attribute commands or pile transfer.
+// The codes whose every routine is one of the screen libraries bound here.
 const int kServed[] = {
-    2,   3,   4,   5,   6,   8,   9,   10,  11,  12,  13,  14,  15,  21,  22,  24,  29,  30,
-    37,  39,  42,  43,  44,  47,  48,  49,  56,  66,  71,  72,  73,  74,  75,  76,  77,  80,
-    87,  88,  90,  221, 222, 223, 224, 225, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236,
-    237, 303, 304, 401, 402, 403, 405, 406, 415, 505, 508, 509, 1014,
-    // overlays, attribute commands, overrides, measuring, transfer and dumps
-    38,  40,  41,  52,  53,  54,  55,  60,  61,  62,  63,  65,  67,  68,  69,  70,  78,  79,
-    82,  83,  84,  85,  86,  89,  96,  97,  226, 404, 409, 410, 1008, 1009, 1010, 1012};
+    2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 21, 22, 24, 27, 28, 29, 30, 37, 38, 39, 40, 41,
+    42, 43, 44, 47, 48, 49, 52, 53, 54, 55, 56, 60, 61, 62, 63, 65, 66, 67, 68, 69, 70, 71, 72,
+    73, 74, 75, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86, 87, 88, 89, 90, 96, 97, 221, 222, 223,
+    224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 303, 304, 401, 402,
+    403, 404, 405, 406, 409, 410, 415, 504, 505, 508, 509, 901, 902, 903, 1001, 1002, 1003,
+    1004, 1006, 1007, 1008, 1009, 1010, 1012, 1014};
 
-// Screens not built yet: the cantilever, node-state and special-load placement and the grid
-// structure and node edits.
-const std::set<std::string> kNotBuilt = {
-    "handler",  // 504 data_optimize, 1002/1003 node_merge
-    "cant_floor_cell", "cant_beam_cell", "cant_beam_overlay", "node_state_cell", "node_state_draw",
-    "special_load_press", "cant_floor_low_cell", "grid_edit_click", "storey_copy", "span_divide",
-    "node_move_click", "line_restore_click", "straighten_press", "rotate_press"};
+// Routines of screens not built yet (none: every menu code reaches its screen).
+const std::set<std::string> kNotBuilt = {};
 
-TEST_F(Bind, TheCodesOfTheBuiltScreensRunWholeAndOnlyUnbuiltScreensAreMissing) {
+TEST_F(Bind, EveryMenuCodeRunsWholeWithNoRoutineMissing) {
   for (int code : kServed) EXPECT_STREQ(command_missing(code), "") << code;
   std::map<int, std::string> lacking;
   for (int g = 0; g < MENU_GROUPS; ++g) {

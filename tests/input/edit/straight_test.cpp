@@ -53,3 +53,29 @@ TEST_F(Straight, StraighteningPutsTheNodesBetweenOnTheSegment) {
 }
 
 }  // namespace
+
+namespace {
+
+class StraightAxis : public Edit {};
+
+TEST_F(StraightAxis, TheNodesBetweenTakeTheHeightOfTheSegment) {
+  load(grid({910, 910, 910}, {910, 910}, 1, {2800}));
+  model_state& m = g_model;
+  const int32_t z1 = node_xy(1, 1, 1).z;
+  node_xy(7, 1, 1).z += 300;
+  node_xy(3, 1, 1).z -= 50;
+  node_xy(7, 5, 1).z += 600;
+  const char* why = nullptr;
+  // X axis view, Y lines 0 and 2: the heights on each line's own segment.
+  ASSERT_EQ(straighten_axis_nodes(m, 1, {1, 1, 1}, {7, 1, 1}, {0, 2}, &why), 1);
+  EXPECT_EQ(node_xy(3, 1, 1).z, z1 + 100);  // 910 * 300 / 2730
+  EXPECT_EQ(node_xy(5, 1, 1).z, z1 + 200);
+  EXPECT_EQ(node_xy(3, 5, 1).z, z1 + 200);  // 910 * 600 / 2730
+  EXPECT_EQ(node_xy(3, 3, 1).z, z1);        // line 1 not selected
+  EXPECT_EQ(node_xy(3, 1, 1).x, 910);
+  // Picks on two levels are refused.
+  EXPECT_EQ(straighten_axis_nodes(m, 1, {1, 1, 1}, {7, 1, 0}, {0}, &why), 0);
+  EXPECT_STREQ(why, "同じ線上ではありません");
+}
+
+}  // namespace
