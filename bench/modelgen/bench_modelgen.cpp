@@ -1,6 +1,7 @@
 // Model generation: the load, the opening and wall divisions with the passes kobuplan binds,
-// the element counts and the placement data, on a 10 x 10-span 3-storey model and a 30 x 30-
-// span 4-storey one with a bearing wall on every edge, against a plain write and read of the
+// the element counts and the placement data, and the three floor-division passes, on a
+// 10 x 10-span 3-storey model and a 30 x 30-span 4-storey one with a bearing wall on every
+// edge and a floor on every panel above the ground, against a plain write and read of the
 // same bytes (element table and placement file) in the same run. Reports the elements, the
 // process's peak memory and the growth of the time per element from the small to the large.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/sqar.h"
 #include "input/shell/shell.h"
 #include "modelgen/modelgen.h"
@@ -46,11 +49,28 @@ void make(int64_t spans) {
   model_free();
   project_create("BENCH", storeys_of(spans), 0, 0, static_cast<int>(spans), static_cast<int>(spans));
   const grid_lattice g = g_model.grid();
-  for (int z = 1; z < g.nz; ++z)
+  for (int z = 0; z < g.nz; ++z)
     for (int y = 0; y < g.ny2; ++y)
       for (int x = 0; x < g.nx2; ++x) {
         idseg_rec& c = g_model.at(x, y, z);
-        if (c.kind != CELL_EDGE || !g.inner_edge(x, y)) continue;
+        if (c.kind == CELL_NODE) {
+          // Nodes on a 910 mm grid, 2700 mm storeys.
+          pseg_rec& n = g_model.pseg[c.index];
+          n.x = (x - 1) / 2 * 910;
+          n.y = (y - 1) / 2 * 910;
+          n.z = z * 2700;
+          continue;
+        }
+        if (c.kind == CELL_PANEL && z > 0 && g.inner_panel(x, y)) {
+          // A floor region of its own on every panel: SLIST entry 1.
+          c.flags |= PANEL_FLOOR;
+          sseg_rec& f = g_model.sseg[c.index];
+          f.far_x = static_cast<int16_t>(x);
+          f.far_y = static_cast<int16_t>(y);
+          f.slist[0] = 1;
+          continue;
+        }
+        if (z == 0 || c.kind != CELL_EDGE || !g.inner_edge(x, y)) continue;
         c.flags |= EDGE_WALL;
         g_model.wseg[c.index].slot[WS_WALL] = 1;
       }
@@ -58,21 +78,31 @@ void make(int64_t spans) {
   w.kind = 1;
   w.conc_thick = 120.0f;
   wfc_writ(WF_WLIST, 0, 1, &w);
+  slist_rec f{};
+  f.finish_weight = 600;
+  f.loads[2] = f.loads[3] = 1800;
+  f.loads[4] = 800;
   model_save();
+  wfc_writ(WF_SLIST, 0, 1, &f);
   model_free();
   wfc_closeall();
   g_made = spans;
 }
 
-// One generation up to the placement data, as the driver runs it.
-void generate() {
-  if (grid_load() != 0) return;
+// The generation up to the placement data, as the driver runs it; false when the load fails.
+bool divide() {
+  if (grid_load() != 0) return false;
   plan_pass_run(PASS_WJ_KSET);
   grid_save();
   wall_split();
   plan_pass_run(PASS_KICNT_BUILD);
   grid_save();
   plan_pass_run(PASS_PLACEMENT_DATA);
+  return true;
+}
+
+void generate() {
+  divide();
   plan_reset();
   wfc_closeall();
 }
@@ -108,6 +138,34 @@ void BM_WallDivision(benchmark::State& s) {
   s.counters["peak_rss_MB"] = peak_rss_mb();
 }
 
+// The three floor-division passes on the divided model (the generation before them not
+// timed), as the driver runs them: errors of passes 1 and 2 muted.
+void BM_FloorPasses(benchmark::State& s) {
+  make(s.range(0));
+  int32_t pieces = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    if (!divide()) {
+      s.SkipWithError("load refused");
+      break;
+    }
+    s.ResumeTiming();
+    for (int16_t i = 0; i < 3; ++i) {
+      plan().floor_pass = i;
+      wfc_env.err_suppress = i > 0 ? 1 : 0;
+      plan_pass_run(PASS_WJ_MAIN);
+    }
+    s.PauseTiming();
+    wfc_env.err_suppress = 0;
+    pieces = wfc_rcnt(WF_SLC);
+    plan_reset();
+    wfc_closeall();
+    s.ResumeTiming();
+  }
+  s.counters["slc_pieces"] = pieces;
+  s.counters["peak_rss_MB"] = peak_rss_mb();
+}
+
 // The bytes the generation writes (element table and placement file), written and read back.
 void BM_PlainWriteRead(benchmark::State& s) {
   make(s.range(0));
@@ -131,6 +189,7 @@ void BM_PlainWriteRead(benchmark::State& s) {
 #define SIZES ->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Generate) SIZES;
 BENCHMARK(BM_WallDivision) SIZES;
+BENCHMARK(BM_FloorPasses) SIZES;
 BENCHMARK(BM_PlainWriteRead) SIZES;
 
 
@@ -144,9 +203,12 @@ int main(int argc, char** argv) {
     const std::string a = std::string("BM_Generate/") + size, b = std::string("BM_PlainWriteRead/") + size;
     if (rep.times.count(a) && rep.times.count(b) && rep.times[b] > 0)
       std::printf("%-16s generation/plain = %.2f\n", a.c_str(), rep.times[a] / rep.times[b]);
+    const std::string f = std::string("BM_FloorPasses/") + size;
+    if (rep.times.count(f) && rep.times.count(b) && rep.times[b] > 0)
+      std::printf("%-16s floor passes/plain = %.2f\n", f.c_str(), rep.times[f] / rep.times[b]);
   }
   // Near linear: the time per element of the large model over that of the small one.
-  for (const char* name : {"BM_Generate", "BM_WallDivision"}) {
+  for (const char* name : {"BM_Generate", "BM_WallDivision", "BM_FloorPasses"}) {
     const std::string a = std::string(name) + "/10", b = std::string(name) + "/30";
     if (rep.times.count(a) && rep.times.count(b) && g_elements[10] > 0 && g_elements[30] > 0)
       std::printf("%-16s elements x%.2f, time x%.2f, time per element x%.2f\n", name,

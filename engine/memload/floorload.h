@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "common/numerics/geom.h"
+#include "common/recfile/records/masters.h"
+
 enum { FR_MAX_POINTS = 992 };
 
 // Pass 0 floors, 1 lower floors. 0, or -1 when the outline cannot be built or the point list
@@ -14,8 +17,26 @@ int floor_region_load(int x, int y, int z, int pass);
 // 0, or -1 after error 3002.
 int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[3], int pass,
                int px, int py, int pz);
+// The plan polygon of region ri: every piece longer than 3 mm in plan gives its start point
+// and its point number (slm; -1 for a shorter piece). The point count, or -1 when more than
+// cap points would be needed.
+int region_polygon(int ri, pt2d* pts, int cap);
+// Corner table of region ri: the start node of every side in ring order; the side count.
+int region_corners(int ri, pt3d* v);
+// The tributary polygon of piece (ri, s, p) of the region's last partitioned polygon (pts, k
+// points) as whole-mm 3-D points: the piece's two ends first, the far corners on the plane of
+// the corner table v (nv corners). Its plan area (mm2) in area. The point count; below 3 none.
+int piece_polygon(int ri, int s, int p, const pt2d* pts, int k, const slist_rec& list,
+                  const pt3d* v, int nv, int32_t (*q)[3], double& area);
+// The solver's request for piece (region, side, piece) of the outline model (indexes checked
+// by the caller) with its polygon of n points (at least the two ends are copied).
+struct area_load_req;
+void piece_request(int region, int side, int piece, int n, const int32_t (*pts)[3],
+                   area_load_req& req);
 // Appends one lower-floor division record (3 to 31 points) to SLC2.
 void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
+// The same record (SLC2 layout) appended to work file `file` (SLC of the model generation).
+void slc_file_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
 
 // The distribution routines of this library for member_load_set (floor regions, cantilever
 // floors and the reset of the floor-region model); the special loads stay unbound.

@@ -274,16 +274,21 @@ struct slc2_rec {
 static_assert(sizeof(slc2_rec) == 404);
 static_assert(offsetof(slc2_rec, n) == 2 && offsetof(slc2_rec, pt) == 4 &&
               offsetof(slc2_rec, res_376) == 376);
+// SLC (74), the load areas of the model generation's floor split, has the same layout.
+using slc_rec = slc2_rec;
 
 // ---- KW_MJS (242): self weight of the partition walls standing on a floor region, 52 bytes --
 struct kw_mjs_rec {
   int16_t x, y, z;      // lattice cell of the floor region's origin panel
-  uint8_t res_6[10];
+  int16_t slist;        // the region's SLIST entry
+  float total;          // weight of the walls on the region, kN
+  float area;           // floor area of the region, m2 (set by the floor split)
   float weight;         // added slab load, kN/m2
   uint8_t res_20[32];
 };
 static_assert(sizeof(kw_mjs_rec) == 52);
-static_assert(offsetof(kw_mjs_rec, weight) == 16);
+static_assert(offsetof(kw_mjs_rec, slist) == 6 && offsetof(kw_mjs_rec, total) == 8 &&
+              offsetof(kw_mjs_rec, area) == 12 && offsetof(kw_mjs_rec, weight) == 16);
 
 // ---- WL_SQAR (85): one 112-byte element item, the fields the drawing of an item reads -------
 struct sqar_item_rec {
