@@ -102,24 +102,18 @@ int split_blocks(const int16_t cell[3]) {
       area_partition(pts, no_load, k, list);
       total = poly_area(k, pts);
     }
-    for (int s = 0; s < rg.mpn; ++s)
-      for (int p = 0; p < rg.side[s].el_an; ++p) {
-        const el_a& pc = rg.side[s].piece[p];
-        if (pc.slm == -1) continue;
-        int32_t q[ALR_MAX_POINTS][3] = {};
-        if (rg.lst <= 0) {
-          std::memcpy(q[0], la.zp[pc.lp[0]], 12);
-          std::memcpy(q[1], la.zp[pc.lp[1]], 12);
-          WJ_KJNEW(b, s, p, 0, q);
-          continue;
-        }
-        double a = 0;
-        const int n = piece_polygon(b, s, p, pts, k, list, v, nv, q, a);
-        if (n < 3) continue;
-        if (n < 32)
-          slc_file_append(WF_SLC, (pc.flags & ATM_WALL_COLUMN) ? 0 : 1, static_cast<int16_t>(n), q);
-        if (WJ_KJNEW(b, s, p, n, q) == 0) sum += a;
-      }
+    region_pieces(b, pts, k, rg.lst > 0 ? &list : nullptr, v, nv,
+                  [&](int s, int p, int n, const int32_t (*q)[3], double a) {
+                    const el_a& pc = rg.side[s].piece[p];
+                    if (n == 0) {
+                      WJ_KJNEW(b, s, p, 0, q);
+                      return;
+                    }
+                    if (n < 32)
+                      slc_file_append(WF_SLC, (pc.flags & ATM_WALL_COLUMN) ? 0 : 1,
+                                      static_cast<int16_t>(n), q);
+                    if (WJ_KJNEW(b, s, p, n, q) == 0) sum += a;
+                  });
     comp_logf("========>>>>>>>>>>(%f)\n", std::fabs(total - sum));
     if (rg.lst > 0 && (sum < total - kAreaTol * total || sum > total + kAreaTol * total)) {
       comp_log("mes 53 err....\n");

@@ -232,23 +232,17 @@ int floor_region_load(int x, int y, int z, int pass) {
       area_partition(pts, flags, k, list);
       total = poly_area(k, pts);
     }
-    for (int s = 0; s < rg.mpn; ++s)
-      for (int p = 0; p < rg.side[s].el_an; ++p) {
-        const el_a& pc = rg.side[s].piece[p];
-        if (pc.slm == -1) continue;
-        int32_t q[ALR_MAX_POINTS][3] = {};
-        if (rg.lst == 0) {
-          std::memcpy(q[0], la.zp[pc.lp[0]], 12);
-          std::memcpy(q[1], la.zp[pc.lp[1]], 12);
-          piece_load(ri, s, p, 0, q, pass, x, y, z);
-          continue;
-        }
-        double a = 0;
-        const int n = piece_polygon(ri, s, p, pts, k, list, v, nv, q, a);
-        if (n < 3) continue;
-        if (pass == 1 && n < 32) slc2_append((pc.flags & ATM_WALL_COLUMN) ? 0 : 1, static_cast<int16_t>(n), q);
-        if (piece_load(ri, s, p, static_cast<int16_t>(n), q, pass, x, y, z) == 0) sum += a;
-      }
+    region_pieces(ri, pts, k, rg.lst != 0 ? &list : nullptr, v, nv,
+                  [&](int s, int p, int n, const int32_t (*q)[3], double a) {
+                    const el_a& pc = rg.side[s].piece[p];
+                    if (n == 0) {
+                      piece_load(ri, s, p, 0, q, pass, x, y, z);
+                      return;
+                    }
+                    if (pass == 1 && n < 32)
+                      slc2_append((pc.flags & ATM_WALL_COLUMN) ? 0 : 1, static_cast<int16_t>(n), q);
+                    if (piece_load(ri, s, p, static_cast<int16_t>(n), q, pass, x, y, z) == 0) sum += a;
+                  });
     if (rg.lst != 0 && (sum < total - kAreaTol * total || sum > total + kAreaTol * total))
       chkrsl_add(CHK_FLOOR_SPLIT, &panel, 2, 0, 0, 0);
   }

@@ -7,6 +7,8 @@
 
 #include "common/numerics/geom.h"
 #include "common/recfile/records/masters.h"
+#include "engine/memload/outline.h"
+#include "engine/memload/solver.h"
 
 enum { FR_MAX_POINTS = 992 };
 
@@ -28,6 +30,31 @@ int region_corners(int ri, pt3d* v);
 // the corner table v (nv corners). Its plan area (mm2) in area. The point count; below 3 none.
 int piece_polygon(int ri, int s, int p, const pt2d* pts, int k, const slist_rec& list,
                   const pt3d* v, int nv, int32_t (*q)[3], double& area);
+// Walks the pieces of region ri that have a point in its polygon (pts, k points): fn(side,
+// piece, n, q, area) with the piece's tributary polygon (piece_polygon; pieces of fewer than
+// 3 points are passed over) or, for a floor without entry (list nullptr), n = 0 and the
+// piece's two nodes as q[0] and q[1].
+template <class F>
+void region_pieces(int ri, const pt2d* pts, int k, const slist_rec* list, const pt3d* v, int nv,
+                   F&& fn) {
+  const load_area_rec& la = load_area();
+  const skn& rg = la.region[ri];
+  for (int s = 0; s < rg.mpn; ++s)
+    for (int p = 0; p < rg.side[s].el_an; ++p) {
+      const el_a& pc = rg.side[s].piece[p];
+      if (pc.slm == -1) continue;
+      int32_t q[ALR_MAX_POINTS][3] = {};
+      if (!list) {
+        for (int e = 0; e < 2; ++e)
+          for (int c = 0; c < 3; ++c) q[e][c] = la.zp[pc.lp[e]][c];
+        fn(s, p, 0, q, 0.0);
+        continue;
+      }
+      double a = 0;
+      const int n = piece_polygon(ri, s, p, pts, k, *list, v, nv, q, a);
+      if (n >= 3) fn(s, p, n, q, a);
+    }
+}
 // The solver's request for piece (region, side, piece) of the outline model (indexes checked
 // by the caller) with its polygon of n points (at least the two ends are copied).
 struct area_load_req;

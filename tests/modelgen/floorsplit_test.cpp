@@ -93,6 +93,18 @@ class FloorSplit : public Plan {
     wfc_closeall();
   }
   void generate() { ASSERT_EQ(plan_run(), 0) << runlog(); }
+  // One dividing line (mm from the origin at the floor's height 2700) on the loaded model's
+  // panel (2, 2, 1); the second strip's floor entry `entry`.
+  static void dividing_line(const bay_line& line, int16_t entry) {
+    idseg_rec& c = g_model.at(2, 2, 1);
+    c.flags |= PANEL_SMALL_BEAMS;
+    sseg_rec& ss = g_model.sseg[c.index];
+    ss.beams = 1;
+    ss.slist[1] = entry;
+    ss.ref_x = ss.ref_y = 0;
+    ss.ref_z = 2700;
+    ss.bay[1] = line;
+  }
   std::vector<slc_rec> slc() { return recs<slc_rec>(records("SLC")); }
   std::vector<kjgw_rec> girders(const char* n) { return recs<kjgw_rec>(records(n)); }
   std::vector<kjcw_rec> columns(const char* n) { return recs<kjcw_rec>(records(n)); }
@@ -249,14 +261,7 @@ TEST_F(FloorSplit, ASlopedFloorHasItsPointsOnThePlaneThroughItsCorners) {
 TEST_F(FloorSplit, OneDividingLineGivesTheFirstAndLastStripOnly) {
   make_with_floor(walled({3640}, {2730}));
   load();
-  idseg_rec& c = g_model.at(2, 2, 1);
-  c.flags |= PANEL_SMALL_BEAMS;
-  sseg_rec& ss = g_model.sseg[c.index];
-  ss.beams = 1;
-  ss.slist[1] = 1;
-  ss.ref_x = ss.ref_y = 0;
-  ss.ref_z = 2700;
-  ss.bay[1] = {1820, 0, 0, 1820, 2730, 0};
+  dividing_line({1820, 0, 0, 1820, 2730, 0}, 1);
   save_cells();
   generate();
   const std::vector<slc_rec> s = slc();
@@ -297,13 +302,7 @@ TEST_F(FloorSplit, TheWallsOnADividedFloorWeighOnItsWholeArea) {
   load();
   g_model.wseg[g_model.at(y_edge(1, 0, 2).x, y_edge(1, 0, 2).y, 2).index].slot[WS_WALL] = entry;
   ASSERT_GE(wfc_writ(WF_WSEG, 0, g_model.rcnt.wseg_count, g_model.wseg), 0);
-  idseg_rec& c = g_model.at(2, 2, 1);
-  c.flags |= PANEL_SMALL_BEAMS;
-  sseg_rec& ss = g_model.sseg[c.index];
-  ss.beams = 1;
-  ss.slist[1] = 1;
-  ss.ref_z = 2700;
-  ss.bay[1] = {0, 1365, 0, 3640, 1365, 0};
+  dividing_line({0, 1365, 0, 3640, 1365, 0}, 1);
   save_cells();
   generate();
   const std::vector<kw_mjs_rec> m = recs<kw_mjs_rec>(records("KW_MJS"));
@@ -322,12 +321,7 @@ TEST_F(FloorSplit, TheWallsOnADividedFloorWeighOnItsWholeArea) {
 TEST_F(FloorSplit, AStripWithoutEndMembersIsReported) {
   make_with_floor(walled({3640}, {2730}));
   load();
-  idseg_rec& c = g_model.at(2, 2, 1);
-  c.flags |= PANEL_SMALL_BEAMS;
-  sseg_rec& ss = g_model.sseg[c.index];
-  ss.beams = 1;
-  ss.ref_z = 2700;
-  ss.bay[1] = {1820, 0, 0, 1820, 1000, 0};
+  dividing_line({1820, 0, 0, 1820, 1000, 0}, 0);
   save_cells();
   generate();
   EXPECT_TRUE(slc().empty());
