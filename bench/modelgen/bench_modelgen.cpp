@@ -1,12 +1,13 @@
 // Model generation: the load, the opening and wall divisions with the passes kobuplan binds,
-// the element counts and the placement data, and the three floor-division passes, on a
-// 10 x 10-span 3-storey model and a 30 x 30-span 4-storey one with a bearing wall on every
-// edge and a floor on every panel above the ground, against a plain write and read of the
+// the element counts and the placement data, on a 10 x 10-span 3-storey model and a 30 x 30-
+// span 4-storey one with a bearing wall on every edge, and the three floor-division passes on
+// the same sizes with floors in bays between walls, against a plain write and read of the
 // same bytes (element table and placement file) in the same run. Reports the elements, the
 // process's peak memory and the growth of the time per element from the small to the large.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -39,38 +40,49 @@ double peak_rss_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// Project 1 as a model of spans x spans with a bearing wall (WLIST 1) on every inner edge.
-void make(int64_t spans) {
+// Project 1 as a model of spans x spans on a 910 mm grid with 2700 mm storeys. Walls model:
+// a bearing wall (WLIST 1) on every inner edge. Floors model: walls on every k-th grid line
+// (k = 2 for 10 spans, 3 for 30, so that the wall columns stay within the member-load
+// files' 3200 records) and a floor region (SLIST 1) in every k x k bay they enclose.
+void make(int64_t spans, bool floors = false) {
   if (g_dir.empty()) {
     g_dir = kobu_test::scratch_project();
     plan_bind_all();
   }
-  if (g_made == spans) return;
+  const int64_t key = spans * 2 + (floors ? 1 : 0);
+  if (g_made == key) return;
   model_free();
   project_create("BENCH", storeys_of(spans), 0, 0, static_cast<int>(spans), static_cast<int>(spans));
   const grid_lattice g = g_model.grid();
+  const int k = spans == 10 ? 2 : 3;
   for (int z = 0; z < g.nz; ++z)
     for (int y = 0; y < g.ny2; ++y)
       for (int x = 0; x < g.nx2; ++x) {
         idseg_rec& c = g_model.at(x, y, z);
         if (c.kind == CELL_NODE) {
-          // Nodes on a 910 mm grid, 2700 mm storeys.
           pseg_rec& n = g_model.pseg[c.index];
           n.x = (x - 1) / 2 * 910;
           n.y = (y - 1) / 2 * 910;
           n.z = z * 2700;
           continue;
         }
-        if (c.kind == CELL_PANEL && z > 0 && g.inner_panel(x, y)) {
-          // A floor region of its own on every panel: SLIST entry 1.
-          c.flags |= PANEL_FLOOR;
+        if (z == 0) continue;
+        if (c.kind == CELL_PANEL && floors && g.inner_panel(x, y)) {
+          const int i = (x - 2) / 2, j = (y - 2) / 2;
+          const int oi = i - i % k, oj = j - j % k;
+          const int fi = std::min<int>(oi + k - 1, static_cast<int>(spans) - 1);
+          const int fj = std::min<int>(oj + k - 1, static_cast<int>(spans) - 1);
+          const bool origin = i == oi && j == oj;
+          c.flags |= origin ? PANEL_FLOOR : PANEL_FLOOR_MEMBER;
           sseg_rec& f = g_model.sseg[c.index];
-          f.far_x = static_cast<int16_t>(x);
-          f.far_y = static_cast<int16_t>(y);
-          f.slist[0] = 1;
+          f.far_x = static_cast<int16_t>(origin ? 2 * fi + 2 : 2 * oi + 2);
+          f.far_y = static_cast<int16_t>(origin ? 2 * fj + 2 : 2 * oj + 2);
+          if (origin) f.slist[0] = 1;
           continue;
         }
-        if (z == 0 || c.kind != CELL_EDGE || !g.inner_edge(x, y)) continue;
+        if (c.kind != CELL_EDGE || !g.inner_edge(x, y)) continue;
+        const int line = (y & 1) ? (y - 1) / 2 : (x - 1) / 2;
+        if (floors && line % k != 0 && line != spans) continue;
         c.flags |= EDGE_WALL;
         g_model.wseg[c.index].slot[WS_WALL] = 1;
       }
@@ -86,7 +98,7 @@ void make(int64_t spans) {
   wfc_writ(WF_SLIST, 0, 1, &f);
   model_free();
   wfc_closeall();
-  g_made = spans;
+  g_made = key;
 }
 
 // The generation up to the placement data, as the driver runs it; false when the load fails.
@@ -138,10 +150,11 @@ void BM_WallDivision(benchmark::State& s) {
   s.counters["peak_rss_MB"] = peak_rss_mb();
 }
 
-// The three floor-division passes on the divided model (the generation before them not
-// timed), as the driver runs them: errors of passes 1 and 2 muted.
+// The three floor-division passes on the divided floors model (the generation before them
+// not timed), as the driver runs them: errors of passes 1 and 2 muted. Baseline: the plain
+// write and read of the walls model's bytes.
 void BM_FloorPasses(benchmark::State& s) {
-  make(s.range(0));
+  make(s.range(0), true);
   int32_t pieces = 0;
   for (auto _ : s) {
     s.PauseTiming();
