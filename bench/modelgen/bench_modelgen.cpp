@@ -30,7 +30,7 @@ namespace {
 
 std::string g_dir;
 int64_t g_made = 0;
-std::map<int64_t, double> g_elements;
+std::map<int64_t, double> g_elements, g_pieces;
 
 int storeys_of(int64_t spans) { return spans == 10 ? 3 : 4; }
 
@@ -103,6 +103,9 @@ void make(int64_t spans, bool floors = false) {
 
 // The generation up to the placement data, as the driver runs it; false when the load fails.
 bool divide() {
+  // The element tables start empty, as in a run (a model made before may have left more).
+  wfc_clear(WF_WL_ELM);
+  wfc_clear(WF_GL_ELM);
   if (grid_load() != 0) return false;
   plan_pass_run(PASS_WJ_KSET);
   grid_save();
@@ -175,6 +178,7 @@ void BM_FloorPasses(benchmark::State& s) {
     wfc_closeall();
     s.ResumeTiming();
   }
+  g_pieces[s.range(0)] = pieces;
   s.counters["slc_pieces"] = pieces;
   s.counters["peak_rss_MB"] = peak_rss_mb();
 }
@@ -223,10 +227,12 @@ int main(int argc, char** argv) {
   // Near linear: the time per element of the large model over that of the small one.
   for (const char* name : {"BM_Generate", "BM_WallDivision", "BM_FloorPasses"}) {
     const std::string a = std::string(name) + "/10", b = std::string(name) + "/30";
-    if (rep.times.count(a) && rep.times.count(b) && g_elements[10] > 0 && g_elements[30] > 0)
-      std::printf("%-16s elements x%.2f, time x%.2f, time per element x%.2f\n", name,
-                  g_elements[30] / g_elements[10], rep.times[b] / rep.times[a],
-                  (rep.times[b] / g_elements[30]) / (rep.times[a] / g_elements[10]));
+    // The floor passes scale with the load pieces of their own model.
+    std::map<int64_t, double>& n = std::string(name) == "BM_FloorPasses" ? g_pieces : g_elements;
+    const char* unit = &n == &g_pieces ? "pieces" : "elements";
+    if (rep.times.count(a) && rep.times.count(b) && n[10] > 0 && n[30] > 0)
+      std::printf("%-16s %s x%.2f, time x%.2f, time per item x%.2f\n", name, unit, n[30] / n[10],
+                  rep.times[b] / rep.times[a], (rep.times[b] / n[30]) / (rep.times[a] / n[10]));
   }
   model_free();
   plan_reset();
