@@ -171,6 +171,25 @@ TEST_F(FloorSplit, ARectangularPanelGivesTwoTrapezoidsAndTwoTrianglesOntoItsWall
   EXPECT_EQ(count_code(53), 0);
 }
 
+// A floor without a floor-list entry loads nothing and draws nothing, but its members are
+// still marked as carrying a floor (entry 0).
+TEST_F(FloorSplit, AFloorWithoutEntryOnlyMarksItsMembers) {
+  building b = walled({3640}, {2730});
+  b.members.back().entry = 0;
+  make_with_floor(b);
+  generate();
+  EXPECT_TRUE(slc().empty());
+  EXPECT_EQ(delivered("KW_KJCW", "KW_KJGW"), 0);
+  int marked = 0;
+  for (const elm_rec& e : recs<elm_rec>(records("WL_ELM")))
+    for (int m = 0; m < e.N && m < ELM_MEMBERS; ++m) {
+      const elm_atm& a = e.atm[m];
+      if (a.P & (ATM_FLOOR_FWD | ATM_FLOOR_REV)) marked += a.slist_fwd == 0 && a.slist_rev == 0;
+    }
+  EXPECT_EQ(marked, 4);
+  EXPECT_EQ(count_code(53), 0);
+}
+
 // Beams on the long sides (one-way floor spanning Y), walls on the short ones, and a 2 x 2
 // walled floor: every load that reaches a member sums to the unit load times the loaded
 // pieces' area, and that to the floor's area but for the whole-mm corners.
