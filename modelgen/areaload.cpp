@@ -5,6 +5,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "engine/memload/kj.h"
+#include "engine/memload/outline.h"
 #include "modelgen/modelgen.h"
 
 namespace {
@@ -44,4 +45,51 @@ int plan_slab_unit_load(int index, double unit_weight, const kj_snow_rec& snow, 
   out[2] = v.seismic + dead;
   out[3] = v.long_snow + shift;
   return 0;
+}
+
+int plan_slist_get(int record, slist_rec& out) { return slist_cache_get(ML_MODULE_B, record, out); }
+
+int beam_pt_formula(const beam_case_rec& in, beam_end_rec& out) {
+  beam_point_load(in, out);
+  const double p = in.load_p, l = in.span_len, a = in.load_start;
+  out.m_mid = a < l / 2 ? p * a / 2 : p * (l - a) / 2;
+  return 0;
+}
+
+void plan_load_add_girder(kjgw_rec& r, const kjgw_rec& img, double f) {
+  kjgw_add_all(r, img, f, nullptr, nullptr);
+}
+void plan_load_add_ends(kjgw_rec& r, const kjgw_rec& img, double f) {
+  kjgw_add_react(r, img, f, nullptr, nullptr);
+}
+void plan_load_add_col(kjcw_rec& r, const kjcw_rec& img, double f) {
+  kjcw_add(r, img, f, nullptr, nullptr);
+}
+
+int girder_area_load(const floor_piece& piece, kjgw_rec* girder, kjcw_rec* column) {
+  memload_state& st = ml_state();
+  const kj_mode_rec& md = st.build[ML_MODULE_B].mode;
+  const load_area_rec& la = load_area();
+  const bool cant = md.cant_side != 0;
+  if (!cant && (piece.slot < 0 || piece.slot >= LA_REGIONS)) return 0;
+  const int16_t* cell = cant ? nullptr : la.region[piece.slot].c;
+  const int level = cant ? piece.slot : cell[2];
+  const int storey = plan_levels() - level - 1;
+  // The slab's unit weight always from the storey's slab concrete.
+  double gamma = 0;
+  if (st.kj.kgs && storey >= 0 && storey < st.kj.kgs_n) gamma = kj_con_gamma(st.kj.kgs[storey].slab_conc);
+  slab_load unit{};
+  if (piece.slist >= 1) {
+    double out[4];
+    plan_slab_unit_load(piece.slist - 1, gamma, st.kj.snow, out, cell);
+    unit = {out[0], out[1], out[2], out[3], 0};
+  }
+  floor_piece req = piece;
+  req.mode = ML_MODULE_B;
+  req.unit = &unit;
+  req.point_formula = beam_pt_formula;
+  ml_member_recs recs;
+  recs.girder = girder;
+  recs.column = column;
+  return area_load_solve(req, recs, 0, 0);
 }

@@ -31,7 +31,7 @@ elm_rec* element_of(int x, int y, int z) {
 // floor-list entry of the floor on their loaded side.
 void on_piece(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side, int16_t slist) {
   g_loaded = true;
-  if (n >= SLC2_MIN_POINTS && n <= SLC2_MAX_POINTS) slc_append(WF_SLC, column ? 0 : 1, static_cast<int16_t>(n), pts);
+  if (n >= SLC2_MIN_POINTS && n <= SLC2_MAX_POINTS) slc_file_append(WF_SLC, column ? 0 : 1, static_cast<int16_t>(n), pts);
   if (!m || !(column || side == 2)) return;
   if (side != 1) m->slist_fwd = slist;
   if (side != 0) m->slist_rev = slist;

@@ -1,6 +1,7 @@
 // The passes linked into kobuplan, bound to their entries of the pass table.
 #include "modelgen/cantfloor.h"
 #include "modelgen/floordiv.h"
+#include "modelgen/floorsplit.h"
 #include "modelgen/modelgen.h"
 #include "modelgen/gen3.h"
 #include "modelgen/plan_view.h"
@@ -13,6 +14,7 @@ void plan_bind_all() {
   plan_view_bind();
   gen3_bind();
   floordiv_bind();
+  floorsplit_bind();
   cantfloor_bind();
   roofload_bind();
 }

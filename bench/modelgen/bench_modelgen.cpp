@@ -1,11 +1,13 @@
 // Model generation: the load, the opening and wall divisions with the passes kobuplan binds,
 // the element counts and the placement data, on a 10 x 10-span 3-storey model and a 30 x 30-
-// span 4-storey one with a bearing wall on every edge, against a plain write and read of the
+// span 4-storey one with a bearing wall on every edge, and the three floor-division passes on
+// the same sizes with floors in bays between walls, against a plain write and read of the
 // same bytes (element table and placement file) in the same run. Reports the elements, the
 // process's peak memory and the growth of the time per element from the small to the large.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/sqar.h"
 #include "input/shell/shell.h"
 #include "modelgen/modelgen.h"
@@ -26,7 +30,7 @@ namespace {
 
 std::string g_dir;
 int64_t g_made = 0;
-std::map<int64_t, double> g_elements;
+std::map<int64_t, double> g_elements, g_pieces;
 
 int storeys_of(int64_t spans) { return spans == 10 ? 3 : 4; }
 
@@ -36,21 +40,49 @@ double peak_rss_mb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// Project 1 as a model of spans x spans with a bearing wall (WLIST 1) on every inner edge.
-void make(int64_t spans) {
+// Project 1 as a model of spans x spans on a 910 mm grid with 2700 mm storeys. Walls model:
+// a bearing wall (WLIST 1) on every inner edge. Floors model: walls on every k-th grid line
+// (k = 2 for 10 spans, 3 for 30, so that the wall columns stay within the member-load
+// files' 3200 records) and a floor region (SLIST 1) in every k x k bay they enclose.
+void make(int64_t spans, bool floors = false) {
   if (g_dir.empty()) {
     g_dir = kobu_test::scratch_project();
     plan_bind_all();
   }
-  if (g_made == spans) return;
+  const int64_t key = spans * 2 + (floors ? 1 : 0);
+  if (g_made == key) return;
   model_free();
   project_create("BENCH", storeys_of(spans), 0, 0, static_cast<int>(spans), static_cast<int>(spans));
   const grid_lattice g = g_model.grid();
-  for (int z = 1; z < g.nz; ++z)
+  const int k = spans == 10 ? 2 : 3;
+  for (int z = 0; z < g.nz; ++z)
     for (int y = 0; y < g.ny2; ++y)
       for (int x = 0; x < g.nx2; ++x) {
         idseg_rec& c = g_model.at(x, y, z);
+        if (c.kind == CELL_NODE) {
+          pseg_rec& n = g_model.pseg[c.index];
+          n.x = (x - 1) / 2 * 910;
+          n.y = (y - 1) / 2 * 910;
+          n.z = z * 2700;
+          continue;
+        }
+        if (z == 0) continue;
+        if (c.kind == CELL_PANEL && floors && g.inner_panel(x, y)) {
+          const int i = (x - 2) / 2, j = (y - 2) / 2;
+          const int oi = i - i % k, oj = j - j % k;
+          const int fi = std::min<int>(oi + k - 1, static_cast<int>(spans) - 1);
+          const int fj = std::min<int>(oj + k - 1, static_cast<int>(spans) - 1);
+          const bool origin = i == oi && j == oj;
+          c.flags |= origin ? PANEL_FLOOR : PANEL_FLOOR_MEMBER;
+          sseg_rec& f = g_model.sseg[c.index];
+          f.far_x = static_cast<int16_t>(origin ? 2 * fi + 2 : 2 * oi + 2);
+          f.far_y = static_cast<int16_t>(origin ? 2 * fj + 2 : 2 * oj + 2);
+          if (origin) f.slist[0] = 1;
+          continue;
+        }
         if (c.kind != CELL_EDGE || !g.inner_edge(x, y)) continue;
+        const int line = (y & 1) ? (y - 1) / 2 : (x - 1) / 2;
+        if (floors && line % k != 0 && line != spans) continue;
         c.flags |= EDGE_WALL;
         g_model.wseg[c.index].slot[WS_WALL] = 1;
       }
@@ -58,21 +90,34 @@ void make(int64_t spans) {
   w.kind = 1;
   w.conc_thick = 120.0f;
   wfc_writ(WF_WLIST, 0, 1, &w);
+  slist_rec f{};
+  f.finish_weight = 600;
+  f.loads[2] = f.loads[3] = 1800;
+  f.loads[4] = 800;
   model_save();
+  wfc_writ(WF_SLIST, 0, 1, &f);
   model_free();
   wfc_closeall();
-  g_made = spans;
+  g_made = key;
 }
 
-// One generation up to the placement data, as the driver runs it.
-void generate() {
-  if (grid_load() != 0) return;
+// The generation up to the placement data, as the driver runs it; false when the load fails.
+bool divide() {
+  // The element tables start empty, as in a run (a model made before may have left more).
+  wfc_clear(WF_WL_ELM);
+  wfc_clear(WF_GL_ELM);
+  if (grid_load() != 0) return false;
   plan_pass_run(PASS_WJ_KSET);
   grid_save();
   wall_split();
   plan_pass_run(PASS_KICNT_BUILD);
   grid_save();
   plan_pass_run(PASS_PLACEMENT_DATA);
+  return true;
+}
+
+void generate() {
+  divide();
   plan_reset();
   wfc_closeall();
 }
@@ -108,6 +153,36 @@ void BM_WallDivision(benchmark::State& s) {
   s.counters["peak_rss_MB"] = peak_rss_mb();
 }
 
+// The three floor-division passes on the divided floors model (the generation before them
+// not timed), as the driver runs them: errors of passes 1 and 2 muted. Baseline: the plain
+// write and read of the walls model's bytes.
+void BM_FloorPasses(benchmark::State& s) {
+  make(s.range(0), true);
+  int32_t pieces = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    if (!divide()) {
+      s.SkipWithError("load refused");
+      break;
+    }
+    s.ResumeTiming();
+    for (int16_t i = 0; i < 3; ++i) {
+      plan().floor_pass = i;
+      wfc_env.err_suppress = i > 0 ? 1 : 0;
+      plan_pass_run(PASS_WJ_MAIN);
+    }
+    s.PauseTiming();
+    wfc_env.err_suppress = 0;
+    pieces = wfc_rcnt(WF_SLC);
+    plan_reset();
+    wfc_closeall();
+    s.ResumeTiming();
+  }
+  g_pieces[s.range(0)] = pieces;
+  s.counters["slc_pieces"] = pieces;
+  s.counters["peak_rss_MB"] = peak_rss_mb();
+}
+
 // The bytes the generation writes (element table and placement file), written and read back.
 void BM_PlainWriteRead(benchmark::State& s) {
   make(s.range(0));
@@ -131,6 +206,7 @@ void BM_PlainWriteRead(benchmark::State& s) {
 #define SIZES ->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Generate) SIZES;
 BENCHMARK(BM_WallDivision) SIZES;
+BENCHMARK(BM_FloorPasses) SIZES;
 BENCHMARK(BM_PlainWriteRead) SIZES;
 
 
@@ -144,14 +220,19 @@ int main(int argc, char** argv) {
     const std::string a = std::string("BM_Generate/") + size, b = std::string("BM_PlainWriteRead/") + size;
     if (rep.times.count(a) && rep.times.count(b) && rep.times[b] > 0)
       std::printf("%-16s generation/plain = %.2f\n", a.c_str(), rep.times[a] / rep.times[b]);
+    const std::string f = std::string("BM_FloorPasses/") + size;
+    if (rep.times.count(f) && rep.times.count(b) && rep.times[b] > 0)
+      std::printf("%-16s floor passes/plain = %.2f\n", f.c_str(), rep.times[f] / rep.times[b]);
   }
   // Near linear: the time per element of the large model over that of the small one.
-  for (const char* name : {"BM_Generate", "BM_WallDivision"}) {
+  for (const char* name : {"BM_Generate", "BM_WallDivision", "BM_FloorPasses"}) {
     const std::string a = std::string(name) + "/10", b = std::string(name) + "/30";
-    if (rep.times.count(a) && rep.times.count(b) && g_elements[10] > 0 && g_elements[30] > 0)
-      std::printf("%-16s elements x%.2f, time x%.2f, time per element x%.2f\n", name,
-                  g_elements[30] / g_elements[10], rep.times[b] / rep.times[a],
-                  (rep.times[b] / g_elements[30]) / (rep.times[a] / g_elements[10]));
+    // The floor passes scale with the load pieces of their own model.
+    std::map<int64_t, double>& n = std::string(name) == "BM_FloorPasses" ? g_pieces : g_elements;
+    const char* unit = &n == &g_pieces ? "pieces" : "elements";
+    if (rep.times.count(a) && rep.times.count(b) && n[10] > 0 && n[30] > 0)
+      std::printf("%-16s %s x%.2f, time x%.2f, time per item x%.2f\n", name, unit, n[30] / n[10],
+                  rep.times[b] / rep.times[a], (rep.times[b] / n[30]) / (rep.times[a] / n[10]));
   }
   model_free();
   plan_reset();

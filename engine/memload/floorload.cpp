@@ -29,17 +29,30 @@ void set_marks(elm_atm& m, int p) {
 
 }  // namespace
 
-void slc_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
+void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
+  slc_file_append(WF_SLC2, not_column, n, pts);
+}
+
+void slc_file_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
   slc2_rec r{};
   r.not_column = not_column;
   r.n = n;
   for (int k = 0; k < n && k < SLC2_MAX_POINTS; ++k) std::memcpy(r.pt[k], pts[k], 12);
   const int32_t at = wfc_recsize(file) == static_cast<int32_t>(sizeof r) ? wfc_rcnt(file) : 0;
-  if (wfc_writ(file, at, 1, &r) < 0) comp_logf("file %d: division record write error\n", file);
+  if (wfc_writ(file, at, 1, &r) < 0) comp_logf("division record file %d: write error\n", file);
 }
 
-void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]) {
-  slc_append(WF_SLC2, not_column, n, pts);
+void piece_request(int region, int side, int piece, int n, const int32_t (*pts)[3],
+                   area_load_req& req) {
+  const skn& rg = load_area().region[region];
+  req.slist = rg.lst;
+  req.strip_width = rg.side[side].strip_width;
+  req.slot = static_cast<int16_t>(region);
+  req.side = static_cast<int16_t>(side);
+  req.piece = static_cast<int16_t>(piece);
+  req.n = static_cast<int16_t>(n < 0 ? 0 : (n > ALR_MAX_POINTS ? static_cast<int>(ALR_MAX_POINTS) : n));
+  const int copy = req.n > 2 ? req.n : 2;
+  for (int k = 0; k < copy; ++k) std::memcpy(req.pts[k], pts[k], 12);
 }
 
 int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[3], int pass,
@@ -52,14 +65,7 @@ int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[
   const elsm& sd = rg.side[side];
   const el_a& pc = sd.piece[piece];
   area_load_req req;
-  req.slist = rg.lst;
-  req.strip_width = sd.strip_width;
-  req.slot = static_cast<int16_t>(region);
-  req.side = static_cast<int16_t>(side);
-  req.piece = static_cast<int16_t>(piece);
-  req.n = n < 0 ? 0 : (n > ALR_MAX_POINTS ? static_cast<int>(ALR_MAX_POINTS) : n);
-  const int copy = req.n > 2 ? req.n : 2;
-  for (int k = 0; k < copy; ++k) std::memcpy(req.pts[k], pts[k], 12);
+  piece_request(region, side, piece, n, pts, req);
   int32_t g = 0;
   if (pass == 1) {
     idseg_rec c;
@@ -120,6 +126,57 @@ int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[
   return 0;
 }
 
+int region_corners(int ri, pt3d* v) {
+  load_area_rec& la = load_area();
+  const skn& rg = la.region[ri];
+  for (int s = 0; s < rg.mpn; ++s) {
+    const int32_t* q = la.zp[rg.side[s].lp[0]];
+    v[s] = {static_cast<double>(q[0]), static_cast<double>(q[1]), static_cast<double>(q[2])};
+  }
+  return rg.mpn;
+}
+
+int region_polygon(int ri, pt2d* pts, int cap) {
+  skn& rg = load_area().region[ri];
+  int k = 0;
+  for (int s = 0; s < rg.mpn; ++s)
+    for (int p = 0; p < rg.side[s].el_an; ++p) {
+      double d[4];
+      el_a& pc = rg.side[s].piece[p];
+      if (!area_edge_dpts(ri, s, p, d)) {
+        pc.slm = -1;
+        continue;
+      }
+      if (k >= cap) return -1;
+      pts[k] = {d[0], d[1]};
+      pc.slm = static_cast<int16_t>(k++);
+    }
+  return k;
+}
+
+int piece_polygon(int ri, int s, int p, const pt2d* pts, int k, const slist_rec& list,
+                  const pt3d* v, int nv, int32_t (*q)[3], double& area) {
+  const el_a& pc = load_area().region[ri].side[s].piece[p];
+  area = 0;
+  const pt2d seg[2] = {pts[pc.slm], pts[pc.slm + 1 < k ? pc.slm + 1 : 0]};
+  pt2d poly[ALR_MAX_POINTS];
+  const int n = edge_area_poly(seg, poly, ALR_MAX_POINTS, list);
+  if (n < 3) return n < 0 ? 0 : n;
+  area = poly_area(n, poly);
+  int32_t ends[6];
+  area_edge_ipts(ri, s, p, ends);
+  std::memcpy(q[0], ends, 12);
+  std::memcpy(q[1], ends + 3, 12);
+  // The far corners made whole by rounding: a corner the partition places a hair below a
+  // whole millimetre must not lose the millimetre.
+  for (int m = 2; m < n; ++m) {
+    q[m][0] = round_int(poly[m].x);
+    q[m][1] = round_int(poly[m].y);
+    q[m][2] = static_cast<int32_t>(outline_z(poly[m].x, poly[m].y, static_cast<int16_t>(nv), v));
+  }
+  return n;
+}
+
 int floor_region_load(int x, int y, int z, int pass) {
   load_area_rec& la = load_area();
   static uint8_t flags[FR_MAX_POINTS + 1];
@@ -163,63 +220,29 @@ int floor_region_load(int x, int y, int z, int pass) {
     skn& rg = la.region[ri];
     if (rg.mpn == 0) continue;
     pt3d v[LA_SIDES];
-    for (int s = 0; s < rg.mpn; ++s) {
-      const int32_t* q = la.zp[rg.side[s].lp[0]];
-      v[s] = {static_cast<double>(q[0]), static_cast<double>(q[1]), static_cast<double>(q[2])};
+    const int nv = region_corners(ri, v);
+    const int k = region_polygon(ri, pts, FR_MAX_POINTS);
+    if (k < 0) {
+      err_regist(3006, panel.x, panel.y, panel.z);
+      return -1;
     }
-    int k = 0;
-    for (int s = 0; s < rg.mpn; ++s)
-      for (int p = 0; p < rg.side[s].el_an; ++p) {
-        double d[4];
-        el_a& pc = rg.side[s].piece[p];
-        if (area_edge_dpts(ri, s, p, d)) {
-          if (k >= FR_MAX_POINTS) {
-            err_regist(3006, panel.x, panel.y, panel.z);
-            return -1;
-          }
-          pts[k] = {d[0], d[1]};
-          pts[k + 1] = {d[2], d[3]};
-          pc.slm = static_cast<int16_t>(k++);
-        } else {
-          pc.slm = -1;
-        }
-      }
     if (k == 0) continue;
     double total = 0, sum = 0;
     if (rg.lst != 0) {
       area_partition(pts, flags, k, list);
       total = poly_area(k, pts);
     }
-    for (int s = 0; s < rg.mpn; ++s)
-      for (int p = 0; p < rg.side[s].el_an; ++p) {
-        const el_a& pc = rg.side[s].piece[p];
-        if (pc.slm == -1) continue;
-        const pt2d seg[2] = {pts[pc.slm], pts[pc.slm + 1 < k ? pc.slm + 1 : 0]};
-        int32_t q[ALR_MAX_POINTS][3] = {};
-        if (rg.lst == 0) {
-          std::memcpy(q[0], la.zp[pc.lp[0]], 12);
-          std::memcpy(q[1], la.zp[pc.lp[1]], 12);
-          piece_load(ri, s, p, 0, q, pass, x, y, z);
-          continue;
-        }
-        pt2d poly[ALR_MAX_POINTS];
-        const int n = edge_area_poly(seg, poly, ALR_MAX_POINTS, list);
-        if (n < 3) continue;
-        const double a = poly_area(n, poly);
-        int32_t ends[6];
-        area_edge_ipts(ri, s, p, ends);
-        std::memcpy(q[0], ends, 12);
-        std::memcpy(q[1], ends + 3, 12);
-        // The far corners made whole by rounding: a corner the partition places a hair
-        // below a whole millimetre must not lose the millimetre.
-        for (int m = 2; m < n; ++m) {
-          q[m][0] = round_int(poly[m].x);
-          q[m][1] = round_int(poly[m].y);
-          q[m][2] = static_cast<int32_t>(outline_z(poly[m].x, poly[m].y, rg.mpn, v));
-        }
-        if (pass == 1 && n < 32) slc2_append((pc.flags & ATM_WALL_COLUMN) ? 0 : 1, static_cast<int16_t>(n), q);
-        if (piece_load(ri, s, p, static_cast<int16_t>(n), q, pass, x, y, z) == 0) sum += a;
-      }
+    region_pieces(ri, pts, k, rg.lst != 0 ? &list : nullptr, v, nv,
+                  [&](int s, int p, int n, const int32_t (*q)[3], double a) {
+                    const el_a& pc = rg.side[s].piece[p];
+                    if (n == 0) {
+                      piece_load(ri, s, p, 0, q, pass, x, y, z);
+                      return;
+                    }
+                    if (pass == 1 && n < 32)
+                      slc2_append((pc.flags & ATM_WALL_COLUMN) ? 0 : 1, static_cast<int16_t>(n), q);
+                    if (piece_load(ri, s, p, static_cast<int16_t>(n), q, pass, x, y, z) == 0) sum += a;
+                  });
     if (rg.lst != 0 && (sum < total - kAreaTol * total || sum > total + kAreaTol * total))
       chkrsl_add(CHK_FLOOR_SPLIT, &panel, 2, 0, 0, 0);
   }

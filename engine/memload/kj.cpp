@@ -41,7 +41,7 @@ void copy_slist_fields(const slist_rec& from, slist_rec& to) {
   std::memcpy(to.items, from.items, sizeof to.items);
   std::memcpy(to.item_qty, from.item_qty, sizeof to.item_qty);
   to.item_count = from.item_count;
-  std::memcpy(to.slope_flag, from.slope_flag, 10);
+  std::memcpy(to.slope_flag, from.slope_flag, sizeof to.slope_flag);  // with the byte at 166
   to.slope = from.slope;
 }
 
@@ -239,7 +239,7 @@ int slist_cache_get(ml_mode mode, int index, slist_rec& out) {
     copy_slist_fields(r, e->rec);
   }
   copy_slist_fields(e->rec, out);
-  if (mode == ML_MODULE_A) b.mode.slab_thick = e->rec.thick;
+  b.mode.slab_thick = e->rec.thick;
   return hit ? 1 : 0;
 }
 

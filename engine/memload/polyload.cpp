@@ -7,10 +7,12 @@
 namespace {
 
 // Area intensities of the polygon's slab-list entry (all 0 below entry 1).
-slab_load area_loads(ml_mode mode, int slist, int storey, double slab_weight_b,
+slab_load area_loads(ml_mode mode, const member_poly& mp, double slab_weight_b,
                      const slab_region* region) {
   slab_load s{};
+  const int slist = mp.slist, storey = mp.storey;
   if (slist < 1) return s;
+  if (mp.unit) return *mp.unit;
   const memload_state& st = ml_state();
   // Module A weighs the slab with its storey's slab concrete (none without SO_GS).
   double w = mode == ML_MODULE_A ? 0 : slab_weight_b;
@@ -19,6 +21,9 @@ slab_load area_loads(ml_mode mode, int slist, int storey, double slab_weight_b,
   slab_load_get(mode, slist - 1, w, st.kj.snow, s, mode == ML_MODULE_A ? region : nullptr);
   return s;
 }
+
+// Module B's own loads are roof loads; caller intensities are floor loads in either build.
+bool roof_fields(ml_mode mode, const member_poly& mp) { return mode == ML_MODULE_B && !mp.unit; }
 
 // Slab weight of the support routines in module B: the slab concrete of the storey row.
 double storey_slab_weight(int storey) {
@@ -42,12 +47,12 @@ void add(kjcw_sat_rec* r, int off, double v) {
 }
 
 // The span terms of the girder record for result r under the intensities s.
-void span_terms(ml_mode mode, kjgw_rec* g, int set, const beam_end_rec& r, const slab_load& s) {
+void span_terms(bool roof, kjgw_rec* g, int set, const beam_end_rec& r, const slab_load& s) {
   const double react[2] = {-r.v_start, r.v_far}, fem[2] = {r.m_start, r.m_far},
                shear[2] = {r.v_start, r.v_far};
   for (int e = 0; e < 2; ++e) {
     if (set & 1) {
-      if (mode == ML_MODULE_A) {
+      if (!roof) {
         add(g, 8 + 4 * e, react[e] * s.long_term);
         add(g, 16 + 4 * e, react[e] * s.seismic);
       } else {
@@ -134,7 +139,7 @@ int girder_poly_load(ml_mode mode, member_poly& mp, tip_line& tl, const slab_reg
   profile_point p[MP_MAX_POINTS_B + 1];
   const int n = profile_of(mp, cap, p, mp.offset);
   const member_span span{0, 0, 0, mp.length * 0.001, 0, 0};
-  const slab_load s = area_loads(mode, mp.slist, mp.storey, 1.0, region);
+  const slab_load s = area_loads(mode, mp, 1.0, region);
   const int set = mp.load_set;
   const int cant = mp.flag1, tip_edge = mp.flag2;
   double dx, d;
@@ -145,8 +150,8 @@ int girder_poly_load(ml_mode mode, member_poly& mp, tip_line& tl, const slab_reg
   if (cant == 0) {
     beam_end_rec r{};
     cmq_profile(mode, n, 1.0, span, p, MP_MAX_POINTS_B + 1, r);
-    span_terms(mode, mp.girder, set, r, s);
-    if (mode == ML_MODULE_B && (set & 1)) ml_state().roof_area += (r.v_far - r.v_start) * 1e6;
+    span_terms(roof_fields(mode, mp), mp.girder, set, r, s);
+    if (roof_fields(mode, mp) && (set & 1)) ml_state().roof_area += (r.v_far - r.v_start) * 1e6;
     if (tip && n > 3 && span.x2 > 0) {
       beam_case_rec in{};
       beam_end_rec t{};
@@ -228,11 +233,11 @@ int column_poly_load(ml_mode mode, member_poly& mp, tip_line& tl, const slab_reg
   pt2d q[MP_MAX_POINTS_B] = {};
   for (int i = 0; i < n; ++i) q[i] = {mp.pts[i].x * 0.001, mp.pts[i].y * 0.001};
   double a = poly_area(n, q);
-  if (mode == ML_MODULE_B) ml_state().roof_area += a * 1e6;
+  if (roof_fields(mode, mp)) ml_state().roof_area += a * 1e6;
   if (mp.flag2) a = -a;
-  const slab_load s = area_loads(mode, mp.slist, mp.storey, 1.0, region);
+  const slab_load s = area_loads(mode, mp, 1.0, region);
   const int set = mp.load_set;
-  const int f = mode == ML_MODULE_A ? 4 : 16;
+  const int f = roof_fields(mode, mp) ? 16 : 4;
   if (set & 1) {
     add(mp.column, f, a * s.long_term);
     add(mp.column, f + 4, a * s.seismic);
@@ -260,7 +265,7 @@ int girder_support_react(ml_mode mode, const member_poly& mp, kjgw_rec& image,
   const int k = mp.offset == 0 ? 1 : (mp.offset == mp.length ? 2 : 0);
   const bool area = mp.slist >= 1;
   const double w = mode == ML_MODULE_B ? storey_slab_weight(mp.storey) : 1.0;
-  const slab_load s = area_loads(mode, mp.slist, mp.storey, w, region);
+  const slab_load s = area_loads(mode, mp, w, region);
   const double p = area ? small_beam_react(mode, mp) : 0;
   const double ps = small_beam_weight(mode, mp);
   kjgw_sat_rec* sat = mode == ML_MODULE_A ? mp.girder_sat : nullptr;
@@ -271,14 +276,15 @@ int girder_support_react(ml_mode mode, const member_poly& mp, kjgw_rec& image,
     in.span_len = mp.length * 0.001;
     in.load_start = mp.offset * 0.001;
     beam_end_rec r{};
+    auto point = mp.point_formula ? mp.point_formula : beam_point_load;
     if (area) {
       in.load_p = p;
-      beam_point_load(in, r);
-      span_terms(mode, mp.girder, mp.load_set, r, s);
+      point(in, r);
+      span_terms(roof_fields(mode, mp), mp.girder, mp.load_set, r, s);
       span_sums(sat, r, s.ground);
     }
     in.load_p = ps;
-    beam_point_load(in, r);
+    point(in, r);
     add(mp.girder, 0, -r.v_start);
     add(mp.girder, 4, r.v_far);
     add(mp.girder, 88, r.m_start);
@@ -292,8 +298,8 @@ int girder_support_react(ml_mode mode, const member_poly& mp, kjgw_rec& image,
   const int e = k - 1;
   if (area) {
     if (mp.load_set & 1) {
-      add(&image, (mode == ML_MODULE_A ? 8 : 32) + 4 * e, p * s.long_term);
-      add(&image, (mode == ML_MODULE_A ? 16 : 40) + 4 * e, p * s.seismic);
+      add(&image, (roof_fields(mode, mp) ? 32 : 8) + 4 * e, p * s.long_term);
+      add(&image, (roof_fields(mode, mp) ? 40 : 16) + 4 * e, p * s.seismic);
       add(&image, 24 + 4 * e, p * s.snow);
     }
     if (mp.load_set & 2) {
@@ -312,13 +318,13 @@ int column_support_react(ml_mode mode, const member_poly& mp, kjcw_rec& image,
   const bool on_end = mp.offset == 0 || mp.offset == mp.length;
   const bool area = mp.slist >= 1;
   const double w = mode == ML_MODULE_B ? storey_slab_weight(mp.storey) : 1.0;
-  const slab_load s = area_loads(mode, mp.slist, mp.storey, w, region);
+  const slab_load s = area_loads(mode, mp, w, region);
   const double p = area ? small_beam_react(mode, mp) : 0;
   const double ps = small_beam_weight(mode, mp);
   kjcw_rec* c = on_end ? &image : mp.column;
   kjcw_sat_rec* sat = mode == ML_MODULE_A ? (on_end ? image_sat : mp.column_sat) : nullptr;
   if (area) {
-    const int f = mode == ML_MODULE_A ? 4 : 16;
+    const int f = roof_fields(mode, mp) ? 16 : 4;
     if (mp.load_set & 1) {
       add(c, f, p * s.long_term);
       add(c, f + 4, p * s.seismic);

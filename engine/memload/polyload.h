@@ -31,6 +31,11 @@ struct member_poly {
   uint8_t load_set = 1;   // bit 1 first load set, bit 2 second
   uint8_t flag1 = 0;      // girder cant_side; column tip_edge; support: side of the small beam
   uint8_t flag2 = 0;      // girder tip_edge; column strip sign; support: cant_side
+  // Intensities given by the caller (the model generation's floor loads of its pass), used
+  // in place of the slab list's and written to the floor fields in either build.
+  const slab_load* unit = nullptr;
+  // Point-load formula of the support routines; nullptr the textbook one (beam_point_load).
+  int (*point_formula)(const beam_case_rec&, beam_end_rec&) = nullptr;
 };
 
 // Tip line x0, y0, x1, y1 in member axes; given in mm, turned into m in place.

@@ -106,7 +106,7 @@ void kjcw_add(kjcw_rec& r, const kjcw_rec& img, double f, kjcw_sat_rec* sat,
 int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_t bts,
                     int16_t foundation) {
   memload_state& st = ml_state();
-  kj_mode_rec& md = st.build[0].mode;
+  kj_mode_rec& md = st.build[req.mode == ML_MODULE_B ? 1 : 0].mode;
   load_area_rec& la = load_area();
   const bool cant = md.cant_side != 0;
   if (!cant && (req.slot < 0 || req.slot >= LA_REGIONS || req.side < 0 || req.side >= LA_SIDES ||
@@ -121,7 +121,7 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
   const int level = cant ? req.slot : la.region[req.slot].c[2];
   const int storey = storey_levels() - level - 1;
   const int rev = cant ? (req.piece == 0 ? 1 : 0) : la.region[req.slot].side[req.side].p;
-  md.slab_thick = 0;
+  if (!req.unit) md.slab_thick = 0;  // caller intensities: the caller read the entry
   // 2. Member axes.
   pt3d p[ALR_MAX_POINTS + 2];
   p[0] = {0, 0, 0};
@@ -195,6 +195,7 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
     mp.girder_sat = recs.girder_sat;
     mp.column = recs.column;
     mp.column_sat = recs.column_sat;
+    mp.unit = req.unit;
     if (column) {
       mp.flag1 = static_cast<uint8_t>(md.tip_edge);
       mp.flag2 = 0;
@@ -204,9 +205,9 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
     }
     tip_line t1 = tl;
     if (column)
-      column_poly_load(ML_MODULE_A, mp, t1, &region);
+      column_poly_load(req.mode, mp, t1, &region);
     else
-      girder_poly_load(ML_MODULE_A, mp, t1, &region);
+      girder_poly_load(req.mode, mp, t1, &region);
     if (req.strip_width != 0 && n >= 2) {
       member_poly sp = mp;
       sp.pts[0] = mp.pts[0];
@@ -219,10 +220,10 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
       if (column) {
         sp.flag1 = 0;
         sp.flag2 = req.strip_width > 0 ? 1 : 0;
-        column_poly_load(ML_MODULE_A, sp, t2, &region);
+        column_poly_load(req.mode, sp, t2, &region);
       } else {
         sp.flag2 = 0;
-        girder_poly_load(ML_MODULE_A, sp, t2, &region);
+        girder_poly_load(req.mode, sp, t2, &region);
       }
     }
     if (!cant && pc) {
@@ -276,6 +277,8 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
       mp.storey = static_cast<int16_t>(storey);
       mp.load_set = static_cast<uint8_t>(md.load_set);
       mp.flag2 = static_cast<uint8_t>(md.cant_side);
+      mp.unit = req.unit;
+      mp.point_formula = req.point_formula;
       const int32_t frd = su[s].m->FRD;
       if (su[s].column) {
         mp.offset = k >= 2 ? 0 : 500;
@@ -284,7 +287,7 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
         mp.column = column_rec(frd, &mp.column_sat);
         cimg[s] = {};
         csat[s] = {};
-        if (column_support_react(ML_MODULE_A, mp, cimg[s], &csat[s], &region) == 1) c_frd[s] = frd;
+        if (column_support_react(req.mode, mp, cimg[s], &csat[s], &region) == 1) c_frd[s] = frd;
         continue;
       }
       int32_t line[6] = {};
@@ -312,7 +315,7 @@ int area_load_solve(const area_load_req& req, const ml_member_recs& recs, int32_
       mp.girder = girder_rec(frd, &mp.girder_sat);
       gimg[s] = {};
       gsat[s] = {};
-      if (girder_support_react(ML_MODULE_A, mp, gimg[s], &gsat[s], &region) == 1) g_frd[s] = frd;
+      if (girder_support_react(req.mode, mp, gimg[s], &gsat[s], &region) == 1) g_frd[s] = frd;
     }
     kjgw_sat_rec* gs;
     kjcw_sat_rec* cs;

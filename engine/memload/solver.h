@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/recfile/records/memload.h"
+#include "engine/memload/kj.h"
 #include "engine/memload/profile.h"
 
 enum { ALR_MAX_POINTS = 64 };
@@ -19,6 +20,11 @@ struct area_load_req {
   int32_t i[3] = {}, j[3] = {};  // member start and end, mm
   int16_t n = 0;            // points, at most ALR_MAX_POINTS
   int32_t pts[ALR_MAX_POINTS][3] = {};
+  // The build whose mode record and fixed-end routine are used; the model generation gives
+  // its own floor intensities of the pass (unit, per m2), which then reach the floor fields.
+  ml_mode mode = ML_MODULE_A;
+  const slab_load* unit = nullptr;
+  int (*point_formula)(const beam_case_rec&, beam_end_rec&) = nullptr;
 };
 
 // The records of the member that owns the polygon (girder or column, by the piece's kind).

@@ -274,11 +274,13 @@ struct slc2_rec {
 static_assert(sizeof(slc2_rec) == 404);
 static_assert(offsetof(slc2_rec, n) == 2 && offsetof(slc2_rec, pt) == 4 &&
               offsetof(slc2_rec, res_376) == 376);
+// SLC (74) below has the same layout for pieces of up to 31 points, which is what the
+// floor split writes into it.
 
 // ---- SLC (74): one floor load area of the floor division, 404 bytes ------------------------
 enum { SLC_MAX_POINTS = 33 };
 struct slc_rec {
-  int16_t kind;         // area kind (coloured apart by the floor-division display)
+  int16_t kind;         // area kind (coloured apart by the display): 1 not a wall column, 0 one
   int16_t n;            // point count, at most 33
   int32_t pt[SLC_MAX_POINTS][3];  // outline x, y, z mm
   uint8_t res_400[4];
@@ -290,12 +292,15 @@ static_assert(offsetof(slc_rec, n) == 2 && offsetof(slc_rec, pt) == 4 &&
 // ---- KW_MJS (242): self weight of the partition walls standing on a floor region, 52 bytes --
 struct kw_mjs_rec {
   int16_t x, y, z;      // lattice cell of the floor region's origin panel
-  uint8_t res_6[10];
+  int16_t slist;        // the region's SLIST entry
+  float total;          // weight of the walls on the region, kN
+  float area;           // floor area of the region, m2 (set by the floor split)
   float weight;         // added slab load, kN/m2
   uint8_t res_20[32];
 };
 static_assert(sizeof(kw_mjs_rec) == 52);
-static_assert(offsetof(kw_mjs_rec, weight) == 16);
+static_assert(offsetof(kw_mjs_rec, slist) == 6 && offsetof(kw_mjs_rec, total) == 8 &&
+              offsetof(kw_mjs_rec, area) == 12 && offsetof(kw_mjs_rec, weight) == 16);
 
 // ---- WL_SQAR (85): one 112-byte element item, the fields the drawing of an item reads -------
 struct sqar_item_rec {
