@@ -85,9 +85,12 @@ struct glist_rec {
   int16_t sunpo;          // WK_SUNPO entry
   uint8_t res_42[2];
   int16_t plies;
-  uint8_t res_46[14];
+  uint8_t res_46[2];
+  int32_t unit_load;      // dimension-lumber girder: load per unit width, N/m2 (x 0.001)
+  uint8_t res_52[8];
 };
 static_assert(sizeof(glist_rec) == 60);
+static_assert(offsetof(glist_rec, unit_load) == 48);
 static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 14 &&
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
