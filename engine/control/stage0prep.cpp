@@ -193,21 +193,104 @@ int list_storey_codes() {
   return 0;
 }
 
+namespace {
+
+// The floor region of origin panel (x, y, z): panel rectangle lo..hi and its plan points.
+struct region {
+  int z;
+  lattice_pos lo, hi;
+
+  std::vector<lattice_pos> walk(lattice_pos from, lattice_pos to) const {
+    std::array<lattice_pos, 1024> ring{};
+    const int16_t n = grid_ring_path(lo, hi, from, to, ring);
+    return n > 0 ? std::vector<lattice_pos>(ring.begin(), ring.begin() + n) : std::vector<lattice_pos>{};
+  }
+  void add_walk(std::vector<pt2d>& poly, lattice_pos from, lattice_pos to) const {
+    for (const lattice_pos& p : walk(from, to)) poly.push_back(node_pt(p.x, p.y, z));
+  }
+  // Boundary position of plan point q: a boundary node at exactly q, else a boundary edge
+  // whose ends lie within 2 mm of passing through q. Rows first, then columns.
+  bool locate(const pt2d& q, lattice_pos& out) const {
+    const int xl = lo.x - 1, xr = hi.x + 1, yb = lo.y - 1, yt = hi.y + 1;
+    struct line {
+      bool row;
+      int at;
+    };
+    const line lines[4] = {{true, yb}, {true, yt}, {false, xl}, {false, xr}};
+    for (const line& l : lines)
+      for (int t = l.row ? xl : yb; t <= (l.row ? xr : yt); t += 2) {
+        const int nx = l.row ? t : l.at, ny = l.row ? l.at : t;
+        const pt2d p = node_pt(nx, ny, z);
+        if (p.x == q.x && p.y == q.y) {
+          out = {static_cast<int16_t>(nx), static_cast<int16_t>(ny)};
+          return true;
+        }
+      }
+    for (const line& l : lines)
+      for (int t = l.row ? xl : yb; t + 2 <= (l.row ? xr : yt); t += 2) {
+        const int ax = l.row ? t : l.at, ay = l.row ? l.at : t;
+        const int bx = l.row ? t + 2 : l.at, by = l.row ? l.at : t + 2;
+        const pt2d a = node_pt(ax, ay, z), b = node_pt(bx, by, z);
+        const double ab = std::hypot(b.x - a.x, b.y - a.y);
+        const double pa = std::hypot(q.x - a.x, q.y - a.y), pb = std::hypot(q.x - b.x, q.y - b.y);
+        if (std::fabs(pa + pb - ab) < 2.0) {
+          out = {static_cast<int16_t>((ax + bx) / 2), static_cast<int16_t>((ay + by) / 2)};
+          return true;
+        }
+      }
+    return false;
+  }
+};
+
+}  // namespace
+
 double floor_region_area(int x, int y, int z) {
   const idseg_rec* c = calc_cell(x, y, z);
   const sseg_rec* s = sseg_of(c);
   if (!c || !s || !(c->flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS))) return 0.0;
-  const lattice_pos lo{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-  lattice_pos hi{s->far_x, s->far_y};
-  if (hi.x < lo.x || hi.y < lo.y || !calc_cell(hi.x, hi.y, z)) hi = lo;
-  std::array<lattice_pos, 1024> ring{};
-  const lattice_pos a{static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1)};
-  const lattice_pos b{static_cast<int16_t>(x + 1), static_cast<int16_t>(y - 1)};
-  const int16_t n = grid_ring_path(lo, hi, b, a, ring);
-  if (n < 0) return 0.0;
-  std::vector<pt2d> poly{node_pt(a.x, a.y, z), node_pt(b.x, b.y, z)};
-  for (int i = 0; i < n; ++i) poly.push_back(node_pt(ring[static_cast<size_t>(i)].x, ring[static_cast<size_t>(i)].y, z));
-  return poly_area_pts(poly.data(), static_cast<int>(poly.size()));
+  region rg{z, {static_cast<int16_t>(x), static_cast<int16_t>(y)}, {s->far_x, s->far_y}};
+  if (rg.hi.x < rg.lo.x || rg.hi.y < rg.lo.y || !calc_cell(rg.hi.x, rg.hi.y, z)) rg.hi = rg.lo;
+  const int n = (c->flags & PANEL_SMALL_BEAMS) ? std::clamp<int>(s->beams, 0, SSEG_MAX_BEAMS) : 0;
+  if (n == 0) {
+    if ((c->flags & PANEL_SMALL_BEAMS) && s->slist[0] == 0) return 0.0;
+    const lattice_pos a{static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1)};
+    const lattice_pos b{static_cast<int16_t>(x + 1), static_cast<int16_t>(y - 1)};
+    std::vector<pt2d> poly{node_pt(a.x, a.y, z), node_pt(b.x, b.y, z)};
+    rg.add_walk(poly, b, a);
+    return poly_area_pts(poly.data(), static_cast<int>(poly.size()));
+  }
+  // Small beams divide the region into parts 0 ... n; each part with a floor counts.
+  pt2d A[SSEG_MAX_BEAMS + 1], B[SSEG_MAX_BEAMS + 1];
+  lattice_pos pa[SSEG_MAX_BEAMS + 1], pb[SSEG_MAX_BEAMS + 1];
+  for (int i = 1; i <= n; ++i) {
+    const bay_line& l = s->bay[i];
+    A[i] = {static_cast<double>(s->ref_x) + l.x1, static_cast<double>(s->ref_y) + l.y1};
+    B[i] = {static_cast<double>(s->ref_x) + l.x2, static_cast<double>(s->ref_y) + l.y2};
+    if (!rg.locate(A[i], pa[i]) || !rg.locate(B[i], pb[i])) {
+      comp_logf("floor area: small beam %d off the region (%d,%d,%d)\n", i, x, y, z);
+      return 0.0;
+    }
+  }
+  double area = 0.0;
+  for (int j = 0; j <= n; ++j) {
+    if (s->slist[j] == 0) continue;
+    std::vector<pt2d> poly;
+    if (j == 0) {
+      poly = {A[1], B[1]};
+      rg.add_walk(poly, pb[1], pa[1]);
+    } else if (j == n) {
+      poly = {B[n], A[n]};
+      rg.add_walk(poly, pa[n], pb[n]);
+    } else {
+      poly = {A[j + 1], B[j + 1]};
+      rg.add_walk(poly, pb[j + 1], pb[j]);
+      poly.push_back(B[j]);
+      poly.push_back(A[j]);
+      rg.add_walk(poly, pa[j], pa[j + 1]);
+    }
+    area += poly_area_pts(poly.data(), static_cast<int>(poly.size()));
+  }
+  return area;
 }
 
 double cant_floor_area(int x, int y, int z) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -43,10 +44,34 @@ bool get_rec(int file, int count_kind, int32_t r, T& rec) {
   return calc_read(file, r, 1, &rec) == 1;
 }
 
+// The floats of bytes [from, to) of a record are finite.
+bool finite_range(const void* rec, size_t from, size_t to) {
+  for (size_t o = from; o + 4 <= to; o += 4) {
+    float v;
+    std::memcpy(&v, static_cast<const char*>(rec) + o, 4);
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+// The load values of a record (label, flag words and junction numbers left out).
+bool finite_words(const kw_kjg_rec& r) {
+  return finite_range(&r, offsetof(kw_kjg_rec, own), offsetof(kw_kjg_rec, B)) &&
+         finite_range(&r, offsetof(kw_kjg_rec, DFL_own), offsetof(kw_kjg_rec, end_moment)) &&
+         finite_range(&r, offsetof(kw_kjg_rec, comp16), sizeof r);
+}
+bool finite_words(const kw_kjc_rec& r) {
+  return finite_range(&r, offsetof(kw_kjc_rec, own_weight), offsetof(kw_kjc_rec, B)) &&
+         finite_range(&r, offsetof(kw_kjc_rec, above_own), sizeof r);
+}
+
 template <class T>
 bool put_rec(int file, int count_kind, int32_t r, const T& rec) {
   const int32_t cap = calc_tables().kicnt.count[count_kind];
   if (r < 0 || r >= cap || r >= wfc_rcnt(file)) return false;
+  if (!finite_words(rec)) {
+    comp_logf("load record %d of file %d: a load is not a number, record not written\n", r, file);
+    return false;
+  }
   return calc_write(file, r, 1, &rec) == 0;
 }
 

@@ -141,7 +141,8 @@ int wall_weight_down(double w, int x, int y, int z, int mi, double ww) {
   for (int k = 0; k < n && sum < 1.0; ++k) {
     const elm_atm& b = le->atm[k];
     const int64_t sk = static_cast<int64_t>(b.MP) + le->MP;
-    const int64_t ek = sk + static_cast<int64_t>(b.OT[0]);
+    // The member's length, truncated; a length that is no number gives the member nothing.
+    const int64_t ek = sk + (std::isfinite(b.OT[0]) && std::fabs(b.OT[0]) < 1e9f ? static_cast<int64_t>(b.OT[0]) : 0);
     double a = 0, start = 0, load = 0;
     if (sk <= s && ek >= en) {
       a = 1, start = (s - sk) / 1000.0, load = (en - s) / 1000.0;

@@ -164,6 +164,17 @@ TEST_F(VLoad, WallColumnOwnWeightIsConcreteAndFinishesOverItsHeight) {
   }
 }
 
+TEST_F(VLoad, ALoadThatIsNoNumberIsNeverWritten) {
+  Model m = wall_column();
+  m.b.element(2, 1, 1).atm[0].OT[1] = std::nanf("");
+  start(m);
+  ASSERT_EQ(kj_calc(0), 0);
+  const kw_kjc_rec r = rec<kw_kjc_rec>(WF_KW_KJC, 0);
+  EXPECT_EQ(r.own_weight, 0.0f);
+  EXPECT_EQ(r.B, 0);
+  EXPECT_NE(runlog().find("a load is not a number, record not written"), std::string::npos);
+}
+
 // A girder of 4 m, 300 x 120 mm on edge (2, 1, 1), beam list entry without finishes.
 Model girder() {
   Model m;
@@ -437,6 +448,28 @@ TEST_F(VLoad, TotalFloorAreaWarnings) {
     EXPECT_EQ(warn_record().rec.flag[9], c.warning == 9 ? 1 : 0);
     if (c.warning) EXPECT_NEAR(warn_get(c.warning), area, 1e-4);
     warn_reset();
+  }
+}
+
+TEST_F(VLoad, ASmallBeamDividesTheFloorAreaIntoItsParts) {
+  // A 3 m square region with a small beam at x = 1 m from edge to edge: parts of 3 and 6 m2.
+  struct Case {
+    int16_t part0, part1;
+    double area;
+  };
+  for (const Case c : {Case{1, 0, 3e6}, Case{0, 1, 6e6}, Case{1, 1, 9e6}}) {
+    Model m;
+    m.b.cell(2, 2, 1).flags |= PANEL_SMALL_BEAMS;
+    m.sseg.assign(static_cast<size_t>(m.b.rcnt.sseg_count), sseg_rec{});
+    sseg_rec& s = m.sseg[static_cast<size_t>(m.b.cell(2, 2, 1).index)];
+    s.far_x = 2, s.far_y = 2;
+    s.beams = 1;
+    s.slist[0] = c.part0, s.slist[1] = c.part1;
+    s.ref_x = 500, s.ref_y = -20;
+    s.bay[1] = bay_line{500, 20, 0, 500, 3020, 0};
+    start(m);
+    EXPECT_NEAR(floor_region_area(2, 2, 1), c.area, 1e-6) << c.part0 << c.part1;
+    vload_reset();
   }
 }
 
