@@ -339,6 +339,47 @@ TEST_F(VLoad, WallWeightHandOverModes) {
   }
 }
 
+TEST_F(VLoad, WithoutABeamEveryModeSendsTheWallDownAndAnUnknownModeIsAnError) {
+  for (const int mode : {1, 2, 4}) {
+    Model m = handover(mode, 2000, false);
+    m.b.element(2, 1, 1).atm[0].P = ATM_WAIST_WALL;
+    start(m);
+    ASSERT_EQ(kj_calc(0), 0) << runlog();
+    EXPECT_NEAR(rec<kw_kjc_rec>(WF_KW_KJC, 0).wall_down, 4.0, 1e-5) << mode;
+    EXPECT_TRUE(logged("上側に梁が無いので下に伝達した"));
+    vload_reset();
+    memload_reset();
+  }
+  Model m = handover(5, 2000, false);
+  start(m);
+  ASSERT_EQ(kj_calc(0), 0);
+  EXPECT_EQ(rec<kw_kjc_rec>(WF_KW_KJC, 0).wall_down, 0.0f);
+  EXPECT_NE(cerr().find("8003 "), std::string::npos) << cerr();
+}
+
+TEST_F(VLoad, AnOpeningAcrossHalfTheWallHeightSplitsIntoUpperAndLowerParts) {
+  // Wall 2.7 m high on a 2 m span; opening 0.5-1.5 m along, 0.9-2.0 m up, 0.3 kN/m2:
+  // 0.65 m above half the height, 0.45 m below, each over the middle metre of the span.
+  Model m = handover(1, 2000, false);
+  elm_rec& e = m.b.element(2, 1, 1);
+  e.PT[3].v = 2700;
+  e.FLG = 1;
+  e.opn[0].ep[0] = {500, 900};
+  e.opn[0].ep[1] = {1500, 900};
+  e.opn[0].ep[3] = {500, 2000};
+  e.opn[0].weight = 300;
+  start(m);
+  float a[12], wo = 0;
+  ASSERT_EQ(opening_part_coef(2, 1, 1, 0, a, &wo), 0);
+  EXPECT_NEAR(a[0], -0.325, 1e-6);
+  EXPECT_NEAR(a[1], 0.325, 1e-6);
+  EXPECT_NEAR(a[2], -0.225, 1e-6);
+  EXPECT_NEAR(a[3], 0.225, 1e-6);
+  // Mid-span moment of 0.65 kN/m over the middle metre of 2 m: 0.325 x 1 - 0.65 x 0.5^2 / 2.
+  EXPECT_NEAR(a[8], 0.325 - 0.65 * 0.125, 1e-6);
+  EXPECT_FLOAT_EQ(wo, 0.3f);
+}
+
 TEST_F(VLoad, PartlyCoveredWallWeightLeavesTheRestHalfAndHalfOnTheSender) {
   // Mode 3 sends 1.2 and 2.8; the column below covers half of the part.
   Model m = handover(3, 1000, false);
@@ -483,6 +524,21 @@ TEST_F(VLoad, CantileverFloorAreaIsItsDepthTimesItsLength) {
   f.depth = 910;
   start(m);
   EXPECT_NEAR(cant_floor_area(2, 1, 1), 2000.0 * 910.0, 1e-6);
+  // A cantilever beam at the start node whose tip the floor reaches: the floor runs from the
+  // node to the tip and on over the floor's length.
+  vload_reset();
+  Model n;
+  n.b.cell(2, 1, 1).flags |= EDGE_CANT_FLOOR;
+  cant_floor_blk& g = n.edge(2, 1, 1).cant[0];
+  g.slist = 1;
+  g.length = 3000;
+  g.depth = 910;
+  cant_beam_blk& c = n.b.pseg[static_cast<size_t>(n.b.cell(1, 1, 1).index)].cant[0];
+  c.glist = 1;
+  c.dir = 1;
+  c.tip_dy = 910;
+  start(n);
+  EXPECT_NEAR(cant_floor_area(2, 1, 1), 3000.0 * 910.0, 1e-6);
 }
 
 TEST_F(VLoad, ListCodesAndWideOpenings) {
