@@ -165,11 +165,10 @@ int list_storey_codes() {
   }
   comp_log(sj("----- 梁リスト -----\n"));
   for (size_t g = 0; g < gl.size(); ++g) {
-    uint8_t* field = reinterpret_cast<uint8_t*>(&gl[g]) + 28;
-    std::memset(field, 0, 11);
+    std::memset(gl[g].conc, 0, sizeof gl[g].conc);
     for (int s = 0; s <= top; ++s)
       if (gu[static_cast<size_t>(s)][g])
-        add_code(field, 11, kgs[static_cast<size_t>(gn - 1 - s)].beam_conc, con);
+        add_code(gl[g].conc, sizeof gl[g].conc, kgs[static_cast<size_t>(gn - 1 - s)].beam_conc, con);
     calc_write(WF_GLIST, static_cast<int32_t>(g), 1, &gl[g]);
   }
 

@@ -84,7 +84,11 @@ class VLoad : public EngineTest {
   }
   // Loads the model and initialises the member-load files as stage 0 does.
   void start(Model& m) {
+    // A case of a table starts from nothing held.
     vload_reset();
+    elms_free();
+    calc_model_reset();
+    calc_model().project = 1;
     m.save();
     ASSERT_EQ(calc_seg_load(), 0) << runlog();
     ASSERT_EQ(stor_load(0), 0) << runlog();
