@@ -220,6 +220,22 @@ TEST_F(VLoad, GirderOwnWeightGivesFixedEndMomentsAndHalfTheLoadAtEachEnd) {
   EXPECT_EQ(r.end_moment, 1);
 }
 
+TEST_F(VLoad, TheSecondSetIsRebuiltUnlabelledByItsOwnCalculation) {
+  Model m = girder();
+  start(m);
+  Building::put(WF_KW_KJG2, std::vector<kw_kjg_rec>(3, kw_kjg_rec{{{'x'}, 1, 1, 1}, {1, 1}}));
+  ASSERT_EQ(kj_calc(1), 0) << runlog();
+  ASSERT_EQ(wfc_rcnt(WF_KW_KJG2), 1);
+  const kw_kjg_rec two = rec<kw_kjg_rec>(WF_KW_KJG2, 0);
+  const kw_kjg_rec plain = rec<kw_kjg_rec>(WF_KW_KJG, 0);
+  EXPECT_EQ(two.head.label[0], 0);
+  EXPECT_EQ(two.head.on_x_line, 0);
+  EXPECT_NE(plain.head.label[0], 0);
+  // The own weight of the girder (23 x 0.12 x 0.3 x 4 / 2 at each end), in the 2 set only.
+  EXPECT_NEAR(two.own[0], 23.0 * 0.12 * 0.3 * 2, 1e-5);
+  EXPECT_EQ(plain.own[0], 0.0f);
+}
+
 TEST_F(VLoad, ASecondCalculationLeavesOwnWeightsAsTheyWere) {
   Model m = wall_column();
   m.b.kicnt.count[KICNT_GIRDERS] = 2;
