@@ -571,15 +571,23 @@ int kj_calc(int16_t type) {
     wfc_clear(WF_KW_KJG2);
     wfc_clear(WF_KW_KJC2);
     const kicnt_rec& k = calc_tables().kicnt;
-    try {
-      const std::vector<kw_kjg_rec> g(static_cast<size_t>(std::max(k.count[KICNT_GIRDERS], 0)));
-      const std::vector<kw_kjc_rec> c(static_cast<size_t>(std::max(k.count[KICNT_COLUMNS], 0)));
-      if (!g.empty()) calc_write(WF_KW_KJG2, 0, static_cast<int32_t>(g.size()), g.data());
-      if (!c.empty()) calc_write(WF_KW_KJC2, 0, static_cast<int32_t>(c.size()), c.data());
-    } catch (const std::bad_alloc&) {
-      err_regist(7000, -1, -1, -1);
-      comp_log("ge malloc error\n");
-    }
+    // A failed initialisation is logged; the calculation goes on over what the set holds.
+    auto zeroed = [](int file, int32_t n, size_t size, const char* fail) {
+      if (n <= 0) return;
+      if (n > 32767) {  // load-record numbers are counted in 16 bits
+        comp_logf("KICNT Count Error(%d)\n", n);
+        return;
+      }
+      try {
+        const std::vector<char> z(static_cast<size_t>(n) * size);
+        calc_write(file, 0, n, z.data(), size);
+      } catch (const std::bad_alloc&) {
+        err_regist(7000, -1, -1, -1);
+        comp_log(fail);
+      }
+    };
+    zeroed(WF_KW_KJG2, k.count[KICNT_GIRDERS], sizeof(kw_kjg_rec), "ge malloc error\n");
+    zeroed(WF_KW_KJC2, k.count[KICNT_COLUMNS], sizeof(kw_kjc_rec), "ce malloc error\n");
   }
   comp_log("CONS\n");
   if (vload_cons() != 0) return -1;
