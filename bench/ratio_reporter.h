@@ -3,6 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,3 +16,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> times;
 };
+
+// Prints "label = time(a) / time(b)" when both ran.
+inline void print_ratio(RatioReporter& rep, const std::string& a, const std::string& b,
+                        const char* label) {
+  if (rep.times.count(a) && rep.times.count(b) && rep.times[b] > 0)
+    std::printf("%-20s %s = %.2f\n", a.c_str(), label, rep.times[a] / rep.times[b]);
+}
+// Growth from a small run to a large one of n_small and n_large items: the items, the time
+// and the time per item, each as large over small.
+inline void print_growth(RatioReporter& rep, const std::string& small, const std::string& large,
+                         double n_small, double n_large, const char* what) {
+  if (!rep.times.count(small) || !rep.times.count(large) || n_small <= 0 || n_large <= 0) return;
+  std::printf("%s %s x%.2f, time x%.2f, time per %s x%.2f\n", small.c_str(), what,
+              n_large / n_small, rep.times[large] / rep.times[small], what,
+              (rep.times[large] / n_large) / (rep.times[small] / n_small));
+}

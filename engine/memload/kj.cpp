@@ -109,6 +109,8 @@ void slist_refresh() {
 
 memload_state& ml_state() { return g_ml; }
 
+void ml_slist_refresh() { slist_refresh(); }
+
 bool ml_read_raw(int n, int32_t r, void* out, size_t size, bool quiet) {
   std::memset(out, 0, size);
   if (r < 0 || r >= wfc_rcnt(n) || wfc_recsize(n) != static_cast<int32_t>(size)) {

@@ -109,6 +109,9 @@ void* ml_alloc(size_t size);
 // Fills kj and clears tip_load, tip_edge and cant_side of the build. 0, or -1 when an array
 // could not be allocated (its run-log line written; the distribution then does not run).
 int CALINIT(ml_mode mode);
+// The floor-list refresh of CALINIT: the live and snow loads and the load text of every
+// floor-list entry that asks for it are copied from its MLOAD entry and written back.
+void ml_slist_refresh();
 int kj_free();
 
 // Slab-list fields of entry index (0-based; negative reads as 0) into out, other bytes of

@@ -22,6 +22,8 @@ enum {
 
 // Done bit in the flag word of a load-file record: its member-load record has been added.
 constexpr int32_t KJ_DONE = 0x100;
+// Done bit of the own weight in the same flag word.
+constexpr int32_t KJ_OWN_DONE = 0x1;
 // Flag word of a _SAT sum record once its member's values have been added.
 constexpr int32_t KJ_SAT_DONE = 0x101;
 
@@ -106,22 +108,34 @@ struct kjg_item_blk {
 };
 static_assert(sizeof(kjg_item_blk) == 20);
 
+// End-value pairs are [0] at the member's start, [1] at its far end. Rows of C, Q, M: 0 own
+// weight, 1 floor sub-case 0, 2 floor sub-cases 1 and 2, 3 floor sub-case 4, 4 wall weight,
+// 5 wall columns standing on the beam. DFL holds the deflection terms of rows 1-5, then of
+// the long-term total, the snow and the seismic total (row 0's is DFL_own).
 struct kw_kjg_rec {
   kj_label_head head;  // label, grid-line family and index, storey
-  uint8_t res_16[8];
+  float own[2];      // end reactions of the own weight (cantilever root shear on its end)
   float B_D[2], S_K[2], S_J[2], S_S[2], YS_K[2], YS_J[2], T_K[2];  // start, end
-  uint8_t res_80[8];
+  float wall[2];     // end reactions of the wall weight carried with bending
   float N_T[2], N_K[2], N_JT[2], N_JK[2], N_S[2], E_K[2];
   float C[KJ_ROWS][2];  // load rows of fixed-end moments
   float Q[KJ_ROWS][2];  // end shears
   float M[KJ_ROWS];     // mid-span moments
   kjg_item_blk item[3]; // long-term total, snow, seismic
-  uint8_t res_316[48];
-  int32_t B;         // flag word (KJ_DONE)
-  uint8_t res_368[8];
+  float gamma_wall;  // unit weight of the level's wall concrete (items: the beam concrete)
+  float gamma_slab;  // unit weight of the storey's slab concrete (SO_GS second code)
+  float gamma_beam;  // unit weight of the storey's beam concrete (SO_GS first code)
+  float mat[2];      // second and third material values of the member's concrete
+  float span, depth, width;  // L, D, B, m
+  float hand[2];     // end reactions of wall weight handed over without bending
+  float cut[2];      // cut lengths at end 0 and end 1, m (axial transfer)
+  int32_t B;         // flag word (KJ_OWN_DONE, KJ_DONE, transfer state)
+  int16_t junction[2];  // KW_MTD record + 1 at end 0 and end 1, 0 none
+  float DFL_own;     // deflection term of the own weight
   float DFL[8];      // deflection terms
-  uint8_t end_moment;// 1: the record's fixed-end moments apply
-  uint8_t res_409[15];
+  uint8_t end_moment;// 1: the member has a section (its fixed-end moments apply)
+  uint8_t res_409[7];
+  float comp16[2];   // end-value pair of transfer component 16 (axial transfer)
 };
 static_assert(sizeof(kw_kjg_rec) == 424);
 static_assert(offsetof(kw_kjg_rec, head) == 0 && offsetof(kw_kjg_rec, B_D) == 24 &&
@@ -135,6 +149,12 @@ static_assert(offsetof(kw_kjg_rec, head) == 0 && offsetof(kw_kjg_rec, B_D) == 24
               offsetof(kw_kjg_rec, M) == 232 && offsetof(kw_kjg_rec, item) == 256 &&
               offsetof(kw_kjg_rec, B) == 364 && offsetof(kw_kjg_rec, DFL) == 376 &&
               offsetof(kw_kjg_rec, end_moment) == 408);
+static_assert(offsetof(kw_kjg_rec, own) == 16 && offsetof(kw_kjg_rec, wall) == 80 &&
+              offsetof(kw_kjg_rec, gamma_wall) == 316 && offsetof(kw_kjg_rec, mat) == 328 &&
+              offsetof(kw_kjg_rec, span) == 336 && offsetof(kw_kjg_rec, width) == 344 &&
+              offsetof(kw_kjg_rec, hand) == 348 && offsetof(kw_kjg_rec, cut) == 356 &&
+              offsetof(kw_kjg_rec, junction) == 368 && offsetof(kw_kjg_rec, DFL_own) == 372 &&
+              offsetof(kw_kjg_rec, comp16) == 416);
 
 // ---- KW_KJC family (123 / 171 / 100 / 120): column load and axial-force record, 132 bytes --
 struct kw_kjc_rec {
@@ -143,18 +163,23 @@ struct kw_kjc_rec {
   float B_D;
   uint8_t res_24[4];
   float S_K, S_J, S_S, YS_K, YS_J, T_K;
-  uint8_t res_52[8];
-  float N_K;         // long-term axial force
-  float N_T;
-  float N_JK;        // axial force under the seismic weights
-  float N_JT;
+  uint8_t res_52[4];
+  float wall_down;   // wall weight handed down onto the column
+  float N_K;         // long-term load of the storey
+  float N_T;         // long-term axial force (the axial transfer adds the storeys above)
+  float N_JK;        // seismic load of the storey
+  float N_JT;        // seismic axial force
   float N_S;         // snow axial force
   float E_K;
-  uint8_t res_84[28];
-  float f112;        // wall-frame value
-  uint8_t res_116[8];
-  int32_t B;         // flag word (KJ_DONE)
-  uint8_t res_128[4];
+  float gamma_wall;  // unit weight of the level's wall concrete
+  float gamma_slab;  // unit weight of the storey's slab concrete (SO_GS second code)
+  float gamma_beam;  // unit weight of the storey's beam concrete (SO_GS first code)
+  float mat[2];      // second and third material values of the wall concrete
+  float L, H;        // wall length and height, m
+  float f112;        // wall thickness t, m (0 for a dimension-lumber member)
+  float ext[2];      // extension of the column's extent to the left and right, m
+  int32_t B;         // flag word (KJ_OWN_DONE, KJ_DONE)
+  float above_own;   // own weight carried from the levels above
 };
 static_assert(sizeof(kw_kjc_rec) == 132);
 static_assert(offsetof(kw_kjc_rec, B_D) == 20 && offsetof(kw_kjc_rec, S_K) == 28 &&
@@ -163,6 +188,9 @@ static_assert(offsetof(kw_kjc_rec, B_D) == 20 && offsetof(kw_kjc_rec, S_K) == 28
               offsetof(kw_kjc_rec, N_JT) == 72 && offsetof(kw_kjc_rec, N_S) == 76 &&
               offsetof(kw_kjc_rec, E_K) == 80 && offsetof(kw_kjc_rec, f112) == 112 &&
               offsetof(kw_kjc_rec, B) == 124);
+static_assert(offsetof(kw_kjc_rec, wall_down) == 56 && offsetof(kw_kjc_rec, gamma_wall) == 84 &&
+              offsetof(kw_kjc_rec, mat) == 96 && offsetof(kw_kjc_rec, L) == 104 &&
+              offsetof(kw_kjc_rec, ext) == 116 && offsetof(kw_kjc_rec, above_own) == 128);
 
 // ---- KW_KJG_SAT (144): girder ground-value sums, 148 bytes ---------------------------------
 struct kw_kjg_sat_rec {

@@ -81,13 +81,18 @@ struct glist_rec {
   uint8_t res_18[2];
   int32_t finish_load;    // N/m2
   int16_t slab_thick;     // slab thickness at the beam, mm
-  uint8_t res_26[14];
+  uint8_t res_26[2];
+  uint8_t conc[11];       // per storey MCONC record (engine stage 0)
+  uint8_t res_39;
   int16_t sunpo;          // WK_SUNPO entry
   uint8_t res_42[2];
   int16_t plies;
-  uint8_t res_46[14];
+  uint8_t res_46[2];
+  int32_t unit_load;      // dimension-lumber girder: load per unit width, N/m2 (x 0.001)
+  uint8_t res_52[8];
 };
 static_assert(sizeof(glist_rec) == 60);
+static_assert(offsetof(glist_rec, unit_load) == 48 && offsetof(glist_rec, conc) == 28);
 static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 14 &&
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
