@@ -17,7 +17,7 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_ALOD = 61, WF_KSLIST = 63, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72,
+  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72,
   WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_KW_WARN = 158,
   WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215, WF_JINTSU = 216,
   WF_CLIST = 219, WF_KW_WARN336 = 254
@@ -111,12 +111,48 @@ struct ctlst_rec {
 static_assert(sizeof(ctlst_rec) == 64);
 static_assert(offsetof(ctlst_rec, kind) == 10 && offsetof(ctlst_rec, distance) == 20);
 
+// ---- SLKL (56): slab bars counted with the top bars of the beams under the slab --------
+struct slkl_rec {
+  char name[10];
+  uint8_t res_10[2];
+  int16_t bar_size;       // nominal diameter code (D10 = 10 ... D41 = 41)
+  int16_t bar_count;
+  float area;             // cm2; 0: from the bar size and count
+  int16_t steel;          // MTETSU record number (1-based)
+  uint8_t res_22[50];
+};
+static_assert(sizeof(slkl_rec) == 72);
+static_assert(offsetof(slkl_rec, bar_size) == 12 && offsetof(slkl_rec, bar_count) == 14 &&
+              offsetof(slkl_rec, area) == 16 && offsetof(slkl_rec, steel) == 20);
+
 // ---- ALOD (61): arbitrary point loads ----------------------------------------------------
 struct alod_rec {
   char name[10];
-  uint8_t res_10[54];
+  uint8_t active;         // byte 10: 0 the load is ignored
+  uint8_t res_11[3];
+  int16_t storey;         // WKAI record number (1 the top storey)
+  float gravity_load;     // kN, used for the centre of gravity
+  float weight_load;      // kN, added to the storey's seismic weight
+  int32_t x, y;           // position, mm
+  uint8_t res_32[32];
 };
 static_assert(sizeof(alod_rec) == 64);
+static_assert(offsetof(alod_rec, active) == 10 && offsetof(alod_rec, storey) == 14 &&
+              offsetof(alod_rec, gravity_load) == 16 && offsetof(alod_rec, weight_load) == 20 &&
+              offsetof(alod_rec, x) == 24 && offsetof(alod_rec, y) == 28);
+
+// ---- GDLIST (62): beam sections, a beam-list entry with its reinforcement per storey -----
+struct gdlist_rec {
+  char name[10];
+  uint8_t res_10[2];
+  int16_t glist;          // GLIST entry (1-based)
+  int16_t mlgir;          // MLGIR record (1-based)
+  int16_t storey;         // WKAI record number (1 the top row)
+  uint8_t res_18[34];
+};
+static_assert(sizeof(gdlist_rec) == 52);
+static_assert(offsetof(gdlist_rec, glist) == 12 && offsetof(gdlist_rec, mlgir) == 14 &&
+              offsetof(gdlist_rec, storey) == 16);
 
 // ---- KSLIST (63): foundations ------------------------------------------------------------
 constexpr int32_t KSLIST_MIDDLE = 9999999;  // pile position: the middle of the element

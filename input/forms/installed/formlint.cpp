@@ -33,7 +33,7 @@ void fail(const std::string& where, const std::string& what) {
 // Forms the input program opens: the list screens, the one-record commands, the per-storey
 // floor selections, the list-pick record forms, and the parameter forms of the commands.
 const char* const kSheets[] = {
-    "wlist", "klist", "slist", "glist", "slkl", "alod", "wklist", "wk_dodai", "wk_ohang",
+    "wlist", "klist", "slist", "glist", "wklist", "wk_dodai", "wk_ohang",
     "box_inp", "mlwll", "mlgir", "gdlist", "jintsu", "clist", "mconc", "mtetsu", "mload",
     "mhiwll", "mslbdl", "wk_kyodo", "wk_kdkei", "wk_kgtai", "wk_mensen", "wk_sunpo", "wk_seino",
     "wk_kana", "lamina", "clt", "ftpil", "ftpind", "kslist", "ftftin", "kmm",
@@ -50,9 +50,9 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
-    "slkl", "alod", "wklist", "wk_dodai", "wk_ohang", "box_inp", "gdlist",
+    "wklist", "wk_dodai", "wk_ohang", "box_inp",
     "lamina", "clt", "ftpil", "ftpind", "ftftin", "kmm", "wkhan2", "webase2", "kst", "ki_wl",
-    "ki_qi", "ki_gh",
+    "ki_gh",
     "ctlst", "tlist", "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;

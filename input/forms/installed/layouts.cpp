@@ -325,6 +325,31 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = alod_rec;
+    form_layout l = make<R>("alod", "ALOD", false);
+    F(R, name); F(R, active); F(R, storey); F(R, gravity_load); F(R, weight_load); F(R, x);
+    F(R, y);
+    v.push_back(l);
+  }
+  {
+    using R = slkl_rec;
+    form_layout l = make<R>("slkl", "SLKL", false);
+    F(R, name); F(R, bar_size); F(R, bar_count); F(R, area); F(R, steel);
+    v.push_back(l);
+  }
+  {
+    using R = gdlist_rec;
+    form_layout l = make<R>("gdlist", "GDLIST", false);
+    F(R, name); F(R, glist); F(R, mlgir); F(R, storey);
+    v.push_back(l);
+  }
+  {
+    using R = ki_qi_rec;
+    form_layout l = make<R>("ki_qi", "KI_QI", false);
+    F(R, wi); F(R, ai); F(R, ci); F(R, qi); F(R, given); F(R, extra_weight); F(R, tau);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }

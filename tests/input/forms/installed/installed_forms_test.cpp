@@ -144,6 +144,27 @@ TEST_F(Installed, BeamOpeningAndFoundationEntriesAreSavedAtTheirOffsets) {
   EXPECT_EQ(f.column[1], 0);
 }
 
+TEST_F(Installed, PointLoadAndSlabBarEntriesAreSavedAtTheirOffsets) {
+  const auto p = enter<alod_rec>(WF_ALOD, "alod",
+      "type P1\nkey Enter\nkey Enter\nkey Enter\ntype 12.5\nkey Enter\ntype 10\nkey Enter\n"
+      "type 1820\nkey Enter\ntype -910\nkey Esc\n");
+  EXPECT_EQ(std::string(p.name, 9), "P1       ");
+  EXPECT_EQ(p.active, 1);
+  EXPECT_EQ(p.storey, 1);
+  EXPECT_FLOAT_EQ(p.gravity_load, 12.5f);
+  EXPECT_FLOAT_EQ(p.weight_load, 10.0f);
+  EXPECT_EQ(p.x, 1820);
+  EXPECT_EQ(p.y, -910);
+
+  const auto b = enter<slkl_rec>(WF_SLKL, "slkl",
+      "type S1\nkey Enter\ntype 13\nkey Enter\ntype 4\nkey Esc\n");
+  EXPECT_EQ(std::string(b.name, 9), "S1       ");
+  EXPECT_EQ(b.bar_size, 13);
+  EXPECT_EQ(b.bar_count, 4);
+  EXPECT_FLOAT_EQ(b.area, 0.0f);
+  EXPECT_EQ(b.steel, 1);
+}
+
 TEST_F(Installed, SeismicConstantsStartFromTheStandardValues) {
   jis_k_rec j{};
   script("focus 5\nsnapshot 5 \"" + root.host() + "/jis_k.png\"\nkey Esc\n");
