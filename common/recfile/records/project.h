@@ -175,12 +175,30 @@ static_assert(offsetof(kslist_rec, count) == 10 && offsetof(kslist_rec, pile_pos
 // ---- FTFTIN (69): footings -----------------------------------------------------------------
 struct ftftin_rec {
   char name[12];
-  uint8_t res_12[24];
+  float surcharge;        // load on the footing, kN/m2
+  float df;               // embedment depth Df, m
+  float gamma;            // unit weight of footing and soil, kN/m3
+  float alpha;            // factor on the ground pressure
+  float cover;            // cm
+  float arm;              // distance a of the pile heads in the moment arm, m
   float size_x, size_y;   // footing size in X and in Y, m
-  float thick;            // m
-  uint8_t res_48[392];
+  float thick;            // depth of the footing, m
+  float cantilever;       // cantilever length of the footing slab, m
+  uint8_t res_52[124];
+  uint8_t conc;           // MCONC record (1-based)
+  uint8_t res_177;
+  uint8_t steel;          // MTETSU record (1-based)
+  uint8_t res_179[129];
+  uint8_t bar_size;       // bar size code of the footing bars
+  uint8_t res_309;
+  int8_t divisions;       // divisions of the footing depth in the torsion check
+  uint8_t res_311[129];
 };
 static_assert(sizeof(ftftin_rec) == 440);
+static_assert(offsetof(ftftin_rec, surcharge) == 12 && offsetof(ftftin_rec, size_x) == 36 &&
+              offsetof(ftftin_rec, cantilever) == 48 && offsetof(ftftin_rec, conc) == 176 &&
+              offsetof(ftftin_rec, steel) == 178 && offsetof(ftftin_rec, bar_size) == 308 &&
+              offsetof(ftftin_rec, divisions) == 310);
 static_assert(offsetof(ftftin_rec, size_x) == 36 && offsetof(ftftin_rec, thick) == 44);
 
 // ---- JINTSU (216): access openings in beams ---------------------------------------------
@@ -193,14 +211,24 @@ struct jintsu_rec {
 static_assert(sizeof(jintsu_rec) == 74);
 static_assert(offsetof(jintsu_rec, pos) == 12 && offsetof(jintsu_rec, height) == 16);
 
-// ---- WKLIST (72): wall-line list; the 1.10 migration sets the floats at 40 and 44 --------
+// ---- WKLIST (72): wall-end hardware list; the 1.10 migration sets the floats at 40, 44 ---
 struct wklist_rec {
   char name[10];
-  uint8_t res_10[30];
-  float factor[2];        // 1.0 after the 1.10 migration
+  uint8_t res_10[2];
+  // Pairs by wall end: 0 the right (upper) end, 1 the left (lower) end.
+  int16_t hold_down[2];     // WK_KANA record (1-based) of the hold-down hardware
+  int16_t anchors[2];       // anchor bolt count
+  int16_t anchor_dia[2];    // anchor bolt diameter, mm
+  int16_t no_hardware[2];   // not 0: the end has no hold-down hardware
+  int16_t hw_factor[2];     // capacity factor of the hardware (0: 1.0)
+  int32_t anchor_fb[2];     // anchor bolt strength, N/mm2 (below 0.001: 235)
+  float factor[2];          // factor on the anchor bolt strength; 1.0 after the 1.10 migration
   uint8_t res_48[28];
 };
 static_assert(sizeof(wklist_rec) == 76);
+static_assert(offsetof(wklist_rec, hold_down) == 12 && offsetof(wklist_rec, anchors) == 16 &&
+              offsetof(wklist_rec, anchor_dia) == 20 && offsetof(wklist_rec, no_hardware) == 24 &&
+              offsetof(wklist_rec, hw_factor) == 28 && offsetof(wklist_rec, anchor_fb) == 32);
 static_assert(offsetof(wklist_rec, factor) == 40);
 
 // ---- WKHAN2 (84): second two-by-four check record, the fields the migration reads --------
@@ -215,10 +243,18 @@ static_assert(sizeof(wkhan2_rec) == 184);
 static_assert(offsetof(wkhan2_rec, value_28) == 28 && offsetof(wkhan2_rec, value_76) == 76);
 
 // ---- KI_GH (215): per-storey record, written as zeros by the 1.01 migration -------------
+// Stiffness ratio Rs and eccentricity ratio Re given by the designer, per storey from the top;
+// pairs X, Y; each pair is used only when its switch is not 0.
 struct ki_gh_rec {
-  uint8_t res_0[52];
+  float rs[2];
+  float re[2];
+  int16_t rs_given;       // byte 16
+  int16_t re_given;       // byte 18
+  uint8_t res_20[32];
 };
 static_assert(sizeof(ki_gh_rec) == 52);
+static_assert(offsetof(ki_gh_rec, re) == 8 && offsetof(ki_gh_rec, rs_given) == 16 &&
+              offsetof(ki_gh_rec, re_given) == 18);
 
 // ---- CLIST (219): column list; record 0 gets the "C90" default of the 1.28 migration ----
 struct clist_rec {

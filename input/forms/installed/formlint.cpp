@@ -50,9 +50,8 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
-    "wklist", "wk_dodai", "wk_ohang", "box_inp",
-    "lamina", "clt", "ftpil", "ftpind", "ftftin", "kmm", "wkhan2", "webase2", "kst", "ki_wl",
-    "ki_gh",
+    "wk_dodai", "wk_ohang", "box_inp",
+    "lamina", "clt", "ftpil", "ftpind", "kmm", "wkhan2", "webase2", "kst", "ki_wl",
     "ctlst", "tlist", "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;

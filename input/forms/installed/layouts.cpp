@@ -350,6 +350,27 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = ki_gh_rec;
+    form_layout l = make<R>("ki_gh", "KI_GH", false);
+    F(R, rs); F(R, re); F(R, rs_given); F(R, re_given);
+    v.push_back(l);
+  }
+  {
+    using R = wklist_rec;
+    form_layout l = make<R>("wklist", "WKLIST", false);
+    F(R, name); F(R, hold_down); F(R, anchors); F(R, anchor_dia); F(R, no_hardware);
+    F(R, hw_factor); F(R, anchor_fb); F(R, factor);
+    v.push_back(l);
+  }
+  {
+    using R = ftftin_rec;
+    form_layout l = make<R>("ftftin", "FTFTIN", false);
+    F(R, name); F(R, surcharge); F(R, df); F(R, gamma); F(R, alpha); F(R, cover); F(R, arm);
+    F(R, size_x); F(R, size_y); F(R, thick); F(R, cantilever); F(R, conc); F(R, steel);
+    F(R, bar_size); F(R, divisions);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
