@@ -17,7 +17,7 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72,
+  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_KMM = 77,
   WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_KW_WARN = 158,
   WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215, WF_JINTSU = 216,
   WF_CLIST = 219, WF_KW_WARN336 = 254
@@ -171,6 +171,34 @@ static_assert(sizeof(kslist_rec) == 776);
 static_assert(offsetof(kslist_rec, count) == 10 && offsetof(kslist_rec, pile_pos) == 12 &&
               offsetof(kslist_rec, column) == 16 && offsetof(kslist_rec, percent) == 216 &&
               offsetof(kslist_rec, ftftin) == 632);
+
+// ---- FTPIND (65): pile counts of a foundation; 99 leaves the count to the design ---------
+constexpr int16_t FTPIND_DESIGNED = 99;
+struct ftpind_rec {
+  int16_t total;          // piles under the footing (FTPIND_DESIGNED: from the design)
+  uint8_t res_2[2];
+  int16_t resisting[2];   // piles resisting horizontal forces in X and in Y
+  uint8_t res_8[36];
+};
+static_assert(sizeof(ftpind_rec) == 44);
+static_assert(offsetof(ftpind_rec, resisting) == 4);
+
+// ---- KMM (77): foundation beam data --------------------------------------------------------
+struct kmm_rec {
+  char name[10];
+  int16_t spans;          // spans between the two footings (1 one span)
+  int16_t kslist[2];      // KSLIST entries (1-based) of the footings at ends I and J
+  uint8_t res_16[4];
+  float m_long[3];        // moment factors at end I, end J and the centre, long-term and snow
+  float m_seismic[2];     // moment factors at ends I and J, seismic and pile-head cases
+  uint8_t res_40[4];
+  float arm;              // arm between the pile-head shear and moment, m
+  uint8_t res_48[24];
+};
+static_assert(sizeof(kmm_rec) == 72);
+static_assert(offsetof(kmm_rec, spans) == 10 && offsetof(kmm_rec, kslist) == 12 &&
+              offsetof(kmm_rec, m_long) == 20 && offsetof(kmm_rec, m_seismic) == 32 &&
+              offsetof(kmm_rec, arm) == 44);
 
 // ---- FTFTIN (69): footings -----------------------------------------------------------------
 struct ftftin_rec {

@@ -371,6 +371,18 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = ftpind_rec;
+    form_layout l = make<R>("ftpind", "FTPIND", false);
+    F(R, total); F(R, resisting);
+    v.push_back(l);
+  }
+  {
+    using R = kmm_rec;
+    form_layout l = make<R>("kmm", "KMM", false);
+    F(R, name); F(R, spans); F(R, kslist); F(R, m_long); F(R, m_seismic); F(R, arm);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
