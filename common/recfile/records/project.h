@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/masters.h"
+
 // Work-file numbers of the project records.
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
@@ -259,16 +261,32 @@ static_assert(offsetof(wklist_rec, hold_down) == 12 && offsetof(wklist_rec, anch
               offsetof(wklist_rec, hw_factor) == 28 && offsetof(wklist_rec, anchor_fb) == 32);
 static_assert(offsetof(wklist_rec, factor) == 40);
 
-// ---- WKHAN2 (84): second two-by-four check record, the fields the migration reads --------
+// ---- WKHAN2 (84): two-by-four design conditions, one record -----------------------------
+// The first 48 bytes are WKHAN (43), which is rewritten from them whenever this record's
+// form closes.
 struct wkhan2_rec {
-  uint8_t res_0[28];
-  float value_28;         // compared with 0.0001 by the 1.22 migration
-  uint8_t res_32[44];
-  int16_t value_76;       // 150 after the 1.34 migration
+  wkhan_rec head;
+  uint8_t ductility_off;  // 0 yield shear times the ductility reduction, 1 the yield shear
+  uint8_t defl_increase;  // not 0: deflections are increased by defl_factor
+  uint8_t wrc_drift;      // not 0: concrete wall storeys join the mean drift ratio
+  uint8_t end_demand;     // wall-end demand: 0 tension, 1 from the shear (Q*H/L), 2 the larger
+  float ductility;        // ductility factor
+  float defl_factor;      // deflection increase factor
+  float wall_qty_factor;  // factor of the floor-area wall quantity requirement
+  uint8_t shear_set;      // pier shears: 0 from the forces, 1 yield shear, 2 yield shear at ends
+  uint8_t fes_shear;      // not 0: storey shears are scaled by Fes
+  uint8_t route2;         // not 0: route 2; 1 also selects the end values of the wall-end forces
+  uint8_t res_67;
+  int32_t ortho_length;   // base length of the orthogonal-wall axial force, mm
+  uint8_t res_72[4];
+  int16_t drift_limit;    // storey drift limit 1/n (0: 150); 150 after the 1.34 migration
   uint8_t res_78[106];
 };
 static_assert(sizeof(wkhan2_rec) == 184);
-static_assert(offsetof(wkhan2_rec, value_28) == 28 && offsetof(wkhan2_rec, value_76) == 76);
+static_assert(offsetof(wkhan2_rec, ductility_off) == 48 && offsetof(wkhan2_rec, ductility) == 52 &&
+              offsetof(wkhan2_rec, wall_qty_factor) == 60 && offsetof(wkhan2_rec, shear_set) == 64 &&
+              offsetof(wkhan2_rec, route2) == 66 && offsetof(wkhan2_rec, ortho_length) == 68 &&
+              offsetof(wkhan2_rec, drift_limit) == 76);
 
 // ---- KI_GH (215): per-storey record, written as zeros by the 1.01 migration -------------
 // Stiffness ratio Rs and eccentricity ratio Re given by the designer, per storey from the top;

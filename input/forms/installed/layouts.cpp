@@ -383,6 +383,20 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = wkhan2_rec;
+    using S = wkhan_rec;
+    form_layout l = make<R>("wkhan2", "WKHAN2", false);
+#define H(m) add<ELEM(S, m)>(l, "head." #m, offsetof(R, head) + offsetof(S, m), sizeof(S::m))
+    H(method); H(q_unit); H(drift_div); H(sunpo); H(kyodo); H(performance); H(grade); H(lx);
+    H(ly); H(soil); H(strip_width); H(found_weight); H(strips); H(defl_div); H(defl_mm);
+    H(effective); H(col_choice); H(model); H(dims);
+#undef H
+    F(R, ductility_off); F(R, defl_increase); F(R, wrc_drift); F(R, end_demand); F(R, ductility);
+    F(R, defl_factor); F(R, wall_qty_factor); F(R, shear_set); F(R, fes_shear); F(R, route2);
+    F(R, ortho_length); F(R, drift_limit);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
