@@ -34,8 +34,9 @@ enum { MAX_SPANS = 100, MAX_STOREYS = 20 };
 // ---- WEBASE (20): building base record, one record ----------------------------------------
 // Also the first 364 bytes of WEBASE2, which the output-scale form copies into WEBASE.
 struct webase_rec {
-  char name[32];          // copy of the WKIBO name
-  uint8_t res_32[288];
+  char name[32];          // copy of the WKIBO name; the building name of the cover page
+  uint8_t res_32[224];
+  char side_text[64];     // the side text of the printed page headings
   int16_t storeys;        // above ground (the story table later stores groups)
   int16_t basements;
   int16_t penthouses;
@@ -48,15 +49,19 @@ struct webase_rec {
   uint8_t res_352[12];
 };
 static_assert(sizeof(webase_rec) == 364);
-static_assert(offsetof(webase_rec, storeys) == 320 && offsetof(webase_rec, yspans) == 328 &&
-              offsetof(webase_rec, wkhan2_small) == 340 && offsetof(webase_rec, ftkyopi_mm) == 348);
+static_assert(offsetof(webase_rec, side_text) == 256 && offsetof(webase_rec, storeys) == 320 &&
+              offsetof(webase_rec, yspans) == 328 && offsetof(webase_rec, wkhan2_small) == 340 &&
+              offsetof(webase_rec, ftkyopi_mm) == 348);
 
 // ---- WEBASE2 (96): output-scale record, one record ----------------------------------------
 struct webase2_rec {
   webase_rec head;        // the part copied into WEBASE
-  uint8_t res_364[1008];
+  uint8_t res_364[768];
+  char designer[40];      // the structural designer's name of the cover page
+  uint8_t res_1172[200];
 };
 static_assert(sizeof(webase2_rec) == 1372);
+static_assert(offsetof(webase2_rec, designer) == 1132);
 
 // ---- WEKST (21): storey list of the engine, one row per WKAI row --------------------------
 struct wekst_rec {

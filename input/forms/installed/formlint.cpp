@@ -51,7 +51,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
     "wk_dodai", "wk_ohang", "box_inp",
-    "lamina", "clt", "ftpil", "webase2", "kst", "ki_wl",
+    "lamina", "clt", "ftpil", "kst", "ki_wl",
     "ctlst", "tlist", "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;

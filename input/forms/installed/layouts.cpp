@@ -397,6 +397,16 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = webase2_rec;
+    using S = webase_rec;
+    form_layout l = make<R>("webase2", "WEBASE2", false);
+    add<ELEM(S, name)>(l, "head.name", offsetof(R, head) + offsetof(S, name), sizeof(S::name));
+    add<ELEM(S, side_text)>(l, "head.side_text", offsetof(R, head) + offsetof(S, side_text),
+                            sizeof(S::side_text));
+    F(R, designer);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
