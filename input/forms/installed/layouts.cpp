@@ -407,6 +407,22 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = lamina_rec;
+    form_layout l = make<R>("lamina", "LAMINA", false);
+    F(R, name); F(R, text); F(R, grading); F(R, grade); F(R, fc); F(R, ft); F(R, fb);
+    F(R, value_176); F(R, e); F(R, value_188);
+    v.push_back(l);
+  }
+  {
+    using R = clt_rec;
+    using S = clt_ply;
+    form_layout l = make<R>("clt", "CLT", false);
+    F(R, name); F(R, layers); F(R, plies); F(R, width); F(R, width2); F(R, ply_thick);
+    F(R, thick); F(R, n); F(R, s);
+    N(R, ply, S, direction); N(R, ply, S, lamina);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
