@@ -52,7 +52,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 const std::set<std::string> kNotYet = {
     "wk_dodai", "wk_ohang", "box_inp",
     "ftpil", "kst", "ki_wl",
-    "ctlst", "tlist", "wk_2jizai", "dmsumipt", "wk_truss"};
+    "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;
 // With --table: the rows of the field table of docs/installed-forms.md.

@@ -423,6 +423,20 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = tlist_load_rec;
+    form_layout l = make<R>("tlist", "TLIST", false);
+    F(R, name); F(R, shape); F(R, groups); F(R, value1); F(R, point1); F(R, lengths);
+    F(R, widths); F(R, value2); F(R, point2);
+    v.push_back(l);
+  }
+  {
+    using R = ctlst_load_rec;
+    form_layout l = make<R>("ctlst", "CTLST", false);
+    F(R, name); F(R, kind); F(R, groups); F(R, value1); F(R, point1); F(R, distance);
+    F(R, value2); F(R, point2);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }

@@ -10,6 +10,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
@@ -163,6 +164,33 @@ TEST_F(Installed, PointLoadAndSlabBarEntriesAreSavedAtTheirOffsets) {
   EXPECT_EQ(b.bar_count, 4);
   EXPECT_FLOAT_EQ(b.area, 0.0f);
   EXPECT_EQ(b.steel, 1);
+}
+
+TEST_F(Installed, SpecialLoadShapeIsPickedFromItsPictureAndEnteredInItsForm) {
+  forms_command_set(31, 9);
+  ASSERT_EQ(list_select(WF_TLIST, "tlist", 1), 0);
+  g_list.selected = 0;
+  // The default shape's form opens first; the picture of shape 22 (row 2, column 5 of the
+  // selection, text cell (36, 9); window y counts upwards) sets the shape and opens its form.
+  script("paint 7\nfocus 5\nkey Esc\npress left 7 298 100\nfocus 5\n"
+         "type T22\nkey Enter\nkey Enter\ntype 2.5\nkey Enter\ntype 1.5\nkey Enter\n"
+         "type 300\nkey Enter\ntype 1200\nkey Enter\ntype 600\nkey Enter\ntype 900\nkey Esc\n"
+         "press right 7 10 10\n");
+  list_enter();
+  list_close();
+  tlist_load_rec t{};
+  ASSERT_EQ(wfc_recsize(WF_TLIST), static_cast<int32_t>(sizeof t));
+  ASSERT_GE(wfc_read(WF_TLIST, 0, 1, &t, sizeof t), 0);
+  EXPECT_EQ(std::string(t.name, 9), "T22      ");
+  EXPECT_EQ(t.shape, 22);
+  EXPECT_EQ(t.groups, 3);
+  EXPECT_FLOAT_EQ(t.value1, 2.5f);
+  EXPECT_FLOAT_EQ(t.value2, 1.5f);
+  EXPECT_EQ(t.lengths[0], 300);
+  EXPECT_EQ(t.lengths[1], 1200);
+  EXPECT_EQ(t.widths[0], 600);
+  EXPECT_EQ(t.widths[1], 900);
+  EXPECT_EQ(t.lengths[2], 0);
 }
 
 TEST_F(Installed, SeismicConstantsStartFromTheStandardValues) {
