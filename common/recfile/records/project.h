@@ -19,7 +19,7 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_KMM = 77,
+  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
   WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_KW_WARN = 158,
   WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215, WF_JINTSU = 216,
   WF_CLIST = 219, WF_KW_WARN336 = 254
@@ -265,6 +265,22 @@ static_assert(offsetof(wklist_rec, hold_down) == 12 && offsetof(wklist_rec, anch
               offsetof(wklist_rec, anchor_dia) == 20 && offsetof(wklist_rec, no_hardware) == 24 &&
               offsetof(wklist_rec, hw_factor) == 28 && offsetof(wklist_rec, anchor_fb) == 32);
 static_assert(offsetof(wklist_rec, factor) == 40);
+
+// ---- WK_DODAI (73): sills on a foundation and their anchor bolts -------------------------
+struct wk_dodai_rec {
+  char name[10];
+  uint8_t res_10[2];
+  float bolt_dia;         // anchor bolt diameter d, mm
+  int16_t bolt_steel;     // MTETSU record (1-based) of the bolt
+  int16_t kyodo;          // WK_KYODO record of the sill
+  int16_t sunpo;          // WK_SUNPO record of the sill
+  uint8_t res_22[2];
+  float bolt_length;      // bolt length in the sill, mm (0: the sill depth less 30 mm)
+  uint8_t res_28[32];
+};
+static_assert(sizeof(wk_dodai_rec) == 60);
+static_assert(offsetof(wk_dodai_rec, bolt_dia) == 12 && offsetof(wk_dodai_rec, bolt_steel) == 16 &&
+              offsetof(wk_dodai_rec, sunpo) == 20 && offsetof(wk_dodai_rec, bolt_length) == 24);
 
 // ---- WKHAN2 (84): two-by-four design conditions, one record -----------------------------
 // The first 48 bytes are WKHAN (43), which is rewritten from them whenever this record's

@@ -50,7 +50,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
-    "wk_dodai", "wk_ohang", "box_inp",
+    "wk_ohang", "box_inp",
     "ftpil", "kst", "ki_wl",
     "wk_2jizai", "dmsumipt", "wk_truss"};
 

@@ -437,6 +437,12 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = wk_dodai_rec;
+    form_layout l = make<R>("wk_dodai", "WK_DODAI", false);
+    F(R, name); F(R, bolt_dia); F(R, bolt_steel); F(R, kyodo); F(R, sunpo); F(R, bolt_length);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
