@@ -19,7 +19,7 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
+  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_KST = 66, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
   WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_KW_WARN = 158,
   WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215, WF_JINTSU = 216,
   WF_CLIST = 219, WF_KW_WARN336 = 254
@@ -206,6 +206,21 @@ static_assert(sizeof(kmm_rec) == 72);
 static_assert(offsetof(kmm_rec, spans) == 10 && offsetof(kmm_rec, kslist) == 12 &&
               offsetof(kmm_rec, m_long) == 20 && offsetof(kmm_rec, m_seismic) == 32 &&
               offsetof(kmm_rec, arm) == 44);
+
+// ---- KST (66): horizontal force groups of the piles, one record -------------------------
+// Group q lists KSLIST entries ("1-3,5": numbers and ranges separated by commas or blanks) and
+// gives the group's design horizontal force in X and Y.
+enum { KST_GROUPS = 20 };
+struct kst_group {
+  char text[32];
+};
+struct kst_rec {
+  kst_group group[KST_GROUPS];
+  float force[KST_GROUPS][2];   // kN
+  uint8_t res_800[640];
+};
+static_assert(sizeof(kst_rec) == 1440);
+static_assert(offsetof(kst_rec, force) == 640);
 
 // ---- FTFTIN (69): footings -----------------------------------------------------------------
 struct ftftin_rec {

@@ -51,7 +51,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
     "wk_ohang", "box_inp",
-    "ftpil", "kst", "ki_wl",
+    "ftpil", "ki_wl",
     "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;

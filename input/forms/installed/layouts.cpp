@@ -443,6 +443,13 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = kst_rec;
+    using S = kst_group;
+    form_layout l = make<R>("kst", "KST", false);
+    N(R, group, S, text); F(R, force);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
