@@ -51,7 +51,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
     "wk_ohang", "box_inp",
-    "ftpil", "ki_wl",
+    "ftpil",
     "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;
@@ -187,7 +187,8 @@ void lint_sheet(const std::string& sheet, const form_layout* l) {
     fail(where, "no record layout is known for this sheet");
     return;
   }
-  if (const wfc_cat_entry* c = wfc_cat_find(wfc_ftn(l->file.c_str())); !c || c->recsize != l->size) {
+  if (const wfc_cat_entry* c = wfc_cat_find(wfc_cat_in_use(wfc_ftn(l->file.c_str())));
+      !c || c->recsize != l->size) {
     fail(where, "record of " + l->file + " is not the catalogue's size");
     return;
   }

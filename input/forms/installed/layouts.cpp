@@ -450,6 +450,14 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = ki_wl_rec;
+    form_layout l = make<R>("ki_wl", "KI_WL", false);
+    F(R, wall_conc); F(R, connector); F(R, connector_max); F(R, value_22); F(R, value_24);
+    F(R, corner); F(R, corner_max); F(R, class_outer); F(R, class_inner); F(R, class_3);
+    F(R, plate_size); F(R, plate_grade);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
