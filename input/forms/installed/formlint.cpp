@@ -36,7 +36,7 @@ const char* const kSheets[] = {
     "wlist", "klist", "slist", "glist", "wklist", "wk_dodai", "wk_ohang",
     "box_inp", "mlwll", "mlgir", "gdlist", "jintsu", "clist", "mconc", "mtetsu", "mload",
     "mhiwll", "mslbdl", "wk_kyodo", "wk_kdkei", "wk_kgtai", "wk_mensen", "wk_sunpo", "wk_seino",
-    "wk_kana", "ftpil", "ftpind", "kslist", "ftftin", "kmm",
+    "wk_kana", "ftpind", "kslist", "ftftin", "kmm",
     "jis_k", "snows", "sl_go", "our_k", "ghan", "gdxy", "cdk", "cski", "wkhan2", "webase2",
     "hoke", "ftkyopi", "kst",
     "ki_wl", "so_gs", "o_wari", "s_s", "so_gp", "ki_mc", "ki_mg", "ki_qi", "wind", "ki_hy",
@@ -50,9 +50,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
 const std::set<std::string> kNotYet = {
-    "wk_ohang", "box_inp",
-    "ftpil",
-    "wk_2jizai", "dmsumipt", "wk_truss"};
+    "wk_ohang", "box_inp", "wk_2jizai", "dmsumipt", "wk_truss"};
 
 std::string g_root;
 // With --table: the rows of the field table of docs/installed-forms.md.

@@ -6,6 +6,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/pile.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 
@@ -455,6 +456,26 @@ std::vector<form_layout> build() {
     F(R, wall_conc); F(R, connector); F(R, connector_max); F(R, value_22); F(R, value_24);
     F(R, corner); F(R, corner_max); F(R, class_outer); F(R, class_inner); F(R, class_3);
     F(R, plate_size); F(R, plate_grade);
+    v.push_back(l);
+  }
+  {
+    using R = ftpil_rec;
+    using S = ftpil_size_rec;
+    form_layout l = make<R>("ftpil", "FTPIL", false);
+    F(R, name); F(R, master); F(R, group); F(R, fixed_size); F(R, spacing); F(R, edge);
+    F(R, adjacent_reduce); F(R, single_reduce); F(R, kind_code); F(R, conc_kgf); F(R, route);
+    F(R, tip); F(R, length); F(R, head_fixity); F(R, conc_reduced); F(R, bar_steel); F(R, cover);
+    F(R, bar_ratio_min); F(R, tip_n); F(R, ns); F(R, qu); F(R, ls); F(R, lc); F(R, entry);
+    F(R, nh10); F(R, lh);
+    for (int j = 0; j < FTPIL_SPECS; ++j)
+      for (int k = 0; k < FTPIL_SIZES; ++k) {
+        const size_t at = offsetof(R, size) + sizeof(S) * (FTPIL_SIZES * j + k);
+        const std::string e = "size[" + std::to_string(j) + "][" + std::to_string(k) + "].";
+        add<float>(l, (e + "ra_long").c_str(), at + offsetof(S, ra_long), 4);
+        add<float>(l, (e + "ra_short").c_str(), at + offsetof(S, ra_short), 4);
+        add<float>(l, (e + "spacing").c_str(), at + offsetof(S, spacing), 4);
+        add<float>(l, (e + "edge").c_str(), at + offsetof(S, edge), 4);
+      }
     v.push_back(l);
   }
   {
