@@ -19,10 +19,12 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65, WF_KST = 66, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
-  WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_KW_WARN = 158,
-  WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215, WF_JINTSU = 216,
-  WF_CLIST = 219, WF_KW_WARN336 = 254
+  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65,
+  WF_KST = 66, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
+  WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_WK_TRUSS = 47,
+  WF_DMSUMIPT = 48, WF_WK_2JIZAI = 191, WF_BOX_INP = 237, WF_OHAN_INP = 239, WF_KW_WARN = 158,
+  WF_KW_EDMS = 159, WF_DRAW = 182, WF_KLIST2X4 = 192, WF_SIYO = 214, WF_KI_GH = 215,
+  WF_JINTSU = 216, WF_CLIST = 219, WF_KW_WARN336 = 254
 };
 
 // Counts that a project may hold (a new project: 1-7 above ground, 0-1 basement, 0-1
@@ -296,6 +298,176 @@ struct wk_dodai_rec {
 static_assert(sizeof(wk_dodai_rec) == 60);
 static_assert(offsetof(wk_dodai_rec, bolt_dia) == 12 && offsetof(wk_dodai_rec, bolt_steel) == 16 &&
               offsetof(wk_dodai_rec, sunpo) == 20 && offsetof(wk_dodai_rec, bolt_length) == 24);
+
+// ---- WK_TRUSS (47): roof trusses -----------------------------------------------------------
+// Member blocks: 0 top chord, 1 bottom chord, 2 struts, 3 diagonals, 4 parallel chord.
+struct wk_truss_block {
+  int16_t plies;          // below 1: 1
+  int16_t sunpo;          // WK_SUNPO record (0: the block has no members)
+  uint8_t res_4[28];
+  float f_sys;            // system factor
+  uint8_t res_36[60];
+};
+static_assert(sizeof(wk_truss_block) == 96);
+struct wk_truss_rec {
+  char name[10];
+  char title[20];
+  int8_t shape;           // 1 king, 2 queen, 3 fink, 4 howe, 5 attic, 6 scissors, 7 flat top
+  int8_t nails_min;       // fewest nails of a connection
+  int8_t nail_faces;      // 1 or 2
+  int8_t design;          // 1: the truss is designed
+  uint8_t res_34[26];
+  int16_t kyodo;          // WK_KYODO record of all members
+  int16_t kgtai;          // WK_KGTAI record of the nails (0 none)
+  int16_t divisions;      // divided spans
+  uint8_t res_66[54];
+  float span, height, height2, spacing;            // cm
+  uint8_t res_136[12];
+  float dead, live, snow, snow_short;              // N/m2
+  float wind_height;                               // m
+  float cp_left, cp_right;                         // wind pressure coefficients
+  float shear_form;
+  float creep;                                     // N/m2
+  float defl_factor;
+  float slope;                                     // rise per 10 of run
+  uint8_t res_192[8];
+  float point[8];         // kN: dead and live A, B; snow A, B; wind A, B; creep A, B
+  uint8_t res_232[32];
+  wk_truss_block block[6];
+};
+static_assert(sizeof(wk_truss_rec) == 840);
+static_assert(offsetof(wk_truss_rec, shape) == 30 && offsetof(wk_truss_rec, kyodo) == 60 &&
+              offsetof(wk_truss_rec, span) == 120 && offsetof(wk_truss_rec, dead) == 148 &&
+              offsetof(wk_truss_rec, slope) == 188 && offsetof(wk_truss_rec, point) == 200 &&
+              offsetof(wk_truss_rec, block) == 264);
+
+// ---- DMSUMIPT (48): corner types of the nodes ---------------------------------------------
+struct dmsumipt_rec {
+  char name[10];
+  uint8_t type;           // 1 L corner, 2 T junction, 3 cross, 4 wall end
+  uint8_t res_11[21];
+};
+static_assert(sizeof(dmsumipt_rec) == 32);
+
+// ---- WK_2JIZAI (191): secondary members -------------------------------------------------
+struct wk_2jizai_rec {
+  char name[10];
+  uint8_t kind;           // 0 rafter, 1 eaves rafter, 2 beam, 3 cantilever beam, 4 beam (short-term
+                          // snow), 5 joist, 6 built-up stud, 7 wind beam
+  uint8_t swap6;          // kind 6: width and depth exchanged
+  uint8_t res_12[2];
+  uint8_t pieces;
+  uint8_t swap;           // other kinds: width and depth exchanged
+  char remark[20];
+  int16_t sunpo;          // WK_SUNPO record (0: not checked)
+  int16_t kyodo;          // WK_KYODO record (0: not checked)
+  uint8_t res_40[40];
+  float cantilever, span, width;                   // cm
+  float pitch;                                     // rise per 10 of run
+  float e_percent;                                 // E coefficient, % (0: 100)
+  float dead, live, snow, snow_short;              // N/m2
+  float wind_height;                               // m
+  float wind_c;                                    // wind force coefficient
+  uint8_t res_124[4];
+  float bending;                                   // factor on the bending strength
+  float live_defl;                                 // live load of the deflection, N/m2
+  float shear_form;                                // (0: 1)
+  float creep;                                     // deflection increase factor (0: 1)
+  float axial[4];                                  // kind 6: a, b, c, d, kN
+  uint8_t res_160[40];
+};
+static_assert(sizeof(wk_2jizai_rec) == 200);
+static_assert(offsetof(wk_2jizai_rec, pieces) == 14 && offsetof(wk_2jizai_rec, remark) == 16 &&
+              offsetof(wk_2jizai_rec, sunpo) == 36 && offsetof(wk_2jizai_rec, cantilever) == 80 &&
+              offsetof(wk_2jizai_rec, bending) == 128 && offsetof(wk_2jizai_rec, axial) == 144);
+
+// ---- OHAN_INP (239): overhangs ----------------------------------------------------------
+struct ohan_inp_rec {
+  char name[10];
+  char remark[20];
+  uint8_t pieces;
+  uint8_t design;         // 1: the overhang is designed
+  uint8_t res_32[16];
+  int16_t sunpo, kyodo, kana;                      // WK_SUNPO, WK_KYODO, WK_KANA records
+  uint8_t res_54[26];
+  float back_span, overhang, width;                // cm
+  float pitch;                                     // rise per 10 of run
+  float dead;                                      // N/m2
+  float live[2];          // back span, overhang: member design
+  float live_hw[2];       // back span, overhang: hardware design
+  float snow[2];          // long-term snow, back span and overhang
+  float snow_short[2];
+  float creep;
+  float tip[6];           // kN: live, long-term snow, wind, seismic, creep, short-term snow
+  uint8_t res_160[4];
+  float shear_form;       // (0: 1.5)
+  float defl_factor;      // (0: 2.0)
+  float bending;          // factor on the bending strength
+  float wind_height;      // m
+  float wind_c;
+  uint8_t res_184[88];
+};
+static_assert(sizeof(ohan_inp_rec) == 272);
+static_assert(offsetof(ohan_inp_rec, sunpo) == 48 && offsetof(ohan_inp_rec, back_span) == 80 &&
+              offsetof(ohan_inp_rec, live) == 100 && offsetof(ohan_inp_rec, tip) == 136 &&
+              offsetof(ohan_inp_rec, shear_form) == 164 && offsetof(ohan_inp_rec, wind_c) == 180);
+
+// ---- BOX_INP (237): basement boxes --------------------------------------------------------
+// Member kinds k (index k - 1): left wall, middle wall, right wall, top slab, middle slab,
+// bottom slab.
+struct box_point_rec {
+  int16_t on_bottom;      // 0 on the top slab, 1 on the bottom slab
+  uint8_t res_2[14];
+  float x;                // from the axis of the left wall, m
+  float vertical;         // kN, downward positive
+  float horizontal;       // kN
+  uint8_t res_28[20];
+};
+static_assert(sizeof(box_point_rec) == 48);
+struct box_inp_rec {
+  char name[10];
+  char title[20];
+  int8_t pressure_side;   // 0 from the left, 1 from the right, 2 both
+  int8_t first_open, last_open;                    // not 0: the span has no top slab
+  int8_t points;          // point loads, at most 11
+  int8_t design;          // 1: the box is designed
+  int8_t buoyancy;        // 2: not considered
+  int8_t stress_set;      // 1 long-term, 2 short-term
+  int8_t snow_on;         // 1 considered, 2 not
+  uint8_t res_38[16];
+  int16_t spans;          // 1-4
+  int16_t cover;          // mm
+  int16_t mconc, mtetsu;  // MCONC, MTETSU records
+  int16_t bar_d1[6], bar_pitch_end[6], bar_d2[6], bar_spacing_max[6];   // mm
+  uint8_t res_110[2];
+  float span_len[4];      // m
+  float height;           // m, between the slab axes
+  float thick[6];         // cm
+  float spring;           // horizontal spring constant of the supports
+  uint8_t res_160[4];
+  float k0;               // earth pressure at rest
+  float hs_left, hw_left; // soil and water heights on the left, m
+  float dead_top, dead_bottom, live_top, live_bottom;   // N/m
+  float gamma_s, gamma_w, gamma_c;                      // kN/m3
+  uint8_t res_204[4];
+  float depth;            // m, across the frame
+  float hs_right, hw_right;
+  float bearing;          // allowable ground bearing pressure, kN/m2
+  float friction;
+  float snow_long, snow_short;                          // snow coefficients
+  uint8_t res_236[68];
+  box_point_rec point[11];
+  int16_t snow_weight;    // N/m2 per cm
+  int16_t snow_depth;     // cm
+  int16_t bar_pitch_mid[6];                             // mm (0: the end pitch)
+  uint8_t res_848[272];
+};
+static_assert(sizeof(box_inp_rec) == 1120);
+static_assert(offsetof(box_inp_rec, spans) == 54 && offsetof(box_inp_rec, bar_spacing_max) == 98 &&
+              offsetof(box_inp_rec, span_len) == 112 && offsetof(box_inp_rec, spring) == 156 &&
+              offsetof(box_inp_rec, k0) == 164 && offsetof(box_inp_rec, depth) == 208 &&
+              offsetof(box_inp_rec, snow_short) == 232 && offsetof(box_inp_rec, point) == 304 &&
+              offsetof(box_inp_rec, snow_weight) == 832 && offsetof(box_inp_rec, bar_pitch_mid) == 836);
 
 // ---- WKHAN2 (84): two-by-four design conditions, one record -----------------------------
 // The first 48 bytes are WKHAN (43), which is rewritten from them whenever this record's

@@ -49,8 +49,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
                                       "dwarr.bmp", "lfarr.bmp", "ya.bmp"};
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
-const std::set<std::string> kNotYet = {
-    "wk_ohang", "box_inp", "wk_2jizai", "dmsumipt", "wk_truss"};
+const std::set<std::string> kNotYet = {};
 
 std::string g_root;
 // With --table: the rows of the field table of docs/installed-forms.md.

@@ -479,6 +479,58 @@ std::vector<form_layout> build() {
     v.push_back(l);
   }
   {
+    using R = wk_truss_rec;
+    using S = wk_truss_block;
+    form_layout l = make<R>("wk_truss", "WK_TRUSS", false);
+    F(R, name); F(R, title); F(R, shape); F(R, nails_min); F(R, nail_faces); F(R, design);
+    F(R, kyodo); F(R, kgtai); F(R, divisions); F(R, span); F(R, height); F(R, height2);
+    F(R, spacing); F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height);
+    F(R, cp_left); F(R, cp_right); F(R, shear_form); F(R, creep); F(R, defl_factor);
+    F(R, slope); F(R, point);
+    N(R, block, S, plies); N(R, block, S, sunpo); N(R, block, S, f_sys);
+    v.push_back(l);
+  }
+  {
+    using R = dmsumipt_rec;
+    form_layout l = make<R>("dmsumipt", "DMSUMIPT", false);
+    F(R, name); F(R, type);
+    v.push_back(l);
+  }
+  {
+    using R = wk_2jizai_rec;
+    form_layout l = make<R>("wk_2jizai", "WK_2JIZAI", false);
+    F(R, name); F(R, kind); F(R, swap6); F(R, pieces); F(R, swap); F(R, remark); F(R, sunpo);
+    F(R, kyodo); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
+    F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height); F(R, wind_c);
+    F(R, bending); F(R, live_defl); F(R, shear_form); F(R, creep); F(R, axial);
+    v.push_back(l);
+  }
+  {
+    using R = ohan_inp_rec;
+    form_layout l = make<R>("wk_ohang", "OHAN_INP", false);
+    F(R, name); F(R, remark); F(R, pieces); F(R, design); F(R, sunpo); F(R, kyodo); F(R, kana);
+    F(R, back_span); F(R, overhang); F(R, width); F(R, pitch); F(R, dead); F(R, live);
+    F(R, live_hw); F(R, snow); F(R, snow_short); F(R, creep); F(R, tip); F(R, shear_form);
+    F(R, defl_factor); F(R, bending); F(R, wind_height); F(R, wind_c);
+    v.push_back(l);
+  }
+  {
+    using R = box_inp_rec;
+    using S = box_point_rec;
+    form_layout l = make<R>("box_inp", "BOX_INP", false);
+    F(R, name); F(R, title); F(R, pressure_side); F(R, first_open); F(R, last_open);
+    F(R, points); F(R, design); F(R, buoyancy); F(R, stress_set); F(R, snow_on); F(R, spans);
+    F(R, cover); F(R, mconc); F(R, mtetsu); F(R, bar_d1); F(R, bar_pitch_end); F(R, bar_d2);
+    F(R, bar_spacing_max); F(R, span_len); F(R, height); F(R, thick); F(R, spring); F(R, k0);
+    F(R, hs_left); F(R, hw_left); F(R, dead_top); F(R, dead_bottom); F(R, live_top);
+    F(R, live_bottom); F(R, gamma_s); F(R, gamma_w); F(R, gamma_c); F(R, depth);
+    F(R, hs_right); F(R, hw_right); F(R, bearing); F(R, friction); F(R, snow_long);
+    F(R, snow_short); F(R, snow_weight); F(R, snow_depth); F(R, bar_pitch_mid);
+    N(R, point, S, on_bottom); N(R, point, S, x); N(R, point, S, vertical);
+    N(R, point, S, horizontal);
+    v.push_back(l);
+  }
+  {
     using R = gr_prs_rec;
     v.push_back(make<R>("gr_prs", "GR_PRS", false));
   }
