@@ -166,6 +166,43 @@ TEST_F(Installed, PointLoadAndSlabBarEntriesAreSavedAtTheirOffsets) {
   EXPECT_EQ(b.steel, 1);
 }
 
+TEST_F(Installed, HardwareFootingAndFoundationBeamEntriesAreSavedAtTheirOffsets) {
+  // The right end without hold-down, hardware factor 2 and two anchor bolts there.
+  const auto h = enter<wklist_rec>(WF_WKLIST, "wklist",
+      "type WK1\nkey Enter\nkey Right\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 2\n"
+      "key Enter\nkey Enter\ntype 2\nkey Enter\ntype 1\nkey Esc\n");
+  EXPECT_EQ(std::string(h.name, 9), "WK1      ");
+  EXPECT_EQ(h.no_hardware[0], 1);
+  EXPECT_EQ(h.no_hardware[1], 0);
+  EXPECT_EQ(h.hw_factor[0], 2);
+  EXPECT_EQ(h.hw_factor[1], 0);
+  EXPECT_EQ(h.anchors[0], 2);
+  EXPECT_EQ(h.anchors[1], 1);
+  EXPECT_EQ(h.anchor_dia[1], 12);
+  EXPECT_EQ(h.anchor_fb[0], 235);
+  EXPECT_FLOAT_EQ(h.factor[1], 1.0f);
+
+  const auto f = enter<ftftin_rec>(WF_FTFTIN, "ftftin",
+      "type F1\nkey Enter\ntype 5\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+      "key Enter\ntype 1.6\nkey Enter\ntype 1.2\nkey Esc\n");
+  EXPECT_EQ(std::string(f.name, 9), "F1       ");
+  EXPECT_FLOAT_EQ(f.surcharge, 5.0f);
+  EXPECT_FLOAT_EQ(f.df, 0.5f);
+  EXPECT_FLOAT_EQ(f.gamma, 20.0f);
+  EXPECT_FLOAT_EQ(f.size_x, 1.6f);
+  EXPECT_FLOAT_EQ(f.size_y, 1.2f);
+  EXPECT_FLOAT_EQ(f.thick, 0.5f);
+  EXPECT_EQ(f.conc, 1);
+  EXPECT_EQ(f.divisions, 1);
+
+  const auto k = enter<kmm_rec>(WF_KMM, "kmm", "type KM1\nkey Enter\ntype 2\nkey Esc\n");
+  EXPECT_EQ(std::string(k.name, 9), "KM1      ");
+  EXPECT_EQ(k.spans, 2);
+  EXPECT_EQ(k.kslist[1], 1);
+  EXPECT_FLOAT_EQ(k.m_long[2], 1.0f);
+  EXPECT_FLOAT_EQ(k.m_seismic[1], 1.0f);
+}
+
 TEST_F(Installed, SpecialLoadShapeIsPickedFromItsPictureAndEnteredInItsForm) {
   forms_command_set(31, 9);
   ASSERT_EQ(list_select(WF_TLIST, "tlist", 1), 0);
