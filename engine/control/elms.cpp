@@ -119,7 +119,7 @@ int alod_next(alod_rec* out) {
       if (calc_read(WF_ALOD, g_alod.index, 1, out) == 1) result = g_alod.index + 1;
     }
     --g_alod.index;
-    if (result != 0 && out->res_10[0] != 0) break;
+    if (result != 0 && out->active != 0) break;
   }
   if (result == 0) {
     std::memset(out, 0, sizeof *out);

@@ -5,6 +5,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/project.h"
 #include "common/window/bmp.h"
 #include "common/window/draw.h"
 #include "common/window/win_proc.h"
@@ -18,7 +19,7 @@ forms_context g_forms;
 
 namespace {
 
-constexpr int WF_FTPIND = 65, WF_WK_KANA = 116, WF_WK_SEINO = 115;
+constexpr int WF_WK_KANA = 116, WF_WK_SEINO = 115;
 constexpr int kMaxCapacity = 10000;
 
 char* row_name(int i) { return g_list.names.data() + static_cast<size_t>(i) * 9; }

@@ -187,7 +187,7 @@ int data_migrate(double v) {
     ftkyopi_rec kyo;
     first_record(WF_FTKYOPI, kyo);
     single_record<webase2_rec>(WF_WEBASE2, [&](webase2_rec& r) {
-      r.head.wkhan2_small = han.value_28 > 0.0001f ? 0 : 1;
+      r.head.wkhan2_small = han.head.strip_width > 0.0001f ? 0 : 1;
       const double mm = static_cast<double>(kyo.depth) * 1000 + 0.5;
       r.head.ftkyopi_mm = mm > -2e9 && mm < 2e9 ? static_cast<int32_t>(mm) : 0;
     });
@@ -213,7 +213,7 @@ int data_migrate(double v) {
     c.value_26 = 1;
     wfc_writ(WF_CLIST, 0, 1, &c);
   }
-  if (before(1.34)) single_record<wkhan2_rec>(WF_WKHAN2, [](wkhan2_rec& r) { r.value_76 = 150; });
+  if (before(1.34)) single_record<wkhan2_rec>(WF_WKHAN2, [](wkhan2_rec& r) { r.drift_limit = 150; });
   if (before(1.35)) each_record<wlist_rec>(WF_WLIST, [](wlist_rec& r) { r.kind2_thick = 0; });
   return 0;
 }

@@ -184,10 +184,10 @@ static_assert(offsetof(kw_wind2_rec, number) == 10 && offsetof(kw_wind2_rec, bot
 
 // ---- Fields of WKHAN2 (84) read by the stage driver ---------------------------------------
 // Byte 46: 1 selects the wall-end force step of the stress stage.
-inline uint8_t wkhan2_wall_end(const wkhan2_rec& r) { return r.res_32[46 - 32]; }
+inline uint8_t wkhan2_wall_end(const wkhan2_rec& r) { return r.head.model; }
 // Byte 66: route 2 (design with stress increase factors); any non-zero value forbids the
 // capacity stage, 1 selects the end-value step of the stress stage.
-inline uint8_t wkhan2_route2(const wkhan2_rec& r) { return r.res_32[66 - 32]; }
+inline uint8_t wkhan2_route2(const wkhan2_rec& r) { return r.route2; }
 
 // ---- Second-value slots of KW_WARN (158): 14 float32 from byte 604 -----------------------
 // Slots 8 and 9 hold two int16 each (the pairs of directions X and Y).

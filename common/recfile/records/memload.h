@@ -243,11 +243,29 @@ static_assert(sizeof(so_gs_rec) == 40);
 static_assert(offsetof(so_gs_rec, slab_conc) == 4);
 
 // ---- KI_WL (31): per-storey wall material record, one row per storey, top first ------------
+// Per-storey wall data, top storey first. Connector numbers are WK_KGTAI records; the hardware
+// classes are the WK_KANA class codes the automatic hold-down choice may take (0 none).
 struct ki_wl_rec {
   int16_t wall_conc;      // MCONC record (1-based) of the storey's walls
-  uint8_t res_2[106];
+  int16_t connector;      // tie-down connector of the wall ends
+  uint8_t res_4[16];
+  int16_t connector_max;  // most connectors at one end
+  int16_t value_22;
+  int16_t value_24;       // set to 1 whenever the storey's form is read
+  int16_t corner;         // tie-down connector at pier corners
+  int16_t corner_max;     // most corner connectors at one end
+  uint8_t class_outer[5]; // hold-down classes allowed in exterior walls
+  uint8_t class_inner[5]; // in the other walls
+  uint8_t class_3[5];
+  uint8_t res_45[7];
+  int16_t plate_size[2];  // WK_SUNPO record of the top plates along X and along Y
+  int16_t plate_grade[2]; // WK_KYODO record of the top plates along X and along Y
+  uint8_t res_60[48];
 };
 static_assert(sizeof(ki_wl_rec) == 108);
+static_assert(offsetof(ki_wl_rec, connector_max) == 20 && offsetof(ki_wl_rec, corner) == 26 &&
+              offsetof(ki_wl_rec, class_outer) == 30 && offsetof(ki_wl_rec, class_3) == 40 &&
+              offsetof(ki_wl_rec, plate_size) == 52 && offsetof(ki_wl_rec, plate_grade) == 56);
 
 // ---- KW_BTS (173): mat-foundation region record, 960 bytes ---------------------------------
 // Ground value of the region: ground + ground2 / 1000.

@@ -52,6 +52,23 @@ static_assert(offsetof(wind_rec, cf) == 8 && offsetof(wind_rec, area_lower) == 1
               offsetof(wind_rec, area_upper) == 24 && offsetof(wind_rec, roof_cf) == 32);
 
 
+// ---- KI_QI (33): seismic values given directly, one record per floor level, top first ---
+// Pairs are X, Y. A value counts only when `given` is not 0 and the value is not 0.
+struct ki_qi_rec {
+  float wi[2];           // seismic weight Wi, kN
+  float ai[2];           // distribution factor Ai
+  float ci[2];           // storey shear coefficient Ci
+  float qi[2];           // storey shear Qi, kN
+  int16_t given;         // 0: the values are not used
+  uint8_t res_34[2];
+  float extra_weight[2]; // additional seismic weight of the storey, kN
+  float tau[2];          // shear stress given for the storey, N/mm2
+  uint8_t res_52[16];
+};
+static_assert(sizeof(ki_qi_rec) == 68);
+static_assert(offsetof(ki_qi_rec, given) == 32 && offsetof(ki_qi_rec, extra_weight) == 36 &&
+              offsetof(ki_qi_rec, tau) == 44);
+
 // ---- O_WARI (35): stress increase factors of a floor level, top first ----------------------
 // Each group of eight: long-term moment X, Y; long-term shear X, Y; lateral moment X, Y;
 // lateral shear X, Y. The first group applies to the beams, the second to the wall piers.

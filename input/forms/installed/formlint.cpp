@@ -33,10 +33,10 @@ void fail(const std::string& where, const std::string& what) {
 // Forms the input program opens: the list screens, the one-record commands, the per-storey
 // floor selections, the list-pick record forms, and the parameter forms of the commands.
 const char* const kSheets[] = {
-    "wlist", "klist", "slist", "glist", "slkl", "alod", "wklist", "wk_dodai", "wk_ohang",
+    "wlist", "klist", "slist", "glist", "wklist", "wk_dodai", "wk_ohang",
     "box_inp", "mlwll", "mlgir", "gdlist", "jintsu", "clist", "mconc", "mtetsu", "mload",
     "mhiwll", "mslbdl", "wk_kyodo", "wk_kdkei", "wk_kgtai", "wk_mensen", "wk_sunpo", "wk_seino",
-    "wk_kana", "lamina", "clt", "ftpil", "ftpind", "kslist", "ftftin", "kmm",
+    "wk_kana", "ftpind", "kslist", "ftftin", "kmm",
     "jis_k", "snows", "sl_go", "our_k", "ghan", "gdxy", "cdk", "cski", "wkhan2", "webase2",
     "hoke", "ftkyopi", "kst",
     "ki_wl", "so_gs", "o_wari", "s_s", "so_gp", "ki_mc", "ki_mg", "ki_qi", "wind", "ki_hy",
@@ -49,11 +49,7 @@ const char* const kScreenBitmaps[] = {"moku.bmp", "uparr2.bmp", "dwarr2.bmp", "u
                                       "dwarr.bmp", "lfarr.bmp", "ya.bmp"};
 
 // Forms not written yet: reported, not failed. Everything else above must be installed.
-const std::set<std::string> kNotYet = {
-    "slkl", "alod", "wklist", "wk_dodai", "wk_ohang", "box_inp", "gdlist",
-    "lamina", "clt", "ftpil", "ftpind", "ftftin", "kmm", "wkhan2", "webase2", "kst", "ki_wl",
-    "ki_qi", "ki_gh",
-    "ctlst", "tlist", "wk_2jizai", "dmsumipt", "wk_truss"};
+const std::set<std::string> kNotYet = {};
 
 std::string g_root;
 // With --table: the rows of the field table of docs/installed-forms.md.
@@ -188,7 +184,8 @@ void lint_sheet(const std::string& sheet, const form_layout* l) {
     fail(where, "no record layout is known for this sheet");
     return;
   }
-  if (const wfc_cat_entry* c = wfc_cat_find(wfc_ftn(l->file.c_str())); !c || c->recsize != l->size) {
+  if (const wfc_cat_entry* c = wfc_cat_find(wfc_cat_in_use(wfc_ftn(l->file.c_str())));
+      !c || c->recsize != l->size) {
     fail(where, "record of " + l->file + " is not the catalogue's size");
     return;
   }

@@ -6,6 +6,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/pile.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 
@@ -322,6 +323,211 @@ std::vector<form_layout> build() {
     using R = clist_rec;
     form_layout l = make<R>("clist", "CLIST", false);
     F(R, name); F(R, kind); F(R, b); F(R, d); F(R, value_24); F(R, value_26);
+    v.push_back(l);
+  }
+  {
+    using R = alod_rec;
+    form_layout l = make<R>("alod", "ALOD", false);
+    F(R, name); F(R, active); F(R, storey); F(R, gravity_load); F(R, weight_load); F(R, x);
+    F(R, y);
+    v.push_back(l);
+  }
+  {
+    using R = slkl_rec;
+    form_layout l = make<R>("slkl", "SLKL", false);
+    F(R, name); F(R, bar_size); F(R, bar_count); F(R, area); F(R, steel);
+    v.push_back(l);
+  }
+  {
+    using R = gdlist_rec;
+    form_layout l = make<R>("gdlist", "GDLIST", false);
+    F(R, name); F(R, glist); F(R, mlgir); F(R, storey);
+    v.push_back(l);
+  }
+  {
+    using R = ki_qi_rec;
+    form_layout l = make<R>("ki_qi", "KI_QI", false);
+    F(R, wi); F(R, ai); F(R, ci); F(R, qi); F(R, given); F(R, extra_weight); F(R, tau);
+    v.push_back(l);
+  }
+  {
+    using R = ki_gh_rec;
+    form_layout l = make<R>("ki_gh", "KI_GH", false);
+    F(R, rs); F(R, re); F(R, rs_given); F(R, re_given);
+    v.push_back(l);
+  }
+  {
+    using R = wklist_rec;
+    form_layout l = make<R>("wklist", "WKLIST", false);
+    F(R, name); F(R, hold_down); F(R, anchors); F(R, anchor_dia); F(R, no_hardware);
+    F(R, hw_factor); F(R, anchor_fb); F(R, factor);
+    v.push_back(l);
+  }
+  {
+    using R = ftftin_rec;
+    form_layout l = make<R>("ftftin", "FTFTIN", false);
+    F(R, name); F(R, surcharge); F(R, df); F(R, gamma); F(R, alpha); F(R, cover); F(R, arm);
+    F(R, size_x); F(R, size_y); F(R, thick); F(R, cantilever); F(R, conc); F(R, steel);
+    F(R, bar_size); F(R, divisions);
+    v.push_back(l);
+  }
+  {
+    using R = ftpind_rec;
+    form_layout l = make<R>("ftpind", "FTPIND", false);
+    F(R, total); F(R, resisting);
+    v.push_back(l);
+  }
+  {
+    using R = kmm_rec;
+    form_layout l = make<R>("kmm", "KMM", false);
+    F(R, name); F(R, spans); F(R, kslist); F(R, m_long); F(R, m_seismic); F(R, arm);
+    v.push_back(l);
+  }
+  {
+    using R = wkhan2_rec;
+    using S = wkhan_rec;
+    form_layout l = make<R>("wkhan2", "WKHAN2", false);
+#define H(m) add<ELEM(S, m)>(l, "head." #m, offsetof(R, head) + offsetof(S, m), sizeof(S::m))
+    H(method); H(q_unit); H(drift_div); H(sunpo); H(kyodo); H(performance); H(grade); H(lx);
+    H(ly); H(soil); H(strip_width); H(found_weight); H(strips); H(defl_div); H(defl_mm);
+    H(effective); H(col_choice); H(model); H(dims);
+#undef H
+    F(R, ductility_off); F(R, defl_increase); F(R, wrc_drift); F(R, end_demand); F(R, ductility);
+    F(R, defl_factor); F(R, wall_qty_factor); F(R, shear_set); F(R, fes_shear); F(R, route2);
+    F(R, ortho_length); F(R, drift_limit);
+    v.push_back(l);
+  }
+  {
+    using R = webase2_rec;
+    using S = webase_rec;
+    form_layout l = make<R>("webase2", "WEBASE2", false);
+    add<ELEM(S, name)>(l, "head.name", offsetof(R, head) + offsetof(S, name), sizeof(S::name));
+    add<ELEM(S, side_text)>(l, "head.side_text", offsetof(R, head) + offsetof(S, side_text),
+                            sizeof(S::side_text));
+    F(R, designer);
+    v.push_back(l);
+  }
+  {
+    using R = lamina_rec;
+    form_layout l = make<R>("lamina", "LAMINA", false);
+    F(R, name); F(R, text); F(R, grading); F(R, grade); F(R, fc); F(R, ft); F(R, fb);
+    F(R, value_176); F(R, e); F(R, value_188);
+    v.push_back(l);
+  }
+  {
+    using R = clt_rec;
+    using S = clt_ply;
+    form_layout l = make<R>("clt", "CLT", false);
+    F(R, name); F(R, layers); F(R, plies); F(R, width); F(R, width2); F(R, ply_thick);
+    F(R, thick); F(R, n); F(R, s);
+    N(R, ply, S, direction); N(R, ply, S, lamina);
+    v.push_back(l);
+  }
+  {
+    using R = tlist_load_rec;
+    form_layout l = make<R>("tlist", "TLIST", false);
+    F(R, name); F(R, shape); F(R, groups); F(R, value1); F(R, point1); F(R, lengths);
+    F(R, widths); F(R, value2); F(R, point2);
+    v.push_back(l);
+  }
+  {
+    using R = ctlst_load_rec;
+    form_layout l = make<R>("ctlst", "CTLST", false);
+    F(R, name); F(R, kind); F(R, groups); F(R, value1); F(R, point1); F(R, distance);
+    F(R, value2); F(R, point2);
+    v.push_back(l);
+  }
+  {
+    using R = wk_dodai_rec;
+    form_layout l = make<R>("wk_dodai", "WK_DODAI", false);
+    F(R, name); F(R, bolt_dia); F(R, bolt_steel); F(R, kyodo); F(R, sunpo); F(R, bolt_length);
+    v.push_back(l);
+  }
+  {
+    using R = kst_rec;
+    using S = kst_group;
+    form_layout l = make<R>("kst", "KST", false);
+    N(R, group, S, text); F(R, force);
+    v.push_back(l);
+  }
+  {
+    using R = ki_wl_rec;
+    form_layout l = make<R>("ki_wl", "KI_WL", false);
+    F(R, wall_conc); F(R, connector); F(R, connector_max); F(R, value_22); F(R, value_24);
+    F(R, corner); F(R, corner_max); F(R, class_outer); F(R, class_inner); F(R, class_3);
+    F(R, plate_size); F(R, plate_grade);
+    v.push_back(l);
+  }
+  {
+    using R = ftpil_rec;
+    using S = ftpil_size_rec;
+    form_layout l = make<R>("ftpil", "FTPIL", false);
+    F(R, name); F(R, master); F(R, group); F(R, fixed_size); F(R, spacing); F(R, edge);
+    F(R, adjacent_reduce); F(R, single_reduce); F(R, kind_code); F(R, conc_kgf); F(R, route);
+    F(R, tip); F(R, length); F(R, head_fixity); F(R, conc_reduced); F(R, bar_steel); F(R, cover);
+    F(R, bar_ratio_min); F(R, tip_n); F(R, ns); F(R, qu); F(R, ls); F(R, lc); F(R, entry);
+    F(R, nh10); F(R, lh);
+    for (int j = 0; j < FTPIL_SPECS; ++j)
+      for (int k = 0; k < FTPIL_SIZES; ++k) {
+        const size_t at = offsetof(R, size) + sizeof(S) * (FTPIL_SIZES * j + k);
+        const std::string e = "size[" + std::to_string(j) + "][" + std::to_string(k) + "].";
+        add<float>(l, (e + "ra_long").c_str(), at + offsetof(S, ra_long), 4);
+        add<float>(l, (e + "ra_short").c_str(), at + offsetof(S, ra_short), 4);
+        add<float>(l, (e + "spacing").c_str(), at + offsetof(S, spacing), 4);
+        add<float>(l, (e + "edge").c_str(), at + offsetof(S, edge), 4);
+      }
+    v.push_back(l);
+  }
+  {
+    using R = wk_truss_rec;
+    using S = wk_truss_block;
+    form_layout l = make<R>("wk_truss", "WK_TRUSS", false);
+    F(R, name); F(R, title); F(R, shape); F(R, nails_min); F(R, nail_faces); F(R, design);
+    F(R, kyodo); F(R, kgtai); F(R, divisions); F(R, span); F(R, height); F(R, height2);
+    F(R, spacing); F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height);
+    F(R, cp_left); F(R, cp_right); F(R, shear_form); F(R, creep); F(R, defl_factor);
+    F(R, slope); F(R, point);
+    N(R, block, S, plies); N(R, block, S, sunpo); N(R, block, S, f_sys);
+    v.push_back(l);
+  }
+  {
+    using R = dmsumipt_rec;
+    form_layout l = make<R>("dmsumipt", "DMSUMIPT", false);
+    F(R, name); F(R, type);
+    v.push_back(l);
+  }
+  {
+    using R = wk_2jizai_rec;
+    form_layout l = make<R>("wk_2jizai", "WK_2JIZAI", false);
+    F(R, name); F(R, kind); F(R, swap6); F(R, pieces); F(R, swap); F(R, remark); F(R, sunpo);
+    F(R, kyodo); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
+    F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height); F(R, wind_c);
+    F(R, bending); F(R, live_defl); F(R, shear_form); F(R, creep); F(R, axial);
+    v.push_back(l);
+  }
+  {
+    using R = ohan_inp_rec;
+    form_layout l = make<R>("wk_ohang", "OHAN_INP", false);
+    F(R, name); F(R, remark); F(R, pieces); F(R, design); F(R, sunpo); F(R, kyodo); F(R, kana);
+    F(R, back_span); F(R, overhang); F(R, width); F(R, pitch); F(R, dead); F(R, live);
+    F(R, live_hw); F(R, snow); F(R, snow_short); F(R, creep); F(R, tip); F(R, shear_form);
+    F(R, defl_factor); F(R, bending); F(R, wind_height); F(R, wind_c);
+    v.push_back(l);
+  }
+  {
+    using R = box_inp_rec;
+    using S = box_point_rec;
+    form_layout l = make<R>("box_inp", "BOX_INP", false);
+    F(R, name); F(R, title); F(R, pressure_side); F(R, first_open); F(R, last_open);
+    F(R, points); F(R, design); F(R, buoyancy); F(R, stress_set); F(R, snow_on); F(R, spans);
+    F(R, cover); F(R, mconc); F(R, mtetsu); F(R, bar_d1); F(R, bar_pitch_end); F(R, bar_d2);
+    F(R, bar_spacing_max); F(R, span_len); F(R, height); F(R, thick); F(R, spring); F(R, k0);
+    F(R, hs_left); F(R, hw_left); F(R, dead_top); F(R, dead_bottom); F(R, live_top);
+    F(R, live_bottom); F(R, gamma_s); F(R, gamma_w); F(R, gamma_c); F(R, depth);
+    F(R, hs_right); F(R, hw_right); F(R, bearing); F(R, friction); F(R, snow_long);
+    F(R, snow_short); F(R, snow_weight); F(R, snow_depth); F(R, bar_pitch_mid);
+    N(R, point, S, on_bottom); N(R, point, S, x); N(R, point, S, vertical);
+    N(R, point, S, horizontal);
     v.push_back(l);
   }
   {

@@ -127,7 +127,7 @@ TEST_F(Driver, RouteTwoRefusesTheCapacityStage) {
   bind_all();
   model(CCPM_ALL & ~0x1000);
   wkhan2_rec w{};
-  w.res_32[66 - 32] = 1;
+  w.route2 = 1;
   Building::put1(WF_WKHAN2, w);
   const int32_t done = dialog("dlg_tick COMPUTATION 1010 on\ndlg_press COMPUTATION 1\nanswer ok\n");
   bool box = false;

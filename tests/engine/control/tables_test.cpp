@@ -270,7 +270,7 @@ TEST_F(Tables, PointsAlongAGridLine) {
 alod_rec point_load(const char* name, uint8_t on) {
   alod_rec r{};
   std::strncpy(r.name, name, sizeof r.name);
-  r.res_10[0] = on;
+  r.active = on;
   return r;
 }
 

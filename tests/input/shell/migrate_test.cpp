@@ -26,7 +26,7 @@ class Migrate : public Shell {
     wl.kind2_thick = 89;
     wfc_writ(WF_WLIST, 0, 1, &wl);
     wkhan2_rec han{};
-    han.value_28 = 0.5f;
+    han.head.strip_width = 0.5f;
     wfc_writ(WF_WKHAN2, 0, 1, &han);
     ftkyopi_rec kyo{};
     kyo.depth = 0.4f;

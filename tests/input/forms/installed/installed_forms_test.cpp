@@ -10,6 +10,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
@@ -142,6 +143,91 @@ TEST_F(Installed, BeamOpeningAndFoundationEntriesAreSavedAtTheirOffsets) {
   EXPECT_EQ(f.column[0], 3);
   EXPECT_FLOAT_EQ(f.percent[0], 60.0f);
   EXPECT_EQ(f.column[1], 0);
+}
+
+TEST_F(Installed, PointLoadAndSlabBarEntriesAreSavedAtTheirOffsets) {
+  const auto p = enter<alod_rec>(WF_ALOD, "alod",
+      "type P1\nkey Enter\nkey Enter\nkey Enter\ntype 12.5\nkey Enter\ntype 10\nkey Enter\n"
+      "type 1820\nkey Enter\ntype -910\nkey Esc\n");
+  EXPECT_EQ(std::string(p.name, 9), "P1       ");
+  EXPECT_EQ(p.active, 1);
+  EXPECT_EQ(p.storey, 1);
+  EXPECT_FLOAT_EQ(p.gravity_load, 12.5f);
+  EXPECT_FLOAT_EQ(p.weight_load, 10.0f);
+  EXPECT_EQ(p.x, 1820);
+  EXPECT_EQ(p.y, -910);
+
+  const auto b = enter<slkl_rec>(WF_SLKL, "slkl",
+      "type S1\nkey Enter\ntype 13\nkey Enter\ntype 4\nkey Esc\n");
+  EXPECT_EQ(std::string(b.name, 9), "S1       ");
+  EXPECT_EQ(b.bar_size, 13);
+  EXPECT_EQ(b.bar_count, 4);
+  EXPECT_FLOAT_EQ(b.area, 0.0f);
+  EXPECT_EQ(b.steel, 1);
+}
+
+TEST_F(Installed, HardwareFootingAndFoundationBeamEntriesAreSavedAtTheirOffsets) {
+  // The right end without hold-down, hardware factor 2 and two anchor bolts there.
+  const auto h = enter<wklist_rec>(WF_WKLIST, "wklist",
+      "type WK1\nkey Enter\nkey Right\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 2\n"
+      "key Enter\nkey Enter\ntype 2\nkey Enter\ntype 1\nkey Esc\n");
+  EXPECT_EQ(std::string(h.name, 9), "WK1      ");
+  EXPECT_EQ(h.no_hardware[0], 1);
+  EXPECT_EQ(h.no_hardware[1], 0);
+  EXPECT_EQ(h.hw_factor[0], 2);
+  EXPECT_EQ(h.hw_factor[1], 0);
+  EXPECT_EQ(h.anchors[0], 2);
+  EXPECT_EQ(h.anchors[1], 1);
+  EXPECT_EQ(h.anchor_dia[1], 12);
+  EXPECT_EQ(h.anchor_fb[0], 235);
+  EXPECT_FLOAT_EQ(h.factor[1], 1.0f);
+
+  const auto f = enter<ftftin_rec>(WF_FTFTIN, "ftftin",
+      "type F1\nkey Enter\ntype 5\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+      "key Enter\ntype 1.6\nkey Enter\ntype 1.2\nkey Esc\n");
+  EXPECT_EQ(std::string(f.name, 9), "F1       ");
+  EXPECT_FLOAT_EQ(f.surcharge, 5.0f);
+  EXPECT_FLOAT_EQ(f.df, 0.5f);
+  EXPECT_FLOAT_EQ(f.gamma, 20.0f);
+  EXPECT_FLOAT_EQ(f.size_x, 1.6f);
+  EXPECT_FLOAT_EQ(f.size_y, 1.2f);
+  EXPECT_FLOAT_EQ(f.thick, 0.5f);
+  EXPECT_EQ(f.conc, 1);
+  EXPECT_EQ(f.divisions, 1);
+
+  const auto k = enter<kmm_rec>(WF_KMM, "kmm", "type KM1\nkey Enter\ntype 2\nkey Esc\n");
+  EXPECT_EQ(std::string(k.name, 9), "KM1      ");
+  EXPECT_EQ(k.spans, 2);
+  EXPECT_EQ(k.kslist[1], 1);
+  EXPECT_FLOAT_EQ(k.m_long[2], 1.0f);
+  EXPECT_FLOAT_EQ(k.m_seismic[1], 1.0f);
+}
+
+TEST_F(Installed, SpecialLoadShapeIsPickedFromItsPictureAndEnteredInItsForm) {
+  forms_command_set(31, 9);
+  ASSERT_EQ(list_select(WF_TLIST, "tlist", 1), 0);
+  g_list.selected = 0;
+  // The default shape's form opens first; the picture of shape 22 (row 2, column 5 of the
+  // selection, text cell (36, 9); window y counts upwards) sets the shape and opens its form.
+  script("paint 7\nfocus 5\nkey Esc\npress left 7 298 100\nfocus 5\n"
+         "type T22\nkey Enter\nkey Enter\ntype 2.5\nkey Enter\ntype 1.5\nkey Enter\n"
+         "type 300\nkey Enter\ntype 1200\nkey Enter\ntype 600\nkey Enter\ntype 900\nkey Esc\n"
+         "press right 7 10 10\n");
+  list_enter();
+  list_close();
+  tlist_load_rec t{};
+  ASSERT_EQ(wfc_recsize(WF_TLIST), static_cast<int32_t>(sizeof t));
+  ASSERT_GE(wfc_read(WF_TLIST, 0, 1, &t, sizeof t), 0);
+  EXPECT_EQ(std::string(t.name, 9), "T22      ");
+  EXPECT_EQ(t.shape, 22);
+  EXPECT_EQ(t.groups, 3);
+  EXPECT_FLOAT_EQ(t.value1, 2.5f);
+  EXPECT_FLOAT_EQ(t.value2, 1.5f);
+  EXPECT_EQ(t.lengths[0], 300);
+  EXPECT_EQ(t.lengths[1], 1200);
+  EXPECT_EQ(t.widths[0], 600);
+  EXPECT_EQ(t.widths[1], 900);
+  EXPECT_EQ(t.lengths[2], 0);
 }
 
 TEST_F(Installed, SeismicConstantsStartFromTheStandardValues) {
