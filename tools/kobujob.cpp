@@ -113,16 +113,6 @@ std::string road_script(const std::string& inst, const char* name, const char* t
   return plat_file_replace_text(win, text) ? plat_host_path(win) : "";
 }
 
-template <class T>
-std::vector<T> records(int file) {
-  std::vector<T> out;
-  const int32_t n = wfc_rcnt(file);
-  if (n <= 0 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return out;
-  out.resize(static_cast<size_t>(n));
-  if (wfc_read(file, 0, n, out.data(), out.size() * sizeof(T)) < 0) out.clear();
-  return out;
-}
-
 std::string text_of(const char* p, size_t n) {
   return plat_trim(plat_cp932_to_utf8(std::string(p, strnlen(p, n))));
 }
@@ -187,19 +177,19 @@ std::vector<double> region_areas(const model_state& m) {
 
 bool read_state(int16_t project, road_state& s) {
   if (wfc_project_set(project) != 0) return false;
-  const auto kibo = records<wkibo_rec>(WF_WKIBO);
+  const auto kibo = wfc_read_all<wkibo_rec>(WF_WKIBO);
   if (!kibo.empty()) s.kibo = kibo[0];
-  const auto ccpm = records<ccpm_rec>(WF_CCPM);
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   if (!ccpm.empty()) s.done = ccpm[0].done;
-  for (const chkrsl_rec& c : records<chkrsl_rec>(WF_CHKRSL)) {
+  for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
     if (c.severity != 1 && c.severity != 2) continue;  // not applicable, or an empty record
     (c.severity == 2 ? s.heavy : s.light) += 1;
     s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
   }
-  s.kai = records<wkai_rec>(WF_WKAI);
+  s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
   if (s.done & CCPM_LOADS) {
-    s.stor = records<kw_stor_rec>(WF_KW_STOR);
-    const auto kjc = records<kw_kjc_rec>(WF_KW_KJC);
+    s.stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
     for (const kw_kjc_rec& c : kjc) {
@@ -209,7 +199,7 @@ bool read_state(int16_t project, road_state& s) {
         ++s.columns;
       }
     }
-    for (const kw_kjg_rec& g : records<kw_kjg_rec>(WF_KW_KJG))
+    for (const kw_kjg_rec& g : wfc_read_all<kw_kjg_rec>(WF_KW_KJG))
       s.loads_entered += double(g.item[0].Q[0]) + g.item[0].Q[1];
   }
   wfc_closeall();

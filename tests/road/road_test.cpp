@@ -68,16 +68,6 @@ int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_e
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-template <class T>
-std::vector<T> records(int file) {
-  std::vector<T> out;
-  const int32_t n = wfc_rcnt(file);
-  if (n <= 0 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return out;
-  out.resize(static_cast<size_t>(n));
-  if (wfc_read(file, 0, n, out.data(), out.size() * sizeof(T)) < 0) out.clear();
-  return out;
-}
-
 bool contains(const std::string& text, const char* utf8) { return text.find(sj(utf8)) != std::string::npos; }
 
 class Road : public ::testing::Test {
@@ -133,7 +123,7 @@ class Road : public ::testing::Test {
 
   void check_clean() {
     int findings = 0;
-    for (const chkrsl_rec& c : records<chkrsl_rec>(WF_CHKRSL))
+    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL))
       if (c.severity == 1 || c.severity == 2) ++findings;
     EXPECT_EQ(findings, 0);
     char dir[160];
@@ -144,7 +134,7 @@ class Road : public ::testing::Test {
 
   // The completion bits against the run logs: a bit is set exactly when its stage ran whole.
   int32_t check_bits() {
-    const auto ccpm = records<ccpm_rec>(WF_CCPM);
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
     EXPECT_EQ(ccpm.size(), 1u);
     const int32_t done = ccpm.empty() ? 0 : ccpm[0].done;
     EXPECT_TRUE(done & CCPM_WALLS) << "the wall division ran";
@@ -161,15 +151,15 @@ class Road : public ::testing::Test {
 
   // Stage 0: the storey table's floor areas and the axial forces.
   void check_stage0(const sample& s) {
-    const auto stor = records<kw_stor_rec>(WF_KW_STOR);
+    const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
     ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
     for (int z = 0; z < s.levels; ++z)
       if (s.area[z] > 0) EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
     // The loads entered on the members at or above a level (own weights, floor, roof and
     // special loads of the columns, the long-term end shears the girders hand on) equal the
     // axial forces of the columns of that level.
-    const auto kjc = records<kw_kjc_rec>(WF_KW_KJC);
-    const auto kjg = records<kw_kjg_rec>(WF_KW_KJG);
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
     ASSERT_FALSE(kjc.empty());
     int top = 0, bottom = kjc[0].head.level;
     for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
