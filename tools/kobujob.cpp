@@ -265,7 +265,7 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
                 s.loads_entered, s.lowest_level, s.columns, s.axial_lowest, diff, rel,
                 rel <= 1e-4 ? "holds" : "DOES NOT HOLD");
   }
-  std::printf("\n  check report       %s\\CHECK.TXT\n", plat_host_path(dir).c_str());
+  std::printf("\n  check report       %s\n", plat_host_path(std::string(dir) + "\\CHECK.TXT").c_str());
   std::printf("  engine run log     %s\n", plat_host_path(work_log).c_str());
   std::printf("  generation log     %s\n", plat_host_path(plan_log).c_str());
   std::printf("  project folder     %s\n", plat_host_path(dir).c_str());

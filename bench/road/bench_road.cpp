@@ -14,6 +14,9 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "engine/control/calc_main.h"
+#include "engine/control/calc_model.h"
+#include "engine/control/driver.h"
 #include "input/check/check.h"
 #include "input/shell/shell.h"
 #include "modelgen/modelgen.h"
@@ -162,6 +165,25 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   const int32_t elements = wfc_rcnt(WF_WL_ELM);
   plan_reset();
   wfc_closeall();
+  // The engine's first stage on a generated model, as its Computation dialog runs it.
+  wfc_project_set(slot);
+  const auto ccpm_before = wfc_read_all<ccpm_rec>(WF_CCPM);
+  const bool generated = !ccpm_before.empty() && (ccpm_before[0].done & CCPM_FLOORS);
+  wfc_closeall();
+  const char* stage0 = "not run: the model generation did not complete";
+  if (generated) {
+    ph.push_back(timed("kobuwork", "stage 0", [] {
+      if (calc_seg_load() != 0) return;
+      int16_t ticks[CALC_STAGES] = {1};
+      calc_stage_run(0, 0, ticks);
+      grid_free();
+      wfc_closeall();
+    }));
+    wfc_project_set(slot);
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+    stage0 = !ccpm.empty() && (ccpm[0].done & CCPM_LOADS) ? nullptr : "not built (WCOMP.LOG)";
+    wfc_closeall();
+  }
 
   double total = 0;
   int64_t bytes = 0;
@@ -173,7 +195,7 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
     total += x.seconds;
     bytes += x.bytes;
   }
-  std::printf("  %-9s %-18s %10s %12s\n", "kobuwork", "stage 0", "-", "not built");
+  if (stage0) std::printf("  %-9s %-18s %s\n", "kobuwork", "stage 0", stage0);
   const double io = plain_io(dir, bytes);
   std::printf("  road %.2f ms, %lld bytes of work files written; a plain write and read of them "
               "(baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
@@ -194,6 +216,7 @@ int main() {
     return 1;
   }
   plan_bind_all();
+  calc_entries_bind();
   int rc = road("sample 3: 2 storeys, 6 x 4 spans", sample3(), 2, dir);
   rc |= road("20 x 20 spans, 3 storeys", big(), 3, dir);
   return rc;
