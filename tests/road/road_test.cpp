@@ -142,10 +142,11 @@ class Road : public ::testing::Test {
     EXPECT_EQ((done & CCPM_FLOORS) != 0, floors_whole) << plat_cp932_to_utf8(plan_log);
     if (!(done & CCPM_FLOORS))
       EXPECT_TRUE(contains(work_log, "自動処理を実行してません")) << "the engine refuses an ungenerated model";
-    if (done & CCPM_LOADS) EXPECT_TRUE(done & CCPM_FLOORS);
-    // Stages after the first never ran unless their predecessors did.
-    for (int32_t bit = CCPM_AXIAL; bit <= CCPM_STAGE9; bit <<= 1)
-      if (done & bit) EXPECT_TRUE(done & (bit >> 1));
+    // The engine's stages run on a generated model only, and every later stage after the
+    // first (some of the later ones only when ticked, so no order among those is implied).
+    const int32_t stages = done & CCPM_ALL & ~(CCPM_WALLS | CCPM_FLOORS);
+    if (stages) EXPECT_TRUE(done & CCPM_FLOORS);
+    if (stages & ~CCPM_LOADS) EXPECT_TRUE(done & CCPM_LOADS);
     return done;
   }
 
