@@ -110,9 +110,12 @@ class Road : public ::testing::Test {
           if (c.kind != CELL_PANEL || !(c.flags & PANEL_FLOOR)) continue;
           // A region from its origin panel to its far-corner panel: the nodes at its corners.
           const sseg_rec& r = m.sseg[c.index];
-          const pseg_rec& lo = m.pseg[model_cell(m, x - 1, y - 1, z)->index];
-          const pseg_rec& hi = m.pseg[model_cell(m, r.far_x + 1, r.far_y + 1, z)->index];
-          area[z] += (double(hi.x) - lo.x) * (double(hi.y) - lo.y) / 1e6;
+          const idseg_rec* lo = model_cell(m, x - 1, y - 1, z);
+          const idseg_rec* hi = model_cell(m, r.far_x + 1, r.far_y + 1, z);
+          ASSERT_TRUE(lo && hi && lo->kind == CELL_NODE && hi->kind == CELL_NODE) << x << " " << y << " " << z;
+          const pseg_rec& a = m.pseg[lo->index];
+          const pseg_rec& b = m.pseg[hi->index];
+          area[z] += (double(b.x) - a.x) * (double(b.y) - a.y) / 1e6;
         }
     model_release(m);
     EXPECT_EQ(walls, s.walls);
