@@ -149,6 +149,7 @@ struct road_state {
   std::vector<kw_stor_rec> stor;                 // the engine's storey table (stage 0)
   double axial_lowest = 0, loads_entered = 0;
   int lowest_level = -1, columns = 0;
+  bool records_match = true;  // every load record has its floor-pass record
 };
 
 // Floor area of every level from the floor regions of the model (origin panel to far-corner
@@ -189,18 +190,34 @@ bool read_state(int16_t project, road_state& s) {
   s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
   if (s.done & CCPM_LOADS) {
     s.stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
+    // The loads entered are read where the axial transfer does not add to them: the wall
+    // columns' own weights, the floor passes' loads (KW_KJCW, KW_KJGW; the transfer adds what a
+    // girder sends to a column into the column's B_D, S_K, YS_K and T_K) and the girders'
+    // own-weight and wall-weight rows of end shears (end 0 holds minus its reaction).
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
-    for (const kw_kjc_rec& c : kjc) {
-      s.loads_entered += double(c.own_weight) + c.B_D + c.S_K + c.YS_K + c.T_K;
+    for (size_t i = 0; i < kjc.size(); ++i) {
+      const kw_kjc_rec& c = kjc[i];
+      s.loads_entered += c.own_weight;
+      if (i < kjcw.size()) s.loads_entered += double(kjcw[i].B_D) + kjcw[i].S_K + kjcw[i].CSK + kjcw[i].YS_K + kjcw[i].T_K;
       if (c.head.level == s.lowest_level) {
         s.axial_lowest += c.N_T;
         ++s.columns;
       }
     }
-    for (const kw_kjg_rec& g : wfc_read_all<kw_kjg_rec>(WF_KW_KJG))
-      s.loads_entered += double(g.item[0].Q[0]) + g.item[0].Q[1];
+    const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
+    const auto kjgw = wfc_read_all<kjgw_rec>(WF_KW_KJGW);
+    for (size_t i = 0; i < kjg.size(); ++i) {
+      const kw_kjg_rec& g = kjg[i];
+      s.loads_entered += double(g.Q[0][1]) - g.Q[0][0] + double(g.Q[4][1]) - g.Q[4][0];
+      if (i < kjgw.size())
+        for (int e = 0; e < 2; ++e)
+          s.loads_entered += double(kjgw[i].B_D[e]) + kjgw[i].S_K[e] + kjgw[i].CSK[e] + kjgw[i].YS_K[e] + kjgw[i].T_K[e];
+    }
+    // Load records without their floor-pass records cannot be checked.
+    s.records_match = kjcw.size() == kjc.size() && kjgw.size() == kjg.size();
   }
   wfc_closeall();
   model_state m{};
@@ -257,6 +274,8 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("\n  equilibrium        ");
   if (!(s.done & CCPM_LOADS)) {
     std::printf("not computed: the engine's first stage (荷重軸力計算) did not run\n");
+  } else if (!s.records_match) {
+    std::printf("not checked: the floor passes' load records (KW_KJCW, KW_KJGW) do not match the member-load records\n");
   } else {
     const double diff = s.axial_lowest - s.loads_entered;
     const double rel = s.loads_entered != 0 ? std::fabs(diff) / std::fabs(s.loads_entered) : 0;

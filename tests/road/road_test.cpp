@@ -159,29 +159,39 @@ class Road : public ::testing::Test {
     ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
     for (int z = 0; z < s.levels; ++z)
       if (s.area[z] > 0) EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
-    // The loads entered on the members at or above a level (own weights, floor, roof and
-    // special loads of the columns, the long-term end shears the girders hand on) equal the
-    // axial forces of the columns of that level.
+    // The loads entered on the members at or above a level equal the axial forces of the
+    // columns of that level. The entered loads are read where the axial transfer does not
+    // add to them: the own weights of the wall columns, the floor, roof and special loads of
+    // the floor passes (KW_KJCW, KW_KJGW: the transfer adds what a girder sends to a column
+    // into the column's B_D, S_K, YS_K and T_K), and the girders' own-weight and wall-weight
+    // rows of end shears (end 0 holds minus its reaction).
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
+    const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
+    const auto kjgw = wfc_read_all<kjgw_rec>(WF_KW_KJGW);
     ASSERT_FALSE(kjc.empty());
+    ASSERT_EQ(kjcw.size(), kjc.size());
+    ASSERT_EQ(kjgw.size(), kjg.size());
     int top = 0, bottom = kjc[0].head.level;
     for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
     for (int level = bottom; level <= top; ++level) {
       double entered = 0, axial = 0, scale = 0;
-      for (const kw_kjc_rec& c : kjc) {
-        if (c.head.level >= level) {
-          const double w = double(c.own_weight) + c.B_D + c.S_K + c.YS_K + c.T_K;
-          entered += w;
-          scale += std::fabs(w);
-        }
+      auto enter = [&](double w) { entered += w, scale += std::fabs(w); };
+      for (size_t i = 0; i < kjc.size(); ++i) {
+        const kw_kjc_rec& c = kjc[i];
         if (c.head.level == level) axial += c.N_T;
+        if (c.head.level < level) continue;
+        const kjcw_rec& w = kjcw[i];
+        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K);
       }
-      for (const kw_kjg_rec& g : kjg)
-        if (g.head.level >= level) {
-          entered += double(g.item[0].Q[0]) + g.item[0].Q[1];
-          scale += std::fabs(g.item[0].Q[0]) + std::fabs(g.item[0].Q[1]);
-        }
+      for (size_t i = 0; i < kjg.size(); ++i) {
+        const kw_kjg_rec& g = kjg[i];
+        if (g.head.level < level) continue;
+        const kjgw_rec& w = kjgw[i];
+        for (int e = 0; e < 2; ++e) enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e]);
+        enter(double(g.Q[0][1]) - g.Q[0][0]);
+        enter(double(g.Q[4][1]) - g.Q[4][0]);
+      }
       EXPECT_GT(entered, 0) << "level " << level;
       EXPECT_NEAR(axial, entered, 1e-5 * scale) << "level " << level;
     }
