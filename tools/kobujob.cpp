@@ -193,7 +193,9 @@ bool read_state(int16_t project, road_state& s) {
     // The loads entered are read where the axial transfer does not add to them: the wall
     // columns' own weights, the floor passes' loads (KW_KJCW, KW_KJGW; the transfer adds what a
     // girder sends to a column into the column's B_D, S_K, YS_K and T_K) and the girders'
-    // own-weight and wall-weight rows of end shears (end 0 holds minus its reaction).
+    // own-weight and wall-weight rows of end shears. These loads hang down, so neither end's
+    // reaction is negative: the sum of the shears' sizes is the load (end 0 of a span holds
+    // minus its reaction, the root of a cantilever on end 0 the reaction itself).
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
     for (const kw_kjc_rec& c : kjc)
@@ -211,7 +213,7 @@ bool read_state(int16_t project, road_state& s) {
     const auto kjgw = wfc_read_all<kjgw_rec>(WF_KW_KJGW);
     for (size_t i = 0; i < kjg.size(); ++i) {
       const kw_kjg_rec& g = kjg[i];
-      s.loads_entered += double(g.Q[0][1]) - g.Q[0][0] + double(g.Q[4][1]) - g.Q[4][0];
+      s.loads_entered += std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]) + std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]);
       if (i < kjgw.size())
         for (int e = 0; e < 2; ++e)
           s.loads_entered += double(kjgw[i].B_D[e]) + kjgw[i].S_K[e] + kjgw[i].CSK[e] + kjgw[i].YS_K[e] + kjgw[i].T_K[e];

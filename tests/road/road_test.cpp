@@ -164,7 +164,9 @@ class Road : public ::testing::Test {
     // add to them: the own weights of the wall columns, the floor, roof and special loads of
     // the floor passes (KW_KJCW, KW_KJGW: the transfer adds what a girder sends to a column
     // into the column's B_D, S_K, YS_K and T_K), and the girders' own-weight and wall-weight
-    // rows of end shears (end 0 holds minus its reaction).
+    // rows of end shears. These loads hang down, so neither end's reaction is negative: the
+    // sum of the shears' sizes is the load (end 0 of a span holds minus its reaction, the
+    // root of a cantilever on end 0 the reaction itself).
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
@@ -189,8 +191,8 @@ class Road : public ::testing::Test {
         if (g.head.level < level) continue;
         const kjgw_rec& w = kjgw[i];
         for (int e = 0; e < 2; ++e) enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e]);
-        enter(double(g.Q[0][1]) - g.Q[0][0]);
-        enter(double(g.Q[4][1]) - g.Q[4][0]);
+        enter(std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]));
+        enter(std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]));
       }
       EXPECT_GT(entered, 0) << "level " << level;
       EXPECT_NEAR(axial, entered, 1e-5 * scale) << "level " << level;
