@@ -198,12 +198,18 @@ bool read_state(int16_t project, road_state& s) {
     // minus its reaction, the root of a cantilever on end 0 the reaction itself).
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
+    // Where snow lies long, its long-term share is a long-term load.
+    const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+    const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
     for (size_t i = 0; i < kjc.size(); ++i) {
       const kw_kjc_rec& c = kjc[i];
       s.loads_entered += c.own_weight;
-      if (i < kjcw.size()) s.loads_entered += double(kjcw[i].B_D) + kjcw[i].S_K + kjcw[i].CSK + kjcw[i].YS_K + kjcw[i].T_K;
+      if (i < kjcw.size()) {
+        const kjcw_rec& w = kjcw[i];
+        s.loads_entered += double(w.B_D) + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS);
+      }
       if (c.head.level == s.lowest_level) {
         s.axial_lowest += c.N_T;
         ++s.columns;
@@ -215,8 +221,10 @@ bool read_state(int16_t project, road_state& s) {
       const kw_kjg_rec& g = kjg[i];
       s.loads_entered += std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]) + std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]);
       if (i < kjgw.size())
-        for (int e = 0; e < 2; ++e)
-          s.loads_entered += double(kjgw[i].B_D[e]) + kjgw[i].S_K[e] + kjgw[i].CSK[e] + kjgw[i].YS_K[e] + kjgw[i].T_K[e];
+        for (int e = 0; e < 2; ++e) {
+          const kjgw_rec& w = kjgw[i];
+          s.loads_entered += double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]);
+        }
     }
     // Load records without their floor-pass records cannot be checked.
     s.records_match = kjcw.size() == kjc.size() && kjgw.size() == kjg.size();

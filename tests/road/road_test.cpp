@@ -19,6 +19,7 @@
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_text.h"
@@ -174,6 +175,9 @@ class Road : public ::testing::Test {
     ASSERT_FALSE(kjc.empty());
     ASSERT_EQ(kjcw.size(), kjc.size());
     ASSERT_EQ(kjgw.size(), kjg.size());
+    // Where snow lies long, its long-term share is a long-term load.
+    const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+    const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
     int top = 0, bottom = kjc[0].head.level;
     for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
     for (int level = bottom; level <= top; ++level) {
@@ -184,13 +188,14 @@ class Road : public ::testing::Test {
         if (c.head.level == level) axial += c.N_T;
         if (c.head.level < level) continue;
         const kjcw_rec& w = kjcw[i];
-        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K);
+        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
       }
       for (size_t i = 0; i < kjg.size(); ++i) {
         const kw_kjg_rec& g = kjg[i];
         if (g.head.level < level) continue;
         const kjgw_rec& w = kjgw[i];
-        for (int e = 0; e < 2; ++e) enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e]);
+        for (int e = 0; e < 2; ++e)
+          enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]));
         enter(std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]));
         enter(std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]));
       }
