@@ -1,17 +1,34 @@
-// Main job of a headless installation: lays out the settings chain under the root folder,
-// makes project 1 from master set 1 through the input program (its title, project list,
-// master set choice and initial data, driven by a run script), runs the model generation
-// program on it and reports where everything is and how far the generation got. Without the
-// input program in the installation the project is made directly.
+// Main job of a headless installation: the road of one calculation on a sample building.
+//
+//   kobujob [SAMPLE]     SAMPLE: host path of a run script of the input program that enters a
+//                        building into an empty project (default: samples/sample3.txt of the
+//                        installation)
+//
+// It lays out the settings chain under the root folder, takes the first empty project slot as
+// the current project, and runs the input program three times: the sample's script enters the
+// building and saves it, the data check (command 52) writes CHECK.TXT, the calculation
+// (command 53) starts the model generation program and the engine. While the programs run,
+// the new lines of their run logs are shown. At the end it prints a summary read from the
+// project's work files: the check findings, how far generation and engine got, the storey
+// table with the floor areas of the floor regions (and of the engine when its first stage
+// ran), the axial forces at the lowest level against the loads entered, and where the
+// reports and the project folder are. Exit code 0 when the road ran as far as the installed
+// programs go, 1 when a program failed or the data check found errors.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
-#include "common/recfile/records/elm.h"
-#include "common/recfile/records/model.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "platform/plat_clip.h"
 #include "platform/plat_file.h"
@@ -21,54 +38,288 @@
 
 namespace {
 
-// The sample: two storeys, three spans in X, two in Y, from master set 1.
-constexpr const char* kNewProject =
-    "# The input program makes the sample project 1 and saves it.\n"
-    "key Enter\n"                      // the title closes on the key's release
-    "key Enter\n"                      // the list starts on project 1, still empty
-    "dlg_choose 126 1128 0\n"          // standard master set 1
-    "dlg_press 126 1\n"
-    "dlg_type 120 1000 \"サンプル\"\n"
-    "dlg_type 120 1086 2\n"
-    "dlg_type 120 1087 0\n"
-    "dlg_type 120 1088 0\n"
-    "dlg_type 120 1089 3\n"
-    "dlg_type 120 1090 2\n"
-    "dlg_press 120 1\n"
-    "key Esc\n"                        // the storey table of the new model, as proposed
-    "key Esc\n"                        // its span table
-    "key Esc\n"
-    "answer yes\n";
-// An existing project 1 is opened and saved again.
-constexpr const char* kReopen = "key Enter\nkey Enter\nkey Esc\nanswer yes\n";
+using clock_type = std::chrono::steady_clock;
 
-// Run program `name` of the installation, headless on the script (none: an empty one); its
-// wait status text ("" for a normal end).
-std::string run_program(const std::string& inst, const char* name, const char* script) {
-  const std::string script_win = inst + "\\KOBUJOB_" + name + ".TXT";
-  if (!plat_file_replace_text(script_win, script ? script : "")) return "the run script cannot be written";
-  setenv((std::string("KOBU_SCRIPT_") + name).c_str(), plat_host_path(script_win).c_str(), 1);
+// The road's own steps, each a run of the input program on the current project.
+constexpr const char* kCheckScript =
+    "# The data check: the title, the project, command 52, then saved and ended.\n"
+    "key Enter\nkey Enter\nmenu 6 0\nkey Esc\nanswer yes\n";
+constexpr const char* kCalcScript =
+    "# The calculation: command 53 starts the model generation program and the engine.\n"
+    "key Enter\nkey Enter\nmenu 6 1\nkey Esc\nanswer yes\n";
+// The engine's Computation dialog: run the stages as it proposes them.
+constexpr const char* kEngineScript = "dlg_press COMPUTATION 1\nanswer ok\n";
+
+// A run log whose new lines are shown while a program runs.
+struct log_tail {
+  std::string win, tag;
+  size_t seen = 0;
+  void mark() {
+    std::string text;
+    seen = plat_file_read_all(win, text) ? text.size() : 0;
+  }
+  void show() {
+    std::string text;
+    if (!plat_file_read_all(win, text)) return;
+    if (text.size() < seen) seen = 0;  // the log was started afresh
+    size_t end = text.rfind('\n');
+    if (end == std::string::npos || end + 1 <= seen) return;
+    std::string fresh = text.substr(seen, end + 1 - seen);
+    seen = end + 1;
+    size_t p = 0;
+    while (p < fresh.size()) {
+      size_t q = fresh.find('\n', p);
+      std::string line = fresh.substr(p, q - p);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) std::printf("    %s | %s\n", tag.c_str(), plat_cp932_to_utf8(line).c_str());
+      p = q + 1;
+    }
+    std::fflush(stdout);
+  }
+};
+
+struct step_result {
+  std::string status;  // "" for a normal end, else the wait status or why it did not start
+  double seconds = 0;
+};
+
+// Run the input program of the installation on a run script (a host file), showing the logs'
+// new lines while it runs.
+step_result run_input(const std::string& inst, const std::string& script_host, std::vector<log_tail>& logs) {
+  step_result r;
+  const auto t0 = clock_type::now();
+  setenv("KOBU_SCRIPT_KOBU", script_host.c_str(), 1);
+  for (auto& l : logs) l.mark();
   long pid = 0;
-  if (plat_exec(inst + "\\" + name, inst, &pid) < 32 || pid == 0)
-    return std::string(name) + " cannot be started";
+  if (plat_exec(inst + "\\KOBU", inst, &pid) < 32 || pid == 0) {
+    r.status = "the input program cannot be started";
+    return r;
+  }
   int status = 0;
-  while (plat_child_wait(pid, plat_clip_sequence(), -1, &status) != plat_wake::exited) {}
-  return plat_status_ok(status) ? "" : plat_status_text(status);
+  for (;;) {
+    const plat_wake w = plat_child_wait(pid, plat_clip_sequence(), 250, &status);
+    for (auto& l : logs) l.show();
+    if (w == plat_wake::exited) break;
+  }
+  r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
+  if (!plat_status_ok(status)) r.status = plat_status_text(status);
+  return r;
 }
 
-bool write_text(const std::string& win, const std::string& line) {
-  return plat_file_replace_text(win, line);
+// A script of the road written into the installation; its host path ("" when it cannot be
+// written).
+std::string road_script(const std::string& inst, const char* name, const char* text) {
+  const std::string win = inst + "\\KOBUJOB_" + name + ".TXT";
+  return plat_file_replace_text(win, text) ? plat_host_path(win) : "";
+}
+
+std::string text_of(const char* p, size_t n) {
+  return plat_trim(plat_cp932_to_utf8(std::string(p, strnlen(p, n))));
+}
+
+// Lines of a run log holding one of the marks (UTF-8).
+std::vector<std::string> log_lines_with(const std::string& win, std::initializer_list<const char*> marks) {
+  std::vector<std::string> out;
+  std::string text;
+  if (!plat_file_read_all(win, text)) return out;
+  size_t p = 0;
+  while (p < text.size()) {
+    size_t q = text.find('\n', p);
+    if (q == std::string::npos) q = text.size();
+    std::string line = text.substr(p, q - p);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const char* m : marks)
+      if (line.find(m) != std::string::npos) {
+        out.push_back(plat_cp932_to_utf8(line));
+        break;
+      }
+    p = q + 1;
+  }
+  return out;
+}
+
+// What the project's files show after the road.
+struct road_state {
+  wkibo_rec kibo{};
+  int32_t done = 0;
+  int heavy = 0, light = 0;
+  std::vector<std::string> findings;             // category and place of each finding
+  std::vector<wkai_rec> kai;                     // storey table, top row first
+  std::vector<double> region_area;               // m2 per lattice level, from the floor regions
+  std::vector<kw_stor_rec> stor;                 // the engine's storey table (stage 0)
+  double axial_lowest = 0, loads_entered = 0;
+  int lowest_level = -1, columns = 0;
+  bool records_match = true;  // every load record has its floor-pass record
+};
+
+// Floor area of every level from the floor regions of the model (origin panel to far-corner
+// panel, node coordinates of the region's corners), m2.
+std::vector<double> region_areas(const model_state& m) {
+  const grid_lattice g = lattice_of(m.rcnt);
+  std::vector<double> area(static_cast<size_t>(g.nz), 0.0);
+  for (int32_t z = 0; z < g.nz; ++z)
+    for (int32_t y = 0; y < g.ny2; ++y)
+      for (int32_t x = 0; x < g.nx2; ++x) {
+        const idseg_rec* c = model_cell(m, x, y, z);
+        if (!c || c->kind != CELL_PANEL || !(c->flags & PANEL_FLOOR)) continue;
+        if (c->index < 0 || c->index >= m.rcnt.sseg_count) continue;
+        const sseg_rec& s = m.sseg[c->index];
+        const idseg_rec* lo = model_cell(m, x - 1, y - 1, z);
+        const idseg_rec* hi = model_cell(m, s.far_x + 1, s.far_y + 1, z);
+        if (!lo || !hi || lo->kind != CELL_NODE || hi->kind != CELL_NODE) continue;
+        if (lo->index < 0 || hi->index < 0 || lo->index >= m.rcnt.pseg_count || hi->index >= m.rcnt.pseg_count)
+          continue;
+        const pseg_rec& a = m.pseg[lo->index];
+        const pseg_rec& b = m.pseg[hi->index];
+        area[static_cast<size_t>(z)] += (double(b.x) - a.x) * (double(b.y) - a.y) / 1e6;
+      }
+  return area;
+}
+
+bool read_state(int16_t project, road_state& s) {
+  if (wfc_project_set(project) != 0) return false;
+  const auto kibo = wfc_read_all<wkibo_rec>(WF_WKIBO);
+  if (!kibo.empty()) s.kibo = kibo[0];
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+  if (!ccpm.empty()) s.done = ccpm[0].done;
+  for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
+    if (c.severity != 1 && c.severity != 2) continue;  // not applicable, or an empty record
+    (c.severity == 2 ? s.heavy : s.light) += 1;
+    s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
+  }
+  s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
+  if (s.done & CCPM_LOADS) {
+    s.stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
+    // The loads entered are read where the axial transfer does not add to them: the wall
+    // columns' own weights, the floor passes' loads (KW_KJCW, KW_KJGW; the transfer adds what a
+    // girder sends to a column into the column's B_D, S_K, YS_K and T_K) and the girders'
+    // own-weight and wall-weight rows of end shears. These loads hang down, so neither end's
+    // reaction is negative: the sum of the shears' sizes is the load (end 0 of a span holds
+    // minus its reaction, the root of a cantilever on end 0 the reaction itself).
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
+    // Where snow lies long, its long-term share is a long-term load.
+    const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+    const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
+    for (const kw_kjc_rec& c : kjc)
+      if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
+    for (size_t i = 0; i < kjc.size(); ++i) {
+      const kw_kjc_rec& c = kjc[i];
+      s.loads_entered += c.own_weight;
+      if (i < kjcw.size()) {
+        const kjcw_rec& w = kjcw[i];
+        s.loads_entered += double(w.B_D) + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS);
+      }
+      if (c.head.level == s.lowest_level) {
+        s.axial_lowest += c.N_T;
+        ++s.columns;
+      }
+    }
+    const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
+    const auto kjgw = wfc_read_all<kjgw_rec>(WF_KW_KJGW);
+    for (size_t i = 0; i < kjg.size(); ++i) {
+      const kw_kjg_rec& g = kjg[i];
+      s.loads_entered += std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]) + std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]);
+      if (i < kjgw.size())
+        for (int e = 0; e < 2; ++e) {
+          const kjgw_rec& w = kjgw[i];
+          s.loads_entered += double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]);
+        }
+    }
+    // Load records without their floor-pass records cannot be checked.
+    s.records_match = kjcw.size() == kjc.size() && kjgw.size() == kjg.size();
+  }
+  wfc_closeall();
+  model_state m{};
+  wkibo_rec k{};
+  const char* no_memory = nullptr;
+  if (model_load(m, k, &no_memory).empty()) s.region_area = region_areas(m);
+  model_release(m);
+  wfc_closeall();
+  return true;
+}
+
+void print_summary(const std::string& inst, int16_t project, const road_state& s,
+                   const std::vector<std::pair<std::string, step_result>>& steps) {
+  char dir[160] = "";
+  wfc_project_dir(project, dir, sizeof dir);
+  const std::string plan_log = inst + "\\WJIDO.LOG", work_log = inst + "\\WCOMP.LOG";
+  std::printf("\nsummary of project %d \"%s\": %d storeys, %d x %d spans\n", project,
+              text_of(s.kibo.name, sizeof s.kibo.name).c_str(), s.kibo.storeys, s.kibo.xspans, s.kibo.yspans);
+  for (const auto& [name, r] : steps)
+    std::printf("  %-18s %s (%.2f s)\n", name.c_str(), r.status.empty() ? "ended normally" : r.status.c_str(),
+                r.seconds);
+  if (s.heavy == 0 && s.light == 0)
+    std::printf("  data check         clean\n");
+  else
+    std::printf("  data check         %d errors, %d warnings\n", s.heavy, s.light);
+  for (const std::string& f : s.findings) std::printf("      %s\n", f.c_str());
+  std::printf("  model generation   walls %s, floors %s\n", (s.done & CCPM_WALLS) ? "done" : "not done",
+              (s.done & CCPM_FLOORS) ? "done" : "not done");
+  for (const std::string& l : log_lines_with(plan_log, {"not built"})) std::printf("      %s\n", l.c_str());
+  std::printf("  engine stage 0     %s\n", (s.done & CCPM_LOADS) ? "done (荷重軸力計算)" : "not run");
+  for (const std::string& l : log_lines_with(work_log, {sj("計算処理が組み込まれていません"),
+                                                        sj("自動処理を実行してません")}))
+    std::printf("      %s\n", l.c_str());
+
+  std::printf("\n  level  beam level  storey  height mm   floor area m2 (regions)%s\n",
+              s.stor.empty() ? "" : "   floor area m2 (stage 0)");
+  // Lattice level z is row levels - 1 - z of the storey table (WKAI, top row first), the
+  // storey below it the next row.
+  const int levels = static_cast<int>(s.region_area.size());
+  const int rows = static_cast<int>(s.kai.size());
+  double total = 0;
+  for (int z = levels - 1; z >= 0; --z) {
+    const int r = levels - 1 - z;
+    const double area = s.region_area[static_cast<size_t>(z)];
+    total += area;
+    const bool below = r + 1 < rows && z > 0;
+    std::printf("  %5d  %-10s  %-6s  %9d   %14.3f", z, r < rows ? text_of(s.kai[r].beam_level, 8).c_str() : "",
+                below ? text_of(s.kai[r + 1].storey, 8).c_str() : "", below ? s.kai[r + 1].height : 0, area);
+    if (z < static_cast<int>(s.stor.size())) std::printf("   %14.3f", s.stor[static_cast<size_t>(z)].si);
+    std::printf("\n");
+  }
+  std::printf("  %-35s   %14.3f\n", "total", total);
+
+  std::printf("\n  equilibrium        ");
+  if (!(s.done & CCPM_LOADS)) {
+    std::printf("not computed: the engine's first stage (荷重軸力計算) did not run\n");
+  } else if (!s.records_match) {
+    std::printf("not checked: the floor passes' load records (KW_KJCW, KW_KJGW) do not match the member-load records\n");
+  } else {
+    const double diff = s.axial_lowest - s.loads_entered;
+    const double rel = s.loads_entered != 0 ? std::fabs(diff) / std::fabs(s.loads_entered) : 0;
+    std::printf("sum of loads entered %.3f, sum of axial forces at level %d (%d columns) %.3f, "
+                "difference %.3g (%.2g of the loads): %s\n",
+                s.loads_entered, s.lowest_level, s.columns, s.axial_lowest, diff, rel,
+                rel <= 1e-4 ? "holds" : "DOES NOT HOLD");
+  }
+  std::printf("\n  check report       %s\n", plat_host_path(std::string(dir) + "\\CHECK.TXT").c_str());
+  std::printf("  engine run log     %s\n", plat_host_path(work_log).c_str());
+  std::printf("  generation log     %s\n", plat_host_path(plan_log).c_str());
+  std::printf("  project folder     %s\n", plat_host_path(dir).c_str());
+  std::printf("  root folder        %s\n", plat_root().c_str());
 }
 
 }  // namespace
 
-int main() {
-  const std::string inst = std::string(1, plat_current_drive()) + ":\\KOBU";
-  const std::string data = std::string(1, plat_current_drive()) + ":\\KOBUDATA\\";
-  plat_mkdir(std::string(1, plat_current_drive()) + ":\\");
+int main(int argc, char** argv) {
+  const std::string drive(1, plat_current_drive());
+  const std::string inst = drive + ":\\KOBU";
+  const std::string data = drive + ":\\KOBUDATA\\";
+  plat_mkdir(drive + ":\\");
   plat_mkdir(plat_windows_dir());
   plat_mkdir(inst);
   plat_mkdir(data);
+  const std::string sample = argc > 1 ? argv[1] : plat_host_path(inst + "\\samples\\sample3.txt");
+  if (!plat_host_exists(sample)) {
+    std::fprintf(stderr, "kobujob: no sample script %s\n", sample.c_str());
+    return 1;
+  }
+  if (!plat_exists(inst + "\\KOBU")) {
+    std::fprintf(stderr, "kobujob: the input program is not installed in %s\n", plat_host_path(inst).c_str());
+    return 1;
+  }
 
   char windir[50];
   wfc_windir(windir);
@@ -77,95 +328,78 @@ int main() {
     std::fprintf(stderr, "kobujob: cannot write %s\n", plat_host_path(ini).c_str());
     return 1;
   }
-  if (!plat_exists(inst + "\\CRDIR.DAT") && !write_text(inst + "\\CRDIR.DAT", data + "\n")) {
+  if (!plat_exists(inst + "\\CRDIR.DAT") && !plat_file_replace_text(inst + "\\CRDIR.DAT", data + "\n")) {
     std::fprintf(stderr, "kobujob: cannot write CRDIR.DAT\n");
     return 1;
   }
-  int r = wfc_ini_read();
-  if (r != 0) {
+  if (const int r = wfc_ini_read(); r != 0) {
     std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
     return 1;
   }
-  wfc_set_lognames("WCOMP.LOG", "CERR");
-  wfc_hooks hooks{};
-  hooks.lz_file_copy = wfc_plain_copy;
-  wfc_set_hooks(hooks);
 
-  const int16_t project = 1;
+  // The first project slot that holds no project becomes the current one, so that a run
+  // never overwrites a project made before.
+  int16_t project = 0;
+  for (int16_t n = 1; n <= 300 && project == 0; ++n) {
+    char dir[160];
+    if (wfc_project_dir(n, dir, sizeof dir) && !plat_exists(dir)) project = n;
+  }
+  if (project == 0) {
+    std::fprintf(stderr, "kobujob: every project slot of %s is taken\n", plat_host_path(data).c_str());
+    return 1;
+  }
   wfc_bukno(project);
-  const bool with_input = plat_exists(inst + "\\KOBU");
-  std::string input_result;
-  if (with_input) {
-    wfc_project_set(project);
-    const bool exists = wfc_rcnt(WF_WKIBO) > 0;
-    wfc_closeall();
-    input_result = run_program(inst, "KOBU", exists ? kReopen : kNewProject);
-    if (!input_result.empty()) {
-      std::fprintf(stderr, "kobujob: the input program ended with %s (run log %s)\n",
-                   input_result.c_str(), plat_host_path(inst + "\\WCOMP.LOG").c_str());
-      return 1;
-    }
-    wfc_ini_read();
-    wfc_project_set(project);
-  } else if (wfc_project_make(project, 1) != 0) {
-    std::fprintf(stderr, "kobujob: project %d could not be made\n", project);
+
+  const std::string check = road_script(inst, "CHECK", kCheckScript);
+  const std::string calc = road_script(inst, "CALC", kCalcScript);
+  const std::string engine = road_script(inst, "KOBUWORK", kEngineScript);
+  if (check.empty() || calc.empty() || engine.empty()) {
+    std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
   }
-  comp_log(nullptr);
-  int files = 0;
-  wkibo_rec kibo{};
-  const bool has_header = wfc_rcnt(WF_WKIBO) > 0 && wfc_read(WF_WKIBO, 0, 1, &kibo, sizeof kibo) > 0;
-  const int32_t model_cells = wfc_rcnt(WF_IDSEG);
-  wfc_closeall();
-  for (int n = 0; n < WFC_SLOTS; ++n) {
-    if (!wfc_cat_find(n)) continue;
-    if (wfc_open(n) != 0) {
-      std::fprintf(stderr, "kobujob: work file %d of project %d cannot be opened; see the run log\n", n,
-                   project);
-      return 1;
+  setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
+  setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
+
+  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan"}, {inst + "\\WCOMP.LOG", "kobuwork"}};
+  std::vector<std::pair<std::string, step_result>> steps;
+  struct road_step {
+    const char* name;
+    const char* what;
+    std::string script;
+  };
+  const road_step road[] = {
+      {"input program", "enters the sample building", sample},
+      {"data check", "command 52 checks it and writes CHECK.TXT", check},
+      {"calculation", "command 53 runs the model generation and the engine", calc},
+  };
+  int n = 0;
+  for (const road_step& st : road) {
+    std::printf("[%d/3] %s: %s (project %d)\n", ++n, st.name, st.what, project);
+    std::fflush(stdout);
+    const step_result r = run_input(inst, st.script, logs);
+    steps.emplace_back(st.name, r);
+    if (!r.status.empty()) {
+      std::fprintf(stderr, "kobujob: the input program ended with %s in step \"%s\" (what it showed: %s)\n",
+                   r.status.c_str(), st.name, plat_host_path(inst + "\\KOBUJOB.REC").c_str());
+      break;
     }
-    ++files;
+    if (n == 2) {
+      road_state s;
+      read_state(project, s);
+      if (s.heavy > 0) {
+        print_summary(inst, project, s, steps);
+        std::fprintf(stderr, "kobujob: the data check found %d errors; the calculation was not started\n", s.heavy);
+        return 1;
+      }
+    }
   }
-  if (wfc_closeall() != 0) {
-    std::fprintf(stderr, "kobujob: the work files of project %d could not be closed\n", project);
+  road_state s;
+  if (!read_state(project, s)) {
+    std::fprintf(stderr, "kobujob: project %d cannot be read\n", project);
     return 1;
   }
-
-  // Model generation of the saved project, as the input program's calculation command starts
-  // it; then how far it got (its completion bits and element count).
-  std::string plan_result = "not installed";
-  int32_t elements = 0, done = 0;
-  if (with_input && plat_exists(inst + "\\kobuplan")) {
-    plan_result = run_program(inst, "kobuplan", nullptr);
-    wfc_ini_read();
-    wfc_project_set(project);
-    elements = wfc_rcnt(WF_WL_ELM);
-    ccpm_rec c{};
-    if (wfc_rcnt(WF_CCPM) > 0 && wfc_read(WF_CCPM, 0, 1, &c, sizeof c) > 0) done = c.done;
-    wfc_closeall();
-  }
-
-  char dir[160];
-  wfc_project_dir(project, dir, sizeof dir);
-  std::printf("root folder        %s\n", plat_root().c_str());
-  std::printf("settings file      %s\n", plat_host_path(ini).c_str());
-  std::printf("installation       %s\n", plat_host_path(inst).c_str());
-  std::printf("data folder        %s\n", plat_host_path(wfc_dataroot()).c_str());
-  std::printf("current project    %d (%s)\n", wfc_bukno(0), plat_host_path(dir).c_str());
-  std::printf("work files         %d catalogued files\n", files);
-  std::printf("run log            %s\n", plat_host_path(inst + "\\WCOMP.LOG").c_str());
-  if (with_input && has_header)
-    std::printf("input program      project %d \"%s\" saved by KOBU: %d storeys, %d x %d spans, %d lattice cells\n",
-                project, plat_cp932_to_utf8(std::string(kibo.name, strnlen(kibo.name, sizeof kibo.name))).c_str(),
-                kibo.storeys, kibo.xspans, kibo.yspans, model_cells);
-  if (with_input) {
-    if (!plan_result.empty()) {
-      std::printf("model generation   %s\n", plan_result.c_str());
-    } else {
-      std::printf("model generation   %d elements; walls %s, floors %s (run log %s)\n", elements,
-                  (done & CCPM_WALLS) ? "done" : "not done", (done & CCPM_FLOORS) ? "done" : "not done",
-                  plat_host_path(inst + "\\WJIDO.LOG").c_str());
-    }
-  }
+  print_summary(inst, project, s, steps);
+  for (const auto& st : steps)
+    if (!st.second.status.empty()) return 1;
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include "common/recfile/catalogue.h"
 #include "common/recfile/memtrace.h"
 
@@ -49,6 +50,16 @@ wfc_slot_rec* wfc_slot(int n);       // nullptr outside 0-299
 int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize = 0);
 // Write c records at r: total % 32000 as for wfc_read, -1 on failure.
 int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf);
+// Every record of file n when its stored record size is T's; empty otherwise.
+template <class T>
+std::vector<T> wfc_read_all(int n) {
+  std::vector<T> out;
+  const int32_t count = wfc_rcnt(n);
+  if (count <= 0 || wfc_recsize(n) != static_cast<int32_t>(sizeof(T))) return out;
+  out.resize(static_cast<size_t>(count));
+  if (wfc_read(n, 0, count, out.data(), out.size() * sizeof(T)) < 0) out.clear();
+  return out;
+}
 int wfc_namelist(int n, char (*out)[9], int32_t max_entries);  // 0, -1 without a stream
 int wfc_clear(int n);                // 0, -1 when the file stays
 int wfc_ftn(const char* name);       // lowest number carrying the name, -1 when none does

@@ -236,8 +236,17 @@ int cell_pick(int cursor_kind, const pick_points* pts, cell_range* out) {
     return 1;
   }
   if (cursor_kind == 8 && !plan) return 0;
-  int32_t q[3];
+  int32_t q[3], t[3];
   if (!unproject(pts->x1, pts->y1, p) || !unproject(pts->x2, pts->y2, q)) return 0;
+  // A pixel covers a square of the model: the box reaches one pixel beyond the pressed and
+  // released pixels, so that a drag along a grid line finds the line's nodes whichever way
+  // their coordinates round to pixels.
+  if (unproject(static_cast<int16_t>(pts->x1 + 1), static_cast<int16_t>(pts->y1 + 1), t))
+    for (int k = 0; k < 3; ++k) {
+      const int32_t d = std::abs(t[k] - p[k]);
+      if (p[k] <= q[k]) p[k] -= d, q[k] += d;
+      else p[k] += d, q[k] -= d;
+    }
   cell_range r{};
   for (int k = 0; k < 3; ++k) r.lo[k] = r.hi[k] = 1;
   const int found = cursor_kind == 4 && !plan ? pick_wall_range(v, p, q, &r)

@@ -229,6 +229,27 @@ TEST_F(Place, DraggedRectangleWithoutANodeFindsNothing) {
   EXPECT_EQ(r.hi[2], 1);
 }
 
+// A drag along a grid line whose pixels round one pixel off the line still finds the line's
+// nodes; two pixels off it finds nothing. Plain plan: pixel = 20 + mm / 10, the top line
+// (Y3, 3640 mm) on pixel row 384, X1 to X4 from pixel 20 to 566.
+TEST_F(Place, ADragAlongALineReachesOnePixelBeyondItsPixels) {
+  load(frame());
+  plain(0);
+  g_app.view.level = 1;
+  cell_range r{};
+  for (const int16_t y : {384, 383, 385}) {
+    SCOPED_TRACE(y);
+    pick_points p{20, y, 566, y};
+    ASSERT_EQ(cell_pick(2, &p, &r), 2);
+    EXPECT_EQ(r.lo[0], 1);
+    EXPECT_EQ(r.hi[0], 7);
+    EXPECT_EQ(r.lo[1], 5);
+    EXPECT_EQ(r.hi[1], 5);
+  }
+  pick_points p{20, 382, 566, 382};
+  EXPECT_EQ(cell_pick(2, &p, &r), 0);
+}
+
 TEST_F(Place, ElementItemsAreMarkedOnePerSelectedLevelByAClickAndWhollyInsideByADrag) {
   load(frame());
   level_row(3);  // levels 1 and 2

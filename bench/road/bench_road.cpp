@@ -1,0 +1,223 @@
+// The road of one calculation, timed by program and pass, on sample 3 (the family house of
+// samples/sample3.txt, made here with the test builder: the same spans, walls, openings,
+// beams and floors) and on a 20 x 20-span 3-storey building with a wall on every edge:
+// the input program's load, its data check, the model generation's passes and the engine's
+// first stage. For each it prints the wall time, the bytes of work files written and the
+// share of the time a plain write and read of those bytes takes (the baseline, measured in
+// the same run), and the ratio of the road's time to that baseline.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/model/model.h"
+#include "common/recfile/recfile.h"
+#include "engine/control/calc_main.h"
+#include "engine/control/calc_model.h"
+#include "engine/control/driver.h"
+#include "input/check/check.h"
+#include "input/shell/shell.h"
+#include "modelgen/modelgen.h"
+#include "platform/plat_file.h"
+#include "tests/support/building.h"
+#include "tests/support/scratch_project.h"
+
+void plan_bind_all();
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace kobu_test;
+
+building with_lists(building b) {
+  b.masters = true;  // wall, floor and opening lists of master set m1
+  glist_rec fb = named_record<glist_rec>("FB");
+  fb.kind = 2, fb.width = 120, fb.depth = 450;
+  glist_rec g1 = named_record<glist_rec>("G1");
+  g1.kind = 1, g1.width = 120, g1.depth = 300;
+  b.list(WF_GLIST, fb).list(WF_GLIST, g1);
+  return b;
+}
+
+// Sample 3 as its run script enters it.
+building sample3() {
+  building b;
+  b.name = "SAMPLE3";
+  b.above = 2;
+  b.xspans = {1820, 1820, 1365, 1820, 1820, 1365};
+  b.yspans = {1820, 1820, 1820, 1820};
+  b.heights = {2700, 2700};
+  auto walls = [&](int z, bool beams) {
+    auto put = [&](cell c) { beams ? b.beam(c, 1) : b.wall(c, 1); };
+    for (int i = 0; i < 6; ++i) put(x_edge(i, 0, z)), put(x_edge(i, 4, z));
+    for (int j = 0; j < 4; ++j) put(y_edge(0, j, z)), put(y_edge(6, j, z)), put(y_edge(3, j, z));
+    for (int i = 0; i < 3; ++i) put(x_edge(i, 2, z));
+  };
+  walls(1, false);
+  walls(2, false);
+  walls(0, true);
+  b.opening(x_edge(0, 0, 1), 2).opening(x_edge(4, 0, 1), 2).opening(x_edge(1, 4, 1), 2);
+  b.opening(y_edge(6, 1, 1), 1).opening(y_edge(3, 0, 1), 4);
+  b.beam(y_edge(3, 0, 1), 2);
+  for (int z = 1; z <= 2; ++z)
+    b.floor(panel(0, 0, z), panel(2, 1, z), 1).floor(panel(0, 2, z), panel(2, 3, z), 1)
+        .floor(panel(3, 0, z), panel(5, 3, z), 1);
+  return with_lists(b);
+}
+
+// 20 x 20 spans of 910, 3 storeys, a wall on every edge and a floor on every panel of the
+// upper levels, foundation beams under the ground storey.
+building big() {
+  building b;
+  b.name = "BIG";
+  b.above = 3;
+  b.xspans.assign(20, 910);
+  b.yspans.assign(20, 910);
+  for (int z = 0; z <= 3; ++z)
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i < 20; ++i) {
+        if (z == 0) b.beam(x_edge(i, j, z), 1).beam(y_edge(j, i, z), 1);
+        else b.wall(x_edge(i, j, z), 1).wall(y_edge(j, i, z), 1);
+      }
+  for (int z = 1; z <= 3; ++z)
+    for (int j = 0; j < 20; ++j)
+      for (int i = 0; i < 20; ++i) b.floor(panel(i, j, z), 1);
+  return with_lists(b);
+}
+
+struct phase {
+  const char* program;
+  const char* pass;
+  double seconds = 0;
+  int64_t bytes = 0;
+};
+
+template <class F>
+phase timed(const char* program, const char* pass, F&& f) {
+  phase p{program, pass};
+  const int64_t b0 = plat_fault_counters().bytes_written;
+  const auto t0 = clock_type::now();
+  f();
+  p.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
+  p.bytes = plat_fault_counters().bytes_written - b0;
+  return p;
+}
+
+// Seconds of a plain write and read of n bytes (the baseline).
+double plain_io(const std::string& dir, int64_t n) {
+  std::vector<char> buf(static_cast<size_t>(n > 0 ? n : 1), 1);
+  const std::string path = dir + "/plain.dat";
+  const auto t0 = clock_type::now();
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(buf.data(), 1, buf.size(), f);
+  std::fflush(f);
+  std::fclose(f);
+  f = std::fopen(path.c_str(), "rb");
+  if (f) {
+    if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) std::printf("short read\n");
+    std::fclose(f);
+  }
+  const double s = std::chrono::duration<double>(clock_type::now() - t0).count();
+  std::filesystem::remove(path);
+  return s;
+}
+
+int road(const char* title, const building& b, int16_t slot, const std::string& dir) {
+  if (std::string e = make_project(b, slot); !e.empty()) {
+    std::printf("%s: %s\n", title, e.c_str());
+    return 1;
+  }
+  wfc_project_set(slot);
+  plat_fault_clear();
+  std::vector<phase> ph;
+  int load = LOAD_OK, found = 0;
+  ph.push_back(timed("KOBU", "input load", [&] { load = project_load(); }));
+  if (load != LOAD_OK) {
+    std::printf("%s: the project does not load\n", title);
+    return 1;
+  }
+  ph.push_back(timed("KOBU", "data check", [&] { found = data_check(0); }));
+  ph.push_back(timed("KOBU", "model save", [] { model_save(); }));
+  model_free();
+  wfc_closeall();
+  plan_state* p = nullptr;
+  ph.push_back(timed("kobuplan", "load", [&] { grid_load(); p = &plan(); }));
+  ph.push_back(timed("kobuplan", "opening division", [] { plan_pass_run(PASS_WJ_KSET); grid_save(); }));
+  ph.push_back(timed("kobuplan", "wall division", [] {
+    wall_split();
+    plan_pass_run(PASS_KICNT_BUILD);
+    grid_save();
+  }));
+  ph.push_back(timed("kobuplan", "placement data", [] { plan_pass_run(PASS_PLACEMENT_DATA); }));
+  ph.push_back(timed("kobuplan", "floor division x3", [&] {
+    for (int16_t i = 0; i < 3; ++i) {
+      p->floor_pass = i;
+      wfc_env.err_suppress = i > 0 ? 1 : 0;
+      plan_pass_run(PASS_WJ_MAIN);
+      plan_pass_run(PASS_FLOOR_LOAD_PASS);
+    }
+    wfc_env.err_suppress = 0;
+    grid_save();
+  }));
+  const int32_t elements = wfc_rcnt(WF_WL_ELM);
+  plan_reset();
+  wfc_closeall();
+  // The engine's first stage on a generated model, as its Computation dialog runs it.
+  wfc_project_set(slot);
+  const auto ccpm_before = wfc_read_all<ccpm_rec>(WF_CCPM);
+  const bool generated = !ccpm_before.empty() && (ccpm_before[0].done & CCPM_FLOORS);
+  wfc_closeall();
+  const char* stage0 = "not run: the model generation did not complete";
+  if (generated) {
+    ph.push_back(timed("kobuwork", "stage 0", [] {
+      if (calc_seg_load() != 0) return;
+      int16_t ticks[CALC_STAGES] = {1};
+      calc_stage_run(0, 0, ticks);
+      grid_free();
+      wfc_closeall();
+    }));
+    wfc_project_set(slot);
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+    stage0 = !ccpm.empty() && (ccpm[0].done & CCPM_LOADS) ? nullptr : "not built (WCOMP.LOG)";
+    wfc_closeall();
+  }
+
+  double total = 0;
+  int64_t bytes = 0;
+  std::printf("\n%s (%d findings of the check, %d elements)\n", title, found, elements);
+  std::printf("  %-9s %-18s %10s %12s\n", "program", "pass", "ms", "bytes");
+  for (const phase& x : ph) {
+    std::printf("  %-9s %-18s %10.2f %12lld\n", x.program, x.pass, x.seconds * 1e3,
+                static_cast<long long>(x.bytes));
+    total += x.seconds;
+    bytes += x.bytes;
+  }
+  if (stage0) std::printf("  %-9s %-18s %s\n", "kobuwork", "stage 0", stage0);
+  const double io = plain_io(dir, bytes);
+  std::printf("  road %.2f ms, %lld bytes of work files written; a plain write and read of them "
+              "(baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
+              total * 1e3, static_cast<long long>(bytes), io * 1e3, total > 0 ? 100.0 * io / total : 0.0,
+              io > 0 ? total / io : 0.0);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
+  const std::string dir = scratch_project();
+  if (dir.empty()) return 1;
+  // The builder's installation (C:\KOBU, data root C:\DATA) in the scratch root.
+  if (std::string e = install_layout(); !e.empty()) {
+    std::printf("%s\n", e.c_str());
+    return 1;
+  }
+  plan_bind_all();
+  calc_entries_bind();
+  int rc = road("sample 3: 2 storeys, 6 x 4 spans", sample3(), 2, dir);
+  rc |= road("20 x 20 spans, 3 storeys", big(), 3, dir);
+  return rc;
+}

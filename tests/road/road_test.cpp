@@ -1,0 +1,232 @@
+// The road of one calculation on the sample buildings, through the installed programs: the
+// suite is installed into a fresh root folder, the main job has the input program enter the
+// sample, check it (command 52) and calculate it (command 53: model generation and engine),
+// and the project's work files are compared with what the sample describes: the members
+// entered, a clean check, the completion bits of the stages that ran, the floor areas
+// against the areas computed by hand from the sample's spans, and vertical equilibrium at
+// every level once the engine's first stage has run.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/model/model.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
+#include "platform/plat_text.h"
+#include "tests/support/temp_root.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a sample enters, by lattice level (level 0 the ground).
+struct sample {
+  const char* script;
+  int levels;
+  std::vector<int> walls, openings, beams;  // edges carrying each, per level
+  std::vector<double> area;                 // floor area per level, m2, by hand
+};
+
+// Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the floor of
+// level 1: 3.64 x 2.73 = 9.9372 m2.
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {0, 9.9372}};
+// Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
+// = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
+// 7.28 x 6.37 = 46.3736 m2 on levels 1 and 2.
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {0, 46.3736, 46.3736}};
+
+int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
+  std::vector<std::string> env = extra_env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool contains(const std::string& text, const char* utf8) { return text.find(sj(utf8)) != std::string::npos; }
+
+class Road : public ::testing::Test {
+ protected:
+  // Install the suite, run the main job on the sample; its output.
+  void run_road(const sample& s) {
+    const std::string inst = root.host() + "/c/KOBU";
+    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    const std::string out = root.host() + "/job.txt";
+    const int rc = spawn({inst + "/kobujob", inst + "/samples/" + s.script},
+                         {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"}, out);
+    job = kobu_test::TempRoot::read_file(out);
+    ASSERT_EQ(rc, 0) << job;
+    ASSERT_EQ(wfc_ini_read(), 0);
+    ASSERT_EQ(wfc_project_set(1), 0);
+    plan_log = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WJIDO.LOG"));
+    work_log = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG"));
+  }
+
+  // The members and floor regions of the saved model against the sample.
+  void check_entered(const sample& s) {
+    model_state m{};
+    wkibo_rec kibo{};
+    const char* no_memory = nullptr;
+    ASSERT_EQ(model_load(m, kibo, &no_memory), "");
+    const grid_lattice g = lattice_of(m.rcnt);
+    ASSERT_EQ(g.nz, s.levels);
+    std::vector<int> walls(g.nz), openings(g.nz), beams(g.nz);
+    std::vector<double> area(g.nz);
+    for (int z = 0; z < g.nz; ++z)
+      for (int y = 0; y < g.ny2; ++y)
+        for (int x = 0; x < g.nx2; ++x) {
+          const idseg_rec& c = *model_cell(m, x, y, z);
+          if (c.kind == CELL_EDGE) {
+            walls[z] += (c.flags & EDGE_WALL) ? 1 : 0;
+            openings[z] += (c.flags & EDGE_OPENING) ? 1 : 0;
+            beams[z] += (c.flags & EDGE_BEAM) ? 1 : 0;
+          }
+          if (c.kind != CELL_PANEL || !(c.flags & PANEL_FLOOR)) continue;
+          // A region from its origin panel to its far-corner panel: the nodes at its corners.
+          const sseg_rec& r = m.sseg[c.index];
+          const idseg_rec* lo = model_cell(m, x - 1, y - 1, z);
+          const idseg_rec* hi = model_cell(m, r.far_x + 1, r.far_y + 1, z);
+          ASSERT_TRUE(lo && hi && lo->kind == CELL_NODE && hi->kind == CELL_NODE) << x << " " << y << " " << z;
+          const pseg_rec& a = m.pseg[lo->index];
+          const pseg_rec& b = m.pseg[hi->index];
+          area[z] += (double(b.x) - a.x) * (double(b.y) - a.y) / 1e6;
+        }
+    model_release(m);
+    EXPECT_EQ(walls, s.walls);
+    EXPECT_EQ(openings, s.openings);
+    EXPECT_EQ(beams, s.beams);
+    for (int z = 0; z < g.nz; ++z) EXPECT_NEAR(area[z], s.area[z], 1e-9) << "level " << z;
+  }
+
+  void check_clean() {
+    int findings = 0;
+    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL))
+      if (c.severity == 1 || c.severity == 2) ++findings;
+    EXPECT_EQ(findings, 0);
+    char dir[160];
+    ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+    const std::string report = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CHECK.TXT"));
+    EXPECT_TRUE(contains(report, "エラーはありません")) << plat_cp932_to_utf8(report);
+  }
+
+  // The completion bits against the run logs: a bit is set exactly when its stage ran whole.
+  int32_t check_bits() {
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+    EXPECT_EQ(ccpm.size(), 1u);
+    const int32_t done = ccpm.empty() ? 0 : ccpm[0].done;
+    EXPECT_TRUE(done & CCPM_WALLS) << "the wall division ran";
+    const bool floors_whole = plan_log.find("not built") == std::string::npos;
+    EXPECT_EQ((done & CCPM_FLOORS) != 0, floors_whole) << plat_cp932_to_utf8(plan_log);
+    if (!(done & CCPM_FLOORS))
+      EXPECT_TRUE(contains(work_log, "自動処理を実行してません")) << "the engine refuses an ungenerated model";
+    // The engine's stages run on a generated model only, and every later stage after the
+    // first (some of the later ones only when ticked, so no order among those is implied).
+    const int32_t stages = done & CCPM_ALL & ~(CCPM_WALLS | CCPM_FLOORS);
+    if (stages) EXPECT_TRUE(done & CCPM_FLOORS);
+    if (stages & ~CCPM_LOADS) EXPECT_TRUE(done & CCPM_LOADS);
+    return done;
+  }
+
+  // Stage 0: the storey table's floor areas and the axial forces.
+  void check_stage0(const sample& s) {
+    const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
+    ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
+    for (int z = 0; z < s.levels; ++z)
+      if (s.area[z] > 0) EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
+    // The loads entered on the members at or above a level equal the axial forces of the
+    // columns of that level. The entered loads are read where the axial transfer does not
+    // add to them: the own weights of the wall columns, the floor, roof and special loads of
+    // the floor passes (KW_KJCW, KW_KJGW: the transfer adds what a girder sends to a column
+    // into the column's B_D, S_K, YS_K and T_K), and the girders' own-weight and wall-weight
+    // rows of end shears. These loads hang down, so neither end's reaction is negative: the
+    // sum of the shears' sizes is the load (end 0 of a span holds minus its reaction, the
+    // root of a cantilever on end 0 the reaction itself).
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
+    const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
+    const auto kjgw = wfc_read_all<kjgw_rec>(WF_KW_KJGW);
+    ASSERT_FALSE(kjc.empty());
+    ASSERT_EQ(kjcw.size(), kjc.size());
+    ASSERT_EQ(kjgw.size(), kjg.size());
+    // Where snow lies long, its long-term share is a long-term load.
+    const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+    const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
+    int top = 0, bottom = kjc[0].head.level;
+    for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
+    for (int level = bottom; level <= top; ++level) {
+      double entered = 0, axial = 0, scale = 0;
+      auto enter = [&](double w) { entered += w, scale += std::fabs(w); };
+      for (size_t i = 0; i < kjc.size(); ++i) {
+        const kw_kjc_rec& c = kjc[i];
+        if (c.head.level == level) axial += c.N_T;
+        if (c.head.level < level) continue;
+        const kjcw_rec& w = kjcw[i];
+        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
+      }
+      for (size_t i = 0; i < kjg.size(); ++i) {
+        const kw_kjg_rec& g = kjg[i];
+        if (g.head.level < level) continue;
+        const kjgw_rec& w = kjgw[i];
+        for (int e = 0; e < 2; ++e)
+          enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]));
+        enter(std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]));
+        enter(std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]));
+      }
+      EXPECT_GT(entered, 0) << "level " << level;
+      EXPECT_NEAR(axial, entered, 1e-5 * scale) << "level " << level;
+    }
+  }
+
+  void road(const sample& s) {
+    ASSERT_NO_FATAL_FAILURE(run_road(s));
+    ASSERT_NO_FATAL_FAILURE(check_entered(s));
+    ASSERT_NO_FATAL_FAILURE(check_clean());
+    const int32_t done = check_bits();
+    wfc_closeall();
+    if (!(done & CCPM_FLOORS))
+      GTEST_SKIP() << "the model generation's floor division did not complete (its passes not built), so "
+                      "the engine's stage 0 (荷重軸力計算) could not run: floor areas of the engine and "
+                      "equilibrium not checked";
+    if (!(done & CCPM_LOADS))
+      GTEST_SKIP() << "the engine's stage 0 (荷重軸力計算) did not run (not built): floor areas of the engine "
+                      "and equilibrium not checked";
+    ASSERT_EQ(wfc_project_set(1), 0);
+    check_stage0(s);
+    wfc_closeall();
+  }
+
+  kobu_test::TempRoot root;
+  std::string job, plan_log, work_log;
+};
+
+TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
+TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
+
+}  // namespace
