@@ -19,6 +19,7 @@
 #include "engine/control/driver.h"
 #include "input/check/check.h"
 #include "input/shell/shell.h"
+#include "input/tables/tables.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_file.h"
 #include "tests/support/building.h"
@@ -131,6 +132,14 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
     return 1;
   }
   wfc_project_set(slot);
+  // The storey list and the per-storey records, as the input program makes them for a new
+  // model (the engine's first stage reads them).
+  if (wekst_rebuild() != 0 || kai_names_sync() != 0 || kaibetsu_reset() != 0) {
+    std::printf("%s: the storey records cannot be made\n", title);
+    return 1;
+  }
+  wfc_closeall();
+  wfc_project_set(slot);
   plat_fault_clear();
   std::vector<phase> ph;
   int load = LOAD_OK, found = 0;
@@ -146,9 +155,12 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   plan_state* p = nullptr;
   ph.push_back(timed("kobuplan", "load", [&] { grid_load(); p = &plan(); }));
   ph.push_back(timed("kobuplan", "opening division", [] { plan_pass_run(PASS_WJ_KSET); grid_save(); }));
-  ph.push_back(timed("kobuplan", "wall division", [] {
+  // The completion bits as the generation driver sets them: walls after a whole wall
+  // division, floors after whole floor passes on whole walls.
+  ph.push_back(timed("kobuplan", "wall division", [&] {
     wall_split();
     plan_pass_run(PASS_KICNT_BUILD);
+    if (!p->wall_incomplete) g_model.ccpm.done |= CCPM_WALLS;
     grid_save();
   }));
   ph.push_back(timed("kobuplan", "placement data", [] { plan_pass_run(PASS_PLACEMENT_DATA); }));
@@ -160,6 +172,7 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
       plan_pass_run(PASS_FLOOR_LOAD_PASS);
     }
     wfc_env.err_suppress = 0;
+    if (!p->floor_incomplete && !p->wall_incomplete) g_model.ccpm.done |= CCPM_FLOORS;
     grid_save();
   }));
   const int32_t elements = wfc_rcnt(WF_WL_ELM);
