@@ -210,13 +210,13 @@ class Road : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(check_clean());
     const int32_t done = check_bits();
     wfc_closeall();
-    if (!(done & CCPM_FLOORS))
-      GTEST_SKIP() << "the model generation's floor division did not complete (its passes not built), so "
-                      "the engine's stage 0 (荷重軸力計算) could not run: floor areas of the engine and "
-                      "equilibrium not checked";
-    if (!(done & CCPM_LOADS))
-      GTEST_SKIP() << "the engine's stage 0 (荷重軸力計算) did not run (not built): floor areas of the engine "
-                      "and equilibrium not checked";
+    // The model is generated whole and the engine's first stage runs whole on it.
+    ASSERT_TRUE(done & CCPM_FLOORS) << "the model generation's floor division did not complete\n"
+                                    << plat_cp932_to_utf8(plan_log);
+    ASSERT_TRUE(done & CCPM_LOADS) << "the engine's stage 0 (荷重軸力計算) did not run\n"
+                                   << plat_cp932_to_utf8(work_log);
+    ASSERT_TRUE(done & CCPM_AXIAL) << "the axial transfer of stage 0 did not complete\n"
+                                   << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
     wfc_closeall();
