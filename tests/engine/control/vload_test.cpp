@@ -507,7 +507,9 @@ TEST_F(VLoad, TotalFloorAreaWarnings) {
     EXPECT_NEAR(calc_tables().stor[1].si, area, 1e-4);
     EXPECT_EQ(warn_record().rec.flag[65], c.warning == 65 ? 1 : 0);
     EXPECT_EQ(warn_record().rec.flag[9], c.warning == 9 ? 1 : 0);
-    if (c.warning) EXPECT_NEAR(warn_get(c.warning), area, 1e-4);
+    if (c.warning) {
+      EXPECT_NEAR(warn_get(c.warning), area, 1e-4);
+    }
     warn_reset();
   }
 }
