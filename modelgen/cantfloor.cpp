@@ -19,14 +19,6 @@ enum { WARN_TIP_LOAD = 20 };
 
 bool g_loaded;  // a piece of the running cantilever floor went to the solver
 
-// The element of an edge cell for the member-load module: nullptr, quietly, for any cell
-// that is not an edge of the lattice.
-elm_rec* element_of(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_EDGE) return nullptr;
-  return ELMI(x, y, z);
-}
-
 // Every piece is drawn in SLC; a wall column, and a cantilever beam loaded itself, keep the
 // floor-list entry of the floor on their loaded side.
 void on_piece(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side, int16_t slist) {
@@ -81,6 +73,4 @@ void cantfloor_bind() {
   s.cant_floor = cantilever_floor;
   s.special_load = plan_toku_load_dist;
   floordiv_set_steps(s);
-  memload_set_model({element_of});
-  memload_set_warn(warn_set);
 }

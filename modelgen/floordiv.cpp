@@ -6,10 +6,12 @@
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/memload.h"
+#include "engine/control/warn.h"
 #include "engine/memload/chkrsl.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/loadfiles.h"
 #include "engine/memload/outline.h"
+#include "engine/memload/special.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_text.h"
 
@@ -62,6 +64,14 @@ void write_set(int file, const void* recs, int32_t n) {
 }
 
 int wj_main_pass() { return WJ_MAIN(plan().floor_pass); }
+
+// The element of an edge cell for the member-load module: nullptr, quietly, for any cell
+// that is not an edge of the lattice.
+elm_rec* element_of(int x, int y, int z) {
+  const idseg_rec* c = plan_cell(x, y, z);
+  if (!c || c->kind != CELL_EDGE) return nullptr;
+  return ELMI(x, y, z);
+}
 
 }  // namespace
 
@@ -220,4 +230,10 @@ int chkrsl_put(int16_t code, const int16_t* cell, uint8_t severity, int16_t coun
   return severity == 2 ? 1 : 0;
 }
 
-void floordiv_bind() { plan_pass_bind(PASS_WJ_MAIN, wj_main_pass); }
+void floordiv_bind() {
+  plan_pass_bind(PASS_WJ_MAIN, wj_main_pass);
+  // The floor steps and the roof pass reach the elements and the warnings record through
+  // the member-load module.
+  memload_set_model({element_of});
+  memload_set_warn(warn_set);
+}

@@ -24,15 +24,6 @@ constexpr double kAreaTol = 0.005;
 enum { MAX_POINTS = 992 };
 constexpr int16_t CHK_SPLIT = 53, CHK_OPEN = 61;
 
-// The element of an edge cell for the member-load geometry, without ELMI's messages.
-elm_rec* plan_elms(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  const plan_state& p = plan();
-  if (!c || c->kind != CELL_EDGE || !p.elm || c->element < 0 || c->element >= p.elm_count)
-    return nullptr;
-  return &p.elm[c->element];
-}
-
 const el_a* piece_at(int b, int area, int edge) {
   if (b < 0 || b >= LA_REGIONS || area < 0 || area >= LA_SIDES || edge < 0 || edge >= LA_PIECES)
     return nullptr;
@@ -245,5 +236,4 @@ void floorsplit_bind() {
   floordiv_steps s = floordiv_set_steps(floordiv_steps{});
   s.floor_split = floor_split;
   floordiv_set_steps(s);
-  memload_set_model({plan_elms});
 }

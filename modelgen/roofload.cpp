@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "common/model/model.h"
-#include "engine/control/warn.h"
 #include "engine/memload/chkrsl.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/roofload.h"
-#include "engine/memload/special.h"
 #include "modelgen/floordiv.h"
 #include "modelgen/modelgen.h"
 
@@ -74,5 +72,4 @@ int floor_load_pass(int pass) {
 
 void roofload_bind() {
   plan_pass_bind(PASS_FLOOR_LOAD_PASS, floor_load_pass_entry);
-  memload_set_warn(warn_set);
 }

@@ -73,6 +73,7 @@ class CantFloor : public Plan {
     make(b);
     walldiv_bind();
     gen3_bind();
+    floordiv_bind();
     cantfloor_bind();
     load();
     WJ_KSET();

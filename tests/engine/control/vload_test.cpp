@@ -284,7 +284,8 @@ TEST_F(VLoad, BeamListFinishWeightFollowsTheSectionOfEachCall) {
 }
 
 // A waist wall part on a wall beam of edge (2, 1, 1) (2 m, wall weight 2 kN/m2) over the
-// members of the element below. Unit coefficients: upper part 0.3 + 0.3, lower 0.7 + 0.7.
+// members of the element below. Unit coefficients: the upper portion 0.3 + 0.3, the lower
+// portion 0.7 + 0.7.
 Model handover(int mode, int lower_column_len, bool lower_girder) {
   Model m;
   m.b.kicnt.count[KICNT_GIRDERS] = lower_girder ? 2 : 1;
@@ -330,7 +331,7 @@ TEST_F(VLoad, WallWeightHandOverModes) {
     float wall[2], hand[2]; // the wall beam's own record
     float C[2], M, d;
   };
-  // Mode 1: lower part 1.4 x 2 down, upper part with bending; 2: everything at the ends
+  // Mode 1: the lower portion 1.4 x 2 down, the upper one with bending; 2: everything at the ends
   // without bending; 3: everything down; 4: everything with bending.
   const Case cases[] = {
       {1, 2.8f, {0.6f, 0.6f}, {0, 0}, {-0.2f, 0.2f}, 0.3f, 0.4f},
