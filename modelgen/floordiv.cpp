@@ -146,6 +146,13 @@ int WJ_MAIN(int pass) {
     return 0;
   }
   plan().floor_pass = static_cast<int16_t>(pass);
+  // Counts the member-load files cannot hold (logged by ml_kicnt) stop the floor division:
+  // no pass distributes, and the floors stay incomplete.
+  int32_t nc, ng;
+  if (ml_kicnt(nc, ng) != 0) {
+    plan().floor_incomplete = true;
+    return -1;
+  }
   std::memset(g_unbound_logged, 0, sizeof g_unbound_logged);
   wfc_clear(WF_SLC);
   wfc_clear(files.column);

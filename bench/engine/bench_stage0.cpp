@@ -1,9 +1,11 @@
 // The loads of the engine's first stage (storey codes, floor areas, wall spacing and the
-// vertical loads of the three sets) on a generated 10 x 10-span 3-storey model and a 30 x 30-
-// span 4-storey one with a bearing wall on every inner edge, against a plain read and write of
-// the member-load records of the same model in the same run (the stage's time in units of one
-// read and write of every member's record). Reports the members and the growth of the time per member from the small to the
-// large model.
+// vertical loads of the three sets) on a generated 10 x 10-span 3-storey model with a bearing
+// wall on every edge and a 30 x 30-span 4-storey one with bearing walls on every 5th grid line
+// (within the member-load files' capacities), against a plain read and write of the
+// member-load records of the same model in the same run (the stage's time in units of one
+// read and write of every member's record). Reports the members and the growth of the time
+// per member from the small to the large model. A model that cannot be made, generated or
+// loaded ends the benchmark with its reason.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/setup_check.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
@@ -40,48 +43,60 @@ std::map<int64_t, double> g_members;
 int storeys_of(int64_t spans) { return spans == 10 ? 3 : 4; }
 
 // Project 1 generated from a building of spans x spans spans of 910 mm with a bearing wall
-// (0.5 kN/m2 of finishes) on every edge of every storey, made by the test-support builder.
+// (0.5 kN/m2 of finishes) on the edges of every storey's grid lines (every line of the small
+// model, every 5th of the large one), made by the test-support builder.
 void make(int64_t spans) {
   // The root is removed when the process ends.
   static kobu_test::TempRoot root;
-  static const bool ready = (kobu_test::install_layout(), plan_bind_all(), true);
-  (void)ready;
+  static const std::string layout = (plan_bind_all(), kobu_test::install_layout());
+  bench_require(layout.empty(), "installation layout: " + layout);
   if (g_made == spans) return;
   kobu_test::building b;
   b.above = storeys_of(spans);
   b.masters = true;
   b.xspans.assign(static_cast<size_t>(spans), 910);
   b.yspans.assign(static_cast<size_t>(spans), 910);
-  const int n = static_cast<int>(spans);
+  const int n = static_cast<int>(spans), every = spans == 10 ? 1 : 5;
   for (int z = 1; z <= b.above; ++z)
     for (int i = 0; i <= n; ++i)
       for (int j = 0; j <= n; ++j) {
-        if (i < n) b.wall(kobu_test::x_edge(i, j, z));
-        if (j < n) b.wall(kobu_test::y_edge(i, j, z));
+        if (i < n && j % every == 0) b.wall(kobu_test::x_edge(i, j, z));
+        if (j < n && i % every == 0) b.wall(kobu_test::y_edge(i, j, z));
       }
   elms_free();
   calc_model_reset();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
-  if (kobu_test::make_project(b, 1) != "") return;
-  wfc_project_set(1);
+  const std::string name = std::to_string(spans) + " x " + std::to_string(spans) + " model: ";
+  const std::string made = kobu_test::make_project(b, 1);
+  bench_require(made.empty(), name + made);
+  bench_require(wfc_project_set(1) == 0, name + "project 1 cannot be chosen");
   wlist_rec w{};
   w.kind = 1;
   w.position = 1;
   w.layers = 1;
   w.layer_weight = 500;
-  wfc_writ(WF_WLIST, 0, 1, &w);
-  wekst_rebuild();
-  kai_names_sync();
-  kaibetsu_reset();
+  bench_require(wfc_writ(WF_WLIST, 0, 1, &w) >= 0, name + "WLIST cannot be written");
+  bench_require(wekst_rebuild() == 0 && kai_names_sync() == 0 && kaibetsu_reset() == 0,
+                name + "the storey records cannot be made");
   wfc_closeall();
   plan_run();
   wfc_project_set(1);
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+  bench_require(!ccpm.empty() && (ccpm[0].done & CCPM_FLOORS),
+                name + "the model generation did not complete (WJIDO.LOG)");
   calc_model().project = 1;
-  calc_seg_load();
-  stor_load(0);
-  elms_load();
+  bench_require(calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
+                name + "the engine cannot load the model (WCOMP.LOG)");
   const kicnt_rec& k = calc_tables().kicnt;
   g_members[spans] = static_cast<double>(k.count[KICNT_COLUMNS] + k.count[KICNT_GIRDERS]);
+  bench_require(g_members[spans] > 0, name + "no member loads");
+  bench_require(kj_files_init() == 0, name + "the member-load files cannot be made");
+  // One run of the stage outside the timing: it must succeed.
+  const calc_run run{};
+  warn_stage_clear(2);
+  vload_reset();
+  bench_require(stage0_prep(run) == 0 && stage0_loads(run) == 0,
+                name + "the stage's loads fail (WCOMP.LOG)");
   g_made = spans;
 }
 

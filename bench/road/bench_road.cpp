@@ -1,10 +1,13 @@
 // The road of one calculation, timed by program and pass, on sample 3 (the family house of
 // samples/sample3.txt, made here with the test builder: the same spans, walls, openings,
-// beams and floors) and on a 20 x 20-span 3-storey building with a wall on every edge:
+// beams and floors) and on a 20 x 20-span 3-storey building with walls on every 5th grid line:
 // the input program's load, its data check, the model generation's passes and the engine's
 // first stage. For each it prints the wall time, the bytes of work files written and the
 // share of the time a plain write and read of those bytes takes (the baseline, measured in
-// the same run), and the ratio of the road's time to that baseline.
+// the same run), and the ratio of the road's time to that baseline. A third building, 20 x 20
+// spans with a wall on every edge, has more wall columns than the member-load files hold: its
+// floor division must stop with the count message and leave the floors incomplete.
+// Exit code 2 when a road cannot be set up or does not end as it must.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,16 +71,16 @@ building sample3() {
   return with_lists(b);
 }
 
-// 20 x 20 spans of 910, 3 storeys, a wall on every edge and a floor on every panel of the
-// upper levels, foundation beams under the ground storey.
-building big() {
+// 20 x 20 spans of 910, 3 storeys, walls on every edge of every `every`-th grid line and a
+// floor on every panel of the upper levels, foundation beams under the ground storey.
+building big(int every) {
   building b;
-  b.name = "BIG";
+  b.name = every == 1 ? "FULL" : "BIG";
   b.above = 3;
   b.xspans.assign(20, 910);
   b.yspans.assign(20, 910);
   for (int z = 0; z <= 3; ++z)
-    for (int j = 0; j <= 20; ++j)
+    for (int j = 0; j <= 20; j += every)
       for (int i = 0; i < 20; ++i) {
         if (z == 0) b.beam(x_edge(i, j, z), 1).beam(y_edge(j, i, z), 1);
         else b.wall(x_edge(i, j, z), 1).wall(y_edge(j, i, z), 1);
@@ -126,11 +129,24 @@ double plain_io(const std::string& dir, int64_t n) {
   return s;
 }
 
-int road(const char* title, const building& b, int16_t slot, const std::string& dir) {
+// The run log of this process (the installation's WCOMP.LOG).
+std::string run_log() {
+  char inst[128];
+  wfc_install_dir(inst, sizeof inst);
+  std::string text;
+  plat_file_read_all(std::string(inst) + "\\WCOMP.LOG", text);
+  return text;
+}
+
+// The road of building b in project slot. past_capacity: the building's counts are beyond the
+// member-load files, so that the floor division must stop. 0 when the road ended as it must.
+int road(const char* title, const building& b, int16_t slot, const std::string& dir,
+         bool past_capacity = false) {
   if (std::string e = make_project(b, slot); !e.empty()) {
     std::printf("%s: %s\n", title, e.c_str());
     return 1;
   }
+  const size_t log0 = run_log().size();
   wfc_project_set(slot);
   // The storey list and the per-storey records, as the input program makes them for a new
   // model (the engine's first stage reads them).
@@ -176,6 +192,7 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
     grid_save();
   }));
   const int32_t elements = wfc_rcnt(WF_WL_ELM);
+  const std::string runlog = run_log().substr(log0);
   plan_reset();
   wfc_closeall();
   // The engine's first stage on a generated model, as its Computation dialog runs it.
@@ -214,6 +231,17 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
               "(baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
               total * 1e3, static_cast<long long>(bytes), io * 1e3, total > 0 ? 100.0 * io / total : 0.0,
               io > 0 ? total / io : 0.0);
+  if (past_capacity) {
+    const size_t at = runlog.find("KICNT counts");
+    if (generated || at == std::string::npos) {
+      std::printf("  the counts beyond the member-load files did not stop the floor division\n");
+      return 1;
+    }
+    std::printf("  stopped as it must: %s", runlog.substr(at, runlog.find('\n', at) + 1 - at).c_str());
+  } else if (!generated || stage0) {
+    std::printf("  the road did not complete\n");
+    return 1;
+  }
   return 0;
 }
 
@@ -231,6 +259,8 @@ int main() {
   plan_bind_all();
   calc_entries_bind();
   int rc = road("sample 3: 2 storeys, 6 x 4 spans", sample3(), 2, dir);
-  rc |= road("20 x 20 spans, 3 storeys", big(), 3, dir);
-  return rc;
+  rc |= road("20 x 20 spans, 3 storeys, walls on every 5th line", big(5), 3, dir);
+  rc |= road("20 x 20 spans, 3 storeys, walls on every line (past the capacities)", big(1), 4,
+             dir, true);
+  return rc ? 2 : 0;
 }

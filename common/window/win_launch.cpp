@@ -1,5 +1,6 @@
 #include "common/window/win_launch.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,26 @@ void drain_own_messages() {
   while (plat_peek_message(m, false)) win_get_event(&ev);
 }
 
+// A program that has given its finish signal is still closing its files: wait for its end
+// (the launcher's windows kept serviced), so that the launcher reads no file half-closed and
+// no ended child is left unreaped. A program that has not ended after kCloseWait goes on
+// by itself (a run log line says so); it is reaped at the next start or event.
+constexpr std::chrono::seconds kCloseWait{60};
+
+void wait_for_end(long pid, const char* cmd_line) {
+  using clock = std::chrono::steady_clock;
+  const auto until = clock::now() + kCloseWait;
+  int status = 0;
+  for (auto now = clock::now(); now < until; now = clock::now()) {
+    drain_own_messages();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    const int ms = left < 200 ? static_cast<int>(left) : 200;
+    if (plat_child_wait(pid, plat_clip_sequence(), ms, &status) == plat_wake::exited) return;
+  }
+  comp_logf("[%s] has not ended %d s after its finish signal\n", cmd_line,
+            static_cast<int>(kCloseWait.count()));
+}
+
 }  // namespace
 
 int exec_wait(const char* cmd_line) {
@@ -59,7 +80,10 @@ int exec_wait(const char* cmd_line) {
   for (;;) {
     drain_own_messages();
     seq = plat_clip_sequence();
-    if (finish_signal_from(pid)) return 0;
+    if (finish_signal_from(pid)) {
+      wait_for_end(pid, cmd_line ? cmd_line : "");
+      return 0;
+    }
     int status = 0;
     if (plat_child_wait(pid, seq, -1, &status) != plat_wake::exited) continue;
     if (finish_signal_from(pid) || plat_status_ok(status)) return 0;

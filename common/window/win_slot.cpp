@@ -8,6 +8,7 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_display.h"
 #include "common/window/win_surface.h"
+#include "platform/plat_process.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_x11.h"
@@ -266,6 +267,8 @@ intptr_t win_get_event(win_event_rec* ev) {
   plat_msg m;
   bool got = plat_get_message(m, "win_get_event");
   g_last = m;
+  // Programs started without waiting (the text viewer, the viewer) are reaped once ended.
+  plat_reap_children();
   if (!got) {
     if (g_event_cb) g_event_cb(ev);
     return 0;

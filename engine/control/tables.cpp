@@ -122,6 +122,26 @@ int zero_fill(const int files[3], int32_t count, size_t size, const char* fail) 
 const int kGirderFiles[3] = {WF_KW_KJG, WF_KW_KJGB, WF_KW_KJGJ};
 const int kColumnFiles[3] = {WF_KW_KJC, WF_KW_KJCB, WF_KW_KJCJ};
 
+// Largest record count of work file n: its catalogued capacity, at most kMaxLoadRecords.
+int32_t load_capacity(int n) {
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  return e && e->capacity < kMaxLoadRecords ? e->capacity : kMaxLoadRecords;
+}
+
+}  // namespace
+
+bool load_counts_fit(int32_t columns, int32_t girders) {
+  // Every set's files have the capacities of the plain set.
+  if (columns >= 0 && columns <= load_capacity(WF_KW_KJC) && girders >= 0 &&
+      girders <= load_capacity(WF_KW_KJG))
+    return true;
+  err_regist(7001, -1, -1, -1);
+  comp_logf("KICNT Count Error(%d,%d)\n", columns, girders);
+  return false;
+}
+
+namespace {
+
 // Label head of a member of cell (x, y, z): direction flag and grid-line index of the cell.
 kj_label_head label_head(int x, int y, int z, int sub) {
   kj_label_head h{};
@@ -245,10 +265,7 @@ int kj_files_init() {
     wfc_clear(n);
   const int32_t girders = g_tables.kicnt.count[KICNT_GIRDERS];
   const int32_t columns = g_tables.kicnt.count[KICNT_COLUMNS];
-  if (girders < 0 || girders > kMaxLoadRecords || columns < 0 || columns > kMaxLoadRecords) {
-    comp_logf("KICNT Count Error(%d,%d)\n", columns, girders);
-    return -1;
-  }
+  if (!load_counts_fit(columns, girders)) return -1;
   if (zero_fill(kGirderFiles, girders, KW_KJG_SIZE, "ge malloc error\n") != 0) return -1;
   if (zero_fill(kColumnFiles, columns, KW_KJC_SIZE, "ce malloc error\n") != 0) return -1;
 

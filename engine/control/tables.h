@@ -28,6 +28,10 @@ int elms_free();
 // Stage 0: recreates the member-load result files with one labelled zero record per load
 // record number, and the grid-point load file. 0 or -1 (error 7000).
 int kj_files_init();
+// The member-load counts of KICNT fit the member-load files (their capacities: 3200 columns,
+// 32000 girders); otherwise false with "KICNT Count Error(columns,girders)" logged and error
+// 7001 registered: the stage stops there.
+bool load_counts_fit(int32_t columns, int32_t girders);
 // Writes back KICNT, WL_ELM, GL_ELM, KW_STOR and CCPM, in this order; returns 0, -1 when a
 // write failed (each failure is logged).
 int calc_state_save();

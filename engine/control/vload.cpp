@@ -571,13 +571,11 @@ int kj_calc(int16_t type) {
     wfc_clear(WF_KW_KJG2);
     wfc_clear(WF_KW_KJC2);
     const kicnt_rec& k = calc_tables().kicnt;
-    // A failed initialisation is logged; the calculation goes on over what the set holds.
+    // Counts beyond the files' capacities stop the calculation; a failed initialisation is
+    // logged and the calculation goes on over what the set holds.
+    if (!load_counts_fit(k.count[KICNT_COLUMNS], k.count[KICNT_GIRDERS])) return -1;
     auto zeroed = [](int file, int32_t n, size_t size, const char* fail) {
       if (n <= 0) return;
-      if (n > 32767) {  // load-record numbers are counted in 16 bits
-        comp_logf("KICNT Count Error(%d)\n", n);
-        return;
-      }
       try {
         const std::vector<char> z(static_cast<size_t>(n) * size);
         calc_write(file, 0, n, z.data(), size);

@@ -134,6 +134,7 @@ void memload_reset() {
   mem_free(g_ml.kjgw);
   mem_free(g_ml.kjgw_sat);
   mem_free(g_ml.ircg);
+  mem_free(g_ml.roof.images);
   g_ml = memload_state{};
   load_area_clear();
 }

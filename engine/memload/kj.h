@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -80,6 +81,17 @@ struct slab_region {
   int16_t foundation;  // non-zero during the foundation pass
 };
 
+struct yane_image;
+// The roof model of the roof passes (roofload.h): images of the floor levels the roof data
+// set holds, allocated when a set first needs them and kept for the process.
+struct roof_model_cache {
+  yane_image* images = nullptr;   // `floors` floor levels
+  int floors = 0;                 // images allocated
+  int held = 0;                   // floor levels of the set as last parsed
+  std::string stamp;              // the set's stamp as last parsed or written
+  int count = -2;                 // yaned_read's result for raw; -2 none yet
+};
+
 struct ircg_rec;
 struct memload_state {
   kj_rec kj{};
@@ -96,6 +108,7 @@ struct memload_state {
   ircg_rec* ircg = nullptr;        // the IRCG table, loaded on first use
   int32_t ircg_n = 0;
   double roof_area = 0;            // module B: distributed area of the current roof item, mm2
+  roof_model_cache roof;           // the roof passes' model
 };
 
 // The one state of this process; memload_reset frees every array and clears everything

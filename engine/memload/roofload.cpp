@@ -680,25 +680,46 @@ bool yaned_stamp(std::string& out) {
 }  // namespace
 
 int roof_model_load(roof_model_cache& cache) {
-  if (!cache.images) {
-    cache.images = new (std::nothrow) yane_image[YANE_FLOORS];
-    if (!cache.images) {
+  std::string stamp;
+  if (!yaned_stamp(stamp)) {
+    cache.stamp.clear();
+    return cache.count = -1;
+  }
+  if (cache.count != -2 && stamp == cache.stamp) return cache.count;
+  cache.stamp.clear();
+  cache.count = -2;
+  int floors = 0;
+  const int count = yaned_floors(floors);
+  if (count <= 0) {
+    // No roof (or a set that yaned_read refuses with its message): nothing to allocate.
+    for (int k = 0; k < cache.held; ++k) yane_image_clear(cache.images[k]);
+    cache.held = 0;
+    cache.count = count == 0 ? 0 : yaned_read_floors(0, nullptr);
+    if (cache.count == 0) cache.stamp = std::move(stamp);
+    return cache.count;
+  }
+  if (floors > cache.floors) {
+    // Fresh zero pages: only what the items touch costs anything.
+    auto* grown = static_cast<yane_image*>(ml_alloc(sizeof(yane_image) * size_t(floors)));
+    if (!grown) {
       comp_log("yane_image malloc error\n");
       return cache.count = -1;
     }
-    cache.count = -2;
+    mem_free(cache.images);
+    cache.images = grown;
+    cache.floors = floors;
+  } else {
+    for (int k = floors; k < cache.held; ++k) yane_image_clear(cache.images[k]);
   }
-  std::string stamp;
-  const bool ok = yaned_stamp(stamp);
-  if (ok && cache.count != -2 && stamp == cache.stamp) return cache.count;
-  cache.count = ok ? yaned_read(-1, cache.images) : -1;
-  cache.stamp = ok ? std::move(stamp) : std::string();
+  cache.held = floors;
+  cache.count = yaned_read_floors(floors, cache.images);
+  if (cache.count > 0) cache.stamp = std::move(stamp);
   return cache.count;
 }
 
 int roof_model_store(roof_model_cache& cache) {
-  if (!cache.images) return -1;
-  const int r = yaned_write(cache.images);
+  if (!cache.images && cache.held > 0) return -1;
+  const int r = yaned_write(cache.images, cache.held);
   std::string stamp;
   if (r > 0 && yaned_stamp(stamp)) {
     cache.stamp = std::move(stamp);
@@ -710,7 +731,7 @@ int roof_model_store(roof_model_cache& cache) {
 }
 
 void roof_model_free(roof_model_cache& cache) {
-  delete[] cache.images;
+  mem_free(cache.images);
   cache = roof_model_cache{};
 }
 
@@ -780,7 +801,9 @@ int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_f
   st.kjcw_n = nc;
   st.kjgw_n = ng;
 
-  roof_model_cache cache;
+  // The model's images stay for the process; each run parses the set again.
+  roof_model_cache& cache = st.roof;
+  cache.count = -2;
   const int levels = std::min<int>(lat.levels, YANE_FLOORS);
   bool added = false;
   for (int s = 0; s < levels; ++s) {
@@ -790,11 +813,11 @@ int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_f
       break;
     }
     if (r == 0) break;  // a building without a roof: its files stay as they are
+    if (s >= cache.held) break;  // no roof items on this level or above
     yane_storey_load(lat, rules, s, cache.images);
     added = true;
     if (write_back) roof_model_store(cache);
   }
-  roof_model_free(cache);
   kj_free();
   if (added) {
     store_set(column_file, c, nc);

@@ -14,6 +14,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/yaned.h"
+#include "engine/memload/kj.h"
 
 // ---- roof beams ---------------------------------------------------------------------------
 // End reactions of the roof beams of a floor level, one record per beam in the member-load
@@ -102,17 +103,14 @@ int roof_point_members(const roof_lattice& lat, const roof_rules& rules, const y
 // The roof loads of level s of the ten images `model` into the member-load arrays. 0.
 int yane_storey_load(const roof_lattice& lat, const roof_rules& rules, int s, yane_image* model);
 
-// The roof model of a pass: parsed once, and parsed again only when the set was replaced
-// (its record count, header record or last record differ from those last parsed or written).
-struct roof_model_cache {
-  yane_image* images = nullptr;   // ten floor levels
-  std::string stamp;              // the set's stamp as last parsed or written
-  int count = -2;                 // yaned_read's result for raw; -2 none yet
-};
+// The roof model of a pass (roof_model_cache, kj.h): parsed once, and parsed again only when
+// the set was replaced (its record count, header record or last record differ from those last
+// parsed or written). Images are allocated only for the floor levels the set holds.
 // The roof model into cache.images; yaned_read's result (0 no roof data, -1 not trusted).
 int roof_model_load(roof_model_cache& cache);
 // Writes cache.images back (yaned_write) and keeps the bytes written; yaned_write's result.
 int roof_model_store(roof_model_cache& cache);
+// Frees the images.
 void roof_model_free(roof_model_cache& cache);
 
 // Length (mm) of GL_ELM record rec: false when there is none.

@@ -1,5 +1,6 @@
 #include "engine/memload/yaned.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -90,34 +91,60 @@ void image_to_header(const yane_image& im, yaned_floor_hdr& h) {
   std::memcpy(h.set5, im.set5, sizeof h.set5);
 }
 
+}  // namespace
+
+void yane_image_clear(yane_image& im) {
+  for (const kind_desc& d : kKinds) {
+    const int32_t n = std::clamp<int32_t>(count_of(im, d.kind), 0, d.cap);
+    std::memset(items(im, d.kind), 0, d.size * static_cast<size_t>(n));
+  }
+  const int32_t points = std::clamp<int32_t>(point_records(std::max(im.point_count, 0)) *
+                                                 YANE_POINTS_PER_REC, 0, YANE_MAX_POINTS);
+  std::memset(static_cast<void*>(im.points), 0, sizeof(yane_point) * static_cast<size_t>(points));
+  header_to_image(yaned_floor_hdr{}, im);
+  im.strut_extra = 0;
+}
+
+namespace {
+
+// The floors a set holds: 1 + the highest floor level whose header is not all zero.
+int floors_of(const yaned_rec0& rec0) {
+  int floors = 0;
+  for (int k = 0; k < YANE_FLOORS; ++k) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&rec0.floor[k]);
+    if (std::any_of(b, b + sizeof rec0.floor[k], [](uint8_t c) { return c != 0; })) floors = k + 1;
+  }
+  return floors;
+}
+
 // The items of floor level `level` from records 1 .. count - 1 into the image's arrays, in
 // order; items beyond an array's capacity are skipped. used[k - 1] counts the items of kind k
 // copied (kind 6: the chunks of 64 points copied).
 void unpack_items(const yaned_rec* buf, int32_t count, int level, yane_image& im, int used[6]) {
+  // Items beyond the header's counts are never counted: they are not copied either, so that
+  // an image holds nothing beyond its counts (yane_image_clear relies on it).
+  const yaned_floor_hdr& h = reinterpret_cast<const yaned_rec0*>(buf)->floor[level];
+  const int32_t want[6] = {h.planes, h.beams, h.struts, h.lines, h.polys, point_records(h.points)};
   for (int32_t r = 1; r < count; ++r) {
     const yaned_rec& rec = buf[r];
     if (rec.head.floor != level + 1) continue;
     const int kind = rec.head.kind;
     if (kind >= YK_PLANE && kind <= YK_POLY) {
       const kind_desc& d = kKinds[kind - 1];
-      if (used[kind - 1] >= d.cap) continue;
+      if (used[kind - 1] >= d.cap || used[kind - 1] >= want[kind - 1]) continue;
       std::memcpy(items(im, kind) + d.size * used[kind - 1]++, rec.payload, d.size);
     } else if (kind == YK_POINT) {
-      if (used[5] >= YANE_MAX_POINTS / YANE_POINTS_PER_REC) continue;
+      if (used[5] >= YANE_MAX_POINTS / YANE_POINTS_PER_REC || used[5] >= want[5]) continue;
       std::memcpy(&im.points[used[5]++ * YANE_POINTS_PER_REC], rec.payload,
                   sizeof(yane_point) * YANE_POINTS_PER_REC);
     }
   }
 }
 
-}  // namespace
-
-void yaned_set_pause(int ms) { g_pause_ms = ms; }
-
-int yaned_read(int f, yane_image* image) {
-  const int floors = f < 0 ? YANE_FLOORS : 1;
-  if (f >= YANE_FLOORS) return -1;
-  std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * floors);
+// Floor levels first .. first + n - 1 into image[0 .. n - 1], each cleared by its counts
+// first; yaned_read's result.
+int read_levels(int first, int n, yane_image* image) {
+  for (int k = 0; k < n; ++k) yane_image_clear(image[k]);
   const int32_t count = wfc_rcnt(WF_YANED);
   const wfc_slot_rec* slot = wfc_slot(WF_YANED);
   if (!slot || !(slot->flags & WFC_OPEN)) {
@@ -139,27 +166,53 @@ int yaned_read(int f, yane_image* image) {
   auto refuse = [&](const char* why) {
     comp_logf("YANED: %s\n", why);
     mem_free(buf);
-    std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * floors);
+    for (int k = 0; k < n; ++k) yane_image_clear(image[k]);
     return -1;
   };
   if (wfc_read(WF_YANED, 0, count, buf, bytes) < 0) return refuse("read error");
   const auto* rec0 = reinterpret_cast<const yaned_rec0*>(buf);
-  for (int k = 0; k < floors; ++k) {
-    const int level = f < 0 ? k : f;
-    const yaned_floor_hdr& h = rec0->floor[level];
+  for (int k = 0; k < n; ++k) {
+    const yaned_floor_hdr& h = rec0->floor[first + k];
     if (!counts_fit(h)) return refuse("item count of a floor beyond capacity");
     yane_image& im = image[k];
     header_to_image(h, im);
     int used[6] = {};
-    unpack_items(buf, count, level, im, used);
+    unpack_items(buf, count, first + k, im, used);
   }
   mem_free(buf);
   return count;
 }
 
-int yaned_pack(const yane_image* images, std::string& records) {
+}  // namespace
+
+void yaned_set_pause(int ms) { g_pause_ms = ms; }
+
+int yaned_read(int f, yane_image* image) {
+  if (f >= YANE_FLOORS) return -1;
+  return f < 0 ? read_levels(0, YANE_FLOORS, image) : read_levels(f, 1, image);
+}
+
+int yaned_read_floors(int floors, yane_image* image) {
+  return read_levels(0, std::clamp(floors, 0, int(YANE_FLOORS)), image);
+}
+
+int yaned_floors(int& floors) {
+  floors = 0;
+  const int32_t count = wfc_rcnt(WF_YANED);
+  const wfc_slot_rec* slot = wfc_slot(WF_YANED);
+  if (!slot || !(slot->flags & WFC_OPEN)) return -1;
+  if (count < 1) return 0;
+  if (wfc_recsize(WF_YANED) != YANED_RECSIZE) return -1;
+  yaned_rec0 rec0;
+  if (wfc_read(WF_YANED, 0, 1, &rec0, sizeof rec0) < 0) return -1;
+  floors = floors_of(rec0);
+  return count;
+}
+
+int yaned_pack(const yane_image* images, std::string& records, int floors) {
+  floors = std::clamp(floors, 0, int(YANE_FLOORS));
   int32_t count = 1;
-  for (int f = 0; f < YANE_FLOORS; ++f) {
+  for (int f = 0; f < floors; ++f) {
     yaned_floor_hdr h;
     image_to_header(images[f], h);
     if (!counts_fit(h)) {
@@ -172,7 +225,7 @@ int yaned_pack(const yane_image* images, std::string& records) {
   auto* buf = reinterpret_cast<yaned_rec*>(records.data());
   auto* rec0 = reinterpret_cast<yaned_rec0*>(buf);
   int32_t r = 1;
-  for (int f = 0; f < YANE_FLOORS; ++f) {
+  for (int f = 0; f < floors; ++f) {
     const yane_image& im = images[f];
     image_to_header(im, rec0->floor[f]);
     for (const kind_desc& d : kKinds)
@@ -190,9 +243,9 @@ int yaned_pack(const yane_image* images, std::string& records) {
   return count;
 }
 
-int yaned_write(const yane_image* images) {
+int yaned_write(const yane_image* images, int floors) {
   std::string records;
-  const int32_t count = yaned_pack(images, records);
+  const int32_t count = yaned_pack(images, records, floors);
   if (count < 0) return -1;
   int result = -1;
   for (int attempt = 0; attempt < 10 && result < 0; ++attempt) {

@@ -11,14 +11,25 @@
 // f < 0; the images are cleared first. Returns the file's record count (header included),
 // 0 for an empty or missing file, -1 (images cleared, run-log line) for a set that cannot be
 // trusted: another record size, a failed read, or a header count beyond an array's capacity.
+// An image is cleared by its counts (its items beyond them must be zero, as ml_alloc and
+// every read leave them).
 int yaned_read(int f, yane_image* image);
-// Writes the ten images of a building as the new set. Returns the number of records
+// Clears an image by its counts: its header fields and the items its counts cover (a whole
+// image is 5 MB, of which a roof uses little).
+void yane_image_clear(yane_image& image);
+// Floor levels 0 .. floors - 1 into image[0 .. floors - 1], as yaned_read.
+int yaned_read_floors(int floors, yane_image* image);
+// The record count of the set, as yaned_read returns it, read from its header record alone;
+// floors: the floor levels it holds (those up to the last whose header is not all zero).
+int yaned_floors(int& floors);
+// Writes the images of floor levels 0 .. floors - 1 of a building as the new set (the
+// floors above with nothing). Returns the number of records
 // written (header included), or -1 when the counts of an image are out of range or the set
 // could not be written after 10 attempts (the old set is then kept).
-int yaned_write(const yane_image* images);
+int yaned_write(const yane_image* images, int floors = YANE_FLOORS);
 // The roof data set as the records yaned_write writes (record 0 first) into `records`;
 // the record count, or -1 when the counts of an image are out of range.
-int yaned_pack(const yane_image* images, std::string& records);
+int yaned_pack(const yane_image* images, std::string& records, int floors = YANE_FLOORS);
 // The tolerant unpacking of the input program: floor f (0-9) into image[0], or all ten into
 // image[0..9] when f < 0, images cleared first. Items beyond an array's capacity are
 // skipped and every header count is clamped to the items present. The set's record count;

@@ -12,6 +12,7 @@
 #include "common/window/win_proc.h"
 #include "input/app/app.h"
 #include "input/shell/shell.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
@@ -123,9 +124,13 @@ int project_mirror(int16_t from, int16_t to) {
   return result;
 }
 
+// The scratch copy is remade whenever a project opens and only matters while this program
+// runs: its files are written without syncs (a crash loses nothing the project lacks).
 int scratch_take() {
   const int16_t cur = wfc_env.project;
+  plat_sync_defer(true);
   const int r = project_mirror(cur, kScratch);
+  plat_sync_defer(false);
   wfc_project_set(cur);
   return r;
 }

@@ -10,6 +10,7 @@
 #include "common/numerics/geom.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
+#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -71,6 +72,7 @@ class Solver {
   void beam3();
   void reactions();
   void write_files();
+  void write_tables();
   int eq(int n, int j) const { return std::abs(id_[n][j]); }
 
   double* w_ = nullptr;
@@ -669,8 +671,17 @@ void Solver::reactions() {
   out[ns_ + 1].sum_ry = sy;
 }
 
+// Every solve rewrites the result files from its tables: they are written without syncs
+// (closed while deferred), as any result of the run that a new run remakes.
 void Solver::write_files() {
   if (!g_write_files) return;
+  plat_sync_defer(true);
+  write_tables();
+  for (int f = FRAME_FILE_FIRST; f <= FRAME_FILE_LAST; ++f) wfc_setfile(f);
+  plat_sync_defer(false);
+}
+
+void Solver::write_tables() {
   wfc_writ(199, 0, 1, frame_rows<void>(FT_RES_A));
   const int one_d[] = {nc_, nc_, ms_, mc_, ns_, 0, lc_};
   for (int t = FT_RES_B; t <= FT_RES_H; ++t) {

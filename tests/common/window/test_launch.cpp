@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/window/win_launch.h"
@@ -54,6 +56,23 @@ pid_t finish_signal_from_elsewhere_after(int ms) {
     _exit(0);
   }
   return p;
+}
+
+// Children of this process, ended ones not yet reaped included.
+int own_children() {
+  int n = 0;
+  const std::string self = std::to_string(getpid());
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(e.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    // pid (comm) state ppid ...: the fields after the last ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == self) ++n;
+  }
+  return n;
 }
 
 int g_events = 0;
@@ -121,6 +140,29 @@ TEST_F(Launch, OnlyTheStartedProgramsSignalEndsTheWait) {
   EXPECT_EQ(win_slots[1].state, 0);
   int st;
   waitpid(other, &st, 0);
+}
+
+TEST_F(Launch, TheWaitEndsWithTheProgramsEndAndLeavesNoChild) {
+  install(KOBU_TEST_CHILD, "kobuwork");
+  install(KOBU_TEST_CHILD, "kobuview");
+  ASSERT_EQ(own_children(), 0);
+  // The finish signal comes 400 ms before the end: the wait lasts until the end.
+  auto t0 = clock_type::now();
+  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe closing"), 0);
+  EXPECT_GE(seconds_since(t0), 0.35);
+  EXPECT_EQ(clipboard(), "ENDSIM");
+  EXPECT_EQ(own_children(), 0);
+  // A program started without waiting is reaped at the launcher's next event after its end.
+  win_open(0, 0, 0, 10, 10, 0, "launcher");
+  EXPECT_EQ(exec_prog("C:\\KOBU\\kobuview.exe 1"), 0);
+  EXPECT_EQ(own_children(), 1);
+  for (int i = 0; i < 100 && own_children() > 0; ++i) {
+    usleep(20 * 1000);
+    plat_post_message(win_slots[0].window, PLAT_WM_PAINT, 0, 0);
+    win_event_rec ev{};
+    win_get_event(&ev);
+  }
+  EXPECT_EQ(own_children(), 0);
 }
 
 TEST_F(Launch, StartFailuresShowTheirBoxes) {

@@ -1,9 +1,11 @@
-// A stand-in for a started program that ends without the finish signal: argv[1] says how.
+// A stand-in for a started program that ends without the finish signal: argv[1] says how
+// ("closing": it gives the signal and ends 400 ms later, as a program closing its files).
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/plat_clip.h"
 #include "platform/plat_window.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +13,12 @@ int main(int argc, char** argv) {
   if (std::strcmp(how, "crash") == 0) std::abort();
   if (std::strcmp(how, "fail") == 0) return 4;
   if (std::strcmp(how, "late") == 0) usleep(600 * 1000);
+  if (std::strcmp(how, "closing") == 0 && plat_clip_open()) {
+    plat_clip_empty();
+    plat_clip_set_text("ENDSIM");
+    plat_clip_close();
+    usleep(400 * 1000);
+  }
   if (std::strcmp(how, "hang") == 0) {  // a headless run that never ends by itself
     plat_run_begin();
     for (;;) pause();
