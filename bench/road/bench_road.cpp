@@ -72,7 +72,7 @@ building sample3() {
 }
 
 // 20 x 20 spans of 910, 3 storeys, walls on every edge of every `every`-th grid line and a
-// floor on every panel of the upper levels, foundation beams under the ground storey.
+// floor on every walled bay of the upper levels, foundation beams under the ground storey.
 building big(int every) {
   building b;
   b.name = every == 1 ? "FULL" : "BIG";
@@ -86,8 +86,9 @@ building big(int every) {
         else b.wall(x_edge(i, j, z), 1).wall(y_edge(j, i, z), 1);
       }
   for (int z = 1; z <= 3; ++z)
-    for (int j = 0; j < 20; ++j)
-      for (int i = 0; i < 20; ++i) b.floor(panel(i, j, z), 1);
+    for (int j = 0; j < 20; j += every)
+      for (int i = 0; i < 20; i += every)
+        b.floor(panel(i, j, z), panel(i + every - 1, j + every - 1, z), 1);
   return with_lists(b);
 }
 

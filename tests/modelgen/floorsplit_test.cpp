@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/loadfiles.h"
 #include "engine/memload/outline.h"
@@ -14,6 +16,7 @@
 #include "modelgen/areaload.h"
 #include "modelgen/floordiv.h"
 #include "modelgen/floorsplit.h"
+#include "platform/plat_file.h"
 #include "tests/modelgen/plan_fixture.h"
 
 void plan_bind_all();
@@ -173,6 +176,41 @@ TEST_F(FloorSplit, ARectangularPanelGivesTwoTrapezoidsAndTwoTrianglesOntoItsWall
 
 // A floor without a floor-list entry loads nothing and draws nothing, but its members are
 // still marked as carrying a floor (entry 0).
+TEST_F(FloorSplit, WallColumnsBeyondTheMemberLoadFilesStopTheFloorDivision) {
+  // 20 x 20 spans, 4 storeys, a wall on every edge: more wall columns than the 3200 records
+  // of the column member-load files.
+  building b;
+  b.above = 4;
+  b.masters = true;
+  b.xspans.assign(20, 910);
+  b.yspans.assign(20, 910);
+  for (int z = 1; z <= 4; ++z)
+    for (int j = 0; j <= 20; ++j)
+      for (int i = 0; i < 20; ++i) b.wall(kobu_test::x_edge(i, j, z)).wall(kobu_test::y_edge(j, i, z));
+  b.floor(kobu_test::panel(0, 0, 1), kobu_test::panel(1, 1, 1), 1);
+  plat_file_set_sync(false);  // what reaches the disk plays no part here
+  make(b);
+  const int run = plan_run();
+  plat_file_set_sync(true);
+  ASSERT_EQ(run, 0);
+  wfc_project_set(1);
+  const auto kicnt = wfc_read_all<kicnt_rec>(WF_KICNT);
+  ASSERT_EQ(kicnt.size(), 1u);
+  const int32_t columns = kicnt[0].count[KICNT_COLUMNS];
+  EXPECT_GT(columns, 3200);
+  const std::string line = "KICNT counts " + std::to_string(columns) + " / " +
+                           std::to_string(kicnt[0].count[KICNT_GIRDERS]) + " beyond 3200 / 32000";
+  EXPECT_NE(runlog().find(line), std::string::npos) << runlog();
+  // The walls are divided; the floors are not, and nothing was distributed.
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+  ASSERT_EQ(ccpm.size(), 1u);
+  EXPECT_EQ(ccpm[0].done & (CCPM_WALLS | CCPM_FLOORS), CCPM_WALLS);
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(wfc_rcnt(floordiv_pass_files(pass).column), 0) << pass;
+    EXPECT_EQ(wfc_rcnt(floordiv_pass_files(pass).girder), 0) << pass;
+  }
+}
+
 TEST_F(FloorSplit, AFloorWithoutEntryOnlyMarksItsMembers) {
   building b = walled({3640}, {2730});
   b.members.back().entry = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "tests/engine/control/engine_test.h"
 
@@ -200,9 +201,20 @@ TEST_F(Tables, LoadRecordNumbersOutsideTheCountsAreSkipped) {
   EXPECT_EQ(records("KW_KJG").size(), 3u * 424u);
   EXPECT_EQ(records("KW_KJG").substr(2 * 424), std::string(424, '\0'));
   EXPECT_NE(runlog().find("KW_KJG Record Number Error(3) X(2)Y(1)Z(0)"), std::string::npos);
-  // Corrupt counts stop the initialisation.
-  calc_tables().kicnt.count[KICNT_COLUMNS] = -1;
-  EXPECT_EQ(kj_files_init(), -1);
+  // Corrupt counts, and counts beyond the member-load files' capacities (3200 columns, 32000
+  // girders), stop the initialisation with the count message.
+  for (const auto& [columns, girders] : {std::pair{-1, 2}, std::pair{3201, 2}, std::pair{2, 32001}}) {
+    calc_tables().kicnt.count[KICNT_COLUMNS] = columns;
+    calc_tables().kicnt.count[KICNT_GIRDERS] = girders;
+    EXPECT_EQ(kj_files_init(), -1) << columns << " " << girders;
+    EXPECT_NE(runlog().find("KICNT Count Error(" + std::to_string(columns) + "," +
+                            std::to_string(girders) + ")"),
+              std::string::npos);
+  }
+  // At the capacities the files are made.
+  calc_tables().kicnt.count[KICNT_COLUMNS] = 3200;
+  calc_tables().kicnt.count[KICNT_GIRDERS] = 2;
+  EXPECT_EQ(kj_files_init(), 0) << runlog();
 }
 
 TEST_F(Tables, ElementAccessChecksCellKindAndNumber) {
