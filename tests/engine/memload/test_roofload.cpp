@@ -3,12 +3,14 @@
 // the files of both modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/recfile/memtrace.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/yaned.h"
 #include "engine/memload/roofgeom.h"
@@ -114,6 +116,61 @@ class Crossing : public RoofPass {
     return v[elms_[idx(x, yy)].atm[0].FRD];
   }
 };
+
+size_t g_largest = 0;  // the largest block asked of the allocation seam
+void* noting_alloc(size_t n) {
+  g_largest = std::max(g_largest, n);
+  return mem_alloc(n);
+}
+
+TEST_F(Crossing, RoofImagesOnlyForTheFloorsTheSetHoldsKeptAcrossPasses) {
+  memload_set_alloc(noting_alloc);
+  // Without roof data no image is made.
+  ASSERT_EQ(yane_load_pass(0), 0);
+  EXPECT_EQ(ml_state().roof.images, nullptr);
+  EXPECT_LT(g_largest, sizeof(yane_image));
+  // A roof on floor level 0: one image, kept by the next pass.
+  const int p = rect(3000, 3000, 5000, 6000);
+  strut(4020, 4020, p);
+  save();
+  ASSERT_EQ(yane_load_pass(0), 0);
+  const yane_image* kept = ml_state().roof.images;
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(ml_state().roof.floors, 1);
+  EXPECT_EQ(g_largest, sizeof(yane_image));
+  EXPECT_NEAR(roof_total(at(records<kjgw_rec>(WF_KW_KJGW2), 4, 3)), 3.0, 1e-5);
+  g_largest = 0;
+  ASSERT_EQ(yane_load_pass(0), 0);
+  EXPECT_EQ(ml_state().roof.images, kept);
+  EXPECT_LT(g_largest, sizeof(yane_image));
+  // Floor level 2 as well: three images; then level 0 alone again: the images stay and the
+  // upper ones are cleared.
+  roof[2].strut_count = 1;
+  roof[2].struts[0].pos[0] = 77;
+  save();
+  roof_model_cache& c = ml_state().roof;
+  c.count = -2;
+  ASSERT_GT(roof_model_load(c), 0);
+  EXPECT_EQ(c.floors, 3);
+  EXPECT_EQ(c.held, 3);
+  EXPECT_EQ(c.images[2].struts[0].pos[0], 77);
+  roof[2].strut_count = 0;
+  roof[2].struts[0] = yane_strut{};
+  save();
+  ASSERT_GT(roof_model_load(c), 0);
+  EXPECT_EQ(c.floors, 3);
+  EXPECT_EQ(c.held, 1);
+  EXPECT_EQ(c.images[2].strut_count, 0);
+  EXPECT_EQ(c.images[2].struts[0].pos[0], 0);
+  // What the model writes back is the set it read.
+  ASSERT_GT(roof_model_store(c), 0);
+  auto back = std::make_unique<yane_image[]>(YANE_FLOORS);
+  ASSERT_GT(yaned_read(-1, back.get()), 0);
+  EXPECT_EQ(back[0].strut_count, 1);
+  EXPECT_EQ(back[0].struts[0].pos[0], 4020);
+  EXPECT_EQ(back[2].strut_count, 0);
+  memload_set_alloc(nullptr);
+}
 
 TEST_F(Crossing, StrutOffTheCrossingSharesEquallyAndTotalsTheLoad) {
   // 20 mm off the crossing in x and y: the perpendicular foot lies on the +X and +Y girders.
