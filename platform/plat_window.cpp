@@ -26,6 +26,7 @@ struct Window {
   bool iconic = false;
   bool invalid = false;
   plat_surface surface;
+  bool surface_due = false;  // sized; its pixels are made when it is first drawn on or read
 };
 
 struct State {
@@ -62,9 +63,14 @@ Window* find(plat_hwnd w) {
 
 int caption_of(unsigned style) { return (style & PLAT_WS_CAPTION) ? PLAT_CAPTION_HEIGHT : 0; }
 
+// The client area's surface, black. Its pixels are made at its first use: a headless run
+// opens many windows it never draws on or snapshots.
 void size_surface(Window& win) {
   int ch = win.height - caption_of(win.style);
-  win.surface.resize(win.width, ch > 0 ? ch : 0, 0x000000);
+  win.surface.width = win.width > 0 ? win.width : 0;
+  win.surface.height = ch > 0 ? ch : 0;
+  win.surface.px.clear();
+  win.surface_due = true;
 }
 
 plat_wndproc proc_of(const Window& win) {
@@ -196,7 +202,12 @@ bool plat_client_rect(plat_hwnd w, int* x, int* y, int* width, int* height) {
 
 plat_surface* plat_window_surface(plat_hwnd w) {
   Window* win = find(w);
-  return win ? &win->surface : nullptr;
+  if (!win) return nullptr;
+  if (win->surface_due) {
+    win->surface.resize(win->surface.width, win->surface.height, 0x000000);
+    win->surface_due = false;
+  }
+  return &win->surface;
 }
 
 bool plat_show_window(plat_hwnd w, int mode) {

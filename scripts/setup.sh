@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 PKGS="g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xdotool x11-utils openbox uim-xim locales poppler-utils clang libclang-rt-14-dev
-  liblapack-dev libx11-dev zlib1g-dev"
+  liblapack-dev libx11-dev zlib1g-dev strace"
 missing=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/axial.h"
@@ -26,7 +28,7 @@ std::map<int, fixture> g_fix;
 
 // Builds the n x n building into the scratch project and loads the engine's tables.
 fixture& setup(int n) {
-  kobu_test::scratch_project();
+  bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   fixture& f = g_fix[n];
   calc_model_reset();
   elms_free();
@@ -37,7 +39,8 @@ fixture& setup(int n) {
   f.a.walls();
   f.a.save();
   calc_model().project = 1;
-  if (calc_seg_load() != 0 || stor_load(0) != 0 || elms_load() != 0) std::fprintf(stderr, "load failed\n");
+  bench_require(calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
+                std::to_string(n) + " x " + std::to_string(n) + " building: the engine cannot load it");
   f.members = static_cast<int32_t>(f.a.kjc.size() + f.a.kjg.size());
   return f;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/setup_check.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
 #include "common/window/win_surface.h"
@@ -24,7 +25,8 @@ plat_surface& layer_surface() {
   static bool open = false;
   if (!open) {
     static const kobu_test::ScratchRoot root;  // removed at the end of the run
-    if (!root.dir().empty()) plat_set_root(root.dir());
+    bench_require(!root.dir().empty(), "no scratch root");
+    plat_set_root(root.dir());
     win_open(0, 0, 0, W, H, 0, "bench");
     win_select(0);
     gr_init();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/frame/frame_load.h"
 #include "common/numerics/frame/frame_solve.h"
@@ -30,7 +31,7 @@ namespace {
 int quiet(const char*) { return 0; }
 
 void setup() {
-  kobu_test::scratch_project();
+  bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   progress_line_bind(quiet);
 }
 
@@ -176,10 +177,8 @@ void BM_q7load(benchmark::State& st) {
   for (auto _ : st) {
     frame_result_alloc(0);
     frame_work_alloc(0);
-    if (q7load() != 0) {
-      st.SkipWithError("q7load failed");
-      break;
-    }
+    bench_require(q7load() == 0, "q7load failed on a truss of " + std::to_string(st.range(0)) +
+                                     " nodes");
     wfc_closeall();
   }
   frame_result_files(true);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "input/backup/backup.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -29,14 +30,16 @@ const project_files& files() {
   static const project_files f = [] {
     project_files out;
     kobu_test::TempRoot root;  // removed once the files are in memory
-    if (!kobu_test::install_layout().empty()) std::abort();
+    const std::string layout = kobu_test::install_layout();
+    bench_require(layout.empty(), "installation layout: " + layout);
     kobu_test::building b;
     b.above = 3;
     b.xspans.assign(30, 910);
     b.yspans.assign(30, 910);
     b.masters = true;
     for (int i = 0; i < 30; ++i) b.wall(kobu_test::x_edge(i, 0, 0), 1);
-    if (!kobu_test::make_project(b, 1).empty()) std::abort();
+    const std::string made = kobu_test::make_project(b, 1);
+    bench_require(made.empty(), "project: " + made);
     for (const std::string& leaf : plat_list_dir("C:\\DATA\\zd001")) {
       std::string bytes;
       if (!plat_file_read_all("C:\\DATA\\zd001\\" + leaf, bytes)) continue;

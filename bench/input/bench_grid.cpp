@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "input/edit/edit.h"
 #include "input/shell/shell.h"
@@ -28,7 +29,8 @@ void load(int spans) {
   if (g_loaded == spans) return;
   if (!g_root) {
     g_root = std::make_unique<kobu_test::TempRoot>();
-    if (!kobu_test::install_layout().empty()) std::abort();
+    const std::string layout = kobu_test::install_layout();
+    bench_require(layout.empty(), "installation layout: " + layout);
   }
   const int16_t slot = static_cast<int16_t>(spans);
   model_free();
@@ -37,9 +39,10 @@ void load(int spans) {
   b.xspans.assign(static_cast<size_t>(spans), 910);
   b.yspans.assign(static_cast<size_t>(spans), 910);
   for (int i = 0; i < spans; ++i) b.wall(kobu_test::x_edge(i, i, 0), 1);
-  if (!kobu_test::make_project(b, slot).empty()) std::abort();
+  const std::string made = kobu_test::make_project(b, slot);
+  bench_require(made.empty(), "project: " + made);
   wfc_project_set(slot);
-  if (project_load() != LOAD_OK) std::abort();
+  bench_require(project_load() == LOAD_OK, "the project does not load");
   g_loaded = spans;
 }
 

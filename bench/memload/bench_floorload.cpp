@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/masters.h"
@@ -34,7 +35,7 @@ elm_rec* elms(int x, int y, int z) {
 // members each, n dividing lines across at 12000 / (n + 1) spacing.
 void build(int m, int n) {
   if (m > ELM_MEMBERS) m = ELM_MEMBERS;
-  kobu_test::scratch_project();
+  bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   memload_reset();
   g_elms.clear();
   rcnt_rec rc{};

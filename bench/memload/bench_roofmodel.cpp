@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/yaned.h"
@@ -20,7 +21,7 @@ void full_roof() {
   static bool made = false;
   if (made) return;
   made = true;
-  kobu_test::scratch_project();
+  bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   auto images = std::make_unique<yane_image[]>(YANE_FLOORS);
   for (int f = 0; f < YANE_FLOORS; ++f) {
     yane_image& y = images[f];
@@ -34,7 +35,7 @@ void full_roof() {
     }
   }
   yaned_set_pause(0);
-  yaned_write(images.get());
+  bench_require(yaned_write(images.get()) > 0, "the roof data set cannot be written");
 }
 
 void BM_ReadEveryLevel(benchmark::State& st) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "input/shell/shell.h"
@@ -21,6 +22,7 @@ std::string g_dir;
 
 void setup() {
   if (g_dir.empty()) g_dir = kobu_test::scratch_project();
+  bench_require(!g_dir.empty(), "no scratch project");
 }
 
 // Storeys and spans of the two sizes.
@@ -106,7 +108,7 @@ void BM_Load(benchmark::State& s) {
   model_save();
   wfc_closeall();
   for (auto _ : s) {
-    if (project_load() != LOAD_OK) s.SkipWithError("load refused");
+    bench_require(project_load() == LOAD_OK, "the project does not load");
     wfc_closeall();
   }
   finish(s);

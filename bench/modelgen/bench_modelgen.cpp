@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
@@ -47,6 +48,7 @@ double peak_rss_mb() {
 void make(int64_t spans, bool floors = false) {
   if (g_dir.empty()) {
     g_dir = kobu_test::scratch_project();
+    bench_require(!g_dir.empty(), "no scratch project");
     plan_bind_all();
   }
   const int64_t key = spans * 2 + (floors ? 1 : 0);
@@ -117,7 +119,7 @@ bool divide() {
 }
 
 void generate() {
-  divide();
+  bench_require(divide(), "the generation cannot load the model");
   plan_reset();
   wfc_closeall();
 }
@@ -137,7 +139,7 @@ void BM_WallDivision(benchmark::State& s) {
   make(s.range(0));
   for (auto _ : s) {
     s.PauseTiming();
-    if (grid_load() != 0) s.SkipWithError("load refused");
+    bench_require(grid_load() == 0, "the generation cannot load the model");
     // The table's pages are mapped before the passes (the first write of each page by the
     // passes is then not counted as theirs).
     std::memset(plan().elm, 0, static_cast<size_t>(plan().elm_count) * sizeof(elm_rec));
@@ -161,10 +163,7 @@ void BM_FloorPasses(benchmark::State& s) {
   int32_t pieces = 0;
   for (auto _ : s) {
     s.PauseTiming();
-    if (!divide()) {
-      s.SkipWithError("load refused");
-      break;
-    }
+    bench_require(divide(), "the generation cannot load the model");
     s.ResumeTiming();
     for (int16_t i = 0; i < 3; ++i) {
       plan().floor_pass = i;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/setup_check.h"
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
@@ -25,6 +26,7 @@ std::string g_dir;
 
 void setup() {
   if (g_dir.empty()) g_dir = kobu_test::scratch_project();
+  bench_require(!g_dir.empty(), "no scratch project");
 }
 
 std::vector<char>& data() {

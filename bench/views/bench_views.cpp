@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/setup_check.h"
 #include "common/model/model.h"
 #include "common/recfile/records/project.h"
 #include "common/window/draw.h"
@@ -80,15 +81,11 @@ void report(const char* what, double sec, long cells, double poll_sec) {
 }
 
 void run(int spans, int16_t slot) {
-  if (std::string e = kobu_test::make_project(grid_building(spans), slot); !e.empty()) {
-    std::printf("%d x %d: %s\n", spans, spans, e.c_str());
-    return;
-  }
+  const std::string title = std::to_string(spans) + " x " + std::to_string(spans) + ": ";
+  const std::string made = kobu_test::make_project(grid_building(spans), slot);
+  bench_require(made.empty(), title + made);
   wfc_project_set(slot);
-  if (project_load() != LOAD_OK) {
-    std::printf("%d x %d: the project does not load\n", spans, spans);
-    return;
-  }
+  bench_require(project_load() == LOAD_OK, title + "the project does not load");
   view_project_loaded();
   g_app.view.level = 1;
   view_fit();
