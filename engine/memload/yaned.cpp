@@ -189,6 +189,8 @@ void yaned_set_pause(int ms) { g_pause_ms = ms; }
 
 int yaned_read(int f, yane_image* image) {
   if (f >= YANE_FLOORS) return -1;
+  // The caller's images may hold anything: cleared whole.
+  std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * (f < 0 ? YANE_FLOORS : 1));
   return f < 0 ? read_levels(0, YANE_FLOORS, image) : read_levels(f, 1, image);
 }
 

@@ -11,13 +11,13 @@
 // f < 0; the images are cleared first. Returns the file's record count (header included),
 // 0 for an empty or missing file, -1 (images cleared, run-log line) for a set that cannot be
 // trusted: another record size, a failed read, or a header count beyond an array's capacity.
-// An image is cleared by its counts (its items beyond them must be zero, as ml_alloc and
-// every read leave them).
 int yaned_read(int f, yane_image* image);
 // Clears an image by its counts: its header fields and the items its counts cover (a whole
 // image is 5 MB, of which a roof uses little).
 void yane_image_clear(yane_image& image);
-// Floor levels 0 .. floors - 1 into image[0 .. floors - 1], as yaned_read.
+// Floor levels 0 .. floors - 1 into image[0 .. floors - 1], as yaned_read, but each image
+// is cleared by its counts only: its items beyond them must be zero, as ml_alloc gives them
+// and every read leaves them (the roof model's images are read again and again).
 int yaned_read_floors(int floors, yane_image* image);
 // The record count of the set, as yaned_read returns it, read from its header record alone;
 // floors: the floor levels it holds (those up to the last whose header is not all zero).
