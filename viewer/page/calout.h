@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster.h"
 #include "viewer/core/ctx.h"
 
 enum : int { CALOUT_PAINT = 0, CALOUT_PRINT = 1, CALOUT_LAYOUT = 2, CALOUT_BUILD = 3 };
@@ -36,6 +37,14 @@ int Call_calout(int mode, int16_t item, item_picture* pic = nullptr);
 int32_t item_capacity(int16_t item);
 // The template path of a text item in the template folder (variant chosen by job options).
 std::string item_template_path(int16_t item);
+
+// Plays a page picture on a window's surface scrolled by vs rows and hs characters, with the
+// cell of dc's font (half-width character width x height): cell (c, r) has its top-left
+// corner at ((c - hs) cw, (r - vs) lh); a rule runs through the middle of its row from the
+// middle of its first cell to the middle of the cell after it, a bar through the middle of
+// its column from half a row above its row to half a row below the next, so that bars of
+// consecutive rows join and meet the rules.
+void picture_play(const item_picture& pic, const ras_dc& dc, int vs, int hs);
 
 // Screen layout of a laid-out item (0 without data lines, else 1) and its page lines.
 int item_layout(int16_t item, item_picture& pic);

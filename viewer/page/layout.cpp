@@ -355,6 +355,19 @@ void repeat_print(pass& ps) {
 
 }  // namespace
 
+void picture_play(const item_picture& pic, const ras_dc& dc, int vs, int hs) {
+  const int cw = dc.font.width, lh = dc.font.height;
+  if (cw <= 0 || lh <= 0) return;
+  for (const pic_op& o : pic.ops) {
+    const int x = (o.col - hs) * cw, y = (o.row - vs) * lh;
+    switch (o.kind) {
+      case pic_op::TEXT: ras_text(dc, x, y, o.text); break;
+      case pic_op::HRULE: ras_line(dc, x + cw / 2, y + lh / 2, x + o.n * cw + cw / 2, y + lh / 2); break;
+      case pic_op::VRULE: ras_line(dc, x + cw / 2, y - lh / 2, x + cw / 2, y + 2 * lh - lh / 2); break;
+    }
+  }
+}
+
 int item_layout(int16_t item, item_picture& pic) {
   item_page* p = view_page(item);
   if (!p) return 0;

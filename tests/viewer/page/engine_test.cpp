@@ -8,6 +8,7 @@
 
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/siyo.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "tests/viewer/pdf_check.h"
@@ -33,6 +34,15 @@ int fill(int16_t, int16_t item) {
     field_put_float(p, 2, L, static_cast<float>(L) + 0.5f);
     field_put_int16(p, 3, L, static_cast<int16_t>(L / 2));
   }
+  p.dnt = p.dnt_max;
+  return 0;
+}
+
+// Every text field k of every line gets "F<k>".
+int fill_names(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  for (int L = 0; L < p.dnt_max; ++L)
+    for (int k = 0; k < p.nfld; ++k) field_printf(p, k, L, "F%d", k);
   p.dnt = p.dnt_max;
   return 0;
 }
@@ -163,6 +173,77 @@ TEST_F(Engine, ScreenLayouts) {
   for (const pic_op& o : pic.ops) blocks += o.text == "BLOCK";
   EXPECT_EQ(blocks, 4);
   EXPECT_EQ(text_op(pic, "R3")->row, 1 + 3 * 2 + 1);
+}
+
+TEST_F(Engine, PicturePlayedOnTheScreenRaster) {
+  ASSERT_EQ(build(kList), 0);
+  item_picture pic;
+  Call_calout(CALOUT_LAYOUT, kItem, &pic);
+  plat_surface surf;
+  surf.resize(400, 300);
+  ras_dc dc;
+  dc.surf = &surf;
+  dc.font.width = 8;
+  dc.font.height = 16;
+  picture_play(pic, dc, 0, 0);
+  // The rule of page line 1 (row 2) through the row's middle from the middle of column 0;
+  // the bar of column 0 on row 3 from half a row above it.
+  EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 8) * 400 + 10], 0u);
+  EXPECT_EQ(surf.px[static_cast<size_t>(3 * 16 - 8) * 400 + 4], 0u);
+  EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 2) * 400 + 10], 0xFFFFFFu);
+  // Scrolled down one row and right one column, the same rule one row higher.
+  surf.resize(400, 300);
+  picture_play(pic, dc, 1, 1);
+  EXPECT_EQ(surf.px[static_cast<size_t>(1 * 16 + 8) * 400 + 10], 0u);
+}
+
+TEST_F(Engine, EndMessageLeavesOutWhatTheBuildingDoesNotRequire) {
+  // Item 160: 23 fields, field k on page line k; with SIYO item 4 set and neither drift nor
+  // stiffness checks required, lines 13-16 and fields 14-21 are left out and field 22 moves
+  // up by 4 rows.
+  std::string t = "23\n1\n";
+  for (int k = 0; k < 23; ++k) t += "1.0." + std::to_string(k + 1) + ".\n";
+  t += "DDEF\n";
+  for (int k = 0; k < 23; ++k) t += " L" + std::to_string(k) + " XX\n";
+  t += "END\n";
+  put("C:\\KOBU\\wsdir\\C-32.WS", t);
+  put1(WF_KW_EDMS, kw_edms_rec{});
+  siyo_rec sy{};
+  sy.answer[4] = 1;
+  put1(WF_SIYO, sy);
+  view().job.calc_state = 0;
+  list_family_bind(LIST_RESULT, fill_names);
+  ASSERT_EQ(Call_calout(CALOUT_BUILD, 160), 0);
+  item_picture pic;
+  Call_calout(CALOUT_LAYOUT, 160, &pic);
+  EXPECT_EQ(text_op(pic, "F13")->row, 1 + 13);
+  EXPECT_EQ(text_op(pic, "F14"), nullptr);
+  EXPECT_EQ(text_op(pic, "F21"), nullptr);
+  EXPECT_EQ(text_op(pic, "F22")->row, 1 + 22 - 4);
+  EXPECT_EQ(text_op(pic, "L13"), nullptr);
+  EXPECT_EQ(text_op(pic, "L17")->row, 1 + 17 - 4);
+  // Both checks required: everything in its place.
+  view().job.calc_state = 0x08 | 0x02;
+  Call_calout(CALOUT_LAYOUT, 160, &pic);
+  EXPECT_EQ(text_op(pic, "F22")->row, 1 + 22);
+}
+
+// A two-per-row list whose page fills just before its last record: the record goes alone to
+// the next page, in the left column, for this print only.
+TEST_F(Engine, ALastRecordAloneOnItsPage) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  ASSERT_EQ(build(kList, 120), 0);
+  page().dnt = 119;  // rows 8 to 66 hold records 0-117
+  Call_calout(CALOUT_PRINT, kItem);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  const auto w1 = pdf_check::words(host(), 1);
+  EXPECT_EQ(pdf_check::cell_of(w1, "R116"), std::make_pair(2, 66));
+  EXPECT_EQ(pdf_check::cell_of(w1, "R117"), std::make_pair(84, 66));
+  const auto w2 = pdf_check::words(host(), 2);
+  EXPECT_EQ(pdf_check::cell_of(w2, "R118").first, 2);
+  EXPECT_EQ(pdf_check::cell_of(w2, "NAME", 1).first, -1);  // the column heads once
+  EXPECT_EQ(page().per_row, 2);
 }
 
 // Printed pages: a two-per-row list with the heading written twice, records across, a page
