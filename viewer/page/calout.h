@@ -46,6 +46,15 @@ std::string item_template_path(int16_t item);
 // consecutive rows join and meet the rules.
 void picture_play(const item_picture& pic, const ras_dc& dc, int vs, int hs);
 
+// A live item ("DDEFX") painted from its data on every paint: the page lines at the top, then
+// only the records that fit a client area of client_w x client_h pixels (cells cw x lh), from
+// the record the scroll position selects: vs rows for a list (rows of records), hs columns
+// for records across. live_picture gives the picture in window cells, to be played with
+// vs = 0 (and hs for a list); item_paint plays it on dc.
+void live_picture(int16_t item, int client_w, int client_h, int cw, int lh, int vs, int hs,
+                  item_picture& pic);
+void item_paint(int16_t item, const ras_dc& dc, int client_w, int client_h, int vs, int hs);
+
 // Screen layout of a laid-out item (0 without data lines, else 1) and its page lines.
 int item_layout(int16_t item, item_picture& pic);
 // Prints a text item on the current print job. 1.

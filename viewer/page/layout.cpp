@@ -368,6 +368,61 @@ void picture_play(const item_picture& pic, const ras_dc& dc, int vs, int hs) {
   }
 }
 
+void live_picture(int16_t item, int client_w, int client_h, int cw, int lh, int vs, int hs,
+                  item_picture& pic) {
+  pic.clear();
+  item_page* p = view_page(item);
+  if (!p || cw <= 0 || lh <= 0) return;
+  pass ps{item, p, target{&pic}, p->per_row, 0};
+  head_lines(ps, 1);
+  if (p->ddef_kind == DDEF_LIVE_COLS) {
+    // Records across, from the block the horizontal scroll selects.
+    const int visible = client_w / cw;
+    const int w = std::max(1, p->rule_x1 - p->rule_x0);
+    const int first = std::max(0, hs) / w;
+    int i = 0;
+    for (; first + i < p->dnt && (i + 1) * w + p->hdr_bar_x < visible; ++i)
+      across_block(ps, first + i, i * w + p->head_right, 1);
+    p->width = std::max(p->width, i * w + p->hdr_bar_x);
+    return;
+  }
+  // Rows of records, from the record the vertical scroll selects.
+  const int visible = client_h / lh - 1;
+  const int per = std::max<int>(1, p->rec_lines);
+  int j = p->last_line + 2;
+  for (int L = std::max(0, vs) / per; L < p->dnt && j + p->rec_lines < visible; ++L, ++j) {
+    bars(ps, j, 0);
+    for (int32_t b : p->bar_x) {
+      if (b < 0) break;
+      p->width = std::max(p->width, b + 1);
+    }
+    bool stop = false;
+    for (size_t s = 0; s < p->fld.size() && !stop; ++s) {
+      const page_field& f = p->fld[s];
+      if (f.xord <= 0) continue;
+      ps.out.text(f.col, j, field_text(*p, static_cast<int>(s), L));
+      if (f.brk == 1) {
+        if (j >= visible - 1) {
+          stop = true;
+        } else {
+          ++j;
+          bars(ps, j, 0);
+        }
+      }
+    }
+  }
+  ps.out.hrule(p->rule_x0, j, p->rule_x1 - p->rule_x0);
+  p->height = j;
+}
+
+void item_paint(int16_t item, const ras_dc& dc, int client_w, int client_h, int vs, int hs) {
+  const item_page* p = view_page(item);
+  if (!p) return;
+  item_picture pic;
+  live_picture(item, client_w, client_h, dc.font.width, dc.font.height, vs, hs, pic);
+  picture_play(pic, dc, 0, p->ddef_kind == DDEF_LIVE_COLS ? 0 : hs);
+}
+
 int item_layout(int16_t item, item_picture& pic) {
   item_page* p = view_page(item);
   if (!p) return 0;

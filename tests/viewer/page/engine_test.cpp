@@ -197,6 +197,37 @@ TEST_F(Engine, PicturePlayedOnTheScreenRaster) {
   EXPECT_EQ(surf.px[static_cast<size_t>(1 * 16 + 8) * 400 + 10], 0u);
 }
 
+TEST_F(Engine, LiveItemsPaintWhatFitsTheWindow) {
+  std::string live = kList;
+  live.replace(live.find("DDEF\n"), 5, "DDEFX\n");
+  ASSERT_EQ(build(live, 100), 1);
+  EXPECT_EQ(page().height, 100);
+  // 12 rows of 16 pixels: rows 4 to 9 take records; scrolled by 10 records from R10 on.
+  item_picture pic;
+  live_picture(kItem, 400, 12 * 16, 8, 16, 10, 0, pic);
+  EXPECT_EQ(text_op(pic, "R9"), nullptr);
+  EXPECT_EQ(text_op(pic, "R10")->row, 4);
+  EXPECT_EQ(text_op(pic, "R15")->row, 9);
+  EXPECT_EQ(text_op(pic, "R16"), nullptr);
+  EXPECT_NE(text_op(pic, "NAME"), nullptr);  // the page lines stay at the top
+  // Records across: blocks of 20 columns from the one the horizontal scroll selects, as many
+  // as the window's 80 columns hold.
+  ASSERT_EQ(build("1\n1\n1.0.1.\nDDEFX\n|ACROSS|\nTEND\n|XXXXXXXXXXXXXXXXXX|\n--------------------\nEND\n", 10),
+            1);
+  EXPECT_EQ(page().ddef_kind, DDEF_LIVE_COLS);
+  live_picture(kItem, 80 * 8, 300, 8, 16, 0, 40, pic);
+  EXPECT_EQ(text_op(pic, "R1"), nullptr);
+  EXPECT_EQ(text_op(pic, "R2")->col, 7 + 1 + 1);
+  EXPECT_EQ(text_op(pic, "R4")->col, 7 + 2 * 20 + 1 + 1);
+  EXPECT_EQ(text_op(pic, "R5"), nullptr);
+  plat_surface surf;
+  surf.resize(640, 300);
+  ras_dc dc;
+  dc.surf = &surf;
+  item_paint(kItem, dc, 640, 300, 0, 40);
+  EXPECT_NE(std::count(surf.px.begin(), surf.px.end(), 0u), 0);
+}
+
 TEST_F(Engine, EndMessageLeavesOutWhatTheBuildingDoesNotRequire) {
   // Item 160: 23 fields, field k on page line k; with SIYO item 4 set and neither drift nor
   // stiffness checks required, lines 13-16 and fields 14-21 are left out and field 22 moves
