@@ -277,6 +277,24 @@ TEST_F(Engine, ALastRecordAloneOnItsPage) {
   EXPECT_EQ(page().per_row, 2);
 }
 
+// Records across that pass the right edge go on in a band below, under the page lines again.
+TEST_F(Engine, RecordsAcrossInBands) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  ASSERT_EQ(build("1\n1\n1.0.1.\nDDEF\n|ACROSS|\nTEND\n|XXXXXXXXXXXXXXXXXX|\n--------------------\nEND\n", 12),
+            0);
+  Call_calout(CALOUT_PRINT, kItem);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 1);
+  const auto w = pdf_check::words(host(), 1);
+  // Nine blocks of 20 from column 7 fit within 198 - 5 columns.
+  const auto first = pdf_check::cell_of(w, "ACROSS"), second = pdf_check::cell_of(w, "ACROSS", 1);
+  EXPECT_EQ(first.second, 4);
+  EXPECT_EQ(second.second, 4 + 1 + 3);  // three rows below the band's rule row
+  EXPECT_EQ(pdf_check::cell_of(w, "R8"), std::make_pair(7 + 8 * 20 + 2, 4));
+  EXPECT_EQ(pdf_check::cell_of(w, "R9"), std::make_pair(9, second.second));
+  EXPECT_EQ(pdf_check::cell_of(w, "R11").first, 7 + 2 * 20 + 2);
+}
+
 // Printed pages: a two-per-row list with the heading written twice, records across, a page
 // per record, and the cover page.
 TEST_F(Engine, PrintedPages) {
