@@ -1,9 +1,11 @@
 #include "viewer/page/calout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
@@ -91,6 +93,29 @@ int32_t node_sides() {
   return count;
 }
 
+// Cantilever and stepped members of the wall elements: over the shown wall edges, the members
+// of each one's WL_ELM element that are wall beams, girders or bearing beams carrying a
+// cantilever flag, and those with a value at byte 52 of their entry.
+int32_t cantilever_members() {
+  const model_state& m = view().job.model;
+  const int32_t total = m.rcnt.nx2 * m.rcnt.ny2 * m.rcnt.nz;
+  int32_t count = 0;
+  elm_rec e{};
+  for (int32_t i = 0; m.idseg && i < total && i < m.rcnt.idseg_count; ++i) {
+    const idseg_rec& c = m.idseg[i];
+    if (c.kind != CELL_EDGE || (c.flags & CELL_HIDDEN)) continue;
+    if (view_read(WF_WL_ELM, c.element, e) < 0) continue;
+    const int n = std::min<int>(e.N, ELM_MEMBERS);
+    for (int k = 0; k < n; ++k) {
+      const elm_atm& a = e.atm[k];
+      const uint32_t kind = a.P & 0x807;
+      if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
+      if (at<int16_t>(&a, 52) != 0) ++count;
+    }
+  }
+  return count;
+}
+
 int32_t capacity_of(int16_t code) {
   const view_ctx& v = view();
   const int32_t S = v.job.storeys;
@@ -132,6 +157,7 @@ int32_t capacity_of(int16_t code) {
     case 305: case 705: return S;
     case 306: return n_of(152);
     case 311: case 312: return n_of(131);
+    case 308: return cantilever_members();
     case 309: return n_of(135);
     case 310: return n_of(20);
     case 313: case 501: return n_of(134);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/recfile/records/elm.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
@@ -124,6 +125,35 @@ TEST_F(Engine, CapacitiesByCode) {
   view().job.storeys = 3;
   EXPECT_EQ(item_capacity(kItem), 8);  // 729: 2 (S + 1)
   EXPECT_EQ(item_capacity(163), 6);    // 727: 2 S
+}
+
+TEST_F(Engine, CapacityOfTheCantileverMemberList) {
+  // Two wall edges, one hidden; the shown one's element has a cantilever wall beam, a plain
+  // girder and a wall column with a value at byte 52 of its entry: two lines.
+  model_state& m = view().job.model;
+  m.rcnt.nx2 = 2;
+  m.rcnt.ny2 = 1;
+  m.rcnt.nz = 1;
+  m.rcnt.idseg_count = 2;
+  m.idseg = static_cast<idseg_rec*>(mem_alloc(2 * sizeof(idseg_rec)));
+  std::memset(m.idseg, 0, 2 * sizeof(idseg_rec));
+  m.idseg[0].kind = m.idseg[1].kind = CELL_EDGE;
+  m.idseg[1].flags = CELL_HIDDEN;
+  elm_rec e{};
+  e.N = 3;
+  e.atm[0].P = ATM_WALL_BEAM | ATM_CANT_START;
+  e.atm[1].P = ATM_GIRDER;
+  e.atm[2].P = ATM_WALL_COLUMN;
+  const int16_t v = 5;
+  std::memcpy(reinterpret_cast<char*>(&e.atm[2]) + 52, &v, sizeof v);
+  put1(WF_WL_ELM, e);
+  int16_t item = -1;
+  for (int i = 0; i < VIEW_ITEMS; ++i)
+    if (outlst(i).code == 308) item = static_cast<int16_t>(i);
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(item_capacity(item), 2);
+  m.idseg[1].flags = 0;  // the second edge shown, its element the same record
+  EXPECT_EQ(item_capacity(item), 4);
 }
 
 int ops(const item_picture& pic, pic_op::kind_t k) {
