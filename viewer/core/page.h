@@ -70,6 +70,7 @@ struct item_page {
   int16_t rec_lines = 0;   // data-part lines minus one
   int32_t top_row = 0;     // row of the first page line in the last layout
   int32_t head_right = 0;  // last column the page lines reached in the last layout
+  int32_t text_width = 0;  // longest page line, characters
   int32_t width = 0;       // laid-out page, characters
   int32_t height = 0;      // laid-out page, rows
   page_figure fig;

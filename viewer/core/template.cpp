@@ -195,7 +195,8 @@ struct reader {
       std::memcpy(stored.data(), s.data(), s.size());
       p.page_line.push_back(stored);
       p.last_line = line;
-      if (static_cast<int32_t>(s.size()) > p.width) p.width = static_cast<int32_t>(s.size());
+      if (static_cast<int32_t>(s.size()) > p.text_width) p.text_width = static_cast<int32_t>(s.size());
+      p.width = p.text_width;
     }
     return TPL_OK;
   }

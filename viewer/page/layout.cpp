@@ -430,6 +430,8 @@ int item_layout(int16_t item, item_picture& pic) {
     p->height = 0;
     return 0;
   }
+  // A layout is repeated whenever the window's font changes: it starts from the template.
+  p->width = p->text_width;
   pass ps{item, p, target{&pic}, p->per_row, 0};
   const int row = head_lines(ps, 1);
   switch (p->end_kind) {

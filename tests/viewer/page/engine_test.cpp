@@ -195,6 +195,8 @@ TEST_F(Engine, ScreenLayouts) {
   const int32_t width = page().width;
   Call_calout(CALOUT_LAYOUT, kItem, &pic);
   EXPECT_EQ(page().width, width + 60);
+  Call_calout(CALOUT_LAYOUT, kItem, &pic);  // laid out again after a font change
+  EXPECT_EQ(page().width, width + 60);
   EXPECT_EQ(text_op(pic, "R2")->col, 5 + 40 + 1);
   // The page lines once per record, fields below each block.
   ASSERT_EQ(build("1\n1\n1.0.1.\nDDEF\n BLOCK\n VALUE XXXX\nYEND\n", 4), 0);
