@@ -1,5 +1,6 @@
 #include "viewer/core/page.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -80,4 +81,60 @@ bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...) {
   std::memcpy(line, s.data(), n);
   line[n] = '\0';
   return true;
+}
+
+namespace {
+
+constexpr int kWidthMax = FIELD_TEXT_BYTES - 1;  // a field's text fits one 100-byte line
+
+int bounded_width(int w) { return w < 0 ? 0 : (w > kWidthMax ? kWidthMax : w); }
+int bounded_decimals(int d) { return d < 0 ? 0 : (d > 9 ? 9 : d); }
+
+std::string printed(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s;
+  plat_vformat(s, fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+}  // namespace
+
+std::string real_field_text(int width, int decimals, double value) {
+  const int w = bounded_width(width);
+  const int d = bounded_decimals(decimals);
+  float p = 1.0f;
+  for (int i = 0; i < d; ++i) p *= 10.0f;
+  // Half a unit of the last decimal, as a single-precision constant added to the value as the
+  // page stores it (a float): 1.005 held as 1.00499... rounds down.
+  const double half = static_cast<double>(5.0f / (10.0f * p));
+  const double v = static_cast<double>(static_cast<float>(value));
+  if (!std::isfinite(v)) return printed("%*s", w, "");
+  const double scaled = (v >= 0 ? v + half : v - half) * static_cast<double>(p);
+  const double whole = std::trunc(scaled);
+  const float m = static_cast<float>(whole / static_cast<double>(p));
+  return printed("%*.*f", w, d, static_cast<double>(m));
+}
+
+std::string field_text(const item_page& p, int k, int32_t L) {
+  if (k < 0 || static_cast<size_t>(k) >= p.fld.size()) return {};
+  const page_field& f = p.fld[static_cast<size_t>(k)];
+  if (L < 0 || L >= field_lines(f)) return {};
+  const size_t l = static_cast<size_t>(L);
+  const int w = bounded_width(f.width);
+  switch (f.kind) {
+    case FIELD_TEXT: {
+      const char* t = f.text.data() + l * FIELD_TEXT_BYTES;
+      return std::string(t, strnlen(t, FIELD_TEXT_BYTES));
+    }
+    case FIELD_INT32: return printed("%*ld", w, static_cast<long>(f.lval[l]));
+    case FIELD_FLOAT:
+      if (f.opt != 0) return real_field_text(f.width, f.decimals, f.fval[l]);
+      if (!std::isfinite(f.fval[l])) return printed("%*s", w, "");
+      return printed("%*.*f", w, bounded_decimals(f.decimals), static_cast<double>(f.fval[l]));
+    case FIELD_INT16: return printed("%*d", w, f.sval[l]);
+    default: return {};
+  }
 }

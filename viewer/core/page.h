@@ -4,11 +4,20 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int PAGE_LINE_CHARS = 240;   // a stored template line
 constexpr int PAGE_LINES = 128;        // stored template lines at most
 constexpr int FIELD_TEXT_BYTES = 100;  // one text value of a field
+constexpr int PAGE_BARS = 50;          // bars of one data-part line at most
+constexpr int PAGE_RULES = 30;         // rule lines of a data part at most
+constexpr int PAGE_FIELDS_MAX = 512;   // field definitions of a template at most
+
+// End markers of a template's page lines.
+enum : int16_t { END_NONE = 0, END_SINGLE = 1, END_LIST = 2, END_ACROSS = 3, END_REPEAT = 4 };
+// How an item is shown on the screen: laid out once into a picture, or painted live.
+enum : int16_t { DDEF_PICTURE = 0, DDEF_LIVE_ROWS = 1, DDEF_LIVE_COLS = 2 };
 
 // Field kinds of a template.
 enum : int16_t { FIELD_TEXT = 1, FIELD_INT32 = 2, FIELD_FLOAT = 3, FIELD_INT16 = 4 };
@@ -21,7 +30,8 @@ struct page_field {
   int16_t opt = 0;     // float fields: rounded print; int16 fields: positive = group key
   int32_t col = 0;     // column of the field's X run
   int32_t line = 0;    // page line or data-part line of the run
-  double format = 0;   // width.decimals of the run (7.2 for XXXX.XX)
+  int16_t width = 0;   // characters of the run (7 for XXXX.XX)
+  int16_t decimals = 0;  // characters after its first '.' (2 for XXXX.XX)
   int16_t brk = 0;     // 1 when a new row follows the field
   // Value buffers, one entry per line (only the one of the field's kind is sized).
   std::vector<char> text;       // FIELD_TEXT_BYTES a line
@@ -38,13 +48,31 @@ struct page_figure {
   int16_t zoom = 10;         // display size
 };
 
+// The text part holds what the template reader and the list builder leave; the figure part
+// (fig) is the state of a figure item. An item uses one of the two.
 struct item_page {
   int16_t code = 0;        // output code of the last build
   int16_t dnt_max = 0;     // line capacity of the value buffers
   int16_t dnt = 0;         // data lines filled by the list builder
   int16_t nfld = 0;        // field definitions of the template
+  int16_t nfld_placed = 0; // fields with a positive X ordinal
+  int16_t end_kind = END_NONE;
+  int16_t per_row = 1;     // records side by side on a printed row (1 or 2)
+  int16_t ddef_kind = DDEF_PICTURE;
   std::vector<page_field> fld;
   std::vector<std::array<char, PAGE_LINE_CHARS>> page_line;  // stored template lines
+  int32_t last_line = -1;  // index of the last stored page line
+  std::array<int32_t, PAGE_BARS> bar_x{};    // columns of the data part's bars, -1 ends
+  std::array<int32_t, PAGE_RULES> rule_row{};  // data-part lines that hold a rule
+  int16_t nrule = 0;
+  int32_t rule_x0 = 0, rule_x1 = 0;  // first column and the column after the data rule
+  int32_t hdr_bar_x = 0;   // column of the last '|' of the page lines (live items)
+  int16_t rec_lines = 0;   // data-part lines minus one
+  int32_t top_row = 0;     // row of the first page line in the last layout
+  int32_t head_right = 0;  // last column the page lines reached in the last layout
+  int32_t text_width = 0;  // longest page line, characters
+  int32_t width = 0;       // laid-out page, characters
+  int32_t height = 0;      // laid-out page, rows
   page_figure fig;
 };
 
@@ -60,6 +88,14 @@ char* field_text_line(item_page& p, int k, int32_t L);
 bool field_put_int32(item_page& p, int k, int32_t L, int32_t v);
 bool field_put_float(item_page& p, int k, int32_t L, float v);
 bool field_put_int16(item_page& p, int k, int32_t L, int16_t v);
+// Text of field k for data line L as the page shows it (field_text): a text field as
+// written, an int32 or int16 right-aligned in the run's width, a float with the run's
+// decimals (rounded half away from zero when its option asks for it). Empty for a field
+// without values or a line outside its buffer. Widths are bounded to the 100-byte line.
+std::string field_text(const item_page& p, int k, int32_t L);
+// value printed in width characters with decimals (0-9) decimals, rounded half away from
+// zero at the last decimal in single precision (real_field_text of 8.2: 2.346 -> "    2.35").
+std::string real_field_text(int width, int decimals, double value);
 // Bounded printf into line L of text field k (truncated at 99 bytes); false when there is no
 // such line.
 bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...)

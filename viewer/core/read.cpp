@@ -45,4 +45,11 @@ void* view_mem_alloc(size_t n) {
   return mem_alloc(n);
 }
 
+bool view_alloc_probe(size_t n) {
+  void* m = view_mem_alloc(n);
+  if (!m) return false;
+  mem_free(m);
+  return true;
+}
+
 void view_alloc_fail_at(int n) { g_fail_at = n; }

@@ -43,5 +43,8 @@ T view_buf(int n) {
 // n bytes of zero-filled memory, freed with mem_free; nullptr when it cannot be had (also for
 // n = 0). Every allocation of the viewer goes through it.
 void* view_mem_alloc(size_t n);
+// Whether n bytes can be had now (taken through view_mem_alloc and given back): the seam for
+// memory the viewer holds in its own containers.
+bool view_alloc_probe(size_t n);
 // Tests: the n-th allocation from now (0 the next one) fails, once; -1 none fails.
 void view_alloc_fail_at(int n);

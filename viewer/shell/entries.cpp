@@ -1,6 +1,6 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
-// Each later part (page engine, list builders, figures, frame and print runs) adds its bind
-// call here.
+// Each later part (list builders, figures, frame and print runs) adds its bind call here.
+#include "viewer/page/calout.h"
 #include "viewer/shell/view_main.h"
 
-void view_bind() {}
+void view_bind() { page_bind(); }

@@ -49,7 +49,7 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   ASSERT_EQ(run("open 30\nopen 71\nprint tab 30 71\ndump " + dump_path() + "\nclose 0\n"), 0)
       << record() << viewlog();
   const std::string rec = record();
-  EXPECT_NE(rec.find("item 30 not offered: not built (page engine, the list of code 6, template D-1.WS)"),
+  EXPECT_NE(rec.find("item 30 not offered: not built (the list of code 6, template D-1.WS)"),
             std::string::npos) << rec;
   EXPECT_NE(rec.find("item 71 not offered: stage not completed"), std::string::npos) << rec;
   EXPECT_NE(rec.find("print runs not built"), std::string::npos) << rec;
@@ -92,7 +92,9 @@ TEST_F(Program, DamagedAndMissingFilesDoNotStopTheStart) {
   put("C:\\DATA\\zd001\\KW_EDMS.DAT", std::string(7, 'x'));
   ASSERT_EQ(run("dump " + dump_path() + "\nclose 0\n"), 0) << record() << viewlog();
   const std::string d = kobu_test::TempRoot::read_file(dump_path());
-  EXPECT_NE(d.find("items offered 0 of 281"), std::string::npos) << d;
+  // Only the cover page, which needs no list.
+  EXPECT_NE(d.find("items offered 1 of 281"), std::string::npos) << d;
+  EXPECT_NE(d.find("item  90 code   -1 offered"), std::string::npos) << d;
   EXPECT_NE(d.find("warning total 0\r\n"), std::string::npos) << d;
   const std::string log = viewlog();
   // Each damaged file is named once by the store and once by the viewer.

@@ -1,0 +1,283 @@
+#include "platform/plat_pdf.h"
+
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/plat_path.h"
+
+struct plat_pdf {
+  std::string path, tmp;
+  plat_pdf_geometry g;
+  cairo_surface_t* surf = nullptr;
+  cairo_t* cr = nullptr;
+  PangoLayout* layout = nullptr;
+  int pages = 0;
+  bool drawn = false;  // the current page has drawing
+};
+
+namespace {
+
+constexpr double kHatchStep = 24;  // device units between hatch lines
+
+const char* family(ras_face f) {
+  switch (f) {
+    case RAS_GOTHIC: return "IPAGothic";
+    case RAS_PGOTHIC: return "IPAPGothic";
+    case RAS_PMINCHO: return "IPAPMincho";
+    default: return "IPAMincho";
+  }
+}
+
+// Device units from the printable area's corner onto PDF points.
+void device_space(plat_pdf* d) {
+  cairo_identity_matrix(d->cr);
+  cairo_scale(d->cr, 72.0 / d->g.dpi, 72.0 / d->g.dpi);
+  cairo_translate(d->cr, d->g.margin, d->g.margin);
+  d->drawn = true;
+}
+
+void rgb(cairo_t* cr, uint32_t c) {
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+}
+
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen) {
+  if (!pen.on) return false;
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const double w = pen.width > 0 ? pen.width : 1;
+  cairo_set_line_width(cr, w);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  static const double dot[] = {6, 6}, dash[] = {24, 12}, dash_dot[] = {24, 8, 6, 8},
+                      dash_dot_dot[] = {24, 8, 6, 8, 6, 8};
+  switch (pen.dash) {
+    case PDF_DOT: cairo_set_dash(cr, dot, 2, 0); break;
+    case PDF_DASH: cairo_set_dash(cr, dash, 2, 0); break;
+    case PDF_DASH_DOT: cairo_set_dash(cr, dash_dot, 4, 0); break;
+    case PDF_DASH_DOT_DOT: cairo_set_dash(cr, dash_dot_dot, 6, 0); break;
+    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+  }
+  return true;
+}
+
+// The fill as a cairo source: a colour, or a repeating tile of black hatch lines on white.
+void fill_source(cairo_t* cr, const plat_pdf_fill& f) {
+  if (f.kind == PDF_FILL_SOLID) return rgb(cr, f.rgb);
+  const double s = kHatchStep;
+  cairo_rectangle_t ext{0, 0, s, s};
+  cairo_surface_t* tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &ext);
+  cairo_t* t = cairo_create(tile);
+  cairo_set_source_rgb(t, 1, 1, 1);
+  cairo_paint(t);
+  cairo_set_source_rgb(t, 0, 0, 0);
+  cairo_set_line_width(t, 2);
+  const bool rising = f.kind == PDF_HATCH_BDIAGONAL || f.kind == PDF_HATCH_DIAGCROSS;
+  const bool falling = f.kind == PDF_HATCH_FDIAGONAL || f.kind == PDF_HATCH_DIAGCROSS;
+  const bool vertical = f.kind == PDF_HATCH_VERTICAL || f.kind == PDF_HATCH_CROSS;
+  const bool horizontal = f.kind == PDF_HATCH_HORIZONTAL || f.kind == PDF_HATCH_CROSS;
+  // Diagonals run corner to corner and past them, so neighbouring tiles join.
+  if (rising)
+    for (double o : {-s, 0.0, s}) {
+      cairo_move_to(t, o, s);
+      cairo_line_to(t, o + s, 0);
+    }
+  if (falling)
+    for (double o : {-s, 0.0, s}) {
+      cairo_move_to(t, o, 0);
+      cairo_line_to(t, o + s, s);
+    }
+  if (vertical) {
+    cairo_move_to(t, s / 2, 0);
+    cairo_line_to(t, s / 2, s);
+  }
+  if (horizontal) {
+    cairo_move_to(t, 0, s / 2);
+    cairo_line_to(t, s, s / 2);
+  }
+  cairo_stroke(t);
+  cairo_destroy(t);
+  cairo_pattern_t* pat = cairo_pattern_create_for_surface(tile);
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+  cairo_set_source(cr, pat);
+  cairo_pattern_destroy(pat);
+  cairo_surface_destroy(tile);
+}
+
+void path_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
+  cairo_new_path(cr);
+  for (int i = 0; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
+  if (closed) cairo_close_path(cr);
+}
+
+void fill_and_outline(plat_pdf* d, const plat_pdf_fill& fill, const plat_pdf_pen& pen) {
+  cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_WINDING);
+  fill_source(d->cr, fill);
+  cairo_fill_preserve(d->cr);
+  if (stroke_with(d->cr, pen))
+    cairo_stroke(d->cr);
+  else
+    cairo_new_path(d->cr);
+}
+
+}  // namespace
+
+plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g) {
+  const std::string tmp = win_path + ".tmp";
+  const std::string host = plat_host_path(tmp);
+  if (host.empty() || g.page_w <= 0 || g.page_h <= 0 || g.dpi <= 0) return nullptr;
+  auto* d = new plat_pdf;
+  d->path = win_path;
+  d->tmp = tmp;
+  d->g = g;
+  d->surf = cairo_pdf_surface_create(host.c_str(), g.page_w * 72.0 / g.dpi, g.page_h * 72.0 / g.dpi);
+  if (cairo_surface_status(d->surf) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(d->surf);
+    delete d;
+    return nullptr;
+  }
+  cairo_pdf_surface_set_metadata(d->surf, CAIRO_PDF_METADATA_CREATOR, "kobuview");
+  d->cr = cairo_create(d->surf);
+  d->layout = pango_cairo_create_layout(d->cr);
+  // Metrics unhinted, so that the advances scale exactly with the em.
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
+  cairo_font_options_destroy(fo);
+  return d;
+}
+
+namespace {
+
+void release(plat_pdf* d) {
+  if (d->layout) g_object_unref(d->layout);
+  if (d->cr) cairo_destroy(d->cr);
+  if (d->surf) {
+    cairo_surface_finish(d->surf);
+    cairo_surface_destroy(d->surf);
+  }
+  d->layout = nullptr;
+  d->cr = nullptr;
+  d->surf = nullptr;
+}
+
+}  // namespace
+
+bool plat_pdf_close(plat_pdf* d) {
+  if (!d) return false;
+  if (d->drawn) plat_pdf_page_end(d);
+  bool ok = cairo_status(d->cr) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_finish(d->surf);
+  ok = ok && cairo_surface_status(d->surf) == CAIRO_STATUS_SUCCESS;
+  release(d);
+  ok = ok && plat_rename(d->tmp, d->path);
+  if (!ok) plat_remove(d->tmp);
+  delete d;
+  return ok;
+}
+
+void plat_pdf_abort(plat_pdf* d) {
+  if (!d) return;
+  release(d);
+  plat_remove(d->tmp);
+  delete d;
+}
+
+void plat_pdf_page_end(plat_pdf* d) {
+  if (!d) return;
+  cairo_show_page(d->cr);
+  ++d->pages;
+  d->drawn = false;
+}
+
+int plat_pdf_pages(const plat_pdf* d) { return d ? d->pages : 0; }
+
+void plat_pdf_line(plat_pdf* d, double x0, double y0, double x1, double y1, const plat_pdf_pen& pen) {
+  if (!d) return;
+  device_space(d);
+  if (!stroke_with(d->cr, pen)) return;
+  cairo_new_path(d->cr);
+  cairo_move_to(d->cr, x0, y0);
+  cairo_line_to(d->cr, x1, y1);
+  cairo_stroke(d->cr);
+}
+
+void plat_pdf_polyline(plat_pdf* d, const plat_pdf_point* p, int n, bool closed,
+                       const plat_pdf_pen& pen) {
+  if (!d || n < 2) return;
+  device_space(d);
+  if (!stroke_with(d->cr, pen)) return;
+  path_of(d->cr, p, n, closed);
+  cairo_stroke(d->cr);
+}
+
+void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pdf_fill& fill,
+                      const plat_pdf_pen& pen) {
+  if (!d || n < 2) return;
+  device_space(d);
+  path_of(d->cr, p, n, true);
+  fill_and_outline(d, fill, pen);
+}
+
+void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
+                      const plat_pdf_fill& fill, const plat_pdf_pen& pen) {
+  if (!d) return;
+  device_space(d);
+  const double rx = std::fabs(x1 - x0) / 2, ry = std::fabs(y1 - y0) / 2;
+  if (rx <= 0 || ry <= 0) return;
+  cairo_new_path(d->cr);
+  cairo_save(d->cr);
+  cairo_translate(d->cr, (x0 + x1) / 2, (y0 + y1) / 2);
+  cairo_scale(d->cr, rx, ry);
+  cairo_arc(d->cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(d->cr);
+  fill_and_outline(d, fill, pen);
+}
+
+double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
+                     const plat_pdf_font& f) {
+  if (!d || utf8.empty() || f.em <= 0) return 0;
+  device_space(d);
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, family(f.face));
+  pango_font_description_set_absolute_size(desc, f.em * PANGO_SCALE);
+  pango_font_description_set_weight(desc, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(d->layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(d->layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  cairo_translate(d->cr, x, y);
+  if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
+  pango_cairo_update_layout(d->cr, d->layout);
+  cairo_set_source_rgb(d->cr, 0, 0, 0);
+  cairo_move_to(d->cr, 0, 0);
+  pango_cairo_show_layout(d->cr, d->layout);
+  PangoRectangle logical;
+  pango_layout_get_extents(d->layout, nullptr, &logical);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {
+  if (!d || img.width <= 0 || img.height <= 0 || w <= 0 || h <= 0) return;
+  device_space(d);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return;
+  }
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int r = 0; r < img.height; ++r)
+    std::memcpy(data + static_cast<size_t>(r) * stride,
+                img.px.data() + static_cast<size_t>(r) * img.width, static_cast<size_t>(img.width) * 4);
+  cairo_surface_mark_dirty(s);
+  cairo_translate(d->cr, x, y);
+  cairo_scale(d->cr, w / img.width, h / img.height);
+  cairo_set_source_surface(d->cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(d->cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(d->cr);
+  cairo_surface_destroy(s);
+}

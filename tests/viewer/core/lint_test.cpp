@@ -1,0 +1,85 @@
+// The template lint: each finding on a small template, and every installed template of the
+// template folder checked against the field schema of its codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/temp_root.h"
+#include "viewer/core/items.h"
+#include "viewer/core/lint.h"
+
+namespace {
+
+bool has(const std::vector<std::string>& v, const std::string& part) {
+  for (const std::string& s : v)
+    if (s.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(Lint, FindingsOfSmallTemplates) {
+  const std::string good = "2\n1\n1.0.1.\n3.2.\nDDEF\n NAME XXXX VALUE XXX.X\nEND\n";
+  const std::vector<int16_t> kinds = {1, 3};
+  EXPECT_TRUE(template_lint(729, good, &kinds).empty());
+  EXPECT_TRUE(template_lint(729, good, nullptr).empty());
+  // Kinds and count against the builder's schema.
+  const std::vector<int16_t> other = {1, 2, 4};
+  const auto k = template_lint(729, good, &other);
+  EXPECT_TRUE(has(k, "fields 2, the list builder writes 3"));
+  EXPECT_TRUE(has(k, "field 1 is of kind 3, the list builder writes kind 2"));
+  // A refusal of the reader is a finding.
+  EXPECT_TRUE(has(template_lint(729, "1\n1\n2.1.\nDDEF\n XX XX\nEND\n", nullptr), "more X runs"));
+  // A hidden numeric field in a single form; a hidden text field is fine.
+  EXPECT_TRUE(has(template_lint(729, "2\n1\n1.0.0.\n2.0.\nDDEF\n T\nEND\n", nullptr), "hidden numeric field 1"));
+  EXPECT_FALSE(has(template_lint(729, "1\n1\n1.0.0.\nDDEF\n T\nYEND\n", nullptr), "hidden"));
+  // Patched lines that the template lacks.
+  EXPECT_TRUE(has(template_lint(123, "0\n1\nDDEF\n a\nEND\n", nullptr), "patched line 4"));
+  EXPECT_TRUE(template_lint(123, "0\n1\nDDEF\n1\n2\n3\n4\n5\nEND\n", nullptr).empty());
+  // Two records a row wider than 82 columns.
+  const std::string wide = "1\n2\n1.0.1.\nDDEF\n" + std::string(90, '-') + "\nHEND\n|XX|\n" +
+                           std::string(84, '-') + "\nEND\n";
+  const auto w = template_lint(729, wide, nullptr);
+  EXPECT_TRUE(has(w, "data rule ends at 84"));
+  EXPECT_TRUE(has(w, "page line 0 is wider than 82"));
+}
+
+TEST(Lint, SchemaLines) {
+  std::vector<std::string> problems;
+  const auto s = field_schema_parse("# comment\n729 1 3\n\n727 1 1 2 4\n729 1\n12 5\nx\n", &problems);
+  EXPECT_EQ(s.size(), 2u);
+  EXPECT_EQ(s.at(727), (std::vector<int16_t>{1, 1, 2, 4}));
+  EXPECT_EQ(problems.size(), 3u);  // the repeated code, kind 5, no code
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(Lint, InstalledTemplates) {
+  const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
+  std::ifstream sf(dir / "schema.txt");
+  ASSERT_TRUE(sf) << "viewer/templates/schema.txt";
+  std::stringstream ss;
+  ss << sf.rdbuf();
+  std::vector<std::string> problems;
+  const auto schema = field_schema_parse(ss.str(), &problems);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+  for (int i = 0; i < VIEW_ITEMS; ++i)
+    for (const std::string& n : template_names(i)) {
+      std::filesystem::path file;
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (lower(e.path().filename().string()) == lower(n)) file = e.path();
+      if (file.empty()) continue;  // listed as not written (the item table's test checks)
+      std::ifstream t(file, std::ios::binary);
+      std::stringstream ts;
+      ts << t.rdbuf();
+      const int16_t code = outlst(i).code;
+      const auto it = schema.find(code);
+      for (const std::string& p : template_lint(code, ts.str(), it == schema.end() ? nullptr : &it->second))
+        ADD_FAILURE() << n << " (code " << code << "): " << p;
+    }
+}
+
+}  // namespace

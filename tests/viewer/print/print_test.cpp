@@ -1,0 +1,306 @@
+// The print job: page geometry and heading, the grid rules, the figure primitives (a sample
+// sheet compared with its reference rendering), the natural spline against hand values, and
+// bitmap pages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+#include "tests/viewer/pdf_check.h"
+#include "tests/viewer/viewer_test.h"
+#include "viewer/print/bitmap.h"
+#include "viewer/print/figure.h"
+#include "viewer/print/prnjob.h"
+
+namespace {
+
+class Print : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    prn_reset();
+  }
+  void TearDown() override {
+    prn_reset();
+    ViewerTest::TearDown();
+  }
+  const std::string pdf = "C:\\DATA\\zd001\\PRINT001.PDF";
+  std::string host() { return plat_host_path(pdf); }
+};
+
+TEST_F(Print, PageGeometryOfA4Landscape) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 1, "3.10 beta", 9, "", 1), 0);
+  ASSERT_EQ(page_begin(), 1);
+  EXPECT_EQ(page_cols(), 198);
+  EXPECT_EQ(page_rows(), 69);
+  EXPECT_EQ(prn().horz_mm, 288);
+  EXPECT_EQ(prn().vert_mm, 201);
+  // Cell centres and corners from the grid origin 30 units inside the printable area.
+  EXPECT_EQ(page_cell_centre(0, 0).x, 30 + 8);
+  EXPECT_EQ(page_cell_centre(2, 3).y, 30 + 3 * 34 + 17);
+  EXPECT_EQ(page_cell_corner(168, 1).x, 30 + 168 * 17);
+  // A bar of one row and a rule of the same row starting in its column meet at the cell
+  // centre: the bar runs from the centre above to the centre below.
+  EXPECT_EQ(page_cell_centre(5, 9).y, (page_cell_centre(5, 8).y + page_cell_centre(5, 10).y) / 2);
+  EXPECT_EQ(prn_end_job(0), 0);
+  EXPECT_EQ(prn_paper_of(8).width, 2970);
+  EXPECT_STREQ(prn_paper_of(4711).name, "A4");
+}
+
+TEST_F(Print, HeadingLineAndPageNumbers) {
+  page_project_set(sj("試験物件"));
+  ASSERT_EQ(prn_start_job(pdf, 7, 1, "3.10 beta", 9, "08/03/15 10:20", 1), 0);
+  page_title_set(sj("＊＊＊    データリスト    ＊＊＊"));
+  page_heading();
+  EXPECT_EQ(page_last_row(), 1);
+  // A heading-only page at top margin 1 is not ended by a break; a second heading on a page
+  // keeps its number.
+  page_break();
+  page_start();
+  page_text(0, 10, "x");
+  page_heading();
+  EXPECT_EQ(page_number(), 7);
+  page_break();  // page 8
+  EXPECT_EQ(page_number(), 8);
+  EXPECT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  const auto w = pdf_check::words(host(), 1);
+  EXPECT_EQ(pdf_check::cell_of(w, "＊＊＊"), std::make_pair(2, 1));
+  EXPECT_EQ(pdf_check::cell_of(w, "【"), std::make_pair(37, 1));
+  EXPECT_EQ(pdf_check::cell_of(w, "08/03/15"), std::make_pair(151, 1));
+  EXPECT_EQ(pdf_check::cell_of(w, "PAGE"), std::make_pair(168, 1));
+  EXPECT_EQ(pdf_check::cell_of(w, "0007"), std::make_pair(173, 1));
+  EXPECT_EQ(pdf_check::cell_of(w, "0008").first, -1);
+  const std::string t = pdf_check::text(host(), 1);
+  EXPECT_NE(t.find("【 Lumira3 Ver3.10 】 物件 [ 試験物件"), std::string::npos) << t;
+  EXPECT_EQ(t.find("beta"), std::string::npos);
+  EXPECT_NE(pdf_check::text(host(), 2).find("PAGE 0008"), std::string::npos);
+  // Without the note switch no date.
+  prn_reset();
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "08/03/15 10:20", 0), 0);
+  page_heading();
+  EXPECT_EQ(page_last_row(), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  EXPECT_EQ(pdf_check::text(host(), 1).find("08/03/15"), std::string::npos);
+}
+
+TEST_F(Print, NoJobNoDrawingAndAbortLeavesNoFile) {
+  EXPECT_EQ(page_text(0, 0, "x"), -1);
+  EXPECT_EQ(fig_lines(0, nullptr), -1);
+  EXPECT_EQ(prn_end_job(0), -1);
+  EXPECT_EQ(prn_start_job("C:\\NOWHERE\\X.PDF", 1, 0, "3.10", 9, "", 0), -1);
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  page_text(0, 0, "x");
+  EXPECT_EQ(prn_end_job(1), 0);
+  EXPECT_FALSE(plat_exists(pdf));
+  EXPECT_FALSE(plat_exists(pdf + ".tmp"));
+  // A run never replaces an earlier document.
+  put(pdf, "earlier");
+  EXPECT_EQ(prn_next_path("C:\\DATA\\zd001"), "C:\\DATA\\zd001\\PRINT002.PDF");
+}
+
+TEST(Spline, NaturalSplineAgainstHandValues) {
+  // Through (0, 0), (1, 1), (2, 0): M1 = 6 (d1 - d0) / (2 (h0 + h1)) = -3, so z1 = -0.5, and
+  // S(0.5) = x + (M1 / 6)(x^3 - x) = 0.6875.
+  const double x[] = {0, 1, 2}, y[] = {0, 1, 0};
+  double z[3];
+  ASSERT_EQ(spline_coef(x, y, z, 3), 0);
+  EXPECT_DOUBLE_EQ(z[0], 0);
+  EXPECT_DOUBLE_EQ(z[1], -0.5);
+  EXPECT_DOUBLE_EQ(z[2], 0);
+  EXPECT_DOUBLE_EQ(spline_value(0.5, x, y, z, 3), 0.6875);
+  EXPECT_DOUBLE_EQ(spline_value(1.5, x, y, z, 3), 0.6875);
+  EXPECT_DOUBLE_EQ(spline_value(1.0, x, y, z, 3), 1.0);
+  // Unequal spacing, five points of a straight line: the spline is that line.
+  const double lx[] = {0, 0.5, 2, 3, 7}, ly[] = {1, 2, 5, 7, 15};
+  double lz[5];
+  ASSERT_EQ(spline_coef(lx, ly, lz, 5), 0);
+  for (double v : lz) EXPECT_NEAR(v, 0, 1e-12);
+  for (double t = 0; t <= 7; t += 0.25) EXPECT_NEAR(spline_value(t, lx, ly, lz, 5), 1 + 2 * t, 1e-12);
+  // (0, 0), (1, 1), (2, 1), (3, 0): the system 4 z1 + z2 = -1, z1 + 4 z2 = -1 by hand.
+  const double cx[] = {0, 1, 2, 3}, cy[] = {0, 1, 1, 0};
+  double cz[4];
+  ASSERT_EQ(spline_coef(cx, cy, cz, 4), 0);
+  EXPECT_NEAR(cz[1], -0.2, 1e-12);
+  EXPECT_NEAR(cz[2], -0.2, 1e-12);
+  // x not increasing.
+  const double bx[] = {0, 1, 1};
+  EXPECT_EQ(spline_coef(bx, y, z, 3), -1);
+}
+
+TEST(FigureFont, HeightOfAPointSize) {
+  EXPECT_EQ(fig_font_height(10, 300), -42);
+  EXPECT_EQ(fig_font_height(10, 600), -41);
+  EXPECT_EQ(fig_font_height(0, 300), 0);
+}
+
+// A bitmap file of w x h pixels at bpp bits (24: colour), pixel (x, y) from f.
+std::string bmp(int w, int h, int bpp, uint32_t (*f)(int, int), bool core = false, int used = 0) {
+  const int colours = bpp == 24 ? 0 : (used ? used : 1 << bpp);
+  const int stride = ((w * bpp + 31) / 32) * 4;
+  std::string hdr;
+  auto u32 = [](std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [](std::string& s, uint32_t v) {
+    s.push_back(static_cast<char>(v & 0xFF));
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+  };
+  if (core) {
+    u32(hdr, 12);
+    u16(hdr, static_cast<uint32_t>(w));
+    u16(hdr, static_cast<uint32_t>(h));
+    u16(hdr, 1);
+    u16(hdr, static_cast<uint32_t>(bpp));
+  } else {
+    u32(hdr, 40);
+    u32(hdr, static_cast<uint32_t>(w));
+    u32(hdr, static_cast<uint32_t>(h));
+    u16(hdr, 1);
+    u16(hdr, static_cast<uint32_t>(bpp));
+    for (int i = 0; i < 4; ++i) u32(hdr, 0);
+    u32(hdr, static_cast<uint32_t>(used));
+    u32(hdr, 0);
+  }
+  // Palette: grey levels.
+  for (int i = 0; i < colours; ++i) {
+    const int g = colours > 1 ? i * 255 / (colours - 1) : 0;
+    hdr.push_back(static_cast<char>(g));
+    hdr.push_back(static_cast<char>(g));
+    hdr.push_back(static_cast<char>(g));
+    if (!core) hdr.push_back(0);
+  }
+  std::string px(static_cast<size_t>(stride) * h, '\0');
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = f(x, y);
+      unsigned char* row = reinterpret_cast<unsigned char*>(&px[static_cast<size_t>(h - 1 - y) * stride]);
+      if (bpp == 24) {
+        row[x * 3] = v & 0xFF;
+        row[x * 3 + 1] = (v >> 8) & 0xFF;
+        row[x * 3 + 2] = (v >> 16) & 0xFF;
+      } else {
+        const int bit = x * bpp;
+        row[bit / 8] = static_cast<unsigned char>(row[bit / 8] | (v << (8 - bpp - bit % 8)));
+      }
+    }
+  std::string file = "BM";
+  u32(file, static_cast<uint32_t>(14 + hdr.size() + px.size()));
+  u32(file, 0);
+  u32(file, static_cast<uint32_t>(14 + hdr.size()));
+  return file + hdr + px;
+}
+
+uint32_t checker(int x, int y) { return ((x / 4 + y / 4) % 2) ? 1 : 0; }
+uint32_t colour(int x, int y) { return static_cast<uint32_t>((x * 40) << 16 | (y * 40) << 8 | 0x80); }
+uint32_t index8(int x, int y) { return static_cast<uint32_t>((x + y) % 3); }
+
+TEST(Bitmap, FormsItReadsAndRefuses) {
+  plat_surface s;
+  std::string why;
+  ASSERT_TRUE(bmp_decode(bmp(6, 3, 24, colour), s, &why)) << why;
+  EXPECT_EQ(s.width, 6);
+  EXPECT_EQ(s.height, 3);
+  EXPECT_EQ(s.px[static_cast<size_t>(2 * 6 + 5)], colour(5, 2));  // rows stored bottom up
+  ASSERT_TRUE(bmp_decode(bmp(9, 5, 1, checker), s, &why)) << why;
+  EXPECT_EQ(s.px[4], 0xFFFFFFu);
+  EXPECT_EQ(s.px[0], 0u);
+  // An 8-bit bitmap with three colours of its own; the older core header.
+  ASSERT_TRUE(bmp_decode(bmp(5, 2, 8, index8, false, 3), s, &why)) << why;
+  EXPECT_EQ(s.px[1], 0x7F7F7Fu);
+  ASSERT_TRUE(bmp_decode(bmp(5, 2, 4, index8, true), s, &why)) << why;
+  EXPECT_EQ(s.px[2], 0x222222u);
+  // Without its file header the information header is read from the start.
+  ASSERT_TRUE(bmp_decode(bmp(6, 3, 24, colour).substr(14), s, &why)) << why;
+
+  std::string compressed = bmp(4, 4, 8, index8);
+  compressed[14 + 16] = 1;
+  std::string bits16 = bmp(4, 4, 24, colour);
+  bits16[14 + 14] = 16;
+  std::string v5 = bmp(4, 4, 24, colour);
+  v5[14] = 124;
+  std::string colours = bmp(4, 4, 1, checker, false, 2);
+  colours[14 + 32] = 3;
+  std::string huge = bmp(4, 4, 24, colour);
+  huge[14 + 7] = 0x7F;
+  const std::string bad[] = {"", "BM", compressed, bits16, v5, colours, huge,
+                             bmp(4, 4, 24, colour).substr(0, 60)};
+  for (const std::string& b : bad) EXPECT_FALSE(bmp_decode(b, s, &why)) << b.size();
+}
+
+TEST(Bitmap, PlacedAtTheFullWidthBelowTheHeading) {
+  // Twice as wide as high, top margin 0, a page 6000 units wide, rows of 70 units.
+  const bitmap_box b = bitmap_place(0, 70, 6000, 400, 200);
+  EXPECT_EQ(b.top, 70);
+  EXPECT_EQ(b.width, 6000);
+  EXPECT_EQ(b.height, 2930);
+  EXPECT_EQ(bitmap_place(2, 34, 3407, 100, 50).top, 102);
+}
+
+uint32_t drawing(int x, int y) {
+  const bool frame = x < 3 || y < 3 || x > 196 || y > 96;
+  const bool cross = std::abs(x - 2 * y) < 2 || std::abs(x - (200 - 2 * y)) < 2;
+  return frame || cross ? 0x000000 : (x < 100 ? 0xFFFFFF : 0xC0E0FF);
+}
+
+// The figure sample sheet: the eight line styles, the eleven fills, circles, a spline, rotated
+// text; then a bitmap page. Compared with their reference renderings.
+TEST_F(Print, FigureSampleSheetAndABitmapPage) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  page_title_set(sj("図形見本"));
+  page_heading();
+  fig_font(0, 0, 10);
+  for (int s = 0; s < 8; ++s) {
+    const double y = 180 - 10 * s;
+    char label[16];
+    std::snprintf(label, sizeof label, "style %d", s);
+    fig_line_style(1);
+    fig_text({10, y + 2}, label);
+    fig_line_style(s);
+    const fig_point line[2] = {{40, y}, {140, y}};
+    fig_lines(2, line);
+  }
+  fig_line_style(9);  // not a style: style 7 stays
+  EXPECT_EQ(prn().line_style[1], 7);
+  for (int f = 0; f < 12; ++f) {
+    fig_fill(f, 1);
+    const double x = 160 + (f % 4) * 30, y = 170 - (f / 4) * 30;
+    const fig_point box[4] = {{x, y}, {x + 24, y}, {x + 24, y + 20}, {x, y + 20}};
+    EXPECT_EQ(fig_polygon(4, box), 0);
+    fig_line_style(1);
+    char label[8];
+    std::snprintf(label, sizeof label, "%d", f);
+    fig_text({x, y - 1}, label);
+  }
+  fig_fill(6, 2);
+  EXPECT_EQ(fig_circle({60, 40}, 15), 0);
+  fig_fill(3, 0);
+  EXPECT_EQ(fig_circle({100, 40}, 10), 0);
+  // A spline through a bump, and one through collinear points, which is the straight line.
+  fig_line_style(2);
+  const fig_point bump[5] = {{130, 20}, {150, 50}, {170, 30}, {190, 60}, {210, 25}};
+  fig_spline(5, bump);
+  fig_line_style(1);
+  const fig_point straight[3] = {{220, 20}, {240, 40}, {270, 70}};
+  fig_spline(3, straight);
+  const fig_point tri[3] = {{20, 60}, {35, 85}, {5, 80}};
+  fig_lines(3, tri);
+  fig_font(30, 0, 12);
+  fig_text({230, 90}, sj("回転 30°"));
+  page_end();
+  // The bitmap page.
+  page_heading();
+  put("C:\\KOBU\\hyou1.bmp", bmp(200, 100, 24, drawing));
+  EXPECT_EQ(page_bitmap("C:\\KOBU\\hyou1.bmp"), 0);
+  EXPECT_EQ(page_bitmap("C:\\KOBU\\missing.bmp"), 0);
+  page_end();
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  pdf_check::matches_reference(pdf_check::render(host(), 1, 50, "figures"), "print", "figures");
+  pdf_check::matches_reference(pdf_check::render(host(), 2, 50, "bitmap"), "print", "bitmap");
+  EXPECT_NE(pdf_check::text(host(), 1).find("style 7"), std::string::npos);
+}
+
+}  // namespace

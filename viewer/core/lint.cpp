@@ -1,0 +1,97 @@
+#include "viewer/core/lint.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "viewer/core/template.h"
+
+namespace {
+
+constexpr int kSecondColumn = 82;
+
+// Cells the patches of a code write into: line, first column and characters.
+struct patch_cell {
+  int16_t code;
+  int line, col, len;
+};
+const patch_cell kPatches[] = {
+    {123, 4, 94, 60}, {128, 8, 30, 10}, {128, 9, 32, 5},  {128, 8, 68, 6},
+    {128, 11, 107, 5}, {128, 11, 118, 46}, {83, 0, 9, 4}, {158, 0, 9, 4}, {159, 0, 9, 4},
+};
+
+std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }
+
+}  // namespace
+
+std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text,
+                                                           std::vector<std::string>* problems) {
+  std::map<int16_t, std::vector<int16_t>> out;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int no = 0;
+  while (std::getline(in, line)) {
+    ++no;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream f(line);
+    long code = -1;
+    std::vector<int16_t> kinds;
+    bool ok = static_cast<bool>(f >> code) && code >= 0 && code < 32768;
+    long k;
+    while (ok && f >> k) {
+      ok = k >= 1 && k <= 4;
+      kinds.push_back(static_cast<int16_t>(k));
+    }
+    if (ok && !f.eof()) ok = false;
+    if (!ok || out.count(static_cast<int16_t>(code))) {
+      if (problems) problems->push_back(str("schema line", no) + " does not parse or repeats its code");
+      continue;
+    }
+    out[static_cast<int16_t>(code)] = kinds;
+  }
+  return out;
+}
+
+std::vector<std::string> template_lint(int16_t code, std::string_view text,
+                                       const std::vector<int16_t>* schema) {
+  std::vector<std::string> out;
+  item_page p;
+  tpl_error e;
+  if (template_parse(p, text, &e) != TPL_OK) {
+    out.push_back(str("refused at line", e.line) + ": " + e.why);
+    return out;
+  }
+  if (schema) {
+    if (schema->size() != p.fld.size())
+      out.push_back(str("fields", p.nfld) + ", the list builder writes " + std::to_string(schema->size()));
+    for (size_t k = 0; k < schema->size() && k < p.fld.size(); ++k)
+      if ((*schema)[k] != p.fld[k].kind)
+        out.push_back(str("field", static_cast<int>(k)) + " is of kind " + std::to_string(p.fld[k].kind) +
+                      ", the list builder writes kind " + std::to_string((*schema)[k]));
+  }
+  for (const patch_cell& c : kPatches) {
+    if (c.code != code) continue;
+    if (c.line > p.last_line)
+      out.push_back(str("patched line", c.line) + " is not among the page lines");
+    else if (c.col + c.len > PAGE_LINE_CHARS)
+      out.push_back(str("patched column", c.col) + " runs past the line");
+  }
+  if (p.per_row == 2) {
+    if (p.rule_x1 > kSecondColumn) out.push_back(str("two records a row, but the data rule ends at", p.rule_x1));
+    bool ruled = false;
+    for (int j = 0; j <= p.last_line; ++j) {
+      const auto& l = p.page_line[static_cast<size_t>(j)];
+      const size_t n = strnlen(l.data(), l.size());
+      ruled = ruled || std::string_view(l.data(), n).find("--") != std::string_view::npos;
+      if (ruled && static_cast<int>(n) > kSecondColumn)
+        out.push_back(str("two records a row, but page line", j) + " is wider than 82");
+    }
+  }
+  if (p.end_kind == END_SINGLE || p.end_kind == END_REPEAT)
+    for (size_t k = 0; k < p.fld.size(); ++k) {
+      const page_field& f = p.fld[k];
+      if (f.xord == 0 && f.kind >= FIELD_INT32 && f.kind <= FIELD_INT16)
+        out.push_back(str("hidden numeric field", static_cast<int>(k)) + " in a single or repeated form");
+    }
+  return out;
+}

@@ -1,0 +1,24 @@
+// The template lint: what a page template must satisfy beyond what the reader refuses, checked
+// against the field schema of its output code (the kinds of the fields its list builder
+// writes, in field order, from viewer/templates/schema.txt: "<code> <kind> <kind> ...").
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/core/page.h"
+
+// Field kinds by output code; lines that are empty or begin with '#' are comments. A line
+// that does not parse is reported in problems.
+std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text,
+                                                           std::vector<std::string>* problems = nullptr);
+
+// Problems of template text for output code `code` (empty: none):
+//   the reader's refusal; the field count and kinds against the schema (when it has the code);
+//   the lines and columns that the code's patches write into; with two records a row, the
+//   data rule and the page lines from the first rule on within 82 columns; a hidden numeric
+//   field in a single or repeated form (it would print at column 0 of the first line).
+std::vector<std::string> template_lint(int16_t code, std::string_view text,
+                                       const std::vector<int16_t>* schema);

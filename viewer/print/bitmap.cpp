@@ -1,0 +1,119 @@
+#include "viewer/print/bitmap.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/plat_file.h"
+#include "viewer/print/prnjob.h"
+
+namespace {
+
+constexpr int64_t kPixelsMax = 64LL * 1024 * 1024;  // a standard drawing is far smaller
+
+uint32_t u32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+uint16_t u16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+bool no(std::string* why, const char* w) {
+  if (why) *why = w;
+  return false;
+}
+
+}  // namespace
+
+bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
+  // Without the letters B and M the file is read again from its start, header first.
+  size_t at = b.size() >= 14 && b[0] == 'B' && b[1] == 'M' ? 14 : 0;
+  if (b.size() < at + 12) return no(why, "too short for a bitmap header");
+  const uint32_t hsize = u32(b, at);
+  int64_t w = 0, h = 0;
+  int bpp = 0, entry = 4;
+  uint32_t used = 0;
+  if (hsize == 40) {
+    if (b.size() < at + 40) return no(why, "too short for its header");
+    w = static_cast<int32_t>(u32(b, at + 4));
+    h = static_cast<int32_t>(u32(b, at + 8));
+    if (u16(b, at + 12) != 1) return no(why, "not one plane");
+    bpp = u16(b, at + 14);
+    if (u32(b, at + 16) != 0) return no(why, "compressed");
+    used = u32(b, at + 32);
+  } else if (hsize == 12) {
+    w = u16(b, at + 4);
+    h = u16(b, at + 6);
+    if (u16(b, at + 8) != 1) return no(why, "not one plane");
+    bpp = u16(b, at + 10);
+    entry = 3;
+  } else {
+    return no(why, "neither a 40-byte nor a 12-byte header");
+  }
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return no(why, "unsupported bits per pixel");
+  if (w <= 0 || h <= 0 || w > PLAT_SURFACE_MAX || h > PLAT_SURFACE_MAX || w * h > kPixelsMax)
+    return no(why, "size out of range");
+  const uint32_t full = bpp == 24 ? 0 : (1u << bpp);
+  const uint32_t colours = bpp == 24 ? 0 : (used != 0 ? used : full);
+  if (colours > full) return no(why, "more colours than the pixels can index");
+  at += hsize;
+  const size_t table = static_cast<size_t>(colours) * static_cast<size_t>(entry);
+  if (b.size() < at + table) return no(why, "colour table beyond the file");
+  std::vector<uint32_t> pal(colours);
+  for (uint32_t i = 0; i < colours; ++i) {
+    const size_t e = at + i * static_cast<size_t>(entry);
+    pal[i] = static_cast<uint32_t>(static_cast<unsigned char>(b[e])) |
+             static_cast<uint32_t>(static_cast<unsigned char>(b[e + 1])) << 8 |
+             static_cast<uint32_t>(static_cast<unsigned char>(b[e + 2])) << 16;
+  }
+  at += table;
+  const size_t stride = static_cast<size_t>(((w * bpp + 31) / 32) * 4);
+  if (b.size() - at < stride * static_cast<size_t>(h)) return no(why, "pixel rows beyond the file");
+  out.resize(static_cast<int>(w), static_cast<int>(h));
+  for (int64_t r = 0; r < h; ++r) {
+    // Rows are stored from the bottom up.
+    const unsigned char* row =
+        reinterpret_cast<const unsigned char*>(b.data()) + at + static_cast<size_t>(h - 1 - r) * stride;
+    uint32_t* px = out.row(static_cast<int>(r));
+    for (int64_t x = 0; x < w; ++x) {
+      if (bpp == 24) {
+        const unsigned char* p = row + x * 3;
+        px[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                static_cast<uint32_t>(p[2]) << 16;
+        continue;
+      }
+      const int64_t bit = x * bpp;
+      const unsigned v = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+      px[x] = v < colours ? pal[v] : 0;
+    }
+  }
+  return true;
+}
+
+bool bmp_read(const std::string& path, plat_surface& out, std::string* why) {
+  std::string bytes;
+  if (!plat_file_read_all(path, bytes)) return no(why, "cannot be opened");
+  return bmp_decode(bytes, out, why);
+}
+
+bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int bmp_h) {
+  bitmap_box box;
+  box.top = (margin_rows + 1) * row_h;
+  box.width = page_w;
+  if (bmp_w > 0)
+    box.height = static_cast<int>(static_cast<int64_t>(page_w) * bmp_h / bmp_w) - box.top;
+  return box;
+}
+
+int page_bitmap(const std::string& path) {
+  if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
+  plat_surface img;
+  if (!bmp_read(path, img)) return 0;
+  const prn_state& s = prn();
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, img.width, img.height);
+  if (box.height <= 0) return 0;
+  plat_pdf_image(s.doc, PRN_ORIGIN + box.x, PRN_ORIGIN + box.top, box.width, box.height, img);
+  return 0;
+}
