@@ -247,11 +247,12 @@ TEST_F(WallFrame, ANarrowPierBesideATallOpeningWarnsWithFourLinesAndTheCountAccu
   pier(other, 0, 500);
   with_opening(other, 500);
   go();
+  // Each run-log line carries the project number.
   const std::string want = s(
-      "HOSO <<<  W >= 450  &&  W <  h/3 >>>\n"
-      "        FL_ATM[ 1].WK_ATM[ 0]->KH=2000:LEN1= 500:LEN2= 500\n"
-      "        wza[L_D].x=    0:y= 3000: wza[R_D].x=  500:y= 3000\n"
-      "        wza[R_U].x=  500:y= 5700: wza[L_U].x=    0:y= 5700\n");
+      "(1) HOSO <<<  W >= 450  &&  W <  h/3 >>>\n"
+      "(1)         FL_ATM[ 1].WK_ATM[ 0]->KH=2000:LEN1= 500:LEN2= 500\n"
+      "(1)         wza[L_D].x=    0:y= 3000: wza[R_D].x=  500:y= 3000\n"
+      "(1)         wza[R_U].x=  500:y= 5700: wza[L_U].x=    0:y= 5700\n");
   const std::string log = runlog();
   const size_t at = log.find(want);
   ASSERT_NE(at, std::string::npos) << log;
@@ -359,33 +360,33 @@ TEST_F(WallFrame, AnAllocationFailureStopsTheBuildWithError20000AndItsLine) {
 TEST_F(WallFrame, SearchesNeverReportElementZeroAndMatchBeamsWithinFiveMillimetres) {
   lay(1);
   go(-1);
+  // In file order: level 1 (beam, pier, beam), then a pier of level 2 above the pier.
   std::vector<wt_elm_rec> v(4);
-  // 0: pier on level 2; 1: pier on level 1 below it; 2, 3: beams beside pier 1.
-  v[0].storey = 2;
-  v[0].cl_end[0] = 1000;
-  v[1].storey = 1;
-  v[1].index = 1;
-  v[1].cl_start[0] = 1000;
-  v[1].cl_end[0] = 1000;
-  v[2].kind = v[3].kind = WT_BEAM;
-  v[2].storey = v[3].storey = 1;
-  v[2].index = 0;
-  v[3].index = 2;
-  v[2].cl_end[0] = 495;
-  v[2].end_right = 0;
-  v[3].cl_start[0] = 1500;
-  v[3].end_left = 495;
-  EXPECT_EQ(wt_upper_pier_find(v.data(), 4, 1, 1), 0);
+  v[0].kind = v[2].kind = WT_BEAM;
+  for (int k = 0; k < 3; ++k) {
+    v[static_cast<size_t>(k)].storey = 1;
+    v[static_cast<size_t>(k)].index = static_cast<uint8_t>(k);
+  }
+  v[1].cl_start[0] = v[1].cl_end[0] = 1000;
+  v[0].cl_end[0] = 495;
+  v[2].cl_start[0] = 1500;
+  v[2].end_left = 495;
+  v[3].storey = 2;
+  v[3].cl_end[0] = 1000;
+  EXPECT_EQ(wt_upper_pier_find(v.data(), 4, 1, 1), 3);
   int l = -1, r = -1;
   EXPECT_EQ(wt_side_beam_find(v.data(), 4, 1, &l, &r), 2);  // left 505 off, right 5 off
-  EXPECT_EQ(r, 3);
-  v[2].cl_end[0] = 995;                                      // left 5 off
+  EXPECT_EQ(r, 2);
+  v[0].cl_end[0] = 995;                                      // left 5 off
   EXPECT_EQ(wt_side_beam_find(v.data(), 4, 1, &l, &r), 3);
-  EXPECT_EQ(l, 2);
-  EXPECT_EQ(r, 3);
-  v[3].end_left = 494;                                       // right 6 off
+  EXPECT_EQ(l, 0);  // found (bit 1) at element 0
+  EXPECT_EQ(r, 2);
+  v[2].end_left = 494;                                       // right 6 off
   EXPECT_EQ(wt_side_beam_find(v.data(), 4, 1, &l, &r), 1);
   EXPECT_EQ(r, 0);
+  // The upper pier as element 0 is never found.
+  std::swap(v[0], v[3]);
+  EXPECT_EQ(wt_upper_pier_find(v.data(), 4, 1, 1), 0);
   // Pier 0 found below a pier of level 3 as element 1 is.
   std::vector<wt_elm_rec> w = {v[1], v[0]};
   w[1].storey = 2;
@@ -500,8 +501,9 @@ TEST_F(WallFrame2x4, MethodZeroGivesRatingTimesLengthTimesTheMasterMultiplier) {
 TEST_F(WallFrame2x4, APierAtThirtyDegreesTakesCosSquaredAndOneAtSixtyNothing) {
   wall_pier(1820, 30);
   run();
-  EXPECT_NEAR(elms().at(0).dir_factor, 0.75, 1e-6);
-  EXPECT_NEAR(elms().at(0).qa, 3.0 * 1.82 * 0.75 * 1960, 1e-2);
+  // The nodes are whole millimetres: the angle is 30 degrees within 1e-3.
+  EXPECT_NEAR(elms().at(0).dir_factor, 0.75, 2e-5);
+  EXPECT_NEAR(elms().at(0).qa, 3.0 * 1.82 * 0.75 * 1960, 0.2);
 }
 
 TEST_F(WallFrame2x4, APierAtSixtyDegreesInTheXPassGetsNoValues) {
