@@ -489,7 +489,17 @@ class WallFrame2x4 : public WallFrame {
 
 TEST_F(WallFrame2x4, MethodZeroGivesRatingTimesLengthTimesTheMasterMultiplier) {
   wall_pier(1820);
+  // The faces' records are refreshed and the file replaced whole.
+  wk_seino_rec pw9 = m1_record<wk_seino_rec>("WK_SEINO", 0);
+  pw9.nails[0] = 10;
+  pw9.nails[2] = 25;
+  Building::put(WF_WK_SEINO, std::vector<wk_seino_rec>{pw9, pw9});
+  Building::put(WF_WK_KGTAI, std::vector<wk_kgtai_rec>{m1_record<wk_kgtai_rec>("WK_KGTAI", 0)});
+  Building::put(WF_WK_MENSEN, std::vector<wk_mensen_rec>{m1_record<wk_mensen_rec>("WK_MENSEN", 0)});
   run();
+  const std::vector<wk_seino_rec> seino = as_records<wk_seino_rec>(records("WK_SEINO"));
+  ASSERT_EQ(seino.size(), 2u);
+  EXPECT_NEAR(seino[1].derived[5], 590.0 * (910.0 / 2440.0) * 24, 1e-2);
   ASSERT_EQ(han2.head.q_unit, 1960);  // m1: 1.96 kN/m per unit rating, in N/m
   const wt_elm_rec e = elms().at(0);
   EXPECT_NEAR(e.qa, 3.0 * 1.82 * 1960, 1e-2);
