@@ -66,8 +66,8 @@ struct wt_elm_rec {
   int32_t force_rec;      // running number in the pier or the beam series: force-file record
   int16_t nb_left;        // neighbours: n > 0 record n - 1 on the level, n < 0 record -n - 1
   int16_t nb_right;       //   on the level above, 0 none
-  // The design stages' record of the element (KW_CDAW piers, KW_GDAW beams); the wall frame
-  // writes 0 and the design stage that fills it sets -1 for "none" before its first use.
+  // The design stages' record of the element (KW_CDAW piers, KW_GDAW beams, -1 none): the
+  // wall frame writes 0, the design stages fill it.
   int32_t check_rec;
   int16_t joint_first;    // first WTJT record of the element
   int16_t joints;         // its joint count (at most WT_JOINTS)

@@ -572,3 +572,43 @@ TEST_F(WallFrame, SeinoDeriveGivesNailShearTimesNailCountAndNeverANumberlessP) {
   EXPECT_TRUE(std::isfinite(s.derived[5]));
   EXPECT_GE(s.derived[5], 0.0f);
 }
+
+TEST_F(WallFrame, AMemberRatioReplacesTheStoreyRatioWithWarning32) {
+  lay(1);
+  elm_rec& e = wall(2, 1);
+  pier(e, 0, 900);
+  pier(e, 2100, 900).ov_f68 = 0.7f;
+  go();
+  const std::vector<wt_elm_rec> r = elms();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_FLOAT_EQ(r[0].han, 0.5f);
+  EXPECT_FLOAT_EQ(r[1].han, 0.7f);
+  EXPECT_FLOAT_EQ(warn_get(32), 1.0f);
+  EXPECT_TRUE(logged("Warning ：Floor[  1] Pos[  1] 部材別反曲点[0.700000]\n")) << runlog();
+}
+
+TEST_F(WallFrame, AStressRunTakesTheLineTorsionAndLaterCasesReadTheTablesBack) {
+  lay(1);
+  pier(wall(2, 1), 0, 900);
+  a.b.kibo.xspans = 1;
+  a.b.kibo.yspans = 1;
+  // One block of X + Y + 2 records for level 1; record 0 is the first X line.
+  std::vector<kw_nezi_rec> nezi(4);
+  nezi[0].tau = 0.3f;
+  nezi[0].w_tau = 0.4f;
+  go(-1);
+  Building::put(WF_KW_NEZI, nezi);
+  static std::vector<int> posts;
+  posts.clear();
+  wf_post_bind([](int16_t c, int16_t v, int16_t s) { return posts.push_back(c * 100 + v * 10 + s), 0; });
+  ASSERT_EQ(wall_frame_build(1, 0, 0, 0), 0) << runlog();
+  EXPECT_FLOAT_EQ(elms().at(0).tau, 0.3f);
+  ASSERT_EQ(wall_frame_build(1, 1, 0, 0), 0) << runlog();
+  EXPECT_FLOAT_EQ(elms().at(0).tau, 0.3f);  // the record of the first call stays
+  EXPECT_EQ(wf().out_w, 148);
+  EXPECT_EQ(posts, (std::vector<int>{0, 100}));
+  // A missing block stops the build before the passes.
+  wfc_clear(WF_KW_NEZI);
+  EXPECT_EQ(wall_frame_build(1, 0, 0, 0), -1);
+  EXPECT_TRUE(logged("<<< Error >>> WFC_READ( F_KW_NEZI, REC[  0] )\n")) << runlog();
+}
