@@ -41,6 +41,23 @@ void levels_free() {
   }
 }
 
+// The arrays of one call, freed on every way out of it.
+void call_free() {
+  levels_free();
+  if (g_wf.kjcnt) mem_free(g_wf.kjcnt);
+  g_wf.kjcnt = nullptr;
+  g_wf.kjcnt_n = 0;
+  g_wf.kouzou.clear();
+  g_wf.han_i.clear();
+  g_wf.spn_nezi.clear();
+}
+struct call_arrays {
+  call_arrays() = default;
+  call_arrays(const call_arrays&) = delete;
+  call_arrays& operator=(const call_arrays&) = delete;
+  ~call_arrays() { call_free(); }
+};
+
 float read_float(const unsigned char* rec, size_t at) {
   float v;
   std::memcpy(&v, rec + at, sizeof v);
@@ -297,10 +314,10 @@ int line_walk(int dir, int line, bool fill) {
       for (int m = 0; m < members(*e); ++m) {
         if (member_class(e->atm[m], i) == 0) continue;
         if (!fill) {
-          ++g_wf.kjcnt[static_cast<size_t>(z)];
+          if (g_wf.kjcnt[z] < INT16_MAX) ++g_wf.kjcnt[z];
           continue;
         }
-        if (l.count >= g_wf.kjcnt[static_cast<size_t>(z)]) continue;
+        if (l.count >= g_wf.kjcnt[z]) continue;
         if (atom_fill(l.atoms[l.count], x, y, i, m, pos, merged, nm) != 0) return -1;
         ++l.count;
       }
@@ -334,11 +351,11 @@ int32_t key_of(const wf_atom& a, int key) { return a.e.wza[WZ_LD][key == 0 ? 0 :
 int frame_line(int dir, int line) {
   g_wf.line_pos = line;
   levels_free();
-  std::fill(g_wf.kjcnt.begin(), g_wf.kjcnt.end(), int16_t{0});
+  std::fill(g_wf.kjcnt, g_wf.kjcnt + g_wf.kjcnt_n, int16_t{0});
   level_values(dir);
   line_walk(dir, line, false);
   for (int z = 0; z < g_wf.levels; ++z) {
-    const int16_t n = g_wf.kjcnt[static_cast<size_t>(z)];
+    const int16_t n = g_wf.kjcnt[z];
     if (n <= 0) continue;
     void* p = wf_alloc(static_cast<size_t>(n) * sizeof(wf_atom));
     if (!p) return fail(20000, "wk_atm Malloc Error\n");
@@ -365,7 +382,7 @@ int wf_wall_list(int x, int y, int z, wlist_rec& wl) {
 }
 
 void wf_reset() {
-  levels_free();
+  call_free();
   g_wf.~wf_state();
   new (&g_wf) wf_state();
 }
@@ -439,11 +456,11 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
     s.senai.assign(static_cast<size_t>(n > 0 ? n + 1 : 1), kw_senai_rec{});
     calc_read(WF_KW_SENAI, 0, static_cast<int32_t>(s.senai.size()), s.senai.data());
   }
-  // kjcnt: one count per level, with room for 2 x levels + 1 bytes as the tables need.
-  void* kj = wf_alloc(static_cast<size_t>(2 * s.levels + 1) * sizeof(int16_t));
-  if (!kj) return fail(20000, "kjcnt Malloc Error\n");
-  mem_free(kj);
-  s.kjcnt.assign(static_cast<size_t>(2 * s.levels + 1), int16_t{0});
+  // kjcnt: one count per level, with room for 2 x levels + 1 of them.
+  s.kjcnt_n = 2 * s.levels + 1;
+  s.kjcnt = static_cast<int16_t*>(wf_alloc(static_cast<size_t>(s.kjcnt_n) * sizeof(int16_t)));
+  if (!s.kjcnt) return fail(20000, "kjcnt Malloc Error\n");
+  const call_arrays guard;
   wkibo_rec kibo{};
   if (calc_read(WF_WKIBO, 0, 1, &kibo) != 1) {
     err_regist(20001, -1, -1, -1);
@@ -499,11 +516,6 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   s.pass_failed = false;
   if (wall_atoms_build(0) != 0) s.pass_failed = true;
   if (wall_atoms_build(1) != 0) s.pass_failed = true;
-  levels_free();
-  s.kjcnt.clear();
-  s.kouzou.clear();
-  s.han_i.clear();
-  s.spn_nezi.clear();
   if (kind == 1 && s.post) s.post(load_case, variant, storey);
   // A pass that stopped leaves the case's tables and force files incomplete: the stage stops.
   return s.pass_failed ? -1 : 0;

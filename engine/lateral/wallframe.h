@@ -68,7 +68,8 @@ struct wf_state {
   int out_w = 137, out_g = 136, load_g = WF_KW_KJG, load_c = WF_KW_KJC;
   // Arrays of one call.
   int levels = 0, lattice = 0, xspans = 0, yspans = 0;
-  std::vector<int16_t> kjcnt;
+  int16_t* kjcnt = nullptr;               // atoms per level
+  int kjcnt_n = 0;
   std::vector<std::vector<kw_nezi_rec>> spn_nezi;
   std::vector<wkouzsn_rec> kouzou;
   std::vector<han_i_rec> han_i;
