@@ -2,4 +2,6 @@
 
 #include "engine/control/driver.h"
 
-void lateral_bind() {}
+void lateral_bind() {
+  wallframe_bind();
+}
