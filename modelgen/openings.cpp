@@ -80,11 +80,11 @@ bool klist_cache_get(int32_t entry, klist2x4_rec& out) {
 bool kset_size_check(const elm_opn& o) {
   bool ok = true;
   if (o.ep[0].u == o.ep[1].u) {
-    comp_logf("ep[0].u(%d)..ep[1].u(%d)\n", o.ep[0].u, o.ep[1].u);
+    comp_logf("ep[0].x(%d)..ep[1].x(%d)\n", o.ep[0].u, o.ep[1].u);
     ok = false;
   }
   if (o.ep[0].v == o.ep[3].v) {
-    comp_logf("ep[0].v(%d)..ep[3].v(%d)\n", o.ep[0].v, o.ep[3].v);
+    comp_logf("ep[0].y(%d)..ep[3].y(%d)\n", o.ep[0].v, o.ep[3].v);
     ok = false;
   }
   return ok;

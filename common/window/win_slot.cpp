@@ -20,14 +20,21 @@ namespace {
 int16_t g_current = 0;
 win_event_fn g_event_cb = nullptr;
 win_destroy_fn g_destroy_cb = nullptr;
+win_list_close_fn g_list_close_cb = nullptr;
 plat_msg g_last;
 std::vector<std::pair<std::string, win_script_fn>> g_script_verbs;
 
 bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
 
-// Slots 4 to 11.
+// Slots 4 to 11. The close box of slot 4 goes through the program's list end and win_close,
+// so that the slot never keeps a window that is gone.
 intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
   if (msg == PLAT_WM_LBUTTONDOWN || msg == PLAT_WM_RBUTTONDOWN || msg == PLAT_WM_SIZE) return 0;
+  if (msg == PLAT_WM_CLOSE && win_slots[4].state && win_slots[4].window == w) {
+    if (g_list_close_cb) g_list_close_cb();
+    if (win_slots[4].state && win_slots[4].window == w) win_close(4);
+    return 0;
+  }
   return plat_def_window_proc(w, msg, wp, lp);
 }
 
@@ -74,6 +81,7 @@ void win_reset() {
   g_current = 0;
   g_event_cb = nullptr;
   g_destroy_cb = nullptr;
+  g_list_close_cb = nullptr;
   g_script_verbs.clear();
   g_last = plat_msg{};
   plat_window_reset();
@@ -186,6 +194,11 @@ int win_title(int16_t slot, const char* text) {
 
 int win_set_event_cb(win_event_fn fn) {
   g_event_cb = fn;
+  return 0;
+}
+
+int win_set_list_close_cb(win_list_close_fn fn) {
+  g_list_close_cb = fn;
   return 0;
 }
 

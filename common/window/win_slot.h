@@ -64,6 +64,11 @@ int win_size_get(int16_t slot, int16_t* width, int16_t* height);
 int win_title(int16_t slot, const char* text);
 int win_set_event_cb(win_event_fn fn);
 int win_set_destroy_cb(win_destroy_fn fn);
+// Called when the window of slot 4 (the list and form window) is closed by its close box; the
+// program ends its list there. The slot is closed afterwards when the callback left it open.
+// Unbound: the slot is just closed.
+using win_list_close_fn = void (*)();
+int win_set_list_close_cb(win_list_close_fn fn);
 int win_capture(int flag, int16_t slot);
 int cursor_pos(int flag, int16_t* point);
 // Makes the slot current; returns it. win_current: the current slot.

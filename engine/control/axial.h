@@ -116,9 +116,12 @@ struct zbs_span {
   int32_t rec;       // girder load-record number
 };
 enum { MTD_NODES = 64, ZBS_SPANS = 64, TIP_NODES = 10 };
+// The network buffers and the solver's matrices come from the allocation seam (ml_alloc);
+// when one cannot be had, error 9000 is registered with its run-log line and the routine
+// returns -1 with no load moved.
 int cantilever_pass(int z, int mode);
-int cantilever_tip_solve(int x, int y, int z, int m);
-int junction_pass(int z, int mode);
+int cantilever_tip_solve(int x, int y, int z, int m);  // 0, -1 when memory is short
+int junction_pass(int z, int mode);                    // 0, -1 when memory is short
 int junction_node_init(int x, int y, int z);
 int node_edges(int x, int y, int z, int16_t table[6][3]);
 int junction_group_solve(int x, int y, int z);
@@ -128,7 +131,7 @@ int mtd_girder_xfer(int kind, int end, kw_mtd_rec& node, kw_kjg_rec& g);
 // Solves the network: 0, 1 after an inversion or product error, -1 when memory is short.
 int junction_solve(kw_mtd_rec* nodes, const zbs_span* spans, int n, int m, int components);
 // Gauss-Jordan inverse in place of the n x n row-major matrix a: 0, 1 for n outside 2-63,
-// -1 for a singular matrix.
+// -1 for a singular matrix or when its work memory cannot be had.
 int nk_inv(double* a, int n, int m);
 // out = a x v for the n x n matrix a: 0, -1 for n not positive.
 int nk_mul(const double* a, const double* v, double* out, int n);

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "common/numerics/projection.h"
+#include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "engine/control/progress.h"
+#include "engine/memload/kj.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -73,6 +75,28 @@ int32_t calc_read(int n, int32_t first, int32_t count, void* buf, size_t recsize
     return -1;
   }
   return avail;
+}
+
+void* calc_alloc(size_t bytes, int code, const char* fail) {
+  void* p = bytes ? ml_alloc(bytes) : nullptr;
+  if (p) {
+    std::memset(p, 0, bytes);
+    return p;
+  }
+  err_regist(code, -1, -1, -1);
+  comp_log(fail);
+  return nullptr;
+}
+
+void calc_free(void* p) { mem_free(p); }
+
+void calc_wkhan2_read(wkhan2_rec& out) {
+  if (wfc_rcnt(WF_WKHAN2) <= 0) {
+    out = wkhan2_form_defaults();
+    comp_log("WKHAN2: no record, the defaults of its form are used\n");
+    return;
+  }
+  calc_read(WF_WKHAN2, 0, 1, &out);
 }
 
 int calc_write(int n, int32_t first, int32_t count, const void* buf, size_t recsize) {

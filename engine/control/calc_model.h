@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 
@@ -52,6 +53,33 @@ template <class T>
 int32_t calc_read(int n, int32_t first, int32_t count, T* buf) {
   return calc_read(n, first, count, buf, sizeof(T));
 }
+// A zeroed block of `bytes` from the engine's allocation seam (ml_alloc of the member-load
+// module: mem_alloc unless a test injects failures); free it with mem_free. nullptr when the
+// memory cannot be had: error `code` is registered (place -1, -1, -1) and `fail` goes to the
+// run log.
+void* calc_alloc(size_t bytes, int code, const char* fail);
+// n elements of T from calc_alloc, freed with their owner; take() asks for them later.
+template <class T>
+struct calc_block {
+  T* p = nullptr;
+  calc_block() = default;
+  calc_block(size_t n, int code, const char* fail) { take(n, code, fail); }
+  T* take(size_t n, int code, const char* fail) {
+    return p = static_cast<T*>(calc_alloc(n * sizeof(T), code, fail));
+  }
+  ~calc_block();
+  calc_block(const calc_block&) = delete;
+  calc_block& operator=(const calc_block&) = delete;
+};
+void calc_free(void* p);
+template <class T>
+calc_block<T>::~calc_block() {
+  calc_free(p);
+}
+
+// WKHAN2 record 0 as the stages read it: a project without the record takes the defaults of
+// its installed form (wkhan2_form_defaults) and the run log says so.
+void calc_wkhan2_read(wkhan2_rec& out);
 // Writes count records of recsize bytes from record first on, only into a file whose records
 // have that size (a file of another size keeps its data); 0, or -1 with a run-log line.
 int calc_write(int n, int32_t first, int32_t count, const void* buf, size_t recsize);

@@ -320,7 +320,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   run.last = last;
   run.ticks = ticks;
   calc_read(WF_GHAN, 0, 1, &run.ghan);
-  calc_read(WF_WKHAN2, 0, 1, &run.wkhan2);
+  calc_wkhan2_read(run.wkhan2);
   stage_walkback(&first, last);
   run.first = first;
   if (stor_load(first) != 0 || elms_load() != 0) {

@@ -2,7 +2,8 @@
 // (axial.h). A network is solved per transfer component as bars of stiffness 1/L between its
 // nodes, the supported nodes held by springs of 1000; the reactions become the girders' end
 // values. Network buffers are bounded (63 nodes and spans): a larger network stops with
-// error 9103.
+// error 9103. Every buffer comes from the engine's allocation seam (ml_alloc); a block that
+// cannot be had registers error 9000 and ends the step with -1.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -79,12 +80,27 @@ struct visit {
   int16_t x, y, slot;
 };
 
-// The network being built.
+// The network being built: its node and span buffers, of MTD_NODES and ZBS_SPANS entries.
 struct network {
-  kw_mtd_rec node[MTD_NODES]{};
-  zbs_span span[ZBS_SPANS]{};
+  kw_mtd_rec* node = nullptr;
+  zbs_span* span = nullptr;
   int n = 0, m = 0;
   int z = 0;
+};
+
+// The buffers of a network of `nodes` nodes and `spans` spans; ok() is false (error 9000
+// registered and logged) when either cannot be had.
+struct network_buffers {
+  calc_block<kw_mtd_rec> nodes;
+  calc_block<zbs_span> spans;
+  network_buffers(size_t n, size_t m) {
+    if (nodes.take(n, 9000, "mtd iimalloc error\n")) spans.take(m, 9000, "zbs iimalloc error\n");
+  }
+  bool ok() const { return nodes.p && spans.p; }
+  void give(network& net) const {
+    net.node = nodes.p;
+    net.span = spans.p;
+  }
 };
 
 int junction_walk(const network& net, int nx, int ny, visit& entry) {
@@ -296,7 +312,9 @@ int junction_group_solve_at(network& net, int x, int y) {
     if (junction_node_expand(net, list[p].slot, list[p].x, list[p].y, found) < 0) return -1;
     visit_list_merge(p, list, found);
   }
-  junction_solve(net.node, net.span, net.n, net.m, KJ_XFER_COMPONENTS);
+  // An unsolved network (no memory, a singular matrix: the error is registered) moves no
+  // load: its junction values would otherwise land whole on every girder.
+  if (junction_solve(net.node, net.span, net.n, net.m, KJ_XFER_COMPONENTS) != 0) return -1;
   for (int i = 0; i < net.m; ++i) {
     const zbs_span& s = net.span[i];
     kw_kjg_rec& G = axial().g;
@@ -315,8 +333,10 @@ int junction_group_solve_at(network& net, int x, int y) {
 }
 
 int junction_group_solve(int x, int y, int z) {
-  std::vector<network> holder(1);
-  network& net = holder[0];
+  const network_buffers buf(MTD_NODES, ZBS_SPANS);
+  if (!buf.ok()) return -1;
+  network net;
+  buf.give(net);
   net.z = z;
   return junction_group_solve_at(net, x, y);
 }
@@ -337,8 +357,10 @@ int junction_pass(int z, int mode) {
       }
     }
   if (!any) return 0;
-  std::vector<network> holder(1);
-  network& net = holder[0];
+  const network_buffers buf(MTD_NODES, ZBS_SPANS);
+  if (!buf.ok()) return -1;
+  network net;
+  buf.give(net);
   net.z = z;
   for (int y = 1; y < ny2 - 1; y += 2)
     for (int x = 1; x < nx2 - 1; x += 2)
@@ -375,8 +397,10 @@ int cantilever_tip_solve(int x, int y, int z, int m) {
   }
   int16_t table[6][3];
   const int entries = node_edges(tx, ty, z, table);
-  kw_mtd_rec node[TIP_NODES]{};
-  zbs_span span[TIP_NODES]{};
+  const network_buffers buf(TIP_NODES, TIP_NODES);
+  if (!buf.ok()) return -1;
+  kw_mtd_rec* const node = buf.nodes.p;
+  zbs_span* const span = buf.spans.p;
   axial_state& st = axial();
   kw_kjg_rec& G = st.g;
   kjg_read(a.FRD, G);
@@ -413,7 +437,7 @@ int cantilever_tip_solve(int x, int y, int z, int m) {
     return 0;
   }
   kjg_write(a.FRD, G);
-  junction_solve(node, span, n, n - 1, KJ_XFER_COMPONENTS);
+  if (junction_solve(node, span, n, n - 1, KJ_XFER_COMPONENTS) != 0) return -1;
   for (int i = 0; i < n - 1; ++i) {
     const zbs_span& s = span[i];
     if (!node[s.from].supported && !node[s.to].supported) continue;
@@ -431,7 +455,9 @@ int nk_inv(double* a, int n, int m) {
     comp_log("ZBS OVER\n");
     return 1;
   }
-  std::vector<int> swap_row(static_cast<size_t>(n));
+  const calc_block<int> swaps(static_cast<size_t>(n), 9000, "a malloc reoror\n");
+  if (!swaps.p) return -1;
+  int* const swap_row = swaps.p;
   auto at = [&](int r, int c) -> double& { return a[static_cast<size_t>(r) * n + c]; };
   for (int r = 0; r < n; ++r) {
     int p = -1;
@@ -442,7 +468,7 @@ int nk_inv(double* a, int n, int m) {
       comp_log("GOSA erororo\n");
       return -1;
     }
-    swap_row[static_cast<size_t>(r)] = p;
+    swap_row[r] = p;
     if (p != r)
       for (int c = 0; c < n; ++c) std::swap(at(p, c), at(r, c));
     const double piv = at(r, r);
@@ -457,7 +483,7 @@ int nk_inv(double* a, int n, int m) {
     }
   }
   for (int r = n - 1; r >= 0; --r) {
-    const int p = swap_row[static_cast<size_t>(r)];
+    const int p = swap_row[r];
     if (p != r)
       for (int i = 0; i < n; ++i) std::swap(at(i, p), at(i, r));
   }
@@ -477,8 +503,14 @@ int nk_mul(const double* a, const double* v, double* out, int n) {
 int junction_solve(kw_mtd_rec* nodes, const zbs_span* spans, int n, int m, int components) {
   comp_logf("bc{%d]\n", m);
   if (n <= 0) return 1;
-  std::vector<double> K(static_cast<size_t>(n) * n, 0.0), F(static_cast<size_t>(n)),
-      X(static_cast<size_t>(n));
+  const size_t nn = static_cast<size_t>(n);
+  const calc_block<double> kb(nn * nn, 9000, "ff malloc rorore\n");
+  if (!kb.p) return -1;
+  const calc_block<double> fb(nn, 9000, "fa malloc eroror\n");
+  if (!fb.p) return -1;
+  const calc_block<double> xb(nn, 9000, "fb malloc roror\n");
+  if (!xb.p) return -1;
+  double *const K = kb.p, *const F = fb.p, *const X = xb.p;
   auto k_at = [&](int r, int c) -> double& { return K[static_cast<size_t>(r) * n + c]; };
   for (int i = 0; i < m; ++i) {
     const int a = spans[i].from, b = spans[i].to;
@@ -490,20 +522,20 @@ int junction_solve(kw_mtd_rec* nodes, const zbs_span* spans, int n, int m, int c
     if (nodes[i].supported) k_at(i, i) += 1000.0;
     if (k_at(i, i) == 0.0) k_at(i, i) = 1.0;
   }
-  if (nk_inv(K.data(), n, n) != 0) {
+  if (nk_inv(K, n, n) != 0) {
     err_regist(9101, -1, -1, -1);
     comp_log("nk_inv error\n");
     return 1;
   }
   for (int c = 0; c < components && c < KJ_XFER_COMPONENTS; ++c) {
-    for (int i = 0; i < n; ++i) F[static_cast<size_t>(i)] = nodes[i].v[c];
-    if (nk_mul(K.data(), F.data(), X.data(), n) != 0) {
+    for (int i = 0; i < n; ++i) F[i] = nodes[i].v[c];
+    if (nk_mul(K, F, X, n) != 0) {
       err_regist(9102, -1, -1, -1);
       comp_log("nk_mul error\n");
       return 1;
     }
     for (int i = 0; i < n; ++i)
-      nodes[i].v[c] = nodes[i].supported ? static_cast<float>(1000.0 * X[static_cast<size_t>(i)]) : 0.0f;
+      nodes[i].v[c] = nodes[i].supported ? static_cast<float>(1000.0 * X[i]) : 0.0f;
   }
   return 0;
 }

@@ -111,11 +111,30 @@ int16_t storey_of(int z) {
   return t.stor && z >= 0 && z < t.storeys ? t.stor[z].group : 0;
 }
 
+// Rows of one work file read whole into a block of the allocation seam.
+template <class T>
+struct rows {
+  calc_block<T> block;
+  size_t n = 0;
+  size_t size() const { return n; }
+  const T& operator[](size_t i) const { return block.p[i]; }
+  // False (error 8000 and `fail` in the run log) when the block cannot be had. A file of
+  // another record size counts as empty.
+  bool read(int file, const char* fail) {
+    const int32_t c = wfc_rcnt(file);
+    if (c <= 0 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return true;
+    if (!block.take(static_cast<size_t>(c), 8000, fail)) return false;
+    if (calc_read(file, 0, c, block.p) != c) std::memset(static_cast<void*>(block.p), 0, sizeof(T) * c);
+    n = static_cast<size_t>(c);
+    return true;
+  }
+};
+
 // Concrete master rows and the storey material rows, read once per CONS.
 struct materials {
-  std::vector<mconc_rec> con;
-  std::vector<ki_wl_rec> kwl;
-  std::vector<so_gs_rec> kgs;
+  rows<mconc_rec> con;
+  rows<ki_wl_rec> kwl;
+  rows<so_gs_rec> kgs;
   const mconc_rec* code(int c) const {
     return c >= 1 && c <= static_cast<int>(con.size()) ? &con[static_cast<size_t>(c - 1)] : nullptr;
   }
@@ -132,21 +151,6 @@ struct materials {
     return i >= 0 && i < static_cast<int>(kgs.size()) ? &kgs[static_cast<size_t>(i)] : nullptr;
   }
 };
-
-template <class T>
-bool read_all(int n, std::vector<T>& out) {
-  const int32_t c = wfc_rcnt(n);
-  out.clear();
-  if (c <= 0) return true;
-  if (wfc_recsize(n) != static_cast<int32_t>(sizeof(T))) return true;
-  try {
-    out.resize(static_cast<size_t>(c));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (calc_read(n, 0, c, out.data()) != c) out.assign(static_cast<size_t>(c), T{});
-  return true;
-}
 
 bool section_of(const kw_kjg_rec& r) {
   return std::fabs(r.depth) >= 0.00001f && std::fabs(r.width) >= 0.00001f;
@@ -263,7 +267,7 @@ beam_end_rec vload_part_load(double q, double width, double span, double start, 
 }
 
 void vload_reset() {
-  std::free(g_vl.wall_gamma);
+  calc_free(g_vl.wall_gamma);
   g_vl = vload_state{};
 }
 
@@ -460,24 +464,19 @@ int wk_cgmd(const elm_atm& m) {
 
 int vload_cons() {
   materials mt;
-  if (!read_all(F_MCONC, mt.con) || !read_all(WF_KI_WL, mt.kwl) || !read_all(WF_SO_GS, mt.kgs)) {
-    err_regist(8000, -1, -1, -1);
-    comp_log("con iimalloc error\n");
+  if (!mt.con.read(F_MCONC, "con iimalloc error\n") || !mt.kwl.read(WF_KI_WL, "kwl iimalloc error\n") ||
+      !mt.kgs.read(WF_SO_GS, "kgs iimalloc error\n"))
     return -1;
-  }
   const int nz = calc_levels();
   // Every level needs its rows of both storey material files.
   if (static_cast<int>(mt.kgs.size()) < nz || static_cast<int>(mt.kwl.size()) < std::max(nz, 2)) {
     progress_line(sj(mt.kgs.size() < static_cast<size_t>(nz) ? "SO_GS 無し\n" : "KI_WL 無し\n"));
     return -1;
   }
-  float* table = static_cast<float*>(std::calloc(static_cast<size_t>(std::max(nz, 1)), sizeof(float)));
-  if (!table) {
-    err_regist(8000, -1, -1, -1);
-    comp_log("kwl iimalloc error\n");
-    return -1;
-  }
-  std::free(g_vl.wall_gamma);
+  float* table = static_cast<float*>(
+      calc_alloc(static_cast<size_t>(std::max(nz, 1)) * sizeof(float), 8000, "kwl iimalloc error\n"));
+  if (!table) return -1;
+  calc_free(g_vl.wall_gamma);
   g_vl.wall_gamma = table;
   g_vl.levels = nz;
   for (int z = 0; z < nz; ++z) table[z] = mt.gamma(mt.wall_code(z));
@@ -576,13 +575,8 @@ int kj_calc(int16_t type) {
     if (!load_counts_fit(k.count[KICNT_COLUMNS], k.count[KICNT_GIRDERS])) return -1;
     auto zeroed = [](int file, int32_t n, size_t size, const char* fail) {
       if (n <= 0) return;
-      try {
-        const std::vector<char> z(static_cast<size_t>(n) * size);
-        calc_write(file, 0, n, z.data(), size);
-      } catch (const std::bad_alloc&) {
-        err_regist(7000, -1, -1, -1);
-        comp_log(fail);
-      }
+      const calc_block<char> z(static_cast<size_t>(n) * size, 7000, fail);
+      if (z.p) calc_write(file, 0, n, z.p, size);
     };
     zeroed(WF_KW_KJG2, k.count[KICNT_GIRDERS], sizeof(kw_kjg_rec), "ge malloc error\n");
     zeroed(WF_KW_KJC2, k.count[KICNT_COLUMNS], sizeof(kw_kjc_rec), "ce malloc error\n");

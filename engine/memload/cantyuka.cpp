@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "common/recfile/recfile.h"
@@ -38,6 +40,17 @@ cant_yuka_hooks g_hooks;
 
 void note(const char* line) {
   if (g_hooks.log) g_hooks.log(line);
+}
+
+void notef(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void notef(const char* fmt, ...) {
+  if (!g_hooks.log) return;
+  char line[160];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  g_hooks.log(line);
 }
 
 void check53(int x, int y, int z) {
@@ -137,6 +150,8 @@ int lower_cant_setup(int flags, int x, int y, int z, const cant_floor_blk& a, co
     std::memcpy(g_cy.tip[0], cc[2], 12);
     std::memcpy(g_cy.tip[1], cc[3], 12);
   }
+  notef("[0](%d,%d___%d)---[1](%d,%d___%d)\n", ref[0].x, ref[0].y, ref[0].m, ref[1].x, ref[1].y,
+        ref[1].m);
   return area_member_run(o, ref, pt[0]);
 }
 
@@ -186,7 +201,11 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
     const pt2d edge[2] = {plan[i], plan[(i + 1) % 4]};
     pt2d poly[ALR_MAX_POINTS];
     const int m = edge_area_poly(edge, poly, ALR_MAX_POINTS, g_cy.list);
-    if (m <= 2) continue;
+    notef("ggsln(%d)\n", m);
+    if (m <= 2) {
+      notef("CCCGGG(%d) EROROR\n", m);
+      continue;
+    }
     sum += poly_area(m, poly);
     if (i == 0) {
       int32_t q[ALR_MAX_POINTS][3];
@@ -197,6 +216,7 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
       }
       result = run_poly_split(m, q, source);
     } else {
+      notef("CGGGGNNNNNN(%d,%d)\n", rr[0], rr[1]);
       cant_beam_piece(o, x, y, z, i == 1 ? cc[1][2] : cc[0][2], i, bref, rr, m, poly, source);
     }
   }
@@ -429,6 +449,16 @@ int tip_edge_find(int n, const int32_t (*pts)[3]) {
   return 0;
 }
 
+namespace {
+
+// The girder record after its strip piece: the tip load's second values at its two ends.
+void gstan_note(const kjgw_rec& g) {
+  notef("Gstan(%.3f)..(%f,%f)\n", static_cast<double>(g_cy.tip_marker), static_cast<double>(g.T_KE[0]),
+        static_cast<double>(g.T_KE[1]));
+}
+
+}  // namespace
+
 int piece_to_member(int a, int e, int n, const pt3d* poly, int lower) {
   load_area_rec& la = load_area();
   if (a < 0 || a >= LA_SIDES || e < 0 || e >= LA_PIECES) return 0;
@@ -464,6 +494,7 @@ int piece_to_member(int a, int e, int n, const pt3d* poly, int lower) {
       if (st.kjcw_sat) recs.column_sat = &st.kjcw_sat[m->FRD];
       wj_area_solve(ML_MODULE_A, req, recs, tip, g_cy.tip_marker, 0, static_cast<int16_t>(lower),
                     g_cy.lower_value);
+      notef("stan(%.3f)..(%f)\n", static_cast<double>(g_cy.tip_marker), static_cast<double>(recs.column->B_D));
     }
   } else {
     int32_t line[6];
@@ -485,12 +516,15 @@ int piece_to_member(int a, int e, int n, const pt3d* poly, int lower) {
       recs.girder_sat = &scratch_sat;
       wj_area_solve(ML_MODULE_A, req, recs, tip, g_cy.tip_marker, 0, static_cast<int16_t>(lower),
                     g_cy.lower_value);
+      gstan_note(scratch);
       return 0;
     }
     recs.girder = girder_of(m->FRD, recs.girder_sat);
-    if (recs.girder)
+    if (recs.girder) {
       wj_area_solve(ML_MODULE_A, req, recs, tip, g_cy.tip_marker, 0, static_cast<int16_t>(lower),
                     g_cy.lower_value);
+      gstan_note(*recs.girder);
+    }
   }
   if (m) m->P |= sd.p ? ATM_FLOOR_REV : ATM_FLOOR_FWD;
   return 0;
@@ -498,6 +532,7 @@ int piece_to_member(int a, int e, int n, const pt3d* poly, int lower) {
 
 int run_poly_split(int n, const int32_t (*pin)[3], int lower) {
   if (n > CY_MAX_POLY) {
+    notef("sln(%d)>ZP_LIM(%d)\n", n, static_cast<int>(CY_MAX_POLY));
     err_regist(3006, -1, -1, -1);
     return -1;
   }

@@ -516,7 +516,35 @@ int toku_column_load(const member_load_req& req, int mode, const tlist_load_rec*
 
 int cant_toku_load(const member_load_req& req) { return cant_special(req, false); }
 
+int kj_neg_warn(const tlist_load_rec& e) {
+  warn(16, 0);
+  // Point-load shapes carry their values in the point fields, the others in the two values.
+  const bool points = e.shape >= 15 && e.shape <= 18;
+  const float pv[5] = {e.point2, e.point1[0], e.point1[1], e.point1[2], e.point1[3]};
+  const float av[2] = {e.value1, e.value2};
+  const float* v = points ? pv : av;
+  const int n = points ? 5 : 2;
+  double low = 0;
+  for (int i = 0; i < n; ++i)
+    if (v[i] < -0.00001f && v[i] < low) low = v[i];
+  if (low < 0) warn(17, low);
+  return 0;
+}
+
+namespace {
+// Module B applies only the model generation's special loads: each entry it is handed is
+// checked for the warnings of special loads.
+void special_checked(const member_load_req& req) {
+  const kj_rec& kj = ml_state().kj;
+  if (req.entry < 1 || !kj.tkj || req.entry > kj.tkj_n) return;
+  tlist_load_rec e;
+  std::memcpy(&e, &kj.tkj[req.entry - 1], sizeof e);
+  kj_neg_warn(e);
+}
+}  // namespace
+
 int WHT_TKG(const member_load_req& req) {
+  special_checked(req);
   if (req.cant_root == 0) return beam_load(ML_MODULE_B, req, 0, nullptr, 0, 0);
   tlist_load_rec e;
   if (!special_of(req, 0, nullptr, e)) return 0;
@@ -555,6 +583,7 @@ int WHT_TKG(const member_load_req& req) {
 }
 
 int wht_tkg2(const member_load_req& req) {
+  special_checked(req);
   return column_load(ML_MODULE_B, req, 0, nullptr, 0, 0);
 }
 

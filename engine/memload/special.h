@@ -64,6 +64,11 @@ int cant_toku_load(const member_load_req& req);
 // Module B: the same loads into the same fields (target only). WHT_TKG also handles a
 // cantilever root (outline moment about the member start, point positions from the line
 // start). WJ_WHT_TKCG sets warning 18, and 19 when a load value is below -0.00001.
+// The warnings of a special load that module B puts on a member: 16 always, and 17 (with the
+// lowest value) when a load value of the entry is below -0.00001 (for the point-load shapes
+// 15-18 the second point value and the four first point values, else the two load values).
+// WHT_TKG and wht_tkg2 run it for their entry. 0.
+int kj_neg_warn(const tlist_load_rec& entry);
 int WHT_TKG(const member_load_req& req);
 int wht_tkg2(const member_load_req& req);
 int WJ_WHT_TKCG(const member_load_req& req);

@@ -141,7 +141,9 @@ int attr_overlay_draw(int cursor_kind, int slot) {
     } else if (code == 82 || code == 83) {
       plate_range_draw(1, c);
     } else if (id->flags & 0x1B) {
-      floor_label_draw(1, c);
+      const int16_t origin[3] = {c.x, c.y, c.z};
+      int32_t centre[3];
+      region_label_draw(origin, centre);
     }
   });
   return 0;

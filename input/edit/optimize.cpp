@@ -6,6 +6,7 @@
 
 #include "common/recfile/recfile.h"
 #include "input/edit/edit.h"
+#include "input/place/place.h"
 #include "input/shell/shell.h"
 #include "input/tables/tables.h"
 #include "platform/plat_msgbox.h"
@@ -104,10 +105,13 @@ int data_optimize() {
   grid_edit e;
   if (model_clone(g_model, e.m)) return -1;
   const int r = data_optimize_model(e.m);
-  if (r <= 0) return r;
-  if (grid_tables_read(e.t) != 0) return -1;
+  if (r < 0) return r;
   // The arrays shrink to the lattice counts: the records beyond are gone.
-  if (grid_commit(e) != 0) return -1;
+  if (r > 0 && (grid_tables_read(e.t) != 0 || grid_commit(e) != 0)) return -1;
+  // Top-plate and sheathing regions whose corner left the lattice are dropped.
+  region_prune();
+  if (r == 0) return 0;
+  model_save();
   plat_message_box(sj("最適化終了しました。"), "", PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
   return 1;
 }

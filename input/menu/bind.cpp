@@ -1,4 +1,5 @@
 // The menu and the dispatcher bound into the input program.
+#include "common/window/win_slot.h"
 #include "input/app/app.h"
 #include "input/menu/menu.h"
 #include "input/menu/menu_internal.h"
@@ -12,6 +13,7 @@ void menu_bind() {
   h.overlay_draw = command_overlay_draw;
   g_app.hooks = h;
   g_cmd_routines.run = run_and_wait;
+  win_set_list_close_cb(menu_list_closed);
 }
 
 void menu_state_reset() {

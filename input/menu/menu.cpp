@@ -421,3 +421,8 @@ int menu_group_release() {
   if (g_menu.group >= 0) in_menu([] { group_draw(g_menu.group, 0); });
   return 0;
 }
+
+void menu_list_closed() {
+  pick_clear();
+  menu_group_release();
+}

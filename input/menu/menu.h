@@ -69,6 +69,10 @@ int menu_event(win_event_rec* ev);
 int menu_reset();
 // Redraw the current group's button raised (its list window was closed); the row stays.
 int menu_group_release();
+// The list window closed by its close box: the pick state is cleared, the list and floor
+// windows end, and the current group is drawn raised while the row that opened the list stays
+// pressed. Bound as the window layer's list-close callback.
+void menu_list_closed();
 // A button in the highlight face (52): pressed 1, raised 0, any other value without border.
 int button_draw_hl(int pressed, int x, int y, const char* label);
 

@@ -162,7 +162,13 @@ const std::map<std::string, std::vector<std::string>>& quantity_columns() {
       {"WK_SEINO", {"pitch", "multiplier"}},
       {"WK_MENSEN", {"t", "g"}},
       {"WK_KANA", {"capacity", "steel_f", "area"}},
-      {"SNOWS", {"f_long", "f_short", "f_seismic_beam", "f_seismic", "f_wind"}},
+      {"SNOWS", {"depth", "f_long", "f_short", "f_seismic_beam", "f_seismic", "f_wind"}},
+      {"WKHAN", {"q_unit", "drift_div"}},
+      {"OUR_K", {"torsion", "alpha_min"}},
+      {"HOKE", {"ds_2x4", "ds_wrc"}},
+      {"JIS_K", {"z", "tc", "co", "v0"}},
+      {"FTKYOPI", {"mat_cover"}},
+      {"GHAN", {"bond_check"}},
       {"FTPMAS2_ITEM", {"prestress", "steel_fy", "corr_out", "corr_in", "conc_fc", "ld_limit",
                         "ld_reduce", "joint_reduce", "coef", "coef_b", "e_conc", "e_steel",
                         "dia", "thick", "ld_cap9", "ld_cap8", "ld_cap7", "ld_cap6", "ld_cap5",
@@ -172,12 +178,15 @@ const std::map<std::string, std::vector<std::string>>& quantity_columns() {
 
 // Values the tests recompute from others instead of citing: concrete stresses from Fc (and Fc
 // from the grade name) in masters_test, pile sections from the dimensions in piles_test, the
-// small-beam live load and the bolt stresses below.
+// small-beam live load, the roof snow, the short-term concrete shear and bond, the sheathing
+// shear of the long nails and the bolt stresses below.
 bool derived(const std::string& table, int record, const std::string& col) {
   if (table == "MCONC")
     return col == "fc" || col == "fc_long" || col == "fc_short" || col == "fs_long" ||
-           col == "fa_long_top" || col == "fa_long_other";
-  if (table == "MLOAD") return col == "live[2]";
+           col == "fa_long_top" || col == "fa_long_other" ||
+           (record <= 5 && (col == "fs_short" || col == "fa_short_top" || col == "fa_short_other"));
+  if (table == "MLOAD") return col == "live[2]" || col == "snow";
+  if (table == "WK_KGTAI") return col == "shear" && (record == 5 || record == 6 || record >= 11);
   if (table == "MTETSU") return record >= 7;
   if (table == "FTPMAS2_ITEM") return col.rfind("ae[", 0) == 0 || col.rfind("ie[", 0) == 0;
   return false;
@@ -234,6 +243,23 @@ TEST(CitedValues, DerivedValuesFollowFromTheirInputs) {
   // Small beams carry the floor live load.
   for (int r = 1; r <= 12; ++r)
     EXPECT_EQ(at("MLOAD", r, "live[2]"), at("MLOAD", r, "live[1]")) << "MLOAD " << r;
+  // Roofs: the snow load is the depth times the unit weight per cm.
+  for (int r = 13; r <= 14; ++r)
+    EXPECT_EQ(at("MLOAD", r, "snow"), at("SNOWS", 1, "depth") * at("SNOWS", 1, "unit_weight"))
+        << "MLOAD " << r;
+  // Concrete Fc18-30: short-term shear and bond 1.5 x long term (stricter than the Order's 2 x
+  // for Fc <= 21).
+  for (int r = 1; r <= 5; ++r) {
+    EXPECT_EQ(at("MCONC", r, "fs_short"), 1.5 * at("MCONC", r, "fs_long")) << "MCONC " << r;
+    EXPECT_EQ(at("MCONC", r, "fa_short_top"), 1.5 * at("MCONC", r, "fa_long_top")) << r;
+    EXPECT_EQ(at("MCONC", r, "fa_short_other"), 1.5 * at("MCONC", r, "fa_long_other")) << r;
+  }
+  // CN75 and CN90 have no published sheathing value: their shear is their framing capacity,
+  // below the calibrated 1000 / 1100 N.
+  for (int r : {5, 6, 11, 12, 13, 14}) {
+    EXPECT_EQ(at("WK_KGTAI", r, "shear"), at("WK_KGTAI", r, "capacity")) << "WK_KGTAI " << r;
+    EXPECT_LT(at("WK_KGTAI", r, "shear"), 1000) << "WK_KGTAI " << r;
+  }
   // Anchor bolts (N/cm2): tension F/1.5 long, F short; shear of structural steel F/(1.5 sqrt 3)
   // long and F/sqrt 3 short, rounded down to 1 N/mm2.
   for (int r = 7; r <= 8; ++r) {

@@ -317,6 +317,15 @@ TEST_F(CantFloor, AStripBetweenTwoCantileverBeamsIsSharedByTheWallAndTheBeams) {
   EXPECT_NEAR(wall + beams, q * A, 1e-3);
   EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 0);
   EXPECT_EQ(wfc_rcnt(WF_SLC), e.N + 2);
+  // The run log follows the strip: its end members, each side's polygon, the beam sides with
+  // their lookups and the wall columns' totals.
+  const std::string log = runlog();
+  EXPECT_NE(log.find("[0]("), std::string::npos) << log;
+  EXPECT_NE(log.find(")---[1]("), std::string::npos);
+  EXPECT_NE(log.find("ggsln("), std::string::npos);
+  EXPECT_NE(log.find("CGGGGNNNNNN("), std::string::npos);
+  EXPECT_NE(log.find("stan("), std::string::npos);
+  EXPECT_EQ(log.find("EROROR"), std::string::npos);
 
   // Without the IRCG record of the beam at x = 1820 that side takes no area of its own: the
   // wall takes it, the other beam keeps its triangle.

@@ -7,6 +7,7 @@
 
 #include "common/numerics/beamform.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/sqar.h"
@@ -299,6 +300,82 @@ TEST_F(Gen3, ConcreteSplitNeedsTheBuildingCondition) {
   elm_rec& e = put(2, 1, 2, 3000, 2400, {{ATM_WALL_COLUMN, 0, 3000, 2400, 180}});
   rc_wall_split_pass();
   EXPECT_EQ(e.N, 1);
+}
+
+// Concrete wall storeys (storey mode 2) are split over openings only where the edge two levels
+// down carries a foundation beam.
+TEST_F(Gen3, ConcreteStoreysAreSplitOnlyOverAFoundationBeam) {
+  for (const bool foundation : {true, false}) {
+    start({3000}, {910}, 3);
+    jis_k_rec j{};
+    j.storey_mode = 2;
+    ASSERT_GE(wfc_writ(WF_JIS_K, 0, 1, &j), 0);
+    const int nz = plan_levels();
+    for (int z = 2; z < nz; ++z) {
+      wkai_rec k = rec<wkai_rec>(WF_WKAI, nz - z);
+      k.kind = 1;
+      ASSERT_GE(wfc_writ(WF_WKAI, nz - z, 1, &k), 0);
+    }
+    put(2, 1, 0, 3000, 0, {{foundation ? ATM_FOUNDATION : ATM_GIRDER, 0, 3000, 400, 150}});
+    put(2, 1, 1, 3000, 2400, {{ATM_WALL_COLUMN, 0, 1000, 2400, 180}, {ATM_OPENING, 1000, 3000, 0, 180}});
+    elm_rec& e = put(2, 1, 2, 3000, 2400, {{ATM_WALL_COLUMN, 0, 3000, 2400, 180}});
+    EXPECT_EQ(found_beam_below(2, 1, 2), foundation ? 1 : 0);
+    rc_wall_split_pass();
+    EXPECT_EQ(e.N, foundation ? 2 : 1) << foundation;
+  }
+}
+
+// A merged node points to the node it is merged into, two cells away along its merge.
+TEST_F(Gen3, MergedNodesLeadToTheNodeTheyAreMergedInto) {
+  start({2000, 2000}, {2000, 2000});
+  const struct {
+    uint32_t flag;
+    int dx, dy;
+  } cases[] = {{0, 0, 0},
+               {NODE_MERGED_XM, -2, 0},
+               {NODE_MERGED_XP, 2, 0},
+               {NODE_MERGED_YM, 0, -2},
+               {NODE_MERGED_YP, 0, 2}};
+  for (const auto& c : cases) {
+    uint32_t& f = g_model.at(3, 3, 1).flags;
+    f = (f & 0x0FFFFFFFu) | c.flag;
+    int off[2] = {9, 9};
+    node_merge_offset(3, 3, 1, off);
+    EXPECT_EQ(off[0], c.dx) << std::hex << c.flag;
+    EXPECT_EQ(off[1], c.dy) << std::hex << c.flag;
+  }
+}
+
+// A wall load in two trapezoidal pieces against the textbook fixed-end beam: a uniform load
+// split in two gives the full-span values, a triangle peaking at mid-span its own.
+TEST(WallLoadPieces, TwoPiecesAddUpToTheTextbookBeamValues) {
+  const double L = 4.0, w = 3.0;
+  struct tcase {
+    double w1, w2, w3;
+    double fem, react, mid, defl;  // |M_end|, reaction, mid-span moment, EI delta
+  } cases[] = {
+      {1, 1, 1, w * L * L / 12, w * L / 2, w * L * L / 8, 5 * w * std::pow(L, 4) / 384},
+      {0, 1, 0, 5 * w * L * L / 96, w * L / 4, w * L * L / 12, w * std::pow(L, 4) / 120},
+  };
+  for (const tcase& c : cases) {
+    beam_case_rec in{};
+    in.load_q = w;
+    in.span_len = L;
+    in.load_start = 0;
+    in.load_len = L / 2;
+    in.load_len2 = L / 2;
+    in.width1 = c.w1;
+    in.width2 = c.w2;
+    in.width3 = c.w3;
+    beam_end_rec out{};
+    ASSERT_EQ(beam_two_piece_load(in, out), 0);
+    EXPECT_NEAR(out.m_start, -c.fem, 1e-9) << c.w1;
+    EXPECT_NEAR(out.m_far, c.fem, 1e-9) << c.w1;
+    EXPECT_NEAR(out.v_far, c.react, 1e-9) << c.w1;
+    EXPECT_NEAR(out.v_start, -c.react, 1e-9) << c.w1;
+    EXPECT_NEAR(out.m_mid, c.mid, 1e-9) << c.w1;
+    EXPECT_NEAR(out.defl_num, c.defl, 1e-9) << c.w1;
+  }
 }
 
 // ---- foundation beams ------------------------------------------------------------------------

@@ -85,7 +85,7 @@ static_assert(sizeof(frame_si_row) == 56 && offsetof(frame_si_row, ix) == 8 &&
 
 // Type 3 MT: materials.
 struct frame_mt_row {
-  double e, g, a, i, as;  // t/cm2, t/cm2, cm2, cm4, shear area cm2
+  double e, g, a, i, as;  // kN/cm2, kN/cm2, cm2, cm4, shear area cm2
   uint8_t caller[24];
 };
 static_assert(sizeof(frame_mt_row) == 64 && offsetof(frame_mt_row, as) == 32);

@@ -204,6 +204,27 @@ inline uint8_t wkhan2_wall_end(const wkhan2_rec& r) { return r.head.model; }
 // capacity stage, 1 selects the end-value step of the stress stage.
 inline uint8_t wkhan2_route2(const wkhan2_rec& r) { return r.route2; }
 
+// The record the installed WKHAN2 form writes when it is first opened (its items' defaults):
+// what a project without the record is calculated with. The record is not among the files a
+// new project copies, so a project has none until its form has been opened once.
+inline wkhan2_rec wkhan2_form_defaults() {
+  wkhan2_rec r{};
+  r.head.q_unit = 1960;
+  r.head.drift_div = 120;
+  r.head.sunpo = 4;
+  r.head.kyodo = 3;
+  r.head.grade[0] = r.head.grade[1] = r.head.grade[2] = 1;
+  r.head.soil = 50.0f;
+  r.head.defl_div = 250;
+  r.head.defl_mm = 20;
+  r.defl_increase = 1;
+  r.ductility = 1.0f;
+  r.defl_factor = 2.0f;
+  r.wall_qty_factor = 1.0f;
+  r.drift_limit = 150;
+  return r;
+}
+
 // ---- Second-value slots of KW_WARN (158): 14 float32 from byte 604 -----------------------
 // Slots 8 and 9 hold two int16 each (the pairs of directions X and Y).
 enum { KW_WARN_SECONDS = 14, KW_WARN_SECOND_AT = 604 };

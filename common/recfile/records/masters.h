@@ -331,7 +331,8 @@ static_assert(offsetof(ftkyopi_rec, conc) == 28 && offsetof(ftkyopi_rec, bar_siz
               offsetof(ftkyopi_rec, value_60) == 60);
 
 // ---- MCONC (101): concrete -----------------------------------------------------------------
-// Stresses in N/cm2 (N/mm2 x 100), E and G in kN/cm2; the list screen shows them / 100.
+// Stresses in N/cm2 (N/mm2 x 100), E and G in kN/cm2 (the frame solver's units); the list
+// screen shows them / 100.
 struct mconc_rec {
   char name[10];         // first byte 0: free record
   int16_t kind;          // 1 normal, 2 lightweight type 1, other lightweight type 2

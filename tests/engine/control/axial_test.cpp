@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "engine/control/axial.h"
+#include "engine/memload/kj.h"
+#include "common/recfile/memtrace.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/engine/control/engine_test.h"
 
@@ -361,6 +363,47 @@ TEST_F(Junction, ABeamOnlyNodeSendsItsLoadToTheSupportedEndsByStiffness) {
   EXPECT_EQ(axial().junctions, 3);  // the junction and its two end nodes
 }
 
+// The allocation seam failing at its k-th block: nullptr once, then memory again.
+int g_fail_at = -1;
+void* failing_alloc(size_t n) {
+  if (g_fail_at == 0) {
+    g_fail_at = -1;
+    return nullptr;
+  }
+  if (g_fail_at > 0) --g_fail_at;
+  return mem_alloc(n);
+}
+
+// The blocks a junction network and a cantilever tip take from the seam, in order, and the
+// run-log line of each when it cannot be had.
+const char* const kSolverBlocks[] = {"mtd iimalloc error", "zbs iimalloc error", "ff malloc rorore",
+                                     "fa malloc eroror", "fb malloc roror", "a malloc reoror"};
+
+TEST_F(Junction, EachBlockThatCannotBeHadRegisters9000AndMovesNoLoad) {
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(kSolverBlocks[k]);
+    axial_reset();
+    cerr_clear();
+    comp_log(nullptr);
+    build(2000, 6000);
+    memload_set_alloc(failing_alloc);
+    g_fail_at = k;
+    const int r = junction_pass(0, 0);
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
+    EXPECT_EQ(r, k < 2 ? -1 : 0);  // the network's own buffers end the pass
+    EXPECT_TRUE(has_error(9000));
+    EXPECT_NE(runlog().find(std::string(kSolverBlocks[k]) + "\r\n"), std::string::npos) << runlog();
+    EXPECT_EQ(gf(girder(ga), 88), 0.0f);
+    EXPECT_EQ(gf(girder(gb), 92), 0.0f);
+  }
+  // With memory the same building is solved.
+  axial_reset();
+  build(2000, 6000);
+  ASSERT_EQ(junction_pass(0, 0), 0);
+  EXPECT_NEAR(gf(girder(ga), 88), 6.0, 0.006);
+}
+
 TEST_F(Junction, TheWholeTransferBringsTheJunctionLoadToTheWallsAtTheFarEnds) {
   build(2000, 6000);
   axial_transfer(0);
@@ -405,6 +448,26 @@ TEST_F(Tip, ATipOnTwoGirdersIsSolvedAndEachTakesItsShare) {
   EXPECT_NEAR(gf(girder(up), 92), 4.0, 1e-4);    // reached at its member 0: end code 1
   EXPECT_NEAR(gf(girder(down), 88), 4.0, 1e-4);  // reached at its last member
   EXPECT_EQ(kjg_state(girder(cant)) & KJG_CANT_DONE, KJG_CANT_DONE);
+}
+
+TEST_F(Tip, ATipWhoseSolverCannotHaveItsMemoryRegisters9000AndMovesNoLoad) {
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(kSolverBlocks[k]);
+    axial_reset();
+    cerr_clear();
+    comp_log(nullptr);
+    build(false);
+    memload_set_alloc(failing_alloc);
+    g_fail_at = k;
+    const int r = cantilever_tip_solve(4, 3, 0, 0);
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(g_fail_at, -1);
+    EXPECT_EQ(r, -1);
+    EXPECT_TRUE(has_error(9000));
+    EXPECT_NE(runlog().find(std::string(kSolverBlocks[k]) + "\r\n"), std::string::npos) << runlog();
+    EXPECT_EQ(ends(up), 0.0);
+    EXPECT_EQ(ends(down), 0.0);
+  }
 }
 
 TEST_F(Tip, ATipOnOneGirderRunningThroughGoesToItsLinkAndIsMarkedDone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster.h"
 #include "tests/engine/control/engine_test.h"
@@ -153,6 +154,44 @@ TEST_F(Driver, RouteTwoRefusesTheCapacityStage) {
   EXPECT_EQ(done, CCPM_ALL & ~0x1000);
   EXPECT_EQ(g_calls, std::vector<std::string>{"wl_sqar_apply"});
   EXPECT_FALSE(logged("保有水平耐力\n"));
+}
+
+// A project whose WKHAN2 form was never opened has no record: every stage of the run sees
+// the record the form writes when first opened, and the run log says so once.
+wkhan2_rec g_seen{};
+int g_seen_runs = 0;
+int seen_wkhan2(const calc_run& run, const calc_args&) {
+  g_seen = run.wkhan2;
+  ++g_seen_runs;
+  return 0;
+}
+
+TEST_F(Driver, AProjectWithoutWkhan2TakesTheDefaultsOfItsForm) {
+  bind_all();
+  calc_routine_bind(CR_WL_SQAR_APPLY, seen_wkhan2);
+  model(CCPM_ALL);
+  wfc_clear(WF_WKHAN2);
+  ASSERT_LE(wfc_rcnt(WF_WKHAN2), 0);
+  g_seen_runs = 0;
+  const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 1};
+  calc_stage_run(6, 6, ticks);
+  ASSERT_EQ(g_seen_runs, 1);
+  const wkhan2_rec want = wkhan2_form_defaults();
+  EXPECT_EQ(std::memcmp(&g_seen, &want, sizeof want), 0);
+  EXPECT_EQ(g_seen.head.drift_div, 120);
+  EXPECT_EQ(g_seen.drift_limit, 150);
+  EXPECT_EQ(g_seen.ductility, 1.0f);
+  const std::string log = runlog(), line = s("WKHAN2: no record, the defaults of its form are used\n");
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+  // With the record, its own values are taken and nothing is said.
+  wkhan2_rec w{};
+  w.head.drift_div = 150;
+  Building::put1(WF_WKHAN2, w);
+  calc_stage_run(6, 6, ticks);
+  EXPECT_EQ(g_seen.head.drift_div, 150);
+  EXPECT_EQ(g_seen.drift_limit, 0);
+  EXPECT_EQ(runlog().find(line), std::string::npos);
 }
 
 TEST_F(Driver, CapacityStageSetsItsBitBeforeItsLastCheck) {

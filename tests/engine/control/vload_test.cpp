@@ -4,11 +4,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
+#include "common/recfile/memtrace.h"
 #include "common/recfile/records/storey.h"
 #include "engine/control/stage0prep.h"
 #include "engine/control/vload.h"
 #include "engine/memload/kj.h"
+#include "masters/table.h"
+#include "tests/support/temp_root.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {
@@ -218,6 +222,32 @@ TEST_F(VLoad, GirderOwnWeightGivesFixedEndMomentsAndHalfTheLoadAtEachEnd) {
   EXPECT_FLOAT_EQ(r.item[2].Q[0], r.Q[0][0]);
   EXPECT_FLOAT_EQ(r.span, 4.0f);
   EXPECT_EQ(r.end_moment, 1);
+}
+
+// A cantilever beam of 1.5 m rooted at either end carries its own weight to the root: shear
+// q L at the root end, root moment q L^2 / 2, nothing at the tip and no fixed-end moments.
+TEST_F(VLoad, CantileverBeamOwnWeightGoesToItsRoot) {
+  for (const uint32_t root : {ATM_CANT_START, ATM_CANT_END}) {
+    Model m = girder();
+    elm_atm& a = m.b.element(2, 1, 1).atm[0];
+    a.P |= root;
+    a.LST = 1;  // beam list entry of the cantilever
+    m.b.gl[0].L[0] = 1500;
+    start(m);
+    ASSERT_EQ(kj_calc(0), 0) << runlog();
+    const double q = 23.0 * 0.12 * 0.3, L = 1.5;
+    const int e = root == ATM_CANT_START ? 0 : 1;
+    const kw_kjg_rec r = rec<kw_kjg_rec>(WF_KW_KJG, 0);
+    EXPECT_NEAR(r.own[e], q * L, 1e-5) << e;
+    EXPECT_NEAR(r.Q[0][e], q * L, 1e-5) << e;
+    EXPECT_EQ(r.own[1 - e], 0.0f) << e;
+    EXPECT_NEAR(std::fabs(r.M[0]), q * L * L / 2, 1e-5) << e;
+    EXPECT_EQ(r.C[0][0], 0.0f) << e;
+    EXPECT_EQ(r.C[0][1], 0.0f) << e;
+    EXPECT_FLOAT_EQ(r.item[0].M, r.M[0]) << e;
+    vload_reset();
+    memload_reset();
+  }
 }
 
 TEST_F(VLoad, TheSecondSetIsRebuiltUnlabelledByItsOwnCalculation) {
@@ -601,3 +631,70 @@ TEST_F(VLoad, ListCodesAndWideOpenings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The allocation seam failing at its k-th block: nullptr once, then memory again.
+int g_fail_at = -1;
+void* failing_alloc(size_t n) {
+  if (g_fail_at == 0) {
+    g_fail_at = -1;
+    return nullptr;
+  }
+  if (g_fail_at > 0) --g_fail_at;
+  return mem_alloc(n);
+}
+
+// Record r (1-based) of master set m1's MCONC as the installation holds it.
+mconc_rec m1_concrete(int r) {
+  mconc_rec c{};
+  const master_def* def = master_def_find("MCONC");
+  parsed_table t;
+  master_diag d;
+  if (!def || !load_table(*def, kobu_test::source_dir() + "/masters/m1", t, d) ||
+      static_cast<int>(t.records.size()) < r || t.records[r - 1].size() != sizeof c) {
+    ADD_FAILURE() << "MCONC record " << r << " of m1 not read";
+    return c;
+  }
+  std::memcpy(&c, t.records[r - 1].data(), sizeof c);
+  return c;
+}
+
+}  // namespace
+
+// CONS hands the wall concrete's E and G (kN/cm2, the frame solver's units) to the member's
+// load record unchanged: Fc21 of master set m1 arrives as 2168 and 903.
+TEST_F(VLoad, ConsHandsTheMasterModuliOfTheWallConcreteToTheStiffnessInputsAsStored) {
+  Model m = wall_column();
+  m.mconc[0] = m1_concrete(2);
+  ASSERT_STREQ(m.mconc[0].name, "Fc21");
+  start(m);
+  ASSERT_EQ(kj_calc(0), 0) << runlog();
+  const kw_kjc_rec r = rec<kw_kjc_rec>(WF_KW_KJC, 0);
+  EXPECT_FLOAT_EQ(r.mat[0], 2168.0f);
+  EXPECT_FLOAT_EQ(r.mat[1], 903.0f);
+  EXPECT_FLOAT_EQ(r.gamma_wall, 24.0f);
+}
+
+// Each table CONS reads into memory: without the memory, error 8000, its run-log line and -1.
+TEST_F(VLoad, ConsWithoutMemoryForATableStopsWith8000AndItsLine) {
+  const char* const lines[] = {"con iimalloc error", "kwl iimalloc error", "kgs iimalloc error",
+                               "kwl iimalloc error"};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    Model m = wall_column();
+    start(m);
+    cerr_clear();
+    comp_log(nullptr);
+    memload_set_alloc(failing_alloc);
+    g_fail_at = k;
+    const int r = vload_cons();
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(g_fail_at, -1);
+    EXPECT_EQ(r, -1);
+    EXPECT_NE(("\n" + cerr()).find("\n8000 "), std::string::npos) << cerr();
+    EXPECT_NE(runlog().find(std::string(lines[k]) + "\r\n"), std::string::npos) << runlog();
+    vload_reset();
+    memload_reset();
+  }
+}

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "common/recfile/records/elm.h"
+#include "masters/table.h"
 #include "platform/plat_text.h"
 #include "tests/engine/memload/ml_fixture.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -209,4 +211,38 @@ TEST_F(Kj, SlabListRefreshFromMload) {
   EXPECT_EQ(ra.loads[4], 600);
   EXPECT_EQ(std::string(rb.load_name), std::string(21, 'A') + kanji);
   EXPECT_EQ(get_record<slist_rec>(51, 2).loads[0], 0);
+}
+
+// The live loads of a dwelling as master set m1 ships them (floor 1800, frame 1300, seismic
+// 600 N/m2, Enforcement Order Art. 85) reach the load cases the first stage reads them for:
+// the frame's long-term load, the small beams' floor passes and the seismic weight.
+TEST_F(Kj, DwellingLiveLoadsOfTheMastersReachTheirLoadCases) {
+  const master_def* def = master_def_find("MLOAD");
+  ASSERT_NE(def, nullptr);
+  parsed_table t;
+  master_diag diag;
+  ASSERT_TRUE(load_table(*def, kobu_test::source_dir() + "/masters/m1", t, diag));
+  ASSERT_GE(t.records.size(), 1u);
+  mload_rec m{};
+  ASSERT_EQ(t.records[0].size(), sizeof m);
+  std::memcpy(&m, t.records[0].data(), sizeof m);
+  ASSERT_STREQ(m.name, "JYUKYO");
+  put_records(103, std::vector<mload_rec>{m});
+  slist_rec s{};
+  std::strcpy(s.name, "S1");
+  s.mload = 1;
+  s.from_mload = 1;
+  put_records(51, std::vector<slist_rec>{s});
+  ASSERT_EQ(CALINIT(ML_MODULE_A), 0);
+  slab_load r{};
+  ml_state().build[0].mode.live_slot = 3;  // the frame pass
+  ASSERT_EQ(slab_load_get(ML_MODULE_A, 0, 24, ml_state().kj.snow, r, nullptr), 0);
+  EXPECT_NEAR(r.long_term, 1.3, 1e-12);
+  EXPECT_NEAR(r.seismic, 0.6, 1e-12);
+  EXPECT_NEAR(r.snow, 0.0, 1e-12);
+  ml_state().build[0].mode.live_slot = 2;  // floor pass of the small beams
+  ASSERT_EQ(slab_load_get(ML_MODULE_A, 0, 24, ml_state().kj.snow, r, nullptr), 0);
+  EXPECT_NEAR(r.long_term, 1.8, 1e-12);
+  EXPECT_NEAR(r.seismic, 0.6, 1e-12);
+  ml_state().build[0].mode.live_slot = 3;
 }

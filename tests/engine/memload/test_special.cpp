@@ -288,6 +288,38 @@ TEST_F(Special, ModuleBCantileverWarnings) {
   memload_set_warn(nullptr);
 }
 
+// Module B's girder and column routines raise warning 16 for every special load they put on
+// a member, and 17 when one of its load values is negative (the point values for the point
+// shapes 15-18, the two load values for the others); module A's raise neither.
+TEST_F(Special, ModuleBSpecialLoadWarnings) {
+  tlist_load_rec neg_strip = tl(1, 3, -2, 3, 500), neg_second = tl(1, 3, 2, -0.5f, 500);
+  tlist_load_rec neg_point = tl(15, 3, 2, 3), pos_point = tl(15, 3, -2, -3);
+  neg_point.point1[2] = -1;
+  pos_point.point1[0] = 1, pos_point.point2 = 2;  // the two load values do not count
+  tlist_load_rec tiny = tl(1, 3, -0.000001f, 1, 500);
+  load_lists({tl(1, 3, 2, 3, 500), neg_strip, neg_second, neg_point, pos_point, tiny}, {});
+  memload_set_warn(record_warn);
+  struct Case {
+    int entry;
+    std::vector<int> warns;
+  } cases[] = {{1, {16}}, {2, {16, 17}}, {3, {16, 17}}, {4, {16, 17}}, {5, {16}}, {6, {16}}};
+  for (const Case& c : cases) {
+    for (int column = 0; column < 2; ++column) {
+      g_warns.clear();
+      kjgw_rec g{};
+      kjcw_rec k{};
+      const member_load_req q = span_req(column ? static_cast<void*>(&k) : &g, c.entry, 4, 0, 4);
+      column ? wht_tkg2(q) : WHT_TKG(q);
+      EXPECT_EQ(g_warns, c.warns) << c.entry << (column ? " column" : " girder");
+    }
+  }
+  g_warns.clear();
+  kjgw_rec g{};
+  toku_beam_load(span_req(&g, 2, 4, 0, 4), 0, nullptr, 0, 0);
+  EXPECT_TRUE(g_warns.empty());
+  memload_set_warn(nullptr);
+}
+
 // Module B's cantilever case of a TLIST load: a strip over the whole cantilever, rooted at
 // the start: V = q b L, M = q b L^2 / 2.
 TEST_F(Special, ModuleBStripOnCantilever) {

@@ -127,6 +127,37 @@ TEST_F(Menu, AGroupClickClearsThePickStateAndClosesTheListWindows) {
   EXPECT_EQ(closed, 6);  // both windows at each of the three clicks
 }
 
+// The list window closed by its close box: the list and floor windows end, the pick state is
+// cleared, the group button comes up and the row that opened the list stays pressed.
+TEST_F(Menu, ClosingTheListWindowByItsCloseBoxReleasesTheGroupButton) {
+  window_layout_open();
+  static int closed = 0;
+  closed = 0;
+  g_cmd_routines.list_close = [] { return ++closed, win_close(4), 0; };
+  g_cmd_routines.floor_select_close = [] { return ++closed, 0; };
+  group(2);
+  row(0);  // 壁: its list window stays open
+  win_open(4, 0, 0, 200, 100, 5, "list");
+  ASSERT_NE(win_slots[4].state, 0);
+  closed = 0;
+  plat_send_message(win_slots[4].window, PLAT_WM_CLOSE, 0, 0);
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(win_slots[4].state, 0);
+  EXPECT_EQ(g_app.entry, 0);
+  EXPECT_EQ(g_pick.attr_kind, 0);
+  EXPECT_EQ(g_menu.row, 0);
+  plat_surface* s = plat_window_surface(win_slots[3].window);
+  ASSERT_NE(s, nullptr);
+  auto px = [&](int x, int y) { return s->row(s->height - 1 - y)[x]; };
+  EXPECT_EQ(px(MENU_GROUP_X + 40, menu_y(2) + 23), gr_pixel(1));  // raised: top edge white
+  EXPECT_EQ(px(MENU_ROW_X + 40, menu_y(0) + 23), gr_pixel(0));    // still pressed
+  // Without a program callback the slot is closed all the same.
+  win_set_list_close_cb(nullptr);
+  win_open(4, 0, 0, 200, 100, 5, "list");
+  plat_send_message(win_slots[4].window, PLAT_WM_CLOSE, 0, 0);
+  EXPECT_EQ(win_slots[4].state, 0);
+}
+
 TEST_F(Menu, PaintDrawsPressedGroupAndHighlightedRows) {
   window_layout_open();
   group(1);

@@ -200,6 +200,33 @@ TEST_F(Place, EdgesPanelsAndAxisWallsAreFound) {
   EXPECT_EQ(pick_panel(ax, inside, c), 0);
 }
 
+// A rectangle dragged in an elevation takes the walls of the storeys and spans whose nodes it
+// encloses: the whole line, one storey of one span, or nothing when it holds no wall's nodes.
+TEST_F(Place, AWallRangeDraggedInAnElevationTakesTheStoreysItEncloses) {
+  load(frame());  // X nodes at 0, 1820, 2730, 4550; node levels at 0, 2900, 5700
+  pick_view ax;
+  ax.kind = 1;
+  ax.yline = 1;
+  struct rcase {
+    int32_t a[3], b[3];
+    int found;
+    int16_t lo[3], hi[3];
+  } cases[] = {
+      {{-100, 0, -100}, {5000, 0, 6000}, 1, {1, 1, 1}, {7, 1, 2}},
+      {{3000, 0, 6000}, {1000, 0, 2000}, 1, {3, 1, 2}, {5, 1, 2}},  // dragged the other way
+      {{100, 0, 100}, {1700, 0, 2800}, 0, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const rcase& c : cases) {
+    cell_range r{};
+    ASSERT_EQ(pick_wall_range(ax, c.a, c.b, &r), c.found) << c.a[0] << "," << c.a[2];
+    if (!c.found) continue;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(r.lo[k], c.lo[k]) << k;
+      EXPECT_EQ(r.hi[k], c.hi[k]) << k;
+    }
+  }
+}
+
 TEST_F(Place, DraggedRectangleWithoutANodeFindsNothing) {
   load(frame());
   pick_view v;

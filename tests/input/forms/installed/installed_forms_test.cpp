@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/model/model.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
@@ -272,3 +273,16 @@ TEST_F(Installed, ParameterFormsGiveThePlacementTheirValues) {
 }
 
 }  // namespace
+
+// The engine calculates a project without a WKHAN2 record with the record this form writes
+// when it is first opened: the two must stay the same, byte for byte.
+TEST_F(Installed, TwoByFourConditionsFirstOpenedWriteTheEngineDefaults) {
+  wkhan2_rec w{};
+  script("focus 5\nkey Esc\n");
+  ASSERT_EQ(sheet_form(0, "wkhan2", &w, sizeof w), 0);
+  const wkhan2_rec want = wkhan2_form_defaults();
+  for (size_t i = 0; i < sizeof w; ++i)
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&w)[i], reinterpret_cast<const uint8_t*>(&want)[i])
+        << "byte " << i;
+  EXPECT_EQ(w.head.drift_div, 120);
+}
