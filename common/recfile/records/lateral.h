@@ -41,11 +41,15 @@ struct wt_elm_rec {
   uint8_t dir;            // 0 X, other Y
   uint8_t line;           // grid line
   uint8_t storey;
-  uint8_t res_3[66];
+  uint8_t res_3[49];
+  int32_t end_pos_i;      // position of end I along the line, mm
+  uint8_t res_56[4];
+  int32_t end_pos_j;      // position of end J, mm
+  uint8_t res_64[5];
   uint8_t kind;           // 0 wall pier, 1 beam
   uint8_t res_70[34];
   int32_t force_rec;      // record of the force files
-  uint8_t res_108[4];
+  int16_t end_flag[2];    // ends I and J carry a moment factor (foundation beams)
   int32_t check_rec;      // section-check record (KW_CDAW for piers, KW_GDAW for beams)
   int16_t joint_first;    // first WTJT record of the member
   int16_t joints;         // its joint count (at most WT_JOINTS)
@@ -53,7 +57,10 @@ struct wt_elm_rec {
   int32_t capacity_rec;   // CKW_PCW for piers, CKW_PCG for beams
   uint8_t res_136[9];
   uint8_t member;         // member number
-  uint8_t res_146[14];
+  uint8_t res_146[6];
+  int16_t fogkm;          // KW_FOGKM record (1-based), set by the foundation stage
+  uint8_t res_154[2];
+  int16_t fixed[2];       // ends I and J fixed in the frame
   int32_t cd2x4_rec;      // record of the element's check in KW_CD2X4
   uint8_t res_164[84];
 };
@@ -63,13 +70,17 @@ static_assert(offsetof(wt_elm_rec, kind) == 69 && offsetof(wt_elm_rec, force_rec
               offsetof(wt_elm_rec, check_rec) == 112 && offsetof(wt_elm_rec, joint_first) == 116 &&
               offsetof(wt_elm_rec, joints) == 118 && offsetof(wt_elm_rec, capacity_rec) == 132 &&
               offsetof(wt_elm_rec, member) == 145 && offsetof(wt_elm_rec, cd2x4_rec) == 160);
+static_assert(offsetof(wt_elm_rec, end_pos_i) == 52 && offsetof(wt_elm_rec, end_pos_j) == 60 &&
+              offsetof(wt_elm_rec, end_flag) == 108 && offsetof(wt_elm_rec, fogkm) == 152 &&
+              offsetof(wt_elm_rec, fixed) == 156);
 
 // ---- WTJT (143): joints of the wall frame members ----------------------------------------
 struct wtjt_rec {
   int16_t x, y;           // lattice cell of the joint
   int16_t level;
-  uint8_t res_6[18];
+  int16_t member;         // member index in the element of the joint's cell
+  uint8_t res_8[16];
 };
-static_assert(sizeof(wtjt_rec) == 24);
+static_assert(sizeof(wtjt_rec) == 24 && offsetof(wtjt_rec, member) == 6);
 
 #pragma pack(pop)
