@@ -333,7 +333,8 @@ int beam_reactions(int32_t er, wt_elm_rec& e, int& last) {
       if ((e.end_flag[0] == 0 && std::fabs(kmm.m_long[0]) > kFactorSet) ||
           (e.end_flag[1] == 0 && std::fabs(kmm.m_long[1]) > kFactorSet)) {
         const ml_cell cell{j.x, j.y, j.level};
-        chkrsl_add(CHK_FOUND, &cell, 1, kmm_no, 0.0, kFoundNumberKind);
+        // The result names the KMM entry (chkrsl_add takes the 0-based index).
+        chkrsl_add(CHK_FOUND, &cell, 1, static_cast<int16_t>(kmm_no - 1), 0.0, kFoundNumberKind);
       }
       if (kmm.kslist[0] > 0) {
         kslist_rec k{};

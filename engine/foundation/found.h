@@ -27,6 +27,11 @@ void kst_numbers(const char* text, int len, int32_t max, void (*fn)(int32_t n, v
 // Code-75 check results for every foundation column that no KSLIST entry lists.
 void kslist_column_check();
 
+// Ground reaction and end moments of every foundation beam of the wall frame into KW_FOGKM,
+// each beam member and wall-frame element linked to its record: the result of the last beam,
+// or -1 when a KMM or KSLIST record cannot be read.
+int ground_reaction_calc();
+
 // Torsion and shear of every pile footing (gravitational units); rewrites FTOUTP. 0.
 int pile_footing_check();
 

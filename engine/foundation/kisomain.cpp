@@ -212,8 +212,6 @@ void pile_calc() {
 
 }  // namespace
 
-int ground_reaction_calc();
-
 int kisomain() {
   zcmft_rec& z = zcmft();
   trace_msg("***** Start  kisomain *****\n");

@@ -85,6 +85,7 @@ int32_t file_count(int n, int32_t have) { return std::min(wfc_rcnt(n), have); }
 double si_force(double t) { return t * static_cast<double>(kForce); }
 double grav_force(double kn) { return kn / static_cast<double>(kForce); }
 double grav_stress(double n_mm2) { return n_mm2 / static_cast<double>(kStress); }
+double si_stress(double kgf_cm2) { return kgf_cm2 * static_cast<double>(kStress); }
 
 void plst_conv(ftpil_rec* recs, int32_t n, int direction) {
   if (!recs || !valid(direction)) return;

@@ -14,6 +14,7 @@
 double si_force(double t);             // t -> kN
 double grav_force(double kn);          // kN -> t
 double grav_stress(double n_mm2);      // N/mm2 -> kgf/cm2
+double si_stress(double kgf_cm2);      // kgf/cm2 -> N/mm2
 
 // Record routines: n records from recs.
 void plst_conv(ftpil_rec* recs, int32_t n, int direction);

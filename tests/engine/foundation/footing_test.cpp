@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
 #include "tests/engine/foundation/found_test.h"
 
@@ -170,6 +171,85 @@ TEST_F(Footing, PileFootingTorsionAndShearByHand) {
   const auto out = get<ftoutp_rec>(WF_FTOUTP);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_FLOAT_EQ(out[0].chk.T[0], c.T[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// One foundation beam of three spans on the X edge (2,1) whose end I sits on footing K1; the
+// ground pressure comes from the column records at the neighbouring nodes (0,1) and (4,1).
+TEST_F(Footing, GroundReactionOfAFoundationBeam) {
+  elm_rec& e = b.element(2, 1, 0);
+  e.N = 1;
+  e.atm[0].P = ATM_GIRDER | ATM_FOUNDATION;
+  e.atm[0].ov_f86 = 1;  // KMM entry
+  e.atm[0].fogkm = 5;   // left by an earlier run
+  wt_ctl_rec ctl{};
+  ctl.beams = 1;
+  put(WF_WT_CTL, std::vector<wt_ctl_rec>{ctl});
+  wt_elm_rec we{};
+  we.kind = 1;
+  we.end_pos_i = 0, we.end_pos_j = 6000;
+  we.joints = 1;
+  we.end_flag[1] = 1;  // end I has no moment factor in the frame: code 76
+  we.fixed[0] = 1;
+  we.fogkm = 9;
+  put(WF_WT_ELM, std::vector<wt_elm_rec>{we});
+  wtjt_rec j{};
+  j.x = 2, j.y = 1;
+  put(WF_WTJT, std::vector<wtjt_rec>{j});
+  kmm_rec kmm{};
+  kmm.spans = 3;
+  kmm.kslist[0] = 1;
+  kmm.m_long[0] = kmm.m_long[1] = 1.0f;
+  kmm.m_seismic[0] = kmm.m_seismic[1] = 1.0f;
+  put(WF_KMM, std::vector<kmm_rec>{kmm});
+  kslist_rec k = entry("K1", 1);
+  k.footing = 1;
+  put(WF_KSLIST, std::vector<kslist_rec>{k});
+  ftftin_rec ft{};
+  ft.size_x = 3.0f, ft.size_y = 2.0f;
+  put(WF_FTFTIN, std::vector<ftftin_rec>{ft});
+  ftoutp_rec o{};
+  o.ssui = 1, o.psan = 1;
+  put(WF_FTOUTP, std::vector<ftoutp_rec>{o});
+  put(WF_FTS_SUI, std::vector<fts_sui_rec>(1));
+  k_psan_rec p{};
+  p.NL = 30.0f;
+  put(WF_K_PSAN, std::vector<k_psan_rec>{p});
+  put(WF_SNOWS, std::vector<snows_rec>(1));
+  std::vector<kw_btb_rec> btb(2);
+  btb[0].x = 0, btb[0].y = 1, btb[0].pressure = 10.0f;
+  btb[1].x = 4, btb[1].y = 1, btb[1].pressure = 30.0f;
+  put(WF_KW_BTBN, btb);
+  put(WF_KW_BTB, btb);
+  put(WF_CHKRSL, std::vector<chkrsl_rec>{});
+  load(b);
+  ASSERT_EQ(stor_load(0), 0);
+  ASSERT_EQ(elms_load(), 0);
+
+  EXPECT_EQ(ground_reaction_calc(), 0) << runlog();
+  const auto fog = get<kw_fogkm_rec>(WF_KW_FOGKM);
+  ASSERT_EQ(fog.size(), 1u);
+  const kw_fogkm_rec& f = fog[0];
+  const double L = 6.0, P = -30.0, W = -20.0 * 2.0 * L;  // piles, and the mean pressure 20
+  EXPECT_FLOAT_EQ(f.L, 6.0f);
+  EXPECT_FLOAT_EQ(f.Sig[0], 20.0f);
+  EXPECT_FLOAT_EQ(f.pile_long, -30.0f);
+  EXPECT_NEAR(f.endI[0], -2.0 * P * L / 9.0 - W * L / 12.0, 1e-3);
+  EXPECT_NEAR(f.endJ[0], 2.0 * P * L / 9.0 + W * L / 12.0, 1e-3);
+  EXPECT_NEAR(f.centre[0], P * L / 3.0 + W * L / 8.0, 1e-3);
+  EXPECT_NEAR(f.q2[0] - f.q1[0], 2.0 * P + W, 1e-3);  // the loads carried by both ends
+  EXPECT_EQ(f.kmm, 1);
+  EXPECT_EQ(f.spans, 3);
+  // The beam and its wall-frame element name the record.
+  EXPECT_EQ(calc_tables().elm[b.cell(2, 1, 0).element].atm[0].fogkm, 1);
+  EXPECT_EQ(get<wt_elm_rec>(WF_WT_ELM)[0].fogkm, 1);
+  const auto r = get<chkrsl_rec>(WF_CHKRSL);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].code, 76);
+  EXPECT_EQ(r[0].count, 1);
 }
 
 }  // namespace
