@@ -5,6 +5,7 @@
 
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/si_conv.h"
+#include "engine/foundation/zcmft.h"
 
 namespace {
 
@@ -189,4 +190,64 @@ int pile_design_capacity(pile_rdat& r) {
       return design_cap_cast(r);
     default: return 0;
   }
+}
+
+namespace {
+
+// Master item fields (pmas_item::f) of the bearing formulas.
+constexpr int kAlpha = 22;          // route B alpha; certified k0-k8 with fixing liquid
+constexpr int kCertifiedDry = 31;   // certified k0-k8 without fixing liquid
+constexpr double kDiameterMm = 0.0001;
+constexpr double kFactorSet = 0.00001;
+
+}  // namespace
+
+int pile_master_fetch(int p, int s, pile_rdat& r) {
+  const zcmft_rec& z = zcmft();
+  const ftpil_rec* pl = z.plst.at(r.pile_list - 1);
+  if (!pl || p < 0 || p >= FTPIL_SPECS || s < 0 || s >= FTPIL_SIZES) return -1;
+  const int g = pl->master - 1, t = pl->group[p] - 1, i = pl->entry[p] - 1;
+  const pmas_rec* rec = z.pmas.at(g);
+  if (!rec || t < 0 || t >= PMAS_GROUPS || i < 0 || i >= PMAS_ITEMS) return -1;
+  const pmas_kind& grp = rec->groups[t];
+  const pmas_item& it = grp.items[i];
+  r.item = &it;
+  r.size = s;
+  r.guideline = rec->gl_no;
+  r.kind = grp.kind_no;
+  for (int j = 0; j < 6; ++j) r.c[j] = it.f[PMAS_COEF + j];
+  if (r.route == 1) r.alpha = it.f[kAlpha];
+  r.fixing = it.code0;
+  if (r.guideline == 5)
+    for (int j = 0; j < 9; ++j) r.k[j] = it.f[(r.fixing ? kAlpha : kCertifiedDry) + j];
+  r.Fc = it.f[PMAS_CONC_FC];
+  r.ld_limit = it.f[PMAS_LD_LIMIT];
+  r.ld_a = it.f[PMAS_LD_REDUCE];
+  r.joint_pct = it.f[PMAS_JOINT_REDUCE];
+  const ftpil_size_rec& e = pl->size[p][s];
+  if (r.kind == 5) {
+    r.D = e.dia, r.D2 = e.dia2, r.D_mm = e.dia * 1000.0, r.D2_mm = e.dia2 * 1000.0;
+  } else if (r.kind == 2 || r.kind == 8) {
+    r.D_mm = e.dia, r.D2_mm = e.dia2, r.D = e.dia / 1000.0, r.D2 = e.dia2 / 1000.0;
+  } else {
+    r.D_mm = e.dia, r.D = e.dia / 1000.0, r.D2 = e.dia2;
+  }
+  if ((r.kind == 5 || r.kind == 2) && std::fabs(r.D2_mm - r.D_mm) > kDiameterMm) r.d_differ = true;
+  if (r.D_mm < kDiameterMm) return -1;
+  r.spacing = std::fabs(e.spacing) < kFactorSet ? pl->spacing : e.spacing;
+  r.edge = std::fabs(e.edge) < kFactorSet ? pl->edge : e.edge;
+  r.given_flag[0] = e.ra_long > kFactorSet;
+  r.given[0] = r.given_flag[0] ? e.ra_long : 0.0;
+  r.given_flag[1] = e.ra_short > kFactorSet;
+  r.given[1] = r.given_flag[1] ? e.ra_short : 0.0;
+  r.material[0] = it.size(s, PMAS_RA_LONG);
+  r.material[1] = it.size(s, PMAS_RA_SHORT);
+  r.ground[0] = it.size(s, PMAS_RA_GROUND);
+  r.ground[1] = 2.0 * it.size(s, PMAS_RA_GROUND);
+  for (int k = 0; k < 2; ++k) {
+    r.given[k] *= r.n;
+    r.material[k] *= r.n;
+    r.ground[k] *= r.n;
+  }
+  return !r.N_given && !r.Ns_given && !r.given_flag[0] ? -1 : 0;
 }

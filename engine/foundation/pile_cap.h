@@ -31,7 +31,15 @@ struct pile_rdat {
   double adjacent_pct = 0, single_pct = 0, ld_reduction = 0;
   const pmas_item* item = nullptr;  // master entry of the specification
   int size = 0;                     // size index 0-9
+  double spacing = 0, edge = 0;     // pile spacing and edge distance factors
+  bool N_given = false, Ns_given = false;  // the pile list gives N, Ns
 };
+
+// The master entry of specification p and size entry s of the pile list entry r.pile_list
+// into r, from the master image and the pile lists of zcmft: 0, or -1 when the specification
+// has no master entry, the size entry has no diameter, or neither N nor Ns nor a long-term
+// capacity is given.
+int pile_master_fetch(int p, int s, pile_rdat& r);
 
 // Ra of one pile (t) by the formulas of the guidelines.
 double ra_general(const pile_rdat& r);

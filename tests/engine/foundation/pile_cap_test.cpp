@@ -126,3 +126,48 @@ TEST_F(PileCapList, DesignCapacitiesAndTheirReductions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PileCapList, MasterFetchOfASpecificationAndSize) {
+  put(WF_FTPIL, std::vector<ftpil_rec>(1));
+  ASSERT_EQ(zcmft_alloc(1), 0);
+  zcmft_rec& z = zcmft();
+  pmas_rec& m = z.pmas.data[0];
+  m.gl_no = 1;
+  m.groups[0].kind_no = 1;
+  pmas_item& it = m.groups[0].items[0];
+  for (int j = 0; j < 6; ++j) it.f[PMAS_COEF + j] = static_cast<float>(j + 1);
+  it.f[PMAS_CONC_FC] = 800.0f;
+  it.size(0, PMAS_DIA) = 400.0f;
+  it.size(0, PMAS_RA_LONG) = 80.0f;
+  it.size(0, PMAS_RA_SHORT) = 160.0f;
+  it.size(0, PMAS_RA_GROUND) = 70.0f;
+  ftpil_rec& pl = z.plst.data[0];
+  pl.master = 1, pl.group[0] = 1, pl.entry[0] = 1, pl.spacing = 2.5f;
+  pl.size[0][0].dia = 400.0f;
+  pile_rdat r;
+  r.pile_list = 1, r.n = 2, r.N_given = true;
+  ASSERT_EQ(pile_master_fetch(0, 0, r), 0);
+  EXPECT_EQ(r.kind, 1);
+  EXPECT_EQ(r.guideline, 1);
+  EXPECT_DOUBLE_EQ(r.D, 0.4);
+  EXPECT_DOUBLE_EQ(r.c[5], 6.0);
+  EXPECT_DOUBLE_EQ(r.Fc, 800.0);
+  EXPECT_DOUBLE_EQ(r.spacing, 2.5);  // the entry's default
+  EXPECT_DOUBLE_EQ(r.material[1], 320.0);
+  EXPECT_DOUBLE_EQ(r.ground[0], 140.0);
+  EXPECT_DOUBLE_EQ(r.ground[1], 280.0);
+  EXPECT_FALSE(r.given_flag[0]);
+  // Nothing given: no capacity can be had.
+  pile_rdat none;
+  none.pile_list = 1, none.n = 1;
+  EXPECT_EQ(pile_master_fetch(0, 0, none), -1);
+  // A size entry without a diameter, and a master entry outside the group.
+  pile_rdat a = r;
+  EXPECT_EQ(pile_master_fetch(0, 1, a), -1);
+  pl.entry[0] = 21;
+  EXPECT_EQ(pile_master_fetch(0, 0, a), -1);
+}
+
+}  // namespace
