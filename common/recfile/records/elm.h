@@ -140,7 +140,7 @@ struct elm_atm {
   int16_t ov_f86;
   uint8_t res_266[2];
   float found_axial;    // foundation-list axial load (engine, axial transfer)
-  uint8_t res_272[2];
+  int16_t fogkm;        // KW_FOGKM record (1-based) of a foundation beam (foundation stage)
   int16_t kyodo_no, kdkei_no, kgtai_no, mensen_no;  // master entry numbers
   int16_t wklist_no;    // override (item field 96)
   float UP_DEF;         // upper load case: deflection term
@@ -174,7 +174,8 @@ static_assert(offsetof(elm_atm, MP) == 4 && offsetof(elm_atm, EP) == 8 &&
               offsetof(elm_atm, ov_f82) == 256 && offsetof(elm_atm, ov_f84) == 258 &&
               offsetof(elm_atm, ov_f73) == 260 && offsetof(elm_atm, join_done) == 261 &&
               offsetof(elm_atm, ov_f78) == 262 && offsetof(elm_atm, ov_f86) == 264 &&
-              offsetof(elm_atm, found_axial) == 268 && offsetof(elm_atm, kyodo_no) == 274 &&
+              offsetof(elm_atm, found_axial) == 268 && offsetof(elm_atm, fogkm) == 272 &&
+              offsetof(elm_atm, kyodo_no) == 274 &&
               offsetof(elm_atm, mensen_no) == 280 && offsetof(elm_atm, wklist_no) == 282 &&
               offsetof(elm_atm, UP_DEF) == 284 && offsetof(elm_atm, DN_DEF) == 288 &&
               offsetof(elm_atm, gotei) == 292 && offsetof(elm_atm, ov_f74) == 296 &&

@@ -195,16 +195,21 @@ static_assert(offsetof(kw_kjc_rec, wall_down) == 56 && offsetof(kw_kjc_rec, gamm
 // ---- KW_KJG_SAT (144): girder ground-value sums, 148 bytes ---------------------------------
 struct kw_kjg_sat_rec {
   float C[2];        // fixed-end moment pair
-  uint8_t res_8[40];
+  float C_more[2][2];// the pairs of the next two load sets (foundation beams: the two seismic)
+  uint8_t res_24[24];
   float Q[2];        // end-shear pair
-  uint8_t res_56[40];
+  float Q_more[2][2];
+  uint8_t res_72[24];
   float M;           // mid-span moment
-  uint8_t res_100[20];
+  float M_more[2];
+  uint8_t res_108[12];
   int32_t flag;      // KJ_SAT_DONE once added
   float DFL;         // deflection term
   uint8_t res_128[20];
 };
 static_assert(sizeof(kw_kjg_sat_rec) == 148);
+static_assert(offsetof(kw_kjg_sat_rec, C_more) == 8 && offsetof(kw_kjg_sat_rec, Q_more) == 56 &&
+              offsetof(kw_kjg_sat_rec, M_more) == 100);
 static_assert(offsetof(kw_kjg_sat_rec, Q) == 48 && offsetof(kw_kjg_sat_rec, M) == 96 &&
               offsetof(kw_kjg_sat_rec, flag) == 120 && offsetof(kw_kjg_sat_rec, DFL) == 124);
 

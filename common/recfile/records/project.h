@@ -177,12 +177,26 @@ struct kslist_rec {
   int32_t pile_pos;       // pile position along the element, mm, or KSLIST_MIDDLE
   int16_t column[KSLIST_COLUMNS];   // column load-record number + 1 (0 none)
   float percent[KSLIST_COLUMNS];    // share of each column's axial force, %
-  uint8_t res_616[16];
+  int16_t grp;            // pile group: FTPIL entry (1-based) of the foundation
+  int16_t s_ahon;         // FTPIND entry (1-based)
+  uint8_t res_620[8];
+  float base_load;        // added to n_t, kN
   int16_t ftftin;         // FTFTIN entry
   uint8_t found_kind;     // 0 pile foundation, 1 direct foundation
-  uint8_t res_635[141];
+  uint8_t teigen;
+  float force[4];         // kN, copied to the footing record
+  float n_t;              // axial force of the entry, kN (foundation stage)
+  int16_t footing;        // footing record (1-based) that last took the entry (foundation stage)
+  uint8_t res_658[2];
+  float snow_n;           // shared snow axial force of the listed columns, kN (foundation stage)
+  int16_t dkiso;          // T_DKISO record (1-based)
+  uint8_t res_666[110];
 };
 static_assert(sizeof(kslist_rec) == 776);
+static_assert(offsetof(kslist_rec, grp) == 616 && offsetof(kslist_rec, base_load) == 628 &&
+              offsetof(kslist_rec, teigen) == 635 && offsetof(kslist_rec, force) == 636 &&
+              offsetof(kslist_rec, n_t) == 652 && offsetof(kslist_rec, footing) == 656 &&
+              offsetof(kslist_rec, snow_n) == 660 && offsetof(kslist_rec, dkiso) == 664);
 static_assert(offsetof(kslist_rec, count) == 10 && offsetof(kslist_rec, pile_pos) == 12 &&
               offsetof(kslist_rec, column) == 16 && offsetof(kslist_rec, percent) == 216 &&
               offsetof(kslist_rec, ftftin) == 632 && offsetof(kslist_rec, found_kind) == 634);
@@ -248,7 +262,7 @@ struct ftftin_rec {
   uint8_t steel;          // MTETSU record (1-based)
   uint8_t res_179[129];
   uint8_t bar_size;       // bar size code of the footing bars
-  uint8_t res_309;
+  uint8_t bar_code2;      // second bar code (copied to the footing record)
   int8_t divisions;       // divisions of the footing depth in the torsion check
   uint8_t res_311[129];
 };

@@ -65,7 +65,7 @@ struct wt_elm_rec {
   double lean_angle;      // degrees, 90 plumb
   int32_t force_rec;      // running number in the pier or the beam series: force-file record
   int16_t nb_left;        // neighbours: n > 0 record n - 1 on the level, n < 0 record -n - 1
-  int16_t nb_right;       //   on the level above, 0 none
+  int16_t nb_right;       //   on the level above, 0 none; for a beam the pier under that end
   // The design stages' record of the element (KW_CDAW piers, KW_GDAW beams, -1 none): the
   // wall frame writes 0, the design stages fill it.
   int32_t check_rec;
@@ -86,8 +86,11 @@ struct wt_elm_rec {
   uint8_t support2;       // support mark of load case 2 (capacity stage)
   int16_t opening_h;      // opening height beside a pier
   int16_t sill_h;         // sill height beside a pier
-  uint8_t res_152[4];
-  int16_t beam_left;      // beam links from the load paths (positive ones)
+  int16_t fogkm;          // KW_FOGKM record (1-based) of a foundation beam, set by the foundation stage
+  uint8_t res_154[2];
+  // Beam links from the load paths (positive ones); the foundation stage reads a linked end
+  // as fixed when it halves the end moments of a foundation beam.
+  int16_t beam_left;
   int16_t beam_right;
   int32_t cd2x4_rec;      // record of the element's check in KW_CD2X4
   float n_seismic;        // seismic-weight axial force of a pier
@@ -127,7 +130,7 @@ static_assert(offsetof(wt_elm_rec, wza) == 4 && offsetof(wt_elm_rec, section) ==
               offsetof(wt_elm_rec, capacity_rec) == 132 && offsetof(wt_elm_rec, drop_top) == 136 &&
               offsetof(wt_elm_rec, path_mark) == 144 && offsetof(wt_elm_rec, member) == 145 &&
               offsetof(wt_elm_rec, post_mark) == 146 && offsetof(wt_elm_rec, opening_h) == 148 &&
-              offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
+              offsetof(wt_elm_rec, fogkm) == 152 && offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
               offsetof(wt_elm_rec, n_seismic) == 164 && offsetof(wt_elm_rec, qa) == 168 &&
               offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, wallend_rec) == 192 &&
               offsetof(wt_elm_rec, face_shear) == 200 && offsetof(wt_elm_rec, face_spec) == 212 &&

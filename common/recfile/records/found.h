@@ -1,0 +1,249 @@
+// Record layouts of the foundation stage: the footing records FTOUTP, the pile result records
+// S_KIHON, FTSIGX/FTSIGY, FTS_SUI, K_PSAN and FTVERP, the SI copy of the 2001 pile masters
+// SISIN_MAST and the foundation-beam moments KW_FOGKM. Only the fields that the foundation
+// stage and its readers use are named; the other bytes belong to the pile steps and are
+// carried unchanged (res_ members). Where a record is converted between gravitational and SI
+// units field by field, the converting routine lists its fields by byte offset.
+//
+// All numbers are little-endian.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum {
+  WF_FTPIL = 64, WF_FTOUTP = 67, WF_SISIN_MAST = 108, WF_S_KIHON = 165,
+  WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
+  WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BTBN = 180, WF_FTVERP = 183
+};
+
+#pragma pack(push, 1)
+
+// ---- FTOUTP (67): one footing record per pile footing and member, 660 bytes ---------------
+// Float pair d (0 X, 1 Y) of the pile footing torsion and shear check.
+struct ftoutp_check {
+  float B[2];       // width across the direction, cm
+  float other[2];   // the other width, cm
+  float j[2];       // (H - c) 7/8, cm
+  float s[2];       // (H - 2c) / n, cm
+  float u[2];       // (B - 2c + s) / 2, cm
+  float Ac[2];      // (B - 2c)(H - 2c), cm2
+  float bar_s[2];   // T s / (2 ft Ac), cm2
+  float bar_u[2];   // T u / (2 ft Ac), cm2
+  float a1[2];      // area of one torsion bar, cm2
+  float pitch[2];   // 2 ft Ac a1 / T, cm
+  float ft[2];      // allowable tension of the bars
+  float fs[2];      // allowable shear of the concrete
+  float tau_t[2];   // torsional shear stress
+  float tau[2];     // shear stress
+  float sig_n[2];   // axial stress term N' / (B j)
+  float T[2];       // torsion moment
+  float Mo[2];      // pile-head moment per pile
+  float Q[2];       // pile-head shear per pile
+  float Qt[2];      // n_p Q
+  float Nd[2];      // N' = NL / n_p
+};
+static_assert(sizeof(ftoutp_check) == 160);
+
+struct ftoutp_rec {
+  char name[8];           // KSLIST entry name
+  uint8_t res_8[4];
+  char ich_n[8];          // the same name
+  uint8_t res_20[4];
+  float w;                // FTFTIN load on the footing
+  float Df;               // FTFTIN embedment depth, m
+  float ganma;            // FTFTIN unit weight
+  float NL;               // n_t of the KSLIST entry
+  float f40;              // KSLIST force 636
+  float f44;              // KSLIST force 644
+  uint8_t res_48[8];
+  float cover[2];         // cm
+  float width[2];         // X, Y, m
+  float depth[2];         // m
+  uint8_t res_80[158];
+  int16_t grp;            // pile group (KSLIST)
+  int16_t dan;
+  int16_t s_ahon;         // FTPIND entry (KSLIST)
+  int16_t s_hon;
+  uint8_t res_246[2];
+  int16_t shon;           // S_KIHON record (1-based), pile steps
+  uint8_t res_250[2];
+  int16_t psan;           // K_PSAN record (1-based), pile steps
+  uint8_t res_254[2];
+  int16_t ssui;           // FTS_SUI record (1-based), pile steps
+  uint8_t res_258[4];
+  int16_t ssig;           // FTSIGX/FTSIGY record, pile steps
+  uint8_t res_264[2];
+  int16_t f266;
+  int16_t ksl;            // KSLIST entry (1-based)
+  uint8_t res_270[64];
+  uint8_t bar_size;       // FTFTIN 308
+  uint8_t bar_code2;      // FTFTIN 309
+  uint8_t conc;           // MCONC record
+  uint8_t steel;          // MTETSU record
+  uint8_t res_338[3];
+  uint8_t teigen;         // KSLIST 635
+  uint8_t res_342[2];
+  int32_t lflg;
+  uint8_t res_348[8];
+  float f356;             // KSLIST force 640
+  float f360;             // KSLIST force 648
+  int8_t try_;            // grid line index of the footing's row or column
+  uint8_t ichi;           // 1-based position along that line on its level
+  uint8_t res_366[129];
+  uint8_t edge_y;         // 1 on an edge along Y
+  ftoutp_check chk;
+  int16_t gw, gh;         // width and depth of the beam on the footing's edge (GLIST)
+};
+static_assert(sizeof(ftoutp_rec) == 660);
+static_assert(offsetof(ftoutp_rec, ich_n) == 12 && offsetof(ftoutp_rec, w) == 24 &&
+              offsetof(ftoutp_rec, NL) == 36 && offsetof(ftoutp_rec, cover) == 56 &&
+              offsetof(ftoutp_rec, depth) == 72 && offsetof(ftoutp_rec, grp) == 238 &&
+              offsetof(ftoutp_rec, shon) == 248 && offsetof(ftoutp_rec, psan) == 252 &&
+              offsetof(ftoutp_rec, ssui) == 256 && offsetof(ftoutp_rec, ssig) == 262 &&
+              offsetof(ftoutp_rec, f266) == 266 && offsetof(ftoutp_rec, ksl) == 268 &&
+              offsetof(ftoutp_rec, bar_size) == 334 && offsetof(ftoutp_rec, teigen) == 341 &&
+              offsetof(ftoutp_rec, lflg) == 344 && offsetof(ftoutp_rec, f356) == 356 &&
+              offsetof(ftoutp_rec, try_) == 364 && offsetof(ftoutp_rec, ichi) == 365 &&
+              offsetof(ftoutp_rec, edge_y) == 495 && offsetof(ftoutp_rec, chk) == 496 &&
+              offsetof(ftoutp_rec, chk) + offsetof(ftoutp_check, ft) == 576 &&
+              offsetof(ftoutp_rec, chk) + offsetof(ftoutp_check, T) == 616 &&
+              offsetof(ftoutp_rec, gw) == 656);
+
+// ---- S_KIHON (165): pile vertical bearing result per footing, 172 bytes --------------------
+struct s_kihon_rec {
+  char name[8];           // footing name
+  uint8_t res_8[142];
+  int16_t try_;           // footing's grid line index
+  int16_t ksl;            // footing's KSLIST entry
+  uint8_t res_154[18];
+};
+static_assert(sizeof(s_kihon_rec) == 172);
+static_assert(offsetof(s_kihon_rec, try_) == 150 && offsetof(s_kihon_rec, ksl) == 152);
+
+// ---- FTSIGX (166), FTSIGY (167): pile horizontal stresses, 4688 bytes ----------------------
+// Items of 36 bytes from byte 16; the count at byte 0.
+constexpr int FTSIG_ITEMS = (4688 - 16) / 36;
+struct ftsig_item {
+  float depth;
+  float v4, v8;           // force and moment of the item
+  uint8_t res_12[24];
+};
+struct ftsig_rec {
+  int16_t n;              // items in use
+  uint8_t res_2[14];
+  ftsig_item item[FTSIG_ITEMS];
+  uint8_t res_4660[28];
+};
+static_assert(sizeof(ftsig_item) == 36);
+static_assert(sizeof(ftsig_rec) == 4688 && offsetof(ftsig_rec, item) == 16);
+constexpr int FTSIG_PER_FOOTING = 4;
+
+// ---- FTS_SUI (168): pile horizontal results per pile footing, 672 bytes ------------------
+// l the pile specification (0-2), d the direction (0 X, 1 Y). Gravitational units while the
+// pile steps run (t, t m), SI units in the file.
+struct fts_sui_rec {
+  char name[8];
+  uint8_t linked;         // 1 when linked to a footing record
+  int8_t y;               // Y grid index
+  uint8_t x;              // X grid index; the footing's KSLIST number (low byte) after the stage
+  uint8_t res_11[33];
+  int16_t resisting[2][4];  // piles resisting the horizontal force: [d][l]
+  uint8_t res_60[256];
+  float shear[2][4];      // pile-head shear per pile: [d][l]
+  uint8_t res_348[96];
+  float head_moment[2][4];  // pile-head moment per pile: [d][l]
+  uint8_t res_476[196];
+};
+static_assert(sizeof(fts_sui_rec) == 672);
+static_assert(offsetof(fts_sui_rec, linked) == 8 && offsetof(fts_sui_rec, x) == 10 &&
+              offsetof(fts_sui_rec, resisting) == 44 && offsetof(fts_sui_rec, shear) == 316 &&
+              offsetof(fts_sui_rec, head_moment) == 444);
+
+// ---- K_PSAN (169): pile section design result per footing, 1220 bytes ---------------------
+struct k_psan_rec {
+  uint8_t res_0[508];
+  float NL;               // long-term axial force per pile
+  uint8_t res_512[8];
+  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 d, Nk2 at 532 + 48 d
+  float head_m[2][12];    // pile-head moments: 616 + 48 d, other loading 628 + 48 d
+  uint8_t res_712[96];
+  float head_q[2][12];    // pile-head shears: 808 + 48 d, other loading 820 + 48 d
+  uint8_t res_904[120];
+  float wf;               // footing weight per pile
+  uint8_t res_1028[132];
+  int16_t np[6];          // piles resisting the horizontal force at 1160 + 6 d
+  uint8_t res_1172[2];
+  uint8_t kind[3];        // pile kind code of each specification
+  uint8_t res_1177[3];
+  int16_t try_;
+  uint8_t res_1182[2];
+  int16_t ksl;
+  uint8_t res_1186[2];
+  char name[8];
+  uint8_t res_1196[24];
+};
+static_assert(sizeof(k_psan_rec) == 1220);
+static_assert(offsetof(k_psan_rec, NL) == 508 && offsetof(k_psan_rec, Nk) == 520 &&
+              offsetof(k_psan_rec, head_m) == 616 && offsetof(k_psan_rec, head_q) == 808 &&
+              offsetof(k_psan_rec, wf) == 1024 && offsetof(k_psan_rec, np) == 1160 &&
+              offsetof(k_psan_rec, kind) == 1174 && offsetof(k_psan_rec, try_) == 1180 &&
+              offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, name) == 1188);
+
+// ---- FTVERP (183): pile vertical bearing details per footing, 2312 bytes -------------------
+struct ftverp_rec {
+  uint8_t res_0[8];
+  uint8_t kind;           // pile kind code
+  uint8_t res_9[6];
+  uint8_t given;          // byte 15: not 0 when the 64 capacities at 1160 are given
+  uint8_t res_16[2296];
+};
+static_assert(sizeof(ftverp_rec) == 2312 && offsetof(ftverp_rec, given) == 15);
+
+// ---- KW_FOGKM (176): end moments and shears of a foundation beam, 424 bytes ---------------
+// Case columns c: 0 long-term, 1 snow, 2 first seismic case, 3 unused.
+struct fog_case {
+  float endI, centre, endJ, q1, q2;
+};
+struct kw_fogkm_rec {
+  float endI[4];
+  float centre[4];
+  float endJ[4];
+  float q1[4];            // first shear (negative reaction at I)
+  float q2[4];            // second shear (reaction at J)
+  fog_case seismic2;      // second seismic case
+  float pile_long;        // minus the long-term pile force of end I
+  float pile_snow;
+  fog_case head1;         // first pile-head moment case
+  fog_case head2;         // second pile-head moment case
+  float Sig[3];           // ground pressure: long-term, two seismic
+  float L;                // span, m
+  uint8_t res_164[128];
+  int16_t spans;
+  int16_t kmm;            // KMM record (1-based)
+  uint8_t res_296[128];
+};
+static_assert(sizeof(kw_fogkm_rec) == 424);
+static_assert(offsetof(kw_fogkm_rec, seismic2) == 80 && offsetof(kw_fogkm_rec, pile_long) == 100 &&
+              offsetof(kw_fogkm_rec, head1) == 108 && offsetof(kw_fogkm_rec, head2) == 128 &&
+              offsetof(kw_fogkm_rec, Sig) == 148 && offsetof(kw_fogkm_rec, L) == 160 &&
+              offsetof(kw_fogkm_rec, spans) == 292 && offsetof(kw_fogkm_rec, kmm) == 294);
+
+// ---- KW_BTB (174), KW_BTBN (180): ground pressure under a foundation column, 168 bytes ---
+struct kw_btb_rec {
+  int16_t x, y, z;        // cell of the column
+  uint8_t res_6[30];
+  float pressure;         // kN/m2
+  uint8_t res_40[128];
+};
+static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, pressure) == 36);
+
+// ---- T_DKISO (175): direct foundation footing, 2856 bytes ----------------------------------
+struct t_dkiso_rec {
+  float f0, f4;           // positive when the footing was calculated
+  uint8_t res_8[1568];
+  float sig[3][2];        // ground pressures at 1576, 1584, 1592: long-term, two seismic
+  uint8_t res_1600[1256];
+};
+static_assert(sizeof(t_dkiso_rec) == 2856 && offsetof(t_dkiso_rec, sig) == 1576);
+
+#pragma pack(pop)

@@ -1,0 +1,322 @@
+// kisomain: the foundation stage after the mat and strip ground pressure. It builds one footing
+// record per pile footing, loads the pile masters, hands the arrays to the pile and footing
+// steps in gravitational units, converts their results back to SI units, stamps and stores
+// them, and runs the ground reaction and the design of the foundation beams.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "common/afile/afile.h"
+#include "common/afile/pmas.h"
+#include "common/numerics/frame/frame_work.h"
+#include "common/recfile/memtrace.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
+#include "engine/control/calc_model.h"
+#include "engine/foundation/found.h"
+#include "engine/foundation/si_conv.h"
+#include "engine/foundation/zcmft.h"
+#include "platform/plat_file.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+
+namespace {
+
+constexpr int16_t kErrRead = 20001;
+constexpr int16_t kErrNotBuilt = 7020;  // the foundation stage's not-built code
+constexpr int kMasterKinds = 8;         // pile kind numbers 1-8
+constexpr int64_t kMasterBytes =
+    AF_HEADER_SIZE + static_cast<int64_t>(PMAS_RECORDS) * static_cast<int64_t>(sizeof(pmas_rec));
+
+// The not-built message of a step kisomain would call.
+int not_built(found_step s) {
+  progress_line((std::string(err_message(kErrNotBuilt)) + "\n").c_str());
+  comp_logf("%s: not built\n", found_step_name(s));
+  err_regist(kErrNotBuilt, -1, -1, -1);
+  return -1;
+}
+
+int run_step(found_step s) {
+  found_step_fn fn = found().steps[s];
+  return fn ? fn() : not_built(s);
+}
+
+int32_t be32(const unsigned char* p) {
+  return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
+                              (uint32_t{p[2]} << 8) | uint32_t{p[3]});
+}
+
+// Kinds and numbers of an image in native order that a sound master file can hold.
+bool image_sound(const pmas_rec* recs) {
+  for (int r = 0; r < PMAS_RECORDS; ++r) {
+    if (recs[r].gl_no < 0 || recs[r].gl_no > PMAS_RECORDS) return false;
+    for (const pmas_kind& g : recs[r].groups) {
+      if (g.kind_no < 0 || g.kind_no > kMasterKinds) return false;
+      for (const pmas_item& it : g.items)
+        for (float v : it.f)
+          if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
+// A pile master file of the project: missing (count 0, nothing is created), empty (a header
+// with count 0), or six whole records in the right order with sound values. Anything else is
+// refused with a message, before the stage writes anything.
+enum class master_state { missing, empty, whole, damaged };
+
+master_state master_probe(int no) {
+  char dir[160];
+  if (!wfc_project_dir(wfc_bukno(0), dir, sizeof dir)) return master_state::missing;
+  const std::string path = std::string(dir) + "\\" + af_table[no].name;
+  if (!plat_exists(path)) return master_state::missing;
+  std::string bytes;
+  if (!plat_file_read_all(path, bytes)) return master_state::damaged;
+  if (bytes.size() < static_cast<size_t>(AF_HEADER_SIZE)) return master_state::damaged;
+  const int32_t count = be32(reinterpret_cast<const unsigned char*>(bytes.data()));
+  if (count == 0 && bytes.size() == static_cast<size_t>(AF_HEADER_SIZE))
+    return master_state::empty;
+  if (count != PMAS_RECORDS || bytes.size() != static_cast<size_t>(kMasterBytes))
+    return master_state::damaged;
+  auto* image = static_cast<pmas_rec*>(mem_alloc(sizeof(pmas_rec) * PMAS_RECORDS));
+  if (!image) return master_state::damaged;
+  std::memcpy(image, bytes.data() + AF_HEADER_SIZE, sizeof(pmas_rec) * PMAS_RECORDS);
+  pmas_swap(image, PMAS_RECORDS);
+  const bool sound = image_sound(image);
+  mem_free(image);
+  return sound ? master_state::whole : master_state::damaged;
+}
+
+// Both pile master files sound (or absent); otherwise the message, error 20001 and false.
+bool masters_sound(master_state state[2]) {
+  const int files[2] = {AF_PMAS, AF_PMAS2};
+  for (int i = 0; i < 2; ++i) {
+    af_init();
+    state[i] = master_probe(files[i]);
+    if (state[i] != master_state::damaged) continue;
+    progress_linef(sj("杭マスター %s が壊れています (大きさ %lld バイトの 6 レコードが必要)\n"),
+                   af_table[files[i]].name, static_cast<long long>(kMasterBytes));
+    err_regist(kErrRead, -1, -1, -1);
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+int32_t read_all(int n, zc_array<T>& a) {
+  return a.empty() ? 0 : calc_read(n, 0, a.count, a.data);
+}
+
+template <class T>
+void write_all(int n, const zc_array<T>& a, int32_t count) {
+  if (count > a.count) count = a.count;
+  if (count > 0) calc_write(n, 0, count, a.data);
+}
+
+// Steps 10 to 13: the two pile master images.
+void masters_load(const master_state state[2]) {
+  zcmft_rec& z = zcmft();
+  af_init();
+  const int16_t project = wfc_bukno(0);
+  af_bset(project);
+  progress_linef("af_bset( %d )\n", project);
+  const std::string where = std::string(wfc_drive()) + "/" + wfc_folder();
+  constexpr const char* form = "%szd%03d\\%s";
+  // A missing file is not created: its count is 0.
+  const int32_t n1 = state[0] == master_state::missing ? 0 : Wks_rcnt2(AF_PMAS, form);
+  progress_linef("Wks_rcnt2(FFTPMAS,%s)  = %d\n", where.c_str(), n1);
+  if (n1 != 0)
+    z.pmas_loaded = af_readn(AF_PMAS, 0, z.pmas.data, PMAS_RECORDS) == PMAS_RECORDS;
+  const int32_t n2 = state[1] == master_state::missing ? 0 : Wks_rcnt2(AF_PMAS2, form);
+  progress_linef("Wks_rcnt2(FFT2PMAS,%s) = %d\n", where.c_str(), n2);
+  if (n2 != 0) {
+    z.pmas2_loaded = af_readn(AF_PMAS2, 0, z.pmas2.data, PMAS_RECORDS) == PMAS_RECORDS;
+    if (z.pmas2_loaded) {
+      pmas_si_conv(0);
+      progress_linef("wfc_writ( F_SISIN_MAST, %3d, %3d, zcmft.pmas2 )\n", 0, PMAS_RECORDS);
+      calc_write(WF_SISIN_MAST, 0, PMAS_RECORDS, z.pmas2.data);
+    }
+  }
+  af_closeall();
+}
+
+// Step 20: the pile type number of each specification from the 2001 master image.
+void pile_types_set() {
+  zcmft_rec& z = zcmft();
+  for (int32_t i = 0; i < z.plst.count; ++i) {
+    ftpil_rec& p = z.plst.data[i];
+    for (int s = 0; s < FTPIL_SPECS; ++s) {
+      const int g = p.master, t = p.group[s];
+      const bool in = g >= 1 && g <= PMAS_RECORDS && t >= 1 && t <= PMAS_GROUPS;
+      p.kind_code[s] = in ? static_cast<uint8_t>(z.pmas2.data[g - 1].groups[t - 1].kind_no) : 0;
+    }
+  }
+}
+
+// Index of the footing whose link (1-based) names result record i, or -1.
+int32_t footing_of(int32_t i, int16_t ftoutp_rec::*link) {
+  const zcmft_rec& z = zcmft();
+  for (int32_t f = 0; f < z.outp.count; ++f)
+    if (z.outp.data[f].*link == i + 1) return f;
+  return -1;
+}
+
+// Step 30: each result record carries the name, grid line and KSLIST number of the footing
+// whose link names it.
+template <class R>
+void stamp(zc_array<R>& a, int file, int16_t ftoutp_rec::*link, void (*set)(R&, const ftoutp_rec&)) {
+  const int32_t n = std::min(wfc_rcnt(file), a.count);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t f = footing_of(i, link);
+    if (f >= 0) set(a.data[i], zcmft().outp.data[f]);
+  }
+}
+
+void keys_copy() {
+  zcmft_rec& z = zcmft();
+  stamp<s_kihon_rec>(z.skihon, WF_S_KIHON, &ftoutp_rec::shon, [](s_kihon_rec& r, const ftoutp_rec& o) {
+    r.try_ = o.try_;
+    r.ksl = o.ksl;
+    std::memcpy(r.name, o.name, sizeof o.name);
+  });
+  stamp<fts_sui_rec>(z.ssui, WF_FTS_SUI, &ftoutp_rec::ssui, [](fts_sui_rec& r, const ftoutp_rec& o) {
+    r.x = static_cast<uint8_t>(o.ksl & 0xff);
+    std::memcpy(r.name, o.name, sizeof o.name);
+  });
+  stamp<k_psan_rec>(z.psan, WF_K_PSAN, &ftoutp_rec::psan, [](k_psan_rec& r, const ftoutp_rec& o) {
+    r.try_ = o.try_;
+    r.ksl = o.ksl;
+    std::memcpy(r.name, o.name, sizeof o.name);
+  });
+}
+
+// The four FTSIGX (FTSIGY) records of each footing, as many as the file holds.
+void sig_read(int file, zc_array<zc_sig_rec>& a) {
+  if (a.data) calc_read(file, 0, a.count * FTSIG_PER_FOOTING, a.data->r);
+}
+void sig_write(int file, const zc_array<zc_sig_rec>& a) {
+  if (!a.data) return;
+  const int32_t n = std::min(wfc_rcnt(file), a.count * FTSIG_PER_FOOTING);
+  if (n > 0) calc_write(file, 0, n, a.data->r);
+}
+
+void pile_calc() {
+  progress_line(sj("杭計算: 鉛直支持力の計算 (算定) \n"));
+  run_step(FS_PILE_VERTICAL);
+  progress_line(sj("杭計算: 水平力の計算 (算定) \n"));
+  run_step(FS_PILE_HORIZONTAL);
+  progress_line(sj("杭計算: 杭・断面算定        \n"));
+  run_step(FS_PILE_SECTION);
+}
+
+}  // namespace
+
+int kisomain() {
+  zcmft_rec& z = zcmft();
+  trace_msg("***** Start  kisomain *****\n");
+  // Every step of the stage must be there before anything is written.
+  for (int s = 0; s < FOUND_STEPS; ++s)
+    if (!found().steps[s]) return not_built(static_cast<found_step>(s));
+  master_state masters[2];
+  if (!masters_sound(masters)) return -1;
+
+  kslist_column_check();
+  z.outp_cnt = z.outp_pos = 0;
+  wkibo_rec kibo{};
+  if (calc_read(WF_WKIBO, 0, 1, &kibo) != 1) {
+    err_regist(kErrRead, -1, -1, -1);
+    comp_logf("<<< Error >>> WFC_READ( F_WKIBO, REC[%3d] )", 0);
+    return -1;
+  }
+  progress_linef(sj("＊＊＊ 杭の計算 : 階数[%2d]  Ｘスパン[%2d] Ｙスパン[%2d] ＊＊＊\n"),
+                 kibo.storeys + kibo.basements, kibo.xspans, kibo.yspans);
+  // Footing numbers of the foundation lists start at 0 in every run.
+  const int32_t nks = wfc_rcnt(WF_KSLIST);
+  for (int32_t i = 0; i < nks; ++i) {
+    kslist_rec k{};
+    if (calc_read(WF_KSLIST, i, 1, &k) != 1) break;
+    k.footing = 0;
+    if (calc_write(WF_KSLIST, i, 1, &k) != 0) break;
+  }
+  Kisod_set(0, 0);
+  Kisod_set(0, 1);
+  if (z.outp_cnt == 0) progress_line(sj("フーチングデータが有りません！"));
+  if (zcmft_alloc(1) == -1) {
+    zcmft_alloc(0);
+    return -1;
+  }
+
+  masters_load(masters);
+
+  progress_linef("wfc_read( F_SISIN_MAST, %3d, %3d, zcmft.pmas2 )\n", 0, PMAS_RECORDS);
+  progress_linef("wfc_read( F_FTPIL,  %3d, %3d, zcmft.plst )\n", 0, z.plst.count);
+  progress_linef("wfc_read( F_FTPIND, %3d, %3d, zcmft.pind )\n", 0, z.pind.count);
+  // A project without FTPMAS2.DAT uses the image an earlier run stored.
+  if (read_all(WF_SISIN_MAST, z.pmas2) == PMAS_RECORDS) z.pmas2_loaded = z.pmas2_si = true;
+  read_all(WF_FTPIL, z.plst);
+  read_all(WF_FTPIND, z.pind);
+  for (int32_t i = 0; i < z.pind.count; ++i) {
+    progress_linef("wfc_read( F_FTPIND, %3d, %3d, &zcmft.pind[%3d] )\n", i, 1, i);
+    calc_read(WF_FTPIND, i, 1, z.pind.data + i);
+  }
+  progress_linef("wfc_read( F_KSLIST, %3d, %3d, zcmft.kslst )\n", 0, z.kslst.count);
+  read_all(WF_KSLIST, z.kslst);
+  for (int32_t i = 0; i < z.kslst.count; ++i) calc_read(WF_KSLIST, i, 1, z.kslst.data + i);
+  progress_linef("wfc_read( F_KST,    %3d, %3d, zcmft.kst )\n", 0, z.kst.count);
+  read_all(WF_KST, z.kst);
+  for (int32_t i = 0; i < z.cgrp.count; ++i) {
+    z.cgrp.data[i].cg = static_cast<uint8_t>(i + 1);
+    z.cgrp.data[i].flag = 1;
+    progress_linef("zcmft.cgrp[%3d].cg=%3d\n", i, i + 1);
+  }
+  if (wfc_rcnt(WF_FTKYOPI) > 0) {
+    progress_linef("wfc_read( F_FTKYOPI,%3d, %3d, zcmft.kyopi )\n", 0, 1);
+    calc_read(WF_FTKYOPI, 0, 1, z.kyopi.data);
+  }
+  z.kyopi.data->pile_master = 1;
+  pile_types_set();
+
+  progress_line(sj("KISO_MAIN: --<< 架構外データにセット >>--\n"));
+  Kisod_set(1, 0);
+  Kisod_set(1, 1);
+  lbgrp_set();
+  wfc_clear(WF_FTOUTP);
+  write_all(WF_FTOUTP, z.outp, z.outp_cnt);
+
+  kyopi_si_conv(1);
+  pmas_si_conv(1);
+  plst_si_conv(1);
+  lbgrp_si_conv(1);
+  outp_si_conv(1);
+  pile_calc();
+  pile_footing_check();
+  run_step(FS_DKISO);
+  run_step(FS_BETA_SLAB);
+
+  read_all(WF_K_PSAN, z.psan);
+  read_all(WF_S_KIHON, z.skihon);
+  read_all(WF_FTS_SUI, z.ssui);
+  sig_read(WF_FTSIGX, z.sigx);
+  sig_read(WF_FTSIGY, z.sigy);
+  outp_si_conv(0);
+  psan_si_conv(0);
+  skihon_si_conv(0);
+  ssui_si_conv(0);
+  sig_si_conv(0);
+  keys_copy();
+  write_all(WF_FTOUTP, z.outp, wfc_rcnt(WF_FTOUTP));
+  write_all(WF_K_PSAN, z.psan, wfc_rcnt(WF_K_PSAN));
+  write_all(WF_S_KIHON, z.skihon, wfc_rcnt(WF_S_KIHON));
+  write_all(WF_FTS_SUI, z.ssui, wfc_rcnt(WF_FTS_SUI));
+  sig_write(WF_FTSIGX, z.sigx);
+  sig_write(WF_FTSIGY, z.sigy);
+
+  progress_line(sj("KISO_MAIN: --<< データ領域開放 >>--\n"));
+  zcmft_alloc(0);
+  ground_reaction_calc();
+  run_step(FS_HARI_DAN_KISO);
+  run_step(FS_HARI_DAN_KISO_HOYU);
+  progress_line(sj("KISO_MAIN: --<< 計算終了 >>--\n"));
+  return 0;
+}

@@ -1,0 +1,42 @@
+// Fixture of the foundation tests: the engine fixture with the foundation module reset and a
+// building whose records the foundation stage reads.
+#pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/memload.h"
+#include "engine/foundation/found.h"
+#include "engine/foundation/zcmft.h"
+#include "tests/engine/control/engine_test.h"
+
+class FoundTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    found_reset();
+  }
+  void TearDown() override {
+    found_reset();
+    EngineTest::TearDown();
+  }
+  using EngineTest::put;
+  template <class T>
+  static void put(int file, const std::vector<T>& recs) {
+    Building::put(file, recs);
+  }
+  template <class T>
+  static std::vector<T> get(int file) {
+    std::vector<T> v(static_cast<size_t>(std::max(wfc_rcnt(file), 0)));
+    if (!v.empty()) wfc_read(file, 0, static_cast<int32_t>(v.size()), v.data());
+    return v;
+  }
+  static kslist_rec entry(const char* name, int16_t ftftin) {
+    kslist_rec k{};
+    std::strncpy(k.name, name, sizeof k.name - 1);
+    k.ftftin = ftftin;
+    return k;
+  }
+};
