@@ -26,3 +26,9 @@ int lateral_fail(int stage, const char* reason) {
   err_regist(static_cast<int16_t>(LATERAL_BAD_INPUT + stage), -1, -1, -1);
   return -1;
 }
+
+int lateral_nomem(const char* text) {
+  progress_msg(text);
+  err_regist(7000, -1, -1, -1);
+  return -1;
+}

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
+#include "common/recfile/memtrace.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/calc_model.h"
@@ -15,6 +18,43 @@ constexpr int16_t LATERAL_BAD_INPUT = 7030;
 // Stops stage `stage`: the reason (ASCII, a line) on the progress area and in the run log,
 // the stage's code in the error register. Returns -1.
 int lateral_fail(int stage, const char* reason);
+
+// A zero-filled array of trivially copyable records from mem_alloc, freed with its owner.
+template <class T>
+class mem_array {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  mem_array() = default;
+  mem_array(const mem_array&) = delete;
+  mem_array& operator=(const mem_array&) = delete;
+  ~mem_array() { mem_free(p_); }
+  // n zeroed records; false when the memory cannot be had (the array is then empty).
+  bool alloc(size_t n) {
+    mem_free(p_);
+    p_ = n ? static_cast<T*>(mem_alloc(n * sizeof(T))) : nullptr;
+    n_ = p_ ? n : 0;
+    return p_ != nullptr || n == 0;
+  }
+  T& operator[](size_t i) { return p_[i]; }
+  const T& operator[](size_t i) const { return p_[i]; }
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  T* begin() { return p_; }
+  T* end() { return p_ + n_; }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + n_; }
+
+ private:
+  T* p_ = nullptr;
+  size_t n_ = 0;
+};
+
+// An array of a stage that cannot be had: the text on the progress area and error 7000 in the
+// error register. Returns -1.
+int lateral_nomem(const char* text);
 
 inline bool finite_all(const float* v, size_t n) {
   for (size_t i = 0; i < n; ++i)

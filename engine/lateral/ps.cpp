@@ -18,6 +18,7 @@
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
 #include "engine/lateral/storey_index.h"
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -31,13 +32,20 @@ struct ps_run {
   int top = -1;                   // highest non-penthouse level
 };
 
-// The lowest storey of the input's storey table is of wall-type concrete.
-bool lowest_is_concrete() {
+// 1 when the lowest storey of the input's storey table is of wall-type concrete, 0 when it
+// is not, -1 (the stage stopped) when the table has no row for it.
+int lowest_is_concrete() {
   webase_rec b{};
   calc_read(WF_WEBASE, 0, 1, &b);
+  const int32_t row = wkai_lowest_row(b.storeys, b.basements, b.penthouses);
+  if (row < 0 || wfc_rcnt(WF_WKAI) <= row) {
+    char t[80];
+    std::snprintf(t, sizeof t, "WKAI Count Error(%d<=%d)", wfc_rcnt(WF_WKAI), row);
+    return lateral_fail(kStage, t);
+  }
   wkai_rec k{};
-  calc_read(WF_WKAI, wkai_lowest_row(b.storeys, b.basements, b.penthouses), 1, &k);
-  return k.kind != 0;
+  calc_read(WF_WKAI, row, 1, &k);
+  return k.kind != 0 ? 1 : 0;
 }
 
 // Rows of the levels from the highest non-penthouse level down to level 1.
@@ -143,7 +151,7 @@ void yoko_row(kw_yoko_rec& y, const kw_2iaw_rec& q, int r, const ps_run& p, int3
   }
 }
 
-void yoko_trace(const std::vector<kw_yoko_rec>& rows) {
+void yoko_trace(const mem_array<kw_yoko_rec>& rows) {
   trace_msg("========= KW_YOKO =========\n");
   for (size_t r = 0; r < rows.size(); ++r) {
     const kw_yoko_rec& y = rows[r];
@@ -176,14 +184,17 @@ double ps_bar_area(int d) {
 
 int ps_yoko_calc() {
   wfc_clear(WF_KW_YOKO);
-  comp_log("横方向せん断補強筋\n");
-  if (!lowest_is_concrete()) return 0;
+  comp_log(sj("横方向せん断補強筋\n"));
+  const int rc = lowest_is_concrete();
+  if (rc <= 0) return rc;
   ps_run p;
   rows_of_levels(p);
   const int rows = p.base.storeys + p.base.basements;
   if (rows <= 0 || rows > MAX_STOREYS + 1) return lateral_fail(kStage, "WEBASE: storey count out of range");
-  std::vector<kw_yoko_rec> yoko(static_cast<size_t>(rows), kw_yoko_rec{});
-  std::vector<kw_2iaw_rec> iaw(static_cast<size_t>(rows), kw_2iaw_rec{});
+  mem_array<kw_yoko_rec> yoko;
+  mem_array<kw_2iaw_rec> iaw;
+  if (!yoko.alloc(static_cast<size_t>(rows))) return lateral_nomem("===== (YOKO) Malloc Error! =====\n");
+  if (!iaw.alloc(static_cast<size_t>(rows))) return lateral_nomem("===== (2IAW) Malloc Error! =====\n");
   calc_read(WF_KW_2IAW, 0, rows, iaw.data());
   for (const kw_2iaw_rec& q : iaw)
     if (!floats_finite(q, offsetof(kw_2iaw_rec, floor_area), sizeof q))
@@ -206,7 +217,7 @@ int ps_yoko_calc() {
         const int no = member_master(m, w.x, w.y, z);
         mlwll_rec ml;
         if (no == 0 || !master_of(no, ml)) {
-          trace_msg(w.dir == 0 ? "(Ｘ)壁標準配筋マスター未配置の壁あり\n" : "(Ｙ)壁標準配筋マスター未配置の壁あり\n");
+          trace_msg(sj(w.dir == 0 ? "(Ｘ)壁標準配筋マスター未配置の壁あり\n" : "(Ｙ)壁標準配筋マスター未配置の壁あり\n"));
           continue;
         }
         const float t = std::isfinite(m.OT[2]) ? m.OT[2] / 10.0f : 0.0f;
@@ -294,15 +305,19 @@ int concrete_rows() {
 
 int ps_tate_calc() {
   wfc_clear(WF_KW_TATE);
-  comp_log("縦方向せん断補強筋\n");
-  if (!lowest_is_concrete()) return 0;
+  comp_log(sj("縦方向せん断補強筋\n"));
+  const int rc = lowest_is_concrete();
+  if (rc <= 0) return rc;
   ps_run p;
   rows_of_levels(p);
   const int32_t nyoko = std::max(wfc_rcnt(WF_KW_YOKO), 0);
-  std::vector<kw_yoko_rec> yoko(static_cast<size_t>(nyoko));
+  mem_array<kw_yoko_rec> yoko;
+  if (!yoko.alloc(static_cast<size_t>(nyoko))) return lateral_nomem("===== (YOKO) Malloc Error! =====\n");
   if (nyoko > 0) calc_read(WF_KW_YOKO, 0, nyoko, yoko.data());
   const int32_t nxs = std::max(wfc_rcnt(WF_WSPX), 0), nys = std::max(wfc_rcnt(WF_WSPY), 0);
-  std::vector<wspn_rec> xs(static_cast<size_t>(nxs)), ys(static_cast<size_t>(nys));
+  mem_array<wspn_rec> xs, ys;
+  if (!xs.alloc(static_cast<size_t>(nxs))) return lateral_nomem("===== (XSPN) Malloc Error! =====\n");
+  if (!ys.alloc(static_cast<size_t>(nys))) return lateral_nomem("===== (YSPN) Malloc Error! =====\n");
   if (nxs > 0) calc_read(WF_WSPX, 0, nxs, xs.data());
   if (nys > 0) calc_read(WF_WSPY, 0, nys, ys.data());
   const int32_t nwk = std::max(wfc_rcnt(WF_WK_ELM), 0);
@@ -350,7 +365,7 @@ int ps_tate_calc() {
   }
   // Only the wall-type concrete storeys are kept.
   const int keep = std::min<int>(concrete_rows(), nyoko);
-  std::vector<kw_yoko_rec> kept(yoko.end() - keep, yoko.end());
+  std::vector<kw_yoko_rec> kept(yoko.end() - keep, yoko.end());  // the last `keep` rows
   std::vector<kw_tate_rec> tk;
   for (const kw_tate_rec& t : tate)
     for (const kw_yoko_rec& y : kept)

@@ -39,9 +39,9 @@ struct kd_row {
 };
 
 struct wkw_run {
-  std::vector<kw_2iaw_rec> iaw;
-  std::vector<kd_row> kd;
-  std::vector<kw_stor_rec> stor;  // the storey table, basement levels with the height below
+  mem_array<kw_2iaw_rec> iaw;
+  mem_array<kd_row> kd;
+  mem_array<kw_stor_rec> stor;  // the storey table, basement levels with the height below
   std::vector<int> zid;           // storey number of each row
   webase_rec base{};
   double z = 1.0;
@@ -91,9 +91,14 @@ int wkw_setup(wkw_run& w) {
   if (!std::isfinite(w.z)) return lateral_fail(kStage, "KW_JIST: Z is not a number");
   const int rows = w.base.storeys + w.base.basements;
   if (rows < 0 || rows > MAX_STOREYS + 1) return lateral_fail(kStage, "WEBASE: storey count out of range");
-  w.iaw.assign(static_cast<size_t>(rows), kw_2iaw_rec{});
-  w.kd.assign(static_cast<size_t>(rows), kd_row{});
-  w.stor.assign(tb.stor, tb.stor + levels);
+  if (rows > 0 && wfc_rcnt(WF_WKAI) <= wkai_row_of(w.base.penthouses, rows - 1)) {
+    std::snprintf(t, sizeof t, "WKAI Count Error(%d)", wfc_rcnt(WF_WKAI));
+    return lateral_fail(kStage, t);
+  }
+  if (!w.iaw.alloc(static_cast<size_t>(rows))) return lateral_nomem("iaw iimalloc error\n");
+  if (!w.kd.alloc(static_cast<size_t>(rows))) return lateral_nomem("kd iimalloc error\n");
+  if (!w.stor.alloc(static_cast<size_t>(levels))) return lateral_nomem("stor2 iimalloc error\n");
+  std::memcpy(w.stor.data(), tb.stor, sizeof(kw_stor_rec) * static_cast<size_t>(levels));
   for (int z = 1; z <= w.base.basements && z < levels; ++z) w.stor[z].h = tb.stor[z - 1].h;
   for (const kw_stor_rec& e : w.stor)
     if (!std::isfinite(e.h) || !std::isfinite(e.si) || !std::isfinite(e.csi))
@@ -157,8 +162,10 @@ bool floor_beside(int x, int y, int z, int dir) {
 }
 
 // Wall sums of one storey from its highest level: lengths (cm), areas (cm2) and the
-// thickness-length sums per direction.
-void wkw_wall_scan(const wkw_run& w, int top, double len[2], double area[2], double tl[2]) {
+// thickness-length sums per direction; false when a pier's length or thickness is not a
+// number.
+bool wkw_wall_scan(const wkw_run& w, int top, double len[2], double area[2], double tl[2]) {
+  bool ok = true;
   std::vector<int> lv{top};
   if (w.split)
     for (int z = top - 1; z >= 0 && w.stor[z].group == w.stor[top].group; --z) lv.push_back(z);
@@ -182,7 +189,11 @@ void wkw_wall_scan(const wkw_run& w, int top, double len[2], double area[2], dou
         const elm_atm& m = e->atm[k];
         if (!(m.P & ATM_STRESS_WALL) || !(m.P & ATM_WALL_COLUMN)) continue;
         kw_kjc_rec r;
-        if (!kjc_get(m.FRD, r) || !std::isfinite(r.L) || !std::isfinite(r.f112)) continue;
+        if (!kjc_get(m.FRD, r)) continue;
+        if (!std::isfinite(r.L) || !std::isfinite(r.f112)) {
+          ok = false;
+          continue;
+        }
         const double L = r.L * 100.0;
         t = r.f112 * 100.0;
         len[d] += v * L;
@@ -204,6 +215,7 @@ void wkw_wall_scan(const wkw_run& w, int top, double len[2], double area[2], dou
       break;  // the first level that passes is the only one used
     }
   });
+  return ok;
 }
 
 uint8_t wkw_required(const wkw_run& w, int d, int r, const double len[2], const double tl[2], double* out) {
@@ -245,7 +257,7 @@ int wkw_main(wkw_run& w) {
       if (w.stor[z].group == q.storey && w.stor[z].kind != 2) top = z;
     if (top < 0) continue;
     double len[2] = {0, 0}, area[2] = {0, 0}, tl[2] = {0, 0};
-    wkw_wall_scan(w, top, len, area, tl);
+    if (!wkw_wall_scan(w, top, len, area, tl)) return -2;
     for (int d = 0; d < 2; ++d) {
       q.wall_total[d] = static_cast<float>(len[d]);
       q.quantity[d] = static_cast<float>(area[d]);
@@ -331,7 +343,9 @@ int WKWALK() {
   wkw_run w;
   if (wkw_setup(w) != 0) return -1;
   trace_msg("START---WKWMAINLP\n");
-  if (wkw_main(w) != 0) comp_log("WKWMAINLP: KI_WL or MCONC cannot be read\n");
+  const int rc = wkw_main(w);
+  if (rc == -2) return lateral_fail(kStage, "KW_KJC: a wall length or thickness is not a number");
+  if (rc != 0) comp_log("WKWMAINLP: KI_WL or MCONC cannot be read\n");
   trace_msg("START---WKWTERM\n");
   if (wkw_term(w) != 0) return -1;
   for (int d = 0; d < 2; ++d)

@@ -369,6 +369,12 @@ class WallQty : public Lateral {
   // along X on the top storey; the top storey's floor area 100 m2 and sum of Wi 1000 kN.
   void SetUp() override {
     Lateral::SetUp();
+    init();
+  }
+  void init() {
+    b = Building{};
+    ml = mlwll_rec{};
+    we = wk_elm_rec{};
     b.sx = 1, b.sy = 1, b.nz = 3;
     b.lay();
     storeys(b, {0, 1, 1}, {0, 3000, 3000});
@@ -519,6 +525,31 @@ TEST_F(WallQty, MissingBarsAndThicknessGiveNoSpacingAndNoBarCount) {
   EXPECT_FLOAT_EQ(y[0].x[0], 0.0f);
   EXPECT_EQ(y[0].han[0], 0);
   EXPECT_TRUE(read<kw_tate_rec>("KW_TATE").empty());
+}
+
+TEST_F(WallQty, DamagedInputStopsTheStagesWithoutARecord) {
+  struct Case {
+    const char* what;
+    bool short_table;
+  } cases[] = {{"storey table with fewer rows than levels", true}, {"wall length not a number", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.short_table) kai.resize(2);
+    else kjc[0].L = std::nanf("");
+    save();
+    cerr_clear();
+    EXPECT_EQ(WKWALK(), -1);
+    EXPECT_TRUE(read<kw_2iaw_rec>("KW_2IAW").empty());
+    EXPECT_NE(cerr().find(s("壁量：入力データが不正です")), std::string::npos) << runlog();
+    if (c.short_table) {
+      EXPECT_EQ(ps_yoko_calc(), -1);
+      EXPECT_EQ(ps_tate_calc(), -1);
+      EXPECT_NE(cerr().find(s("Ｐｓ算定：入力データが不正です")), std::string::npos);
+    }
+    elms_free();
+    calc_model_reset();
+    init();
+  }
 }
 
 TEST(BarArea, TableWithItsDefault) {
