@@ -67,7 +67,7 @@ bool floats_finite(const T& rec, size_t from, size_t to) {
   const auto* b = reinterpret_cast<const unsigned char*>(&rec);
   for (size_t o = from; o + 4 <= to; o += 4) {
     float f;
-    __builtin_memcpy(&f, b + o, 4);
+    std::memcpy(&f, b + o, 4);
     if (!std::isfinite(f)) return false;
   }
   return true;
