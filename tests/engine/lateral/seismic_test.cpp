@@ -167,6 +167,7 @@ TEST_F(Sui, DamagedColumnLoadsStopTheStageWithoutARecord) {
       EXPECT_TRUE(std::isnan(read<kw_kjc_rec>("KW_KJC")[0].S_J));  // left as it was
     }
     elms_free();
+    calc_model_reset();
   }
 }
 
@@ -349,6 +350,7 @@ TEST_F(Jis, DamagedInputStopsTheStageWithoutARecord) {
     EXPECT_TRUE(read<kw_jist_rec>("KW_JIST").empty());
     EXPECT_NE(cerr().find(s("地震力計算：入力データが不正です")), std::string::npos) << runlog();
     elms_free();
+    calc_model_reset();
   }
 }
 
