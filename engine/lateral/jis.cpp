@@ -417,7 +417,8 @@ int jis_ai_dist(int n, kw_jist_rec& jt) {
       rec(s, d).depth = (s + 1 < n ? rec(s + 1, d).depth : 0.0f) + rec(s, d).h;
       const double depth = c == 0 ? 0.0 : std::min<double>(rec(s, d).depth, 20.0);
       if (s + 1 < n)
-        rec(s + 1, d).k = static_cast<float>(basement_coefficient(depth, jt.value[JIST_Z], jt.value[JIST_I], lateral().grade));
+        rec(s + 1, d).k = static_cast<float>(
+            basement_coefficient(depth, jt.value[JIST_Z], jt.value[JIST_I], lateral().grade));
       ++c;
     }
   }

@@ -217,7 +217,8 @@ int ps_yoko_calc() {
         const int no = member_master(m, w.x, w.y, z);
         mlwll_rec ml;
         if (no == 0 || !master_of(no, ml)) {
-          trace_msg(sj(w.dir == 0 ? "(Ｘ)壁標準配筋マスター未配置の壁あり\n" : "(Ｙ)壁標準配筋マスター未配置の壁あり\n"));
+          trace_msg(sj(w.dir == 0 ? "(Ｘ)壁標準配筋マスター未配置の壁あり\n"
+                                  : "(Ｙ)壁標準配筋マスター未配置の壁あり\n"));
           continue;
         }
         const float t = std::isfinite(m.OT[2]) ? m.OT[2] / 10.0f : 0.0f;

@@ -135,7 +135,8 @@ int wkw_setup(wkw_run& w) {
       kw_jis_rec j{};
       if (calc_read(WF_KW_JIS, i, 1, &j) != 1) break;
       if (j.storey != q.storey) continue;
-      if (!std::isfinite(j.ai) || !std::isfinite(j.twi)) return lateral_fail(kStage, "KW_JIS: a value is not a number");
+      if (!std::isfinite(j.ai) || !std::isfinite(j.twi))
+        return lateral_fail(kStage, "KW_JIS: a value is not a number");
       k.ai = j.ai, k.twi = j.twi;
       break;
     }
