@@ -298,7 +298,9 @@ int stage_walkback(int16_t* first, int16_t) {
     int32_t need = 0;
     int16_t back = 0;
     switch (*first) {
-      case 1: need = CCPM_AXIAL, back = 0; break;
+      // Stage 1 rewrites the self-weight shares of stage 0's column loads: a run that would
+      // start there starts at stage 0, so that a rerun never shares them twice.
+      case 1: *first = 0; return 0;
       case 2: need = stage_bit(1), back = 1; break;
       case 3: need = stage_bit(2), back = 2; break;
       case 4: case 5: need = stage_bit(3), back = 3; break;

@@ -86,7 +86,8 @@ const char* calc_routine_name(calc_routine r);
 // Stage labels of the dialog (CP932).
 const char* calc_stage_label(int stage);
 
-// Moves first back over stages whose prerequisite bit is missing in CCPM. Returns 0.
+// Moves first back over stages whose prerequisite bit is missing in CCPM; a run that would
+// start at stage 1 starts at stage 0 (stage 1 rewrites stage 0's column loads). Returns 0.
 int stage_walkback(int16_t* first, int16_t last);
 // Runs stages first to last; -1 when the storey or element tables cannot be loaded, else 0
 // (also after a failed stage).

@@ -161,7 +161,7 @@ struct kw_kjc_rec {
   kj_label_head head;  // label, grid-line family and index, storey
   float own_weight;  // own weight of the wall column
   float B_D;
-  uint8_t res_24[4];
+  float B_D2;        // second permanent-load part (carried by the axial transfer)
   float S_K, S_J, S_S, YS_K, YS_J, T_K;
   uint8_t res_52[4];
   float wall_down;   // wall weight handed down onto the column
@@ -182,7 +182,8 @@ struct kw_kjc_rec {
   float above_own;   // own weight carried from the levels above
 };
 static_assert(sizeof(kw_kjc_rec) == 132);
-static_assert(offsetof(kw_kjc_rec, B_D) == 20 && offsetof(kw_kjc_rec, S_K) == 28 &&
+static_assert(offsetof(kw_kjc_rec, B_D) == 20 && offsetof(kw_kjc_rec, B_D2) == 24 &&
+              offsetof(kw_kjc_rec, S_K) == 28 &&
               offsetof(kw_kjc_rec, T_K) == 48 && offsetof(kw_kjc_rec, N_K) == 60 &&
               offsetof(kw_kjc_rec, N_T) == 64 && offsetof(kw_kjc_rec, N_JK) == 68 &&
               offsetof(kw_kjc_rec, N_JT) == 72 && offsetof(kw_kjc_rec, N_S) == 76 &&

@@ -115,7 +115,7 @@ TEST_F(Driver, WalkBackTable) {
   } cases[] = {
       {kGen, 9, 0}, {CCPM_ALL, 9, 9}, {CCPM_ALL & ~0x40, 5, 3}, {CCPM_ALL & ~0x40, 4, 3},
       {CCPM_ALL & ~0x80, 6, 6},  // the stiffness stage is never a prerequisite
-      {kGen, 10, 10}, {kGen | 0x4 | 0x8, 2, 1}, {CCPM_ALL & ~0x800, 9, 8},
+      {kGen, 10, 10}, {kGen | 0x4 | 0x8, 2, 0}, {CCPM_ALL, 1, 0}, {CCPM_ALL & ~0x800, 9, 8},
   };
   for (const Case& c : cases) {
     calc_model().ccpm.done = c.done;

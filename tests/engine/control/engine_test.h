@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ class EngineTest : public Install {
     wfc_closeall();
     std::string f = file("C:\\DATA\\zd001\\" + name + ".DAT");
     return f.size() >= 40 ? f.substr(40) : std::string();
+  }
+  // The records of work file name as layout T.
+  template <class T>
+  std::vector<T> read(const char* name) {
+    const std::string r = records(name);
+    std::vector<T> v(r.size() / sizeof(T));
+    if (!v.empty()) std::memcpy(v.data(), r.data(), v.size() * sizeof(T));
+    return v;
   }
   ccpm_rec ccpm_file() {
     ccpm_rec c{};

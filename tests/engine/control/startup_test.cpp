@@ -7,6 +7,7 @@
 #include "common/window/draw.h"
 #include "common/window/win_launch.h"
 #include "common/window/win_surface.h"
+#include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/storey.h"
 #include "engine/control/calc_main.h"
@@ -128,22 +129,29 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   b.lay();
   b.ccpm.done = CCPM_ALL;
   b.save();
-  // The storey material rows the load calculation needs (no concrete named).
+  // The storey material rows the load calculation needs (no concrete named), the storey table
+  // and the building constants of the seismic force.
   Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
   Building::put(WF_KI_WL, std::vector<ki_wl_rec>(static_cast<size_t>(b.nz + 1)));
+  Building::put(WF_WKAI, std::vector<wkai_rec>(static_cast<size_t>(b.nz + 1)));
+  jis_k_rec j{};
+  j.z = 1.0f, j.tc = 0.6f, j.co[0] = j.co[1] = 0.2f, j.importance = 1.0f;
+  j.roughness = 2, j.v0 = 34;
+  Building::put1(WF_JIS_K, j);
   wfc_closeall();
   const std::string sc = root.host() + "/calc.txt";
   kobu_test::TempRoot::write_file(
-      sc, "dlg_tick COMPUTATION 1001 on\ndlg_tick COMPUTATION 1002 on\ndlg_press COMPUTATION 1\n");
+      sc, "dlg_tick COMPUTATION 1001 on\ndlg_tick COMPUTATION 1004 on\ndlg_press COMPUTATION 1\n");
   setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
   EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
   unsetenv("KOBU_SCRIPT_KOBUWORK");
   EXPECT_TRUE(logged("ファイル初期化")) << runlog();
-  EXPECT_TRUE(logged("地震用荷重集計：計算処理が組み込まれていません")) << runlog();
-  EXPECT_NE(cerr().find(s("7011 地震用荷重集計：計算処理が組み込まれていません")), std::string::npos)
-      << cerr();
-  // Stage 0 is built and keeps both its bits; stage 1 is not.
-  EXPECT_EQ(ccpm_file().done, CCPM_WALLS | CCPM_FLOORS | CCPM_LOADS | CCPM_AXIAL) << runlog();
+  EXPECT_TRUE(logged("壁量：計算処理が組み込まれていません")) << runlog();
+  EXPECT_NE(cerr().find(s("7013 壁量：計算処理が組み込まれていません")), std::string::npos) << cerr();
+  // Stages 0 to 2 are built and keep their bits; stage 3 lacks the wall frame.
+  EXPECT_EQ(ccpm_file().done, CCPM_WALLS | CCPM_FLOORS | CCPM_LOADS | CCPM_AXIAL | CCPM_STAGE1 |
+                                  (CCPM_STAGE1 << 1))
+      << runlog();
 }
 
 TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {

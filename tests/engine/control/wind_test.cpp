@@ -47,13 +47,6 @@ class Wind : public EngineTest {
     Building::put(WF_WIND, wind);
     wfc_closeall();
   }
-  template <class T>
-  std::vector<T> read(const char* name) {
-    const std::string r = records(name);
-    std::vector<T> v(r.size() / sizeof(T));
-    if (!v.empty()) std::memcpy(v.data(), r.data(), v.size() * sizeof(T));
-    return v;
-  }
 };
 
 TEST(WindTerrain, GustFactorsAndConstantsByCategory) {
