@@ -65,6 +65,10 @@ TEST_F(Session, TheTitleClosesOnTheFirstEventFourSecondsAfterOpening) {
   // so the list would wait for an action the script does not have.
   EXPECT_EQ(run("move 0 10 10\nkey Esc\n"), 3);
   EXPECT_EQ(run("clock 4\nmove 0 10 10\nkey Esc\n"), 0) << record;
+  // A press closes it and the title consumes the whole act: the release of a right press
+  // would open the list's project (the save question then waits for an answer).
+  EXPECT_EQ(run("clock 4\npress right 0 300 300\nrelease right 0 300 300\nkey Esc\n"), 0)
+      << record;
 }
 
 TEST_F(Session, ClosingTheWindowOfAMasterSetRunsTheSaveAndWritesTheSetBack) {
