@@ -455,9 +455,11 @@ TEST(MessageBoxLayout, EveryButtonLabelFitsItsButton) {
     }
     EXPECT_LE(right, b.client_width());
   }
-  dlg_template t = dlg_msgbox_template("x", "c", PLAT_MB_YESNOCANCEL);
+  // The input program's save question, kept for looking at.
+  dlg_template t = dlg_msgbox_template(sj("保存しますか？"), sj("！！！"), PLAT_MB_YESNOCANCEL);
   dlg_box b(t, [](dlg_box&, dlg_msg, int, int) { return true; }, nullptr);
   EXPECT_EQ(ras_text_width(b.font(), sj("キャンセル")), 80);
+  EXPECT_TRUE(kobu_test::snapshot_check(b.render(), "tests/platform/snapshots/msgbox_save.png"));
 }
 
 }  // namespace

@@ -1038,6 +1038,36 @@ TEST_F(DesktopHere, DialogsAndToolWindowsDeclareTheirTypeAndOwner) {
   EXPECT_EQ(modal_functions, 4 | 32);
 }
 
+// What a dialog covered is shown again as soon as it closes, before the program next waits
+// (it may work for a while first).
+TEST_F(DesktopHere, WindowsUnderAClosedDialogAreShownAtOnce) {
+  plat_register_class("plain", 0, plain_proc);
+  plat_hwnd w = plat_create_window("plain", "Under", PLAT_WS_CAPTION, 0, 0, 400,
+                                   300 + PLAT_CAPTION_HEIGHT, 0);
+  plat_show_window(w, PLAT_SW_SHOW);
+  plat_set_focus(w);
+  plat_surface& s = *plat_window_surface(w);
+  for (size_t i = 0; i < s.px.size(); ++i) s.px[i] = i % 7 ? 0x336699 : 0xCC9900;
+  settle();
+  const Window xw = plat_x11_window_id(w);
+  ASSERT_TRUE(shows(xw, s));
+  ASSERT_TRUE(dlg_register_template_text(
+      "dialog XOVER\ncaption \"Over\"\nfont \"System\" 10\nrect -1 -1 120 60\n"
+      "button 1 \"OK\" 8 30 40 14 default\n",
+      nullptr));
+  pid_t x = spawn({"sh", "-c",
+                   "xdotool search --sync --onlyvisible --name '^Over$' >/dev/null && "
+                   "sleep 0.3 && xdotool key Return"},
+                  {"DISPLAY=" + display_}, root_.host() + "/xdotool.log");
+  dlg_modal("XOVER", [](dlg_box& b, dlg_msg m, int id, int) {
+    if (m == DLG_COMMAND && id == DLG_IDOK) b.end(1);
+    return m == DLG_COMMAND;
+  });
+  EXPECT_EQ(wait_exit(x, 10000ms), 0) << read_file(root_.host() + "/xdotool.log");
+  EXPECT_TRUE(shows(xw, s));  // no pump in between
+  plat_destroy_window(w);
+}
+
 // Keys of the desktop select in edits as on the original platform: Ctrl+A, Tab into an
 // edit, Shift with the caret keys; typing replaces the selection.
 TEST_F(DesktopHere, EditsSelectWithTabShiftAndCtrlA) {
