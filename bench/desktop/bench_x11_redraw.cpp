@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/model/model.h"
@@ -17,6 +18,7 @@
 #include "input/app/app.h"
 #include "input/shell/shell.h"
 #include "input/views/views.h"
+#include "platform/plat_path.h"
 #include "platform/plat_x11.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
@@ -88,7 +90,10 @@ double mean_of_runs(F fn) {
 
 }  // namespace
 
-int main() {
+// With arguments <installation root> <project>: that project's plan (the sample buildings of
+// scripts/run_sample.sh) in place of the generated one.
+int main(int argc, char** argv) {
+  const bool given = argc == 3;
   std::string display;
   const pid_t xvfb = start_xvfb(display);
   if (xvfb < 0) {
@@ -97,9 +102,11 @@ int main() {
   }
   int rc = 1;
   std::string why;
-  if (kobu_test::scratch_project().empty()) {
-    std::fprintf(stderr, "bench_x11_redraw: no scratch root\n");
-  } else if (std::string e = kobu_test::make_project(plan_building(), 1); !e.empty()) {
+  const int16_t project = given ? static_cast<int16_t>(std::atoi(argv[2])) : 1;
+  if (given) plat_set_root(argv[1]);
+  if (given ? wfc_ini_read() != 0 : kobu_test::scratch_project().empty()) {
+    std::fprintf(stderr, "bench_x11_redraw: no installation\n");
+  } else if (std::string e = given ? "" : kobu_test::make_project(plan_building(), 1); !e.empty()) {
     std::fprintf(stderr, "bench_x11_redraw: %s\n", e.c_str());
   } else if (!plat_x11_open(display.c_str(), &why)) {
     std::fprintf(stderr, "bench_x11_redraw: %s\n", why.c_str());
@@ -112,7 +119,7 @@ int main() {
     g_app.plan_w = kW;
     g_app.plan_h = kH;
     win_open(0, 0, 0, kW, kH, 0, "bench");
-    wfc_project_set(1);
+    wfc_project_set(project);
     if (project_load() != LOAD_OK) {
       std::fprintf(stderr, "bench_x11_redraw: the project does not load\n");
     } else {
@@ -137,12 +144,13 @@ int main() {
       plat_x11_close();  // the same window, headless
       const double headless = mean_of_runs(redraw);
       auto per = [&](long a, long b) { return static_cast<double>(a - b) / shown; };
-      std::printf("plan redraw 10 x 10 on X11   %8.3f ms  (%.1f images, %.0f bytes, %.1f flushes, "
+      const char* what = given ? "plan redraw of the project" : "plan redraw 10 x 10";
+      std::printf("%-27s on X11   %8.3f ms  (%.1f images, %.0f bytes, %.1f flushes, "
                   "%.1f requests a redraw)\n",
-                  on_display * 1000, per(after.images, before.images),
+                  what, on_display * 1000, per(after.images, before.images),
                   per(after.image_bytes, before.image_bytes), per(after.flushes, before.flushes),
                   per(after.requests, before.requests));
-      std::printf("plan redraw 10 x 10 headless %8.3f ms\n", headless * 1000);
+      std::printf("%-27s headless %8.3f ms\n", what, headless * 1000);
       std::printf("display / headless = %.2f\n", on_display / headless);
       std::printf("target: a redraw on the display within 30 ms\n");
       rc = 0;
