@@ -626,9 +626,7 @@ void slot_event(plat_hwnd h, XWin& x, XEvent& ev, bool input_allowed) {
       x.w = w;
       x.h = hh;
       plat_client_rect(h, nullptr, nullptr, &cw, &ch);
-      g->echoing = true;  // the server's geometry, not a request to change it
       plat_move_window(h, fx, fy, w, hh + (oh - ch), true);
-      g->echoing = false;
       plat_post_message(h, PLAT_WM_SIZE, 0, point(w, hh));
       break;
     }
@@ -804,7 +802,7 @@ void on_destroyed(plat_hwnd h) {
 
 void on_changed(plat_hwnd h) {
   XWin* x = by_hwnd(h);
-  if (!x || !live() || g->echoing) return;
+  if (!x || !live()) return;
   set_title(x->xw, plat_window_text(h));
   int cw, ch;
   plat_client_rect(h, nullptr, nullptr, &cw, &ch);

@@ -64,8 +64,7 @@ struct Conn {
   std::string clip_png;  // saved screen area as PNG
   bool lost = false;
   bool setting_focus = false;
-  bool echoing = false;
-  plat_x11_stats stats;  // the window layer is told the server's geometry: no request back
+  plat_x11_stats stats;  // what was sent (the redraw benchmark)
   struct Click {
     plat_hwnd window = 0;
     unsigned button = 0;

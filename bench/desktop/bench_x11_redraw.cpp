@@ -90,7 +90,7 @@ double mean_of_runs(F fn) {
 
 }  // namespace
 
-// With arguments <installation root> <project>: that project's plan (the sample buildings of
+// With arguments <installation root> <project>: that project (the sample buildings of
 // scripts/run_sample.sh) in place of the generated one.
 int main(int argc, char** argv) {
   const bool given = argc == 3;
@@ -127,11 +127,16 @@ int main(int argc, char** argv) {
       g_app.view.level = 1;
       view_fit();
       plat_x11_present(true);
-      // Alternate levels so that every redraw changes the picture.
-      int level = 1;
+      // Every redraw changes the picture: the generated plan alternates its two levels, a
+      // given project its plan of level 1 and the drawing of the whole building.
+      bool second = false;
       auto redraw = [&] {
-        level = level == 1 ? 2 : 1;
-        g_app.view.level = static_cast<int16_t>(level);
+        second = !second;
+        if (given && second) {
+          view_3d_draw();
+          return;
+        }
+        g_app.view.level = static_cast<int16_t>(second ? 2 : 1);
         view_redraw();
       };
       const plat_x11_stats before = plat_x11_counters();
@@ -144,7 +149,7 @@ int main(int argc, char** argv) {
       plat_x11_close();  // the same window, headless
       const double headless = mean_of_runs(redraw);
       auto per = [&](long a, long b) { return static_cast<double>(a - b) / shown; };
-      const char* what = given ? "plan redraw of the project" : "plan redraw 10 x 10";
+      const char* what = given ? "plan / building of project" : "plan redraw 10 x 10";
       std::printf("%-27s on X11   %8.3f ms  (%.1f images, %.0f bytes, %.1f flushes, "
                   "%.1f requests a redraw)\n",
                   what, on_display * 1000, per(after.images, before.images),
