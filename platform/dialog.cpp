@@ -200,7 +200,7 @@ const dlg_control* dlg_box::item(int id) const { return const_cast<dlg_box*>(thi
 void dlg_box::set_text(int id, std::string_view s) {
   if (dlg_control* c = item(id)) {
     c->text = c->limit > 0 ? cut(s, c->limit) : std::string(s);
-    c->caret = c->text.size();
+    c->caret = c->anchor = c->text.size();
   }
 }
 
@@ -263,7 +263,7 @@ void dlg_box::set_sel(int id, int index) {
   }
   if (c->cls == DLG_DROPLIST || c->cls == DLG_COMBO) {
     c->text = c->sel >= 0 ? c->items[c->sel] : std::string();
-    c->caret = c->text.size();
+    c->caret = c->anchor = c->text.size();
   }
 }
 
@@ -351,7 +351,9 @@ constexpr key_name kKeys[] = {
     {"left", DLG_K_LEFT},   {"right", DLG_K_RIGHT},   {"up", DLG_K_UP},
     {"down", DLG_K_DOWN},   {"home", DLG_K_HOME},     {"end", DLG_K_END},
     {"delete", DLG_K_DELETE}, {"prior", DLG_K_PRIOR}, {"next", DLG_K_NEXT},
-    {"f4", DLG_K_F4},
+    {"f4", DLG_K_F4},       {"ctrl+a", DLG_K_SELECT_ALL},
+    {"shift+left", DLG_K_SHIFT | DLG_K_LEFT},   {"shift+right", DLG_K_SHIFT | DLG_K_RIGHT},
+    {"shift+home", DLG_K_SHIFT | DLG_K_HOME},   {"shift+end", DLG_K_SHIFT | DLG_K_END},
 };
 
 dlg_control& usable(dlg_box& b, const plat_action& a, size_t i) {

@@ -52,6 +52,8 @@ enum : int {
   DLG_K_BACK = 8, DLG_K_TAB = 9, DLG_K_ENTER = 13, DLG_K_ESC = 27, DLG_K_SPACE = 32,
   DLG_K_BACKTAB = 0x100, DLG_K_LEFT, DLG_K_RIGHT, DLG_K_UP, DLG_K_DOWN, DLG_K_HOME, DLG_K_END,
   DLG_K_DELETE, DLG_K_PRIOR, DLG_K_NEXT, DLG_K_F4,
+  DLG_K_SELECT_ALL,         // Ctrl+A: the focused edit's whole text is selected
+  DLG_K_SHIFT = 0x1000,     // added to Left, Right, Home and End: the selection follows the caret
 };
 
 // Mouse acts on a dialog's client area (dlg_box::mouse).
@@ -100,6 +102,7 @@ struct dlg_control : dlg_control_tpl {
   int sel = -1;
   plat_surface picture;  // bitmap controls
   size_t caret = 0;      // insertion point of an edit (byte offset, never inside a character)
+  size_t anchor = 0;     // other end of the selected text (from the caret); the caret when none
   int top = 0;           // first row shown of a list or of a dropped list
   int hot = -1;          // highlighted row of a dropped list
 };
@@ -166,7 +169,8 @@ class dlg_box {
   // caret keys edit the focused edit, Up and Down step a list, F4 drops a list; while a list
   // is dropped the keys move in it (Enter takes the entry, Esc closes it).
   void key(int k);
-  // Characters typed: inserted at the caret of the focused edit (its limit kept).
+  // Characters typed: they replace the selected text of the focused edit, else go in at its
+  // caret (its limit kept). Tab and Shift+Tab into an edit select its whole text.
   void chars(std::string_view cp932);
   // A mouse act at a client point (pixels, the client area at 0, 0): buttons act when
   // released over them, an edit takes the focus and the caret, a list entry is selected, a

@@ -164,6 +164,20 @@ void draw_control(const painter& p, const dlg_box& box, const dlg_control& c, in
       }
       int shift = focused ? box.edit_shift(c, in.right - in.left) : 0;
       p.text(in.left + 1 - shift, ty, c.text, ink, in);
+      const size_t s0 = std::min({c.caret, c.anchor, c.text.size()});
+      const size_t s1 = std::min(std::max(c.caret, c.anchor), c.text.size());
+      if (focused && s0 < s1) {
+        // The selected text: white on the selection colour.
+        const std::string_view t(c.text);
+        int x0 = in.left + 1 - shift + p.text_width(t.substr(0, s0));
+        int x1 = in.left + 1 - shift + p.text_width(t.substr(0, s1));
+        ras_rect band{std::max(x0, in.left), std::max(ty, in.top), std::min(x1, in.right),
+                      std::min(ty + fh, in.bottom)};
+        if (band.left < band.right && band.top < band.bottom) {
+          p.fill(band, kSelect);
+          p.text(in.left + 1 - shift, ty, c.text, kWhite, band);
+        }
+      }
       if (focused) {
         // The caret: a line at the insertion point.
         int cx = in.left + 1 - shift +

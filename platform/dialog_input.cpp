@@ -132,6 +132,14 @@ int stepped(int from, int k, int n, int rows) {
   return std::clamp(to, 0, n - 1);
 }
 
+// The selected text of an edit goes; the caret stays where it began.
+void erase_selection(dlg_control& c) {
+  const size_t from = std::min(c.caret, c.anchor), to = std::max(c.caret, c.anchor);
+  if (from == to) return;
+  c.text.erase(from, to - from);
+  c.caret = c.anchor = from;
+}
+
 }  // namespace
 
 // The control of a focus or drop id: -1, the id of static texts, names none.
@@ -191,7 +199,7 @@ const dlg_box* dlg_box::root() const {
 
 void dlg_box::set_focus(int id) {
   focus_ = id;
-  if (dlg_control* c = held(id); is_edit(c)) c->caret = c->text.size();
+  if (dlg_control* c = held(id); is_edit(c)) c->caret = c->anchor = c->text.size();
 }
 
 dlg_box* dlg_box::focus_box() {
@@ -220,6 +228,8 @@ void dlg_box::move_focus(bool back) {
     size_t i = back ? (at + n - k) % n : (at + k) % n;
     if (takes_focus(controls_[i])) {
       set_focus(controls_[i].id);
+      // Tabbed into, an edit has its whole text selected: typing replaces it.
+      if (is_edit(&controls_[i])) controls_[i].anchor = 0;
       return;
     }
   }
@@ -243,21 +253,45 @@ void dlg_box::drop(int id, bool on) {
 void dlg_box::edit_key(dlg_control& c, int k) {
   std::string before = c.text;
   c.caret = std::min(c.caret, c.text.size());
+  c.anchor = std::min(c.anchor, c.text.size());
+  const bool extend = (k & DLG_K_SHIFT) != 0;
+  k &= ~DLG_K_SHIFT;
+  const size_t from = std::min(c.caret, c.anchor), to = std::max(c.caret, c.anchor);
   switch (k) {
     case DLG_K_BACK:
-      if (c.caret > 0) {
+    case DLG_K_DELETE:
+      if (from != to) {  // the selected text goes
+        erase_selection(c);
+      } else if (k == DLG_K_BACK && c.caret > 0) {
         size_t p = prev_char(c.text, c.caret);
         c.text.erase(p, c.caret - p);
         c.caret = p;
+      } else if (k == DLG_K_DELETE && c.caret < c.text.size()) {
+        c.text.erase(c.caret, next_char(c.text, c.caret) - c.caret);
       }
+      c.anchor = c.caret;
       break;
-    case DLG_K_DELETE:
-      if (c.caret < c.text.size()) c.text.erase(c.caret, next_char(c.text, c.caret) - c.caret);
+    case DLG_K_SELECT_ALL:
+      c.anchor = 0;
+      c.caret = c.text.size();
       break;
-    case DLG_K_LEFT: c.caret = prev_char(c.text, c.caret); break;
-    case DLG_K_RIGHT: c.caret = next_char(c.text, c.caret); break;
-    case DLG_K_HOME: c.caret = 0; break;
-    case DLG_K_END: c.caret = c.text.size(); break;
+    case DLG_K_LEFT:
+    case DLG_K_RIGHT:
+    case DLG_K_HOME:
+    case DLG_K_END: {
+      size_t at = c.caret;
+      if (!extend && from != to && (k == DLG_K_LEFT || k == DLG_K_RIGHT))
+        at = k == DLG_K_LEFT ? from : to;  // an arrow ends the selection at its side
+      else if (k == DLG_K_LEFT)
+        at = prev_char(c.text, c.caret);
+      else if (k == DLG_K_RIGHT)
+        at = next_char(c.text, c.caret);
+      else
+        at = k == DLG_K_HOME ? 0 : c.text.size();
+      c.caret = at;
+      if (!extend) c.anchor = at;
+      break;
+    }
     default: break;
   }
   if (c.text != before) send(DLG_COMMAND, c.id, c.cls == DLG_COMBO ? DLG_EDITCHANGE : DLG_CHANGE);
@@ -351,17 +385,22 @@ void dlg_box::chars(std::string_view s) {
   std::string ins;
   for (unsigned char ch : s)
     if (ch >= 0x20 && ch != 0x7F) ins += static_cast<char>(ch);
+  if (ins.empty()) return;
   c->caret = std::min(c->caret, c->text.size());
+  c->anchor = std::min(c->anchor, c->text.size());
+  const std::string before = c->text;
+  erase_selection(*c);  // typing replaces the selected text
   if (c->limit > 0) {
     size_t room = c->text.size() >= static_cast<size_t>(c->limit)
                       ? 0
                       : static_cast<size_t>(c->limit) - c->text.size();
     ins.resize(plat_cp932_cut(ins.data(), ins.size(), room));
   }
-  if (ins.empty()) return;
   c->text.insert(c->caret, ins);
   c->caret += ins.size();
-  fb.send(DLG_COMMAND, c->id, c->cls == DLG_COMBO ? DLG_EDITCHANGE : DLG_CHANGE);
+  c->anchor = c->caret;
+  if (c->text != before)
+    fb.send(DLG_COMMAND, c->id, c->cls == DLG_COMBO ? DLG_EDITCHANGE : DLG_CHANGE);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------
@@ -443,7 +482,7 @@ void dlg_box::mouse(dlg_mouse m, int x, int y) {
         i += len;
         if (std::abs(at - px) < best_d) best_d = std::abs(at - px), best = i;
       }
-      c.caret = best;
+      c.caret = c.anchor = best;
       break;
     }
     case DLG_DROPLIST:

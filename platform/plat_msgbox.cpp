@@ -62,7 +62,12 @@ dlg_template dlg_msgbox_template(std::string_view text, std::string_view caption
   }
   int nb = static_cast<int>(buttons.size());
   int text_h = static_cast<int>(lines.size()) * 8;  // units of 2 px: 16 px a line
-  t.w = std::max(cells * 4 + 24, nb * 44 + 12);
+  // Buttons of one width, wide enough for the longest label and 4 pixels on either side.
+  int bw = 38;
+  const ras_font system{ras_face_for("System"), 8, 16};
+  for (const btn& b : buttons) bw = std::max(bw, (ras_text_width(system, b.label) + 8 + 1) / 2);
+  const int pitch = bw + 6;
+  t.w = std::max(cells * 4 + 24, nb * pitch + 12);
   t.h = text_h + 36;
   t.x = t.y = -1;
   dlg_control_tpl st;
@@ -74,15 +79,15 @@ dlg_template dlg_msgbox_template(std::string_view text, std::string_view caption
   st.w = t.w - 24;
   st.h = text_h;
   t.controls.push_back(st);
-  int bx = (t.w - (nb * 44 - 6)) / 2;
+  int bx = (t.w - (nb * pitch - 6)) / 2;
   for (int i = 0; i < nb; ++i) {
     dlg_control_tpl b;
     b.cls = DLG_BUTTON;
     b.id = buttons[static_cast<size_t>(i)].id;
     b.text = buttons[static_cast<size_t>(i)].label;
-    b.x = bx + i * 44;
+    b.x = bx + i * pitch;
     b.y = text_h + 16;
-    b.w = 38;
+    b.w = bw;
     b.h = 12;
     if (i == 0) b.style = DLG_S_DEFAULT;
     t.controls.push_back(b);

@@ -21,6 +21,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
+#include "platform/plat_x11.h"
 #include "platform/plat_window.h"
 
 extern char** environ;
@@ -125,7 +126,8 @@ int start_viewer(const std::vector<std::string>& args, long* pid) {
     return PLAT_EXEC_OK;
   }
   std::vector<std::string> host_args;
-  for (const auto& a : args) host_args.push_back(plat_host_path(a));
+  // Text files are CP932: the viewer shows a UTF-8 copy of each (other arguments as they are).
+  for (const auto& a : args) host_args.push_back(plat_x11_viewer_copy(plat_host_path(a)));
   return spawn(viewer, host_args, child_env("viewer"), pid);
 }
 

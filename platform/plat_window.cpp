@@ -180,6 +180,14 @@ bool plat_move_window(plat_hwnd w, int x, int y, int width, int height, bool rep
   return true;
 }
 
+bool plat_window_moved(plat_hwnd w, int x, int y) {
+  Window* win = find(w);
+  if (!win) return false;
+  win->x = x;
+  win->y = y;
+  return true;
+}
+
 bool plat_window_rect(plat_hwnd w, int* x, int* y, int* width, int* height) {
   Window* win = find(w);
   if (!win) return false;

@@ -85,6 +85,9 @@ plat_hwnd plat_window_owner(plat_hwnd w);
 // Move and size (outer size); the procedure gets WM_SIZE with the new client size, and a
 // repaint is queued when asked.
 bool plat_move_window(plat_hwnd w, int x, int y, int width, int height, bool repaint);
+// The display moved the window (the user dragged it): only its position changes, with no
+// message and no repaint.
+bool plat_window_moved(plat_hwnd w, int x, int y);
 // Outer rectangle on the screen; false for no window.
 bool plat_window_rect(plat_hwnd w, int* x, int* y, int* width, int* height);
 // Client size and the client origin on the screen.

@@ -20,6 +20,7 @@
 
 #include "platform/dialog.h"
 #include "platform/plat_clip.h"
+#include "platform/plat_file.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
 #include "platform/x11_internal.h"
@@ -79,7 +80,7 @@ plat_hwnd hwnd_of(Window xw) {
 }
 
 Window make_window(int x, int y, int w, int h, const std::string& title_cp932, Window owner,
-                   bool decorated, bool fixed, bool modal) {
+                   bool decorated, bool fixed, Kind kind) {
   XSetWindowAttributes a;
   std::memset(&a, 0, sizeof a);
   a.background_pixel = WhitePixel(g->dpy, g->screen);
@@ -119,13 +120,29 @@ Window make_window(int x, int y, int w, int h, const std::string& title_cp932, W
                   reinterpret_cast<unsigned char*>(&pid), 1);
   set_title(xw, title_cp932);
   if (owner) XSetTransientForHint(g->dpy, xw, owner);
+  const char* type = kind == Kind::utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                     : kind == Kind::normal ? "_NET_WM_WINDOW_TYPE_NORMAL"
+                                            : "_NET_WM_WINDOW_TYPE_DIALOG";
+  Atom type_atom = atom(type);
+  XChangeProperty(g->dpy, xw, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type_atom), 1);
+  // Motif hints: flags (1 functions, 2 decorations), functions, decorations. A window without
+  // a caption has no decorations; a dialog or a fixed-size window can only be moved and
+  // closed (no minimize or maximize box), as on the original platform.
+  long hints[5] = {0, 0, 0, 0, 0};
   if (!decorated) {
-    long hints[5] = {2, 0, 0, 0, 0};  // decorations: none
+    hints[0] = 2;
+  } else if (fixed || kind == Kind::dialog || kind == Kind::modal) {
+    hints[0] = 1 | 2;
+    hints[1] = 4 | 32 | (fixed ? 0 : 2);  // move, close (and resize when it has a sizing frame)
+    hints[2] = 2 | 8 | 16 | (fixed ? 0 : 4);  // border, title, menu (and resize handles)
+  }
+  if (hints[0]) {
     Atom m = atom("_MOTIF_WM_HINTS");
     XChangeProperty(g->dpy, xw, m, m, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints),
                     5);
   }
-  if (modal) {
+  if (kind == Kind::modal) {
     Atom st = atom("_NET_WM_STATE_MODAL");
     XChangeProperty(g->dpy, xw, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&st), 1);
@@ -145,8 +162,10 @@ void set_title(Window xw, const std::string& cp932) {
   }
 }
 
-void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h) {
+void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h, int dy) {
   if (w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + w > s.width || sy + h > s.height) return;
+  ++g->stats.images;
+  g->stats.image_bytes += static_cast<long>(w) * h * 4;
   std::vector<uint32_t> buf(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
     std::memcpy(&buf[static_cast<size_t>(y) * static_cast<size_t>(w)],
@@ -161,7 +180,7 @@ void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h) 
   const uint32_t one = 1;
   img->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
   XInitImage(img);
-  XPutImage(g->dpy, xw, g->gc, img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XPutImage(g->dpy, xw, g->gc, img, 0, 0, 0, dy, static_cast<unsigned>(w), static_cast<unsigned>(h));
   img->data = nullptr;  // the buffer is ours
   XDestroyImage(img);
 }
@@ -169,10 +188,28 @@ void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h) 
 void present_window(plat_hwnd h, XWin& x, bool force) {
   if (!x.mapped) return;
   const plat_surface* s = plat_window_surface(h);
-  if (!s) return;
-  if (!force && s->width == x.shown_w && s->height == x.shown_h && s->px == x.shown) return;
-  put_pixels(x.xw, *s, 0, 0, s->width, s->height);
-  x.shown = s->px;
+  if (!s || s->width <= 0 || s->height <= 0) return;
+  int top = 0, bottom = s->height;  // rows [top, bottom) are put
+  if (!force && s->width == x.shown_w && s->height == x.shown_h &&
+      x.shown.size() == s->px.size()) {
+    // Only the band of rows that changed since the last put goes to the server.
+    const size_t row = static_cast<size_t>(s->width) * sizeof(uint32_t);
+    auto same = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(s->width);
+      return std::memcmp(s->px.data() + at, x.shown.data() + at, row) == 0;
+    };
+    while (top < bottom && same(top)) ++top;
+    if (top == bottom) return;
+    while (bottom > top && same(bottom - 1)) --bottom;
+  }
+  put_pixels(x.xw, *s, 0, top, s->width, bottom - top, top);
+  if (x.shown.size() != s->px.size() || (top == 0 && bottom == s->height)) {
+    x.shown = s->px;
+  } else {
+    const size_t from = static_cast<size_t>(top) * static_cast<size_t>(s->width);
+    const size_t n = static_cast<size_t>(bottom - top) * static_cast<size_t>(s->width);
+    std::memcpy(x.shown.data() + from, s->px.data() + from, n * sizeof(uint32_t));
+  }
   x.shown_w = s->width;
   x.shown_h = s->height;
 }
@@ -508,6 +545,32 @@ namespace {
 
 intptr_t point(int x, int y) { return plat_make_lparam(x, y); }
 
+// Where the window's frame lies on the screen: the client's origin there less the frame the
+// window manager put around it (none without one). false when the window is gone.
+bool frame_origin(Window xw, int& x, int& y) {
+  Window child;
+  int cx = 0, cy = 0;
+  if (!XTranslateCoordinates(g->dpy, xw, g->root, 0, 0, &cx, &cy, &child)) return false;
+  Atom type;
+  int format;
+  unsigned long n = 0, after;
+  unsigned char* data = nullptr;
+  long left = 0, top = 0;
+  if (XGetWindowProperty(g->dpy, xw, g->frame_extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                         &n, &after, &data) == Success &&
+      data) {
+    if (format == 32 && n == 4) {
+      const long* e = reinterpret_cast<const long*>(data);
+      left = e[0];
+      top = e[2];
+    }
+    XFree(data);
+  }
+  x = cx - static_cast<int>(left);
+  y = cy - static_cast<int>(top);
+  return true;
+}
+
 void mouse_button(plat_hwnd h, const XButtonEvent& b, bool press) {
   plat_set_cursor_pos(b.x_root, b.y_root);
   if (b.button == Button4 || b.button == Button5) {
@@ -552,14 +615,18 @@ void slot_event(plat_hwnd h, XWin& x, XEvent& ev, bool input_allowed) {
       if (ev.xexpose.count == 0) present_window(h, x, true);
       break;
     case ConfigureNotify: {
+      // A move keeps the window layer's position true (the layout saved at the end reads
+      // it); a new size also resizes the surface and tells the program.
+      int px, py, ow, oh, cw, ch;
+      plat_window_rect(h, &px, &py, &ow, &oh);
+      int fx = px, fy = py;
+      if (frame_origin(x.xw, fx, fy) && (fx != px || fy != py)) plat_window_moved(h, fx, fy);
       int w = ev.xconfigure.width, hh = ev.xconfigure.height;
       if (w == x.w && hh == x.h) break;
       x.w = w;
       x.h = hh;
-      int px, py, ow, oh, cw, ch;
-      plat_window_rect(h, &px, &py, &ow, &oh);
       plat_client_rect(h, nullptr, nullptr, &cw, &ch);
-      plat_move_window(h, px, py, w, hh + (oh - ch), true);
+      plat_move_window(h, fx, fy, w, hh + (oh - ch), true);
       plat_post_message(h, PLAT_WM_SIZE, 0, point(w, hh));
       break;
     }
@@ -683,6 +750,7 @@ bool pump(int timeout_ms) {
   present_all();
   clipboard_follow();
   XFlush(g->dpy);
+  ++g->stats.flushes;
   if (!XPending(g->dpy)) {
     if (timeout_ms <= 0) return false;
     struct pollfd p {
@@ -710,8 +778,10 @@ void on_created(plat_hwnd h) {
   plat_client_rect(h, nullptr, nullptr, &cw, &ch);
   unsigned style = plat_window_style(h);
   XWin* owner = by_hwnd(plat_window_owner(h));
+  const bool fixed = !(style & PLAT_WS_SIZEFRAME);
   Window xw = make_window(x, y, cw, ch, plat_window_text(h), owner ? owner->xw : 0,
-                          (style & PLAT_WS_CAPTION) != 0, !(style & PLAT_WS_SIZEFRAME), false);
+                          (style & PLAT_WS_CAPTION) != 0, fixed,
+                          fixed && owner ? Kind::utility : Kind::normal);
   XWin& w = g->wins[h];
   w.xw = xw;
   w.w = cw;
@@ -864,6 +934,7 @@ bool plat_x11_open(const char* name, std::string* error) {
   g->clipboard = XInternAtom(dpy, "CLIPBOARD", False);
   g->targets = XInternAtom(dpy, "TARGETS", False);
   g->png = XInternAtom(dpy, "image/png", False);
+  g->frame_extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
   g->cursors[PLAT_CURSOR_ARROW] = XCreateFontCursor(dpy, XC_left_ptr);
   g->cursors[PLAT_CURSOR_WAIT] = XCreateFontCursor(dpy, XC_watch);
   g->cursors[PLAT_CURSOR_CROSS] = XCreateFontCursor(dpy, XC_crosshair);
@@ -934,4 +1005,37 @@ unsigned long plat_x11_window_id(plat_hwnd w) {
   if (!g) return 0;
   XWin* x = by_hwnd(w);
   return x ? x->xw : 0;
+}
+
+std::string plat_x11_viewer_copy(const std::string& host_path) {
+  static std::string folder;
+  std::string text;
+  if (!plat_file_read_all_host(host_path, text)) return host_path;
+  if (folder.empty() || !plat_host_exists(folder)) {
+    const char* tmp = std::getenv("TMPDIR");
+    folder = plat_host_mkdtemp(std::string(tmp && *tmp ? tmp : "/tmp") + "/kobu-viewer-");
+    if (folder.empty()) return host_path;
+  }
+  const size_t slash = host_path.find_last_of('/');
+  const std::string copy =
+      folder + "/" + (slash == std::string::npos ? host_path : host_path.substr(slash + 1));
+  return plat_file_replace_host(copy, plat_cp932_to_utf8(text)) ? copy : host_path;
+}
+
+plat_x11_stats plat_x11_counters() {
+  if (!g) return {};
+  plat_x11_stats st = g->stats;
+  st.requests = static_cast<long>(XNextRequest(g->dpy)) - 1;
+  return st;
+}
+
+void plat_x11_present(bool wait) {
+  if (!live()) return;
+  present_all();
+  if (wait) {
+    XSync(g->dpy, False);
+  } else {
+    XFlush(g->dpy);
+    ++g->stats.flushes;
+  }
 }

@@ -31,3 +31,19 @@ void plat_x11_set_lost_handler(plat_x11_lost_fn fn);
 
 // X window id of a window (0 when not shown on the display).
 unsigned long plat_x11_window_id(plat_hwnd w);
+
+// The copy of a CP932 text file the desktop's text viewer is handed: the same text in UTF-8
+// (desktop viewers take that), in a private folder of this process under the system's
+// temporary folder, with the file's own name. The file itself stays as it is. The path
+// unchanged when it names no readable regular file or the copy cannot be written.
+std::string plat_x11_viewer_copy(const std::string& host_path);
+
+// What the display backend sent since the display was opened: images put (and their bytes),
+// flushes of the output buffer, and all requests (for the redraw benchmark).
+struct plat_x11_stats {
+  long images = 0, image_bytes = 0, flushes = 0, requests = 0;
+};
+plat_x11_stats plat_x11_counters();
+// Puts what changed in the windows on the display now (the pump does it when it runs);
+// wait: until the server has taken it all (a round trip).
+void plat_x11_present(bool wait);

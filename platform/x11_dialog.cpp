@@ -36,6 +36,8 @@ void release(Dialog& d, const XButtonEvent& e) {
 
 // The dialog key of a keysym; 0 for keys that only give text.
 int dialog_key(KeySym sym, unsigned state) {
+  const int shift = (state & ShiftMask) ? DLG_K_SHIFT : 0;
+  if ((state & ControlMask) && (sym == XK_a || sym == XK_A)) return DLG_K_SELECT_ALL;
   switch (sym) {
     case XK_Return: case XK_KP_Enter: return DLG_K_ENTER;
     case XK_Escape: return DLG_K_ESC;
@@ -43,12 +45,12 @@ int dialog_key(KeySym sym, unsigned state) {
     case XK_ISO_Left_Tab: return DLG_K_BACKTAB;
     case XK_BackSpace: return DLG_K_BACK;
     case XK_Delete: case XK_KP_Delete: return DLG_K_DELETE;
-    case XK_Left: case XK_KP_Left: return DLG_K_LEFT;
-    case XK_Right: case XK_KP_Right: return DLG_K_RIGHT;
+    case XK_Left: case XK_KP_Left: return shift | DLG_K_LEFT;
+    case XK_Right: case XK_KP_Right: return shift | DLG_K_RIGHT;
     case XK_Up: case XK_KP_Up: return DLG_K_UP;
     case XK_Down: case XK_KP_Down: return (state & Mod1Mask) ? DLG_K_F4 : DLG_K_DOWN;
-    case XK_Home: case XK_KP_Home: return DLG_K_HOME;
-    case XK_End: case XK_KP_End: return DLG_K_END;
+    case XK_Home: case XK_KP_Home: return shift | DLG_K_HOME;
+    case XK_End: case XK_KP_End: return shift | DLG_K_END;
     case XK_Prior: case XK_KP_Prior: return DLG_K_PRIOR;
     case XK_Next: case XK_KP_Next: return DLG_K_NEXT;
     case XK_F4: return DLG_K_F4;
@@ -126,6 +128,9 @@ void open_window(Dialog& d, bool modal) {
     owner = g->dialogs.back()->xw;
   else if (XWin* w = by_hwnd(plat_get_focus()))
     owner = w->xw;
+  // With no window focused the dialog still belongs to the program: to its first shown window.
+  for (auto it = g->wins.begin(); !owner && it != g->wins.end(); ++it)
+    if (it->second.mapped) owner = it->second.xw;
   int ox = 0, oy = 0, ow = DisplayWidth(g->dpy, g->screen), oh = DisplayHeight(g->dpy, g->screen);
   if (owner) {
     Window rootw, child;
@@ -142,7 +147,8 @@ void open_window(Dialog& d, bool modal) {
   int x = centre ? ox + (ow - d.w) / 2 : ox + t.x * box.base_x() / 4;
   int y = centre ? oy + (oh - d.h) / 2 : oy + t.y * box.base_y() / 8;
   d.owner = owner;
-  d.xw = make_window(std::max(0, x), std::max(0, y), d.w, d.h, t.caption, owner, true, true, modal);
+  d.xw = make_window(std::max(0, x), std::max(0, y), d.w, d.h, t.caption, owner, true, true,
+                     modal ? Kind::modal : Kind::dialog);
   ic_for(d.xw);
   XMapRaised(g->dpy, d.xw);
 }
@@ -156,6 +162,9 @@ void close_window(Dialog& d) {
   XWindowAttributes wa;
   if (d.owner && XGetWindowAttributes(g->dpy, d.owner, &wa) && wa.map_state == IsViewable)
     XSetInputFocus(g->dpy, d.owner, RevertToParent, CurrentTime);
+  // What the dialog covered is shown again at once, not when the program next waits (it may
+  // work for a while first). The server has removed the window before it takes these.
+  for (auto& [h, x] : g->wins) present_window(h, x, true);
   XFlush(g->dpy);
 }
 

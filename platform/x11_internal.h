@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/plat_window.h"
+#include "platform/plat_x11.h"
 
 class dlg_box;
 
@@ -49,7 +50,7 @@ struct Conn {
   Atom im_server = 0;      // the selection an input method server named by XMODIFIERS owns
   bool im_remote = false;  // im talks to that server (it can end while the program runs)
   std::map<Window, XIC> ics;
-  Atom wm_delete = 0, utf8 = 0, clipboard = 0, targets = 0, png = 0;
+  Atom wm_delete = 0, utf8 = 0, clipboard = 0, targets = 0, png = 0, frame_extents = 0;
   Window helper = 0;  // owner of the CLIPBOARD selection
   Cursor cursors[3] = {0, 0, 0};
   int cursor_shape = 0;
@@ -63,6 +64,7 @@ struct Conn {
   std::string clip_png;  // saved screen area as PNG
   bool lost = false;
   bool setting_focus = false;
+  plat_x11_stats stats;  // what was sent (the redraw benchmark)
   struct Click {
     plat_hwnd window = 0;
     unsigned button = 0;
@@ -75,12 +77,18 @@ extern Conn* g;
 
 bool live();
 XWin* by_hwnd(plat_hwnd w);
+// What a window is to the window manager (EWMH type): a main window, a fixed-size tool
+// window of a main window, a modeless dialog or a modal one.
+enum class Kind { normal, utility, dialog, modal };
 Window make_window(int x, int y, int w, int h, const std::string& title_cp932, Window owner,
-                   bool decorated, bool fixed, bool modal);
+                   bool decorated, bool fixed, Kind kind);
 void set_title(Window xw, const std::string& cp932);
 void set_urgency(Window xw, bool on);
-// Put part of a surface at the window's origin.
-void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h);
+// Put part of a surface (w x h from sx, sy) at row dy of the window, column 0.
+void put_pixels(Window xw, const plat_surface& s, int sx, int sy, int w, int h, int dy = 0);
+// Put what changed of a slot window (everything when forced), and of all windows.
+void present_window(plat_hwnd h, XWin& x, bool force);
+void present_all();
 XIC ic_for(Window xw);
 // The input method: opened at start (waiting for its server when it is not there yet), and
 // dropped when its server ends.

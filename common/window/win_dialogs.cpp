@@ -177,6 +177,8 @@ int file_open_dlg(int slot, const char* filter, char* folder, const char* name,
   open_state st;
   st.folder = start_folder(std::string(folder, strnlen(folder, 255)));
   st.filters = file_filter_split(filter);
+  // A filter text without a pattern offers no type: the list shows all files then.
+  if (st.filters.empty()) st.filters.emplace_back(sj("すべてのファイル (*.*)"), "*.*");
   std::string initial = name ? std::string(name, strnlen(name, kPathMax)) : std::string();
   auto proc = [&](dlg_box& b, dlg_msg m, int id, int code) {
     if (m == DLG_INIT) {

@@ -22,6 +22,7 @@ win_event_fn g_event_cb = nullptr;
 win_destroy_fn g_destroy_cb = nullptr;
 win_list_close_fn g_list_close_cb = nullptr;
 plat_msg g_last;
+int g_drop_release = 0;  // the release event that win_get_event drops next (0 for none)
 std::vector<std::pair<std::string, win_script_fn>> g_script_verbs;
 
 bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
@@ -79,6 +80,7 @@ int win_slot_of(plat_hwnd w) {
 void win_reset() {
   for (auto& s : win_slots) s = win_slot_rec{0, 0, 0, 0};
   g_current = 0;
+  g_drop_release = 0;
   g_event_cb = nullptr;
   g_destroy_cb = nullptr;
   g_list_close_cb = nullptr;
@@ -351,6 +353,17 @@ intptr_t win_get_event(win_event_rec* ev) {
     if (g_event_cb) g_event_cb(ev);
     return plat_def_window_proc(m.hwnd, m.message, m.wparam, m.lparam);
   }
+  if (g_drop_release) {
+    // The rest of the act that closed a window: the release, and a key's characters.
+    if (code == g_drop_release) {
+      g_drop_release = 0;
+      code = 0;
+    } else if (g_drop_release == WIN_EV_KEYUP && code == WIN_EV_KEY) {
+      code = 0;
+    } else if (code == WIN_EV_LDOWN || code == WIN_EV_RDOWN) {
+      g_drop_release = 0;
+    }
+  }
   ev->code = code;
   if (code != 0) {
     g_current = static_cast<int16_t>(ev->slot);
@@ -367,6 +380,13 @@ intptr_t win_get_event(win_event_rec* ev) {
 intptr_t win_wait_event(win_event_rec* ev) {
   for (;;)
     if (intptr_t r = win_get_event(ev)) return r;
+}
+
+void win_drop_release(int press_code) {
+  g_drop_release = press_code == WIN_EV_LDOWN || press_code == WIN_EV_DBLCLK ? WIN_EV_LUP
+                   : press_code == WIN_EV_RDOWN                             ? WIN_EV_RUP
+                   : press_code == WIN_EV_KEY                               ? WIN_EV_KEYUP
+                                                                            : 0;
 }
 
 int win_activate(const char* class_name) {

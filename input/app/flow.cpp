@@ -40,6 +40,9 @@ std::string item(const char* utf8) {
 }
 
 void title_draw(bool with_items) {
+  // The picture (640 x 400) leaves the top of the 616 x 478 window: the paper shows there.
+  gr_color(1);
+  gr_fill_rect(0, 0, 616, 478);
   picture(0, 0, "moku.bmp");
   if (!with_items) return;
   button_draw(16, 24, item(kItem1).c_str(), 0);
@@ -191,9 +194,10 @@ int ws_titi(int16_t with_items) {
   const int label = 8 * 20;
   int result = 0;
   win_event_rec ev{};
+  intptr_t code = 0;
   for (;;) {
     if (with_items == 1 && app_clock() - opened >= 4) break;
-    const intptr_t code = win_wait_event(&ev);
+    code = win_wait_event(&ev);
     if (code == WIN_EV_PAINT && !missing) {
       win_select(slot);
       title_draw(with_items == 1);
@@ -213,6 +217,8 @@ int ws_titi(int16_t with_items) {
     }
     if (code == WIN_EV_LUP || code == WIN_EV_RUP || code == WIN_EV_KEYUP) break;
   }
+  // The title consumes the act that closed it: the release of its press goes nowhere.
+  win_drop_release(static_cast<int>(code));
   win_close(slot);
   return result;
 }

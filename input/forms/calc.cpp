@@ -298,6 +298,6 @@ int clt_props(void* record) {
   gr_bkcolor(46);
   plat_snprintf(t, sizeof t, "%3d", c.thick);
   cell_text_bk(16, 9, t);
-  for (const auto& [row, text] : clt_table(record, valid)) cell_text_bk(40, row, text.c_str());
+  for (const auto& [row, text] : clt_table(record, valid)) cell_text_bk(kCltTableColumn, row, text.c_str());
   return 0;
 }

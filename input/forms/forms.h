@@ -240,6 +240,8 @@ float round_down(double x, int n);
 int clt_calc(void* record);
 // clt_calc and the three tables on the open sheet form window.
 int clt_props(void* record);
-// The rows (text row, text from column 40) of the three tables; values without a result
-// (invalid record, a direction without plies, n = 0) are blanks.
+// The rows (text row, text from column kCltTableColumn) of the three tables; values without
+// a result (invalid record, a direction without plies, n = 0) are blanks.
 std::vector<std::pair<int, std::string>> clt_table(const void* record, bool valid);
+// The column of the CLT sheet where those rows start (under the ply items, inside the frame).
+constexpr int kCltTableColumn = 1;

@@ -119,9 +119,12 @@ std::string list_cell_text(int i) {
   if (i >= g_list.capacity) {
     plat_snprintf(buf, sizeof buf, "|%3d|----------|", i + 1);
   } else if (named(i)) {
-    char name[10] = {};
-    std::memcpy(name, row_name(i), 9);
-    plat_snprintf(buf, sizeof buf, "|%3d| %s |", i + 1, name);
+    // The name to its field width: the NUL ending a master entry's name shows as the blanks
+    // that pad the names entered here, so the bars of all rows line up.
+    const char* p = row_name(i);
+    std::string name(p, plat_cp932_cut(p, strnlen(p, 9), 9));
+    name.resize(9, ' ');
+    plat_snprintf(buf, sizeof buf, "|%3d| %s |", i + 1, name.c_str());
   } else {
     plat_snprintf(buf, sizeof buf, "|%3d|          |", i + 1);
   }

@@ -242,6 +242,53 @@ TEST_F(DialogKeys, TheCaretEditsAtTheInsertionPointWithinTheLimit) {
   EXPECT_EQ(heard_.size(), 7u);  // one change notification per edit that changed the text
 }
 
+// Selection as in the original platform's edits: each case starts from the text with the
+// caret at its end (no selection), takes the keys, then types "Z".
+TEST_F(DialogKeys, EditsSelectWithTabShiftAndCtrlAAndTypingReplacesTheSelection) {
+  struct Case {
+    const char* text;
+    std::vector<int> keys;
+    const char* want;  // after typing "Z"
+  } cases[] = {
+      {"0", {DLG_K_TAB, DLG_K_BACKTAB}, "Z"},  // tabbed back into: all selected, replaced
+      {"0", {}, "0Z"},                         // focus set by the program: nothing selected
+      {"abcd", {DLG_K_SHIFT | DLG_K_LEFT, DLG_K_SHIFT | DLG_K_LEFT}, "abZ"},
+      {"abcd", {DLG_K_HOME, DLG_K_SHIFT | DLG_K_RIGHT}, "Zbcd"},
+      {"abcd", {DLG_K_SHIFT | DLG_K_HOME, DLG_K_RIGHT}, "abcdZ"},  // Right ends it at its right
+      {"abcd", {DLG_K_SHIFT | DLG_K_HOME, DLG_K_LEFT}, "Zabcd"},   // Left at its left
+      {"abcd", {DLG_K_SELECT_ALL}, "Z"},
+      {"abcd", {DLG_K_HOME, DLG_K_SHIFT | DLG_K_END, DLG_K_DELETE}, "Z"},
+      {"abcd", {DLG_K_SHIFT | DLG_K_LEFT, DLG_K_BACK}, "abcZ"},
+      {"\x8a\xbf\x8e\x9a", {DLG_K_SHIFT | DLG_K_LEFT}, "\x8a\xbfZ"},  // a whole double-byte character
+  };
+  dlg_box& b = *box_;
+  for (const Case& c : cases) {
+    b.set_text(1000, c.text);
+    b.set_focus(1000);
+    for (int k : c.keys) b.key(k);
+    b.chars("Z");
+    EXPECT_EQ(b.text(1000), c.want) << c.text << " with " << c.keys.size() << " keys";
+  }
+  // The limit (6 bytes) counts the text without the selection it replaces.
+  b.set_text(1000, "abcdef");
+  b.set_focus(1000);
+  b.key(DLG_K_SELECT_ALL);
+  b.chars("123456789");
+  EXPECT_EQ(b.text(1000), "123456");
+  // A click ends the selection; the script names the new keys.
+  b.key(DLG_K_SELECT_ALL);
+  ras_rect r = b.control_rect(*b.item(1000), 0, 0);
+  click(r.left + 3, r.top + 4);
+  EXPECT_EQ(b.item(1000)->anchor, b.item(1000)->caret);
+  EXPECT_EQ(dlg_key_code("shift+left"), DLG_K_SHIFT | DLG_K_LEFT);
+  EXPECT_EQ(dlg_key_code("ctrl+a"), DLG_K_SELECT_ALL);
+  // The selection is drawn on the selection colour.
+  b.key(DLG_K_SELECT_ALL);
+  plat_surface with = b.render();
+  b.key(DLG_K_END);
+  EXPECT_NE(with.px, b.render().px);
+}
+
 TEST_F(DialogKeys, EnterPressesTheFocusedButtonAndTabWalksTheFocus) {
   dlg_box& b = *box_;
   b.set_focus(1000);
@@ -386,6 +433,33 @@ TEST_F(Dialog, MessageBoxesAreDrawnAndAnswerTheFocusedButton) {
   dlg_template t = dlg_msgbox_template("x", "c", PLAT_MB_YESNOCANCEL);
   ASSERT_EQ(t.controls.size(), 4u);
   EXPECT_EQ(t.controls[3].text, sj("キャンセル"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every button label of every message box fits its button with room on either side: the
+// system font's full-width character is 16 pixels, so キャンセル needs 80 of them.
+TEST(MessageBoxLayout, EveryButtonLabelFitsItsButton) {
+  for (unsigned type : {PLAT_MB_OK, PLAT_MB_OKCANCEL, PLAT_MB_YESNO, PLAT_MB_YESNOCANCEL}) {
+    dlg_box b(dlg_msgbox_template("x", "c", type), [](dlg_box&, dlg_msg, int, int) { return true; },
+              nullptr);
+    int right = 0;
+    for (const dlg_control_tpl& c : b.tpl().controls) {
+      if (c.cls != DLG_BUTTON) continue;
+      ras_rect r = b.control_rect(c, 0, 0);
+      EXPECT_GE(r.right - r.left, ras_text_width(b.font(), c.text) + 8) << type << " " << c.id;
+      EXPECT_GE(r.left, right) << "buttons overlap";
+      right = r.right;
+    }
+    EXPECT_LE(right, b.client_width());
+  }
+  // The input program's save question, kept for looking at.
+  dlg_template t = dlg_msgbox_template(sj("保存しますか？"), sj("！！！"), PLAT_MB_YESNOCANCEL);
+  dlg_box b(t, [](dlg_box&, dlg_msg, int, int) { return true; }, nullptr);
+  EXPECT_EQ(ras_text_width(b.font(), sj("キャンセル")), 80);
+  EXPECT_TRUE(kobu_test::snapshot_check(b.render(), "tests/platform/snapshots/msgbox_save.png"));
 }
 
 }  // namespace

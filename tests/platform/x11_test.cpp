@@ -631,17 +631,33 @@ TEST_F(DesktopHere, MouseCaptureWheelResizeAndCloseBecomeMessages) {
   EXPECT_EQ(got[0].message, PLAT_WM_CLOSE);
 }
 
-TEST_F(DesktopHere, TextViewerStartsWhenConfigured) {
+// The configured viewer starts with the file's host path; a CP932 text file is shown right:
+// the viewer is handed a UTF-8 copy, the file stays CP932.
+TEST_F(DesktopHere, TextViewerStartsWhenConfiguredAndGetsAUtf8Copy) {
   std::filesystem::create_directories(root_.host("C:\\KOBU"));
-  setenv("KOBU_DISPLAY", "x11", 1);
-  setenv("KOBU_TEXT_VIEWER", "/usr/bin/touch", 1);
-  long pid = 0;
-  EXPECT_GE(plat_exec("notepad C:\\KOBU\\SEEN.TXT", "C:\\KOBU", &pid), 32);
-  unsetenv("KOBU_TEXT_VIEWER");
-  unsetenv("KOBU_DISPLAY");
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(wait_exit(static_cast<pid_t>(pid), 5000ms), 0);
+  auto view = [&](const std::string& viewer, const char* file) {
+    setenv("KOBU_DISPLAY", "x11", 1);
+    setenv("KOBU_TEXT_VIEWER", viewer.c_str(), 1);
+    long pid = 0;
+    EXPECT_GE(plat_exec(std::string("notepad ") + file, "C:\\KOBU", &pid), 32);
+    unsetenv("KOBU_TEXT_VIEWER");
+    unsetenv("KOBU_DISPLAY");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(static_cast<pid_t>(pid), 5000ms), 0);
+  };
+  view("/usr/bin/touch", "C:\\KOBU\\SEEN.TXT");  // no file yet: the path as it is
   EXPECT_TRUE(std::filesystem::exists(root_.host("C:\\KOBU\\SEEN.TXT")));
+
+  const std::string cp932 = sj("壁量確認\r\nＯＫ\r\n");
+  kobu_test::TempRoot::write_file(root_.host("C:\\KOBU\\CHECK.TXT"), cp932);
+  const std::string viewer = root_.host() + "/viewer.sh", seen = root_.host() + "/seen.txt";
+  kobu_test::TempRoot::write_file(viewer, "#!/bin/sh\ncp \"$1\" '" + seen + "'\necho \"$1\" >> '" +
+                                              seen + ".name'\n");
+  std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+  view(viewer, "C:\\KOBU\\CHECK.TXT");
+  EXPECT_EQ(read_file(seen), "壁量確認\r\nＯＫ\r\n");
+  EXPECT_NE(read_file(seen + ".name").find("/CHECK.TXT"), std::string::npos);
+  EXPECT_EQ(read_file(root_.host("C:\\KOBU\\CHECK.TXT")), cp932);
 }
 
 TEST_F(DesktopHere, FlashSetsTheUrgencyHintAndCaptionKindsMapOntoHints) {
@@ -874,6 +890,214 @@ TEST_F(DesktopHere, DropListsDropScrollAndTakeClicksAndKeys) {
   EXPECT_EQ(r, 1);
   // The wheel scrolled three rows: the second row shown is entry 4; then one down is 5.
   EXPECT_EQ(chosen, (std::vector<int>{4, 5}));
+}
+
+// A window the user (or the window manager) moves keeps its new place in the window layer,
+// whose rectangle the programs save as their layout: without a window manager, then with one.
+TEST_F(DesktopHere, MovedWindowKeepsItsNewPosition) {
+  plat_register_class("plain", 0, plain_proc);
+  plat_hwnd w = plat_create_window("plain", "Moved", PLAT_WS_CAPTION, 10, 10, 200,
+                                   100 + PLAT_CAPTION_HEIGHT, 0);
+  plat_show_window(w, PLAT_SW_SHOW);
+  settle();
+  Window xw = plat_x11_window_id(w);
+  ASSERT_TRUE(xw);
+  auto at = [&](int want_x, int want_y) {
+    int x = -1, y = -1, ww = 0, hh = 0;
+    bool ok = eventually([&] {
+      settle();
+      plat_window_rect(w, &x, &y, &ww, &hh);
+      return x == want_x && y == want_y;
+    });
+    EXPECT_EQ(ww, 200);
+    EXPECT_EQ(hh, 100 + PLAT_CAPTION_HEIGHT);
+    return ok ? ::testing::AssertionSuccess()
+              : ::testing::AssertionFailure() << "at " << x << "," << y;
+  };
+  XMoveWindow(dpy_, xw, 123, 77);
+  XSync(dpy_, False);
+  EXPECT_TRUE(at(123, 77));
+  if (!on_path("openbox")) return;
+  programs_.push_back(spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_}));
+  // Managed: the frame goes where the window is asked to go (its north-west corner).
+  ASSERT_TRUE(eventually([&] {
+    Window r, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy_, xw, &r, &parent, &kids, &n);
+    if (kids) XFree(kids);
+    return parent != DefaultRootWindow(dpy_);
+  })) << "openbox did not take the window";
+  XMoveWindow(dpy_, xw, 301, 222);
+  XSync(dpy_, False);
+  EXPECT_TRUE(at(301, 222));
+}
+
+// Atoms of a window property (empty when it has none).
+std::vector<Atom> atoms_of(Display* d, Window w, const char* prop) {
+  Atom type;
+  int format;
+  unsigned long n = 0, after;
+  unsigned char* data = nullptr;
+  std::vector<Atom> out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, prop, False), 0, 32, False, XA_ATOM, &type, &format,
+                         &n, &after, &data) == Success &&
+      data) {
+    for (unsigned long i = 0; i < n; ++i) out.push_back(reinterpret_cast<Atom*>(data)[i]);
+    XFree(data);
+  }
+  return out;
+}
+
+// Window types tell the window manager which windows are dialogs and tool windows (no
+// minimize or maximize box) and whose they are.
+TEST_F(DesktopHere, DialogsAndToolWindowsDeclareTheirTypeAndOwner) {
+  plat_register_class("plain", 0, plain_proc);
+  plat_hwnd main = plat_create_window("plain", "Main", PLAT_WS_OVERLAPPEDWINDOW, 0, 0, 300,
+                                      200 + PLAT_CAPTION_HEIGHT, 0);
+  plat_hwnd tool = plat_create_window("plain", "Tool", PLAT_WS_CAPTION, 320, 0, 100,
+                                      100 + PLAT_CAPTION_HEIGHT, main);
+  plat_show_window(main, PLAT_SW_SHOW);
+  plat_show_window(tool, PLAT_SW_SHOW);
+  settle();
+  Window xm = plat_x11_window_id(main), xt = plat_x11_window_id(tool);
+  auto type_of = [&](Window w) {
+    std::vector<Atom> t = atoms_of(dpy_, w, "_NET_WM_WINDOW_TYPE");
+    if (t.size() != 1) return std::string("(" + std::to_string(t.size()) + " types)");
+    char* name = XGetAtomName(dpy_, t[0]);
+    std::string out = name ? name : "";
+    if (name) XFree(name);
+    return out;
+  };
+  auto owner_of = [&](Window w) {
+    Window o = 0;
+    return XGetTransientForHint(dpy_, w, &o) ? o : Window(0);
+  };
+  // Motif functions: move and close only (no minimize 8, no maximize 16).
+  auto functions = [&](Window w) {
+    Atom m = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False), type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    long f = -1;
+    if (XGetWindowProperty(dpy_, w, m, 0, 5, False, m, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
+      const long* h = reinterpret_cast<const long*>(data);
+      if (n == 5 && (h[0] & 1)) f = h[1];
+      XFree(data);
+    }
+    return f;
+  };
+  EXPECT_EQ(type_of(xm), "_NET_WM_WINDOW_TYPE_NORMAL");
+  EXPECT_EQ(functions(xm), -1);
+  EXPECT_EQ(type_of(xt), "_NET_WM_WINDOW_TYPE_UTILITY");
+  EXPECT_EQ(owner_of(xt), xm);
+  EXPECT_EQ(functions(xt), 4 | 32);
+
+  ASSERT_TRUE(dlg_register_template_text(
+      "dialog XTYPES\ncaption \"Typed\"\nfont \"System\" 10\nrect -1 -1 120 60\n"
+      "button 1 \"OK\" 8 30 40 14 default\n",
+      nullptr));
+  dlg_box* modeless = dlg_modeless("XTYPES", [](dlg_box&, dlg_msg, int, int) { return true; });
+  ASSERT_TRUE(modeless);
+  settle();
+  Window xd = window("Typed");
+  ASSERT_TRUE(xd);
+  EXPECT_EQ(type_of(xd), "_NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_EQ(owner_of(xd), xm);  // no window has the focus: the program's first window
+  dlg_destroy(modeless);
+  settle();
+  // A modal one, looked at while it runs (Return ends it).
+  pid_t x = spawn({"sh", "-c",
+                   "xdotool search --sync --onlyvisible --name '^Typed$' >/dev/null && "
+                   "sleep 0.3 && xdotool key Return"},
+                  {"DISPLAY=" + display_}, root_.host() + "/xdotool.log");
+  std::string modal_type, modal_state;
+  Window modal_owner = 0;
+  long modal_functions = 0;
+  plat_set_focus(tool);
+  dlg_modal("XTYPES", [&](dlg_box& b, dlg_msg m, int id, int) {
+    if (m != DLG_COMMAND || id != DLG_IDOK) return false;
+    Window xw = window("Typed");
+    modal_type = type_of(xw);
+    modal_owner = owner_of(xw);
+    modal_functions = functions(xw);
+    std::vector<Atom> st = atoms_of(dpy_, xw, "_NET_WM_STATE");
+    if (st.size() == 1) {
+      char* name = XGetAtomName(dpy_, st[0]);
+      modal_state = name ? name : "";
+      if (name) XFree(name);
+    }
+    b.end(1);
+    return true;
+  });
+  EXPECT_EQ(wait_exit(x, 10000ms), 0) << read_file(root_.host() + "/xdotool.log");
+  EXPECT_EQ(modal_type, "_NET_WM_WINDOW_TYPE_DIALOG");
+  EXPECT_EQ(modal_state, "_NET_WM_STATE_MODAL");
+  EXPECT_EQ(modal_owner, xt);  // the window that had the focus
+  EXPECT_EQ(modal_functions, 4 | 32);
+}
+
+// What a dialog covered is shown again as soon as it closes, before the program next waits
+// (it may work for a while first).
+TEST_F(DesktopHere, WindowsUnderAClosedDialogAreShownAtOnce) {
+  plat_register_class("plain", 0, plain_proc);
+  plat_hwnd w = plat_create_window("plain", "Under", PLAT_WS_CAPTION, 0, 0, 400,
+                                   300 + PLAT_CAPTION_HEIGHT, 0);
+  plat_show_window(w, PLAT_SW_SHOW);
+  plat_set_focus(w);
+  plat_surface& s = *plat_window_surface(w);
+  for (size_t i = 0; i < s.px.size(); ++i) s.px[i] = i % 7 ? 0x336699 : 0xCC9900;
+  settle();
+  const Window xw = plat_x11_window_id(w);
+  ASSERT_TRUE(shows(xw, s));
+  ASSERT_TRUE(dlg_register_template_text(
+      "dialog XOVER\ncaption \"Over\"\nfont \"System\" 10\nrect -1 -1 120 60\n"
+      "button 1 \"OK\" 8 30 40 14 default\n",
+      nullptr));
+  pid_t x = spawn({"sh", "-c",
+                   "xdotool search --sync --onlyvisible --name '^Over$' >/dev/null && "
+                   "sleep 0.3 && xdotool key Return"},
+                  {"DISPLAY=" + display_}, root_.host() + "/xdotool.log");
+  dlg_modal("XOVER", [](dlg_box& b, dlg_msg m, int id, int) {
+    if (m == DLG_COMMAND && id == DLG_IDOK) b.end(1);
+    return m == DLG_COMMAND;
+  });
+  EXPECT_EQ(wait_exit(x, 10000ms), 0) << read_file(root_.host() + "/xdotool.log");
+  EXPECT_TRUE(shows(xw, s));  // no pump in between
+  plat_destroy_window(w);
+}
+
+// Keys of the desktop select in edits as on the original platform: Ctrl+A, Tab into an
+// edit, Shift with the caret keys; typing replaces the selection.
+TEST_F(DesktopHere, EditsSelectWithTabShiftAndCtrlA) {
+  ASSERT_TRUE(dlg_register_template_text(
+      "dialog XSEL\ncaption \"Select\"\nfont \"System\" 10\nrect -1 -1 120 70\n"
+      "edit 1000 \"\" 8 8 60 12\nedit 1001 \"\" 8 24 60 12\n"
+      "button 1 \"OK\" 8 50 40 14 default\n",
+      nullptr));
+  pid_t x = spawn({"sh", "-c",
+                   "xdotool search --sync --onlyvisible --name '^Select$' >/dev/null && "
+                   "sleep 0.3 && xdotool key --delay 60 ctrl+a 8 Tab 2 5 shift+Left 7 Home "
+                   "shift+Right 4 End 1 Return"},
+                  {"DISPLAY=" + display_}, root_.host() + "/xdotool.log");
+  std::string first, second;
+  dlg_modal("XSEL", [&](dlg_box& b, dlg_msg m, int id, int) {
+    if (m == DLG_INIT) {
+      b.set_text(1000, "0");
+      b.set_text(1001, "0");
+      b.set_focus(1000);
+      return true;
+    }
+    if (m != DLG_COMMAND || id != DLG_IDOK) return false;
+    first = b.text(1000);
+    second = b.text(1001);
+    b.end(1);
+    return true;
+  });
+  EXPECT_EQ(wait_exit(x, 10000ms), 0) << read_file(root_.host() + "/xdotool.log");
+  EXPECT_EQ(first, "8");     // Ctrl+A selected "0", 8 replaced it
+  EXPECT_EQ(second, "471");  // Tab selected "0": 25, then 27, then 47, then 471
 }
 
 TEST(DesktopChoice, AskedForButUnusableFailsClearly) {

@@ -3,12 +3,15 @@
 // every sheet item lies on a field of its record's layout with the field's type and size, no
 // two items share a byte, every default lies in its field's range (a choice among its
 // options) and, for one-record files, equals the standard value of master set m1; every
-// picture and every record form a file names exists; and every form that the input program
-// opens is installed.
+// picture and every record form a file names exists; every label, field, option, list and
+// fixed text lies inside the sheet's frame and off the cells the program paints itself; and
+// every form that the input program opens is installed.
 // Usage: formlint [--table] <installation folder> [<master set m1 source folder>]; --table
 // prints the field table of docs/installed-forms.md instead of the summary.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
 #include "input/forms/forms.h"
 #include "input/forms/installed/layouts.h"
 #include "platform/plat_file.h"
@@ -171,6 +175,107 @@ void lint_sheet_items(const std::string& where, const ws_form_rec& form, const f
   for (const ws_fixed& p : form.pictures) need_bitmap(where, p.text);
 }
 
+// ---- Fit: every text and field inside the sheet's frame ----------------------------------------
+//
+// A sheet is a window of width x height cells (8 x 16 pixels), framed one pixel inside its
+// edge: the frame crosses the outer cells, so what is shown lies in columns 1 to width - 2 and
+// rows 1 to height - 2. Pictures hang from the top of their cell.
+
+// Areas the input program paints over a sheet's cells (the fixed loads of a wall or floor
+// entry): columns [x0, x1), rows [y0, y1).
+struct cell_area {
+  const char* sheet;
+  int x0, y0, x1, y1;
+};
+constexpr cell_area kDerived[] = {{"wlist", 27, 2, 107, 14}, {"slist", 27, 7, 107, 19}};
+
+// Pixel size of an installed picture (its BMP header); false when it cannot be read.
+bool bitmap_size(const std::string& name, int& w, int& h) {
+  std::string b;
+  if (!plat_file_read_all_host(g_root + "/scr/" + name, b) || b.size() < 26 || b[0] != 'B' ||
+      b[1] != 'M')
+    return false;
+  auto le32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return static_cast<int32_t>(v);
+  };
+  w = le32(18);
+  h = std::abs(le32(22));
+  return true;
+}
+
+struct fit_check {
+  const std::string& where;
+  const ws_form_rec& form;
+  // Text of len cells at column x, row y.
+  void text(const std::string& what, int x, int y, int len) const {
+    if (len <= 0) return;
+    if (x < 1 || x + len > form.width - 1 || y < 1 || y > form.height - 2)
+      fail(where, what + " at column " + std::to_string(x) + " row " + std::to_string(y) + ", " +
+                      std::to_string(len) + " wide, is not inside the " +
+                      std::to_string(form.width) + " x " + std::to_string(form.height) +
+                      " sheet's frame");
+    for (const cell_area& a : kDerived)
+      if (form.name == a.sheet && y >= a.y0 && y < a.y1 && x < a.x1 && x + len > a.x0)
+        fail(where, what + " at column " + std::to_string(x) + " row " + std::to_string(y) +
+                        " lies under the sheet's derived display (columns " +
+                        std::to_string(a.x0) + "-" + std::to_string(a.x1 - 1) + ", rows " +
+                        std::to_string(a.y0) + "-" + std::to_string(a.y1 - 1) + ")");
+  }
+  void picture(const std::string& what, int x, int y, const std::string& name) const {
+    int w = 0, h = 0;
+    if (!bitmap_size(name, w, h)) return;  // a missing picture is reported on its own
+    const int left = x * 8, top = y * 16;
+    if (left < 8 || left + w > (form.width - 1) * 8 || top < 16 || top + h > (form.height - 1) * 16)
+      fail(where, what + " picture " + name + " (" + std::to_string(w) + " x " +
+                      std::to_string(h) + " pixels) at column " + std::to_string(x) + " row " +
+                      std::to_string(y) + " is not inside the sheet's frame");
+  }
+};
+
+int cells(const std::string& cp932) { return static_cast<int>(cp932.size()); }
+
+void lint_sheet_fit(const std::string& where, const ws_form_rec& form) {
+  const fit_check fit{where, form};
+  for (size_t k = 0; k < form.items.size(); ++k) {
+    const ws_item& it = form.items[k];
+    const std::string at =
+        "item " + std::to_string(k) + " \"" + plat_cp932_to_utf8(it.label) + "\"";
+    fit.text(at + " label", it.x, it.y, cells(it.label));
+    switch (it.kind) {
+      case 0:
+      case 1:
+        fit.text(at + " field", it.x + cells(it.label), it.y, it.width);
+        break;
+      case 2:
+        for (const ws_option& o : it.options)
+          fit.text(at + " option \"" + plat_cp932_to_utf8(o.label) + "\"", o.x, o.y,
+                   cells(o.label));
+        break;
+      case 3:
+        for (const ws_option& o : it.options) fit.picture(at + " option", o.x, o.y, o.label);
+        break;
+      case 4:  // a list box: arrow, number and name per row (kana lists add a column)
+        for (int r = 0; r < std::max<int>(1, it.rows); ++r)
+          fit.text(at + " list row " + std::to_string(r), it.lx, it.ly + r,
+                   it.file == 116 ? 20 : 17);  // 116: WK_KANA
+        break;
+      default:  // 5, 6: number and name on one line
+        fit.text(at + " list", it.lx, it.ly, 14);
+        break;
+    }
+  }
+  for (const ws_fixed& t : form.texts)
+    fit.text("text \"" + plat_cp932_to_utf8(t.text) + "\"", t.x, t.y, cells(t.text));
+  for (const ws_fixed& p : form.pictures) fit.picture("fixed", p.x, p.y, p.text);
+  if (form.name == "clt") {  // the derived table the program writes on the sheet
+    const std::vector<uint8_t> zero(sizeof(clt_rec), 0);
+    for (const auto& [row, line] : clt_table(zero.data(), false))
+      fit.text("derived row", kCltTableColumn, row, cells(line));
+  }
+}
+
 bool read(const std::string& dir, const std::string& name, std::string& text) {
   if (plat_file_read_all_host(g_root + "/" + dir + "/" + name, text)) return true;
   fail(dir + "/" + name, "cannot be read");
@@ -198,6 +303,7 @@ void lint_sheet(const std::string& sheet, const form_layout* l) {
     return;
   }
   lint_sheet_items(where, form, *l);
+  lint_sheet_fit(where, form);
 }
 
 void lint_picture_list(const std::string& list, std::set<std::string>& done) {

@@ -205,6 +205,12 @@ TEST_F(WinDialogs, OpenFileDialogListsFilteredFilesAndTakesTheScriptsPath) {
   script("file cancel\n");
   EXPECT_EQ(file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd||", folder, "*.ftd"), 0);
   EXPECT_STREQ(folder, "D:\\plans\\house.ftd");
+  // A filter text without a pattern (the input program's own) still offers all files.
+  script("dlg_choose FILEOPEN 1136 \"すべてのファイル (*.*)\"\ndlg_choose FILEOPEN 1120 \"d.txt\"\n"
+         "dlg_press FILEOPEN 1\n");
+  std::strcpy(folder, "C:\\cad");
+  EXPECT_EQ(file_open_dlg(0, sj("DXFﾌｧｲﾙ(*.DXF) "), folder, "*.dxf"), 1);
+  EXPECT_STREQ(folder, "C:\\cad\\d.txt");
   // A path that does not fit the caller's buffer is refused.
   char small[8] = "x";
   script("file \"C:\\a\\long\\path.ftd\"\n");

@@ -65,6 +65,33 @@ TEST_F(Session, TheTitleClosesOnTheFirstEventFourSecondsAfterOpening) {
   // so the list would wait for an action the script does not have.
   EXPECT_EQ(run("move 0 10 10\nkey Esc\n"), 3);
   EXPECT_EQ(run("clock 4\nmove 0 10 10\nkey Esc\n"), 0) << record;
+  // A press closes it and the title consumes the whole act: the release of a right press
+  // would open the list's project (the save question then waits for an answer).
+  EXPECT_EQ(run("clock 4\npress right 0 300 300\nrelease right 0 300 300\nkey Esc\n"), 0)
+      << record;
+}
+
+// The title picture (400 rows) is lower than the window (478): the rows above it show the
+// paper, not black.
+TEST_F(Session, TheTitleHasNoBlackBand) {
+  fs::create_directories(root.host("C:\\KOBU\\scr"));
+  fs::copy_file(fs::path(KOBU_FORMS_INSTALL) / "scr" / "moku.bmp",
+                root.host("C:\\KOBU\\scr") + "/moku.bmp", fs::copy_options::overwrite_existing);
+  const std::string png = root.host() + "/title.png";
+  ASSERT_EQ(run("snapshot 0 \"" + png + "\"\nkey Enter\nkey Esc\n"), 0) << record;
+  plat_surface img;
+  ASSERT_TRUE(ras_load_png(png, img));
+  ASSERT_EQ(img.width, 616);
+  ASSERT_EQ(img.height, 478);
+  int black_rows = 0;
+  for (int y = 0; y < img.height - 400; ++y) {
+    bool black = true;
+    for (int x = 0; x < img.width && black; ++x)
+      black = (img.px[static_cast<size_t>(y * img.width + x)] & 0xFFFFFF) == 0;
+    black_rows += black;
+  }
+  EXPECT_EQ(black_rows, 0);
+  EXPECT_TRUE(kobu_test::snapshot_check(img, "tests/input/app/snapshots/title.png"));
 }
 
 TEST_F(Session, ClosingTheWindowOfAMasterSetRunsTheSaveAndWritesTheSetBack) {

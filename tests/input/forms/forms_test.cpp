@@ -413,6 +413,9 @@ TEST_F(Forms, EnterBeyondTheEndWritesZeroRecordsUpToTheNewEntry) {
   for (int i = 3; i < 10; ++i) EXPECT_EQ(rec(WF_GLIST, i), std::string(60, '\0')) << i;
   EXPECT_EQ(rec(WF_GLIST, 10).substr(0, 9), "N11      ");
   EXPECT_EQ(list_cell_text(10), "| 11| N11       |");
+  // A master entry's name ends with NUL: shown to the same width.
+  std::memcpy(g_list.names.data() + 9 * 9, "2x4\0\0\0\0\0\0", 9);
+  EXPECT_EQ(list_cell_text(9), "| 10| 2x4       |");
   EXPECT_EQ(g_model.ccpm.kind_changed[7], 1);
   // Copy into the first free entry (index 3), which becomes the selection.
   list_copy();

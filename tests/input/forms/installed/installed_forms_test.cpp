@@ -12,11 +12,15 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
+#include "common/recfile/catalogue.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/storey.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
 #include "input/app/app.h"
 #include "input/forms/forms.h"
+#include "platform/plat_file.h"
+#include "platform/plat_text.h"
 #include "platform/raster.h"
 #include "tests/common/window/win_double.h"
 #include "tests/input/shell/shell_fixture.h"
@@ -248,6 +252,57 @@ TEST_F(Installed, SeismicConstantsStartFromTheStandardValues) {
   EXPECT_EQ(j.eaves[0], 455);
   EXPECT_FLOAT_EQ(j.roof_pitch[1], 4.0f);
   EXPECT_EQ(j.height, 0);
+}
+
+// The number of finish layers stays shown after Return: the fixed-load display the wall sheet
+// paints from column 27 does not cover its field.
+TEST_F(Installed, WallSheetKeepsShowingTheFinishLayerCount) {
+  std::string text;
+  ASSERT_TRUE(plat_file_read_all("C:\\KOBU\\wsr\\wlist.ws", text));
+  ws_form_rec form;
+  ASSERT_EQ(ws_parse(text, "wlist", sizeof(wlist_rec), form), "");
+  const ws_item& count = form.items.at(6);
+  ASSERT_EQ(count.label, sj("仕上層数"));
+  const std::string png = root.host() + "/finish.png";
+  enter<wlist_rec>(WF_WLIST, "wlist",
+                   "type W\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                   "type 3\nkey Enter\nsnapshot 5 \"" + png + "\"\nclick right 5 10 10\n");
+  plat_surface img;
+  ASSERT_TRUE(ras_load_png(png, img));
+  // Ink in the field's cells (the digit right-aligned in its two columns).
+  const int x0 = (count.x + static_cast<int>(count.label.size())) * 8, y0 = count.y * 16;
+  int ink = 0;
+  for (int y = y0; y < y0 + 16; ++y)
+    for (int x = x0; x < x0 + 8 * count.width; ++x)
+      ink += (img.px[static_cast<size_t>(y * img.width + x)] & 0xFFFFFF) == 0;
+  EXPECT_GT(ink, 10) << "the count is not shown";
+  EXPECT_TRUE(snapshot_check(img, "tests/input/forms/installed/snapshots/wlist_finish.png"));
+}
+
+// The sheets whose last rows or right-hand options the frame cut, as they open with their
+// defaults (kept for looking at; the form lint measures every item of every sheet).
+TEST_F(Installed, SheetsShowTheirLastRowsInsideTheFrame) {
+  // A right click ends a sheet (after Enter has taken the name that most begin with).
+  const std::string name = "key Enter\n";
+  const struct {
+    int file;
+    const char* sheet;
+    std::string first;
+  } sheets[] = {{WF_KMM, "kmm", name},         {WF_WKHAN2, "wkhan2", ""},
+                {WF_KI_WL, "ki_wl", ""},       {WF_CLT, "clt", name},
+                {WF_WK_DODAI, "wk_dodai", name}, {WF_WKLIST, "wklist", name}};
+  for (const auto& s : sheets) {
+    const wfc_cat_entry* c = wfc_cat_find(wfc_cat_in_use(s.file));
+    ASSERT_TRUE(c) << s.sheet;
+    std::vector<uint8_t> rec(static_cast<size_t>(c->recsize));
+    const std::string png = root.host() + "/" + s.sheet + ".png";
+    script("focus 5\nsnapshot 5 \"" + png + "\"\n" + s.first + "click right 5 10 10\n");
+    EXPECT_EQ(sheet_form(0, s.sheet, rec.data(), c->recsize), 0) << s.sheet;
+    plat_surface img;
+    ASSERT_TRUE(ras_load_png(png, img)) << s.sheet;
+    EXPECT_TRUE(snapshot_check(img, std::string("tests/input/forms/installed/snapshots/") +
+                                        s.sheet + ".png"));
+  }
 }
 
 TEST_F(Installed, ParameterFormsGiveThePlacementTheirValues) {
