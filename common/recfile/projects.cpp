@@ -204,6 +204,9 @@ int wfc_project_del(int16_t n) {
 int wfc_project_sweep() {
   const std::string dir = project_dir(wfc_env.project);
   if (dir.empty()) return 0;
+  // This process's own whole-file writes are put in place first: their temporaries are not
+  // left over.
+  wfc_closeall();
   int removed = 0;
   for (const std::string& name : plat_list_dir(dir))
     if (plat_file_is_temp(name) && plat_remove(dir + "\\" + name)) ++removed;
