@@ -101,6 +101,19 @@ void position_walk(plan_pass id) {
     for (int y = 2; y <= plan_ny2() - 1; y += 2) plan_cell_run(id, x, y, 0);
 }
 
+// A write that failed stops the run: the message names the file and the cause, the
+// completion bits stay clear (CCPM's pending write is dropped) and the program ends with 1.
+int write_stop() {
+  const std::string why = wfc_fault()[0] ? wfc_fault() : "CCPM.DAT: cannot be written";
+  comp_logf("write error: %s; the model generation stops\n", why.c_str());
+  progress_line((sj("書き込みエラー: ") + why + "\n").c_str());
+  wfc_fclose(WF_CCPM);
+  plan_reset();
+  wfc_closeall();
+  win_close(0);
+  return 1;
+}
+
 }  // namespace
 
 void plan_bind_own() {
@@ -152,12 +165,16 @@ int plan_run() {
     comp_logf("Project Number Error(%d)\n", p.project);
     return 0;
   }
-  wfc_clear(WF_WL_ELM);
-  wfc_clear(WF_GL_ELM);
   comp_log(nullptr);
   cerr_clear();
 
   progress_window_open(2, sj("計算中"));
+  // The bits claim the files this run rewrites: they are cleared on disk before any of them
+  // is touched, and set again only once every file of their step is in place.
+  wfc_fault_clear();
+  if (wfc_done_clear(CCPM_ALL) != 0) return write_stop();
+  wfc_clear(WF_WL_ELM);
+  wfc_clear(WF_GL_ELM);
 
   if (grid_load() != 0) {
     comp_log("m_init error\n");
@@ -174,12 +191,15 @@ int plan_run() {
   progress_line(sj("開口分割\n"));
   plan_pass_run(PASS_WJ_KSET);
   grid_save();
+  if (wfc_write_failed()) return write_stop();
 
   progress_line(sj("壁分割\n"));
   wall_split();
   plan_pass_run(PASS_KICNT_BUILD);
+  if (wfc_write_failed()) return write_stop();
   if (!p.wall_incomplete) g_model.ccpm.done |= kWallsDone;
   grid_save();
+  if (wfc_write_failed()) return write_stop();
 
   progress_line(sj("配置用データ作成\n"));
   plan_pass_run(PASS_PLACEMENT_DATA);
@@ -192,13 +212,15 @@ int plan_run() {
     plan_pass_run(PASS_FLOOR_LOAD_PASS);
   }
   wfc_env.err_suppress = 0;
+  if (wfc_write_failed()) return write_stop();
 
   // Floors rest on the walls: without a complete wall division they are not complete either.
   if (!p.floor_incomplete && !p.wall_incomplete) g_model.ccpm.done |= kFloorsDone;
   warn_save();
   grid_save();
   plan_reset();
-  wfc_closeall();
+  // CCPM is put in place after every other file; a file that fails keeps the bits clear.
+  if (wfc_closeall() != 0 || wfc_write_failed()) return write_stop();
   win_close(0);
   return 0;
 }

@@ -161,6 +161,7 @@ plat_open_mode mode_of(const char* mode) {
 }
 
 bool sync_dir(const std::string& host_dir) {
+  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
   if (!g_sync) return true;
   int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -249,7 +250,7 @@ int64_t plat_file_length(plat_file* f) {
 bool plat_file_truncate(plat_file* f, int64_t len) { return f && ::ftruncate(f->fd, len) == 0; }
 
 bool plat_file_sync(plat_file* f) {
-  if (!f) return false;
+  if (!f || plat_fault_call(PLAT_CALL_SYNC)) return false;
   return !g_sync || ::fsync(f->fd) == 0;
 }
 
@@ -302,10 +303,10 @@ bool plat_file_commit(plat_file* f) {
   std::string temp = f->temp, target = f->target;
   bool ok = !f->failed && (g_defer > 0 || plat_file_sync(f));
   ok = plat_file_close(f) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = !plat_fault_call(PLAT_CALL_RENAME) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     int e = errno;
-    ::unlink(temp.c_str());
+    if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(temp.c_str());
     errno = e;
     return false;
   }
@@ -317,7 +318,7 @@ void plat_file_discard(plat_file* f) {
   if (!f) return;
   std::string temp = f->temp;
   plat_file_close(f);
-  ::unlink(temp.c_str());
+  if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(temp.c_str());
 }
 
 bool plat_file_replace(std::string_view win_path, std::string_view bytes) {
@@ -394,11 +395,13 @@ bool plat_file_read_all(std::string_view win_path, std::string& out) {
 }
 
 bool plat_link(std::string_view from, std::string_view to) {
+  if (plat_fault_call(PLAT_CALL_LINK)) return false;
   return ::link(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
 }
 
 bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
   const std::string s = plat_host_path(stage), d = plat_host_path(dir);
+  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
   if (g_sync) {
     // What the stage holds reaches the disk before it takes the folder's place.
     int fd = ::open(s.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -409,6 +412,7 @@ bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
     ::close(fd);
   }
   struct stat st;
+  if (plat_fault_call(PLAT_CALL_SWAP)) return false;
   bool ok = stat(d.c_str(), &st) == 0
                 ? ::renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_EXCHANGE) == 0
                 : ::rename(s.c_str(), d.c_str()) == 0;
@@ -431,7 +435,7 @@ bool plat_host_mkdirs(const std::string& host_dir) {
     size_t j = host_dir.find('/', i);
     if (j == std::string::npos) j = host_dir.size();
     part = host_dir.substr(0, j);
-    if (!part.empty()) ::mkdir(part.c_str(), 0755);
+    if (!part.empty() && !plat_fault_call(PLAT_CALL_MKDIR)) ::mkdir(part.c_str(), 0755);
     i = j + 1;
   }
   struct stat st;
@@ -439,10 +443,13 @@ bool plat_host_mkdirs(const std::string& host_dir) {
 }
 
 bool plat_host_rename(const std::string& from, const std::string& to) {
+  if (plat_fault_call(PLAT_CALL_RENAME)) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool plat_host_remove(const std::string& host_path) { return ::remove(host_path.c_str()) == 0; }
+bool plat_host_remove(const std::string& host_path) {
+  return !plat_fault_call(PLAT_CALL_UNLINK) && ::remove(host_path.c_str()) == 0;
+}
 
 bool plat_host_exists(const std::string& host_path) {
   struct stat st;
@@ -467,6 +474,7 @@ bool plat_host_remove_tree(const std::string& host_path) {
   if (lstat(host_path.c_str(), &st) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode))
     for (const std::string& n : plat_host_list(host_path)) plat_host_remove_tree(host_path + "/" + n);
+  if (plat_fault_call(S_ISDIR(st.st_mode) ? PLAT_CALL_RMDIR : PLAT_CALL_UNLINK)) return false;
   return ::remove(host_path.c_str()) == 0;
 }
 
@@ -483,5 +491,16 @@ void plat_fault_set(const plat_fault& fault) {
 void plat_fault_clear() { plat_fault_set(plat_fault{}); }
 
 plat_fault_counts plat_fault_counters() { return g_counts; }
+
+bool plat_fault_call(plat_fs_call call) {
+  if (call < 0 || call >= PLAT_CALLS) return false;
+  ++g_counts.calls[call];
+  if (g_fault.call != call || g_counts.calls[call] != g_fault.at) return false;
+  if (g_fault.kind == PLAT_FAULT_CALL_EXIT) _exit(g_fault.exit_code);
+  if (g_fault.kind != PLAT_FAULT_CALL) return false;
+  g_counts.fired = true;
+  errno = g_fault.err;
+  return true;
+}
 
 void plat_file_set_sync(bool on) { g_sync = on; }

@@ -95,7 +95,12 @@ std::vector<std::string> plat_host_list(const std::string& host_dir);  // names,
 std::string plat_host_mkdtemp(const std::string& prefix);
 
 // ---- Test seam ------------------------------------------------------------------------------
-// One fault at a time, counted over every open, read and write through this file.
+// One fault at a time, counted over every open, read and write through this file and every
+// other file-system call of the platform (by kind of call).
+enum plat_fs_call {
+  PLAT_CALL_RENAME, PLAT_CALL_LINK, PLAT_CALL_SYNC, PLAT_CALL_MKDIR, PLAT_CALL_UNLINK,
+  PLAT_CALL_RMDIR, PLAT_CALL_SWAP, PLAT_CALLS
+};
 enum plat_fault_kind {
   PLAT_FAULT_NONE,
   PLAT_FAULT_OPEN,       // the at-th open (counted from 1) fails with ENOENT/EACCES
@@ -103,20 +108,27 @@ enum plat_fault_kind {
   PLAT_FAULT_NOSPACE,    // writes fail with ENOSPC once at bytes have been written in all
   PLAT_FAULT_READ,       // the at-th read fails with EIO
   PLAT_FAULT_EXIT,       // the at-th write writes half its bytes, then the process ends
+  PLAT_FAULT_CALL,       // the at-th call of kind `call` fails with `err`
+  PLAT_FAULT_CALL_EXIT,  // the process ends at the at-th call of kind `call`, before it
 };
 struct plat_fault {
   plat_fault_kind kind = PLAT_FAULT_NONE;
   int64_t at = 0;
   int exit_code = 86;    // PLAT_FAULT_EXIT: the code of _exit
+  plat_fs_call call = PLAT_CALL_RENAME;  // PLAT_FAULT_CALL: the kind of call
+  int err = 5;           // PLAT_FAULT_CALL: its errno (EIO)
 };
 void plat_fault_set(const plat_fault& fault);  // also resets the counters
 void plat_fault_clear();
 // Counters since the last plat_fault_set / plat_fault_clear.
 struct plat_fault_counts {
   int64_t opens = 0, reads = 0, writes = 0, bytes_written = 0;
+  int64_t calls[PLAT_CALLS] = {};
   bool fired = false;  // the fault has struck
 };
 plat_fault_counts plat_fault_counters();
+// Inside the platform, before each such call: counts it; true (errno set) when it must fail.
+bool plat_fault_call(plat_fs_call call);
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
 // whole-file writes may turn them off. On by default.
 void plat_file_set_sync(bool on);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/plat_process.h"
 #include "platform/plat_png.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
@@ -217,6 +218,7 @@ void plat_headless_feed(const char* waiting_for) {
 }
 
 void plat_run_begin() {
+  plat_parent_watch();
   // On a desktop the user takes as long as needed: a deadline only when one is set.
   int secs = plat_x11_start_from_env() ? 0 : 600;
   if (const char* e = std::getenv("KOBU_DEADLINE"); e && *e) secs = std::atoi(e);

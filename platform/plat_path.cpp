@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -171,24 +172,35 @@ bool plat_is_regular(std::string_view p) {
   return stat(plat_host_path(p).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool plat_is_symlink(std::string_view p) {
+  struct stat st;
+  return lstat(plat_host_path(p).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int64_t plat_file_size(std::string_view p) {
   struct stat st;
   if (stat(plat_host_path(p).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-bool plat_remove(std::string_view p) { return unlink(plat_host_path(p).c_str()) == 0; }
+bool plat_remove(std::string_view p) {
+  return !plat_fault_call(PLAT_CALL_UNLINK) && unlink(plat_host_path(p).c_str()) == 0;
+}
 
 bool plat_mkdir(std::string_view p) {
   std::string h = plat_host_path(p);
+  if (plat_fault_call(PLAT_CALL_MKDIR)) return false;
   if (mkdir(h.c_str(), 0755) == 0) return true;
   struct stat st;
   return stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool plat_rmdir(std::string_view p) { return rmdir(plat_host_path(p).c_str()) == 0; }
+bool plat_rmdir(std::string_view p) {
+  return !plat_fault_call(PLAT_CALL_RMDIR) && rmdir(plat_host_path(p).c_str()) == 0;
+}
 
 bool plat_rename(std::string_view from, std::string_view to) {
+  if (plat_fault_call(PLAT_CALL_RENAME)) return false;
   return std::rename(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
 }
 

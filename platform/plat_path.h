@@ -36,6 +36,8 @@ std::string plat_runtime_path(std::string_view name);
 bool plat_exists(std::string_view win_path);
 bool plat_is_dir(std::string_view win_path);
 bool plat_is_regular(std::string_view win_path);
+// True when the path itself (not what it points to) is a symbolic link.
+bool plat_is_symlink(std::string_view win_path);
 int64_t plat_file_size(std::string_view win_path);  // -1 when missing
 // These return true on success.
 bool plat_remove(std::string_view win_path);          // a file

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <strings.h>
@@ -86,10 +87,12 @@ std::vector<std::string> child_env(const std::string& name) {
   for (char** e = environ; e && *e; ++e) {
     std::string v = *e;
     if (v.rfind("KOBU_SCRIPT=", 0) == 0 || v.rfind("KOBU_ROOT=", 0) == 0 ||
-        v.rfind("KOBU_DRIVE=", 0) == 0)
+        v.rfind("KOBU_DRIVE=", 0) == 0 || v.rfind("KOBU_PARENT=", 0) == 0)
       continue;
     env.push_back(v);
   }
+  // The child ends with this process (plat_parent_watch).
+  env.push_back("KOBU_PARENT=" + std::to_string(static_cast<long>(getpid())));
   env.push_back("KOBU_ROOT=" + plat_root());
   env.push_back(std::string("KOBU_DRIVE=") + plat_current_drive());
   if (const char* s = std::getenv(("KOBU_SCRIPT_" + upper(name)).c_str()); s && *s)
@@ -132,6 +135,16 @@ int start_viewer(const std::vector<std::string>& args, long* pid) {
 }
 
 }  // namespace
+
+void plat_parent_watch() {
+  const char* e = std::getenv("KOBU_PARENT");
+  if (!e || !*e) return;
+  const long parent = std::strtol(e, nullptr, 10);
+  if (parent <= 1) return;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // The parent may have ended before the signal was asked for.
+  if (static_cast<long>(getppid()) != parent) raise(SIGTERM);
+}
 
 std::vector<std::string> plat_split_command(const std::string& s) {
   std::vector<std::string> words;

@@ -42,3 +42,6 @@ bool plat_status_ok(int status);
 std::string plat_status_text(int status);
 // Reap every child started by plat_exec that has ended meanwhile.
 void plat_reap_children();
+// In a program started by plat_exec: end (SIGTERM) when the program that started it ends,
+// also when that happened before this call. Called at every program's start.
+void plat_parent_watch();

@@ -56,6 +56,7 @@ constexpr const char* kEngineScript = "dlg_press COMPUTATION 1\nanswer ok\n";
 struct log_tail {
   std::string win, tag;
   size_t seen = 0;
+  std::vector<std::string> lines;  // every line shown (UTF-8)
   void mark() {
     std::string text;
     seen = plat_file_read_all(win, text) ? text.size() : 0;
@@ -73,12 +74,19 @@ struct log_tail {
       size_t q = fresh.find('\n', p);
       std::string line = fresh.substr(p, q - p);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) std::printf("    %s | %s\n", tag.c_str(), plat_cp932_to_utf8(line).c_str());
+      if (!line.empty()) {
+        lines.push_back(plat_cp932_to_utf8(line));
+        std::printf("    %s | %s\n", tag.c_str(), lines.back().c_str());
+      }
       p = q + 1;
     }
     std::fflush(stdout);
   }
 };
+
+// Relative difference of the axial forces at the lowest level from the loads entered up to
+// which equilibrium holds.
+constexpr double kEquilibriumTolerance = 1e-4;
 
 struct step_result {
   std::string status;  // "" for a normal end, else the wait status or why it did not start
@@ -157,6 +165,7 @@ struct road_state {
   double axial_lowest = 0, loads_entered = 0;
   int lowest_level = -1, columns = 0;
   bool records_match = true;  // every load record has its floor-pass record
+  bool equilibrium_broken = false;  // the axial forces at the lowest level miss the loads
   // The viewer's job dump: the items it offers, and for the others why not (reason, count).
   int items_offered = -1;
   std::vector<std::pair<std::string, int>> items_off;
@@ -283,6 +292,8 @@ bool read_state(int16_t project, road_state& s) {
     }
     // Load records without their floor-pass records cannot be checked.
     s.records_match = kjcw.size() == kjc.size() && kjgw.size() == kjg.size();
+    const double rel = s.loads_entered != 0 ? std::fabs(s.axial_lowest - s.loads_entered) / std::fabs(s.loads_entered) : 0;
+    s.equilibrium_broken = s.records_match && !(rel <= kEquilibriumTolerance);
   }
   wfc_closeall();
   model_state m{};
@@ -347,7 +358,7 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("sum of loads entered %.3f, sum of axial forces at level %d (%d columns) %.3f, "
                 "difference %.3g (%.2g of the loads): %s\n",
                 s.loads_entered, s.lowest_level, s.columns, s.axial_lowest, diff, rel,
-                rel <= 1e-4 ? "holds" : "DOES NOT HOLD");
+                rel <= kEquilibriumTolerance ? "holds" : "DOES NOT HOLD");
   }
   std::printf("\n  viewer             ");
   if (s.items_offered < 0) {
@@ -364,6 +375,38 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("  generation log     %s\n", plat_host_path(plan_log).c_str());
   std::printf("  project folder     %s\n", plat_host_path(dir).c_str());
   std::printf("  root folder        %s\n", plat_root().c_str());
+}
+
+// Why the road failed, first cause first; empty when it ran as far as the installed programs
+// go. A program the input program started ends without a word to the job: its end shows in
+// the run logs (the launcher's "Exit Error", a program's "write error") and in the
+// completion bits, which a killed program leaves clear.
+std::vector<std::string> road_failures(const road_state& s,
+                                       const std::vector<std::pair<std::string, step_result>>& steps,
+                                       const std::vector<log_tail>& logs, bool ran) {
+  std::vector<std::string> out;
+  // Passes or routines of the first stage that are not part of the build keep their bits
+  // clear and say so in the run logs.
+  bool plan_not_built = false, stage0_not_built = false;
+  for (const log_tail& l : logs)
+    for (const std::string& line : l.lines) {
+      if (line.find("Exit Error(") != std::string::npos || line.find("write error:") != std::string::npos)
+        out.push_back(l.tag + ": " + line);
+      if (line.find("not built") == std::string::npos) continue;
+      if (l.tag == "kobuplan") plan_not_built = true;
+      for (const char* r : {"stage0_prep", "stage0_loads", "axial_transfer"})
+        if (line.find(r) != std::string::npos) stage0_not_built = true;
+    }
+  // What the programs' logs say comes first: it is the cause of what follows.
+  for (const auto& [name, r] : steps)
+    if (!r.status.empty()) out.push_back(name + ": " + r.status);
+  if (!ran) return out;
+  if (!plan_not_built && (!(s.done & CCPM_WALLS) || !(s.done & CCPM_FLOORS)))
+    out.push_back("the model generation did not complete (walls or floors not done in CCPM)");
+  else if (!plan_not_built && !stage0_not_built && !(s.done & CCPM_AXIAL))
+    out.push_back("the engine's first stage did not complete (荷重軸力計算 not done in CCPM)");
+  if (s.equilibrium_broken) out.push_back("equilibrium DOES NOT HOLD at the lowest level");
+  return out;
 }
 
 }  // namespace
@@ -425,7 +468,7 @@ int main(int argc, char** argv) {
   setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
   setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
 
-  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan"}, {inst + "\\WCOMP.LOG", "kobuwork"}};
+  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}}};
   std::vector<std::pair<std::string, step_result>> steps;
   struct road_step {
     const char* name;
@@ -484,7 +527,13 @@ int main(int argc, char** argv) {
   }
   read_view_dump(dump, s);
   print_summary(inst, project, s, steps);
-  for (const auto& st : steps)
-    if (!st.second.status.empty()) return 1;
-  return 0;
+  const std::vector<std::string> failures = road_failures(s, steps, logs, ran);
+  for (const std::string& f : failures) std::printf("  failure            %s\n", f.c_str());
+  // The last line says how the road ended and, when it failed, why.
+  if (failures.empty()) {
+    std::printf("kobujob: the road ended normally\n");
+    return 0;
+  }
+  std::printf("kobujob: the road failed: %s\n", failures.front().c_str());
+  return 1;
 }

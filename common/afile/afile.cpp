@@ -269,6 +269,11 @@ int32_t write_one(int no, int bno, int32_t rec, void* buf, const codes& c, bool 
     return -4;
   }
   if (rec == e.count || rec < -1) {
+    // A header may claim the largest count there is: no record can follow it.
+    if (e.count >= INT32_MAX) {
+      af_trace(sj("=== ERROR === af_writ(-5) no[%d] 件数が上限です\n"), no);
+      return c.append_short;
+    }
     size_t put = write_bytes(e.fp, no, buf, size, 0, true);
     if (size > 0 && put == size) return e.count++;
     af_trace(folder ? sj("=== ERROR === af_writb(-3) 書き込み\n")
@@ -291,6 +296,11 @@ int32_t write_n(int no, int bno, int32_t rec, void* buf, int32_t n, bool folder)
     return -1;
   }
   const bool append = rec == e.count || rec < -1;
+  // The records must stay numbered within int32 after the write.
+  if ((append ? static_cast<int64_t>(e.count) : static_cast<int64_t>(rec)) + n > INT32_MAX) {
+    af_trace(sj("=== ERROR === af_writn(-2) no[%d] 件数が上限です\n"), no);
+    return -2;
+  }
   if (!append && (rec < 0 || rec > e.count)) {
     af_trace(folder ? sj("=== ERROR === af_writnb(-2) no[%d] シーク位置\n")
                     : sj("=== ERROR === af_writn(-2) no[%d] シーク位置\n"),

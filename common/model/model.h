@@ -132,6 +132,14 @@ std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory);
 // at the first array that is not allocated (returning 1). A file that held more records
 // than its array now has is cut to the array's count. 0 when written, -1 on a write failure.
 int model_write(const model_state& m);
+// The same files, whole, into folder (a stage of the project folder, wfc_folder_staged),
+// CCPM last. 0 when written, 1 when an array is not allocated, -1 on a write failure.
+int model_stage(const model_state& m, const std::string& folder);
+// A save of the model all at once: every file the store holds open is put in place, then
+// the model files are written on a stage of the current project's folder that takes its
+// place in one step, so that a failure or a killed process leaves the old model or the new
+// one. Returns as model_write.
+int model_save_whole(const model_state& m);
 
 // ---- Positions from the storey and span tables ------------------------------------------
 // Level names and elevations from WKAI (the row of level z is row count - 2 - z), every

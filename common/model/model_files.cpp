@@ -108,10 +108,17 @@ std::string model_check_indices(const model_state& m) {
   return "";
 }
 
+// Why the store refused to open a model file: the system's cause when the file could not be
+// opened (a read-only folder, a link), else the header text.
+std::string open_refusal(const std::string& name, const char* header_text) {
+  const int err = wfc_open_errno();
+  return name + ": " + (err ? std::string("the file cannot be opened: ") + std::strerror(err) : header_text);
+}
+
 std::string model_read_files(model_state& m) {
   for (const model_file& f : kFiles) {
     const std::string name = f.name;
-    if (wfc_open(f.number) != 0) return name + ": the file cannot be opened or its header is damaged";
+    if (wfc_open(f.number) != 0) return open_refusal(name, "the file cannot be opened or its header is damaged");
     const int32_t have = wfc_rcnt(f.number);
     if (have == 0) continue;
     if (wfc_recsize(f.number) != static_cast<int32_t>(f.size))
@@ -143,7 +150,7 @@ std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) 
   if (no_memory) *no_memory = nullptr;
   model_release(m);
   kibo = wkibo_rec{};
-  if (wfc_open(WF_WKIBO) != 0) return "WKIBO: the file's header is damaged";
+  if (wfc_open(WF_WKIBO) != 0) return open_refusal("WKIBO", "the file's header is damaged");
   if (!read_first(WF_WKIBO, kibo)) return "WKIBO: the project header cannot be read";
   rcnt_rec r{};
   if (wfc_open(WF_RCNT) != 0 || !read_first(WF_RCNT, r))
@@ -151,7 +158,7 @@ std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) 
   const std::string bad = model_check_counts(kibo, r);
   if (!bad.empty()) return bad;
   ccpm_rec c{};
-  if (wfc_open(WF_CCPM) != 0) return "CCPM: the file's header is damaged";
+  if (wfc_open(WF_CCPM) != 0) return open_refusal("CCPM", "the file's header is damaged");
   if (wfc_rcnt(WF_CCPM) > 0 && !read_first(WF_CCPM, c))
     return "CCPM: the progress record cannot be read";
   m.rcnt = r;
@@ -164,6 +171,32 @@ std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) 
   std::string fault = model_read_files(m);
   if (!fault.empty()) model_release(m);
   return fault;
+}
+
+int model_stage(const model_state& cm, const std::string& folder) {
+  model_state& m = const_cast<model_state&>(cm);
+  for (const model_file& f : kFiles)
+    if (!f.array(m)) return 1;
+  for (const model_file& f : kFiles)
+    if (wfc_stage_write(folder, f.number, f.array(m), f.count(m.rcnt)) != 0) return -1;
+  if (wfc_stage_write(folder, WF_RCNT, &m.rcnt, 1) != 0) return -1;
+  return wfc_stage_write(folder, WF_CCPM, &m.ccpm, 1) != 0 ? -1 : 0;
+}
+
+int model_save_whole(const model_state& m) {
+  if (!m.idseg) return 1;
+  char dir[160];
+  if (!wfc_project_dir(wfc_env.project, dir, sizeof dir)) return -1;
+  if (wfc_closeall() != 0) return -1;
+  int staged = 0;
+  const int r = wfc_folder_staged(dir, [&](const std::string& stage) {
+    staged = model_stage(m, stage);
+    return staged;
+  });
+  // The slots read the new headers afresh.
+  for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
+  if (staged == 1) return 1;
+  return r == 0 ? 0 : -1;
 }
 
 int model_write(const model_state& cm) {

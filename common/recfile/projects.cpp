@@ -1,5 +1,6 @@
 // Projects, master sets and backup: folder-level operations over the catalogue.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -174,15 +175,84 @@ int wfc_project_del(int16_t n) {
     comp_logf("%s: the project cannot be deleted\n", dir.c_str());
     return -1;
   }
+  // A known file that will not go keeps the folder out of its place: brought back, it would
+  // be a project with files missing.
+  bool removed = true;
+  auto drop = [&](const std::string& f) {
+    if (plat_exists(f) && !plat_remove(f)) removed = false;
+  };
   for (int i = 0; i < WFC_SLOTS; ++i)
-    if (wfc_cat_find(i)) plat_remove(gone + "\\" + cat_name(i) + ".DAT");
+    if (wfc_cat_find(i)) drop(gone + "\\" + cat_name(i) + ".DAT");
   for (const char* extra : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
-    plat_remove(gone + "\\" + extra + ".DAT");
-  plat_remove(gone + "\\CHECK.TXT");
+    drop(gone + "\\" + extra + ".DAT");
+  drop(gone + "\\CHECK.TXT");
   for (const std::string& name : plat_list_dir(gone))
-    if (plat_file_is_temp(name)) plat_remove(gone + "\\" + name);
-  if (!plat_rmdir(gone)) plat_rename(gone, dir);
+    if (plat_file_is_temp(name)) drop(gone + "\\" + name);
+  if (plat_rmdir(gone)) return removed ? 0 : -1;
+  // Only the user's own files bring the folder back.
+  if (!removed || plat_list_dir(gone).empty()) {
+    comp_logf("%s: deleted, but files of it are left in %s\n", dir.c_str(), gone.c_str());
+    return -1;
+  }
+  if (!plat_rename(gone, dir)) {
+    comp_logf("%s: deleted; the other files in it are left in %s\n", dir.c_str(), gone.c_str());
+    return -1;
+  }
   return 0;
+}
+
+int wfc_project_sweep() {
+  const std::string dir = project_dir(wfc_env.project);
+  if (dir.empty()) return 0;
+  // This process's own whole-file writes are put in place first: their temporaries are not
+  // left over.
+  wfc_closeall();
+  int removed = 0;
+  for (const std::string& name : plat_list_dir(dir))
+    if (plat_file_is_temp(name) && plat_remove(dir + "\\" + name)) ++removed;
+  if (removed > 0) comp_logf("%s: %d temporary files of an ended run removed\n", dir.c_str(), removed);
+  return removed;
+}
+
+int wfc_stage_write(const std::string& folder, int n, const void* records, int32_t count) {
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  if (!e || count < 0 || (count > 0 && !records)) return -1;
+  wfc_slot_rec h{};
+  std::memcpy(h.name, e->name, std::min(sizeof h.name, std::strlen(e->name)));
+  h.recsize = e->recsize;
+  h.count = static_cast<uint32_t>(count);
+  h.offset = WFC_HEADER;
+  h.capacity = e->capacity;
+  h.flags = WFC_CATALOGUED | WFC_OPEN;
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  if (count > 0)
+    bytes.append(static_cast<const char*>(records), static_cast<size_t>(count) * static_cast<size_t>(e->recsize));
+  if (!plat_file_replace(folder + "\\" + e->name + ".DAT", bytes)) {
+    comp_logf("%s write error (%s)\n", e->name, std::strerror(errno));
+    return -1;
+  }
+  return 0;
+}
+
+int wfc_project_restore(int16_t from, int16_t to) {
+  const std::string src = project_dir(from), dst = project_dir(to);
+  if (src.empty() || dst.empty()) return -1;
+  wfc_closeall();
+  const int r = wfc_folder_staged(dst, [&](const std::string& stage) {
+    for (int i = 0; i < WFC_SLOTS; ++i) {
+      if (!wfc_cat_find(i)) continue;
+      const std::string leaf = "\\" + cat_name(i) + ".DAT";
+      const std::string a = src + leaf, b = stage + leaf;
+      const bool ok = plat_exists(a) ? hook_lz_file_copy(a.c_str(), b.c_str()) == 0 : !plat_exists(b) || plat_remove(b);
+      if (!ok) {
+        comp_logf("%s cannot be brought to %s\n", a.c_str(), dst.c_str());
+        return -1;
+      }
+    }
+    return 0;
+  });
+  for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
+  return r;
 }
 
 int wfc_project_copy(int16_t a, int16_t b) {

@@ -66,6 +66,18 @@ int wfc_ftn(const char* name);       // lowest number carrying the name, -1 when
 int wfc_name_trim();                 // 0
 int wfc_fclose(int n);               // 0, -1 when slot n has no stream
 int wfc_remove(int n);               // 0 when the file was deleted, -1 otherwise
+// The store's faults since the last wfc_fault_clear: the text of the latest ("<NAME>.DAT:
+// <cause>", "" when none), whether a write or a save failed (a program then stops and leaves
+// its completion bits clear), and the errno of the latest open that failed (0 when the file
+// opened but its header was refused).
+const char* wfc_fault();
+bool wfc_write_failed();
+int wfc_open_errno();
+void wfc_fault_clear();
+// Clears the completion bits `bits` of CCPM in the project folder and puts the file in place
+// at once (with every other file written so far), before a run touches the files the bits
+// claim. 0 on success (also when they were clear), -1 when CCPM cannot be written.
+int wfc_done_clear(int32_t bits);
 
 // ---- Run logs and error register ---------------------------------------------------------
 // Names of this program's run log (installation folder) and error register (project folder,
@@ -86,6 +98,10 @@ const char* err_message(int code);
 int wfc_project_make(int16_t n, int16_t m);   // n is current afterwards, made or not
 int wfc_project_del(int16_t n);               // -1 also when the folder cannot be moved
 int wfc_project_copy(int16_t a, int16_t b);
+// Removes the temporary files of whole-file writes that an ended run left in the current
+// project's folder (a process killed inside a save). Call it only while no other program
+// writes the project. The count removed.
+int wfc_project_sweep();
 int wfc_master_copy(int16_t m, int16_t p, int16_t direction);  // 0: set to project
 int wfc_master_save();                        // 0 also when the user says No
 // mode 0 backs up, 1 restores; -1 on No, cancel, no project folder in the chosen path, or a
@@ -99,6 +115,12 @@ int wfc_backup(int16_t mode, int16_t d);
 // filled stage, -1 when dir is as it was.
 int wfc_folder_staged(const std::string& dir,
                       const std::function<int(const std::string& stage)>& fill);
+// Work file n with `count` records, whole (header first), into folder (a stage). 0, or -1
+// (logged) when it cannot be written.
+int wfc_stage_write(const std::string& folder, int n, const void* records, int32_t count);
+// Project `to` becomes a copy of project `from`'s catalogued files (those `from` lacks are
+// removed), all at once. 0, or -1 with `to` as it was.
+int wfc_project_restore(int16_t from, int16_t to);
 
 // ---- Program hooks -----------------------------------------------------------------------
 struct dxf_import_set;

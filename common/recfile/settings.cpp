@@ -1,4 +1,5 @@
 // Settings chain: KOBU_3.INI (Windows folder) -> CRDIR.DAT (installation) -> WBUK.DAT (data root).
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,17 @@ bool read_line1(const std::string& win_path, char* buf, int max) {
   if (!plat_text_gets(buf, max + 1, f)) buf[0] = '\0';
   std::fclose(f);
   return true;
+}
+
+// A data root as the programs use it: one without a drive letter is anchored on the drive
+// (a leading backslash) or in the installation folder (a relative one), so that its ".."
+// resolve on the drive and never leave it.
+std::string anchored_root(const char* root) {
+  const auto letter = static_cast<unsigned char>(root[0]);
+  if (std::isalpha(letter) && root[1] == ':') return root;
+  if (root[0] == '\\' || root[0] == '/') return std::string(wfc_env.drive) + root;
+  if (root[0] == '\0') return root;
+  return std::string(wfc_env.drive) + "\\" + wfc_env.folder + "\\" + root;
 }
 
 }  // namespace
@@ -75,7 +87,14 @@ int wfc_ini_read() {
     size_t n = std::strlen(root);
     if (n > 0 && root[n - 1] == '\n') root[--n] = '\0';
     if (n > 0 && root[n - 1] == '\r') root[--n] = '\0';
-    copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, root);
+    const std::string anchored = anchored_root(root);
+    if (anchored.size() > kRootMax) {
+      comp_logf("%s: the data folder %s is too long once anchored\n", crdir.c_str(), anchored.c_str());
+      wfc_env.dataroot[0] = '\0';
+      result = 1;
+    } else {
+      copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, anchored.c_str());
+    }
   } else {
     wfc_env.dataroot[0] = '\0';
     result = 1;
@@ -90,7 +109,7 @@ void wfc_install_dir(char* buf, size_t size) {
 
 int wfc_root_set(const char* folder) {
   // The root must leave room for "zd%03d\" and a 15-character file name in 128-byte paths.
-  if (!folder || std::strlen(folder) > kRootMax) {
+  if (!folder || std::strlen(folder) > kRootMax || anchored_root(folder).size() > kRootMax) {
     comp_logf("data folder name too long: %.*s...\n", static_cast<int>(kRootMax),
               folder ? folder : "");
     return -1;
@@ -103,10 +122,10 @@ int wfc_root_set(const char* folder) {
     comp_logf("%s cannot be written: %s\n", crdir.c_str(), std::strerror(errno));
     return -1;
   }
-  const std::string mark = std::string(folder) + "\\KOBU.WBD";
+  const std::string mark = anchored_root(folder) + "\\KOBU.WBD";
   if (!plat_file_replace_text(mark, std::string(folder) + "\n" + std::to_string(wfc_env.project) + "\n"))
     comp_logf("%s cannot be written: %s\n", mark.c_str(), std::strerror(errno));
-  copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, folder);
+  copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, anchored_root(folder).c_str());
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -31,9 +32,25 @@ struct open_file {
 wfc_slot_rec g_slot[WFC_SLOTS];
 open_file g_open[WFC_SLOTS];
 
+// The faults since the last wfc_fault_clear.
+struct store_faults {
+  std::string text;       // the latest: "<NAME>.DAT: <cause>"
+  bool write = false;     // a write or a save failed
+  int open_errno = 0;     // errno of the latest failed open, 0 for a refused header
+};
+store_faults g_faults;
+
 bool valid(int n) { return n >= 0 && n < WFC_SLOTS; }
 
 std::string name_of(const wfc_slot_rec& s) { return std::string(s.name, strnlen(s.name, 16)); }
+
+// Remembers a fault of slot n with the cause err (an errno, 0 for a refused header).
+void fault_note(int n, int err, bool write, const std::string& header_fault = "") {
+  const std::string cause = err ? std::strerror(err) : header_fault;
+  g_faults.text = name_of(g_slot[n]) + ".DAT: " + cause;
+  if (write) g_faults.write = true;
+  else g_faults.open_errno = err;
+}
 
 bool file_path(int n, std::string& out) {
   char dir[160];
@@ -81,6 +98,17 @@ int ensure_open(int n) {
 bool close_slot(int n, bool write_header) {
   open_file& o = g_open[n];
   bool ok = true;
+  errno = 0;
+  // The completion bits in CCPM claim the files of a step: every other file written is in
+  // place first, and a file that could not be put in place keeps the old bits.
+  if (n == WF_CCPM && write_header && o.dirty) {
+    for (int k = 0; k < WFC_SLOTS; ++k)
+      if (k != n && g_open[k].f && !close_slot(k, true)) ok = false;
+    if (!ok) {
+      comp_logf("%s: not written, since a file before it could not be written\n", name_of(g_slot[n]).c_str());
+      write_header = false;
+    }
+  }
   if (write_header) {
     wfc_slot_rec h = header_image(n);
     bool same = !o.shadow && std::memcmp(&h, &o.disk, sizeof h) == 0;
@@ -103,7 +131,11 @@ bool close_slot(int n, bool write_header) {
   o = open_file{};
   g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
   if (wfc_env.open_streams > 0) --wfc_env.open_streams;
-  if (!ok) comp_logf("%s %s", name_of(g_slot[n]).c_str(), sj("管理ライトエラー\n"));
+  if (!ok) {
+    const int err = errno ? errno : EIO;
+    fault_note(n, err, true);
+    comp_logf("%s %s (%s)\n", name_of(g_slot[n]).c_str(), sj("管理ライトエラー"), std::strerror(err));
+  }
   return ok;
 }
 
@@ -150,12 +182,21 @@ int wfc_setfile(int n) {
 int wfc_open(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) return 0;
+  g_faults.open_errno = 0;
   if (wfc_env.open_streams >= WFC_MAX_OPEN) wfc_closeall();
   wfc_slot_rec& s = g_slot[n];
   if (!(s.flags & WFC_CATALOGUED)) return 0;
   std::string path;
   if (!file_path(n, path)) {
     comp_logf("%s File Open Error (project %d)\n", name_of(s).c_str(), wfc_env.project);
+    return -1;
+  }
+  // A project folder or work file that is a link could lead anywhere: refused.
+  char dir[160];
+  if ((wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir)) || plat_is_symlink(path)) {
+    comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(), plat_is_symlink(path) ? path.c_str() : dir);
+    fault_note(n, ELOOP, false);
+    errno = ELOOP;
     return -1;
   }
   open_file o;
@@ -170,12 +211,14 @@ int wfc_open(int n) {
       if (len < WFC_HEADER || plat_file_pread(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h)) {
         comp_logf("%s File Header Error: %lld bytes, shorter than the header\n",
                   name_of(s).c_str(), static_cast<long long>(len));
+        fault_note(n, 0, false, "shorter than its header");
         plat_file_close(o.f);
         return -1;
       }
       std::string fault = header_fault(n, h, len);
       if (!fault.empty()) {
         comp_logf("%s File Header Error: %s\n", name_of(s).c_str(), fault.c_str());
+        fault_note(n, 0, false, fault);
         plat_file_close(o.f);
         return -1;
       }
@@ -198,13 +241,17 @@ int wfc_open(int n) {
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
     if (plat_file_replace(path, bytes)) o.f = plat_file_open(path, PLAT_UPDATE);
     if (!o.f) {
+      const int err = errno ? errno : EIO;
+      fault_note(n, err, true);
       s.flags &= static_cast<uint8_t>(~WFC_CATALOGUED);
-      comp_logf("%s File Open Error\n", name_of(s).c_str());
+      comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(err));
       return -1;
     }
     o.disk = h;
   } else {
-    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(errno));
+    const int err = errno;
+    fault_note(n, err, false);
+    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(err));
     return -1;
   }
   g_open[n] = o;
@@ -305,7 +352,8 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   open_file& o = g_open[n];
   // A write over every record from the first on is a whole-file write (a save).
   if (!o.shadow && r == 0 && c > 0 && static_cast<uint32_t>(c) >= s.count && !begin_whole_write(n)) {
-    comp_logf("%s Write Seek Err\n", name.c_str());
+    fault_note(n, errno ? errno : EIO, true);
+    comp_logf("%s Write Seek Err (%s)\n", name.c_str(), g_faults.text.c_str());
     return -1;
   }
   const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
@@ -317,13 +365,17 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   int32_t result = static_cast<int32_t>(total % kPiece);
   o.dirty = o.dirty || total > 0;
   if (total > 0) {
+    errno = 0;
     int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
     done = w > 0 ? w : 0;
     if (done != total) {
+      const int err = errno ? errno : EIO;
+      fault_note(n, err, true);
       if (done < whole * kPiece)
-        comp_logf("%s BYTE_PER write error\n", name.c_str());
+        comp_logf("%s BYTE_PER write error (%s)\n", name.c_str(), std::strerror(err));
       else
-        comp_logf("%s seek=%lld write error\n", name.c_str(), static_cast<long long>(whole * kPiece));
+        comp_logf("%s seek=%lld write error (%s)\n", name.c_str(), static_cast<long long>(whole * kPiece),
+                  std::strerror(err));
       result = -1;
     }
   }
@@ -405,3 +457,19 @@ int wfc_remove(int n) {
 }
 
 wfc_slot_rec* wfc_slot_table() { return g_slot; }
+
+const char* wfc_fault() { return g_faults.text.c_str(); }
+bool wfc_write_failed() { return g_faults.write; }
+int wfc_open_errno() { return g_faults.open_errno; }
+void wfc_fault_clear() { g_faults = store_faults{}; }
+
+int wfc_done_clear(int32_t bits) {
+  ccpm_rec c{};
+  const int32_t count = wfc_rcnt(WF_CCPM);
+  if (count <= 0) return 0;  // no record (or a file the model load refuses): no bit to clear
+  if (wfc_read(WF_CCPM, 0, 1, &c, sizeof c) < 0) return -1;
+  if ((c.done & bits) == 0) return 0;
+  c.done &= ~bits;
+  if (wfc_writ(WF_CCPM, 0, 1, &c) < 0) return -1;
+  return wfc_closeall() == 0 ? 0 : -1;
+}

@@ -14,7 +14,8 @@
 int calc_dialog() {
   calc_dlg_open();
   win_close(0);
-  return 0;
+  // A write that failed ends the program with 1, so that the one who started it knows.
+  return wfc_write_failed() ? 1 : 0;
 }
 
 int calc_main(const char*) {

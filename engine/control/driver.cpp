@@ -91,12 +91,20 @@ bool all_bound(const call_list& calls, int stage, const calc_run& run) {
   return true;
 }
 
-// Runs the calls in order; false when a checked one fails.
+// A write that failed stops the run, with the file and the cause; true when one has.
+bool write_failed() {
+  if (!wfc_write_failed()) return false;
+  comp_logf("write error: %s; the calculation stops\n", wfc_fault());
+  progress_line((std::string(sj("書き込みエラー: ")) + wfc_fault() + "\n").c_str());
+  return true;
+}
+
+// Runs the calls in order; false when a checked one fails or a write of any one failed.
 bool run_calls(const call_list& calls, const calc_run& run) {
   for (const call_row& c : calls) {
     if (!asked(c, run)) continue;
     const int rc = g_routines[c.r](run, c.args);
-    if (c.checked && rc != 0) return false;
+    if (write_failed() || (c.checked && rc != 0)) return false;
   }
   return true;
 }
@@ -126,7 +134,7 @@ bool stage0(const calc_run& run) {
   progress_line(sj("ファイル初期化\n"));
   // The file initialisation deletes the results of every stage: no bit may claim them.
   clear_from(CCPM_LOADS);
-  if (kj_files_init() != 0) return false;
+  if (kj_files_init() != 0 || write_failed()) return false;
   warn_stage_clear(2);
   const call_list prep = {checked(CR_STAGE0_PREP)};
   if (!all_bound(prep, 0, run) || !run_calls(prep, run)) return false;
@@ -266,7 +274,10 @@ void run_tail() {
   for (int32_t i = 0; i < t.storeys; ++i)
     if (t.stor[i].h > 3.5f) warn_set(8, 0.0);
   if (warn_save() != 0) comp_log("KW_WARN Write Error\n");
+  // After a failed write CCPM keeps the bits cleared at the start: its new record is dropped.
+  const bool failed = wfc_write_failed();
   if (calc_state_save() != 0) comp_log("calc_state_save Write Error\n");
+  if (failed || write_failed()) wfc_fclose(WF_CCPM);
   elms_free();
   win_flash_beep();
   axial_sum_log();
@@ -328,6 +339,18 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   if (stor_load(first) != 0 || elms_load() != 0) {
     elms_free();
     return -1;
+  }
+  // The bits of the stages this run redoes are cleared on disk before any file they claim
+  // is touched; they are set again at the end, after every file is in place.
+  wfc_fault_clear();
+  if (first <= 9) {
+    const int32_t from = first == 0 ? CCPM_LOADS : stage_bit(first);
+    clear_from(from);
+    if (wfc_done_clear(CCPM_ALL & ~(from - 1)) != 0) {
+      comp_logf("write error: %s; the calculation does not start\n", wfc_fault());
+      elms_free();
+      return -1;
+    }
   }
   // The overrides are applied when the library that keeps them is part of the build.
   if (g_routines[CR_WL_SQAR_APPLY])

@@ -183,6 +183,10 @@ int stor_load(int16_t first) {
   if (!g_tables.stor) return fail_alloc("kw_stor iimalloc error\n");
   g_tables.storeys = levels;
   if (first < 2) {
+    // The areas that S_S leaves to the engine are computed by stage 0: a run that starts
+    // after it keeps those of the earlier run (KW_STOR), so that it writes them back as they were.
+    if (first > 0 && calc_read(WF_KW_STOR, 0, levels, g_tables.stor) < 0)
+      std::memset(g_tables.stor, 0, static_cast<size_t>(levels) * sizeof(kw_stor_rec));
     // S_S holds the top storey first: its last record is entry 0.
     int32_t n = wfc_rcnt(WF_S_S);
     std::vector<s_s_rec> ss(n > 0 ? static_cast<size_t>(n) : 0);

@@ -146,7 +146,7 @@ int edit_run_end(bool offer_cancel) {
   const int answer = offer_cancel ? mbox_ync(q) : mbox_yesno(q);
   if (answer == 0) {
     const int16_t cur = wfc_env.project;
-    if (project_mirror(kScratch, cur) != 0) {
+    if (wfc_project_restore(kScratch, cur) != 0) {
       comp_logf("project %d: the state at opening could not be restored in full\n", cur);
       mbox_warn(sj("元のデータに戻せないファイルがあります"));
     }

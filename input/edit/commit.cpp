@@ -16,32 +16,10 @@
 
 namespace {
 
-// Work file n with `count` records as its whole file bytes (header first).
-int stage_file(const std::string& stage, int n, const void* records, int32_t count) {
-  const wfc_cat_entry* e = wfc_cat_find(n);
-  if (!e) return -1;
-  wfc_slot_rec h{};
-  std::memcpy(h.name, e->name, std::min(sizeof h.name, std::strlen(e->name)));
-  h.recsize = e->recsize;
-  h.count = static_cast<uint32_t>(count);
-  h.offset = WFC_HEADER;
-  h.capacity = e->capacity;
-  h.flags = WFC_CATALOGUED | WFC_OPEN;
-  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-  if (count > 0)
-    bytes.append(static_cast<const char*>(records),
-                 static_cast<size_t>(count) * static_cast<size_t>(e->recsize));
-  if (!plat_file_replace(stage + "\\" + e->name + ".DAT", bytes)) {
-    comp_logf("%s write error\n", e->name);
-    return -1;
-  }
-  return 0;
-}
-
 template <class T>
 int stage_table(const std::string& stage, int n, const std::vector<T>& rows) {
   if (wfc_cat_find(n) && wfc_cat_find(n)->recsize != static_cast<int32_t>(sizeof(T))) return -1;
-  return stage_file(stage, n, rows.data(), static_cast<int32_t>(rows.size()));
+  return wfc_stage_write(stage, n, rows.data(), static_cast<int32_t>(rows.size()));
 }
 
 int stage_remove(const std::string& stage, int n) {
@@ -53,23 +31,17 @@ int stage_remove(const std::string& stage, int n) {
 }
 
 int fill(const std::string& stage, grid_edit& e) {
-  const model_state& m = e.m;
-  const rcnt_rec& r = m.rcnt;
-  if (stage_file(stage, WF_IDSEG, m.idseg, r.idseg_count) || stage_file(stage, WF_PSEG, m.pseg, r.pseg_count) ||
-      stage_file(stage, WF_WSEG, m.wseg, r.wseg_count) || stage_file(stage, WF_WSEG2, m.wseg2, r.wseg_count) ||
-      stage_file(stage, WF_SSEG, m.sseg, r.sseg_count) || stage_file(stage, WF_ASEG, m.aseg, r.aseg_count) ||
-      stage_file(stage, WF_RCNT, &m.rcnt, 1) || stage_file(stage, WF_CCPM, &m.ccpm, 1))
+  if (model_stage(e.m, stage) != 0) return -1;
+  if (wfc_stage_write(stage, WF_WKIBO, &e.t.kibo, 1) || wfc_stage_write(stage, WF_WEBASE2, &e.t.base2, 1))
     return -1;
-  if (stage_file(stage, WF_WKIBO, &e.t.kibo, 1) || stage_file(stage, WF_WEBASE2, &e.t.base2, 1))
-    return -1;
-  if (e.write_webase && stage_file(stage, WF_WEBASE, &e.t.base2.head, 1)) return -1;
+  if (e.write_webase && wfc_stage_write(stage, WF_WEBASE, &e.t.base2.head, 1)) return -1;
   if (stage_table(stage, WF_WKAI, e.t.kai) || stage_table(stage, WF_WSPX, e.t.spx) ||
       stage_table(stage, WF_WSPY, e.t.spy))
     return -1;
   if (!e.roof.empty()) {
     std::string records;
     const int32_t count = yaned_pack(e.roof.data(), records);
-    if (count < 0 || stage_file(stage, WF_YANED, records.data(), count)) return -1;
+    if (count < 0 || wfc_stage_write(stage, WF_YANED, records.data(), count)) return -1;
   }
   if (e.write_sqar && stage_table(stage, WF_WL_SQAR, e.sqar)) return -1;
   if (e.drop_stor && stage_remove(stage, WF_KW_STOR)) return -1;

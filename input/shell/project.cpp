@@ -165,6 +165,8 @@ int16_t create_model(const char* name, int above, int basement, int penthouse, i
 
 int16_t project_load() {
   g_model.ccpm = ccpm_rec{};
+  // Opened by this program, the project has no other writer: what a killed run left goes.
+  wfc_project_sweep();
   // A header that cannot be opened is not a new project: model_load refuses it.
   int16_t r;
   if (wfc_open(WF_WKIBO) == 0 && wfc_rcnt(WF_WKIBO) == 0)
@@ -178,7 +180,7 @@ int16_t project_load() {
 }
 
 int model_save() {
-  const int r = model_write(g_model);
+  const int r = model_save_whole(g_model);
   if (r != 0) return r < 0 ? -1 : 0;
   wfc_bukno(wfc_env.project);
   return 0;

@@ -1,7 +1,11 @@
 // The floor split and the load of its pieces: through kobuplan's own passes on buildings of
 // the test builder, and the load of one piece against the beam formulas by hand.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -469,6 +473,97 @@ TEST(PlanPointFormula, TheMidSpanMomentOfAPointLoad) {
     EXPECT_DOUBLE_EQ(r.m_start, -10 * a * b * b / 16) << a;
     EXPECT_DOUBLE_EQ(r.defl_num, 10 * m * (3 * 16 - 4 * m * m) / 48) << a;
   }
+}
+
+// The project folder's files (name -> bytes).
+std::map<std::string, std::string> folder_files(const std::string& host) {
+  std::map<std::string, std::string> m;
+  for (const std::string& n : plat_host_list(host)) {
+    std::string c;
+    plat_file_read_all_host(host + "/" + n, c);
+    m[n] = c;
+  }
+  return m;
+}
+void folder_put(const std::string& host, const std::map<std::string, std::string>& files) {
+  plat_host_remove_tree(host);
+  plat_host_mkdirs(host);
+  for (const auto& [n, c] : files) plat_file_replace_host(host + "/" + n, c);
+}
+int32_t done_bits(const std::map<std::string, std::string>& files) {
+  const auto it = files.find("CCPM.DAT");
+  ccpm_rec c{};
+  if (it == files.end() || it->second.size() < 40 + sizeof c) return 0;
+  std::memcpy(&c, it->second.data() + 40, sizeof c);
+  return c.done;
+}
+
+// The generation ended at each of its writes in turn (half of the write's bytes written):
+// a completion bit on disk means every file its step writes is whole; and a run that meets
+// a full disk stops, names the file and the cause and leaves the bits clear.
+TEST_F(FloorSplit, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
+  make_with_floor(walled({3640, 2730}, {2730}));
+  wfc_closeall();
+  plat_file_set_sync(false);
+  const std::string host = root.host("C:\\DATA\\zd001");
+  const auto before = folder_files(host);
+  plat_fault_clear();
+  generate();
+  const int64_t writes = plat_fault_counters().writes, bytes = plat_fault_counters().bytes_written;
+  wfc_closeall();
+  const auto after = folder_files(host);
+  ASSERT_EQ(done_bits(after) & (CCPM_WALLS | CCPM_FLOORS), CCPM_WALLS | CCPM_FLOORS) << runlog();
+  ASSERT_GT(writes, 10);
+  // Every write up to 60 of them, else 60 spread over the run with the last few.
+  const int64_t stride = std::max<int64_t>(1, writes / 60);
+  int cut = 0, with_bits = 0;
+  for (int64_t at = 1; at <= writes; at = (at + stride > writes - 3 && at < writes - 3) ? writes - 3 : at + stride) {
+    folder_put(host, before);
+    wfc_project_set(1);
+    pid_t pid = fork();
+    if (pid == 0) {
+      plat_fault f;
+      f.kind = PLAT_FAULT_EXIT;
+      f.at = at;
+      plat_fault_set(f);
+      plan_reset();
+      plan_run();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    cut += WIFEXITED(status) && WEXITSTATUS(status) == 86;
+    const auto now = folder_files(host);
+    const int32_t bits = done_bits(now);
+    SCOPED_TRACE("ended at write " + std::to_string(at));
+    if (bits & CCPM_FLOORS) {
+      ++with_bits;
+      for (const auto& [n, c] : after) {
+        if (n == "CCPM.DAT" || plat_file_is_temp(n)) continue;
+        EXPECT_TRUE(now.count(n) && now.at(n) == c) << n;
+      }
+    }
+    if (bits & CCPM_WALLS) {
+      EXPECT_TRUE(now.count("KICNT.DAT") && now.at("KICNT.DAT") == after.at("KICNT.DAT"));
+    }
+  }
+  EXPECT_GT(cut, 0);
+  RecordProperty("ended_with_bits", with_bits);
+
+  // A full disk in the middle of the run.
+  folder_put(host, before);
+  wfc_project_set(1);
+  plan_reset();
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = bytes / 2;
+  plat_fault_set(f);
+  EXPECT_EQ(plan_run(), 1);
+  plat_fault_clear();
+  plat_file_set_sync(true);
+  // The run log lies on the full disk too: the fault the run stopped at says why.
+  EXPECT_NE(std::string(wfc_fault()).find(".DAT: No space left on device"), std::string::npos) << wfc_fault();
+  EXPECT_EQ(done_bits(folder_files(host)) & (CCPM_WALLS | CCPM_FLOORS), 0);
 }
 
 TEST_F(PieceLoad, ASeventeenthFloorEntryEvictsTheLeastUsedCacheSlot) {

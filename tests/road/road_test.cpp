@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,11 +227,117 @@ class Road : public ::testing::Test {
     wfc_closeall();
   }
 
+  // The installed program `name` replaced by a shell script (its text after "#!/bin/sh");
+  // the real program stays beside it as <name>.real.
+  void wrap_program(const char* name, const std::string& script) {
+    const std::string inst = root.host() + "/c/KOBU/";
+    ASSERT_EQ(std::rename((inst + name).c_str(), (inst + name + ".real").c_str()), 0);
+    kobu_test::TempRoot::write_file(inst + name, "#!/bin/sh\n" + script);
+    ASSERT_EQ(chmod((inst + name).c_str(), 0755), 0);
+  }
+  void install() {
+    const std::string inst = root.host() + "/c/KOBU";
+    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+  }
+  // The main job on sample 1 on the installation as it stands; its exit code, its output in job.
+  int run_job() {
+    const std::string inst = root.host() + "/c/KOBU";
+    const std::string out = root.host() + "/job.txt";
+    const int rc = spawn({inst + "/kobujob", inst + "/samples/sample1.txt"},
+                         {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"}, out);
+    job = kobu_test::TempRoot::read_file(out);
+    return rc;
+  }
+  std::string last_line() const {
+    std::string t = job;
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    return t.substr(t.rfind('\n') + 1);
+  }
+
   kobu_test::TempRoot root;
   std::string job, plan_log, work_log;
 };
 
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
+
+// The engine run again on the unchanged project, from the stages its dialog proposes, writes
+// every file as the first run wrote it.
+TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample2));
+  char dir[160];
+  ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+  const std::string host = root.host(dir);
+  auto files = [&] {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(host))
+      if (e.path().extension() == ".DAT") m[e.path().filename()] = kobu_test::TempRoot::read_file(e.path());
+    return m;
+  };
+  const auto first = files();
+  const std::string inst = root.host() + "/c/KOBU";
+  kobu_test::TempRoot::write_file(root.host() + "/engine.txt", "dlg_press COMPUTATION 1\nanswer ok\n");
+  ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
+                                         "KOBU_SCRIPT=" + root.host() + "/engine.txt"},
+                  root.host() + "/rerun.txt"),
+            0)
+      << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  const auto second = files();
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
+  const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
+  ASSERT_EQ(stor.size(), 3u);
+  EXPECT_NEAR(stor[1].si, 46.3736, 1e-3);
+}
+
+// A program the calculation starts that is killed, an equilibrium that does not hold, and a
+// disk that fills during the model generation: the main job exits with 1 and says why on
+// its last line.
+TEST_F(Road, FailuresOfTheCalculationEndTheJobWithTheReason) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  ASSERT_NO_FATAL_FAILURE(wrap_program("kobuplan", "kill -KILL $$\n"));
+  EXPECT_EQ(run_job(), 1) << job;
+  EXPECT_NE(last_line().find("the road failed"), std::string::npos) << job;
+  EXPECT_NE(last_line().find("signal 9"), std::string::npos) << job;
+}
+
+TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  // After the engine, every column's axial force is made wrong.
+  const std::string kjc = root.host() + "/c/KOBUDATA/zd001/KW_KJC.DAT";
+  ASSERT_NO_FATAL_FAILURE(wrap_program(
+      "kobuwork", "env -u KOBU_PARENT \"$0.real\" \"$@\"; rc=$?\nf=" + kjc +
+                      "\nn=$(( ($(stat -c %s $f) - 40) / " + std::to_string(sizeof(kw_kjc_rec)) +
+                      " ))\ni=0\nwhile [ $i -lt $n ]; do printf zzzz | dd of=$f bs=1 seek=$((40 + i * " +
+                      std::to_string(sizeof(kw_kjc_rec)) + " + " + std::to_string(offsetof(kw_kjc_rec, N_T)) +
+                      ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nexit $rc\n"));
+  EXPECT_EQ(run_job(), 1) << job;
+  EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
+}
+
+// A small file system for the data folder (root only): the model generation meets a full
+// disk, stops with the file and the cause, leaves its bits clear, and the job fails.
+TEST_F(Road, AFullDiskDuringTheModelGenerationEndsTheJobWithTheReason) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  const std::string data = root.host() + "/c/KOBUDATA";
+  fs::create_directories(data);
+  if (geteuid() != 0 || spawn({"/bin/mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs", data}, {}, root.host() + "/mount.txt") != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  struct unmount {
+    std::string at;
+    ~unmount() { spawn({"/bin/umount", at}, {}, "/dev/null"); }
+  } guard{data};
+  // The disk fills as the model generation starts.
+  ASSERT_NO_FATAL_FAILURE(wrap_program(
+      "kobuplan", "cat /dev/zero > " + data + "/fill 2>/dev/null\nexec \"$0.real\" \"$@\"\n"));
+  EXPECT_EQ(run_job(), 1) << job;
+  EXPECT_NE(last_line().find("No space left on device"), std::string::npos) << job;
+  ASSERT_EQ(wfc_ini_read(), 0);
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+  EXPECT_TRUE(ccpm.empty() || (ccpm[0].done & (CCPM_WALLS | CCPM_FLOORS)) == 0);
+  wfc_closeall();
+}
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST_F(AfTest, PositionRulesOfReadAndWrite) {
   EXPECT_EQ(disk.substr(32 + 104, 104), std::string(104, '\x22'));
 }
 
+// A header claiming the largest count: appends are refused, the count stays as it was.
+TEST_F(AfTest, CountAtTheInt32LimitRefusesAppends) {
+  write("Q5CONC.DAT", be_header(INT32_MAX, 1));
+  auto r = rec_of(kConc, 0x33);
+  EXPECT_EQ(af_rcnt(kConc), INT32_MAX);
+  EXPECT_LT(af_writ(kConc, INT32_MAX, r.data()), 0);
+  EXPECT_LT(af_writ(kConc, -5, r.data()), 0);
+  EXPECT_EQ(af_writn(kConc, -5, r.data(), 1), -2);
+  EXPECT_EQ(af_writn(kConc, INT32_MAX - 1, r.data(), 2), -2);
+  EXPECT_EQ(af_rcnt(kConc), INT32_MAX);
+}
+
 TEST_F(AfTest, NRecordWritesRaiseTheCount) {
   std::vector<unsigned char> recs(6 * 52, 0);
   EXPECT_EQ(af_writn(kRoom, 0, recs.data(), 6), 6);

@@ -286,4 +286,102 @@ TEST_P(Faults, KilledAtRandomMomentsLeavesNoTornFolder) {
   RecordProperty("killed_as_after", ended_after);
 }
 
+// Every other file-system call of the seam (rename, link, sync, mkdir, unlink, rmdir, the
+// folder swap) failing in turn, at up to kPlaces places per kind: the folder is as before, or
+// as after when the operation says it failed part-way after its one step (a delete whose
+// files would not all go) or the failure came after it (a sync of the folder).
+TEST_P(Faults, EachFileSystemCallFailingInTurnLeavesTheFolderWhole) {
+  const Op& op = ops()[GetParam()];
+  fresh();
+  const Snapshot before = snap(op.target, true);
+  plat_fault_clear();
+  ASSERT_EQ(op.run(), 0) << runlog();
+  const plat_fault_counts clean = plat_fault_counters();
+  const Snapshot after = snap(op.target, true);
+  int64_t fired = 0, reported = 0;
+  for (int c = 0; c < PLAT_CALLS; ++c) {
+    const int64_t span = clean.calls[c];
+    const int64_t step = std::max<int64_t>(1, span / kPlaces);
+    for (int64_t at = 1; at <= span; at += step) {
+      fresh();
+      plat_fault f;
+      f.kind = PLAT_FAULT_CALL;
+      f.call = static_cast<plat_fs_call>(c);
+      f.at = at;
+      plat_fault_set(f);
+      const int rc = op.run();
+      const bool struck = plat_fault_counters().fired;
+      plat_fault_clear();
+      wfc_closeall();
+      if (!struck) continue;
+      ++fired;
+      reported += rc != 0;
+      SCOPED_TRACE("call kind " + std::to_string(c) + " at " + std::to_string(at));
+      const Snapshot now = snap(op.target, true);
+      EXPECT_TRUE(now == before || now == after);
+      if (rc == 0) {
+        EXPECT_TRUE(now == after);
+      }
+      if (now == before) {
+        EXPECT_TRUE(no_stage_beside(op.target));
+      }
+    }
+  }
+  // Every operation makes such calls, and some of their failures stop it.
+  EXPECT_GT(fired, 0);
+  EXPECT_GT(reported, 0);
+}
+
+// Run op in a child process that ends at the fault f. The exit status.
+int run_ended(const Op& op, const plat_fault& f) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    plat_fault_set(f);
+    _exit(op.run() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// The process ended inside the operation: at each of its writes in turn (half the bytes
+// written), and at each of its other file-system calls (before the call). The folder is as
+// before or as after, never a mixture.
+TEST_P(Faults, EndedAtEachWriteAndCallLeavesTheFolderAsBeforeOrAfter) {
+  const Op& op = ops()[GetParam()];
+  fresh();
+  const Snapshot before = snap(op.target, true);
+  plat_fault_clear();
+  ASSERT_EQ(op.run(), 0) << runlog();
+  const plat_fault_counts clean = plat_fault_counters();
+  const Snapshot after = snap(op.target, true);
+  int ended = 0;
+  auto cut = [&](const plat_fault& f, const std::string& where) {
+    fresh();
+    const int status = run_ended(op, f);
+    const bool cut_off = WIFEXITED(status) && WEXITSTATUS(status) == f.exit_code;
+    ended += cut_off;
+    const Snapshot now = snap(op.target, true);
+    EXPECT_TRUE(now == before || now == after) << "torn when ended at " << where;
+  };
+  for (int64_t at = 1; at <= clean.writes; at = next_write(at, clean.writes)) {
+    plat_fault f;
+    f.kind = PLAT_FAULT_EXIT;
+    f.at = at;
+    cut(f, "write " + std::to_string(at));
+  }
+  for (int c = 0; c < PLAT_CALLS; ++c) {
+    const int64_t step = std::max<int64_t>(1, clean.calls[c] / kPlaces);
+    for (int64_t at = 1; at <= clean.calls[c]; at += step) {
+      plat_fault f;
+      f.kind = PLAT_FAULT_CALL_EXIT;
+      f.call = static_cast<plat_fs_call>(c);
+      f.at = at;
+      cut(f, "call kind " + std::to_string(c) + " " + std::to_string(at));
+    }
+  }
+  EXPECT_GT(ended, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, Faults, ::testing::Range<size_t>(0, 8), op_name);

@@ -111,6 +111,39 @@ TEST_F(Install, SettingsWithDotDotStayInsideTheRoot) {
   EXPECT_FALSE(std::filesystem::exists(root.host() + "/c/outside"));
 }
 
+// A data root without a drive letter is anchored in the installation folder (relative) or on
+// the drive (leading backslash): its ".." resolve on the drive and never leave it, however
+// the process's current folder lies.
+TEST_F(Install, RelativeDataRootsStayOnTheDrive) {
+  const std::string r = root.host() + "/r1/r2";
+  std::filesystem::create_directories(r + "/cwd/a/b/c/d");
+  for (const char* d : {"/c/outside_rel", "/c/KOBU/data", "/c/top", "/c/set_rel"})
+    std::filesystem::create_directories(r + d);
+  plat_set_root(r);
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(r + "/cwd/a/b/c/d");
+  put("C:\\WINDOWS\\KOBU_3.INI", "C:\\KOBU\r\n");
+  struct { const char* crdir; const char* lands; } cases[] = {
+      {"..\\..\\..\\..\\outside_rel\\", "/c/outside_rel/zd001"},
+      {"data\\", "/c/KOBU/data/zd001"},
+      {"\\..\\top\\", "/c/top/zd001"},
+  };
+  for (const auto& c : cases) {
+    put("C:\\KOBU\\CRDIR.DAT", std::string(c.crdir) + "\r\n");
+    ASSERT_EQ(wfc_ini_read(), 0) << c.crdir;
+    ASSERT_EQ(wfc_project_make(1, 1), 0) << c.crdir;
+    EXPECT_TRUE(std::filesystem::exists(r + c.lands + "/WKIBO.DAT")) << c.crdir;
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(std::filesystem::exists(r + "/cwd/outside_rel"));
+  EXPECT_FALSE(std::filesystem::exists(root.host() + "/outside_rel"));
+  EXPECT_FALSE(std::filesystem::exists(r + "/outside_rel"));
+  // Set through the settings, a relative root is anchored the same way.
+  ASSERT_EQ(wfc_root_set("..\\..\\..\\set_rel\\"), 0);
+  EXPECT_EQ(std::string(wfc_dataroot()), "C:\\KOBU\\..\\..\\..\\set_rel\\");
+  EXPECT_TRUE(std::filesystem::exists(r + "/c/set_rel/KOBU.WBD"));
+}
+
 // The first character of line 1 is the drive as it stands; a drive that is not a letter
 // names no file, so nothing lands beside the current directory.
 TEST_F(Install, ADigitDriveIsTakenAsItStands) {

@@ -1,13 +1,17 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "common/recfile/records/model.h"
+#include "platform/plat_file.h"
 #include "tests/common/recfile/fixture.h"
 
 namespace {
@@ -255,4 +259,113 @@ TEST_F(Install, AProcessEndedBeforeClosingLeavesFilesThatOpen) {
       EXPECT_EQ(file(kWkibo), before);
     }
   }
+}
+
+// The completion bits in CCPM are put in place after every other file written, whatever the
+// slot order, and not at all when one of those files cannot be put in place.
+TEST_F(Install, CompletionBitsArePutInPlaceLastAndOnlyAfterTheOthers) {
+  const char* kCcpm = "C:\\DATA\\zd001\\CCPM.DAT";
+  ccpm_rec c{};
+  c.done = CCPM_WALLS | CCPM_FLOORS;
+  std::vector<char> elm(static_cast<size_t>(wfc_cat_find(51)->recsize) * 2, 'e');
+  // CCPM (slot 7) is written first, a file of a higher slot (SLIST, 51) after it.
+  ASSERT_GE(wfc_writ(WF_CCPM, 0, 1, &c), 0);
+  ASSERT_GE(wfc_writ(51, 0, 2, elm.data()), 0);
+  // The process ends inside the close, at the second file it puts in place: that must be
+  // CCPM, whose record then is not on disk.
+  pid_t pid = fork();
+  if (pid == 0) {
+    plat_fault f;
+    f.kind = PLAT_FAULT_CALL_EXIT;
+    f.call = PLAT_CALL_RENAME;
+    f.at = 2;
+    plat_fault_set(f);
+    wfc_closeall();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 86);
+  EXPECT_EQ(file(kCcpm).size(), 40u) << "CCPM went first";
+  // A failed commit of the other file keeps CCPM's new record out.
+  plat_fault f;
+  f.kind = PLAT_FAULT_CALL;
+  f.call = PLAT_CALL_RENAME;
+  f.at = 1;
+  plat_fault_set(f);
+  EXPECT_NE(wfc_closeall(), 0);
+  plat_fault_clear();
+  EXPECT_TRUE(wfc_write_failed());
+  EXPECT_EQ(file(kCcpm).size(), 40u);
+  wfc_fault_clear();
+  // Without a fault both are put in place.
+  ASSERT_GE(wfc_writ(WF_CCPM, 0, 1, &c), 0);
+  ASSERT_GE(wfc_writ(51, 0, 2, elm.data()), 0);
+  EXPECT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, CCPM_WALLS | CCPM_FLOORS);
+  // Clearing bits puts CCPM in place at once; other bits stay.
+  ASSERT_EQ(wfc_done_clear(CCPM_FLOORS), 0);
+  EXPECT_FALSE(wfc_slot_table()[WF_CCPM].flags & WFC_OPEN);
+  ccpm_rec disk{};
+  std::memcpy(&disk, file(kCcpm).data() + 40, sizeof disk);
+  EXPECT_EQ(disk.done, CCPM_WALLS);
+}
+
+// A write that fails names its file and the cause; so does an open the system refuses.
+TEST_F(Install, FaultsNameTheFileAndTheCause) {
+  std::vector<char> rec(76, 'a');
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = 0;
+  plat_fault_set(f);
+  EXPECT_LT(wfc_writ(6, 0, 1, rec.data()), 0);
+  plat_fault_clear();
+  EXPECT_TRUE(wfc_write_failed());
+  EXPECT_EQ(std::string(wfc_fault()), "WKIBO.DAT: No space left on device");
+  wfc_closeall();
+  wfc_fault_clear();
+  EXPECT_FALSE(wfc_write_failed());
+  EXPECT_EQ(std::string(wfc_fault()), "");
+  // A work file the system will not open for writing (a read-only folder or file).
+  put("C:\\DATA\\zd001\\SLIST.DAT", header("SLIST", wfc_cat_find(51)->recsize, 0));
+  f = plat_fault{};
+  f.kind = PLAT_FAULT_OPEN;
+  f.at = 1;
+  plat_fault_set(f);
+  EXPECT_NE(wfc_open(51), 0);
+  plat_fault_clear();
+  EXPECT_EQ(wfc_open_errno(), EACCES);
+  EXPECT_EQ(std::string(wfc_fault()), "SLIST.DAT: Permission denied");
+}
+
+// A project folder or work file that is a symbolic link is refused, and nothing is written
+// where it points.
+TEST_F(Install, LinkedProjectFoldersAndWorkFilesAreRefused) {
+  namespace fs = std::filesystem;
+  const std::string outside = root.host() + "/outside";
+  fs::create_directories(outside);
+  fs::create_symlink(outside + "/target.DAT", root.host("C:\\DATA\\zd001\\WKIBO.DAT"));
+  EXPECT_NE(wfc_open(6), 0);
+  EXPECT_EQ(wfc_open_errno(), ELOOP);
+  std::vector<char> rec(76, 'a');
+  EXPECT_LT(wfc_writ(6, 0, 1, rec.data()), 0);
+  wfc_closeall();
+  fs::create_symlink(outside, root.host("C:\\DATA\\zd002"));
+  ASSERT_EQ(wfc_project_set(2), 0);
+  EXPECT_LT(wfc_writ(6, 0, 1, rec.data()), 0);
+  EXPECT_EQ(wfc_rcnt(51), 0);
+  wfc_closeall();
+  EXPECT_TRUE(fs::is_empty(outside)) << "written through a link";
+}
+
+// Temporaries of whole-file writes that a killed run left behind go when the project opens;
+// other files stay.
+TEST_F(Install, SweepRemovesOnlyTheTemporariesOfWholeFileWrites) {
+  put("C:\\DATA\\zd001\\.WKIBO.DAT.kobutmp-Ab12Cd", "torn");
+  put("C:\\DATA\\zd001\\.notes.txt", "mine");
+  put("C:\\DATA\\zd001\\kobutmp-like.DAT", "mine too");
+  EXPECT_EQ(wfc_project_sweep(), 1);
+  EXPECT_FALSE(plat_exists("C:\\DATA\\zd001\\.WKIBO.DAT.kobutmp-Ab12Cd"));
+  EXPECT_TRUE(plat_exists("C:\\DATA\\zd001\\.notes.txt"));
+  EXPECT_TRUE(plat_exists("C:\\DATA\\zd001\\kobutmp-like.DAT"));
 }

@@ -97,6 +97,31 @@ TEST_F(Tables, ARunFromStageTwoKeepsTheStoredAreas) {
   EXPECT_FLOAT_EQ(calc_tables().stor[0].si, 0.0f);
 }
 
+// A run from stage 1 does not compute the areas that S_S leaves to stage 0: it keeps those
+// stage 0 stored, and takes the designer's from S_S.
+TEST_F(Tables, ARunFromStageOneKeepsTheAreasStageZeroComputed) {
+  Building b = grouped();
+  load(b);
+  std::vector<kw_stor_rec> kept(3);
+  kept[2].si = 72.873f;
+  kept[2].csi = 2.898f;
+  kept[2].sif = 1;
+  kept[1].si = 5.0f;  // S_S gives this one
+  Building::put(WF_KW_STOR, kept);
+  Building::put(WF_S_S, std::vector<s_s_rec>{areas(0, 0, 1), areas(20, 2, 0), areas(10, 1, 0)});
+  ASSERT_EQ(stor_load(1), 0);
+  const kw_stor_rec* t = calc_tables().stor;
+  EXPECT_FLOAT_EQ(t[2].si, 72.873f);
+  EXPECT_FLOAT_EQ(t[2].csi, 2.898f);
+  EXPECT_EQ(t[2].sif, 1);
+  EXPECT_FLOAT_EQ(t[1].si, 20.0f);
+  EXPECT_EQ(t[1].sif, 0);
+  // Stage 0 computes them afresh.
+  elms_free();
+  ASSERT_EQ(stor_load(0), 0);
+  EXPECT_FLOAT_EQ(calc_tables().stor[2].si, 0.0f);
+}
+
 TEST_F(Tables, MissingOrShortStoreyListsAreRefused) {
   Building b = grouped();
   load(b);

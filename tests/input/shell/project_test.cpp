@@ -1,9 +1,13 @@
 // Opening a project: creation from dialog 120, load and save byte for byte, and the refusal
 // of damaged or inconsistent model files with the project left as it was.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 
 #include "common/window/win_dialogs.h"
+#include "platform/plat_file.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
 
@@ -109,6 +113,81 @@ TEST_F(Project, SaveThenLoadIsByteExact) {
   model_free();
   wfc_closeall();
   EXPECT_EQ(folder(), saved);
+}
+
+// A save ended at each of its writes and file-system calls in turn (the process ends there)
+// leaves the old model or the new one, never a mixture of their files.
+TEST_F(Project, ASaveEndedAnywhereLeavesTheOldModelOrTheNew) {
+  ASSERT_EQ(project_create("ONE", 1, 0, 0, 1, 1), LOAD_OK);
+  ASSERT_EQ(model_save(), 0);
+  wfc_closeall();
+  const auto old_files = folder();
+  g_model.pseg[3].x = 910;
+  g_model.at(2, 1, 0).flags = EDGE_WALL;
+  g_model.ccpm.kind_changed[5] = 1;
+  plat_file_set_sync(false);
+  plat_fault_clear();
+  ASSERT_EQ(model_save(), 0);
+  wfc_closeall();
+  const plat_fault_counts clean = plat_fault_counters();
+  const auto new_files = folder();
+  ASSERT_NE(old_files, new_files);
+  auto put_back = [&] {
+    for (const auto& [n, c] : old_files) put("C:\\DATA\\zd001\\" + n, c);
+  };
+  auto cut = [&](const plat_fault& f) {
+    put_back();
+    pid_t pid = fork();
+    if (pid == 0) {
+      plat_fault_set(f);
+      model_save();
+      wfc_closeall();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto now = folder();
+    return std::make_pair(WIFEXITED(status) && WEXITSTATUS(status) == 86, now == old_files || now == new_files);
+  };
+  int ended = 0;
+  for (int64_t at = 1; at <= clean.writes; ++at) {
+    plat_fault f;
+    f.kind = PLAT_FAULT_EXIT;
+    f.at = at;
+    const auto [struck, whole] = cut(f);
+    ended += struck;
+    EXPECT_TRUE(whole) << "ended at write " << at;
+  }
+  for (int c = 0; c < PLAT_CALLS; ++c)
+    for (int64_t at = 1; at <= clean.calls[c]; ++at) {
+      plat_fault f;
+      f.kind = PLAT_FAULT_CALL_EXIT;
+      f.call = static_cast<plat_fs_call>(c);
+      f.at = at;
+      const auto [struck, whole] = cut(f);
+      ended += struck;
+      EXPECT_TRUE(whole) << "ended at call kind " << c << " " << at;
+    }
+  plat_file_set_sync(true);
+  EXPECT_GE(ended, clean.writes);
+}
+
+// A model file the system will not open (a read-only project) is refused with that cause,
+// not as a damaged header.
+TEST_F(Project, AModelFileThatCannotBeOpenedIsRefusedWithTheCause) {
+  ASSERT_EQ(project_create("ONE", 1, 0, 0, 1, 1), LOAD_OK);
+  ASSERT_EQ(model_save(), 0);
+  model_free();
+  wfc_closeall();
+  plat_fault f;
+  f.kind = PLAT_FAULT_OPEN;
+  f.at = 1;
+  plat_fault_set(f);
+  model_state m{};
+  wkibo_rec k{};
+  EXPECT_EQ(model_load(m, k, nullptr), "WKIBO: the file cannot be opened: Permission denied");
+  plat_fault_clear();
+  model_release(m);
 }
 
 TEST_F(Project, SavingCutsAFileThatHeldMoreRecordsThanItsArray) {
