@@ -16,6 +16,8 @@ elm_rec* ELMS(int x, int y, int z);
 // MEMBER_LABEL_SIZE bytes.
 constexpr size_t MEMBER_LABEL_SIZE = 16;
 int member_label(int x, int y, int z, int sub, char* text);
+// The wall list entry (W_SEG slot 0) of edge (x, y, z), 0-based; -1 none.
+int wall_entry(int x, int y, int z);
 // Point (mm) at offset (dx, dy) from node (x, y, z) along its grid line.
 int grid_offset_point(int x, int y, int z, const int16_t offset[2], int32_t point[3]);
 // Next arbitrary point load (last record first, records without the byte at 10 skipped):

@@ -24,13 +24,16 @@ double line_at(double x1, double y1, double x2, double y2, double x) {
   return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
 }
 
-// The member's wall list entry (W_SEG slot 0) of edge (x, y, z), 0-based, -1 none.
+}  // namespace
+
 int wall_entry(int x, int y, int z) {
   const idseg_rec* c = calc_cell(x, y, z);
   const calc_model_state& m = calc_model();
   if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return -1;
   return m.wseg[c->index].slot[WS_WALL] - 1;
 }
+
+namespace {
 
 // Case values of a wall part carried with bending.
 struct bend {

@@ -20,4 +20,5 @@ void lateral_bind() {
   calc_routine_bind(CR_PS_TATE_CALC, [](const calc_run&, const calc_args&) {
     return ps_tate_calc();
   });
+  wallframe_bind();
 }

@@ -3,3 +3,5 @@
 #pragma once
 
 void lateral_bind();
+// The wall-frame builder's routines (wallframe_bind is called by lateral_bind).
+void wallframe_bind();

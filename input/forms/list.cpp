@@ -19,7 +19,7 @@ forms_context g_forms;
 
 namespace {
 
-constexpr int WF_WK_KANA = 116, WF_WK_SEINO = 115;
+constexpr int WF_WK_KANA = 116;
 constexpr int kMaxCapacity = 10000;
 
 char* row_name(int i) { return g_list.names.data() + static_cast<size_t>(i) * 9; }

@@ -1,14 +1,17 @@
 // Record layouts of the lateral-force results that the output viewer reads: the storey shear
-// coefficients KW_JIST, the wall-quantity check per storey KW_2IAW, the elements of the wall
-// frame model WT_ELM and their joints WTJT. Only the fields that readers use are named; the
-// other bytes belong to the writing stages and are carried unchanged (res_ members).
+// coefficients KW_JIST, the wall-quantity check per storey KW_2IAW; the elements of the wall
+// frame model WT_ELM and their joints WTJT are in wallframe.h. Only the fields that readers
+// use are named; the other bytes belong to the writing stages and are carried unchanged
+// (res_ members).
 //
 // All numbers are little-endian.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-enum { WF_KW_JIST = 129, WF_KW_2IAW = 131, WF_WT_ELM = 139, WF_WTJT = 143 };
+#include "common/recfile/records/wallframe.h"
+
+enum { WF_KW_JIST = 129, WF_KW_2IAW = 131 };
 
 #pragma pack(push, 1)
 
@@ -48,41 +51,5 @@ struct kw_2iaw_rec {
 static_assert(sizeof(kw_2iaw_rec) == 64);
 static_assert(offsetof(kw_2iaw_rec, storey) == 12 && offsetof(kw_2iaw_rec, required) == 20 &&
               offsetof(kw_2iaw_rec, wall_total) == 40 && offsetof(kw_2iaw_rec, quantity) == 56);
-
-// ---- WT_ELM (139): one record per element of the wall frame model -------------------------
-struct wt_elm_rec {
-  uint8_t dir;            // 0 X, other Y
-  uint8_t line;           // grid line
-  uint8_t storey;
-  uint8_t res_3[66];
-  uint8_t kind;           // 0 wall pier, 1 beam
-  uint8_t res_70[34];
-  int32_t force_rec;      // record of the force files
-  uint8_t res_108[4];
-  int32_t check_rec;      // section-check record (KW_CDAW for piers, KW_GDAW for beams)
-  int16_t joint_first;    // first WTJT record of the member
-  int16_t joints;         // its joint count (at most WT_JOINTS)
-  uint8_t res_120[12];
-  int32_t capacity_rec;   // CKW_PCW for piers, CKW_PCG for beams
-  uint8_t res_136[9];
-  uint8_t member;         // member number
-  uint8_t res_146[14];
-  int32_t cd2x4_rec;      // record of the element's check in KW_CD2X4
-  uint8_t res_164[84];
-};
-constexpr int WT_JOINTS = 128;
-static_assert(sizeof(wt_elm_rec) == 248);
-static_assert(offsetof(wt_elm_rec, kind) == 69 && offsetof(wt_elm_rec, force_rec) == 104 &&
-              offsetof(wt_elm_rec, check_rec) == 112 && offsetof(wt_elm_rec, joint_first) == 116 &&
-              offsetof(wt_elm_rec, joints) == 118 && offsetof(wt_elm_rec, capacity_rec) == 132 &&
-              offsetof(wt_elm_rec, member) == 145 && offsetof(wt_elm_rec, cd2x4_rec) == 160);
-
-// ---- WTJT (143): joints of the wall frame members ----------------------------------------
-struct wtjt_rec {
-  int16_t x, y;           // lattice cell of the joint
-  int16_t level;
-  uint8_t res_6[18];
-};
-static_assert(sizeof(wtjt_rec) == 24);
 
 #pragma pack(pop)

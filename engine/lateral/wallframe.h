@@ -1,0 +1,165 @@
+// The wall-frame model of a building for one analysis case: every frame line (a grid line
+// seen in elevation) is cut into wall atoms (wall piers, wall beams, girders, foundation
+// beams), merged into continuous members, numbered and written to the element tables
+// WT_CTL, WTJT and WT_ELM, with the two-by-four pier properties and the section records.
+// Also the searches that later stages run on a frame line's WT_ELM records.
+#pragma once
+#include <cstddef>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "engine/control/calc_model.h"
+
+#include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/storey.h"
+#include "common/recfile/records/wallframe.h"
+
+// Limits of one frame line.
+enum { WF_LEVELS = 121, WF_JOINTS = 100, WF_EXTRA_LOADS = 100, WF_NEZI_READS = 32000 };
+
+// The opening beside one end of a wall pier: lower-right and upper-right corner (x, height).
+struct wf_opening_side {
+  uint8_t present = 0;
+  int32_t rd[2] = {}, ru[2] = {};
+};
+
+// One wall atom of a frame line. e is its WT_ELM record; the rest is kept in memory only.
+struct wf_atom {
+  wt_elm_rec e{};
+  kw_gost_rec gost{};
+  float len = 0, height = 0, thick = 0;   // member length, height (or depth), thickness, mm
+  int32_t load_rec = 0;                   // column load record of a pier, girder one of a beam
+  int32_t gl_rec = 0;                     // GL_ELM record of a beam
+  int16_t walk = 0;                       // cell index along the line
+  double top_angle = 0;                   // degrees
+  uint32_t flags = 0;                     // ELM_ATM flag word
+  uint8_t sp = 0;                         // support mark (1: foundation beam above level 0)
+  int32_t end_add = 0;                    // extra length at the element's ends
+  uint8_t deleted = 0, narrow = 0;
+  int32_t rec_no = 0;                     // WT_ELM record number
+  float hirg = 0;                         // member-specific inflection ratio
+  wtjt_rec jt[WF_JOINTS]{};
+  int16_t jt_n = 0;
+  int32_t extra_loads[WF_EXTRA_LOADS]{};
+  int16_t extra_n = 0;
+  wf_opening_side side[2];                // left, right end
+  int16_t kh = 0;                         // opening height beside a pier
+};
+
+// One output level of the line being built.
+struct wf_level {
+  wf_atom* atoms = nullptr;               // count atoms (kjcnt of the level allocated)
+  float tau = 0, han = 0;
+  int16_t count = 0;
+  int32_t alpha = 0;                      // KW_NEZI byte 20 of the level and line
+};
+
+using wf_post_fn = int (*)(int16_t load_case, int16_t variant, int16_t storey);
+
+// Run state of the wall-frame builder: one owner, reset by wf_reset (tests; a new process).
+struct wf_state {
+  // The case of the current call and the files it chose (kept until the next call).
+  int16_t kind = 0, load_case = 0, variant = 0, storey = 0;
+  int out_w = 137, out_g = 136, load_g = WF_KW_KJG, load_c = WF_KW_KJC;
+  // Arrays of one call.
+  int levels = 0, lattice = 0, xspans = 0, yspans = 0;
+  int16_t* kjcnt = nullptr;               // atoms per level
+  int kjcnt_n = 0;
+  std::vector<std::vector<kw_nezi_rec>> spn_nezi;
+  std::vector<wkouzsn_rec> kouzou;
+  std::vector<han_i_rec> han_i;
+  std::vector<kw_senai_rec> senai;
+  wkhan2_rec han2{};
+  // The five counters of a call.
+  int32_t line_counter = 0, elm_next = 0, wtjt_next = 0, pier_no = 0, beam_no = 0;
+  // The line in progress.
+  int dir = 0, line_pos = 0;
+  wf_level fl[WF_LEVELS];
+  int16_t han_count = 0;                  // atoms of the line with their own ratio
+  int16_t narrow_warn = 0;                // narrow-pier warnings of the call
+  bool pass_failed = false;
+  // Section set-up: slab factors (-1 until the first section of the process).
+  float slab_t = -1.0f, slab_l = -1.0f;
+  bool seino_done = false;                // WK_SEINO refreshed in this call
+  wf_post_fn post = nullptr;
+  void* (*alloc)(size_t) = nullptr;
+};
+wf_state& wf();
+void wf_reset();
+// The post step that follows the two passes of a stress run (nullptr: none).
+void wf_post_bind(wf_post_fn fn);
+// The allocator of the builder's arrays (nullptr puts mem_alloc back).
+void wf_set_alloc(void* (*fn)(size_t));
+
+// Builds the wall frame of the case; 0, or -1 on a failure (also of a direction pass).
+int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t storey);
+// The output pair (wall forces, girder forces) and load pair (girder, column) of a case.
+struct wf_files {
+  int wall, girder, load_g, load_c;
+};
+wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_files previous);
+// The files the call of a case deletes.
+std::vector<int> wf_case_clears(int16_t load_case, int16_t variant, int16_t storey);
+
+// One direction pass (0 X, 1 Y) over every frame line; 0 or -1.
+int wall_atoms_build(int dir);
+int node_angles(int x, int y, int z, double* plan, double* lean);
+double pt_angle_deg(double x1, double y1, double x2, double y2);
+int32_t pt_dist_round(const int32_t a[2], const int32_t b[2]);
+// key 0 position, 1 height of L_D; order 0 ascending, 1 descending.
+void atom_sort(int first, int last, wf_atom* atoms, int order, int key);
+void point_sort(int first, int last, int32_t (*pts)[2], int order, int key);
+int opening_group_merge(int x, int y, int z, int n, const elm_opn* in, elm_opn* out);
+
+// Merging steps on the line in progress.
+int pier_stack_test(int level, int a, int b);
+int pier_stack_merge();
+int atom_line_join();
+int opening_height_set();
+int narrow_wall_check();
+int set_wtjt(int level, int a, int b);
+
+// The element-table writer of the line in progress; 0 or -1.
+int wt_table_write(int dir, int pos);
+int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], int8_t sub[2]);
+
+// Small helpers of the builder's files.
+inline bool wf_is_pier(const wf_atom& a) { return (a.flags & ATM_WALL_COLUMN) != 0; }
+// A float for a record: non-finite values become 0.
+inline float wf_fin(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }
+// Record rec (0-based) of a list file into out; false (out zero) when the file lacks it.
+template <class T>
+bool wf_list_rec(int file, int rec, T& out) {
+  out = T{};
+  if (rec < 0 || rec >= wfc_rcnt(file)) return false;
+  return calc_read(file, rec, 1, &out) == 1;
+}
+// The wall list record of the wall on edge (x, y, z); its 0-based entry, -1 (wl zero) none.
+int wf_wall_list(int x, int y, int z, wlist_rec& wl);
+
+// Two-by-four pier properties of a pier; thickness out.
+int pier_2x4_props(wf_atom& a, double* thickness);
+void seino_derive(wk_seino_rec& s, const wkhan2_rec& han2, const hoke_rec& hoke);
+
+// Searches on a frame line's WT_ELM records; 0 = not found (element 0 is never reported).
+int wt_upper_pier_find(const wt_elm_rec* a, int n, int e, int all_levels);
+int wt_upper_pier_overlap(const wt_elm_rec* a, int n, int e, int all_levels);
+int wt_lower_pier_find(const wt_elm_rec* a, int n, int e);
+int wt_side_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
+int wt_lower_beam_find2(const wt_elm_rec* a, int n, int e, int* left, int* right);
+int wt_lower_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
+int wt_deep_beam_chk(const wt_elm_rec& e);
+
+// Section routines.
+int gost_init();
+int gost_beam_section(int x, int y, int z, int sub, kw_gost_rec* out);
+int gost_wall_section(const char* name, double length, double thick, kw_gost_rec* out);
+double round5(double x);
+int zakkabe_in_span(int fx, int fy, int z, int tx, int ty, int first, double lo, double hi,
+                    uint32_t mask, int g, int16_t out[3]);
+int waist_wall_depth(const wtjt_rec& jt, double* height);
