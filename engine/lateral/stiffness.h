@@ -81,6 +81,8 @@ const char* tau_limit_format(int a, int j);
 
 // ---- Entries of the stage ---------------------------------------------------------------
 int drift_rs_calc();
+// KW_NEZI and KW_HEN created from the lattice: the line geometry and the centres of gravity.
+int henshin_calc();
 
 // Run state of the stage: the failure counts shared by its steps.
 struct stiffness_state {

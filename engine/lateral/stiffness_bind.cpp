@@ -14,4 +14,5 @@ void stiffness_bind() {
     stiffness_reset();
     return drift_rs_calc();
   });
+  calc_routine_bind(CR_HENSHIN_CALC, [](const calc_run&, const calc_args&) { return henshin_calc(); });
 }

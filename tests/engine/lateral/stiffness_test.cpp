@@ -138,6 +138,23 @@ TEST(TauLimit, TableAndTexts) {
   }
 }
 
+// The storey rows of b: level 0 the base row, every higher level one above-ground storey
+// of 2.9 m named "<level>F".
+void storeys(Building& b) {
+  const int nz = b.nz;
+  b.wekst.assign(static_cast<size_t>(nz + 1), wekst_rec{});
+  for (int i = 0; i < nz; ++i) {
+    wekst_rec& w = b.wekst[static_cast<size_t>(nz - 1 - i)];
+    w.group_index = static_cast<int16_t>(i);
+    w.kind = static_cast<int16_t>(i == 0 ? 0 : 1);
+    const std::string name = std::to_string(i) + "F";
+    std::memcpy(b.wekst[static_cast<size_t>(nz - i)].storey, name.c_str(), name.size() + 1);
+    std::memcpy(w.beam_level, ("R" + name).c_str(), name.size() + 2);
+    if (i > 0) b.wekst[static_cast<size_t>(nz - i)].height = 2900;
+  }
+  b.drops.assign(b.wekst.size(), wkouzsn_rec{});
+}
+
 // ---- Storey drift and stiffness ratio on work files ----------------------------------
 
 class Drift : public EngineTest {
@@ -152,16 +169,7 @@ class Drift : public EngineTest {
     EngineTest::SetUp();
     b.sx = 1, b.sy = 1, b.nz = 3;
     b.lay();
-    b.wekst.assign(4, wekst_rec{});
-    for (int i = 0; i < 3; ++i) {
-      wekst_rec& w = b.wekst[static_cast<size_t>(2 - i)];
-      w.group_index = static_cast<int16_t>(i);
-      w.kind = static_cast<int16_t>(i == 0 ? 0 : 1);
-      const std::string name = std::to_string(i) + "F";
-      std::memcpy(b.wekst[static_cast<size_t>(3 - i)].storey, name.c_str(), name.size() + 1);
-      if (i > 0) b.wekst[static_cast<size_t>(3 - i)].height = 2900;
-    }
-    b.drops.assign(b.wekst.size(), wkouzsn_rec{});
+    storeys(b);
     jis.assign(6, kw_jis_rec{});
     for (int16_t s = 0; s < 3; ++s) jis[static_cast<size_t>(2 * s)].storey = jis[static_cast<size_t>(2 * s + 1)].storey = s;
     jis[4].qi = jis[5].qi = static_cast<float>(290.0 * 100.0 / 241.9);
@@ -261,6 +269,81 @@ TEST_F(Drift, NoWallQuantityRecordStopsTheStep) {
   ASSERT_EQ(stor_load(0), 0) << runlog();
   EXPECT_EQ(drift_rs_calc(), -1);
   EXPECT_TRUE(read<kw_gou_rec>("KW_GOU").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Line geometry and centre of gravity on work files ---------------------------------
+
+class Geometry : public EngineTest {
+ protected:
+  Building b;
+  std::vector<kw_kjc_rec> kjc;
+  // 2 x 1 spans of 3 m on two levels: one storey, walls on level 1. A wall column on Y line 0
+  // from x 0 to 3 m carrying 100 kN, one on Y line 1 from x 3 to 6 m carrying 300 kN.
+  void SetUp() override {
+    EngineTest::SetUp();
+    b.sx = 2, b.sy = 1, b.nz = 2;
+    b.lay();
+    storeys(b);
+    column(2, 1, 0, 100.0f);
+    column(4, 3, 1, 300.0f);
+    b.kicnt.count[KICNT_COLUMNS] = 2;
+  }
+  void column(int x, int y, int32_t frd, float n) {
+    elm_rec& e = b.element(x, y, 1);
+    b.cell(x, y, 1).flags |= EDGE_WALL;
+    elm_atm& m = e.atm[e.N++];
+    m.P = ATM_WALL_COLUMN | ATM_STRESS_WALL;
+    m.FRD = frd;
+    m.OT[0] = 3000.0f;
+    kjc.resize(static_cast<size_t>(frd + 1));
+    kjc[static_cast<size_t>(frd)].N_T = n;
+  }
+  void run() {
+    load(b);
+    Building::put(WF_KW_KJC, kjc);
+    wspn_rec w{};
+    std::strcpy(w.name, "Y1");
+    Building::put(WF_WSPY, std::vector<wspn_rec>(2, w));
+    std::strcpy(w.name, "X1");
+    Building::put(WF_WSPX, std::vector<wspn_rec>(3, w));
+    wfc_closeall();
+    ASSERT_EQ(stor_load(0), 0) << runlog();
+    ASSERT_EQ(elms_load(), 0) << runlog();
+    ASSERT_EQ(henshin_calc(), 0) << runlog();
+  }
+};
+
+TEST_F(Geometry, LinesExtentsAndTheCentreOfGravity) {
+  run();
+  const auto h = read<kw_hen_rec>("KW_HEN");
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].storey, 0);
+  // (100 x 1.5 + 300 x 4.5) / 400 and (100 x 0 + 300 x 3) / 400.
+  EXPECT_NEAR(h[0].g[0], 3.75, 1e-6);
+  EXPECT_NEAR(h[0].g[1], 2.25, 1e-6);
+  const auto n = read<kw_nezi_rec>("KW_NEZI");
+  ASSERT_EQ(n.size(), 5u);  // 2 Y lines, then 3 X lines
+  EXPECT_STREQ(n[0].line_name, "Y1");
+  EXPECT_EQ(n[1].x_line, 0);
+  EXPECT_NEAR(n[1].theta, 0.0, 1e-6);  // a Y line: angle 0, d its y
+  EXPECT_NEAR(n[1].from_origin, 3.0, 1e-6);
+  EXPECT_NEAR(n[1].from_gravity, 3.0 - 2.25, 1e-6);
+  EXPECT_NEAR(n[1].a * n[1].a + n[1].b * n[1].b, 1.0, 1e-6);
+  EXPECT_EQ(n[3].x_line, 1);
+  EXPECT_EQ(n[3].line, 1);
+  EXPECT_NEAR(n[3].theta, 90.0, 1e-6);  // an X line: angle 90, d minus its x
+  EXPECT_NEAR(n[3].from_origin, -3.0, 1e-6);
+  // Wall extents: Y line 1 from (3, 3) to (6, 3); X lines have no wall.
+  EXPECT_FLOAT_EQ(n[1].start[0], 3.0f);
+  EXPECT_FLOAT_EQ(n[1].end[0], 6.0f);
+  EXPECT_FLOAT_EQ(n[1].end[1], 3.0f);
+  EXPECT_FLOAT_EQ(n[3].start[0], 0.0f);
+  EXPECT_FLOAT_EQ(n[3].end[1], 0.0f);
+  EXPECT_FLOAT_EQ(n[0].alpha, 0.0f);  // the eccentricity step's fields stay 0
 }
 
 }  // namespace
