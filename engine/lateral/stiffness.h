@@ -79,10 +79,16 @@ double tau_limit(int a, int j);
 // nullptr when there is none.
 const char* tau_limit_format(int a, int j);
 
+// Shear modulus Gc (kN/cm2) of MCONC record `number` (1-based); 0 when it names no record.
+double concrete_shear_modulus(int number);
+
 // ---- Entries of the stage ---------------------------------------------------------------
 int drift_rs_calc();
 // KW_NEZI and KW_HEN created from the lattice: the line geometry and the centres of gravity.
 int henshin_calc();
+// Line stiffness, eccentricity and torsion on the tables of henshin_calc, the Fes scaling of
+// KW_JIS and the mean shear stress check; writes KW_NEZI and KW_HEN back.
+int wk_gohen();
 
 // Run state of the stage: the failure counts shared by its steps.
 struct stiffness_state {

@@ -15,4 +15,5 @@ void stiffness_bind() {
     return drift_rs_calc();
   });
   calc_routine_bind(CR_HENSHIN_CALC, [](const calc_run&, const calc_args&) { return henshin_calc(); });
+  calc_routine_bind(CR_WK_GOHEN, [](const calc_run&, const calc_args&) { return wk_gohen(); });
 }

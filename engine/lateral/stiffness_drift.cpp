@@ -36,14 +36,6 @@ int drift_nomem(const char* text) {
   return -1;
 }
 
-// Shear modulus of MCONC record `number` (1-based), kN/cm2; 0 when the number names no record.
-double concrete_shear_modulus(int number) {
-  if (number <= 0 || number > wfc_rcnt(WF_MCONC)) return 0.0;
-  mconc_rec m{};
-  if (calc_read(WF_MCONC, number - 1, 1, &m) != 1 || !std::isfinite(m.g)) return 0.0;
-  return m.g;
-}
-
 struct drift_row {
   int zid = 0;
   int low = -1;          // lowest floor level of the storey
@@ -76,6 +68,14 @@ void timber_stiffness(int z, double k[2]) {
 }
 
 }  // namespace
+
+// Shear modulus of MCONC record `number` (1-based), kN/cm2; 0 when the number names no record.
+double concrete_shear_modulus(int number) {
+  if (number <= 0 || number > wfc_rcnt(WF_MCONC)) return 0.0;
+  mconc_rec m{};
+  if (calc_read(WF_MCONC, number - 1, 1, &m) != 1 || !std::isfinite(m.g)) return 0.0;
+  return m.g;
+}
 
 int drift_rs_calc() {
   wfc_clear(WF_KW_GOU);

@@ -346,4 +346,27 @@ TEST_F(Geometry, LinesExtentsAndTheCentreOfGravity) {
   EXPECT_FLOAT_EQ(n[0].alpha, 0.0f);  // the eccentricity step's fields stay 0
 }
 
+TEST_F(Geometry, TheClosingStepGivesNeutralValuesWithoutStiffnessAndFesOfTheStorey) {
+  run();
+  kw_gou_rec g{};
+  g.storey = 1;
+  g.factor[0] = 1.5f, g.factor[1] = 1.0f;
+  Building::put1(WF_KW_GOU, g);
+  Building::put(WF_WKAI, std::vector<wkai_rec>(3, wkai_rec{}));
+  wfc_closeall();
+  ASSERT_EQ(wk_gohen(), 0) << runlog();
+  const auto h = read<kw_hen_rec>("KW_HEN");
+  ASSERT_EQ(h.size(), 1u);
+  // No wall stiffness: no elastic radius, Re 0, Fe 1 and Fes = Fs.
+  EXPECT_FLOAT_EQ(h[0].re[0], 0.0f);
+  EXPECT_FLOAT_EQ(h[0].factor[HEN_FE], 1.0f);
+  EXPECT_FLOAT_EQ(h[0].factor[HEN_FES], 1.5f);
+  EXPECT_FLOAT_EQ(h[0].factor[HEN_FES + 1], 1.0f);
+  const auto n = read<kw_nezi_rec>("KW_NEZI");
+  ASSERT_EQ(n.size(), 5u);
+  for (const auto& r : n) EXPECT_FLOAT_EQ(r.alpha, 1.0f);
+  EXPECT_FLOAT_EQ(warn_get(30), 0.0f);
+  EXPECT_NE(runlog().find("no wall along X"), std::string::npos);
+}
+
 }  // namespace
