@@ -2,6 +2,7 @@
 
 #include "engine/control/driver.h"
 #include "engine/lateral/lateral.h"
+#include "engine/lateral/stiffness.h"
 
 void lateral_bind() {
   calc_routine_bind(CR_HORIZONTAL_LOAD_SUM, [](const calc_run&, const calc_args&) {
@@ -21,4 +22,5 @@ void lateral_bind() {
     return ps_tate_calc();
   });
   wallframe_bind();
+  stiffness_bind();
 }

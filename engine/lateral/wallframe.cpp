@@ -290,7 +290,7 @@ void level_values(int dir) {
     if (b < 0 || b >= static_cast<int>(g_wf.spn_nezi.size()) || g_wf.line_counter >= per) continue;
     const kw_nezi_rec& r = g_wf.spn_nezi[static_cast<size_t>(b)][static_cast<size_t>(g_wf.line_counter)];
     l.tau = (g_wf.load_case == 1 || g_wf.load_case == 4) ? r.w_tau : r.tau;
-    l.alpha = r.alpha;
+    std::memcpy(&l.alpha, &r.alpha, sizeof l.alpha);  // the bits, not interpreted
   }
 }
 

@@ -1,7 +1,7 @@
 // Record layouts of the calculation engine's own files and of the small inputs it reads at
 // the start of a run: the element count record KICNT, the storey table KW_STOR, the floor
 // areas S_S, the drop distances WKOUZSN, the grid-point load file KW_KJP, the label head of
-// the member-load records KW_KJG / KW_KJC, and the factor fields of KW_GOU / KW_HEN. Also
+// the member-load records KW_KJG / KW_KJC (KW_GOU / KW_HEN are in stiffness.h). Also
 // the named fields of WKHAN2 and the second-value slots of KW_WARN that the engine uses.
 // Every reader and writer uses these definitions.
 //
@@ -13,6 +13,7 @@
 
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/stiffness.h"
 
 // Work-file numbers of the engine's files and inputs.
 enum {
@@ -99,47 +100,23 @@ static_assert(sizeof(kw_kjp_rec) == 200);
 // under the seismic weight.
 enum { KJC_AXIAL_LOAD = 64, KJC_AXIAL_SEISMIC = 72 };
 
-// ---- KW_GOU (134) and KW_HEN (133): the stiffness and eccentricity factor fields ----------
-struct kw_gou_rec {
-  char label[10];       // storey name
-  uint8_t print_pos;
-  uint8_t mark;
-  uint8_t res_12[2];
-  int16_t storey;
-  uint8_t res_16[8];
-  float height[2];      // storey height of X, Y, m
-  uint8_t res_32[40];
-  float factor[2];      // stiffness factors
-};
-static_assert(sizeof(kw_gou_rec) == 80);
-static_assert(offsetof(kw_gou_rec, storey) == 14 && offsetof(kw_gou_rec, height) == 24 &&
-              offsetof(kw_gou_rec, factor) == 72);
-
-struct kw_hen_rec {
-  char label[10];       // storey name; empty when the storey was not evaluated
-  uint8_t mark;
-  uint8_t res_11;
-  uint8_t ng[2];        // the engine's NG judgement of X, Y
-  int16_t storey;
-  uint8_t res_16[48];
-  float re[2];          // eccentricity ratio of X, Y
-  float factor[4];      // eccentricity factors
-};
-static_assert(sizeof(kw_hen_rec) == 88);
-static_assert(offsetof(kw_hen_rec, ng) == 12 && offsetof(kw_hen_rec, storey) == 14 &&
-              offsetof(kw_hen_rec, re) == 64 && offsetof(kw_hen_rec, factor) == 72);
+// KW_GOU (134) and KW_HEN (133) are in stiffness.h.
 
 // ---- KW_WIND (163): wind load per storey, record pos for storey pos (0 the top) ------------
 struct kw_wind_rec {
   char name[10];         // storey name
-  uint8_t res_10[2];
+  uint8_t drift_ng[2];   // stiffness stage: 1 when the wind drift of X, Y fails
   float q[2];            // q of the level below the storey, N/m2, X and Y
   float cf[2];           // force coefficient of that level
   float force[2];        // storey wind force, kN
   float kz[2];           // height distribution factor of that level
-  uint8_t res_44[24];
+  float drift[2];        // stiffness stage: storey drift under the wind storey shear, cm
+  int32_t r[2];          // stiffness stage: its reciprocal drift angle
+  uint8_t res_60[8];
 };
 static_assert(sizeof(kw_wind_rec) == 68);
+static_assert(offsetof(kw_wind_rec, drift_ng) == 10 && offsetof(kw_wind_rec, drift) == 44 &&
+              offsetof(kw_wind_rec, r) == 52);
 static_assert(offsetof(kw_wind_rec, q) == 12 && offsetof(kw_wind_rec, cf) == 20 &&
               offsetof(kw_wind_rec, force) == 28 && offsetof(kw_wind_rec, kz) == 36);
 

@@ -173,20 +173,42 @@ static_assert(offsetof(kw_gost_rec, span) == 14 && offsetof(kw_gost_rec, b) == 2
               offsetof(kw_gost_rec, a2) == 44 && offsetof(kw_gost_rec, ratio) == 52);
 
 // ---- KW_NEZI (135): stiffness record of one frame line of one storey ----------------------
-// Per storey a block of (X spans + Y spans + 2) records. Byte 20 is the torsion factor, 28
-// the mean shear stress of the line (the wall frame's TAU), 96 its wind value (W_TAU).
+// Record k * lines + i is frame line i (the Y grid lines first, then the X grid lines) of
+// storey k (0 the lowest). Byte 28 is the mean shear stress of the line under the seismic
+// force, not a torsion value, whatever its readers call it (the wall frame's TAU); 96 is the
+// same under wind (W_TAU). Lengths in m, angles in degrees.
 struct kw_nezi_rec {
-  uint8_t res_0[20];
-  int32_t alpha;          // copied, not interpreted, by the wall frame
-  uint8_t res_24[4];
-  float tau;
-  uint8_t res_32[64];
-  float w_tau;
-  uint8_t res_100[8];
+  char level[10];         // first name of the storey's floor level
+  char line_name[10];     // grid-line name
+  float alpha;            // torsion correction factor
+  float share;            // seismic shear share of the line, kN
+  float tau;              // mean shear stress under the seismic force
+  float area;             // wall cross-section area, cm2
+  float a, b, c;          // the line a x + b y + c = 0, a2 + b2 = 1
+  float start[2];         // wall extent on the line, (0, 0) twice without walls
+  float end[2];
+  float d;                // lateral stiffness of the line
+  float from_rigid;       // signed distance from the centre of rigidity
+  float theta;            // direction angle
+  float from_origin;      // signed distance from the origin
+  float from_gravity;     // signed distance from the centre of gravity
+  float theta2;           // the angle again
+  float res_88;
+  float w_share;          // wind shear share, kN
+  float w_tau;            // mean shear stress under wind
+  int16_t x_line;         // 0 a Y grid line, 1 an X grid line
+  int16_t floor_level;    // the storey's lowest floor level
+  int16_t line;           // grid line within WSPY or WSPX
+  uint8_t res_106[2];
 };
 static_assert(sizeof(kw_nezi_rec) == 108);
 static_assert(offsetof(kw_nezi_rec, alpha) == 20 && offsetof(kw_nezi_rec, tau) == 28 &&
-              offsetof(kw_nezi_rec, w_tau) == 96);
+              offsetof(kw_nezi_rec, area) == 32 && offsetof(kw_nezi_rec, a) == 36 &&
+              offsetof(kw_nezi_rec, start) == 48 && offsetof(kw_nezi_rec, end) == 56 &&
+              offsetof(kw_nezi_rec, d) == 64 && offsetof(kw_nezi_rec, theta) == 72 &&
+              offsetof(kw_nezi_rec, from_origin) == 76 && offsetof(kw_nezi_rec, theta2) == 84 &&
+              offsetof(kw_nezi_rec, w_share) == 92 && offsetof(kw_nezi_rec, w_tau) == 96 &&
+              offsetof(kw_nezi_rec, x_line) == 100 && offsetof(kw_nezi_rec, line) == 104);
 
 // ---- KW_SENAI (298): per-storey capacity record, read whole by the capacity frames ---------
 struct kw_senai_rec {
