@@ -19,6 +19,8 @@
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/listdata.h"
+#include "viewer/shell/errreport.h"
+#include "viewer/shell/select.h"
 
 namespace {
 
@@ -639,6 +641,7 @@ int view_startup(const char* cmd_line) {
     return -1;
   }
   comp_log(nullptr);
+  error_report(v.job.project);
   const int rc = M_INIT();
   if (rc < 0) {
     char text[64];
@@ -653,5 +656,6 @@ int view_startup(const char* cmd_line) {
   v.job.page_table.fill(0);
   v.pages.assign(VIEW_ITEMS, item_page{});
   items_prepare();
+  out0_memo_load();
   return 0;
 }

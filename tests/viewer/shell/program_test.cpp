@@ -52,7 +52,7 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   EXPECT_NE(rec.find("item 30 not offered: not built (the list of code 6, template D-1.WS)"),
             std::string::npos) << rec;
   EXPECT_NE(rec.find("item 71 not offered: stage not completed"), std::string::npos) << rec;
-  EXPECT_NE(rec.find("print runs not built"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("nothing selected to print"), std::string::npos) << rec;
   const std::string d = kobu_test::TempRoot::read_file(dump_path());
   EXPECT_NE(d.find("project 1\r\n"), std::string::npos) << d;
   EXPECT_NE(d.find("date-time \"08/03/15 10:20\"\r\n"), std::string::npos);
