@@ -66,6 +66,25 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   EXPECT_NE(log.find("OUTLST[280]:"), std::string::npos);
 }
 
+// The start writes Error.dat and the settings OUT0_MEMO; the selection verbs act on the output
+// selection, and a print with nothing offered ticked prints nothing.
+TEST_F(Program, ErrorReportSettingsAndSelectionVerbs) {
+  put("C:\\DATA\\zd001\\CERR.DAT", s("2001 壁\tA\n"));
+  ASSERT_EQ(run("select 30\nselect submission 3\nselect date off\nselect margin 2\n"
+                "print submission\nclose 0\n"), 0) << record();
+  EXPECT_EQ(file("C:\\DATA\\zd001\\Error.dat"),
+            s("\r\n------------- 計算処理 -------------\r\n●壁自動\r\n2001 壁\tA\r\n"));
+  const std::string rec = record();
+  EXPECT_NE(rec.find("item 30 not offered"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("nothing selected to print"), std::string::npos) << rec;
+  ASSERT_EQ(wfc_project_set(1), 0);
+  EXPECT_EQ(wfc_rcnt(WF_OUT0_MEMO), 1);
+  EXPECT_EQ(wfc_rcnt(WF_OUT_MEMO), 0);  // nothing printed: the selection is not saved
+  wfc_closeall();
+  // A setting out of its range stops the run.
+  EXPECT_EQ(run("select margin 6\nclose 0\n"), -1);  // the run stopped
+}
+
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {
   wfc_clear(WF_PSEG);
   wfc_closeall();
