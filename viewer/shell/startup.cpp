@@ -458,6 +458,17 @@ frame_rect view_frame_rect() {
   return f;
 }
 
+bool view_frame_rect_save(const frame_rect& f) {
+  char windir[50];
+  wfc_windir(windir);
+  const std::string ini = std::string(windir) + "\\KOBU_3.INI";
+  bool ok = true;
+  for (const auto& [key, value] : {std::pair{"w_outp_x", f.x}, std::pair{"w_outp_y", f.y},
+                                   std::pair{"w_outp_w", f.w}, std::pair{"w_outp_h", f.h}})
+    ok = plat_profile_write_string("WINDOW", key, std::to_string(value), ini) && ok;
+  return ok;
+}
+
 // ---- Items --------------------------------------------------------------------------------
 
 std::string item_missing(int item) {

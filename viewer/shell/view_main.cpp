@@ -5,6 +5,7 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_script.h"
+#include "platform/plat_window.h"
 #include "platform/plat_text.h"
 #include "viewer/shell/dump.h"
 #include "viewer/shell/printrun.h"
@@ -133,7 +134,20 @@ void dump(const plat_action& a) {
   if (view_dump(a.args[0]) != 0) report("the job dump cannot be written: " + a.args[0]);
 }
 
-void on_destroy() { g_closed = true; }
+// The frame closes: its place is kept for the next start. The window layer opens a window by
+// its outer position and its client size, so those are what is kept (the outer size would
+// grow the window by its frame at every start).
+void on_destroy() {
+  g_closed = true;
+  frame_rect f{};
+  int16_t w = 0, h = 0;
+  if (win_slots[0].state && plat_window_rect(win_slots[0].window, &f.x, &f.y, &f.w, &f.h) &&
+      win_size_get(0, &w, &h) == 0) {
+    f.w = w;
+    f.h = h;
+    view_frame_rect_save(f);
+  }
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/window/win_launch.h"
+#include "platform/plat_ini.h"
 #include "tests/viewer/shell/shell_test.h"
 
 namespace {
@@ -83,6 +84,31 @@ TEST_F(Program, ErrorReportSettingsAndSelectionVerbs) {
   wfc_closeall();
   // A setting out of its range stops the run.
   EXPECT_EQ(run("select margin 6\nclose 0\n"), -1);  // the run stopped
+}
+
+// The frame's rectangle is written to [WINDOW] when it closes and opens there again.
+TEST_F(Program, TheFrameRectangleIsKeptAcrossRuns) {
+  const std::string ini = "C:\\WINDOWS\\KOBU_3.INI";
+  ASSERT_EQ(run("close 0\n"), 0) << record();
+  const frame_rect first = view_frame_rect();
+  EXPECT_EQ(first.x, 100);
+  EXPECT_EQ(first.y, 100);
+  EXPECT_EQ(first.w, 800);
+  EXPECT_EQ(first.h, 600);
+  EXPECT_NE(plat_profile_get_int("WINDOW", "w_outp_w", -1, ini), -1);
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_outp_x", "40", ini));
+  ASSERT_EQ(run("resize 0 640 480\nclose 0\n"), 0) << record();
+  const frame_rect second = view_frame_rect();
+  EXPECT_EQ(second.x, 40);
+  EXPECT_EQ(second.y, 100);
+  EXPECT_EQ(second.w, 640);
+  EXPECT_EQ(second.h, 480);
+  // Opened again unchanged, it keeps its size: no growth by the frame.
+  ASSERT_EQ(run("close 0\n"), 0) << record();
+  const frame_rect third = view_frame_rect();
+  EXPECT_EQ(third.w, 640);
+  EXPECT_EQ(third.h, 480);
+  EXPECT_EQ(wsdir_init(), 1);  // line 1 still names the installation
 }
 
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {
