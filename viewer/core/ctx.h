@@ -13,6 +13,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
+#include "common/recfile/records/viewer.h"
 #include "viewer/core/items.h"
 #include "viewer/core/page.h"
 
@@ -111,6 +112,26 @@ struct view_shared {
   std::array<bool, 300> refused{};      // the store refused the file's header
 };
 
+// ---- The output selection and the viewer's settings ---------------------------------------
+enum : int { SEL_DISPLAY = 1005, SEL_PRINTER = 1006, SEL_SUBMISSION = 1403 };
+constexpr int SEL_ITEMS = 270;  // check states kept: items 0-269 (the nine tab pages)
+// What the output selection chose (its controls' states while it is open); outlives it for
+// the print run and OUT_MEMO.
+struct view_select {
+  std::array<uint8_t, SEL_ITEMS> checked{};
+  int destination = SEL_DISPLAY;
+  int date_shown = 1;          // 日付の表示
+  int save_setting = 0;        // 設定を保存
+  int group_wise = 0;          // グループ別
+  int set = 1;                 // submission set 1 or 3
+  int start_page = 1;
+  int paper_pos = 0;           // position in the paper drop-down
+  int margin = 0;              // 0-5
+  int printer_chosen = 0;
+  std::array<uint8_t, OMO_COUNT> options{};
+  std::string last_pdf;        // the document of the last print run (Windows path)
+};
+
 // ---- Routines of later parts, bound at start (null: not part of this build) ---------------
 struct view_hooks {
   // Build a text item or graph from its page template (mode 3 of the page engine); the
@@ -171,6 +192,8 @@ struct view_ctx {
   view_shared shared;
   view_hooks hooks;
   view_lists lists;
+  view_select sel;
+  out0_memo_rec out0{};      // image of OUT0_MEMO, from start-up to exit
 };
 
 // The process's viewer state.

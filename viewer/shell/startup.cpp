@@ -19,6 +19,8 @@
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/listdata.h"
+#include "viewer/shell/errreport.h"
+#include "viewer/shell/select.h"
 
 namespace {
 
@@ -456,6 +458,17 @@ frame_rect view_frame_rect() {
   return f;
 }
 
+bool view_frame_rect_save(const frame_rect& f) {
+  char windir[50];
+  wfc_windir(windir);
+  const std::string ini = std::string(windir) + "\\KOBU_3.INI";
+  bool ok = true;
+  for (const auto& [key, value] : {std::pair{"w_outp_x", f.x}, std::pair{"w_outp_y", f.y},
+                                   std::pair{"w_outp_w", f.w}, std::pair{"w_outp_h", f.h}})
+    ok = plat_profile_write_string("WINDOW", key, std::to_string(value), ini) && ok;
+  return ok;
+}
+
 // ---- Items --------------------------------------------------------------------------------
 
 std::string item_missing(int item) {
@@ -639,6 +652,7 @@ int view_startup(const char* cmd_line) {
     return -1;
   }
   comp_log(nullptr);
+  error_report(v.job.project);
   const int rc = M_INIT();
   if (rc < 0) {
     char text[64];
@@ -653,5 +667,6 @@ int view_startup(const char* cmd_line) {
   v.job.page_table.fill(0);
   v.pages.assign(VIEW_ITEMS, item_page{});
   items_prepare();
+  out0_memo_load();
   return 0;
 }

@@ -60,6 +60,8 @@ struct frame_rect {
   int x, y, w, h;
 };
 frame_rect view_frame_rect();
+// Writes the frame's rectangle to [WINDOW] of KOBU_3.INI (at close). false when it cannot.
+bool view_frame_rect_save(const frame_rect& f);
 
 // What item `item` needs that is not part of this build ("" when nothing is missing): the
 // page engine, its list builder, its template in the template folder, its drawing routine.

@@ -5,8 +5,11 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_script.h"
+#include "platform/plat_window.h"
 #include "platform/plat_text.h"
 #include "viewer/shell/dump.h"
+#include "viewer/shell/printrun.h"
+#include "viewer/shell/select.h"
 #include "viewer/shell/startup.h"
 #include "viewer/shell/view_main.h"
 
@@ -50,21 +53,79 @@ void open_item(const plat_action& a) {
     report("item " + std::to_string(i) + ": the window could not be opened");
 }
 
-// print tab|submission ITEM ...: the items chosen and printed by tab or in submission order.
+int number_arg(const plat_action& a, size_t k, long lo, long hi) {
+  char* end = nullptr;
+  const long n = k < a.args.size() ? std::strtol(a.args[k].c_str(), &end, 10) : lo - 1;
+  if (!end || *end || n < lo || n > hi)
+    bad(a, "takes a number " + std::to_string(lo) + "-" + std::to_string(hi));
+  return static_cast<int>(n);
+}
+
+// Ticks item i in the output selection (an item without a check box or not offered is
+// recorded and left).
+void tick(int i) {
+  view_ctx& v = view();
+  if (i >= SEL_ITEMS) return report("item " + std::to_string(i) + " has no check box");
+  if (v.items[static_cast<size_t>(i)].enabled <= 0) return report(not_offered(i));
+  v.sel.checked[static_cast<size_t>(i)] = 1;
+}
+
+// select ITEM ... | none | submission 1|3 | restore | date on|off | save on|off | start N |
+// margin N | paper N: what the output selection's controls do.
+void select_items(const plat_action& a) {
+  view_ctx& v = view();
+  view_select& s = v.sel;
+  if (a.args.empty()) bad(a, "takes item numbers or a setting");
+  const std::string& w = a.args[0];
+  auto on_off = [&a]() {
+    if (a.args.size() != 2 || (a.args[1] != "on" && a.args[1] != "off")) bad(a, "takes on or off");
+    return a.args[1] == "on" ? 1 : 0;
+  };
+  if (w == "none") {
+    s.checked.fill(0);
+  } else if (w == "submission") {
+    s.set = number_arg(a, 1, 1, 3) == 1 ? 1 : 3;
+    subm_preselect();
+  } else if (w == "restore") {
+    if (out_memo_restore() != 0) report("no output selection saved");
+  } else if (w == "date") {
+    s.date_shown = on_off();
+  } else if (w == "save") {
+    s.save_setting = on_off();
+  } else if (w == "start") {
+    s.start_page = number_arg(a, 1, 1, 99999);
+  } else if (w == "margin") {
+    s.margin = number_arg(a, 1, 0, 5);
+  } else if (w == "paper") {
+    s.paper_pos = number_arg(a, 1, 0, static_cast<long>(view_papers().size()) - 1);
+  } else {
+    for (size_t k = 0; k < a.args.size(); ++k) tick(item_arg(a, k));
+  }
+}
+
+// print tab|submission [ITEM ...]: the ticked items (or exactly the items named) printed by
+// tab or in submission order; the selection is saved as OUT_MEMO first.
 void print_items(const plat_action& a) {
   if (a.args.empty() || (a.args[0] != "tab" && a.args[0] != "submission"))
     bad(a, "takes tab or submission, then item numbers");
   view_ctx& v = view();
-  for (view_item& it : v.items) it.selected = 0;
-  for (size_t k = 1; k < a.args.size(); ++k) {
-    const int i = item_arg(a, k);
-    if (v.items[static_cast<size_t>(i)].enabled > 0)
-      v.items[static_cast<size_t>(i)].selected = 1;
-    else
-      report(not_offered(i));
+  if (a.args.size() > 1) {
+    v.sel.checked.fill(0);
+    for (size_t k = 1; k < a.args.size(); ++k) tick(item_arg(a, k));
   }
+  v.sel.destination = a.args[0] == "tab" ? SEL_PRINTER : SEL_SUBMISSION;
+  int count = 0;
+  for (int i = 0; i < VIEW_ITEMS; ++i) {
+    view_item& it = v.items[static_cast<size_t>(i)];
+    it.selected = i < SEL_ITEMS && v.sel.checked[static_cast<size_t>(i)] && it.enabled > 0 ? 1 : 0;
+    count += it.selected;
+  }
+  // The selection's print buttons stay disabled until an offered item is ticked.
+  if (count == 0) return report("nothing selected to print");
+  out_memo_save();
   if (!v.hooks.print_run) return report("print runs not built");
-  if (v.hooks.print_run(a.args[0] == "tab" ? 1006 : 1403) < 0) report("print run failed");
+  if (v.hooks.print_run(v.sel.destination) < 0) return report("print run failed");
+  plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
 }
 
 // dump FILE: the job dump into a host file.
@@ -73,12 +134,26 @@ void dump(const plat_action& a) {
   if (view_dump(a.args[0]) != 0) report("the job dump cannot be written: " + a.args[0]);
 }
 
-void on_destroy() { g_closed = true; }
+// The frame closes: its place is kept for the next start. The window layer opens a window by
+// its outer position and its client size, so those are what is kept (the outer size would
+// grow the window by its frame at every start).
+void on_destroy() {
+  g_closed = true;
+  frame_rect f{};
+  int16_t w = 0, h = 0;
+  if (win_slots[0].state && plat_window_rect(win_slots[0].window, &f.x, &f.y, &f.w, &f.h) &&
+      win_size_get(0, &w, &h) == 0) {
+    f.w = w;
+    f.h = h;
+    view_frame_rect_save(f);
+  }
+}
 
 }  // namespace
 
 void view_script_verbs() {
   win_script_verb("open", open_item);
+  win_script_verb("select", select_items);
   win_script_verb("print", print_items);
   win_script_verb("dump", dump);
 }
@@ -101,6 +176,7 @@ int view_main(const char* cmd_line) {
   // The frame is gone; its slot still gives the finish signal to a launcher that waits.
   win_set_destroy_cb(nullptr);
   win_close(0);
+  out0_memo_store();
   view_model_free();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/window/win_launch.h"
+#include "platform/plat_ini.h"
 #include "tests/viewer/shell/shell_test.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   EXPECT_NE(rec.find("item 30 not offered: not built (the list of code 6, template D-1.WS)"),
             std::string::npos) << rec;
   EXPECT_NE(rec.find("item 71 not offered: stage not completed"), std::string::npos) << rec;
-  EXPECT_NE(rec.find("print runs not built"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("nothing selected to print"), std::string::npos) << rec;
   const std::string d = kobu_test::TempRoot::read_file(dump_path());
   EXPECT_NE(d.find("project 1\r\n"), std::string::npos) << d;
   EXPECT_NE(d.find("date-time \"08/03/15 10:20\"\r\n"), std::string::npos);
@@ -64,6 +65,50 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   const std::string log = viewlog();
   EXPECT_NE(log.find("Execute Compulate Number(1)"), std::string::npos) << log;
   EXPECT_NE(log.find("OUTLST[280]:"), std::string::npos);
+}
+
+// The start writes Error.dat and the settings OUT0_MEMO; the selection verbs act on the output
+// selection, and a print with nothing offered ticked prints nothing.
+TEST_F(Program, ErrorReportSettingsAndSelectionVerbs) {
+  put("C:\\DATA\\zd001\\CERR.DAT", s("2001 壁\tA\n"));
+  ASSERT_EQ(run("select 30\nselect submission 3\nselect date off\nselect margin 2\n"
+                "print submission\nclose 0\n"), 0) << record();
+  EXPECT_EQ(file("C:\\DATA\\zd001\\Error.dat"),
+            s("\r\n------------- 計算処理 -------------\r\n●壁自動\r\n2001 壁\tA\r\n"));
+  const std::string rec = record();
+  EXPECT_NE(rec.find("item 30 not offered"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("nothing selected to print"), std::string::npos) << rec;
+  ASSERT_EQ(wfc_project_set(1), 0);
+  EXPECT_EQ(wfc_rcnt(WF_OUT0_MEMO), 1);
+  EXPECT_EQ(wfc_rcnt(WF_OUT_MEMO), 0);  // nothing printed: the selection is not saved
+  wfc_closeall();
+  // A setting out of its range stops the run.
+  EXPECT_EQ(run("select margin 6\nclose 0\n"), -1);  // the run stopped
+}
+
+// The frame's rectangle is written to [WINDOW] when it closes and opens there again.
+TEST_F(Program, TheFrameRectangleIsKeptAcrossRuns) {
+  const std::string ini = "C:\\WINDOWS\\KOBU_3.INI";
+  ASSERT_EQ(run("close 0\n"), 0) << record();
+  const frame_rect first = view_frame_rect();
+  EXPECT_EQ(first.x, 100);
+  EXPECT_EQ(first.y, 100);
+  EXPECT_EQ(first.w, 800);
+  EXPECT_EQ(first.h, 600);
+  EXPECT_NE(plat_profile_get_int("WINDOW", "w_outp_w", -1, ini), -1);
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_outp_x", "40", ini));
+  ASSERT_EQ(run("resize 0 640 480\nclose 0\n"), 0) << record();
+  const frame_rect second = view_frame_rect();
+  EXPECT_EQ(second.x, 40);
+  EXPECT_EQ(second.y, 100);
+  EXPECT_EQ(second.w, 640);
+  EXPECT_EQ(second.h, 480);
+  // Opened again unchanged, it keeps its size: no growth by the frame.
+  ASSERT_EQ(run("close 0\n"), 0) << record();
+  const frame_rect third = view_frame_rect();
+  EXPECT_EQ(third.w, 640);
+  EXPECT_EQ(third.h, 480);
+  EXPECT_EQ(wsdir_init(), 1);  // line 1 still names the installation
 }
 
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {

@@ -1,0 +1,165 @@
+// Print runs in submission order and by tab: chapter titles in the headings, page ends of the
+// new-page rows, the contents page with the first pages of the chapters, and the items ticked
+// by hand that the submission order lacks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "common/recfile/records/input.h"
+#include "platform/plat_path.h"
+#include "tests/viewer/pdf_check.h"
+#include "tests/viewer/viewer_test.h"
+#include "viewer/lists/dispatch.h"
+#include "viewer/page/calout.h"
+#include "viewer/print/prnjob.h"
+#include "viewer/shell/contents.h"
+#include "viewer/shell/printrun.h"
+
+namespace {
+
+// Every line of an item: "I<item>L<line>".
+int fill(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  for (int L = 0; L < p.dnt_max; ++L) field_printf(p, 0, L, "I%dL%d", item, L);
+  p.dnt = p.dnt_max;
+  return 0;
+}
+
+class PrintRun : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    prn_reset();
+    view_ctx& v = view();
+    v.job.wsdir = "C:\\KOBU\\wsdir";
+    v.pages.assign(VIEW_ITEMS, item_page{});
+    list_family_bind(LIST_CALC, fill);
+    contents_bind();
+    v.job.model.rcnt.nz = 2;
+    v.job.storeys = 1;
+    put(WF_WKAI, std::vector<wkai_rec>(2));
+    put(190, std::vector<std::array<char, 600>>(2));  // two records for item 170
+    put(WF_WLIST, std::vector<std::array<char, 188>>(1));  // one for item 114
+    // The contents page: fields F0-F37 in four rows of a form of its own.
+    std::string t = "38\n1\n";
+    for (int k = 0; k < 38; ++k) t += "1.0." + std::to_string(k + 1) + ".\n";
+    t += "DDEF\n";
+    for (int row = 0; row < 4; ++row) {
+      for (int k = row * 10; k < row * 10 + 10 && k < 38; ++k) {
+        char cell[16];
+        std::snprintf(cell, sizeof cell, " F%02d XXXXXX", k);
+        t += cell;
+      }
+      t += "\n";
+    }
+    t += "YEND\n";
+    put(item_template_path(CONTENTS_ITEM), t);
+  }
+  void TearDown() override {
+    prn_reset();
+    ViewerTest::TearDown();
+  }
+  // Builds and selects the items (a one-field list template each).
+  void choose(std::initializer_list<int> items) {
+    view_ctx& v = view();
+    for (int i : items) {
+      if (i != CONTENTS_ITEM)
+        put(item_template_path(static_cast<int16_t>(i)),
+            "1\n1\n1.0.1.\nDDEF\n LIST HEAD\nHEND\n XXXXXXXXXX\nEND\n");
+      ASSERT_EQ(Call_calout(CALOUT_BUILD, static_cast<int16_t>(i)), 0) << i << "\n" << viewlog();
+      v.items[static_cast<size_t>(i)].enabled = 1;
+      v.items[static_cast<size_t>(i)].selected = 1;
+    }
+  }
+  std::string host() { return plat_host_path(view().sel.last_pdf); }
+};
+
+TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
+  view().job.si_flag = 1;  // the 211-row order, with item 163
+  // 170 is not in the submission order; 163 and 162 end their pages; 151 and 108 share one.
+  choose({170, 108, 151, 114, 163, 162, CONTENTS_ITEM});
+  EXPECT_EQ(subm_print_items(), (std::vector<int>{163, 162, 114, 151, 108, CONTENTS_ITEM, 170}));
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1) << viewlog();
+  EXPECT_EQ(view().sel.last_pdf, "C:\\DATA\\zd001\\PRINT001.PDF");
+  const std::string f = host();
+  ASSERT_EQ(pdf_check::pages(f), 5);
+  const struct {
+    int page;
+    const char* words[2];
+    const char* title;
+  } want[] = {
+      {1, {"I163L0", "I163L1"}, "1. 建築物の構造設計概要"},
+      {2, {"I162L0", nullptr}, "1. 建築物の構造設計概要"},
+      {3, {"I114L0", "I108L0"}, "3. 必要壁量の検討"},
+      {4, {"F20", nullptr}, nullptr},
+      {5, {"I170L1", nullptr}, "計算結果出力"},
+  };
+  for (const auto& w : want) {
+    const std::string text = pdf_check::text(f, w.page);
+    for (const char* word : w.words) {
+      if (!word) continue;
+      EXPECT_NE(text.find(word), std::string::npos) << w.page << " " << word << "\n" << text;
+    }
+    if (w.title) {
+      EXPECT_NE(text.find(w.title), std::string::npos) << w.page << "\n" << text;
+    }
+  }
+  EXPECT_EQ(pdf_check::text(f, 4).find("》"), std::string::npos);  // the contents: no chapter title
+  // The contents page: 162 began on page 2 (field 1); rows q0 + 43 to q0 + 46 (151, 106, 107,
+  // 108) on page 3 (field 20), and row q0 + 42 (item 114, row 43 of the 211-row order: q0 is
+  // 1) on page 3 too (field 19); 158 was not printed.
+  const auto w4 = pdf_check::words(f, 4);
+  const auto f1 = pdf_check::cell_of(w4, "F01");
+  const auto f20 = pdf_check::cell_of(w4, "F20");
+  ASSERT_NE(f1.first, -1);
+  EXPECT_EQ(pdf_check::cell_of(w4, "P.2"), std::make_pair(f1.first + 4, f1.second));
+  const auto f19 = pdf_check::cell_of(w4, "F19");
+  const std::set<std::pair<int, int>> p3 = {pdf_check::cell_of(w4, "P.3"), pdf_check::cell_of(w4, "P.3", 1)};
+  EXPECT_EQ(p3, (std::set<std::pair<int, int>>{{f19.first + 4, f19.second}, {f20.first + 4, f20.second}}));
+  EXPECT_EQ(pdf_check::cell_of(w4, "P.3", 2).first, -1);
+  for (const char* absent : {"P.1", "P.4", "P.5"}) EXPECT_EQ(pdf_check::cell_of(w4, absent).first, -1) << absent;
+  // The page table went into MOKUP.
+  mokup_rec m{};
+  ASSERT_EQ(view_read(WF_MOKUP, 0, m), 0);
+  EXPECT_EQ(m.first_page[162], 2);
+  EXPECT_EQ(m.first_page[151], 3);
+}
+
+TEST_F(PrintRun, ANewPageRowFollowedOnlyByUnselectedRowsEndsNoPage) {
+  // 162 ends its page only when a later row prints.
+  choose({162});
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1);
+  EXPECT_EQ(pdf_check::pages(host()), 1);
+  choose({151});
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1);
+  EXPECT_EQ(view().sel.last_pdf, "C:\\DATA\\zd001\\PRINT002.PDF");
+  EXPECT_EQ(pdf_check::pages(host()), 2);
+  // Without the SI flag item 163 never prints, ticked or not.
+  view().job.si_flag = 0;
+  choose({163});
+  EXPECT_EQ(subm_print_items(), (std::vector<int>{162, 151}));
+}
+
+TEST_F(PrintRun, ByTabUnderTheTabTitles) {
+  // Tab 5 (151, 162, 163, 170) on one page: 151 and 170 share their tab's title; a tab ends
+  // no page of its own.
+  choose({151, 170, 108});
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  const std::string f = host();
+  ASSERT_EQ(pdf_check::pages(f), 1);
+  const std::string text = pdf_check::text(f, 1);
+  for (const char* w : {"I108L0", "I151L0", "I170L0", "計算結果出力"})
+    EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+  EXPECT_LT(text.find("I108L0"), text.find("I151L0"));
+  EXPECT_LT(text.find("I151L0"), text.find("I170L0"));
+  // 日付の表示 is honoured: the job's date in the heading only when it is ticked.
+  view().job.date_time = "08/03/15 10:20";
+  for (int date : {1, 0}) {
+    view().sel.date_shown = date;
+    ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+    EXPECT_EQ(pdf_check::text(host(), 1).find("08/03/15 10:20") != std::string::npos, date == 1);
+  }
+}
+
+}  // namespace

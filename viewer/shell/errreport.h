@@ -1,0 +1,16 @@
+// The error report "Error.dat" of the project folder: the error registers of the model
+// generation (JERR.DAT) and of the engine (CERR.DAT) merged, each under its header, with a
+// section title wherever the codes move to another processing step. Written anew at every
+// start of the viewer as a Windows text file (CP932, CR LF).
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Merges the registers of project n: 0 both merged, 10 without JERR.DAT, 1 without CERR.DAT,
+// 11 without either, -1 when Error.dat cannot be created.
+int error_report(int project);
+// The section title of a code's processing step ("" for the steps without one).
+const char* error_group_title(int group);
+// Appends one register line to out: the section title when the code's group (code / 1000)
+// differs from *group, then the line; *group becomes the code's group.
+void error_line_write(std::string& out, int code, const std::string& line, int* group);
