@@ -134,6 +134,7 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
   Building::put(WF_KI_WL, std::vector<ki_wl_rec>(static_cast<size_t>(b.nz + 1)));
   Building::put(WF_WKAI, std::vector<wkai_rec>(static_cast<size_t>(b.nz + 1)));
+  Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(b.nz + 1)));
   jis_k_rec j{};
   j.z = 1.0f, j.tc = 0.6f, j.co[0] = j.co[1] = 0.2f, j.importance = 1.0f;
   j.roughness = 2, j.v0 = 34;
@@ -141,16 +142,16 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   wfc_closeall();
   const std::string sc = root.host() + "/calc.txt";
   kobu_test::TempRoot::write_file(
-      sc, "dlg_tick COMPUTATION 1001 on\ndlg_tick COMPUTATION 1004 on\ndlg_press COMPUTATION 1\n");
+      sc, "dlg_tick COMPUTATION 1001 on\ndlg_tick COMPUTATION 1007 on\ndlg_press COMPUTATION 1\n");
   setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
   EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
   unsetenv("KOBU_SCRIPT_KOBUWORK");
   EXPECT_TRUE(logged("ファイル初期化")) << runlog();
-  EXPECT_TRUE(logged("壁量：計算処理が組み込まれていません")) << runlog();
-  EXPECT_NE(cerr().find(s("7013 壁量：計算処理が組み込まれていません")), std::string::npos) << cerr();
-  // Stages 0 to 2 are built and keep their bits; stage 3 lacks the wall frame.
+  EXPECT_TRUE(logged("応力計算：計算処理が組み込まれていません")) << runlog();
+  EXPECT_NE(cerr().find(s("7016 応力計算：計算処理が組み込まれていません")), std::string::npos) << cerr();
+  // Stages 0 to 3 and 5 are built and keep their bits (4 is not ticked); stage 6 is not built.
   EXPECT_EQ(ccpm_file().done, CCPM_WALLS | CCPM_FLOORS | CCPM_LOADS | CCPM_AXIAL | CCPM_STAGE1 |
-                                  (CCPM_STAGE1 << 1))
+                                  (CCPM_STAGE1 << 1) | (CCPM_STAGE1 << 2) | (CCPM_STAGE1 << 4))
       << runlog();
 }
 
