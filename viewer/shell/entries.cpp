@@ -1,6 +1,10 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
+#include "viewer/lists/input_lists.h"
 #include "viewer/page/calout.h"
 #include "viewer/shell/view_main.h"
 
-void view_bind() { page_bind(); }
+void view_bind() {
+  page_bind();
+  input_lists_bind();
+}

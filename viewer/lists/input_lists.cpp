@@ -1,0 +1,360 @@
+#include "viewer/lists/input_lists.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/model/model.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/model.h"
+#include "common/recfile/records/project.h"
+#include "platform/plat_text.h"
+#include "viewer/core/read.h"
+#include "viewer/lists/dispatch.h"
+
+namespace {
+
+// Masters whose entries the lists name (record number - 1 is the record).
+enum : int { kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
+constexpr int kWallMarks = 500;  // wall-list entries the placement marks cover
+constexpr int kItemLines = 10;   // finishing items of a wall or floor entry
+
+// The bytes of a name field up to its NUL, at most its size.
+std::string text_of(const char* s, size_t size) { return std::string(s, strnlen(s, size)); }
+
+// The name at the start of master record `number` (from 1) of file n; -1 when it cannot be
+// read (or the number is 0 or less).
+int master_name(int n, int32_t number, std::string& out) {
+  out.clear();
+  const int32_t size = wfc_recsize(n);
+  if (number <= 0 || size <= 0) return -1;
+  std::vector<char> b(static_cast<size_t>(size) + 1, 0);
+  if (view_read_bytes(n, number - 1, b.data(), static_cast<size_t>(size)) < 0) return -1;
+  out = text_of(b.data(), static_cast<size_t>(size) < 32 ? static_cast<size_t>(size) : 32);
+  return 0;
+}
+
+// Writes the master's name into text field k of line L when number is above 0 and the read
+// succeeds; false when a positive number could not be read.
+bool put_master_name(item_page& p, int k, int32_t L, int n, int32_t number, const char* fmt = "%s") {
+  if (number <= 0) return true;
+  std::string name;
+  if (master_name(n, number, name) < 0) return false;
+  field_printf(p, k, L, fmt, name.c_str());
+  return true;
+}
+
+// Every value of line L emptied: a line left by a record that was abandoned half-way.
+void line_clear(item_page& p, int32_t L) {
+  for (int k = 0; k < static_cast<int>(p.fld.size()); ++k) {
+    if (char* t = field_text_line(p, k, L)) std::memset(t, 0, FIELD_TEXT_BYTES);
+    field_put_int32(p, k, L, 0);
+    field_put_float(p, k, L, 0.0f);
+    field_put_int16(p, k, L, 0);
+  }
+}
+
+// Calls fn(W_SEG record) for every shown wall edge of lattice level z: edges in X (x even,
+// y odd) and in Y (x odd, y even) whose flag word has the wall bit and not the hidden bit.
+template <class F>
+void for_each_wall(int32_t z, F fn) {
+  const model_state& m = view().job.model;
+  const int32_t nx2 = m.rcnt.nx2, ny2 = m.rcnt.ny2;
+  auto visit = [&](int32_t x, int32_t y) {
+    const idseg_rec* c = model_cell(m, x, y, z);
+    if (!c || !(c->flags & EDGE_WALL) || (c->flags & CELL_HIDDEN)) return;
+    if (!m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
+    fn(m.wseg[c->index]);
+  };
+  for (int32_t x = 2; x < nx2 - 2; x += 2)
+    for (int32_t y = 1; y < ny2 - 1; y += 2) visit(x, y);
+  for (int32_t x = 1; x < nx2 - 1; x += 2)
+    for (int32_t y = 2; y < ny2 - 2; y += 2) visit(x, y);
+}
+
+// ---- Building size (6) -------------------------------------------------------------------
+int case_size(list_line& ln, int32_t r) {
+  wkibo_rec k{};
+  if (view_read(WF_WKIBO, r, k) < 0) return -1;
+  item_page& p = *ln.page;
+  field_printf(p, 0, ln.line, "%s", text_of(k.name, sizeof k.name).c_str());
+  const int16_t v[5] = {k.storeys, k.basements, k.penthouses, k.xspans, k.yspans};
+  for (int i = 0; i < 5; ++i) field_put_int16(p, 1 + i, ln.line, v[i]);
+  return 1;
+}
+
+// ---- Storey table (22) -------------------------------------------------------------------
+int case_storeys(list_line& ln, int32_t r) {
+  wkai_rec a{};
+  if (view_read(WF_WKAI, r, a) < 0) return -1;
+  if (a.beam_level[0] == 0) return 0;
+  item_page& p = *ln.page;
+  field_printf(p, 0, ln.line, "%s", text_of(a.beam_level, sizeof a.beam_level).c_str());
+  field_printf(p, 1, ln.line, "%s", text_of(a.storey, sizeof a.storey).c_str());
+  if (r > 0 && r < p.dnt_max - 1) {
+    field_printf(p, 2, ln.line, "%5ld", static_cast<long>(a.height));
+    field_printf(p, 3, ln.line, "%5ld", static_cast<long>(a.wall_height));
+    const char* kind = a.kind == 1 ? "  WRC"
+                       : floor_has_clt(view().job.storeys - r + 1) == 1 ? "2x4+CLT"
+                                                                         : "  2x4";
+    field_printf(p, 4, ln.line, "%s", kind);
+  }
+  return 1;
+}
+
+// ---- Grid lines (23) ---------------------------------------------------------------------
+void grid_half(item_page& p, int k, int32_t L, int file, int32_t r, int32_t lines) {
+  wspn_rec s{};
+  if (r >= lines || view_read(file, r, s) < 0) return;
+  field_printf(p, k, L, "%s", text_of(s.name, sizeof s.name).c_str());
+  if (r > 0) field_printf(p, k + 1, L, "%5d", static_cast<int>(s.span));
+}
+
+int case_grid(list_line& ln, int32_t r) {
+  const wkibo_rec& k = view().job.kibo;
+  grid_half(*ln.page, 0, ln.line, WF_WSPX, r, k.xspans + 1);
+  grid_half(*ln.page, 2, ln.line, WF_WSPY, r, k.yspans + 1);
+  return 1;
+}
+
+// ---- Wall list (50) ----------------------------------------------------------------------
+const char* wall_kind_text(int16_t kind) {
+  switch (kind) {
+    case 1: return " 耐 力 壁 ";
+    case 2: return " 支 持 壁 ";
+    case 3: return "間仕切り壁";
+    default: return "";
+  }
+}
+
+void wall_head(item_page& p, int32_t L, const wlist_rec& w) {
+  field_printf(p, 0, L, "%s", text_of(w.name, sizeof w.name).c_str());
+  field_printf(p, 1, L, "%s", sj(wall_kind_text(w.kind)));
+  field_printf(p, 2, L, "%4.0f", static_cast<double>(w.conc_thick));
+  field_printf(p, 3, L, "%s", sj(w.layers == 0 ? "無し" : w.layers == 1 ? "片面" : "両面"));
+  field_printf(p, 4, L, "%5ld", static_cast<long>(w.layer_weight));
+  const char* pos = w.position == 1 ? "上下" : w.position == 2 ? "左右" : w.position == 3 ? " 下 " : " 上 ";
+  field_printf(p, 5, L, "%s", sj(pos));
+  field_printf(p, 6, L, "%2d", w.finish_count);
+  field_printf(p, 10, L, "%3d", w.studs);
+  field_printf(p, 11, L, "%3d", w.stud_pitch);
+  field_printf(p, 12, L, "%2d", w.end_studs);
+  wkhan2_rec options = view_buf<wkhan2_rec>(WF_WKHAN2);
+  int16_t shear_mode = 0;
+  std::memcpy(&shear_mode, &options, sizeof shear_mode);
+  if (shear_mode == 0) field_printf(p, 18, L, "%4.1f", static_cast<double>(w.multiplier));
+  put_master_name(p, 13, L, WF_WK_SUNPO, w.stud_size);
+  put_master_name(p, 14, L, kKyodo, w.stud_grade);
+  put_master_name(p, 15, L, kKyodo, w.copy_plate);
+  put_master_name(p, 16, L, WF_WK_SUNPO, w.copy_size);
+  put_master_name(p, 17, L, kKyodo, w.copy_grade);
+  if (w.face_unused[0] == 0) put_master_name(p, 19, L, kSeino, w.face[0]);
+  if (w.face_unused[1] == 0) put_master_name(p, 20, L, kSeino, w.face[1]);
+}
+
+int loop_walls(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  const model_state& m = view().job.model;
+  std::vector<bool> used(kWallMarks + 1, false);
+  for (int32_t z = 1; z < m.rcnt.nz; ++z)
+    for_each_wall(z, [&](const wseg_rec& w) {
+      if (w.slot[0] >= 1 && w.slot[0] <= kWallMarks) used[static_cast<size_t>(w.slot[0])] = true;
+    });
+  int32_t L = 0;
+  const int32_t n = wfc_rcnt(WF_WLIST);
+  for (int32_t r = 0; r < n; ++r) {
+    wlist_rec w{};
+    if (view_read(WF_WLIST, r, w) < 0) return -1;
+    if (w.name[0] == 0 || w.clt == 1 || r + 1 > kWallMarks || !used[static_cast<size_t>(r + 1)]) continue;
+    for (int i = 0; i < kItemLines && (i == 0 || i < w.finish_count) && L < p.dnt_max; ++i) {
+      if (i == 0) wall_head(p, L, w);
+      if (w.finish[i] <= 0) {
+        ++L;
+        continue;
+      }
+      field_printf(p, 7, L, "%2d.", i + 1);
+      mslbdl_rec d{};
+      if (view_read(kMslbdl, w.finish[i] - 1, d) < 0) continue;
+      field_printf(p, 8, L, "%s", text_of(d.name, sizeof d.name).c_str());
+      field_printf(p, 9, L, "%4ld", static_cast<long>(w.finish_qty[i]));
+      ++L;
+    }
+  }
+  return L;
+}
+
+// ---- Floor list (51) ---------------------------------------------------------------------
+// The head fields 2 to 9: the load set of the master or the entry's own; false when the master
+// entry is empty (the line index is then left without a line).
+int floor_loads(item_page& p, int32_t L, const slist_rec& s) {
+  if (s.from_mload == 1) {
+    field_printf(p, 2, L, "%3d", s.mload);
+    field_printf(p, 3, L, "%5ld", static_cast<long>(s.finish_weight));
+    mload_rec m{};
+    if (view_read(kMload, s.mload - 1, m) < 0) return -1;
+    if (m.name[0] == 0) return 0;
+    field_printf(p, 4, L, "%s", text_of(m.text, sizeof m.text).c_str());
+    const int32_t v[5] = {m.snow, m.live[0], m.live[1], m.live[2], m.live[3]};
+    for (int i = 0; i < 5; ++i) field_printf(p, 5 + i, L, "%6ld", static_cast<long>(v[i]));
+    return 1;
+  }
+  field_printf(p, 2, L, "  0");
+  field_printf(p, 3, L, "%5ld", static_cast<long>(s.finish_weight));
+  field_printf(p, 4, L, "%s", text_of(s.load_name, sizeof s.load_name).c_str());
+  for (int i = 0; i < 5; ++i) field_printf(p, 5 + i, L, "%6ld", static_cast<long>(s.loads[i]));
+  return 1;
+}
+
+const char* board_text(int16_t layout) {
+  return layout == 0 ? " 亀甲割" : layout == 1 ? "2x4割(X)" : layout == 2 ? "2x4割(Y)" : "";
+}
+
+int loop_floors(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  int32_t L = 0;
+  const int32_t n = wfc_rcnt(WF_SLIST);
+  for (int32_t r = 0; r < n; ++r) {
+    slist_rec s{};
+    if (view_read(WF_SLIST, r, s) < 0) return -1;
+    if (s.name[0] == 0) continue;
+    const int c = s.item_count > 2 ? s.item_count : 2;
+    for (int i = 0; i < kItemLines && i < c && L < p.dnt_max; ++i) {
+      if (i == 0) {
+        field_printf(p, 0, L, "%s", text_of(s.name, sizeof s.name).c_str());
+        field_printf(p, 1, L, "%3d", s.thick);
+        const int rc = floor_loads(p, L, s);
+        if (rc < 0) return -1;
+        if (rc == 0) continue;
+        field_printf(p, 10, L, "%6ld", static_cast<long>(s.unit_load));
+        field_printf(p, 11, L, "%6ld", static_cast<long>(s.pressure_limit));
+        field_printf(p, 12, L, "%s", sj(board_text(s.span_dir)));
+        field_printf(p, 13, L, "%2d", s.item_count);
+      }
+      if (i == 1) field_printf(p, 12, L, "%4.1f/10", static_cast<double>(s.slope));
+      if (s.items[i] > 0 && i < s.item_count) {
+        field_printf(p, 14, L, "%2d.", i + 1);
+        mslbdl_rec d{};
+        if (view_read(kMslbdl, s.items[i] - 1, d) < 0) continue;
+        field_printf(p, 15, L, s.slope_flag[i] == 1 ? "*%s" : " %s", text_of(d.name, sizeof d.name).c_str());
+        field_printf(p, 16, L, "%4ld", static_cast<long>(s.item_qty[i]));
+      }
+      if (i == 0) {
+        field_printf(p, 17, L, "%4d", s.joist_pitch);
+        std::string name;
+        if (s.joist_size > 0 && master_name(WF_WK_SUNPO, s.joist_size, name) == 0)
+          field_printf(p, 18, L, "%d-%s", s.res_79, name.c_str());
+        put_master_name(p, 19, L, kKyodo, s.joist_grade);
+      }
+      ++L;
+    }
+  }
+  return L;
+}
+
+// ---- Beam list (53) ----------------------------------------------------------------------
+const char* beam_kind_text(int16_t kind) {
+  switch (kind) {
+    case 1: return "  一般梁";
+    case 2: return "  基礎梁";
+    case 3: return "  小  梁";
+    case 4: return " ２Ｘ４梁";
+    case 5: return "２Ｘ４小梁";
+    default: return "ｽﾗﾌﾞ上土台";
+  }
+}
+
+int case_beams(list_line& ln, int32_t r) {
+  glist_rec g{};
+  if (view_read(WF_GLIST, r, g) < 0) return -1;
+  if (g.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_printf(p, 0, L, "%s", text_of(g.name, sizeof g.name).c_str());
+  field_printf(p, 1, L, "%s", sj(beam_kind_text(g.kind)));
+  field_printf(p, 2, L, "%4d", g.width);
+  field_printf(p, 3, L, "%4d", g.depth);
+  field_printf(p, 4, L, "%1d", g.finish_shape);
+  field_printf(p, 5, L, "%5d", static_cast<int>(g.finish_load));
+  field_printf(p, 6, L, "%4d", g.slab_thick);
+  bool ok = true;
+  if (g.kind == 4 || g.kind == 5) {
+    field_printf(p, 7, L, "%4d", g.plies);
+    ok = put_master_name(p, 8, L, WF_WK_SUNPO, g.sunpo) &&
+         put_master_name(p, 9, L, kKyodo, static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8)));
+    field_printf(p, 11, L, "%d", static_cast<int>(g.unit_load));
+  }
+  if (ok && g.res_39 != 0) {
+    int16_t dodai = 0;
+    std::memcpy(&dodai, g.res_46, sizeof dodai);
+    std::string name;
+    ok = master_name(WF_WK_DODAI, dodai, name) == 0;
+    if (ok) field_printf(p, 10, L, "%s", name.c_str());
+  }
+  if (!ok) line_clear(p, L);
+  return ok ? 1 : 0;
+}
+
+// ---- Opening list (192) ------------------------------------------------------------------
+void opening_column(item_page& p, int b, int32_t L, int16_t number) {
+  clist_rec c{};
+  if (view_read(WF_CLIST, number - 1, c) < 0) return;
+  field_printf(p, b + 14, L, "%s", text_of(c.name, sizeof c.name).c_str());
+  int16_t v[4] = {};
+  std::memcpy(v, reinterpret_cast<const char*>(&c) + 20, sizeof v);
+  field_printf(p, b + 15, L, "%d", v[0]);
+  field_printf(p, b + 16, L, "%d", v[1]);
+  std::string name;
+  if (master_name(kKyodo, v[2], name) == 0) field_printf(p, b + 17, L, "%8s", name.c_str());
+  if (c.kind == 0 && master_name(kKana, v[3], name) == 0) field_printf(p, b + 18, L, "%8s", name.c_str());
+}
+
+int case_openings(list_line& ln, int32_t r) {
+  klist2x4_rec k{};
+  if (view_read(WF_KLIST2X4, r, k) < 0 || k.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_put_int16(p, 0, L, static_cast<int16_t>(r + 1));
+  field_printf(p, 1, L, "%s", text_of(k.name, sizeof k.name).c_str());
+  field_put_int16(p, 2, L, k.weight);
+  field_put_int16(p, 3, L, k.count);
+  for (int n = 0; n < 5; ++n) {
+    const klist_opening& o = k.opening[n];
+    const int b = 15 * n;
+    field_put_int16(p, b + 4, L, static_cast<int16_t>(n + 1));
+    const int16_t v[4] = {o.x, o.sill, o.width, o.height};
+    for (int i = 0; i < 4; ++i) field_put_int16(p, b + 5 + i, L, v[i]);
+    field_put_float(p, b + 9, L, o.sum_n);
+    field_put_int16(p, b + 10, L, o.lintels);
+    put_master_name(p, b + 11, L, WF_WK_SUNPO, o.lintel_size);
+    put_master_name(p, b + 12, L, kKyodo, o.lintel_grade);
+    field_put_int16(p, b + 13, L, o.group);
+    if (o.not_in_wall != 0) opening_column(p, b, L, o.clt_column);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int floor_has_clt(int32_t level) {
+  const model_state& m = view().job.model;
+  if (level < 0 || level >= m.rcnt.nz) return 0;
+  std::vector<int32_t> entries;
+  for_each_wall(level, [&](const wseg_rec& w) { entries.push_back(w.slot[0]); });
+  for (int32_t e : entries) {
+    wlist_rec w{};
+    if (e >= 1 && view_read_shared(WF_WLIST, e - 1, w) == 0 && w.clt != 0) return 1;
+  }
+  return 0;
+}
+
+void input_lists_bind() {
+  list_case_bind(6, case_size);
+  list_case_bind(22, case_storeys);
+  list_case_bind(23, case_grid);
+  list_loop_bind(50, loop_walls);
+  list_loop_bind(51, loop_floors);
+  list_case_bind(53, case_beams);
+  list_case_bind(192, case_openings);
+}
