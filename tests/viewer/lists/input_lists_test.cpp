@@ -1,0 +1,211 @@
+// The input lists built through the page engine with the installed templates: the grid line
+// halves, the storey rows, beam kinds, the wall list's placed entries only, the floor list's
+// two lines at least, and a building of the test builder printed to PDF, read back with
+// pdftotext against what was entered.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "platform/plat_path.h"
+#include "tests/support/building.h"
+#include "tests/support/temp_root.h"
+#include "tests/viewer/pdf_check.h"
+#include "tests/viewer/viewer_test.h"
+#include "viewer/lists/input_lists.h"
+#include "viewer/page/calout.h"
+#include "viewer/print/prnjob.h"
+#include "viewer/shell/startup.h"
+
+namespace {
+
+using kobu_test::building;
+using kobu_test::named_record;
+
+enum : int16_t { kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+
+class InputLists : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    prn_reset();
+    plat_mkdir("C:\\KOBU\\wsdir");
+    install_templates();
+  }
+  void TearDown() override {
+    prn_reset();
+    ViewerTest::TearDown();
+  }
+  // The templates of the source tree as the installation holds them (CP932).
+  void install_templates() {
+    const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
+    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS"}) {
+      std::ifstream f(dir / n, std::ios::binary);
+      ASSERT_TRUE(f) << n;
+      std::stringstream ss;
+      ss << f.rdbuf();
+      put(std::string("C:\\KOBU\\wsdir\\") + n, plat_utf8_to_cp932(ss.str()));
+    }
+  }
+  void bind() {
+    view().job.wsdir = "C:\\KOBU\\wsdir";
+    view().pages.assign(VIEW_ITEMS, item_page{});
+    page_bind();
+    input_lists_bind();
+  }
+  int build(int16_t item) { return Call_calout(CALOUT_BUILD, item); }
+  item_page& page(int16_t item) { return *view_page(item); }
+  std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
+};
+
+wspn_rec line(const char* name, int32_t span) {
+  wspn_rec s = named_record<wspn_rec>(name);
+  s.span = span;
+  return s;
+}
+
+TEST_F(InputLists, GridLinesOfThreeXAndFiveYLines) {
+  view().job.kibo.xspans = 2;
+  view().job.kibo.yspans = 4;
+  view().job.model.rcnt.nz = 2;
+  put(WF_WKAI, std::vector<wkai_rec>(2));
+  put(WF_WSPX, std::vector<wspn_rec>{line("X1", 0), line("X2", 910), line("X3", 1820)});
+  put(WF_WSPY, std::vector<wspn_rec>{line("Y1", 0), line("Y2", 455), line("Y3", 910), line("Y4", 1365),
+                                     line("Y5", 2730)});
+  bind();
+  ASSERT_EQ(build(kGrid), 0) << viewlog();
+  ASSERT_EQ(page(kGrid).dnt, 5);
+  EXPECT_EQ(text(kGrid, 0, 0), "X1");
+  EXPECT_EQ(text(kGrid, 1, 0), "");  // the first line has no span
+  EXPECT_EQ(text(kGrid, 1, 2), " 1820");
+  for (int L = 3; L < 5; ++L) {
+    EXPECT_EQ(text(kGrid, 0, L), "") << L;
+    EXPECT_EQ(text(kGrid, 1, L), "") << L;
+  }
+  EXPECT_EQ(text(kGrid, 2, 3), "Y4");
+  EXPECT_EQ(text(kGrid, 3, 4), " 2730");
+}
+
+TEST_F(InputLists, StoreyRowsAndBeamKinds) {
+  // Roof, two storeys and the foundation row; a row without a beam-level name gives no line.
+  std::vector<wkai_rec> kai(5);
+  const char* names[5] = {"RFL", "2FL", "", "1FL", "FL"};
+  for (int r = 0; r < 5; ++r) {
+    std::strncpy(kai[static_cast<size_t>(r)].beam_level, names[r], 7);
+    kai[static_cast<size_t>(r)].height = 2700 + 100 * r;
+    kai[static_cast<size_t>(r)].kind = r == 3 ? 1 : 0;
+  }
+  put(WF_WKAI, kai);
+  view().job.model.rcnt.nz = 4;
+  view().job.storeys = 3;
+  std::vector<glist_rec> beams;
+  for (int16_t kind : {1, 6, 0, 4}) {
+    glist_rec g = named_record<glist_rec>("G");
+    g.kind = kind;
+    g.width = 105;
+    g.plies = 3;
+    g.unit_load = 1500;
+    beams.push_back(g);
+  }
+  beams.insert(beams.begin() + 1, glist_rec{});  // a free record
+  put(WF_GLIST, beams);
+  bind();
+  ASSERT_EQ(build(kStoreys), 0) << viewlog();
+  ASSERT_EQ(page(kStoreys).dnt, 4);
+  EXPECT_EQ(text(kStoreys, 0, 0), "RFL");
+  EXPECT_EQ(text(kStoreys, 2, 0), "");      // the roof row shows names only
+  EXPECT_EQ(text(kStoreys, 2, 1), " 2800");
+  EXPECT_EQ(text(kStoreys, 4, 1), "  2x4");
+  EXPECT_EQ(text(kStoreys, 0, 2), "1FL");   // row 2 left out, row 3 next
+  EXPECT_EQ(text(kStoreys, 4, 2), "  WRC");
+  EXPECT_EQ(text(kStoreys, 3, 3), "");      // the foundation row: names only
+
+  ASSERT_EQ(build(kBeams), 0) << viewlog();
+  ASSERT_EQ(page(kBeams).dnt, 4);
+  EXPECT_EQ(text(kBeams, 1, 0), s("  一般梁"));
+  EXPECT_EQ(text(kBeams, 1, 1), s("ｽﾗﾌﾞ上土台"));
+  EXPECT_EQ(text(kBeams, 1, 2), s("ｽﾗﾌﾞ上土台"));
+  EXPECT_EQ(text(kBeams, 7, 1), "");        // plies only for two-by-four beams
+  // A two-by-four beam without a member size still lists its plies and unit load.
+  EXPECT_EQ(text(kBeams, 1, 3), s(" ２Ｘ４梁"));
+  EXPECT_EQ(text(kBeams, 7, 3), "   3");
+  EXPECT_EQ(text(kBeams, 8, 3), "");
+  EXPECT_EQ(text(kBeams, 11, 3), "1500");
+}
+
+// The building of the print test: two storeys on 3 x 2 spans; wall entry 1 placed on both
+// storeys, entry 2 defined but placed nowhere, entry 3 a CLT panel wall; two floors.
+building sample() {
+  building b;
+  b.name = "SAMPLE HOUSE";
+  b.above = 2;
+  b.xspans = {910, 1820, 910};
+  b.yspans = {1820, 2730};
+  b.heights = {2850, 2650};
+  b.list(109, named_record<mslbdl_rec>("PB12"));  // the dead-load item of both lists
+  for (int z = 1; z <= 2; ++z)
+    b.wall(kobu_test::x_edge(0, 0, z), 1).wall(kobu_test::x_edge(1, 0, z), 1).wall(kobu_test::y_edge(3, 1, z), 3);
+  b.floor(kobu_test::panel(0, 0, 2), kobu_test::panel(2, 1, 2), 1);
+  wlist_rec w1 = named_record<wlist_rec>("W-OUT");
+  w1.kind = 1;
+  w1.layers = 2;
+  w1.finish_count = 2;
+  w1.finish[0] = 1;
+  w1.finish_qty[0] = 12;
+  w1.multiplier = 3.0f;
+  wlist_rec w2 = named_record<wlist_rec>("W-UNUSED");
+  w2.kind = 3;
+  wlist_rec w3 = named_record<wlist_rec>("W-CLT");
+  w3.kind = 1;
+  w3.clt = 1;
+  b.list(WF_WLIST, w1).list(WF_WLIST, w2).list(WF_WLIST, w3);
+  slist_rec f1 = named_record<slist_rec>("F-2F");
+  f1.finish_weight = 600;
+  f1.item_count = 1;
+  f1.items[0] = 1;
+  f1.item_qty[0] = 15;
+  f1.slope = 3.5f;
+  std::memcpy(f1.load_name, "HOUSE", 5);
+  f1.loads[1] = 1800;
+  b.list(WF_SLIST, f1);
+  return b;
+}
+
+TEST_F(InputLists, ABuildingAsEnteredInThePrint) {
+  ASSERT_EQ(kobu_test::make_project(sample(), 1), "");
+  ASSERT_EQ(wfc_project_set(1), 0);
+  view_reset();
+  view().job.project = 1;
+  ASSERT_EQ(M_INIT(), 0) << viewlog();
+  ASSERT_EQ(job_records_load(), 0) << viewlog();
+  bind();
+  for (int16_t item : {kSize, kGrid, kStoreys, kWalls, kFloors})
+    ASSERT_EQ(build(item), 0) << item << ": " << viewlog();
+  // Wall entry 1 with its two item lines; the unplaced and the CLT entries are left out.
+  ASSERT_EQ(page(kWalls).dnt, 2);
+  EXPECT_EQ(text(kWalls, 0, 0), "W-OUT");
+  EXPECT_EQ(text(kWalls, 3, 0), s("両面"));
+  EXPECT_EQ(text(kWalls, 7, 0), " 1.");
+  EXPECT_EQ(text(kWalls, 8, 0), "PB12");
+  EXPECT_EQ(text(kWalls, 9, 0), "  12");
+  EXPECT_EQ(text(kWalls, 0, 1), "");
+  // A floor with one item line takes two lines; the second holds the slope.
+  ASSERT_EQ(page(kFloors).dnt, 2);
+  EXPECT_EQ(text(kFloors, 12, 1), " 3.5/10");
+
+  const std::string pdf = "C:\\DATA\\zd001\\PRINT001.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  for (int16_t item : {kSize, kGrid, kStoreys, kWalls, kFloors}) Call_calout(CALOUT_PRINT, item);
+  ASSERT_EQ(prn_end_job(0), 0);
+  std::string all;
+  for (int p = 1; p <= pdf_check::pages(plat_host_path(pdf)); ++p) all += pdf_check::text(plat_host_path(pdf), p);
+  for (const char* want : {"SAMPLE HOUSE", "建 物 規 模", "通 り 芯", "階 高", "壁 リ ス ト", "床 リ ス ト",
+                           " 1820", " 2730", " 2850", " 2650", "W-OUT", "耐 力 壁", "F-2F", "HOUSE", "1800"})
+    EXPECT_NE(all.find(want), std::string::npos) << want << "\n" << all;
+  EXPECT_EQ(all.find("W-UNUSED"), std::string::npos);
+  EXPECT_EQ(all.find("W-CLT"), std::string::npos);
+}
+
+}  // namespace
