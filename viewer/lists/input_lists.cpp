@@ -1,11 +1,13 @@
 #include "viewer/lists/input_lists.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
@@ -335,6 +337,122 @@ int case_openings(list_line& ln, int32_t r) {
   return 1;
 }
 
+// ---- Snow condition (27) -----------------------------------------------------------------
+int case_snow(list_line& ln, int32_t r) {
+  view_ctx& v = view();
+  snows_rec sn{};
+  if (view_read_shared(WF_SNOWS, r, sn) < 0) return -1;
+  v.shared.snows = sn;
+  v.shared.snows_loaded = true;
+  item_page& p = *ln.page;
+  field_put_int16(p, 0, ln.line, sn.depth);
+  field_put_int32(p, 1, ln.line, sn.unit_weight);
+  const char* kind = sn.kind == 0 ? "考 慮 し な い" : sn.kind == 1 ? "短 期 で 考 慮" : "短期・長期で考慮";
+  field_printf(p, 2, ln.line, "%s", sj(kind));
+  const float f[5] = {sn.f_long, sn.f_short, sn.f_seismic_beam, sn.f_seismic, sn.f_wind};
+  for (int i = 0; i < 5; ++i) field_put_float(p, 3 + i, ln.line, f[i]);
+  v.shared.snow_kind = sn.kind;
+  return 1;
+}
+
+// ---- Structural overview sheet (310) -----------------------------------------------------
+template <class T, class R>
+T byte_at(const R& rec, size_t off) {
+  T v{};
+  if (off + sizeof v <= sizeof rec) std::memcpy(&v, reinterpret_cast<const char*>(&rec) + off, sizeof v);
+  return v;
+}
+template <class R>
+std::string text_at(const R& rec, size_t off, size_t n) {
+  return off < sizeof rec ? text_of(reinterpret_cast<const char*>(&rec) + off, std::min(n, sizeof rec - off)) : "";
+}
+
+constexpr size_t kOverviewStoreys = 10;  // places of the ordered storey list
+constexpr int kOverviewRows = 9;         // storey rows the sheet lists
+
+int case_overview(list_line& ln, int32_t) {
+  view_ctx& v = view();
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  // The storey records by their storey number, from the top down.
+  const int32_t n = wfc_rcnt(WF_KW_STOR);
+  std::vector<int32_t> order;
+  for (int32_t s = v.job.storeys; s >= 0 && order.size() < kOverviewStoreys; --s)
+    for (int32_t r = 0; r < n && order.size() < kOverviewStoreys; ++r) {
+      kw_stor_rec k{};
+      if (view_read(WF_KW_STOR, r, k) == 0 && byte_at<int16_t>(k, 28) == s) order.push_back(r);
+    }
+  if (n > 0 && order.empty()) return -1;
+  float total = 0.0f, largest = 0.0f;
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    kw_stor_rec k{};
+    if (view_read(WF_KW_STOR, order[i], k) < 0) return -1;
+    const float a = byte_at<float>(k, 32);
+    total += a;
+    if (a > largest) largest = a;
+  }
+  webase_rec base{};
+  webase2_rec b{};
+  jis_k_rec j{};
+  snows_rec sn{};
+  wkhan_rec h{};
+  if (view_read(WF_WEBASE, 0, base) < 0 || view_read(WF_WEBASE2, 0, b) < 0 || view_read(WF_JIS_K, 0, j) < 0 ||
+      view_read(WF_SNOWS, 0, sn) < 0 || view_read(WF_WKHAN, 0, h) < 0)
+    return -1;
+  field_printf(p, 0, L, "%s", text_at(b, 0, 64).c_str());
+  field_printf(p, 1, L, "%s", text_at(b, 64, 64).c_str());
+  field_printf(p, 2, L, "%s", text_at(b, 1196, 64).c_str());
+  field_put_int16(p, 3, L, byte_at<int16_t>(b, 322));
+  field_put_int16(p, 4, L, byte_at<int16_t>(b, 320));
+  field_put_int16(p, 5, L, byte_at<int16_t>(b, 324));
+  field_put_float(p, 6, L, byte_at<uint8_t>(b, 330) ? byte_at<float>(b, 332) : largest);
+  field_put_float(p, 7, L, static_cast<float>(byte_at<int32_t>(j, 4)) / 1000.0f);
+  field_put_float(p, 8, L, byte_at<uint8_t>(b, 331) ? byte_at<float>(b, 336) : total);
+  field_put_float(p, 9, L, static_cast<float>(byte_at<int32_t>(j, 0)) / 1000.0f);
+  field_printf(p, 10, L, "%s", sj(byte_at<int16_t>(h, 0) == 0 ? "壁　倍　率" : "壁せん断剛性"));
+  field_put_int16(p, 11, L, byte_at<int16_t>(b, 326));
+  field_put_int16(p, 12, L, byte_at<int16_t>(b, 328));
+  const uint8_t roof = byte_at<uint8_t>(j, 71);
+  const char* const kRoof[4] = {"陸屋根", "切妻", "寄棟", "片流れ"};
+  if (roof < 4) field_printf(p, 13, L, "%s", sj(kRoof[roof]));
+  field_printf(p, 14, L, "%5.2f / 10", static_cast<double>(byte_at<float>(j, 96)));
+  field_printf(p, 15, L, "%5.2f / 10", static_cast<double>(byte_at<float>(j, 100)));
+  field_printf(p, 16, L, "%6d", byte_at<int16_t>(j, 92));
+  field_printf(p, 17, L, "%6d", byte_at<int16_t>(j, 94));
+  const uint8_t found = byte_at<uint8_t>(b, 340);
+  const char* const kFound[3] = {"  布基礎", "  べた基礎", "  杭基礎"};
+  if (found < 3) field_printf(p, 18, L, "%s", sj(kFound[found]));
+  field_printf(p, 19, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 344)));
+  field_printf(p, 20, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 348)));
+  field_printf(p, 21, L, "%6.0f", static_cast<double>(byte_at<float>(h, 28)) * 1000.0);
+  const int32_t rows = wfc_rcnt(WF_WKAI);
+  for (int32_t k = 0; k < rows && k < kOverviewRows; ++k) {
+    wkai_rec a{};
+    if (view_read(WF_WKAI, k, a) < 0) continue;
+    const int f = static_cast<int>(k);
+    field_printf(p, 22 + f, L, "%s", text_of(a.beam_level, sizeof a.beam_level).c_str());
+    field_printf(p, 31 + f, L, "%s", text_of(a.storey, sizeof a.storey).c_str());
+    if (k > 0 && k < rows - 1) {
+      field_printf(p, 40 + f, L, "%7ld", static_cast<long>(a.height));
+      field_printf(p, 49 + f, L, "%7ld", static_cast<long>(a.wall_height));
+      const char* kind = a.kind == 1 ? "   WRC"
+                         : floor_has_clt(v.job.storeys - k + 1) == 1 ? "枠組+CLT"
+                                                                      : "   枠組";
+      field_printf(p, 58 + f, L, "%s", sj(kind));
+    }
+  }
+  const char* const kSnow[3] = {"考慮しない", "短期で考慮", "短期・長期で考慮"};
+  if (sn.kind >= 0 && sn.kind < 3) field_printf(p, 67, L, "%s", sj(kSnow[sn.kind]));
+  field_printf(p, 68, L, "%6d", sn.depth);
+  field_printf(p, 69, L, "%6ld", static_cast<long>(sn.unit_weight));
+  const uint8_t zone = byte_at<uint8_t>(j, 70);
+  const char* const kZone[4] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ"};
+  if (zone >= 1 && zone <= 4) field_printf(p, 70, L, "%s", sj(kZone[zone - 1]));
+  field_printf(p, 71, L, "%6ld", static_cast<long>(byte_at<int16_t>(j, 84)));
+  field_printf(p, 72, L, "%6.1f", static_cast<double>(byte_at<float>(h, 24)));
+  return 1;
+}
+
 }  // namespace
 
 int floor_has_clt(int32_t level) {
@@ -357,4 +475,6 @@ void input_lists_bind() {
   list_loop_bind(51, loop_floors);
   list_case_bind(53, case_beams);
   list_case_bind(192, case_openings);
+  list_case_bind(27, case_snow);
+  list_case_bind(310, case_overview);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
@@ -24,7 +25,7 @@ namespace {
 using kobu_test::building;
 using kobu_test::named_record;
 
-enum : int16_t { kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+enum : int16_t { kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
 
 class InputLists : public ViewerTest {
  protected:
@@ -41,7 +42,7 @@ class InputLists : public ViewerTest {
   // The templates of the source tree as the installation holds them (CP932).
   void install_templates() {
     const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
-    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS"}) {
+    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS"}) {
       std::ifstream f(dir / n, std::ios::binary);
       ASSERT_TRUE(f) << n;
       std::stringstream ss;
@@ -133,6 +134,62 @@ TEST_F(InputLists, StoreyRowsAndBeamKinds) {
   EXPECT_EQ(text(kBeams, 7, 3), "   3");
   EXPECT_EQ(text(kBeams, 8, 3), "");
   EXPECT_EQ(text(kBeams, 11, 3), "1500");
+}
+
+// The overview sheet: floor areas summed over the storey records from the top down but the
+// last, a stored area when its byte is set, -1 when no storey record bears a storey number
+// of the building; the snow condition leaves its kind for the later lists.
+TEST_F(InputLists, OverviewSheetAndSnowCondition) {
+  view().job.storeys = 2;
+  view().job.model.rcnt.nz = 3;
+  std::vector<wkai_rec> kai(4);
+  std::strcpy(kai[1].beam_level, "2FL");
+  kai[1].height = 2650;
+  put(WF_WKAI, kai);
+  put1(WF_WEBASE, webase_rec{});
+  webase2_rec b{};
+  std::strcpy(b.head.name, "OVERVIEW");
+  put1(WF_WEBASE2, b);
+  jis_k_rec j{};
+  j.height = 7350;
+  put1(WF_JIS_K, j);
+  snows_rec sn{};
+  sn.kind = 2;
+  sn.depth = 30;
+  put1(WF_SNOWS, sn);
+  put1(WF_WKHAN, wkhan_rec{});
+  // Storey numbers 2, 1 and 0 (the foundation) in mixed order: areas 40 + 60 over the top two.
+  std::vector<kw_stor_rec> st(3);
+  const int16_t number[3] = {1, 0, 2};
+  const float area[3] = {60.0f, 99.0f, 40.0f};
+  for (int i = 0; i < 3; ++i) {
+    std::memcpy(reinterpret_cast<char*>(&st[static_cast<size_t>(i)]) + 28, &number[i], 2);
+    st[static_cast<size_t>(i)].si = area[i];
+  }
+  put(WF_KW_STOR, st);
+  bind();
+  ASSERT_EQ(build(kSnow), 0) << viewlog();
+  EXPECT_EQ(view().shared.snow_kind, 2);
+  EXPECT_EQ(text(kSnow, 2, 0), s("短期・長期で考慮"));
+  ASSERT_EQ(build(kOverview), 0) << viewlog();
+  EXPECT_EQ(text(kOverview, 0, 0), "OVERVIEW");
+  EXPECT_EQ(text(kOverview, 6, 0), "   60.00");  // the largest of 40 and 60
+  EXPECT_EQ(text(kOverview, 8, 0), "  100.00");  // the foundation record is the last: left out
+  EXPECT_EQ(text(kOverview, 9, 0), "  7.350");
+  EXPECT_EQ(text(kOverview, 23, 0), "2FL");
+  EXPECT_EQ(text(kOverview, 41, 0), "   2650");
+  EXPECT_EQ(text(kOverview, 67, 0), s("短期・長期で考慮"));
+  // A stored largest area wins over the storey records.
+  b.head.res_330[0] = 1;
+  const float stored = 75.5f;
+  std::memcpy(&b.head.res_330[2], &stored, 4);
+  put1(WF_WEBASE2, b);
+  ASSERT_EQ(build(kOverview), 0) << viewlog();
+  EXPECT_EQ(text(kOverview, 6, 0), "   75.50");
+  // No storey record of a storey number 0 to 2: the sheet fails.
+  for (kw_stor_rec& k : st) std::memset(reinterpret_cast<char*>(&k) + 28, 7, 2);
+  put(WF_KW_STOR, st);
+  EXPECT_EQ(build(kOverview), -7);
 }
 
 // The building of the print test: two storeys on 3 x 2 spans; wall entry 1 placed on both
