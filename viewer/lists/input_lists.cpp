@@ -453,6 +453,98 @@ int case_overview(list_line& ln, int32_t) {
   return 1;
 }
 
+// ---- Reinforcing bars (102) -------------------------------------------------------------
+// Allowable stresses stored in hundredths, shown whole (truncated toward zero).
+int case_bars(list_line& ln, int32_t r) {
+  mtetsu_rec t{};
+  if (view_read(WF_MTETSU, r, t) < 0 || t.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  field_put_int16(p, 0, ln.line, static_cast<int16_t>(r + 1));
+  field_printf(p, 1, ln.line, "%s", text_of(t.name, sizeof t.name).c_str());
+  const int32_t v[5] = {t.f, t.ft_long, t.wft_long, t.ft_short, t.wft_short};
+  for (int i = 0; i < 5; ++i) field_put_int32(p, 2 + i, ln.line, v[i] / 100);
+  return 1;
+}
+
+// ---- Cantilever placements (400, 401) ---------------------------------------------------
+// The name at the start of record r of file n, read into the file's shared buffer; when the
+// read fails, the name of the record the buffer held before.
+std::string shared_name(int n, int32_t r, size_t size) {
+  const std::vector<unsigned char> before = view().shared.rec_buf[static_cast<size_t>(n)];
+  std::vector<char> b(static_cast<size_t>(wfc_recsize(n) > 0 ? wfc_recsize(n) : 0) + 1, 0);
+  if (b.size() > 1 && view_read_bytes(n, r, b.data(), b.size() - 1) == 0) {
+    view().shared.rec_buf[static_cast<size_t>(n)].assign(b.begin(), b.end() - 1);
+    return text_of(b.data(), std::min(size, b.size() - 1));
+  }
+  view().shared.rec_buf[static_cast<size_t>(n)] = before;
+  return before.empty() ? "" : text_of(reinterpret_cast<const char*>(before.data()), std::min(size, before.size()));
+}
+std::string storey_name(int32_t z) { return shared_name(WF_WKAI, view().job.storeys - z, 8); }
+
+int loop_cant_floors(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  const model_state& m = view().job.model;
+  const int32_t nx2 = m.rcnt.nx2, ny2 = m.rcnt.ny2;
+  int32_t L = 0;
+  auto edge = [&](int32_t x, int32_t y, int32_t z, bool along_x) {
+    const idseg_rec* c = model_cell(m, x, y, z);
+    if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
+    const wseg_rec& w = m.wseg[c->index];
+    for (int sd = 0; sd < 2 && L < p.dnt_max; ++sd) {
+      const cant_floor_blk& f = w.cant[sd];
+      if (f.slist <= 0) continue;
+      field_printf(p, 0, L, "%s", storey_name(z).c_str());
+      const std::string line = along_x ? shared_name(WF_WSPY, y >> 1, 8) : shared_name(WF_WSPX, x >> 1, 8);
+      field_printf(p, 1, L, "%s-%3d", line.c_str(), along_x ? x / 2 : y / 2);
+      field_put_int16(p, 2, L, static_cast<int16_t>(sd + 1));
+      const char* side = f.side == 0 ? (along_x ? "上" : "左") : f.side == 1 ? (along_x ? "下" : "右") : "";
+      field_printf(p, 3, L, "%s", sj(side));
+      field_printf(p, 4, L, "%s", shared_name(WF_SLIST, f.slist - 1, 10).c_str());
+      field_put_int16(p, 5, L, f.start);
+      field_put_int16(p, 6, L, f.length);
+      field_put_int16(p, 7, L, f.depth);
+      field_put_int32(p, 8, L, f.value);
+      ++L;
+    }
+  };
+  for (int32_t z = 0; z < m.rcnt.nz; ++z) {
+    for (int32_t y = 1; y < ny2 - 1; y += 2)
+      for (int32_t x = 2; x < nx2 - 2; x += 2) edge(x, y, z, true);
+    for (int32_t x = 1; x < nx2 - 1; x += 2)
+      for (int32_t y = 2; y < ny2 - 2; y += 2) edge(x, y, z, false);
+  }
+  return L;
+}
+
+int loop_cant_beams(int16_t, int16_t item) {
+  item_page& p = *view_page(item);
+  const model_state& m = view().job.model;
+  int32_t L = 0;
+  const char* const kDir[4] = {"右", "上", "左", "下"};
+  for (int32_t z = 0; z < m.rcnt.nz; ++z)
+    for (int32_t y = 1; y < m.rcnt.ny2 - 1; y += 2)
+      for (int32_t x = 1; x < m.rcnt.nx2 - 1; x += 2) {
+        const idseg_rec* c = model_cell(m, x, y, z);
+        if (!c || !m.pseg || c->index < 0 || c->index >= m.rcnt.pseg_count) continue;
+        const pseg_rec& n = m.pseg[c->index];
+        for (int sd = 0; sd < 2 && L < p.dnt_max; ++sd) {
+          const cant_beam_blk& b = n.cant[sd];
+          if (b.glist <= 0) continue;
+          field_printf(p, 0, L, "%s", storey_name(z).c_str());
+          field_printf(p, 1, L, "%s-%s", shared_name(WF_WSPX, x >> 1, 8).c_str(), shared_name(WF_WSPY, y >> 1, 8).c_str());
+          field_put_int16(p, 2, L, static_cast<int16_t>(sd + 1));
+          field_printf(p, 3, L, "%s", b.dir >= 0 && b.dir < 4 ? sj(kDir[b.dir]) : "");
+          field_printf(p, 4, L, "%s", shared_name(WF_GLIST, b.glist - 1, 10).c_str());
+          field_put_float(p, 5, L, static_cast<float>(b.angle) / 100.0f);
+          field_put_int16(p, 6, L, b.length);
+          field_put_int16(p, 7, L, b.root_x);
+          field_put_int16(p, 8, L, b.root_y);
+          ++L;
+        }
+      }
+  return L;
+}
+
 }  // namespace
 
 int floor_has_clt(int32_t level) {
@@ -477,4 +569,7 @@ void input_lists_bind() {
   list_case_bind(192, case_openings);
   list_case_bind(27, case_snow);
   list_case_bind(310, case_overview);
+  list_case_bind(102, case_bars);
+  list_loop_bind(400, loop_cant_floors);
+  list_loop_bind(401, loop_cant_beams);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/recfile/records/engine.h"
+#include "common/model/model.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
@@ -25,7 +26,7 @@ namespace {
 using kobu_test::building;
 using kobu_test::named_record;
 
-enum : int16_t { kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+enum : int16_t { kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
 
 class InputLists : public ViewerTest {
  protected:
@@ -42,7 +43,8 @@ class InputLists : public ViewerTest {
   // The templates of the source tree as the installation holds them (CP932).
   void install_templates() {
     const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
-    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS"}) {
+    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS", "D-21.WS",
+                          "D-22.WS", "M-2.WS"}) {
       std::ifstream f(dir / n, std::ios::binary);
       ASSERT_TRUE(f) << n;
       std::stringstream ss;
@@ -190,6 +192,75 @@ TEST_F(InputLists, OverviewSheetAndSnowCondition) {
   for (kw_stor_rec& k : st) std::memset(reinterpret_cast<char*>(&k) + 28, 7, 2);
   put(WF_KW_STOR, st);
   EXPECT_EQ(build(kOverview), -7);
+}
+
+// Bar stresses are stored in hundredths and shown whole, truncated toward zero; a free record
+// gives no line.
+TEST_F(InputLists, BarStressesInWholeUnits) {
+  view().job.model.rcnt.nz = 2;
+  put(WF_WKAI, std::vector<wkai_rec>(2));
+  mtetsu_rec t = named_record<mtetsu_rec>("SD295");
+  t.f = 29500;
+  t.ft_long = 23550;
+  t.wft_long = -150;
+  put(WF_MTETSU, std::vector<mtetsu_rec>{mtetsu_rec{}, t});
+  bind();
+  ASSERT_EQ(build(kBars), 0) << viewlog();
+  ASSERT_EQ(page(kBars).dnt, 1);
+  EXPECT_EQ(page(kBars).fld[0].sval[0], 2);
+  EXPECT_EQ(page(kBars).fld[2].lval[0], 295);
+  EXPECT_EQ(page(kBars).fld[3].lval[0], 235);
+  EXPECT_EQ(page(kBars).fld[4].lval[0], -1);
+}
+
+// Cantilevers on the lattice: floors on both sides of an X edge (one with a side value that
+// has no name), and a beam on a node whose angle value 125 shows as 1.25.
+TEST_F(InputLists, CantileverPlacements) {
+  model_state& m = view().job.model;
+  m.rcnt.nx2 = m.rcnt.ny2 = 5;
+  m.rcnt.nz = 2;
+  m.rcnt.idseg_count = 5 * 5 * 2;
+  m.rcnt.wseg_count = m.rcnt.pseg_count = 1;
+  model_alloc(m);
+  ASSERT_TRUE(m.idseg && m.wseg && m.pseg);
+  for (int32_t i = 0; i < m.rcnt.idseg_count; ++i) m.idseg[i].index = -1;  // only the two below
+  view().job.storeys = 1;
+  std::vector<wkai_rec> kai(3);
+  std::strcpy(kai[0].beam_level, "RFL");
+  std::strcpy(kai[1].beam_level, "1FL");
+  put(WF_WKAI, kai);
+  put(WF_WSPX, std::vector<wspn_rec>{line("X1", 0), line("X2", 910)});
+  put(WF_WSPY, std::vector<wspn_rec>{line("Y1", 0), line("Y2", 910)});
+  put(WF_SLIST, std::vector<slist_rec>{named_record<slist_rec>("BALC")});
+  put(WF_GLIST, std::vector<glist_rec>{named_record<glist_rec>("CG1")});
+  m.at(2, 1, 1).kind = CELL_EDGE;
+  m.at(2, 1, 1).index = 0;
+  m.wseg[0].cant[0].slist = 1;
+  m.wseg[0].cant[0].length = 1820;
+  m.wseg[0].cant[1].slist = 1;
+  m.wseg[0].cant[1].side = 2;
+  m.at(1, 3, 1).kind = CELL_NODE;
+  m.at(1, 3, 1).index = 0;
+  m.pseg[0].cant[1].glist = 1;
+  m.pseg[0].cant[1].angle = 125;
+  m.pseg[0].cant[1].dir = 3;
+  bind();
+  ASSERT_EQ(build(kCantFloors), 0) << viewlog();
+  ASSERT_EQ(page(kCantFloors).dnt, 2);
+  EXPECT_EQ(text(kCantFloors, 0, 0), "RFL");  // level 1 of a one-storey building: WKAI row 0
+  EXPECT_EQ(text(kCantFloors, 1, 0), "Y1-  1");
+  EXPECT_EQ(page(kCantFloors).fld[2].sval[1], 2);
+  EXPECT_EQ(text(kCantFloors, 3, 0), s("上"));
+  EXPECT_EQ(text(kCantFloors, 3, 1), "");
+  EXPECT_EQ(text(kCantFloors, 4, 1), "BALC");
+  EXPECT_EQ(page(kCantFloors).fld[6].sval[0], 1820);
+  ASSERT_EQ(build(kCantBeams), 0) << viewlog();
+  ASSERT_EQ(page(kCantBeams).dnt, 1);
+  EXPECT_EQ(text(kCantBeams, 1, 0), "X1-Y2");
+  EXPECT_EQ(page(kCantBeams).fld[2].sval[0], 2);
+  EXPECT_EQ(text(kCantBeams, 3, 0), s("下"));
+  EXPECT_EQ(text(kCantBeams, 4, 0), "CG1");
+  EXPECT_EQ(text(kCantBeams, 5, 0), "   1.25");
 }
 
 // The building of the print test: two storeys on 3 x 2 spans; wall entry 1 placed on both
