@@ -545,6 +545,150 @@ int loop_cant_beams(int16_t, int16_t item) {
   return L;
 }
 
+// ---- Slab bar, special load, point load and beam section lists (56, 54, 55, 61, 62) -----
+// Record r of file n as bytes (its record size); false when it cannot be read.
+bool read_raw(int n, int32_t r, std::vector<char>& b) {
+  const int32_t size = wfc_recsize(n);
+  b.assign(static_cast<size_t>(size > 0 ? size : 0) + 1, 0);
+  return size > 0 && view_read_bytes(n, r, b.data(), static_cast<size_t>(size)) == 0;
+}
+template <class T>
+T raw_at(const std::vector<char>& b, size_t off) {
+  T v{};
+  if (off + sizeof v < b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+  return v;
+}
+std::string raw_name(const std::vector<char>& b) { return text_of(b.data(), std::min<size_t>(b.size(), 32)); }
+
+// A real rounded half away from zero to 3 decimals in 7 characters.
+void put_rounded(item_page& p, int k, int32_t L, float v) {
+  field_printf(p, k, L, "%s", real_field_text(7, 3, v).c_str());
+}
+void put_long(item_page& p, int k, int32_t L, int32_t v) { field_printf(p, k, L, "%ld", static_cast<long>(v)); }
+
+const char* load_use_text(uint8_t use) {
+  return use == 1 ? "軸力に考慮" : use == 2 ? "ＣＭＱに考慮" : use == 3 ? "軸力CMQに考慮" : "";
+}
+
+// Record r of file n into b and, when it is in use, its number and name into fields 0 and 1:
+// 1 listed, 0 a free record, -1 not read.
+int numbered_head(list_line& ln, int32_t r, int n, std::vector<char>& b) {
+  if (!read_raw(n, r, b)) return -1;
+  if (b[0] == 0) return 0;
+  field_put_int16(*ln.page, 0, ln.line, static_cast<int16_t>(r + 1));
+  field_printf(*ln.page, 1, ln.line, "%s", raw_name(b).c_str());
+  return 1;
+}
+
+int case_slab_bars(list_line& ln, int32_t r) {
+  std::vector<char> b, t;
+  const int head = numbered_head(ln, r, WF_SLKL, b);
+  if (head <= 0) return head;
+  item_page& p = *ln.page;
+  field_put_int16(p, 2, ln.line, raw_at<int16_t>(b, 12));
+  if (!read_raw(WF_MTETSU, raw_at<int16_t>(b, 20) - 1, t)) return -1;
+  field_printf(p, 3, ln.line, "%s", raw_name(t).c_str());
+  field_put_int16(p, 4, ln.line, raw_at<int16_t>(b, 14));
+  field_put_float(p, 5, ln.line, raw_at<float>(b, 16));
+  return 1;
+}
+
+int case_special_loads(list_line& ln, int32_t r) {
+  std::vector<char> b;
+  const int head = numbered_head(ln, r, WF_TLIST, b);
+  if (head <= 0) return head;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  const uint8_t type = raw_at<uint8_t>(b, 10);
+  field_put_int16(p, 2, L, type);
+  // The int32 fields 6 to 13 are the values at 32 to 60.
+  auto longs = [&](std::initializer_list<int> fields) {
+    for (int k : fields) put_long(p, k, L, raw_at<int32_t>(b, 32 + 4 * static_cast<size_t>(k - 6)));
+  };
+  const bool first = type <= 13 || (type >= 19 && type <= 28);
+  if (type == 14) {
+    put_rounded(p, 4, L, raw_at<float>(b, 12));
+    put_rounded(p, 15, L, raw_at<float>(b, 64));
+  } else if (type >= 15 && type <= 18) {
+    put_rounded(p, 5, L, raw_at<float>(b, 16));
+    put_rounded(p, 16, L, raw_at<float>(b, 68));
+    if (type == 18) longs({6});
+  } else if (first && type >= 1) {
+    put_rounded(p, 3, L, raw_at<float>(b, 12));
+    put_rounded(p, 14, L, raw_at<float>(b, 64));
+    switch (type) {
+      case 1: case 3: case 4: case 5: case 6: longs({11}); break;
+      case 10: case 19: case 20: case 21: case 26: longs({6, 7, 11}); break;
+      case 11: longs({6, 7}); break;
+      case 12: case 13: case 25: longs({6, 11}); break;
+      case 22: case 24: longs({6, 7, 11, 12}); break;
+      case 23: longs({6, 7, 8, 11, 12, 13}); break;
+      case 27: longs({6, 7, 8, 11}); break;
+      case 28: longs({6, 7, 8, 9, 10, 11}); break;
+      default: break;  // 2, 7, 8, 9
+    }
+  }
+  field_printf(p, 17, L, "%s", sj(load_use_text(raw_at<uint8_t>(b, 11))));
+  return 1;
+}
+
+int case_cant_loads(list_line& ln, int32_t r) {
+  std::vector<char> b;
+  const int head = numbered_head(ln, r, WF_CTLST, b);
+  if (head <= 0) return head;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  const uint8_t type = raw_at<uint8_t>(b, 10);
+  field_put_int16(p, 2, L, type);
+  if (type == 1) {
+    put_rounded(p, 3, L, raw_at<float>(b, 16));
+    put_rounded(p, 7, L, raw_at<float>(b, 28));
+    field_printf(p, 4, L, "%5d", static_cast<int>(raw_at<int32_t>(b, 20)));
+  } else if (type == 2 || type == 3) {
+    put_rounded(p, type == 2 ? 5 : 6, L, raw_at<float>(b, 12));
+    put_rounded(p, type == 2 ? 8 : 9, L, raw_at<float>(b, 24));
+  }
+  field_printf(p, 10, L, "%s", sj(load_use_text(raw_at<uint8_t>(b, 11))));
+  return 1;
+}
+
+int case_point_loads(list_line& ln, int32_t r) {
+  std::vector<char> b;
+  if (!read_raw(WF_ALOD, r, b)) return -1;
+  if (b[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_printf(p, 0, L, "%s", raw_name(b).c_str());
+  wkai_rec a{};
+  view_read(WF_WKAI, raw_at<int16_t>(b, 14), a);
+  field_printf(p, 1, L, "%s", text_of(a.beam_level, sizeof a.beam_level).c_str());
+  field_put_float(p, 2, L, raw_at<float>(b, 16));
+  field_put_float(p, 3, L, raw_at<float>(b, 20));
+  field_put_int32(p, 4, L, raw_at<int32_t>(b, 24));
+  field_put_int32(p, 5, L, raw_at<int32_t>(b, 28));
+  field_printf(p, 6, L, "%s", sj(raw_at<uint8_t>(b, 10) != 0 ? "有効" : "無効"));
+  return 1;
+}
+
+int case_beam_sections(list_line& ln, int32_t r) {
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_put_int32(p, 0, L, r + 1);
+  std::vector<char> b, g, m;
+  if (!read_raw(WF_GDLIST, r, b)) return -1;
+  if (b[0] == 0) return 0;
+  field_printf(p, 1, L, "%s", raw_name(b).c_str());
+  wkai_rec a{};
+  const int16_t beam = raw_at<int16_t>(b, 12), bars = raw_at<int16_t>(b, 14);
+  if (view_read(WF_WKAI, raw_at<int16_t>(b, 16), a) < 0 || !read_raw(WF_GLIST, beam - 1, g) ||
+      !read_raw(WF_MLGIR, bars - 1, m))
+    return -1;
+  field_printf(p, 2, L, "%s", text_of(a.beam_level, sizeof a.beam_level).c_str());
+  field_printf(p, 3, L, "%3d%s%s", beam, sj("："), raw_name(g).c_str());
+  field_printf(p, 4, L, "%3d%s%s", bars, sj("："), raw_name(m).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int floor_has_clt(int32_t level) {
@@ -570,6 +714,11 @@ void input_lists_bind() {
   list_case_bind(27, case_snow);
   list_case_bind(310, case_overview);
   list_case_bind(102, case_bars);
+  list_case_bind(56, case_slab_bars);
+  list_case_bind(54, case_special_loads);
+  list_case_bind(55, case_cant_loads);
+  list_case_bind(61, case_point_loads);
+  list_case_bind(62, case_beam_sections);
   list_loop_bind(400, loop_cant_floors);
   list_loop_bind(401, loop_cant_beams);
 }

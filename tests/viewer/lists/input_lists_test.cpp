@@ -2,6 +2,7 @@
 // halves, the storey rows, beam kinds, the wall list's placed entries only, the floor list's
 // two lines at least, and a building of the test builder printed to PDF, read back with
 // pdftotext against what was entered.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,7 @@ namespace {
 using kobu_test::building;
 using kobu_test::named_record;
 
-enum : int16_t { kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+enum : int16_t { kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
 
 class InputLists : public ViewerTest {
  protected:
@@ -44,7 +45,7 @@ class InputLists : public ViewerTest {
   void install_templates() {
     const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
     for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS", "D-21.WS",
-                          "D-22.WS", "M-2.WS"}) {
+                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS"}) {
       std::ifstream f(dir / n, std::ios::binary);
       ASSERT_TRUE(f) << n;
       std::stringstream ss;
@@ -211,6 +212,56 @@ TEST_F(InputLists, BarStressesInWholeUnits) {
   EXPECT_EQ(page(kBars).fld[2].lval[0], 295);
   EXPECT_EQ(page(kBars).fld[3].lval[0], 235);
   EXPECT_EQ(page(kBars).fld[4].lval[0], -1);
+}
+
+// Special loads by type: type 1 its load, short-term load and length; type 14 the second
+// load column; types 0 and 29 only number, name, type and use. A free beam-section record
+// gives no line, and the next record's number takes its place.
+TEST_F(InputLists, SpecialLoadTypesAndBeamSections) {
+  view().job.model.rcnt.nz = 2;
+  std::vector<wkai_rec> kai(2);
+  std::strcpy(kai[1].beam_level, "2FL");
+  put(WF_WKAI, kai);
+  std::vector<tlist_rec> loads;
+  for (uint8_t type : {1, 14, 0, 29}) {
+    tlist_rec t = named_record<tlist_rec>("T");
+    char* b = reinterpret_cast<char*>(&t);
+    b[10] = static_cast<char>(type);
+    b[11] = 2;
+    const float load = 1.2345f, short_term = -2.0006f;
+    const int32_t length = 910;
+    std::memcpy(b + 12, &load, 4);
+    std::memcpy(b + 64, &short_term, 4);
+    std::memcpy(b + 52, &length, 4);
+    loads.push_back(t);
+  }
+  put(WF_TLIST, loads);
+  glist_rec g = named_record<glist_rec>("G1");
+  put(WF_GLIST, std::vector<glist_rec>{g});
+  put(WF_MLGIR, std::vector<std::array<char, 72>>{{'B', '1'}});
+  std::array<char, 52> sec{'S', '1'};
+  const int16_t refs[3] = {1, 1, 1};
+  std::memcpy(sec.data() + 12, refs, 6);
+  put(WF_GDLIST, std::vector<std::array<char, 52>>{std::array<char, 52>{}, sec});
+  bind();
+  ASSERT_EQ(build(kSpecial), 0) << viewlog();
+  ASSERT_EQ(page(kSpecial).dnt, 4);
+  EXPECT_EQ(text(kSpecial, 3, 0), "  1.235");
+  EXPECT_EQ(text(kSpecial, 14, 0), " -2.001");
+  EXPECT_EQ(text(kSpecial, 11, 0), "910");
+  EXPECT_EQ(text(kSpecial, 3, 1), "");
+  EXPECT_EQ(text(kSpecial, 4, 1), "  1.235");
+  EXPECT_EQ(text(kSpecial, 15, 1), " -2.001");
+  for (int L = 2; L < 4; ++L) {
+    for (int k = 3; k < 17; ++k) EXPECT_EQ(text(kSpecial, k, L), "") << L << " " << k;
+    EXPECT_EQ(text(kSpecial, 17, L), s("ＣＭＱに考慮"));
+  }
+  ASSERT_EQ(build(kSections), 0) << viewlog();
+  ASSERT_EQ(page(kSections).dnt, 1);
+  EXPECT_EQ(page(kSections).fld[0].lval[0], 2);
+  EXPECT_EQ(text(kSections, 2, 0), "2FL");
+  EXPECT_EQ(text(kSections, 3, 0), "  1" + s("：") + "G1");
+  EXPECT_EQ(text(kSections, 4, 0), "  1" + s("：") + "B1");
 }
 
 // Cantilevers on the lattice: floors on both sides of an X edge (one with a side value that
