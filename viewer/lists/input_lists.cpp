@@ -19,7 +19,7 @@
 namespace {
 
 // Masters whose entries the lists name (record number - 1 is the record).
-enum : int { kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
+enum : int { kMlwll = 104, kMhiwll = 106, kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
 constexpr int kWallMarks = 500;  // wall-list entries the placement marks cover
 constexpr int kItemLines = 10;   // finishing items of a wall or floor entry
 
@@ -466,6 +466,105 @@ int case_bars(list_line& ln, int32_t r) {
   return 1;
 }
 
+// ---- Concrete, loads, wall and beam reinforcement masters (101, 103 to 106) -------------
+int case_concrete(list_line& ln, int32_t r) {
+  mconc_rec c{};
+  if (view_read(WF_MCONC, r, c) < 0) return -1;
+  if (c.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_put_int16(p, 0, L, static_cast<int16_t>(r + 1));
+  field_printf(p, 1, L, "%s", text_of(c.name, sizeof c.name).c_str());
+  field_printf(p, 2, L, "%s", sj(c.kind == 1 ? "普通コン" : c.kind == 2 ? "軽量１種" : "軽量２種"));
+  field_put_float(p, 3, L, c.fc / 100.0f);
+  field_put_float(p, 4, L, c.gamma);
+  const float v[10] = {c.e, c.g, c.fc_long, c.fc_short, c.fs_long, c.fs_short,
+                       c.fa_long_top, c.fa_long_other, c.fa_short_top, c.fa_short_other};
+  for (int i = 0; i < 10; ++i) field_put_float(p, 5 + i, L, v[i] / 100.0f);
+  return 1;
+}
+
+int case_loads(list_line& ln, int32_t r) {
+  mload_rec m{};
+  if (view_read(kMload, r, m) < 0) return -1;
+  if (m.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  field_printf(p, 0, ln.line, "%s", text_of(m.name, sizeof m.name).c_str());
+  field_printf(p, 1, ln.line, "%s", text_of(m.text, sizeof m.text).c_str());
+  const int32_t v[5] = {m.snow, m.live[0], m.live[1], m.live[2], m.live[3]};
+  for (int i = 0; i < 5; ++i) field_put_int32(p, 2 + i, ln.line, v[i]);
+  return 1;
+}
+
+// The name of bar master `number` (from 1); -1 when it cannot be read.
+int bar_name(int32_t number, std::string& out) {
+  mtetsu_rec t{};
+  out.clear();
+  if (view_read(WF_MTETSU, number - 1, t) < 0) return -1;
+  out = text_of(t.name, sizeof t.name);
+  return 0;
+}
+
+int case_wall_shear_bars(list_line& ln, int32_t r) {
+  mlwll_rec w{};
+  if (view_read(kMlwll, r, w) < 0) return -1;
+  if (w.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_printf(p, 0, L, "%s", text_of(w.name, sizeof w.name).c_str());
+  field_printf(p, 1, L, "%s", sj(w.layout == 1 ? "シングル" : w.layout == 2 ? "ダ ブ ル " : "千    鳥 "));
+  field_printf(p, 2, L, "D%2d-D%2d-@%3d", w.v_size[0], w.v_size[1], w.v_pitch);
+  field_printf(p, 3, L, "D%2d-D%2d-@%3d", w.h_size[0], w.h_size[1], w.h_pitch);
+  std::string bar;
+  if (bar_name(w.grade, bar) < 0) return -1;
+  if (bar.empty()) return 0;
+  field_printf(p, 4, L, "%s", bar.c_str());
+  return 1;
+}
+
+int case_beam_bars(list_line& ln, int32_t r) {
+  mlgir_rec g{};
+  if (view_read(WF_MLGIR, r, g) < 0) return -1;
+  if (g.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_put_int16(p, 0, L, static_cast<int16_t>(r + 1));
+  field_printf(p, 1, L, "%s", text_of(g.name, sizeof g.name).c_str());
+  field_put_int16(p, 2, L, g.bar_size);
+  field_put_int16(p, 3, L, g.bar_size2);
+  for (int i = 0; i < 12; ++i) field_put_int16(p, 4 + i, L, g.counts[i]);
+  field_put_float(p, 16, L, g.row_gap);
+  std::string bar;
+  if (bar_name(g.bar_grade, bar) < 0) return -1;
+  if (bar.empty()) return 0;
+  field_printf(p, 17, L, "%s", bar.c_str());
+  field_put_int16(p, 18, L, g.stp_size);
+  field_put_int16(p, 19, L, g.stp_legs);
+  field_put_int16(p, 20, L, g.stp_pitch);
+  if (bar_name(g.stp_grade, bar) < 0) return -1;
+  if (bar.empty()) return 0;
+  field_printf(p, 21, L, "%s", bar.c_str());
+  return 1;
+}
+
+int case_wall_bars(list_line& ln, int32_t r) {
+  mhiwll_rec h{};
+  if (view_read(kMhiwll, r, h) < 0) return -1;
+  if (h.name[0] == 0) return 0;
+  item_page& p = *ln.page;
+  const int32_t L = ln.line;
+  field_put_int16(p, 0, L, static_cast<int16_t>(r + 1));
+  field_printf(p, 1, L, "%s", text_of(h.name, sizeof h.name).c_str());
+  std::string bar;
+  for (int row = 0; row < 2; ++row) {
+    field_put_int16(p, 2 + 3 * row, L, h.size[row]);
+    field_put_int16(p, 3 + 3 * row, L, h.count[row]);
+    if (bar_name(h.grade[row], bar) < 0) return -1;
+    field_printf(p, 4 + 3 * row, L, "%s", bar.c_str());
+  }
+  return 1;
+}
+
 // ---- Cantilever placements (400, 401) ---------------------------------------------------
 // The name at the start of record r of file n, read into the file's shared buffer; when the
 // read fails, the name of the record the buffer held before.
@@ -713,7 +812,12 @@ void input_lists_bind() {
   list_case_bind(192, case_openings);
   list_case_bind(27, case_snow);
   list_case_bind(310, case_overview);
+  list_case_bind(101, case_concrete);
   list_case_bind(102, case_bars);
+  list_case_bind(103, case_loads);
+  list_case_bind(104, case_wall_shear_bars);
+  list_case_bind(105, case_beam_bars);
+  list_case_bind(106, case_wall_bars);
   list_case_bind(56, case_slab_bars);
   list_case_bind(54, case_special_loads);
   list_case_bind(55, case_cant_loads);

@@ -27,7 +27,7 @@ namespace {
 using kobu_test::building;
 using kobu_test::named_record;
 
-enum : int16_t { kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+enum : int16_t { kConcrete = 5, kWallShear = 11, kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
 
 class InputLists : public ViewerTest {
  protected:
@@ -45,7 +45,7 @@ class InputLists : public ViewerTest {
   void install_templates() {
     const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
     for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS", "D-21.WS",
-                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS"}) {
+                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS", "M-1.WS", "M-4.WS"}) {
       std::ifstream f(dir / n, std::ios::binary);
       ASSERT_TRUE(f) << n;
       std::stringstream ss;
@@ -212,6 +212,29 @@ TEST_F(InputLists, BarStressesInWholeUnits) {
   EXPECT_EQ(page(kBars).fld[2].lval[0], 295);
   EXPECT_EQ(page(kBars).fld[3].lval[0], 235);
   EXPECT_EQ(page(kBars).fld[4].lval[0], -1);
+
+  // Concrete strengths in hundredths, the unit weight as stored; a wall shear bar set whose
+  // bar master has an empty name gives no line although its read succeeds.
+  mconc_rec c = named_record<mconc_rec>("FC21");
+  c.kind = 1;
+  c.fc = 2100.0f;
+  c.gamma = 23.0f;
+  put(WF_MCONC, std::vector<mconc_rec>{c});
+  mlwll_rec w1 = named_record<mlwll_rec>("W1"), w2 = named_record<mlwll_rec>("W2");
+  w1.grade = 2;
+  w1.v_size[0] = 10;
+  w1.v_pitch = 200;
+  w2.grade = 1;
+  put(104, std::vector<mlwll_rec>{w1, w2});
+  bind();
+  ASSERT_EQ(build(kConcrete), 0) << viewlog();
+  EXPECT_EQ(text(kConcrete, 2, 0), s("普通コン"));
+  EXPECT_FLOAT_EQ(page(kConcrete).fld[3].fval[0], 21.0f);
+  EXPECT_FLOAT_EQ(page(kConcrete).fld[4].fval[0], 23.0f);
+  ASSERT_EQ(build(kWallShear), 0) << viewlog();
+  ASSERT_EQ(page(kWallShear).dnt, 1);
+  EXPECT_EQ(text(kWallShear, 2, 0), "D10-D 0-@200");
+  EXPECT_EQ(text(kWallShear, 4, 0), "SD295");
 }
 
 // Special loads by type: type 1 its load, short-term load and length; type 14 the second
