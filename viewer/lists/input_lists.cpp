@@ -496,10 +496,12 @@ int case_loads(list_line& ln, int32_t r) {
   return 1;
 }
 
-// The name of bar master `number` (from 1); -1 when it cannot be read.
+// The name of bar master `number` (from 1); empty for a number of 0 or less (no bar: the
+// second row of a wall bar set, say); -1 when the master cannot be read.
 int bar_name(int32_t number, std::string& out) {
   mtetsu_rec t{};
   out.clear();
+  if (number <= 0) return 0;
   if (view_read(WF_MTETSU, number - 1, t) < 0) return -1;
   out = text_of(t.name, sizeof t.name);
   return 0;

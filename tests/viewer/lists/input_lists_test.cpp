@@ -27,7 +27,7 @@ namespace {
 using kobu_test::building;
 using kobu_test::named_record;
 
-enum : int16_t { kConcrete = 5, kWallShear = 11, kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
+enum : int16_t { kWallBars = 13, kConcrete = 5, kWallShear = 11, kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
 
 class InputLists : public ViewerTest {
  protected:
@@ -45,7 +45,7 @@ class InputLists : public ViewerTest {
   void install_templates() {
     const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
     for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS", "D-21.WS",
-                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS", "M-1.WS", "M-4.WS"}) {
+                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS", "M-1.WS", "M-4.WS", "M-6.WS"}) {
       std::ifstream f(dir / n, std::ios::binary);
       ASSERT_TRUE(f) << n;
       std::stringstream ss;
@@ -235,6 +235,15 @@ TEST_F(InputLists, BarStressesInWholeUnits) {
   ASSERT_EQ(page(kWallShear).dnt, 1);
   EXPECT_EQ(text(kWallShear, 2, 0), "D10-D 0-@200");
   EXPECT_EQ(text(kWallShear, 4, 0), "SD295");
+  // A wall bar set with one row: the second row names no bar and the set is listed.
+  mhiwll_rec h = named_record<mhiwll_rec>("H1");
+  h.grade[0] = 2;
+  put(106, std::vector<mhiwll_rec>{h});
+  bind();
+  ASSERT_EQ(build(kWallBars), 0) << viewlog();
+  ASSERT_EQ(page(kWallBars).dnt, 1);
+  EXPECT_EQ(text(kWallBars, 4, 0), "SD295");
+  EXPECT_EQ(text(kWallBars, 7, 0), "");
 }
 
 // Special loads by type: type 1 its load, short-term load and length; type 14 the second
