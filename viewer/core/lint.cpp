@@ -1,5 +1,6 @@
 #include "viewer/core/lint.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -21,6 +22,27 @@ const patch_cell kPatches[] = {
 };
 
 std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }
+
+// File line numbers (from 1) of the lines that are not comments, and each one's columns on
+// the page (CP932: a byte a cell).
+struct text_line {
+  int no;
+  size_t cols;
+};
+std::vector<text_line> text_lines(std::string_view text) {
+  std::vector<text_line> out;
+  int no = 0;
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(at, end - at);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    ++no;
+    if (!(at == text.size() && l.empty()) && (l.empty() || l[0] != ':')) out.push_back({no, l.size()});
+    at = end + 1;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -61,14 +83,23 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
     out.push_back(str("refused at line", e.line) + ": " + e.why);
     return out;
   }
+  const std::vector<text_line> lines = text_lines(text);
+  // The file line of field definition k (after the two count lines).
+  auto def_line = [&](size_t k) { return k + 2 < lines.size() ? lines[k + 2].no : 0; };
   if (schema) {
     if (schema->size() != p.fld.size())
-      out.push_back(str("fields", p.nfld) + ", the list builder writes " + std::to_string(schema->size()));
+      out.push_back(str("line", def_line(std::min(schema->size(), p.fld.size()))) + ": " +
+                    str("fields", p.nfld) + ", the list builder writes " + std::to_string(schema->size()));
     for (size_t k = 0; k < schema->size() && k < p.fld.size(); ++k)
       if ((*schema)[k] != p.fld[k].kind)
-        out.push_back(str("field", static_cast<int>(k)) + " is of kind " + std::to_string(p.fld[k].kind) +
-                      ", the list builder writes kind " + std::to_string((*schema)[k]));
+        out.push_back(str("line", def_line(k)) + ": " + str("field", static_cast<int>(k)) + " is of kind " +
+                      std::to_string(p.fld[k].kind) + ", the list builder writes kind " +
+                      std::to_string((*schema)[k]));
   }
+  for (const text_line& l : lines)
+    if (l.cols > static_cast<size_t>(PAGE_GRID_COLUMNS))
+      out.push_back(str("line", l.no) + " is " + std::to_string(l.cols) + " columns wide, past the " +
+                    std::to_string(PAGE_GRID_COLUMNS) + "-column page");
   for (const patch_cell& c : kPatches) {
     if (c.code != code) continue;
     if (c.line > p.last_line)

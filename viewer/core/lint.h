@@ -16,7 +16,8 @@ std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text
                                                            std::vector<std::string>* problems = nullptr);
 
 // Problems of template text for output code `code` (empty: none):
-//   the reader's refusal; the field count and kinds against the schema (when it has the code);
+//   the reader's refusal; the field count and kinds against the schema (when it has the code),
+//   with the file line of the definition; a line wider than the printed page, with its line;
 //   the lines and columns that the code's patches write into; with two records a row, the
 //   data rule and the page lines from the first rule on within 82 columns; a hidden numeric
 //   field in a single or repeated form (it would print at column 0 of the first line).

@@ -1,5 +1,6 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
+#include "viewer/lists/input_lists.h"
 #include "viewer/page/calout.h"
 #include "viewer/shell/contents.h"
 #include "viewer/shell/printrun.h"
@@ -9,4 +10,5 @@ void view_bind() {
   page_bind();
   contents_bind();
   print_bind();
+  input_lists_bind();
 }

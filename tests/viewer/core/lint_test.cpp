@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/plat_text.h"
 #include "tests/support/temp_root.h"
 #include "viewer/core/items.h"
 #include "viewer/core/lint.h"
@@ -44,6 +45,21 @@ TEST(Lint, FindingsOfSmallTemplates) {
   EXPECT_TRUE(has(w, "page line 0 is wider than 82"));
 }
 
+// A planted fault in the wall list's template: a field the builder does not write, and a
+// data line past the page's 198 columns, each found with its line.
+TEST(Lint, PlantedFaultsNameTheirLine) {
+  const std::vector<int16_t> kinds = {1, 4};
+  const std::string ok = ":wall list\n2\n1\n1.0.1.1.\n4.2.0.\nDDEF\n HEAD\nHEND\n|XXXXXX|XXX|\n-------\nEND\n";
+  EXPECT_TRUE(template_lint(50, ok, &kinds).empty());
+  const std::string extra = ":wall list\n3\n1\n1.0.1.1.\n4.2.0.\n1.3.1.\nDDEF\n HEAD\nHEND\n|XXXXXX|XXX|XX|\nEND\n";
+  EXPECT_TRUE(has(template_lint(50, extra, &kinds), "line 6: fields 3, the list builder writes 2"));
+  const std::string wide = ":wall list\n2\n1\n1.0.1.1.\n4.2.0.\nDDEF\n HEAD\nHEND\n|XXXXXX|" +
+                           std::string(190, ' ') + "XXX|\nEND\n";
+  EXPECT_TRUE(has(template_lint(50, wide, &kinds), "line 9 is 202 columns wide, past the 198-column page"));
+  const std::vector<int16_t> other = {1, 1};
+  EXPECT_TRUE(has(template_lint(50, ok, &other), "line 5: field 1 is of kind 4"));
+}
+
 TEST(Lint, SchemaLines) {
   std::vector<std::string> problems;
   const auto s = field_schema_parse("# comment\n729 1 3\n\n727 1 1 2 4\n729 1\n12 5\nx\n", &problems);
@@ -77,7 +93,9 @@ TEST(Lint, InstalledTemplates) {
       ts << t.rdbuf();
       const int16_t code = outlst(i).code;
       const auto it = schema.find(code);
-      for (const std::string& p : template_lint(code, ts.str(), it == schema.end() ? nullptr : &it->second))
+      // The sources are UTF-8; the installation holds them as CP932, and so does the lint.
+      const std::string installed = plat_utf8_to_cp932(ts.str());
+      for (const std::string& p : template_lint(code, installed, it == schema.end() ? nullptr : &it->second))
         ADD_FAILURE() << n << " (code " << code << "): " << p;
     }
 }

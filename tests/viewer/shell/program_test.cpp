@@ -50,7 +50,7 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   ASSERT_EQ(run("open 30\nopen 71\nprint tab 30 71\ndump " + dump_path() + "\nclose 0\n"), 0)
       << record() << viewlog();
   const std::string rec = record();
-  EXPECT_NE(rec.find("item 30 not offered: not built (the list of code 6, template D-1.WS)"),
+  EXPECT_NE(rec.find("item 30 not offered: not built (template D-1.WS)"),
             std::string::npos) << rec;
   EXPECT_NE(rec.find("item 71 not offered: stage not completed"), std::string::npos) << rec;
   EXPECT_NE(rec.find("nothing selected to print"), std::string::npos) << rec;
