@@ -323,7 +323,15 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("  model generation   walls %s, floors %s\n", (s.done & CCPM_WALLS) ? "done" : "not done",
               (s.done & CCPM_FLOORS) ? "done" : "not done");
   for (const std::string& l : log_lines_with(plan_log, {"not built"})) std::printf("      %s\n", l.c_str());
-  std::printf("  engine stage 0     %s\n", (s.done & CCPM_LOADS) ? "done (荷重軸力計算)" : "not run");
+  // Stage 0 has two bits (loads, axial forces); stages 1-9 one each; the foundation stage none.
+  static const char* const kStages[] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",
+                                        "剛性率・偏心率", "Ｐｓ算定", "応力計算", "梁断面検定",
+                                        "柱断面検定", "保有水平耐力"};
+  for (int st = 0; st < 10; ++st) {
+    const int32_t bit = st == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (st - 1));
+    std::printf("  engine stage %-5d %s (%s)\n", st, (s.done & bit) == bit ? "done" : "not done",
+                kStages[st]);
+  }
   for (const std::string& l : log_lines_with(work_log, {sj("計算処理が組み込まれていません"),
                                                         sj("自動処理を実行してません")}))
     std::printf("      %s\n", l.c_str());
