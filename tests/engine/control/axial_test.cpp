@@ -382,6 +382,7 @@ const char* const kSolverBlocks[] = {"mtd iimalloc error", "zbs iimalloc error",
 TEST_F(Junction, EachBlockThatCannotBeHadRegisters9000AndMovesNoLoad) {
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(kSolverBlocks[k]);
+    reset();  // frees the model and tables the previous build loaded
     axial_reset();
     cerr_clear();
     comp_log(nullptr);
@@ -398,6 +399,7 @@ TEST_F(Junction, EachBlockThatCannotBeHadRegisters9000AndMovesNoLoad) {
     EXPECT_EQ(gf(girder(gb), 92), 0.0f);
   }
   // With memory the same building is solved.
+  reset();  // frees the model and tables the previous build loaded
   axial_reset();
   build(2000, 6000);
   ASSERT_EQ(junction_pass(0, 0), 0);
@@ -453,6 +455,7 @@ TEST_F(Tip, ATipOnTwoGirdersIsSolvedAndEachTakesItsShare) {
 TEST_F(Tip, ATipWhoseSolverCannotHaveItsMemoryRegisters9000AndMovesNoLoad) {
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(kSolverBlocks[k]);
+    reset();  // frees the model and tables the previous build loaded
     axial_reset();
     cerr_clear();
     comp_log(nullptr);

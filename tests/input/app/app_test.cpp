@@ -258,9 +258,13 @@ TEST_F(App, AutosaveRunsOnTheFirstMessageAfterTheIntervalAndWritesOnlyTheWorkFol
   EXPECT_EQ(dat("CCPM"), before) << "299 s: no save";
   app_clock_advance(1);  // the clock alone saves nothing: only a message runs the check
   EXPECT_EQ(dat("CCPM"), before);
+  const auto t0 = app_clock();
   file_saver_tick(&ev);
+  const auto t1 = app_clock();
   EXPECT_NE(dat("CCPM"), before);
-  EXPECT_EQ(file_saver_last(), app_clock());
+  // The clock runs on during the save: its time lies between the two reads.
+  EXPECT_GE(file_saver_last(), t0);
+  EXPECT_LE(file_saver_last(), t1);
   EXPECT_FALSE(std::filesystem::exists(root.host("C:\\DATA\\zd999")));
 }
 
@@ -274,9 +278,12 @@ TEST_F(App, IntervalDialogMinutesZeroAndEsc) {
   for (const auto& c : cases) {
     script(c.keys);
     app_clock_advance(50);
+    const auto t0 = app_clock();
     file_saver_dlg();
+    const auto t1 = app_clock();
     EXPECT_EQ(file_saver_interval(), c.want) << c.keys;
-    EXPECT_EQ(file_saver_last(), app_clock()) << "the count restarts";
+    EXPECT_GE(file_saver_last(), t0) << "the count restarts";
+    EXPECT_LE(file_saver_last(), t1) << "the count restarts";
   }
   app_reset();
   EXPECT_EQ(file_saver_interval(), 300) << "a new start is back at 5 minutes";
@@ -298,6 +305,7 @@ TEST_F(Runs, SaveBeforeReloadAfterAndACrashedChildEndsTheWait) {
   window_layout_open();
   install(KOBU_TEST_STUB, "KOBUPLAN.EXE");
   g_model.ccpm.run = 5;
+  const auto t0 = app_clock();
   // 0x0f: saved and released; the run's own log line names its command line.
   EXPECT_EQ(run_and_wait(0x0f, "C:\\KOBU\\kobuplan.EXE 1"), 0);
   EXPECT_EQ(g_model.idseg, nullptr);
@@ -308,7 +316,9 @@ TEST_F(Runs, SaveBeforeReloadAfterAndACrashedChildEndsTheWait) {
   ASSERT_NE(g_model.idseg, nullptr);
   EXPECT_EQ(g_model.ccpm.run, 5);
   EXPECT_NE(runlog().find("stub: crash"), std::string::npos);
-  EXPECT_EQ(file_saver_last(), app_clock());
+  // The save restarted the count: its time lies between the clock reads around the runs.
+  EXPECT_GE(file_saver_last(), t0);
+  EXPECT_LE(file_saver_last(), app_clock());
 }
 
 TEST_F(Runs, EmergencyEndByAPressAtTheMenuCorner) {
