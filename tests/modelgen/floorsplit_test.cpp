@@ -22,6 +22,7 @@
 #include "modelgen/floorsplit.h"
 #include "platform/plat_file.h"
 #include "tests/modelgen/plan_fixture.h"
+#include "tests/support/folder_files.h"
 
 void plan_bind_all();
 
@@ -275,7 +276,9 @@ TEST_F(FloorSplit, TheLoadsOverAFloorAddUpToTheUnitLoadTimesItsArea) {
                            delivered("KW_KJCWJ", "KW_KJGWJ")};
     for (int pass = 0; pass < 3; ++pass)
       EXPECT_NEAR(got[pass], (1.0 + pass) * pieces, pieces * 1e-5) << pass;
-    if (r.beams) EXPECT_GT(word(girders("KW_KJGW").at(0), 8), 0);
+    if (r.beams) {
+      EXPECT_GT(word(girders("KW_KJGW").at(0), 8), 0);
+    }
   }
 }
 
@@ -475,28 +478,9 @@ TEST(PlanPointFormula, TheMidSpanMomentOfAPointLoad) {
   }
 }
 
-// The project folder's files (name -> bytes).
-std::map<std::string, std::string> folder_files(const std::string& host) {
-  std::map<std::string, std::string> m;
-  for (const std::string& n : plat_host_list(host)) {
-    std::string c;
-    plat_file_read_all_host(host + "/" + n, c);
-    m[n] = c;
-  }
-  return m;
-}
-void folder_put(const std::string& host, const std::map<std::string, std::string>& files) {
-  plat_host_remove_tree(host);
-  plat_host_mkdirs(host);
-  for (const auto& [n, c] : files) plat_file_replace_host(host + "/" + n, c);
-}
-int32_t done_bits(const std::map<std::string, std::string>& files) {
-  const auto it = files.find("CCPM.DAT");
-  ccpm_rec c{};
-  if (it == files.end() || it->second.size() < 40 + sizeof c) return 0;
-  std::memcpy(&c, it->second.data() + 40, sizeof c);
-  return c.done;
-}
+using kobu_test::done_bits;
+using kobu_test::folder_files;
+using kobu_test::folder_put;
 
 // The generation ended at each of its writes in turn (half of the write's bytes written):
 // a completion bit on disk means every file its step writes is whole; and a run that meets
@@ -579,7 +563,9 @@ TEST_F(PieceLoad, ASeventeenthFloorEntryEvictsTheLeastUsedCacheSlot) {
   }
   // Every entry used twice but 5 and 9 (once each): 5 is the least used, first of equals.
   for (int i = 0; i < 16; ++i)
-    if (i != 5 && i != 9) EXPECT_EQ(plan_slist_get(i, out), 1) << i;
+    if (i != 5 && i != 9) {
+      EXPECT_EQ(plan_slist_get(i, out), 1) << i;
+    }
   EXPECT_EQ(plan_slist_get(16, out), 0);
   EXPECT_EQ(out.thick, 116);
   EXPECT_EQ(plan_slist_get(9, out), 1);   // still cached

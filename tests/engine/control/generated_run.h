@@ -67,6 +67,12 @@ class GeneratedRun : public ::testing::Test {
   }
   // Runs the engine with only the stage boxes given ticked (1001 stage 0, 1002 stage 1 ...).
   void engine(const std::vector<int>& boxes) {
+    engine_script(boxes);
+    ASSERT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0);
+    ASSERT_EQ(wfc_project_set(1), 0);
+  }
+  // The run script of the engine's next start: only the stage boxes given ticked, then Start.
+  void engine_script(const std::vector<int>& boxes) {
     std::string s;
     for (int b = 1001; b <= 1011; ++b) {
       const bool on = std::find(boxes.begin(), boxes.end(), b) != boxes.end();
@@ -76,8 +82,6 @@ class GeneratedRun : public ::testing::Test {
     const std::string sc = root.host() + "/calc.txt";
     kobu_test::TempRoot::write_file(sc, s);
     setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
-    ASSERT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0);
-    ASSERT_EQ(wfc_project_set(1), 0);
   }
   template <class T>
   std::vector<T> all(int n) {

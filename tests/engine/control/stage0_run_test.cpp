@@ -2,11 +2,15 @@
 // as programs on a project made by the test-support builder; the loads of the member-load
 // records then add up to the own weights by hand and the floor loads handed over.
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
+#include "platform/plat_file.h"
 #include "tests/engine/control/generated_run.h"
+#include "tests/support/folder_files.h"
 
 namespace {
 
@@ -38,6 +42,81 @@ TEST_F(Stage0Run, LoadsOfTheRecordsAddUpToTheOwnWeightsAndTheFloorLoads) {
     wfc_closeall();
     std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
   }
+}
+
+using kobu_test::done_bits;
+using kobu_test::folder_files;
+
+// The files of a folder but the temporaries of whole-file writes a cut run may leave.
+std::map<std::string, std::string> lasting_files(const std::string& host) {
+  auto m = folder_files(host);
+  std::erase_if(m, [](const auto& f) { return plat_file_is_temp(f.first); });
+  return m;
+}
+
+// The engine program ended at each of its writes in turn (half of the write's bytes written)
+// while it runs the stages built, 0 to 5: the completion bits on disk are those from before
+// the run or those of the whole run, and with the latter every file is the one an uncut run
+// writes; a run started again after the cut writes the uncut run's files.
+TEST_F(Stage0Run, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
+  generate(walls_all_round(1, {910}, {910}));
+  const std::filesystem::path prog = root.host("C:\\KOBU") + "/kobuwork";
+  std::filesystem::remove(prog);
+  std::filesystem::create_symlink(KOBU_TEST_KOBUWORK_CUT, prog);
+  struct Env {
+    ~Env() { unsetenv("KOBU_CUT_AT"), unsetenv("KOBU_CUT_COUNT"); }
+  } env;
+  const std::string host = root.host("C:\\DATA\\zd001"), counted = root.host() + "/writes.txt";
+  setenv("KOBU_CUT_COUNT", counted.c_str(), 1);
+  engine_script({1001, 1006});
+  wfc_closeall();
+  const auto before = lasting_files(host);
+  const int32_t model_bits = CCPM_WALLS | CCPM_FLOORS;
+  ASSERT_EQ(done_bits(before), model_bits);
+  ASSERT_EQ(exec_wait_exit("C:\\KOBU\\kobuwork.exe"), 0);
+  const auto after = lasting_files(host);
+  const int64_t writes = std::atoll(kobu_test::TempRoot::read_file(counted).c_str());
+  // Stage 0, its axial forces and stages 1, 2, 3 and 5 (stage 4 is not ticked).
+  const int32_t run_bits = CCPM_LOADS | CCPM_AXIAL | CCPM_STAGE1 | (CCPM_STAGE1 << 1) |
+                           (CCPM_STAGE1 << 2) | (CCPM_STAGE1 << 4);
+  ASSERT_EQ(done_bits(after), model_bits | run_bits) << runlog();
+  ASSERT_GT(writes, 20);
+
+  // Every write up to 36 of them, else 36 spread evenly over the run (each cut and rerun
+  // costs two starts of the program), and always the last eight, where the files are put in
+  // place and the bits go last.
+  constexpr int64_t kSpread = 36;
+  std::vector<int64_t> at;
+  for (int64_t i = 0; i < std::min(kSpread, writes); ++i)
+    at.push_back(writes <= kSpread ? i + 1 : 1 + i * (writes - 1) / (kSpread - 1));
+  for (int64_t w = std::max<int64_t>(1, writes - 7); w <= writes; ++w) at.push_back(w);
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  int cut = 0, with_bits = 0;
+  for (const int64_t n : at) {
+    SCOPED_TRACE("ended at write " + std::to_string(n) + " of " + std::to_string(writes));
+    kobu_test::folder_put(host, before);
+    std::filesystem::remove(counted);
+    setenv("KOBU_CUT_AT", std::to_string(n).c_str(), 1);
+    EXPECT_EQ(exec_wait_exit("C:\\KOBU\\kobuwork.exe"), -1);
+    cut += !std::filesystem::exists(counted);
+    const auto now = lasting_files(host);
+    const int32_t bits = done_bits(now);
+    EXPECT_TRUE(bits == model_bits || bits == (model_bits | run_bits)) << std::hex << bits;
+    if (bits & run_bits) {
+      ++with_bits;
+      for (const auto& [name, bytes] : after) EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name;
+    }
+    // Started again, uncut, over what the cut left.
+    unsetenv("KOBU_CUT_AT");
+    ASSERT_EQ(exec_wait_exit("C:\\KOBU\\kobuwork.exe"), 0);
+    const auto again = lasting_files(host);
+    for (const auto& [name, bytes] : after) EXPECT_TRUE(again.count(name) && again.at(name) == bytes) << name;
+    EXPECT_EQ(again.size(), after.size());
+  }
+  EXPECT_EQ(cut, static_cast<int>(at.size()));
+  RecordProperty("writes", static_cast<int>(writes));
+  RecordProperty("ended_with_bits", with_bits);
 }
 
 }  // namespace
