@@ -363,17 +363,6 @@ TEST_F(Junction, ABeamOnlyNodeSendsItsLoadToTheSupportedEndsByStiffness) {
   EXPECT_EQ(axial().junctions, 3);  // the junction and its two end nodes
 }
 
-// The allocation seam failing at its k-th block: nullptr once, then memory again.
-int g_fail_at = -1;
-void* failing_alloc(size_t n) {
-  if (g_fail_at == 0) {
-    g_fail_at = -1;
-    return nullptr;
-  }
-  if (g_fail_at > 0) --g_fail_at;
-  return mem_alloc(n);
-}
-
 // The blocks a junction network and a cantilever tip take from the seam, in order, and the
 // run-log line of each when it cannot be had.
 const char* const kSolverBlocks[] = {"mtd iimalloc error", "zbs iimalloc error", "ff malloc rorore",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/memtrace.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
 #include "engine/control/calc_model.h"
@@ -80,3 +81,15 @@ class EngineTest : public Install {
     ASSERT_EQ(calc_seg_load(), 0) << runlog();
   }
 };
+
+// The allocation seam failing at its k-th block: nullptr once, then memory again. A test sets
+// g_fail_at to k and checks it is back at -1 (the k-th block was asked for).
+inline int g_fail_at = -1;
+inline void* failing_alloc(size_t n) {
+  if (g_fail_at == 0) {
+    g_fail_at = -1;
+    return nullptr;
+  }
+  if (g_fail_at > 0) --g_fail_at;
+  return mem_alloc(n);
+}

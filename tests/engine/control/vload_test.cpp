@@ -634,17 +634,6 @@ TEST_F(VLoad, ListCodesAndWideOpenings) {
 
 namespace {
 
-// The allocation seam failing at its k-th block: nullptr once, then memory again.
-int g_fail_at = -1;
-void* failing_alloc(size_t n) {
-  if (g_fail_at == 0) {
-    g_fail_at = -1;
-    return nullptr;
-  }
-  if (g_fail_at > 0) --g_fail_at;
-  return mem_alloc(n);
-}
-
 // Record r (1-based) of master set m1's MCONC as the installation holds it.
 mconc_rec m1_concrete(int r) {
   mconc_rec c{};
