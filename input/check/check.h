@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "common/recfile/check_texts.h"  // check_message
+
 // Severities of a finding.
 enum { CHECK_LIGHT = 1, CHECK_HEAVY = 2, CHECK_NOT_APPLICABLE = 3 };
 
@@ -39,8 +41,6 @@ void check_warn_set(int n, double value);
 // Writes CHECK.TXT of the current project from CHKRSL. 0, or -1 when the report cannot be
 // written (or CHKRSL cannot be read: the report then holds no all-clear line).
 int check_txt_write();
-// The message of finding code c (1-85; "" for an empty entry or another code).
-const char* check_message(int code);
 
 // The local time of the report's date and time lines; tests replace it (nullptr: the clock of
 // the input program, which the run script's "clock" action shifts).
