@@ -15,16 +15,16 @@
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/lists/rawrec.h"
 
 namespace {
+
+using namespace list_rec;
 
 // Masters whose entries the lists name (record number - 1 is the record).
 enum : int { kMlwll = 104, kMhiwll = 106, kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
 constexpr int kWallMarks = 500;  // wall-list entries the placement marks cover
 constexpr int kItemLines = 10;   // finishing items of a wall or floor entry
-
-// The bytes of a name field up to its NUL, at most its size.
-std::string text_of(const char* s, size_t size) { return std::string(s, strnlen(s, size)); }
 
 // The name at the start of master record `number` (from 1) of file n; -1 when it cannot be
 // read (or the number is 0 or less).
@@ -46,16 +46,6 @@ bool put_master_name(item_page& p, int k, int32_t L, int n, int32_t number, cons
   if (master_name(n, number, name) < 0) return false;
   field_printf(p, k, L, fmt, name.c_str());
   return true;
-}
-
-// Every value of line L emptied: a line left by a record that was abandoned half-way.
-void line_clear(item_page& p, int32_t L) {
-  for (int k = 0; k < static_cast<int>(p.fld.size()); ++k) {
-    if (char* t = field_text_line(p, k, L)) std::memset(t, 0, FIELD_TEXT_BYTES);
-    field_put_int32(p, k, L, 0);
-    field_put_float(p, k, L, 0.0f);
-    field_put_int16(p, k, L, 0);
-  }
 }
 
 // Calls fn(W_SEG record) for every shown wall edge of lattice level z: edges in X (x even,
@@ -582,17 +572,20 @@ std::string shared_name(int n, int32_t r, size_t size) {
 }
 std::string storey_name(int32_t z) { return shared_name(WF_WKAI, view().job.storeys - z, 8); }
 
-int loop_cant_floors(int16_t, int16_t item) {
+// Cantilever floors on wall edges (code 400, the blocks of W_SEG) and below them (600, the
+// blocks of W_SEG2).
+int loop_cant_floors(int16_t code, int16_t item) {
   item_page& p = *view_page(item);
   const model_state& m = view().job.model;
   const int32_t nx2 = m.rcnt.nx2, ny2 = m.rcnt.ny2;
+  const bool below = code == 600;
   int32_t L = 0;
   auto edge = [&](int32_t x, int32_t y, int32_t z, bool along_x) {
     const idseg_rec* c = model_cell(m, x, y, z);
-    if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
-    const wseg_rec& w = m.wseg[c->index];
+    if (!c || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
+    if (below ? !m.wseg2 : !m.wseg) return;
     for (int sd = 0; sd < 2 && L < p.dnt_max; ++sd) {
-      const cant_floor_blk& f = w.cant[sd];
+      const cant_floor_blk& f = below ? m.wseg2[c->index].lower[sd] : m.wseg[c->index].cant[sd];
       if (f.slist <= 0) continue;
       field_printf(p, 0, L, "%s", storey_name(z).c_str());
       const std::string line = along_x ? shared_name(WF_WSPY, y >> 1, 8) : shared_name(WF_WSPX, x >> 1, 8);
@@ -647,24 +640,6 @@ int loop_cant_beams(int16_t, int16_t item) {
 }
 
 // ---- Slab bar, special load, point load and beam section lists (56, 54, 55, 61, 62) -----
-// Record r of file n as bytes (its record size); false when it cannot be read.
-bool read_raw(int n, int32_t r, std::vector<char>& b) {
-  const int32_t size = wfc_recsize(n);
-  b.assign(static_cast<size_t>(size > 0 ? size : 0) + 1, 0);
-  return size > 0 && view_read_bytes(n, r, b.data(), static_cast<size_t>(size)) == 0;
-}
-template <class T>
-T raw_at(const std::vector<char>& b, size_t off) {
-  T v{};
-  if (off + sizeof v < b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-  return v;
-}
-std::string raw_name(const std::vector<char>& b) { return text_of(b.data(), std::min<size_t>(b.size(), 32)); }
-
-// A real rounded half away from zero to 3 decimals in 7 characters.
-void put_rounded(item_page& p, int k, int32_t L, float v) {
-  field_printf(p, k, L, "%s", real_field_text(7, 3, v).c_str());
-}
 void put_long(item_page& p, int k, int32_t L, int32_t v) { field_printf(p, k, L, "%ld", static_cast<long>(v)); }
 
 const char* load_use_text(uint8_t use) {
@@ -827,4 +802,6 @@ void input_lists_bind() {
   list_case_bind(62, case_beam_sections);
   list_loop_bind(400, loop_cant_floors);
   list_loop_bind(401, loop_cant_beams);
+  list_loop_bind(600, loop_cant_floors);
+  condition_lists_bind();
 }

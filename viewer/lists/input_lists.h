@@ -9,5 +9,9 @@
 // uses a wall-list entry that is a CLT panel wall, else 0.
 int floor_has_clt(int32_t level);
 
-// Binds the cases and loops of these lists into the list dispatcher.
+// Binds the cases and loops of these lists into the list dispatcher (with those of the
+// condition lists).
 void input_lists_bind();
+// The calculation condition lists, the data check report, the outline sheet and the
+// reinforcement master sets of the concrete storeys (bound by input_lists_bind).
+void condition_lists_bind();
