@@ -16,7 +16,7 @@
 #include "tests/support/building.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
-#include "tests/viewer/viewer_test.h"
+#include "tests/viewer/lists/lists_test.h"
 #include "viewer/lists/input_lists.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/prnjob.h"
@@ -28,41 +28,6 @@ using kobu_test::building;
 using kobu_test::named_record;
 
 enum : int16_t { kWallBars = 13, kConcrete = 5, kWallShear = 11, kSpecial = 38, kSections = 75, kBars = 6, kCantBeams = 60, kCantFloors = 61, kSnow = 47, kOverview = 158, kSize = 30, kGrid = 31, kStoreys = 32, kWalls = 33, kFloors = 34, kBeams = 35, kOpenings = 36 };
-
-class InputLists : public ViewerTest {
- protected:
-  void SetUp() override {
-    ViewerTest::SetUp();
-    prn_reset();
-    plat_mkdir("C:\\KOBU\\wsdir");
-    install_templates();
-  }
-  void TearDown() override {
-    prn_reset();
-    ViewerTest::TearDown();
-  }
-  // The templates of the source tree as the installation holds them (CP932).
-  void install_templates() {
-    const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
-    for (const char* n : {"D-1.WS", "D-2.WS", "D-3.WS", "D-4.WS", "D-5.WS", "D-6.WS", "D-7.WS", "D-16.WS", "KSG2.WS", "D-21.WS",
-                          "D-22.WS", "M-2.WS", "D-8.WS", "D-31.WS", "D-32.WS", "D-34.WS", "D-35.WS", "M-1.WS", "M-4.WS", "M-6.WS"}) {
-      std::ifstream f(dir / n, std::ios::binary);
-      ASSERT_TRUE(f) << n;
-      std::stringstream ss;
-      ss << f.rdbuf();
-      put(std::string("C:\\KOBU\\wsdir\\") + n, plat_utf8_to_cp932(ss.str()));
-    }
-  }
-  void bind() {
-    view().job.wsdir = "C:\\KOBU\\wsdir";
-    view().pages.assign(VIEW_ITEMS, item_page{});
-    page_bind();
-    input_lists_bind();
-  }
-  int build(int16_t item) { return Call_calout(CALOUT_BUILD, item); }
-  item_page& page(int16_t item) { return *view_page(item); }
-  std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
-};
 
 wspn_rec line(const char* name, int32_t span) {
   wspn_rec s = named_record<wspn_rec>(name);

@@ -1,0 +1,67 @@
+// Fixture of the list builders' tests: the viewer fixture with the page templates of the
+// source tree installed as CP932, the page engine and the input lists bound, and raw
+// records of any layout for the work files whose fields the lists read at byte offsets.
+#pragma once
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_root.h"
+#include "tests/viewer/viewer_test.h"
+#include "viewer/lists/input_lists.h"
+#include "viewer/page/calout.h"
+#include "viewer/print/prnjob.h"
+
+class InputLists : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    prn_reset();
+    plat_mkdir("C:\\KOBU\\wsdir");
+    install_templates();
+  }
+  void TearDown() override {
+    prn_reset();
+    ViewerTest::TearDown();
+  }
+  // Every template of the source tree as the installation holds it (CP932).
+  void install_templates() {
+    const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const std::string n = e.path().filename().string();
+      if (n.size() < 3 || (n.substr(n.size() - 3) != ".WS" && n.substr(n.size() - 3) != ".ws")) continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      ASSERT_TRUE(f) << n;
+      std::stringstream ss;
+      ss << f.rdbuf();
+      put(std::string("C:\\KOBU\\wsdir\\") + n, plat_utf8_to_cp932(ss.str()));
+    }
+  }
+  void bind() {
+    view().job.wsdir = "C:\\KOBU\\wsdir";
+    view().pages.assign(VIEW_ITEMS, item_page{});
+    page_bind();
+    input_lists_bind();
+  }
+  int build(int16_t item) { return Call_calout(CALOUT_BUILD, item); }
+  item_page& page(int16_t item) { return *view_page(item); }
+  std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
+};
+
+// A record of N bytes filled at byte offsets, for files whose lists read offsets.
+template <size_t N>
+struct raw_rec {
+  std::array<unsigned char, N> b{};
+  template <class T>
+  raw_rec& at(size_t off, T v) {
+    std::memcpy(b.data() + off, &v, sizeof v);
+    return *this;
+  }
+  raw_rec& text(size_t off, const char* s) {
+    std::memcpy(b.data() + off, s, std::strlen(s));
+    return *this;
+  }
+};
