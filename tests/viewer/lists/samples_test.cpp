@@ -106,6 +106,9 @@ TEST_P(Samples, InputListsShowTheBuildingAsEntered) {
   std::string all;
   for (int p = 1; p <= pages; ++p) all += pdf_check::text(pdf, p);
   EXPECT_NE(all.find(s.name), std::string::npos) << all;
+  // The headings whose number the print writes into them keep their characters.
+  for (const char* heading : {"7. 構 造 設 計 概 要 書", "7. デ ー タ チ ェ ッ ク"})
+    EXPECT_NE(all.find(heading), std::string::npos) << heading;
   // The samples pass the data check: its list holds the all-clear line.
   EXPECT_TRUE(has_line(section(all, "7. デ ー タ チ ェ ッ ク"), "^000\\s+エラーはありません")) << all;
 
