@@ -9,6 +9,7 @@
 
 #include "common/recfile/memtrace.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/elms.h"
@@ -71,6 +72,15 @@ bool floats_finite(const T& rec, size_t from, size_t to) {
     if (!std::isfinite(f)) return false;
   }
   return true;
+}
+
+// WKHAN2 record 0 as the lateral stages use it: the project's record, or the defaults of its
+// form when the project has none (the stage driver says so once in the run log). Without
+// them the two-by-four piers would get no shear multiplier and no drift denominator.
+inline wkhan2_rec lateral_wkhan2() {
+  wkhan2_rec r = wkhan2_form_defaults();
+  if (wfc_rcnt(WF_WKHAN2) > 0) calc_read(WF_WKHAN2, 0, 1, &r);
+  return r;
 }
 
 // Lines of the lattice: dir 0 the lines along X (odd y), 1 along Y (odd x).

@@ -169,8 +169,7 @@ int drift_rs_calc() {
     for (int d = 0; d < 2; ++d) w.drift_ng[d] = 0, w.drift[d] = 0, w.r[d] = 0;
   }
 
-  wkhan2_rec han{};
-  calc_read(WF_WKHAN2, 0, 1, &han);
+  const wkhan2_rec han = lateral_wkhan2();
   const int32_t limit = timber_drift_limit(han.drift_limit);
   int16_t drift_ng[2] = {0, 0}, wind_ng[2] = {0, 0}, rs_ng[2] = {0, 0};
   double sum[2] = {0, 0};

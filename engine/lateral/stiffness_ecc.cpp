@@ -201,8 +201,7 @@ void jis_fes_scale(const gohen_tables& t) {
   const int32_t jn = std::max(wfc_rcnt(WF_KW_JIS), 0);
   wkai_rec kai{};
   calc_read(WF_WKAI, t.nz - t.b - 1, 1, &kai);
-  wkhan2_rec han{};
-  calc_read(WF_WKHAN2, 0, 1, &han);
+  const wkhan2_rec han = lateral_wkhan2();
   if (kai.kind == 0 || han.fes_shear == 0 || jn == 0) return;
   std::vector<kw_jis_rec> jis(static_cast<size_t>(jn));
   calc_read(WF_KW_JIS, 0, jn, jis.data());
