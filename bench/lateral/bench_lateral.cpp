@@ -1,10 +1,11 @@
 // Time of the seismic stages per wall element: the seismic weights with the self-weight
-// shares (stage 1), the seismic force (stage 2), the wall quantity (stage 3) and the wall
-// shear reinforcement (stage 5), on wall-type concrete buildings of 10 x 10 and 30 x 30
-// spans on two levels (every edge a stress wall of two piers). The baseline, measured in the
-// same run, reads every column-load record and walks every wall element once; each ratio
-// says how many such passes a stage costs. Exits with 1 when a building cannot be set up or
-// a stage fails.
+// shares (stage 1), the seismic force (stage 2), the wall quantity (stage 3), the storey
+// drift, centre of gravity and eccentricity (stage 4) and the wall shear reinforcement
+// (stage 5), on wall-type concrete buildings of 10 x 10 and 30 x 30 spans on two levels
+// (every edge a stress wall of two piers). The baseline, measured in the same run, reads
+// every column-load record and walks every wall element once; each ratio says how many such
+// passes a stage costs. Stage 4 also prints its growth against the number of frame lines.
+// Exits with 1 when a building cannot be set up or a stage fails.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/control/vload.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
+#include "engine/lateral/stiffness.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/support/scratch_project.h"
 
@@ -147,6 +149,21 @@ void BM_Stage3(benchmark::State& st) {
   st.counters["elements"] = f.elements;
 }
 
+void BM_Stage4(benchmark::State& st) {
+  fixture& f = setup(static_cast<int>(st.range(0)));
+  if (!f.ok) return st.SkipWithError("set-up failed");
+  check(st, horizontal_load_sum());
+  check(st, seismic_force());
+  check(st, WKWALK());
+  for (auto _ : st) {
+    check(st, drift_rs_calc());
+    check(st, henshin_calc());
+    check(st, wk_gohen());
+  }
+  st.counters["elements"] = f.elements;
+  st.counters["lines"] = calc_model().rcnt.nx + calc_model().rcnt.ny;
+}
+
 void BM_Stage5(benchmark::State& st) {
   fixture& f = setup(static_cast<int>(st.range(0)));
   if (!f.ok) return st.SkipWithError("set-up failed");
@@ -164,6 +181,7 @@ BENCHMARK(BM_OnePass)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage3)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage4)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage5)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -174,11 +192,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   for (int n : {10, 30}) {
     const std::string s = "/" + std::to_string(n);
-    for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage5"}) {
+    for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage4", "BM_Stage5"}) {
       const std::string label = std::to_string(n) + " x " + std::to_string(n) + ": time / one read pass";
       print_ratio(rep, b + s, "BM_OnePass" + s, label.c_str());
     }
   }
+  // Frame lines of an n x n building: n + 1 along each direction.
+  print_growth(rep, "BM_Stage4/10", "BM_Stage4/30", 2 * 11, 2 * 31, "line");
   benchmark::Shutdown();
   lateral_reset();
   calc_model_reset();
