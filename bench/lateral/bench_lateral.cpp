@@ -149,32 +149,40 @@ void BM_Stage3(benchmark::State& st) {
   st.counters["elements"] = f.elements;
 }
 
-void BM_Stage4(benchmark::State& st) {
+// The building of the benchmark's size with stages 1 to 3 run once; nullptr (the benchmark
+// skipped) when it cannot be set up.
+fixture* after_stage3(benchmark::State& st) {
   fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
+  if (!f.ok) {
+    st.SkipWithError("set-up failed");
+    return nullptr;
+  }
   check(st, horizontal_load_sum());
   check(st, seismic_force());
   check(st, WKWALK());
+  return &f;
+}
+
+void BM_Stage4(benchmark::State& st) {
+  const fixture* f = after_stage3(st);
+  if (!f) return;
   for (auto _ : st) {
     check(st, drift_rs_calc());
     check(st, henshin_calc());
     check(st, wk_gohen());
   }
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
   st.counters["lines"] = calc_model().rcnt.nx + calc_model().rcnt.ny;
 }
 
 void BM_Stage5(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
-  check(st, horizontal_load_sum());
-  check(st, seismic_force());
-  check(st, WKWALK());
+  const fixture* f = after_stage3(st);
+  if (!f) return;
   for (auto _ : st) {
     check(st, ps_yoko_calc());
     check(st, ps_tate_calc());
   }
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
 }
 
 BENCHMARK(BM_OnePass)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
