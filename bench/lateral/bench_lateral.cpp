@@ -1,27 +1,37 @@
 // Time of the seismic stages per wall element: the seismic weights with the self-weight
-// shares (stage 1), the seismic force (stage 2), the wall quantity (stage 3) and the wall
-// shear reinforcement (stage 5), on wall-type concrete buildings of 10 x 10 and 30 x 30
-// spans on two levels (every edge a stress wall of two piers). The baseline, measured in the
-// same run, reads every column-load record and walks every wall element once; each ratio
-// says how many such passes a stage costs. Exits with 1 when a building cannot be set up or
-// a stage fails.
+// shares (stage 1), the seismic force (stage 2), the wall quantity (stage 3), the storey
+// drift, centre of gravity and eccentricity (stage 4) and the wall shear reinforcement
+// (stage 5), on wall-type concrete buildings of 10 x 10 and 30 x 30 spans on two levels
+// (every edge a stress wall of two piers). The baseline, measured in the same run, reads
+// every column-load record and walks every wall element once; each ratio says how many such
+// passes a stage costs. Stage 4 runs on the concrete building and on the same building as
+// two-by-four storeys (its wall stiffness read from a wall-frame table of one pier per wall
+// edge), and prints its growth against the number of frame lines.
+// Exits with 1 when a building cannot be set up or a stage fails.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/stiffness.h"
 #include "common/recfile/records/storey.h"
+#include "common/recfile/records/wallframe.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
+#include "engine/lateral/stiffness.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/support/scratch_project.h"
 
@@ -79,6 +89,7 @@ fixture& setup(int n) {
   mconc_rec c{};
   std::strcpy(c.name, "FC21");
   c.fc = 2100.0f;
+  c.g = 904.0f;  // shear modulus, kN/cm2
   Building::put1(WF_MCONC, c);
   mlwll_rec ml{};
   ml.layout = 2, ml.v_size[0] = 13, ml.h_size[0] = 10, ml.h_pitch = 200;
@@ -147,23 +158,97 @@ void BM_Stage3(benchmark::State& st) {
   st.counters["elements"] = f.elements;
 }
 
-void BM_Stage5(benchmark::State& st) {
+// The building of the benchmark's size with stages 1 to 3 run once; nullptr (the benchmark
+// skipped) when it cannot be set up.
+fixture* after_stage3(benchmark::State& st) {
   fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
+  if (!f.ok) {
+    st.SkipWithError("set-up failed");
+    return nullptr;
+  }
   check(st, horizontal_load_sum());
   check(st, seismic_force());
   check(st, WKWALK());
+  return &f;
+}
+
+// The storey made two-by-four, with a wall-frame table as the wall frame leaves it: per frame
+// line (lines along X first) one row, per stress-wall edge one pier of stiffness 1000 whose
+// joint names the edge's first stress-wall member.
+void two_by_four_frame() {
+  std::vector<wkai_rec> kai(3);
+  kai[1].height = 3000;
+  Building::put(WF_WKAI, kai);
+  const int along_x = (calc_ny2() - 1) / 2, rows = along_x + (calc_nx2() - 1) / 2;
+  std::vector<std::vector<wt_elm_rec>> line(static_cast<size_t>(rows));
+  std::vector<wtjt_rec> jt;
+  for (int z = 1; z < calc_levels(); ++z)
+    wall_edges_of_level(z, [&](const wall_edge& w) {
+      if (!w.elm) return;
+      for (int k = 0; k < std::min<int>(w.elm->N, ELM_MEMBERS); ++k) {
+        if (!(w.elm->atm[k].P & ATM_STRESS_WALL)) continue;
+        wt_elm_rec e{};
+        e.dir = static_cast<uint8_t>(w.dir);
+        e.storey = static_cast<uint8_t>(z);
+        e.kind = WT_PIER;
+        e.stiffness = 1000.0f;
+        e.joint_first = static_cast<int16_t>(std::min<size_t>(jt.size(), INT16_MAX));
+        e.joints = 1;
+        jt.push_back(wtjt_rec{static_cast<int16_t>(w.x), static_cast<int16_t>(w.y), static_cast<int16_t>(z),
+                              static_cast<int16_t>(k), {}});
+        line[static_cast<size_t>(w.dir == 0 ? (w.y - 1) / 2 : along_x + (w.x - 1) / 2)].push_back(e);
+        break;
+      }
+    });
+  std::vector<wt_ctl_rec> ctl(static_cast<size_t>(rows));
+  std::vector<wt_elm_rec> elm;
+  for (size_t r = 0; r < line.size(); ++r) {
+    ctl[r].first = static_cast<int32_t>(elm.size());
+    ctl[r].piers = static_cast<int16_t>(line[r].size());
+    elm.insert(elm.end(), line[r].begin(), line[r].end());
+  }
+  Building::put(WF_WT_CTL, ctl);
+  Building::put(WF_WT_ELM, elm);
+  Building::put(WF_WTJT, jt);
+  wfc_closeall();
+}
+
+void BM_Stage4(benchmark::State& st) {
+  const fixture* f = after_stage3(st);
+  if (!f) return;
+  if (st.range(1) == 1) two_by_four_frame();
+  for (auto _ : st) {
+    check(st, drift_rs_calc());
+    check(st, henshin_calc());
+    check(st, wk_gohen());
+  }
+  // The lowest storey must have found its walls' stiffness in both directions.
+  kw_gou_rec g{};
+  const int32_t last = wfc_rcnt(WF_KW_GOU) - 1;
+  if (last < 0 || calc_read(WF_KW_GOU, last, 1, &g) != 1 || !(g.k[0] > 0.0f && g.k[1] > 0.0f)) {
+    st.SkipWithError("the lowest storey has no stiffness");
+    g_failed = true;
+  }
+  st.counters["elements"] = f->elements;
+  st.counters["lines"] = calc_model().rcnt.nx + calc_model().rcnt.ny;
+}
+
+void BM_Stage5(benchmark::State& st) {
+  const fixture* f = after_stage3(st);
+  if (!f) return;
   for (auto _ : st) {
     check(st, ps_yoko_calc());
     check(st, ps_tate_calc());
   }
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
 }
 
 BENCHMARK(BM_OnePass)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage3)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+// Second argument: 0 wall-type concrete, 1 two-by-four (the stiffness of the wall frame).
+BENCHMARK(BM_Stage4)->Args({10, 0})->Args({30, 0})->Args({10, 1})->Args({30, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage5)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -174,11 +259,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   for (int n : {10, 30}) {
     const std::string s = "/" + std::to_string(n);
-    for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage5"}) {
-      const std::string label = std::to_string(n) + " x " + std::to_string(n) + ": time / one read pass";
+    const std::string label = std::to_string(n) + " x " + std::to_string(n) + ": time / one read pass";
+    for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage5"})
       print_ratio(rep, b + s, "BM_OnePass" + s, label.c_str());
-    }
+    for (const char* v : {"/0", "/1"}) print_ratio(rep, "BM_Stage4" + s + v, "BM_OnePass" + s, label.c_str());
   }
+  // Frame lines of an n x n building: n + 1 along each direction.
+  for (const char* v : {"/0", "/1"})
+    print_growth(rep, std::string("BM_Stage4/10") + v, std::string("BM_Stage4/30") + v, 2 * 11, 2 * 31, "line");
   benchmark::Shutdown();
   lateral_reset();
   calc_model_reset();

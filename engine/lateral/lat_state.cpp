@@ -29,6 +29,8 @@ int lateral_fail(int stage, const char* reason) {
 
 int lateral_nomem(const char* text) {
   progress_msg(text);
-  err_regist(7000, -1, -1, -1);
+  err_regist(LATERAL_NOMEM, -1, -1, -1);
   return -1;
 }
+
+void lateral_shown(const char* text) { progress_msg(text); }

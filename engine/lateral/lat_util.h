@@ -9,6 +9,7 @@
 
 #include "common/recfile/memtrace.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/elms.h"
@@ -52,9 +53,41 @@ class mem_array {
   size_t n_ = 0;
 };
 
+// Error code of an array of a stage that cannot be had.
+constexpr int16_t LATERAL_NOMEM = 7000;
 // An array of a stage that cannot be had: the text on the progress area and error 7000 in the
 // error register. Returns -1.
 int lateral_nomem(const char* text);
+// Shows text (a line) on the progress area.
+void lateral_shown(const char* text);
+// A table of zeroed records from the engine's allocation seam (calc_alloc), freed with its
+// owner.
+template <class T>
+class seam_table {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  // n records (room for one at least); false when they cannot be had: error `code`
+  // registered, text (a line) in the run log and on the progress area, and the table empty.
+  bool take(size_t n, const char* text, int code = LATERAL_NOMEM) {
+    n_ = b_.take(n ? n : 1, code, text) ? n : 0;
+    if (!b_.p) lateral_shown(text);
+    return b_.p != nullptr;
+  }
+  T& operator[](size_t i) { return b_.p[i]; }
+  const T& operator[](size_t i) const { return b_.p[i]; }
+  T* data() { return b_.p; }
+  size_t size() const { return n_; }
+  int32_t count() const { return static_cast<int32_t>(n_); }
+  T* begin() { return b_.p; }
+  T* end() { return b_.p + n_; }
+  const T* begin() const { return b_.p; }
+  const T* end() const { return b_.p + n_; }
+
+ private:
+  calc_block<T> b_;
+  size_t n_ = 0;
+};
 
 inline bool finite_all(const float* v, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -71,6 +104,15 @@ bool floats_finite(const T& rec, size_t from, size_t to) {
     if (!std::isfinite(f)) return false;
   }
   return true;
+}
+
+// WKHAN2 record 0 as the lateral stages use it: the project's record, or the defaults of its
+// form when the project has none (the stage driver says so once in the run log). Without
+// them the two-by-four piers would get no shear multiplier and no drift denominator.
+inline wkhan2_rec lateral_wkhan2() {
+  wkhan2_rec r = wkhan2_form_defaults();
+  if (wfc_rcnt(WF_WKHAN2) > 0) calc_read(WF_WKHAN2, 0, 1, &r);
+  return r;
 }
 
 // Lines of the lattice: dir 0 the lines along X (odd y), 1 along Y (odd x).

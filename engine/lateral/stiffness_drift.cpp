@@ -29,12 +29,8 @@ constexpr int kStage = 4;
 constexpr double kLowStorey = 0.5;  // m: lower two-by-four storeys neither fail nor enter r̄
 enum { W_DRIFT_X = 24, W_DRIFT_Y = 25, W_RS_X = 35, W_RS_Y = 36 };
 
-// An array of the step that cannot be had: error 15000 and the array's text in the run log.
-int drift_nomem(const char* text) {
-  err_regist(15000, -1, -1, -1);
-  comp_log(text);
-  return -1;
-}
+// Error code of an array of the step that cannot be had.
+constexpr int kNoMem = 15000;
 
 struct drift_row {
   int zid = 0;
@@ -78,7 +74,6 @@ double concrete_shear_modulus(int number) {
 }
 
 int drift_rs_calc() {
-  wfc_clear(WF_KW_GOU);
   const calc_tables_state& tb = calc_tables();
   const int levels = calc_levels();
   if (!tb.stor || tb.storeys < levels) return lateral_fail(kStage, "KW_STOR: fewer levels than the lattice");
@@ -96,10 +91,11 @@ int drift_rs_calc() {
   }
   const auto n = static_cast<int32_t>(tops.size());
   if (n == 0) return -1;
-  mem_array<kw_gou_rec> gou;
-  mem_array<drift_row> rows;
-  if (!gou.alloc(static_cast<size_t>(n)) || !rows.alloc(static_cast<size_t>(n)))
-    return drift_nomem("kk iimalloc rororo\n");
+  seam_table<kw_gou_rec> gou;
+  seam_table<drift_row> rows;
+  if (!gou.take(static_cast<size_t>(n), "kk iimalloc rororo\n", kNoMem) ||
+      !rows.take(static_cast<size_t>(n), "kk iimalloc rororo\n", kNoMem))
+    return -1;
   for (int32_t q = 0; q < n; ++q) {
     const kw_stor_rec& s = tb.stor[tops[static_cast<size_t>(q)]];
     kw_gou_rec& g = gou[static_cast<size_t>(q)];
@@ -119,8 +115,8 @@ int drift_rs_calc() {
   const int32_t iaw_n = std::max(wfc_rcnt(WF_KW_2IAW), 0);
   if (iaw_n == 0) return lateral_fail(kStage, "KW_2IAW: no records");
   {
-    mem_array<kw_2iaw_rec> iaw;
-    if (!iaw.alloc(static_cast<size_t>(iaw_n))) return drift_nomem("iaw iimallpc roror\n");
+    seam_table<kw_2iaw_rec> iaw;
+    if (!iaw.take(static_cast<size_t>(iaw_n), "iaw iimallpc roror\n", kNoMem)) return -1;
     calc_read(WF_KW_2IAW, 0, iaw_n, iaw.data());
     for (drift_row& r : rows)
       for (const kw_2iaw_rec& a : iaw)
@@ -131,8 +127,8 @@ int drift_rs_calc() {
   }
   {
     const int32_t jn = std::max(wfc_rcnt(WF_KW_JIS), 0);
-    mem_array<kw_jis_rec> jis;
-    if (!jis.alloc(static_cast<size_t>(jn))) return drift_nomem("js iimalloc eorr\n");
+    seam_table<kw_jis_rec> jis;
+    if (!jis.take(static_cast<size_t>(jn), "js iimalloc eorr\n", kNoMem)) return -1;
     if (jn > 0) calc_read(WF_KW_JIS, 0, jn, jis.data());
     for (drift_row& r : rows)
       for (int32_t i = 0; i + 1 < jn; i += 2)
@@ -144,8 +140,8 @@ int drift_rs_calc() {
   const int32_t wl_n = std::max(wfc_rcnt(WF_KI_WL), 0);
   if (wl_n == 0) return lateral_fail(kStage, "KI_WL: no records");
   {
-    mem_array<ki_wl_rec> wl;
-    if (!wl.alloc(static_cast<size_t>(wl_n))) return drift_nomem("wl iimalloc erro\n");
+    seam_table<ki_wl_rec> wl;
+    if (!wl.take(static_cast<size_t>(wl_n), "wl iimalloc erro\n", kNoMem)) return -1;
     calc_read(WF_KI_WL, 0, wl_n, wl.data());
     for (int32_t q = 0; q < n; ++q) {
       drift_row& r = rows[static_cast<size_t>(q)];
@@ -158,8 +154,8 @@ int drift_rs_calc() {
 
   // Wind storey shears: the storey's wind force and those of every storey above it.
   const int32_t wind_n = std::min(std::max(wfc_rcnt(WF_KW_WIND), 0), p + n);
-  mem_array<kw_wind_rec> wind;
-  if (!wind.alloc(static_cast<size_t>(p + n))) return drift_nomem("kw_wind iimalloc error\n");
+  seam_table<kw_wind_rec> wind;
+  if (!wind.take(static_cast<size_t>(p + n), "kw_wind iimalloc error\n", kNoMem)) return -1;
   if (wind_n > 0) calc_read(WF_KW_WIND, 0, wind_n, wind.data());
   for (int32_t q = 0; q < n; ++q) {
     drift_row& r = rows[static_cast<size_t>(q)];
@@ -169,8 +165,7 @@ int drift_rs_calc() {
     for (int d = 0; d < 2; ++d) w.drift_ng[d] = 0, w.drift[d] = 0, w.r[d] = 0;
   }
 
-  wkhan2_rec han{};
-  calc_read(WF_WKHAN2, 0, 1, &han);
+  const wkhan2_rec han = lateral_wkhan2();
   const int32_t limit = timber_drift_limit(han.drift_limit);
   int16_t drift_ng[2] = {0, 0}, wind_ng[2] = {0, 0}, rs_ng[2] = {0, 0};
   double sum[2] = {0, 0};
@@ -236,12 +231,6 @@ int drift_rs_calc() {
     }
   }
 
-  warn_pair_set(0, wind_ng);
-  if (drift_ng[0]) warn_set(W_DRIFT_X, drift_ng[0]);
-  if (drift_ng[1]) warn_set(W_DRIFT_Y, drift_ng[1]);
-  if (rs_ng[0]) warn_set(W_RS_X, rs_ng[0]);
-  if (rs_ng[1]) warn_set(W_RS_Y, rs_ng[1]);
-
   bool finite = true;
   for (int32_t q = 0; q < n; ++q) {
     const kw_gou_rec& g = gou[static_cast<size_t>(q)];
@@ -258,8 +247,14 @@ int drift_rs_calc() {
                            offsetof(kw_wind_rec, r));
   }
   if (!finite) return lateral_fail(kStage, "KW_GOU: a result is not a number");
+  wfc_clear(WF_KW_GOU);
   if (calc_write(WF_KW_GOU, 0, n, gou.data()) != 0) return lateral_fail(kStage, "KW_GOU Write Error");
   if (wind_n > p && calc_write(WF_KW_WIND, p, wind_n - p, wind.data() + p) != 0)
     return lateral_fail(kStage, "KW_WIND Write Error");
+  warn_pair_set(0, wind_ng);
+  if (drift_ng[0]) warn_set(W_DRIFT_X, drift_ng[0]);
+  if (drift_ng[1]) warn_set(W_DRIFT_Y, drift_ng[1]);
+  if (rs_ng[0]) warn_set(W_RS_X, rs_ng[0]);
+  if (rs_ng[1]) warn_set(W_RS_Y, rs_ng[1]);
   return 0;
 }

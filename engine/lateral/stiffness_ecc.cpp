@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
@@ -31,12 +30,42 @@ constexpr int kStage = 4;
 constexpr double kPi = 3.141592653589793;
 enum { W_TAU = 34, W_RS_X = 35, W_RS_Y = 36, W_NO_TORSION = 30, W_BOUND = 31, W_USER_TAU = 55 };
 
+// The tables of the step, all in memory from the seam: the files are written only once every
+// result is in place, so a stop leaves them as the last run wrote them.
 struct gohen_tables {
-  std::vector<kw_nezi_rec> nezi;
-  std::vector<kw_hen_rec> hen;
+  seam_table<kw_nezi_rec> nezi;
+  seam_table<kw_hen_rec> hen;
+  seam_table<kw_jis_rec> jis;
+  seam_table<kw_wind_rec> wind;
+  seam_table<kw_gou_rec> gou;
+  seam_table<ecc_line> ln;        // the lines of one storey
+  seam_table<ecc_line_out> out;
   int n = 0, lines = 0, nx = 0, ny = 0, b = 0, p = 0, nz = 0;
   bool fes_done[MAX_STOREYS + 2] = {};
+  bool jis_scaled = false, user_tau = false, bound_used = false, no_torsion = false, tau_failed = false;
+  float alpha_min = 0;
 };
+
+// Every table of the step allocated and read; -1 when one cannot be had.
+int gohen_load(gohen_tables& t) {
+  const size_t lines = static_cast<size_t>(t.lines);
+  const int32_t jis_n = std::max(wfc_rcnt(WF_KW_JIS), 0), wind_n = std::max(wfc_rcnt(WF_KW_WIND), 0);
+  const int32_t gou_n = std::max(wfc_rcnt(WF_KW_GOU), 0);
+  if (!t.nezi.take(static_cast<size_t>(t.n) * lines, "===== (NEZI) Malloc Error! =====\n") ||
+      !t.hen.take(static_cast<size_t>(t.n), "===== (HEN) Malloc Error! =====\n") ||
+      !t.jis.take(static_cast<size_t>(jis_n), "===== (JIS) Malloc Error! =====\n") ||
+      !t.wind.take(static_cast<size_t>(wind_n), "===== (WIND) Malloc Error! =====\n") ||
+      !t.gou.take(static_cast<size_t>(gou_n), "===== (GOU) Malloc Error! =====\n") ||
+      !t.ln.take(lines, "===== (LINE) Malloc Error! =====\n") ||
+      !t.out.take(lines, "===== (LINE) Malloc Error! =====\n"))
+    return -1;
+  if (t.nezi.count()) calc_read(WF_KW_NEZI, 0, t.nezi.count(), t.nezi.data());
+  if (t.hen.count()) calc_read(WF_KW_HEN, 0, t.hen.count(), t.hen.data());
+  if (jis_n) calc_read(WF_KW_JIS, 0, jis_n, t.jis.data());
+  if (wind_n) calc_read(WF_KW_WIND, 0, wind_n, t.wind.data());
+  if (gou_n) calc_read(WF_KW_GOU, 0, gou_n, t.gou.data());
+  return 0;
+}
 
 void line_stiffness(gohen_tables& t) {
   const calc_tables_state& tb = calc_tables();
@@ -102,20 +131,14 @@ void line_stiffness(gohen_tables& t) {
 
 void nezi_calc(gohen_tables& t) {
   const calc_tables_state& tb = calc_tables();
-  std::vector<kw_jis_rec> jis(static_cast<size_t>(std::max(wfc_rcnt(WF_KW_JIS), 0)));
-  if (!jis.empty()) calc_read(WF_KW_JIS, 0, static_cast<int32_t>(jis.size()), jis.data());
-  const int32_t wind_n = std::max(wfc_rcnt(WF_KW_WIND), 0);
-  std::vector<kw_wind_rec> wind(static_cast<size_t>(wind_n));
-  if (wind_n) calc_read(WF_KW_WIND, 0, wind_n, wind.data());
+  const seam_table<kw_jis_rec>& jis = t.jis;
+  const seam_table<kw_wind_rec>& wind = t.wind;
+  const int32_t wind_n = wind.count();
   our_k_rec ok{};
   calc_read(WF_OUR_K, 0, 1, &ok);
-  const int32_t gou_n = std::max(wfc_rcnt(WF_KW_GOU), 0);
-  std::vector<kw_gou_rec> gou(static_cast<size_t>(gou_n));
-  if (gou_n) calc_read(WF_KW_GOU, 0, gou_n, gou.data());
-  bool bound_used = false, user_tau = false;
+  seam_table<ecc_line>& ln = t.ln;
   for (int k = 0; k < t.n; ++k) {
     kw_hen_rec& h = t.hen[static_cast<size_t>(k)];
-    std::vector<ecc_line> ln(static_cast<size_t>(t.lines));
     for (int i = 0; i < t.lines; ++i) {
       const kw_nezi_rec& r = t.nezi[static_cast<size_t>(k * t.lines + i)];
       ecc_line& l = ln[static_cast<size_t>(i)];
@@ -134,7 +157,7 @@ void nezi_calc(gohen_tables& t) {
     }
     s.torsion = ok.torsion != 0;
     s.bound = std::isfinite(ok.alpha_min) ? ok.alpha_min : 0.0;
-    eccentricity_calc(s, ln.data(), ln.size());
+    eccentricity_calc(s, ln.data(), static_cast<size_t>(t.lines));
     for (int d = 0; d < 2; ++d)
       if (s.no_walls[d]) comp_logf("storey %d: no wall along %c, its elastic radius is taken as 0\n", k, d ? 'Y' : 'X');
     ki_gh_rec gh{};
@@ -152,7 +175,7 @@ void nezi_calc(gohen_tables& t) {
     }
     // Storeys without a KW_GOU record (basement, penthouse) keep the neutral Fes.
     h.factor[HEN_FES] = h.factor[HEN_FES + 1] = 1.0f;
-    for (kw_gou_rec& g : gou)
+    for (kw_gou_rec& g : t.gou)
       if (g.storey == k + 1) {
         for (int d = 0; d < 2; ++d) {
           h.factor[HEN_FES + d] = g.factor[d] * h.factor[HEN_FE + d];
@@ -167,9 +190,9 @@ void nezi_calc(gohen_tables& t) {
       h.ng[d] = (s.re[d] > RE_LIMIT && std::fabs(hh[d]) >= 0.51) ? 1 : 0;
       if (h.ng[d] && k >= t.b && k < t.n - t.p) ++stiffness().ng[d], ++stiffness().total[d];
     }
-    std::vector<ecc_line_out> out(ln.size());
-    torsion_calc(s, ln.data(), out.data(), ln.size());
-    bound_used = bound_used || s.bound_used;
+    seam_table<ecc_line_out>& out = t.out;
+    torsion_calc(s, ln.data(), out.data(), static_cast<size_t>(t.lines));
+    t.bound_used = t.bound_used || s.bound_used;
     ki_qi_rec qi{};
     calc_read(WF_KI_QI, t.n - 1 - k, 1, &qi);
     for (int i = 0; i < t.lines; ++i) {
@@ -182,7 +205,7 @@ void nezi_calc(gohen_tables& t) {
       const int d = r.x_line ? 1 : 0;
       if (qi.given != 0 && qi.tau[d] != 0.0f && std::isfinite(qi.tau[d])) {
         r.tau = qi.tau[d];
-        user_tau = true;
+        t.user_tau = true;
       } else {
         r.tau = static_cast<float>(o.tau);
         r.w_tau = static_cast<float>(o.w_tau);
@@ -190,22 +213,18 @@ void nezi_calc(gohen_tables& t) {
     }
     h.e[0] = static_cast<float>(s.ex * 100.0), h.e[1] = static_cast<float>(s.ey * 100.0);
   }
-  if (user_tau) warn_set(W_USER_TAU, 0);
-  if (gou_n) calc_write(WF_KW_GOU, 0, gou_n, gou.data());
-  if (ok.torsion == 0) warn_set(W_NO_TORSION, 0);
-  if (bound_used) warn_set(W_BOUND, ok.alpha_min);
+  t.no_torsion = ok.torsion == 0;
+  t.alpha_min = ok.alpha_min;
 }
 
 // Storey shears scaled by Fes, only for the storeys whose Fes this stage computed.
-void jis_fes_scale(const gohen_tables& t) {
-  const int32_t jn = std::max(wfc_rcnt(WF_KW_JIS), 0);
+void jis_fes_scale(gohen_tables& t) {
   wkai_rec kai{};
   calc_read(WF_WKAI, t.nz - t.b - 1, 1, &kai);
-  wkhan2_rec han{};
-  calc_read(WF_WKHAN2, 0, 1, &han);
-  if (kai.kind == 0 || han.fes_shear == 0 || jn == 0) return;
-  std::vector<kw_jis_rec> jis(static_cast<size_t>(jn));
-  calc_read(WF_KW_JIS, 0, jn, jis.data());
+  const wkhan2_rec han = lateral_wkhan2();
+  seam_table<kw_jis_rec>& jis = t.jis;
+  if (kai.kind == 0 || han.fes_shear == 0 || jis.size() == 0) return;
+  t.jis_scaled = true;
   for (int k = 0; k < t.n - t.p; ++k) {
     if (!t.fes_done[k]) continue;
     for (int d = 0; d < 2; ++d) {
@@ -213,12 +232,10 @@ void jis_fes_scale(const gohen_tables& t) {
       if (j < jis.size()) jis[j].qi *= t.hen[static_cast<size_t>(k)].factor[HEN_FES + d];
     }
   }
-  calc_write(WF_KW_JIS, 0, jn, jis.data());
 }
 
-void tau_check(const gohen_tables& t) {
+void tau_check(gohen_tables& t) {
   const int a = t.n - t.b - t.p;
-  bool failed = false;
   for (int k = t.b; k < t.b + a; ++k) {
     wkai_rec kai{};
     calc_read(WF_WKAI, t.nz - k - 1, 1, &kai);
@@ -231,10 +248,23 @@ void tau_check(const gohen_tables& t) {
       const kw_nezi_rec& r = t.nezi[static_cast<size_t>(k * t.lines + i)];
       if (!(r.tau > lim)) continue;
       comp_logf(sj(f), r.level, r.line_name, static_cast<double>(r.tau));
-      failed = true;
+      t.tau_failed = true;
     }
   }
-  if (failed) warn_set(W_TAU, 0);
+}
+
+bool tables_finite(const gohen_tables& t) {
+  for (const kw_nezi_rec& r : t.nezi)
+    if (!floats_finite(r, offsetof(kw_nezi_rec, alpha), offsetof(kw_nezi_rec, x_line))) return false;
+  for (const kw_hen_rec& h : t.hen)
+    if (!floats_finite(h, offsetof(kw_hen_rec, g), sizeof h)) return false;
+  for (const kw_gou_rec& g : t.gou)
+    if (!floats_finite(g, offsetof(kw_gou_rec, k), offsetof(kw_gou_rec, drift)) ||
+        !floats_finite(g, offsetof(kw_gou_rec, factor), sizeof g))
+      return false;
+  for (const kw_jis_rec& j : t.jis)
+    if (t.jis_scaled && !std::isfinite(j.qi)) return false;
+  return true;
 }
 
 }  // namespace
@@ -252,23 +282,25 @@ int wk_gohen() {
   if (!tb.stor || tb.storeys < t.nz || t.nz <= 0) return lateral_fail(kStage, "KW_STOR: fewer levels than the lattice");
   t.n = tb.stor[t.nz - 1].group, t.nx = rc.nx, t.ny = rc.ny, t.b = rc.basement, t.p = rc.penthouse;
   t.lines = t.nx + t.ny;
-  if (t.n < 0 || t.n > MAX_STOREYS + 1) return lateral_fail(kStage, "KW_STOR: storey count out of range");
-  t.nezi.resize(static_cast<size_t>(t.n * t.lines));
-  t.hen.resize(static_cast<size_t>(t.n));
-  if (static_cast<int32_t>(t.nezi.size()) > wfc_rcnt(WF_KW_NEZI) || t.n > wfc_rcnt(WF_KW_HEN))
+  if (t.n < 0 || t.n > MAX_STOREYS + 1 || t.nx < 0 || t.ny < 0)
+    return lateral_fail(kStage, "KW_STOR: storey count out of range");
+  if (static_cast<int64_t>(t.n) * t.lines > wfc_rcnt(WF_KW_NEZI) || t.n > wfc_rcnt(WF_KW_HEN))
     return lateral_fail(kStage, "KW_NEZI / KW_HEN: fewer records than storeys and lines");
-  if (!t.nezi.empty()) calc_read(WF_KW_NEZI, 0, static_cast<int32_t>(t.nezi.size()), t.nezi.data());
-  if (t.n) calc_read(WF_KW_HEN, 0, t.n, t.hen.data());
+  if (gohen_load(t) != 0) return -1;
   line_stiffness(t);
   nezi_calc(t);
   jis_fes_scale(t);
   tau_check(t);
-  bool finite = true;
-  for (const kw_nezi_rec& r : t.nezi) finite = finite && floats_finite(r, offsetof(kw_nezi_rec, alpha), offsetof(kw_nezi_rec, x_line));
-  for (const kw_hen_rec& h : t.hen) finite = finite && floats_finite(h, offsetof(kw_hen_rec, g), sizeof h);
-  if (!finite) return lateral_fail(kStage, "KW_NEZI / KW_HEN: a result is not a number");
-  if (!t.nezi.empty()) calc_write(WF_KW_NEZI, 0, static_cast<int32_t>(t.nezi.size()), t.nezi.data());
-  if (t.n) calc_write(WF_KW_HEN, 0, t.n, t.hen.data());
+  if (!tables_finite(t)) return lateral_fail(kStage, "KW_NEZI / KW_HEN: a result is not a number");
+  if ((t.nezi.count() && calc_write(WF_KW_NEZI, 0, t.nezi.count(), t.nezi.data()) != 0) ||
+      (t.hen.count() && calc_write(WF_KW_HEN, 0, t.hen.count(), t.hen.data()) != 0) ||
+      (t.gou.count() && calc_write(WF_KW_GOU, 0, t.gou.count(), t.gou.data()) != 0) ||
+      (t.jis_scaled && calc_write(WF_KW_JIS, 0, t.jis.count(), t.jis.data()) != 0))
+    return lateral_fail(kStage, "KW_NEZI / KW_HEN / KW_GOU / KW_JIS Write Error");
+  if (t.user_tau) warn_set(W_USER_TAU, 0);
+  if (t.no_torsion) warn_set(W_NO_TORSION, 0);
+  if (t.bound_used) warn_set(W_BOUND, t.alpha_min);
+  if (t.tau_failed) warn_set(W_TAU, 0);
   if (st.total[0]) warn_set(W_RS_X, st.total[0]);
   if (st.total[1]) warn_set(W_RS_Y, st.total[1]);
   const int16_t pair[2] = {static_cast<int16_t>(st.ng[0]), static_cast<int16_t>(st.ng[1])};

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
@@ -111,8 +110,6 @@ void frame_line(int ny, int i, int L, kw_nezi_rec& r) {
 }  // namespace
 
 int henshin_calc() {
-  wfc_clear(WF_KW_NEZI);
-  wfc_clear(WF_KW_HEN);
   const calc_tables_state& tb = calc_tables();
   const int levels = calc_levels();
   if (!tb.stor || tb.storeys < levels || levels <= 0)
@@ -121,14 +118,20 @@ int henshin_calc() {
   const int n = tb.stor[levels - 1].group, p = rc.penthouse, ny = rc.ny, nx = rc.nx;
   if (n < 0 || n > MAX_STOREYS + 1 || nx < 0 || ny < 0)
     return lateral_fail(kStage, "KW_STOR: storey count out of range");
-  std::vector<kw_nezi_rec> lines(static_cast<size_t>(nx + ny));
+  // Both tables are made whole in memory first: a stop leaves the files of the last run.
+  const int lines = nx + ny;
+  const auto count = static_cast<size_t>(n) * static_cast<size_t>(lines);
+  seam_table<kw_nezi_rec> nezi;
+  seam_table<kw_hen_rec> hen;
+  if (!nezi.take(count, "===== (NEZI) Malloc Error! =====\n") ||
+      !hen.take(static_cast<size_t>(n), "===== (HEN) Malloc Error! =====\n"))
+    return -1;
   for (int k = 0; k < n; ++k) {
     const int L = lowest_level_of(k);
     double gx = 0, gy = 0;
     if (L >= 0) gravity_centre(L, &gx, &gy);
-    for (int i = 0; i < nx + ny; ++i) {
-      kw_nezi_rec& r = lines[static_cast<size_t>(i)];
-      r = kw_nezi_rec{};
+    for (int i = 0; i < lines; ++i) {
+      kw_nezi_rec& r = nezi[static_cast<size_t>(k) * static_cast<size_t>(lines) + static_cast<size_t>(i)];
       const bool yl = i < ny;
       r.x_line = yl ? 0 : 1;
       r.line = static_cast<int16_t>(yl ? i : i - ny);
@@ -145,16 +148,19 @@ int henshin_calc() {
       r.from_origin = static_cast<float>(d);
       r.from_gravity = static_cast<float>(dg);
       r.theta = r.theta2 = static_cast<float>(th);
+      if (!floats_finite(r, offsetof(kw_nezi_rec, alpha), offsetof(kw_nezi_rec, x_line)))
+        return lateral_fail(kStage, "KW_NEZI: not a number");
     }
-    if (!lines.empty() &&
-        calc_write(WF_KW_NEZI, k * (nx + ny), nx + ny, lines.data()) != 0)
-      return lateral_fail(kStage, "KW_NEZI Write Error");
-    kw_hen_rec h{};
+    kw_hen_rec& h = hen[static_cast<size_t>(k)];
     if (L >= 0 && k < n - p) std::memcpy(h.label, tb.stor[L].name, strnlen(tb.stor[L].name, sizeof h.label));
     h.storey = static_cast<int16_t>(k);
     h.g[0] = static_cast<float>(gx), h.g[1] = static_cast<float>(gy);
     if (!floats_finite(h, offsetof(kw_hen_rec, g), sizeof h)) return lateral_fail(kStage, "KW_HEN: not a number");
-    if (calc_write(WF_KW_HEN, k, 1, &h) != 0) return lateral_fail(kStage, "KW_HEN Write Error");
   }
+  wfc_clear(WF_KW_NEZI);
+  wfc_clear(WF_KW_HEN);
+  if (count > 0 && calc_write(WF_KW_NEZI, 0, nezi.count(), nezi.data()) != 0)
+    return lateral_fail(kStage, "KW_NEZI Write Error");
+  if (n > 0 && calc_write(WF_KW_HEN, 0, hen.count(), hen.data()) != 0) return lateral_fail(kStage, "KW_HEN Write Error");
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "engine/control/calc_model.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
+#include "engine/lateral/lat_util.h"
 
 namespace {
 
@@ -511,8 +512,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   s.line_counter = s.elm_next = s.wtjt_next = s.pier_no = s.beam_no = 0;
   s.narrow_warn = 0;
   s.seino_done = false;
-  s.han2 = wkhan2_rec{};
-  calc_read(WF_WKHAN2, 0, 1, &s.han2);
+  s.han2 = lateral_wkhan2();
   s.pass_failed = false;
   if (wall_atoms_build(0) != 0) s.pass_failed = true;
   if (wall_atoms_build(1) != 0) s.pass_failed = true;

@@ -3,6 +3,7 @@
 // ratio of a two-storey two-by-four building written to KW_GOU and KW_WIND.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/recfile/records/input.h"
@@ -15,6 +16,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/lateral/stiffness.h"
+#include "engine/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {
@@ -263,6 +265,38 @@ TEST_F(Drift, AStoreyWithoutPiersFailsItsDriftAndItsStiffnessRatio) {
   EXPECT_FLOAT_EQ(warn_get(36), 2.0f);
 }
 
+TEST_F(Drift, EachTableThatCannotBeHadStopsTheStepWith15000AndLeavesItsFilesAsTheyWere) {
+  run();
+  const std::string gou = records("KW_GOU"), wind = records("KW_WIND");
+  ASSERT_FALSE(gou.empty());
+  // Other shears: a run that went through would write other drifts.
+  for (kw_jis_rec& j : jis) j.qi *= 2.0f;
+  Building::put(WF_KW_JIS, jis);
+  const char* texts[] = {"kk iimalloc rororo", "kk iimalloc rororo", "iaw iimallpc roror",
+                         "js iimalloc eorr", "wl iimalloc erro", "kw_wind iimalloc error"};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    cerr_clear();
+    comp_log(nullptr);
+    memload_set_alloc(failing_alloc);
+    g_fail_at = k;
+    const int r = drift_rs_calc();
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(("\n" + cerr()).find("\n15000 ") != std::string::npos, true) << cerr();
+    EXPECT_NE(runlog().find(std::string(texts[k]) + "\r\n"), std::string::npos) << runlog();
+    EXPECT_EQ(records("KW_GOU"), gou);
+    EXPECT_EQ(records("KW_WIND"), wind);
+  }
+  memload_set_alloc(failing_alloc);
+  g_fail_at = 6;
+  EXPECT_EQ(drift_rs_calc(), 0) << runlog();
+  memload_set_alloc(nullptr);
+  EXPECT_EQ(g_fail_at, 0);  // no seventh block
+  EXPECT_NE(records("KW_GOU"), gou);
+}
+
 TEST_F(Drift, NoWallQuantityRecordStopsTheStep) {
   load(b);
   wfc_closeall();
@@ -301,6 +335,13 @@ class Geometry : public EngineTest {
     m.OT[0] = 3000.0f;
     kjc.resize(static_cast<size_t>(frd + 1));
     kjc[static_cast<size_t>(frd)].N_T = n;
+  }
+  // The KW_GOU record of storey 1: Fs 1.5 of X, 1.0 of Y.
+  static kw_gou_rec storey_fs() {
+    kw_gou_rec g{};
+    g.storey = 1;
+    g.factor[0] = 1.5f, g.factor[1] = 1.0f;
+    return g;
   }
   void run() {
     load(b);
@@ -348,9 +389,7 @@ TEST_F(Geometry, LinesExtentsAndTheCentreOfGravity) {
 
 TEST_F(Geometry, TheClosingStepGivesNeutralValuesWithoutStiffnessAndFesOfTheStorey) {
   run();
-  kw_gou_rec g{};
-  g.storey = 1;
-  g.factor[0] = 1.5f, g.factor[1] = 1.0f;
+  kw_gou_rec g = storey_fs();
   Building::put1(WF_KW_GOU, g);
   Building::put(WF_WKAI, std::vector<wkai_rec>(3, wkai_rec{}));
   wfc_closeall();
@@ -367,6 +406,73 @@ TEST_F(Geometry, TheClosingStepGivesNeutralValuesWithoutStiffnessAndFesOfTheStor
   for (const auto& r : n) EXPECT_FLOAT_EQ(r.alpha, 1.0f);
   EXPECT_FLOAT_EQ(warn_get(30), 0.0f);
   EXPECT_NE(runlog().find("no wall along X"), std::string::npos);
+}
+
+// Each block of the geometry and the closing steps in turn cannot be had: the step stops with
+// error 7000 and the block's text, and its files are those of the run before; then the step
+// goes through and writes other values (the inputs were changed in between).
+TEST_F(Geometry, EachTableThatCannotBeHadStopsTheStepWith7000AndLeavesItsFilesAsTheyWere) {
+  run();
+  kw_gou_rec g = storey_fs();
+  Building::put1(WF_KW_GOU, g);
+  std::vector<wkai_rec> kai(3, wkai_rec{});
+  kai[1].kind = 1;  // the lowest storey of wall-type concrete: its shears are scaled by Fes
+  Building::put(WF_WKAI, kai);
+  wkhan2_rec han = wkhan2_form_defaults();
+  han.fes_shear = 1;
+  Building::put1(WF_WKHAN2, han);
+  std::vector<kw_jis_rec> jis(4, kw_jis_rec{});
+  for (kw_jis_rec& j : jis) j.qi = 100.0f;
+  Building::put(WF_KW_JIS, jis);
+  Building::put(WF_KW_WIND, std::vector<kw_wind_rec>(1, kw_wind_rec{}));
+  wfc_closeall();
+  ASSERT_EQ(wk_gohen(), 0) << runlog();
+  const char* names[] = {"KW_NEZI", "KW_HEN", "KW_GOU", "KW_JIS"};
+  auto files = [&] {
+    std::vector<std::string> v;
+    for (const char* n : names) v.push_back(records(n));
+    return v;
+  };
+  // Each step in turn: its blocks' texts in the order they are asked for.
+  struct Step {
+    int (*fn)();
+    std::vector<const char*> texts;
+  };
+  const Step steps[] = {
+      {henshin_calc, {"(NEZI)", "(HEN)"}},
+      {wk_gohen, {"(NEZI)", "(HEN)", "(JIS)", "(WIND)", "(GOU)", "(LINE)", "(LINE)"}}};
+  for (const Step& st : steps) {
+    // Another Fs and another weight: a step that went through would write other values.
+    g.factor[0] += 0.1f;
+    Building::put1(WF_KW_GOU, g);
+    kjc[1].N_T += 100.0f;
+    Building::put(WF_KW_KJC, kjc);
+    wfc_closeall();
+    const std::vector<std::string> before = files();
+    for (size_t k = 0; k < st.texts.size(); ++k) {
+      SCOPED_TRACE(st.texts[k]);
+      cerr_clear();
+      comp_log(nullptr);
+      memload_set_alloc(failing_alloc);
+      g_fail_at = static_cast<int>(k);
+      warn_reset();
+      const int r = st.fn();
+      memload_set_alloc(nullptr);
+      EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
+      EXPECT_EQ(r, -1);
+      EXPECT_NE(("\n" + cerr()).find("\n7000 "), std::string::npos) << cerr();
+      EXPECT_NE(runlog().find(std::string("===== ") + st.texts[k] + " Malloc Error! =====\r\n"), std::string::npos)
+          << runlog();
+      EXPECT_EQ(files(), before);
+      EXPECT_FLOAT_EQ(warn_get(30), 0.0f);  // no warning published
+    }
+    memload_set_alloc(failing_alloc);
+    g_fail_at = static_cast<int>(st.texts.size());
+    EXPECT_EQ(st.fn(), 0) << runlog();
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(g_fail_at, 0);  // no further block
+    EXPECT_NE(files(), before);
+  }
 }
 
 }  // namespace
