@@ -304,7 +304,7 @@ const char* calc_stage_label(int stage) {
   return stage >= 0 && stage < CALC_STAGES ? sj(kLabels[stage]) : "";
 }
 
-int stage_walkback(int16_t* first, int16_t) {
+int stage_walkback(int16_t* first, int16_t, bool fes_scaling) {
   for (;;) {
     int32_t need = 0;
     int16_t back = 0;
@@ -313,8 +313,16 @@ int stage_walkback(int16_t* first, int16_t) {
       // start there starts at stage 0, so that a rerun never shares them twice.
       case 1: *first = 0; return 0;
       case 2: need = stage_bit(1), back = 1; break;
-      case 3: need = stage_bit(2), back = 2; break;
-      case 4: case 5: need = stage_bit(3), back = 3; break;
+      case 3: case 4:
+        // With the Fes scaling on, the stiffness stage scales the storey shears of KW_JIS in
+        // place: a rerun starts where they are made, so that they are never scaled twice.
+        if (fes_scaling) {
+          *first = 2;
+          continue;
+        }
+        need = *first == 3 ? stage_bit(2) : stage_bit(3), back = *first == 3 ? 2 : 3;
+        break;
+      case 5: need = stage_bit(3), back = 3; break;
       case 6: need = stage_bit(5), back = 5; break;
       case 7: need = stage_bit(6), back = 6; break;
       case 8: need = stage_bit(7), back = 7; break;
@@ -334,7 +342,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   run.ticks = ticks;
   calc_read(WF_GHAN, 0, 1, &run.ghan);
   calc_wkhan2_read(run.wkhan2);
-  stage_walkback(&first, last);
+  stage_walkback(&first, last, run.wkhan2.fes_shear != 0);
   run.first = first;
   if (stor_load(first) != 0 || elms_load() != 0) {
     elms_free();

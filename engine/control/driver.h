@@ -87,8 +87,10 @@ const char* calc_routine_name(calc_routine r);
 const char* calc_stage_label(int stage);
 
 // Moves first back over stages whose prerequisite bit is missing in CCPM; a run that would
-// start at stage 1 starts at stage 0 (stage 1 rewrites stage 0's column loads). Returns 0.
-int stage_walkback(int16_t* first, int16_t last);
+// start at stage 1 starts at stage 0 (stage 1 rewrites stage 0's column loads), and with
+// fes_scaling (WKHAN2: storey shears scaled by Fes) one at stage 3 or 4 starts at stage 2,
+// which remakes the shears the stiffness stage scales. Returns 0.
+int stage_walkback(int16_t* first, int16_t last, bool fes_scaling = false);
 // Runs stages first to last; -1 when the storey or element tables cannot be loaded, else 0
 // (also after a failed stage).
 int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]);

@@ -112,16 +112,20 @@ TEST_F(Driver, WalkBackTable) {
   struct Case {
     int32_t done;
     int16_t first, want;
+    bool fes = false;
   } cases[] = {
       {kGen, 9, 0}, {CCPM_ALL, 9, 9}, {CCPM_ALL & ~0x40, 5, 3}, {CCPM_ALL & ~0x40, 4, 3},
       {CCPM_ALL & ~0x80, 6, 6},  // the stiffness stage is never a prerequisite
       {kGen, 10, 10}, {kGen | 0x4 | 0x8, 2, 0}, {CCPM_ALL, 1, 0}, {CCPM_ALL & ~0x800, 9, 8},
+      // Storey shears scaled by Fes in place: a rerun of stage 3 or 4 remakes them.
+      {CCPM_ALL, 4, 2, true}, {CCPM_ALL, 3, 2, true}, {CCPM_ALL, 5, 5, true},
+      {kGen, 4, 0, true}, {CCPM_ALL, 4, 4, false},
   };
   for (const Case& c : cases) {
     calc_model().ccpm.done = c.done;
     int16_t f = c.first;
-    stage_walkback(&f, 10);
-    EXPECT_EQ(f, c.want) << std::hex << c.done << " from " << c.first;
+    stage_walkback(&f, 10, c.fes);
+    EXPECT_EQ(f, c.want) << std::hex << c.done << " from " << c.first << " fes " << c.fes;
   }
 }
 
