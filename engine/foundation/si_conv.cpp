@@ -139,15 +139,16 @@ void psan_conv(k_psan_rec* recs, int32_t n, int direction) {
               psan_moment_kind(recs[r].kind[i % 3]) ? kForce : kStress, direction);
 }
 
-// The 64 capacities at 1160 are converted only when they were not given (byte 15 is 0), in
-// both directions, so that a record converted there and back is the record again.
+// The 64 floats at 1160 (the qu layers, already in kN/m2 in a filled record) are converted only
+// in a record without a formula route (byte 15 is 0), in both directions, so that a record
+// converted there and back is the record again.
 void verp_conv(ftverp_rec* recs, int32_t n, int direction) {
   conv_records(recs, n, kVerp, direction);
   if (!recs || !valid(direction)) return;
-  constexpr span given[] = {{1160, 1412, kForce}};
+  constexpr span layers[] = {{1160, 1412, kForce}};
   for (int32_t r = 0; r < n; ++r) {
     if (recs[r].kind == 5 || recs[r].kind == 6) conv_at(&recs[r], 88, kForce, direction);
-    if (recs[r].given == 0) conv_spans(&recs[r], given, 1, direction);
+    if (recs[r].route == 0) conv_spans(&recs[r], layers, 1, direction);
   }
 }
 

@@ -109,16 +109,37 @@ static_assert(offsetof(ftoutp_rec, ich_n) == 12 && offsetof(ftoutp_rec, w) == 24
               offsetof(ftoutp_rec, chk) + offsetof(ftoutp_check, T) == 616 &&
               offsetof(ftoutp_rec, gw) == 656);
 
-// ---- S_KIHON (165): pile vertical bearing result per footing, 172 bytes --------------------
+// ---- S_KIHON (165): pile count calculation per footing, 172 bytes -------------------------
+// One column per pile specification p (0-2); a specification that is not evaluated stays 0.
+// Forces in t while the pile steps run, kN in the file.
 struct s_kihon_rec {
   char name[8];           // footing name
-  uint8_t res_8[142];
+  float NL;               // long-term axial force (case 0)
+  float inc[4];           // axial increments of the cases 1, 2, 5 and 6
+  float long_load[3];     // long-term design load NL + Wf
+  float short_load[3][2]; // largest and smallest design load of the cases 1, 2, 5, 6
+  float design[3][2];     // long-term and short-term design capacity of the n piles
+  float ratio[3][2];      // long load / long capacity, largest short load / short capacity
+  float Wf[3];            // footing weight
+  float D[3];             // pile diameter, mm
+  int16_t pile_list;      // FTPIL entry (1-based)
+  int16_t n[3];           // pile count (0: no pile found)
+  int16_t dia_no[3];      // diameter number: size entry + 1 (0: no pile found)
   int16_t try_;           // footing's grid line index
   int16_t ksl;            // footing's KSLIST entry
-  uint8_t res_154[18];
+  uint8_t kind[3];        // pile kind code
+  uint8_t f2001;          // 1: the capacities follow the 2001 guideline formulas
+  uint8_t res_158[14];
 };
 static_assert(sizeof(s_kihon_rec) == 172);
-static_assert(offsetof(s_kihon_rec, try_) == 150 && offsetof(s_kihon_rec, ksl) == 152);
+static_assert(offsetof(s_kihon_rec, NL) == 8 && offsetof(s_kihon_rec, inc) == 12 &&
+              offsetof(s_kihon_rec, long_load) == 28 && offsetof(s_kihon_rec, short_load) == 40 &&
+              offsetof(s_kihon_rec, design) == 64 && offsetof(s_kihon_rec, ratio) == 88 &&
+              offsetof(s_kihon_rec, Wf) == 112 && offsetof(s_kihon_rec, D) == 124 &&
+              offsetof(s_kihon_rec, pile_list) == 136 && offsetof(s_kihon_rec, n) == 138 &&
+              offsetof(s_kihon_rec, dia_no) == 144 && offsetof(s_kihon_rec, try_) == 150 &&
+              offsetof(s_kihon_rec, ksl) == 152 && offsetof(s_kihon_rec, kind) == 154 &&
+              offsetof(s_kihon_rec, f2001) == 157);
 
 // ---- FTSIGX (166), FTSIGY (167): pile horizontal stresses, 4688 bytes ----------------------
 // Items of 36 bytes from byte 16; the count at byte 0.
@@ -189,15 +210,75 @@ static_assert(offsetof(k_psan_rec, NL) == 508 && offsetof(k_psan_rec, Nk) == 520
               offsetof(k_psan_rec, kind) == 1174 && offsetof(k_psan_rec, try_) == 1180 &&
               offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, name) == 1188);
 
-// ---- FTVERP (183): pile vertical bearing details per footing, 2312 bytes -------------------
+// ---- FTVERP (183): vertical bearing capacity table per footing, 2312 bytes ----------------
+// The values of the last pile specification evaluated for the footing. Units as in the file
+// (SI); the pile steps fill the record in gravitational units and convert it once written.
+constexpr int FTVERP_LAYERS = 128, FTVERP_LAYERS2 = 64;
 struct ftverp_rec {
   uint8_t res_0[8];
   uint8_t kind;           // pile kind code
-  uint8_t res_9[6];
-  uint8_t given;          // byte 15: not 0 when the 64 capacities at 1160 are given
-  uint8_t res_16[2296];
+  uint8_t res_9[3];
+  uint8_t fixing;         // certified methods: 1 fixing liquid not used, 2 used; else 0
+  uint8_t teigen;         // footing's adjacent-land mark (cast-in-place and TB piles)
+  uint8_t specs;          // number of pile specifications
+  uint8_t route;          // formula route: 1 route A, 2 route B (0: no specification)
+  int16_t res_16;
+  int16_t pile_list;      // FTPIL entry (1-based)
+  int16_t n;              // pile count (0: no pile found with a free count)
+  int16_t dia_no;         // diameter number (0: no pile found)
+  uint8_t res_24[8];
+  int16_t tip_depth;      // (L + Df) x 100, cm
+  uint8_t res_34[2];
+  float D;                // pile diameter, mm
+  uint8_t res_40[8];
+  float D2;               // second diameter, mm
+  uint8_t res_52[8];
+  float Ap;               // tip area, m2
+  float phi;              // perimeter, m
+  float N;                // tip N after its cap (0 when both capacities are given)
+  float L;                // pile length, m
+  uint8_t res_76[8];
+  float LD;               // L/D
+  float ld_reduction;     // %; deduction per pile (kN) for cast-in-place and TB piles
+  float joint;            // joint reduction, %
+  float single;           // single-pile reduction, %
+  float adjacent;         // adjacent-land reduction, %
+  float Ra[2];            // per pile, long-term and short-term, kN
+  float material[2];      // pile material capacity per pile, kN
+  float ground[2];        // ground capacity of the master per pile, kN
+  float design[2];        // design capacity per pile, kN
+  float Ns[FTVERP_LAYERS];    // per layer; element 0 from the pile list
+  float Ls[FTVERP_LAYERS];    // m
+  float qu[FTVERP_LAYERS2];   // kN/m2
+  float Nh[FTVERP_LAYERS2];
+  float Lc[FTVERP_LAYERS2];   // m
+  float Lh[FTVERP_LAYERS2];   // m
+  uint8_t res_2184[8];
+  float Wf;               // footing weight, kN
+  float c[6];             // master coefficients c1-c6
+  float k[9];             // certified k0-k8; route B of cast-in-place piles: alpha at 0
+  float k2[9];            // certified k0-k8 again
+  float W;                // self weight of cast-in-place piles, kN
+  float beta;
+  float Fc;               // N/mm2
+  float fc_long;          // long-term allowable compression of the pile concrete, N/mm2
+  float fs_long;          // long-term allowable shear of cast-in-place concrete, N/mm2
 };
-static_assert(sizeof(ftverp_rec) == 2312 && offsetof(ftverp_rec, given) == 15);
+static_assert(sizeof(ftverp_rec) == 2312);
+static_assert(offsetof(ftverp_rec, kind) == 8 && offsetof(ftverp_rec, fixing) == 12 &&
+              offsetof(ftverp_rec, route) == 15 && offsetof(ftverp_rec, pile_list) == 18 &&
+              offsetof(ftverp_rec, tip_depth) == 32 && offsetof(ftverp_rec, D) == 36 &&
+              offsetof(ftverp_rec, D2) == 48 && offsetof(ftverp_rec, Ap) == 60 &&
+              offsetof(ftverp_rec, L) == 72 && offsetof(ftverp_rec, LD) == 84 &&
+              offsetof(ftverp_rec, adjacent) == 100 && offsetof(ftverp_rec, Ra) == 104 &&
+              offsetof(ftverp_rec, design) == 128 && offsetof(ftverp_rec, Ns) == 136 &&
+              offsetof(ftverp_rec, Ls) == 648 && offsetof(ftverp_rec, qu) == 1160 &&
+              offsetof(ftverp_rec, Nh) == 1416 && offsetof(ftverp_rec, Lc) == 1672 &&
+              offsetof(ftverp_rec, Lh) == 1928 && offsetof(ftverp_rec, Wf) == 2192 &&
+              offsetof(ftverp_rec, c) == 2196 && offsetof(ftverp_rec, k) == 2220 &&
+              offsetof(ftverp_rec, k2) == 2256 && offsetof(ftverp_rec, W) == 2292 &&
+              offsetof(ftverp_rec, beta) == 2296 && offsetof(ftverp_rec, Fc) == 2300 &&
+              offsetof(ftverp_rec, fs_long) == 2308);
 
 // ---- KW_FOGKM (176): end moments and shears of a foundation beam, 424 bytes ---------------
 // Case columns c: 0 long-term, 1 snow, 2 first seismic case, 3 unused.
