@@ -15,4 +15,5 @@ int pile_vertical_entry() { return pile_vertical_capacity(0); }
 void foundation_bind() {
   calc_routine_bind(CR_KISOMAIN, kisomain_entry);
   found_step_bind(FS_PILE_VERTICAL, pile_vertical_entry);
+  found_step_bind(FS_DKISO, dkiso_calc);
 }

@@ -32,6 +32,10 @@ void kslist_column_check();
 // or -1 when a KMM or KSLIST record cannot be read.
 int ground_reaction_calc();
 
+// The footing of every direct-foundation entry of KSLIST into T_DKISO (SI units), each
+// entry linked to its record (0 when it has none); rewrites FTOUTP from zcmft. 0.
+int dkiso_calc();
+
 // Torsion and shear of every pile footing (gravitational units); rewrites FTOUTP. 0.
 int pile_footing_check();
 

@@ -65,6 +65,11 @@ constexpr span kLbgrp[] = {{1028, 1032, kForce}};
 constexpr span kPsan[] = {{484, 1032, kForce},   {72, 96, kStress},     {148, 240, kStress},
                           {340, 384, kStress},   {1036, 1060, kStress}, {1096, 1116, kStress},
                           {64, 68, kModulus}};
+constexpr span kDkiso[] = {{16, 16, kForce},     {24, 24, kForce},     {64, 68, kForce},
+                           {96, 132, kForce},    {136, 212, kForce},   {216, 292, kForce},
+                           {296, 372, kForce},   {776, 1172, kForce},  {1576, 2052, kForce},
+                           {2376, 2452, kForce}, {2536, 2612, kForce}, {88, 92, kStress},
+                           {2456, 2532, kStress}};
 constexpr span kVerp[] = {{104, 132, kForce}, {2192, 2192, kForce}, {2292, 2292, kForce},
                           {2300, 2308, kStress}};
 
@@ -117,6 +122,10 @@ void kyopi_conv(ftkyopi_rec* recs, int32_t n, int direction) {
 }
 void lbgrp_conv(lbgrp_rec* recs, int32_t n, int direction) {
   conv_records(recs, n, kLbgrp, direction);
+}
+
+void dkiso_conv(t_dkiso_rec* recs, int32_t n, int direction) {
+  conv_records(recs, n, kDkiso, direction);
 }
 
 void sig_conv(ftsig_rec* recs, int32_t n, int direction) {

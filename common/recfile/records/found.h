@@ -319,12 +319,61 @@ struct kw_btb_rec {
 static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, pressure) == 36);
 
 // ---- T_DKISO (175): direct foundation footing, 2856 bytes ----------------------------------
-struct t_dkiso_rec {
-  float f0, f4;           // positive when the footing was calculated
-  uint8_t res_8[1568];
-  float sig[3][2];        // ground pressures at 1576, 1584, 1592: long-term, two seismic
-  uint8_t res_1600[1256];
+// q the direction (0 X, 1 Y), k the seismic loading (0, 1). Gravitational units (t, t/m2,
+// kgf/cm2) while it is filled, SI units (kN, kN/m2, N/mm2) in the file.
+// A block of two directions: the long-term value at v[q][0], seismic k at v[q][2 + 2k].
+struct dkiso_block {
+  float v[2][10];
+  float& long_term(int q) { return v[q][0]; }
+  float& seismic(int q, int k) { return v[q][2 + 2 * k]; }
+  float long_term(int q) const { return v[q][0]; }
+  float seismic(int q, int k) const { return v[q][2 + 2 * k]; }
 };
-static_assert(sizeof(t_dkiso_rec) == 2856 && offsetof(t_dkiso_rec, sig) == 1576);
+static_assert(sizeof(dkiso_block) == 80);
+struct t_dkiso_rec {
+  float Bx, By;           // footing widths, m (positive when the footing was calculated)
+  float D[2];             // footing depth, m, twice
+  float w;                // load per area, kN/m2
+  float Df;               // m
+  float gamma;            // kN/m3
+  uint8_t res_28[24];
+  float cover[3];         // cm, three times
+  float kyopi[2];         // FTKYOPI floats 56 and 60, kN
+  uint8_t res_72[8];
+  float j[2];             // lever arm (D - cover) 7/8, m, twice
+  float f88, f92;
+  float NL[2];            // long-term total load N + W per direction, kN
+  float Ns[2][4];         // seismic total load N + W + dN: [q][k]
+  float M_long[2];        // long-term moment, kN m per m
+  float M_seis[2][4];
+  float Q_long[2];        // long-term shear, kN per m
+  float Q_seis[2][4];
+  uint8_t res_216[1360];
+  dkiso_block sig;        // ground pressure, kN/m2 (1576)
+  dkiso_block sig_net;    // net pressure without the footing and soil weight (1656)
+  uint8_t res_1736[320];
+  dkiso_block bar;        // required bar area, cm2 per m (2056)
+  uint8_t res_2136[80];
+  dkiso_block phi;        // required bar perimeter Q / (fa j), cm per m (2216)
+  uint8_t res_2296[160];
+  dkiso_block tau;        // shear stress per metre of width Q / j, N/mm2 (2456)
+  uint8_t res_2536[266];
+  uint8_t ft308, ft309;   // FTFTIN bytes 308 and 309
+  char name[8];           // KSLIST entry name
+  uint8_t res_2812[40];
+  int16_t ksl;            // KSLIST entry (1-based)
+  uint8_t res_2854[2];
+};
+static_assert(sizeof(t_dkiso_rec) == 2856);
+static_assert(offsetof(t_dkiso_rec, w) == 16 && offsetof(t_dkiso_rec, cover) == 52 &&
+              offsetof(t_dkiso_rec, kyopi) == 64 && offsetof(t_dkiso_rec, j) == 80 &&
+              offsetof(t_dkiso_rec, f88) == 88 && offsetof(t_dkiso_rec, NL) == 96 &&
+              offsetof(t_dkiso_rec, Ns) == 104 && offsetof(t_dkiso_rec, M_long) == 136 &&
+              offsetof(t_dkiso_rec, M_seis) == 144 && offsetof(t_dkiso_rec, Q_long) == 176 &&
+              offsetof(t_dkiso_rec, Q_seis) == 184 && offsetof(t_dkiso_rec, sig) == 1576 &&
+              offsetof(t_dkiso_rec, sig_net) == 1656 && offsetof(t_dkiso_rec, bar) == 2056 &&
+              offsetof(t_dkiso_rec, phi) == 2216 && offsetof(t_dkiso_rec, tau) == 2456 &&
+              offsetof(t_dkiso_rec, ft308) == 2802 && offsetof(t_dkiso_rec, name) == 2804 &&
+              offsetof(t_dkiso_rec, ksl) == 2852);
 
 #pragma pack(pop)

@@ -73,6 +73,7 @@ TEST(FoundConv, EveryRoutineThereAndBackGivesTheRecordAgain) {
   k_psan_rec ps = random_record<k_psan_rec>(8);
   ps.kind[0] = 4, ps.kind[1] = 1, ps.kind[2] = 7;
   round_trip(psan_conv, ps);
+  round_trip(dkiso_conv, random_record<t_dkiso_rec>(10));
   for (uint8_t route : {0, 1}) {
     ftverp_rec vp = random_record<ftverp_rec>(9);
     vp.kind = 5;
