@@ -12,7 +12,7 @@
 
 enum {
   WF_FTPIL = 64, WF_FTOUTP = 67, WF_SISIN_MAST = 108, WF_S_KIHON = 165,
-  WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
+  WF_KW_BETA = 172, WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
   WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BTBN = 180, WF_FTVERP = 183
 };
 
@@ -311,12 +311,53 @@ static_assert(offsetof(kw_fogkm_rec, seismic2) == 80 && offsetof(kw_fogkm_rec, p
 
 // ---- KW_BTB (174), KW_BTBN (180): ground pressure under a foundation column, 168 bytes ---
 struct kw_btb_rec {
-  int16_t x, y, z;        // cell of the column
-  uint8_t res_6[30];
+  int16_t x, y, z;        // cell of the column's edge
+  int16_t member;         // member index in the cell's element record
+  float N;                // axial force, kN
+  int32_t X, Y;           // position, mm
+  float NX, NY;           // N X / 1000, N Y / 1000, kN m
+  float dX, dY;           // position minus the level's area centroid, m
   float pressure;         // kN/m2
-  uint8_t res_40[128];
+  uint8_t active;         // 1 while the column takes part
+  uint8_t res_41[3];
+  int32_t load_rec;       // column load record (0-based)
+  uint8_t res_48[120];
 };
-static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, pressure) == 36);
+static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, N) == 8 &&
+              offsetof(kw_btb_rec, X) == 12 && offsetof(kw_btb_rec, NX) == 20 &&
+              offsetof(kw_btb_rec, dX) == 28 && offsetof(kw_btb_rec, pressure) == 36 &&
+              offsetof(kw_btb_rec, active) == 40 && offsetof(kw_btb_rec, load_rec) == 44);
+
+// ---- KW_BETA (172): mat ground pressure of one lattice level, 1244 bytes ------------------
+constexpr int KW_BETA_PANELS = 513;
+struct kw_beta_rec {
+  int16_t level;          // lattice level
+  uint8_t res_2[2];
+  float W;                // total load: column forces and panel weights, kN
+  float WX, WY;           // load moments, kN m
+  float A;                // total area, m2
+  float AX, AY;           // area moments of the panels taking part
+  float gx, gy;           // load centroid, m
+  float cx, cy;           // area centroid, m
+  float Ix, Iy;           // m4
+  float ex, ey;           // eccentricities, m
+  float r;                // elastic radius sqrt((Ix + Iy) / A)
+  float Ixy;              // Ix + Iy
+  float ex_r, ey_r;       // e / sqrt(12 / r)
+  float Mx, My;           // W ex, W ey, kN m
+  float sigma0;           // W / A of the first pass, kN/m2
+  int16_t npanels;
+  int16_t panel[KW_BETA_PANELS];  // KW_BTS records (0-based)
+  float xmin, xmax, ymin, ymax;   // the panels' outlines, m
+  uint8_t res_1132[112];
+};
+static_assert(sizeof(kw_beta_rec) == 1244 && offsetof(kw_beta_rec, W) == 4 &&
+              offsetof(kw_beta_rec, A) == 16 && offsetof(kw_beta_rec, gx) == 28 &&
+              offsetof(kw_beta_rec, cx) == 36 && offsetof(kw_beta_rec, Ix) == 44 &&
+              offsetof(kw_beta_rec, ex) == 52 && offsetof(kw_beta_rec, r) == 60 &&
+              offsetof(kw_beta_rec, ex_r) == 68 && offsetof(kw_beta_rec, Mx) == 76 &&
+              offsetof(kw_beta_rec, sigma0) == 84 && offsetof(kw_beta_rec, npanels) == 88 &&
+              offsetof(kw_beta_rec, panel) == 90 && offsetof(kw_beta_rec, xmin) == 1116);
 
 // ---- T_DKISO (175): direct foundation footing, 2856 bytes ----------------------------------
 // q the direction (0 X, 1 Y), k the seismic loading (0, 1). Gravitational units (t, t/m2,

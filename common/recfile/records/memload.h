@@ -277,7 +277,7 @@ static_assert(offsetof(ki_wl_rec, connector_max) == 20 && offsetof(ki_wl_rec, co
 // One mat panel: a floor panel region or an edge-side panel along a wall edge, written by the
 // mat ground pressure step; the slab design fills the fields from 712 on. Ground value of the
 // region as the member loads take it: ground + ground2 / 1000.
-enum { KW_BTS_COLUMNS = 256 };
+constexpr int KW_BTS_COLUMNS = 256;
 struct kw_bts_rec {
   int16_t x0, y0, level;  // panel cell (edge-side panel: the edge cell)
   int16_t x1, y1;         // last panel cell of a floor panel region
