@@ -2,11 +2,20 @@
 
 #include "engine/control/driver.h"
 #include "engine/foundation/found.h"
+#include "engine/foundation/pile_vert.h"
+#include "engine/foundation/zcmft.h"
 
 namespace {
 
 int kisomain_entry(const calc_run&, const calc_args&) { return kisomain(); }
+int pile_vertical_entry() { return pile_vertical_capacity(0); }
+int beta_slab_entry() { return beta_slab_calc(0); }
 
 }  // namespace
 
-void foundation_bind() { calc_routine_bind(CR_KISOMAIN, kisomain_entry); }
+void foundation_bind() {
+  calc_routine_bind(CR_KISOMAIN, kisomain_entry);
+  found_step_bind(FS_PILE_VERTICAL, pile_vertical_entry);
+  found_step_bind(FS_DKISO, dkiso_calc);
+  found_step_bind(FS_BETA_SLAB, beta_slab_entry);
+}

@@ -343,10 +343,10 @@ int beam_reactions(int32_t er, wt_elm_rec& e, int& last) {
           trace_msgf("BEFORE fog.Sig= %8.3f %8.3f %8.3f\n", static_cast<double>(fog.Sig[0]),
                      static_cast<double>(fog.Sig[1]), static_cast<double>(fog.Sig[2]));
           t_dkiso_rec t{};
-          if (calc_read(WF_T_DKISO, k.dkiso - 1, 1, &t) == 1 && t.f0 > 0.0f && t.f4 > 0.0f) {
-            fog.Sig[0] = t.sig[0][0];
-            fog.Sig[1] = t.sig[1][0];
-            fog.Sig[2] = t.sig[2][0];
+          if (calc_read(WF_T_DKISO, k.dkiso - 1, 1, &t) == 1 && t.Bx > 0.0f && t.By > 0.0f) {
+            fog.Sig[0] = t.sig.long_term(0);
+            fog.Sig[1] = t.sig.seismic(0, 0);
+            fog.Sig[2] = t.sig.seismic(0, 1);
             trace_msgf("SET    fog.Sig= %8.3f %8.3f %8.3f\n", static_cast<double>(fog.Sig[0]),
                      static_cast<double>(fog.Sig[1]), static_cast<double>(fog.Sig[2]));
             fog.Sig[1] -= fog.Sig[0];

@@ -32,6 +32,23 @@ void kslist_column_check();
 // or -1 when a KMM or KSLIST record cannot be read.
 int ground_reaction_calc();
 
+// The footing of every direct-foundation entry of KSLIST into T_DKISO (SI units), each
+// entry linked to its record (0 when it has none); rewrites FTOUTP from zcmft. 0.
+int dkiso_calc();
+
+// The slab of every mat panel of KW_BTS for the panel's ground pressure and its pressure
+// limit, written back into the panel. Case 0 takes the long-term allowable stresses, 1 the
+// short-term ones. Panels stay as they are without the concrete and bar masters of FTKYOPI. 0.
+int beta_slab_calc(int load_case);
+// Moments M1-M4 of a slab panel by its support type (0-5) and continuous sides, for the
+// load w, its short-direction share wx and the short span lx (kN m per m); a and b the
+// panel's width and depth.
+struct slab_moments {
+  double M1 = 0, M2 = 0, M3 = 0, M4 = 0;
+};
+slab_moments slab_moments_of(int support, uint8_t cont, double a, double b, double w,
+                             double wx, double lx);
+
 // Torsion and shear of every pile footing (gravitational units); rewrites FTOUTP. 0.
 int pile_footing_check();
 

@@ -183,6 +183,7 @@ int pile_design_capacity(pile_rdat& r) {
   switch (r.kind) {
     case 1: case 2: case 3: case 4: case 7: case 8:
       r.adjacent_pct = 0.0;
+      r.teigen = 0;
       return design_cap_precast(r);
     case 5:
     case 6:
@@ -210,6 +211,8 @@ int pile_master_fetch(int p, int s, pile_rdat& r) {
   const pmas_rec* rec = z.pmas.at(g);
   if (!rec || t < 0 || t >= PMAS_GROUPS || i < 0 || i >= PMAS_ITEMS) return -1;
   const pmas_kind& grp = rec->groups[t];
+  // A guideline record or group not in use has no entries.
+  if (rec->gl_no == 0 || grp.kind_no <= PK_NONE || grp.kind_no > PK_NODE) return -1;
   const pmas_item& it = grp.items[i];
   r.item = &it;
   r.size = s;
@@ -230,7 +233,7 @@ int pile_master_fetch(int p, int s, pile_rdat& r) {
   } else if (r.kind == 2 || r.kind == 8) {
     r.D_mm = e.dia, r.D2_mm = e.dia2, r.D = e.dia / 1000.0, r.D2 = e.dia2 / 1000.0;
   } else {
-    r.D_mm = e.dia, r.D = e.dia / 1000.0, r.D2 = e.dia2;
+    r.D_mm = e.dia, r.D = e.dia / 1000.0;  // the second diameter stays as it was
   }
   if ((r.kind == 5 || r.kind == 2) && std::fabs(r.D2_mm - r.D_mm) > kDiameterMm) r.d_differ = true;
   if (r.D_mm < kDiameterMm) return -1;

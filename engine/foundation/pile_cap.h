@@ -33,6 +33,13 @@ struct pile_rdat {
   int size = 0;                     // size index 0-9
   double spacing = 0, edge = 0;     // pile spacing and edge distance factors
   bool N_given = false, Ns_given = false;  // the pile list gives N, Ns
+  // The footing: its pile specifications (those with a master entry), adjacent-land mark,
+  // load per area, depth and unit weight, plan size (m), area and weight Wf.
+  int specs = 0;
+  int teigen = 0;
+  int f2001 = 0;                    // 1: the 2001 guideline formulas (qu in kN/m2)
+  double w = 0, Df = 0, ganma = 0;
+  double length = 0, width = 0, area = 0, Wf = 0;
 };
 
 // The master entry of specification p and size entry s of the pile list entry r.pile_list

@@ -65,6 +65,11 @@ constexpr span kLbgrp[] = {{1028, 1032, kForce}};
 constexpr span kPsan[] = {{484, 1032, kForce},   {72, 96, kStress},     {148, 240, kStress},
                           {340, 384, kStress},   {1036, 1060, kStress}, {1096, 1116, kStress},
                           {64, 68, kModulus}};
+constexpr span kDkiso[] = {{16, 16, kForce},     {24, 24, kForce},     {64, 68, kForce},
+                           {96, 132, kForce},    {136, 212, kForce},   {216, 292, kForce},
+                           {296, 372, kForce},   {776, 1172, kForce},  {1576, 2052, kForce},
+                           {2376, 2452, kForce}, {2536, 2612, kForce}, {88, 92, kStress},
+                           {2456, 2532, kStress}};
 constexpr span kVerp[] = {{104, 132, kForce}, {2192, 2192, kForce}, {2292, 2292, kForce},
                           {2300, 2308, kStress}};
 
@@ -119,6 +124,10 @@ void lbgrp_conv(lbgrp_rec* recs, int32_t n, int direction) {
   conv_records(recs, n, kLbgrp, direction);
 }
 
+void dkiso_conv(t_dkiso_rec* recs, int32_t n, int direction) {
+  conv_records(recs, n, kDkiso, direction);
+}
+
 void sig_conv(ftsig_rec* recs, int32_t n, int direction) {
   if (!recs || !valid(direction)) return;
   for (int32_t r = 0; r < n; ++r) {
@@ -139,15 +148,16 @@ void psan_conv(k_psan_rec* recs, int32_t n, int direction) {
               psan_moment_kind(recs[r].kind[i % 3]) ? kForce : kStress, direction);
 }
 
-// The 64 capacities at 1160 are converted only when they were not given (byte 15 is 0), in
-// both directions, so that a record converted there and back is the record again.
+// The 64 floats at 1160 (the qu layers, already in kN/m2 in a filled record) are converted only
+// in a record without a formula route (byte 15 is 0), in both directions, so that a record
+// converted there and back is the record again.
 void verp_conv(ftverp_rec* recs, int32_t n, int direction) {
   conv_records(recs, n, kVerp, direction);
   if (!recs || !valid(direction)) return;
-  constexpr span given[] = {{1160, 1412, kForce}};
+  constexpr span layers[] = {{1160, 1412, kForce}};
   for (int32_t r = 0; r < n; ++r) {
     if (recs[r].kind == 5 || recs[r].kind == 6) conv_at(&recs[r], 88, kForce, direction);
-    if (recs[r].given == 0) conv_spans(&recs[r], given, 1, direction);
+    if (recs[r].route == 0) conv_spans(&recs[r], layers, 1, direction);
   }
 }
 

@@ -26,6 +26,7 @@ void kyopi_conv(ftkyopi_rec* recs, int32_t n, int direction);
 void lbgrp_conv(lbgrp_rec* recs, int32_t n, int direction);
 void psan_conv(k_psan_rec* recs, int32_t n, int direction);
 void verp_conv(ftverp_rec* recs, int32_t n, int direction);
+void dkiso_conv(t_dkiso_rec* recs, int32_t n, int direction);
 
 // The routines on the zcmft arrays, with the record counts of the work files (FTOUTP,
 // S_KIHON, FTS_SUI, FTSIGX, FTSIGY, K_PSAN, FTVERP), bounded by the arrays.

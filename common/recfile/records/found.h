@@ -12,7 +12,7 @@
 
 enum {
   WF_FTPIL = 64, WF_FTOUTP = 67, WF_SISIN_MAST = 108, WF_S_KIHON = 165,
-  WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
+  WF_KW_BETA = 172, WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
   WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BTBN = 180, WF_FTVERP = 183
 };
 
@@ -109,16 +109,37 @@ static_assert(offsetof(ftoutp_rec, ich_n) == 12 && offsetof(ftoutp_rec, w) == 24
               offsetof(ftoutp_rec, chk) + offsetof(ftoutp_check, T) == 616 &&
               offsetof(ftoutp_rec, gw) == 656);
 
-// ---- S_KIHON (165): pile vertical bearing result per footing, 172 bytes --------------------
+// ---- S_KIHON (165): pile count calculation per footing, 172 bytes -------------------------
+// One column per pile specification p (0-2); a specification that is not evaluated stays 0.
+// Forces in t while the pile steps run, kN in the file.
 struct s_kihon_rec {
   char name[8];           // footing name
-  uint8_t res_8[142];
+  float NL;               // long-term axial force (case 0)
+  float inc[4];           // axial increments of the cases 1, 2, 5 and 6
+  float long_load[3];     // long-term design load NL + Wf
+  float short_load[3][2]; // largest and smallest design load of the cases 1, 2, 5, 6
+  float design[3][2];     // long-term and short-term design capacity of the n piles
+  float ratio[3][2];      // long load / long capacity, largest short load / short capacity
+  float Wf[3];            // footing weight
+  float D[3];             // pile diameter, mm
+  int16_t pile_list;      // FTPIL entry (1-based)
+  int16_t n[3];           // pile count (0: no pile found)
+  int16_t dia_no[3];      // diameter number: size entry + 1 (0: no pile found)
   int16_t try_;           // footing's grid line index
   int16_t ksl;            // footing's KSLIST entry
-  uint8_t res_154[18];
+  uint8_t kind[3];        // pile kind code
+  uint8_t f2001;          // 1: the capacities follow the 2001 guideline formulas
+  uint8_t res_158[14];
 };
 static_assert(sizeof(s_kihon_rec) == 172);
-static_assert(offsetof(s_kihon_rec, try_) == 150 && offsetof(s_kihon_rec, ksl) == 152);
+static_assert(offsetof(s_kihon_rec, NL) == 8 && offsetof(s_kihon_rec, inc) == 12 &&
+              offsetof(s_kihon_rec, long_load) == 28 && offsetof(s_kihon_rec, short_load) == 40 &&
+              offsetof(s_kihon_rec, design) == 64 && offsetof(s_kihon_rec, ratio) == 88 &&
+              offsetof(s_kihon_rec, Wf) == 112 && offsetof(s_kihon_rec, D) == 124 &&
+              offsetof(s_kihon_rec, pile_list) == 136 && offsetof(s_kihon_rec, n) == 138 &&
+              offsetof(s_kihon_rec, dia_no) == 144 && offsetof(s_kihon_rec, try_) == 150 &&
+              offsetof(s_kihon_rec, ksl) == 152 && offsetof(s_kihon_rec, kind) == 154 &&
+              offsetof(s_kihon_rec, f2001) == 157);
 
 // ---- FTSIGX (166), FTSIGY (167): pile horizontal stresses, 4688 bytes ----------------------
 // Items of 36 bytes from byte 16; the count at byte 0.
@@ -189,15 +210,75 @@ static_assert(offsetof(k_psan_rec, NL) == 508 && offsetof(k_psan_rec, Nk) == 520
               offsetof(k_psan_rec, kind) == 1174 && offsetof(k_psan_rec, try_) == 1180 &&
               offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, name) == 1188);
 
-// ---- FTVERP (183): pile vertical bearing details per footing, 2312 bytes -------------------
+// ---- FTVERP (183): vertical bearing capacity table per footing, 2312 bytes ----------------
+// The values of the last pile specification evaluated for the footing. Units as in the file
+// (SI); the pile steps fill the record in gravitational units and convert it once written.
+constexpr int FTVERP_LAYERS = 128, FTVERP_LAYERS2 = 64;
 struct ftverp_rec {
   uint8_t res_0[8];
   uint8_t kind;           // pile kind code
-  uint8_t res_9[6];
-  uint8_t given;          // byte 15: not 0 when the 64 capacities at 1160 are given
-  uint8_t res_16[2296];
+  uint8_t res_9[3];
+  uint8_t fixing;         // certified methods: 1 fixing liquid not used, 2 used; else 0
+  uint8_t teigen;         // footing's adjacent-land mark (cast-in-place and TB piles)
+  uint8_t specs;          // number of pile specifications
+  uint8_t route;          // formula route: 1 route A, 2 route B (0: no specification)
+  int16_t res_16;
+  int16_t pile_list;      // FTPIL entry (1-based)
+  int16_t n;              // pile count (0: no pile found with a free count)
+  int16_t dia_no;         // diameter number (0: no pile found)
+  uint8_t res_24[8];
+  int16_t tip_depth;      // (L + Df) x 100, cm
+  uint8_t res_34[2];
+  float D;                // pile diameter, mm
+  uint8_t res_40[8];
+  float D2;               // second diameter, mm
+  uint8_t res_52[8];
+  float Ap;               // tip area, m2
+  float phi;              // perimeter, m
+  float N;                // tip N after its cap (0 when both capacities are given)
+  float L;                // pile length, m
+  uint8_t res_76[8];
+  float LD;               // L/D
+  float ld_reduction;     // %; deduction per pile (kN) for cast-in-place and TB piles
+  float joint;            // joint reduction, %
+  float single;           // single-pile reduction, %
+  float adjacent;         // adjacent-land reduction, %
+  float Ra[2];            // per pile, long-term and short-term, kN
+  float material[2];      // pile material capacity per pile, kN
+  float ground[2];        // ground capacity of the master per pile, kN
+  float design[2];        // design capacity per pile, kN
+  float Ns[FTVERP_LAYERS];    // per layer; element 0 from the pile list
+  float Ls[FTVERP_LAYERS];    // m
+  float qu[FTVERP_LAYERS2];   // kN/m2
+  float Nh[FTVERP_LAYERS2];
+  float Lc[FTVERP_LAYERS2];   // m
+  float Lh[FTVERP_LAYERS2];   // m
+  uint8_t res_2184[8];
+  float Wf;               // footing weight, kN
+  float c[6];             // master coefficients c1-c6
+  float k[9];             // certified k0-k8; route B of cast-in-place piles: alpha at 0
+  float k2[9];            // certified k0-k8 again
+  float W;                // self weight of cast-in-place piles, kN
+  float beta;
+  float Fc;               // N/mm2
+  float fc_long;          // long-term allowable compression of the pile concrete, N/mm2
+  float fs_long;          // long-term allowable shear of cast-in-place concrete, N/mm2
 };
-static_assert(sizeof(ftverp_rec) == 2312 && offsetof(ftverp_rec, given) == 15);
+static_assert(sizeof(ftverp_rec) == 2312);
+static_assert(offsetof(ftverp_rec, kind) == 8 && offsetof(ftverp_rec, fixing) == 12 &&
+              offsetof(ftverp_rec, route) == 15 && offsetof(ftverp_rec, pile_list) == 18 &&
+              offsetof(ftverp_rec, tip_depth) == 32 && offsetof(ftverp_rec, D) == 36 &&
+              offsetof(ftverp_rec, D2) == 48 && offsetof(ftverp_rec, Ap) == 60 &&
+              offsetof(ftverp_rec, L) == 72 && offsetof(ftverp_rec, LD) == 84 &&
+              offsetof(ftverp_rec, adjacent) == 100 && offsetof(ftverp_rec, Ra) == 104 &&
+              offsetof(ftverp_rec, design) == 128 && offsetof(ftverp_rec, Ns) == 136 &&
+              offsetof(ftverp_rec, Ls) == 648 && offsetof(ftverp_rec, qu) == 1160 &&
+              offsetof(ftverp_rec, Nh) == 1416 && offsetof(ftverp_rec, Lc) == 1672 &&
+              offsetof(ftverp_rec, Lh) == 1928 && offsetof(ftverp_rec, Wf) == 2192 &&
+              offsetof(ftverp_rec, c) == 2196 && offsetof(ftverp_rec, k) == 2220 &&
+              offsetof(ftverp_rec, k2) == 2256 && offsetof(ftverp_rec, W) == 2292 &&
+              offsetof(ftverp_rec, beta) == 2296 && offsetof(ftverp_rec, Fc) == 2300 &&
+              offsetof(ftverp_rec, fs_long) == 2308);
 
 // ---- KW_FOGKM (176): end moments and shears of a foundation beam, 424 bytes ---------------
 // Case columns c: 0 long-term, 1 snow, 2 first seismic case, 3 unused.
@@ -230,20 +311,110 @@ static_assert(offsetof(kw_fogkm_rec, seismic2) == 80 && offsetof(kw_fogkm_rec, p
 
 // ---- KW_BTB (174), KW_BTBN (180): ground pressure under a foundation column, 168 bytes ---
 struct kw_btb_rec {
-  int16_t x, y, z;        // cell of the column
-  uint8_t res_6[30];
+  int16_t x, y, z;        // cell of the column's edge
+  int16_t member;         // member index in the cell's element record
+  float N;                // axial force, kN
+  int32_t X, Y;           // position, mm
+  float NX, NY;           // N X / 1000, N Y / 1000, kN m
+  float dX, dY;           // position minus the level's area centroid, m
   float pressure;         // kN/m2
-  uint8_t res_40[128];
+  uint8_t active;         // 1 while the column takes part
+  uint8_t res_41[3];
+  int32_t load_rec;       // column load record (0-based)
+  uint8_t res_48[120];
 };
-static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, pressure) == 36);
+static_assert(sizeof(kw_btb_rec) == 168 && offsetof(kw_btb_rec, N) == 8 &&
+              offsetof(kw_btb_rec, X) == 12 && offsetof(kw_btb_rec, NX) == 20 &&
+              offsetof(kw_btb_rec, dX) == 28 && offsetof(kw_btb_rec, pressure) == 36 &&
+              offsetof(kw_btb_rec, active) == 40 && offsetof(kw_btb_rec, load_rec) == 44);
+
+// ---- KW_BETA (172): mat ground pressure of one lattice level, 1244 bytes ------------------
+constexpr int KW_BETA_PANELS = 513;
+struct kw_beta_rec {
+  int16_t level;          // lattice level
+  uint8_t res_2[2];
+  float W;                // total load: column forces and panel weights, kN
+  float WX, WY;           // load moments, kN m
+  float A;                // total area, m2
+  float AX, AY;           // area moments of the panels taking part
+  float gx, gy;           // load centroid, m
+  float cx, cy;           // area centroid, m
+  float Ix, Iy;           // m4
+  float ex, ey;           // eccentricities, m
+  float r;                // elastic radius sqrt((Ix + Iy) / A)
+  float Ixy;              // Ix + Iy
+  float ex_r, ey_r;       // e / sqrt(12 / r)
+  float Mx, My;           // W ex, W ey, kN m
+  float sigma0;           // W / A of the first pass, kN/m2
+  int16_t npanels;
+  int16_t panel[KW_BETA_PANELS];  // KW_BTS records (0-based)
+  float xmin, xmax, ymin, ymax;   // the panels' outlines, m
+  uint8_t res_1132[112];
+};
+static_assert(sizeof(kw_beta_rec) == 1244 && offsetof(kw_beta_rec, W) == 4 &&
+              offsetof(kw_beta_rec, A) == 16 && offsetof(kw_beta_rec, gx) == 28 &&
+              offsetof(kw_beta_rec, cx) == 36 && offsetof(kw_beta_rec, Ix) == 44 &&
+              offsetof(kw_beta_rec, ex) == 52 && offsetof(kw_beta_rec, r) == 60 &&
+              offsetof(kw_beta_rec, ex_r) == 68 && offsetof(kw_beta_rec, Mx) == 76 &&
+              offsetof(kw_beta_rec, sigma0) == 84 && offsetof(kw_beta_rec, npanels) == 88 &&
+              offsetof(kw_beta_rec, panel) == 90 && offsetof(kw_beta_rec, xmin) == 1116);
 
 // ---- T_DKISO (175): direct foundation footing, 2856 bytes ----------------------------------
-struct t_dkiso_rec {
-  float f0, f4;           // positive when the footing was calculated
-  uint8_t res_8[1568];
-  float sig[3][2];        // ground pressures at 1576, 1584, 1592: long-term, two seismic
-  uint8_t res_1600[1256];
+// q the direction (0 X, 1 Y), k the seismic loading (0, 1). Gravitational units (t, t/m2,
+// kgf/cm2) while it is filled, SI units (kN, kN/m2, N/mm2) in the file.
+// A block of two directions: the long-term value at v[q][0], seismic k at v[q][2 + 2k].
+struct dkiso_block {
+  float v[2][10];
+  float& long_term(int q) { return v[q][0]; }
+  float& seismic(int q, int k) { return v[q][2 + 2 * k]; }
+  float long_term(int q) const { return v[q][0]; }
+  float seismic(int q, int k) const { return v[q][2 + 2 * k]; }
 };
-static_assert(sizeof(t_dkiso_rec) == 2856 && offsetof(t_dkiso_rec, sig) == 1576);
+static_assert(sizeof(dkiso_block) == 80);
+struct t_dkiso_rec {
+  float Bx, By;           // footing widths, m (positive when the footing was calculated)
+  float D[2];             // footing depth, m, twice
+  float w;                // load per area, kN/m2
+  float Df;               // m
+  float gamma;            // kN/m3
+  uint8_t res_28[24];
+  float cover[3];         // cm, three times
+  float kyopi[2];         // FTKYOPI floats 56 and 60, kN
+  uint8_t res_72[8];
+  float j[2];             // lever arm (D - cover) 7/8, m, twice
+  float f88, f92;
+  float NL[2];            // long-term total load N + W per direction, kN
+  float Ns[2][4];         // seismic total load N + W + dN: [q][k]
+  float M_long[2];        // long-term moment, kN m per m
+  float M_seis[2][4];
+  float Q_long[2];        // long-term shear, kN per m
+  float Q_seis[2][4];
+  uint8_t res_216[1360];
+  dkiso_block sig;        // ground pressure, kN/m2 (1576)
+  dkiso_block sig_net;    // net pressure without the footing and soil weight (1656)
+  uint8_t res_1736[320];
+  dkiso_block bar;        // required bar area, cm2 per m (2056)
+  uint8_t res_2136[80];
+  dkiso_block phi;        // required bar perimeter Q / (fa j), cm per m (2216)
+  uint8_t res_2296[160];
+  dkiso_block tau;        // shear stress per metre of width Q / j, N/mm2 (2456)
+  uint8_t res_2536[266];
+  uint8_t ft308, ft309;   // FTFTIN bytes 308 and 309
+  char name[8];           // KSLIST entry name
+  uint8_t res_2812[40];
+  int16_t ksl;            // KSLIST entry (1-based)
+  uint8_t res_2854[2];
+};
+static_assert(sizeof(t_dkiso_rec) == 2856);
+static_assert(offsetof(t_dkiso_rec, w) == 16 && offsetof(t_dkiso_rec, cover) == 52 &&
+              offsetof(t_dkiso_rec, kyopi) == 64 && offsetof(t_dkiso_rec, j) == 80 &&
+              offsetof(t_dkiso_rec, f88) == 88 && offsetof(t_dkiso_rec, NL) == 96 &&
+              offsetof(t_dkiso_rec, Ns) == 104 && offsetof(t_dkiso_rec, M_long) == 136 &&
+              offsetof(t_dkiso_rec, M_seis) == 144 && offsetof(t_dkiso_rec, Q_long) == 176 &&
+              offsetof(t_dkiso_rec, Q_seis) == 184 && offsetof(t_dkiso_rec, sig) == 1576 &&
+              offsetof(t_dkiso_rec, sig_net) == 1656 && offsetof(t_dkiso_rec, bar) == 2056 &&
+              offsetof(t_dkiso_rec, phi) == 2216 && offsetof(t_dkiso_rec, tau) == 2456 &&
+              offsetof(t_dkiso_rec, ft308) == 2802 && offsetof(t_dkiso_rec, name) == 2804 &&
+              offsetof(t_dkiso_rec, ksl) == 2852);
 
 #pragma pack(pop)

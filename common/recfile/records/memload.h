@@ -274,16 +274,66 @@ static_assert(offsetof(ki_wl_rec, connector_max) == 20 && offsetof(ki_wl_rec, co
               offsetof(ki_wl_rec, plate_size) == 52 && offsetof(ki_wl_rec, plate_grade) == 56);
 
 // ---- KW_BTS (173): mat-foundation region record, 960 bytes ---------------------------------
-// Ground value of the region: ground + ground2 / 1000.
+// One mat panel: a floor panel region or an edge-side panel along a wall edge, written by the
+// mat ground pressure step; the slab design fills the fields from 712 on. Ground value of the
+// region as the member loads take it: ground + ground2 / 1000.
+constexpr int KW_BTS_COLUMNS = 256;
 struct kw_bts_rec {
-  uint8_t res_0[560];
-  float ground;
-  uint8_t res_564[28];
-  float ground2;
-  uint8_t res_596[364];
+  int16_t x0, y0, level;  // panel cell (edge-side panel: the edge cell)
+  int16_t x1, y1;         // last panel cell of a floor panel region
+  int16_t ncol;           // columns listed
+  int16_t col[KW_BTS_COLUMNS];  // KW_BTB records (0-based) on the panel's boundary
+  float A;                // area, m2
+  int32_t cx, cy;         // centroid, mm
+  float Ax, Ay;           // A X / 1000, A Y / 1000
+  float Ix, Iy;           // second moments about the level's area centroid, m4
+  int32_t a, b;           // width and depth of the bounding rectangle, mm
+  float ground;           // ground pressure of the panel, kN/m2
+  int32_t unit_load;      // unit load of the slab, N/m2
+  float W;                // weight, kN
+  float Wx, Wy;           // W X / 1000, W Y / 1000
+  uint8_t side_panel;     // 1 edge-side panel
+  uint8_t active;         // 1 while the panel takes part
+  int16_t thick;          // slab thickness, mm
+  uint8_t res_584[2];
+  uint8_t cant;           // cantilever orientation (slab design)
+  uint8_t support;        // support type 0-5
+  uint8_t cont;           // continuous sides: 1 bottom, 2 top, 0x10 left, 0x20 right
+  uint8_t res_589[3];
+  float ground2;          // pressure limit of the slab, N/m2
+  uint8_t side;           // side of an edge-side panel
+  uint8_t res_597[3];
+  int32_t slist;          // SLIST entry (1-based)
+  uint8_t res_604[108];
+  // Slab design; r the pressure case (0 ground pressure, 1 pressure limit), p the direction
+  // (0 short, 1 long).
+  float cover;            // m
+  float j;                // lever arm, m
+  float ft, fa;           // allowable tension of the bars and bond of the concrete, N/mm2
+  float w[2];             // load of case r, kN/m2
+  float Q[2][2];          // shear, kN per m
+  float M[2][4];          // M1-M4: short edge and centre, long edge and centre, kN m per m
+  float at[2][4];         // required bar areas for M1-M4, cm2 per m
+  float phi[2][2];        // required bar perimeters, cm per m
+  float tau[2][2];        // bond stresses
+  float w_again[2];
+  float wx[2];            // share of w carried in the short direction, kN/m2
+  float total_load;       // W and the column loads, halved where shared, kN
+  uint8_t res_868[92];
 };
 static_assert(sizeof(kw_bts_rec) == 960);
-static_assert(offsetof(kw_bts_rec, ground) == 560 && offsetof(kw_bts_rec, ground2) == 592);
+static_assert(offsetof(kw_bts_rec, col) == 12 && offsetof(kw_bts_rec, A) == 524 &&
+              offsetof(kw_bts_rec, Ix) == 544 && offsetof(kw_bts_rec, a) == 552 &&
+              offsetof(kw_bts_rec, ground) == 560 && offsetof(kw_bts_rec, W) == 568 &&
+              offsetof(kw_bts_rec, side_panel) == 580 && offsetof(kw_bts_rec, thick) == 582 &&
+              offsetof(kw_bts_rec, cant) == 586 && offsetof(kw_bts_rec, cont) == 588 &&
+              offsetof(kw_bts_rec, ground2) == 592 && offsetof(kw_bts_rec, side) == 596 &&
+              offsetof(kw_bts_rec, slist) == 600 && offsetof(kw_bts_rec, cover) == 712 &&
+              offsetof(kw_bts_rec, w) == 728 && offsetof(kw_bts_rec, Q) == 736 &&
+              offsetof(kw_bts_rec, M) == 752 && offsetof(kw_bts_rec, at) == 784 &&
+              offsetof(kw_bts_rec, phi) == 816 && offsetof(kw_bts_rec, tau) == 832 &&
+              offsetof(kw_bts_rec, w_again) == 848 && offsetof(kw_bts_rec, wx) == 856 &&
+              offsetof(kw_bts_rec, total_load) == 864);
 
 // ---- TLIST (54) and CTLST (55) as the member-load routines read them -----------------------
 // The special-load fields of the 104-byte TLIST entry (tlist_rec, project.h), copied over it.

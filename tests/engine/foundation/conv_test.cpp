@@ -73,10 +73,11 @@ TEST(FoundConv, EveryRoutineThereAndBackGivesTheRecordAgain) {
   k_psan_rec ps = random_record<k_psan_rec>(8);
   ps.kind[0] = 4, ps.kind[1] = 1, ps.kind[2] = 7;
   round_trip(psan_conv, ps);
-  for (uint8_t given : {0, 1}) {
+  round_trip(dkiso_conv, random_record<t_dkiso_rec>(10));
+  for (uint8_t route : {0, 1}) {
     ftverp_rec vp = random_record<ftverp_rec>(9);
     vp.kind = 5;
-    vp.given = given;
+    vp.route = route;
     round_trip(verp_conv, vp);
   }
 }
@@ -144,15 +145,16 @@ TEST(FoundConv, ConditionsLeaveRecordsAndItemsAlone) {
   EXPECT_FLOAT_EQ(s.item[FTSIG_ITEMS - 1].v4, sb.item[FTSIG_ITEMS - 1].v4 * 9.80665f);
   EXPECT_EQ(std::memcmp(s.res_4660, sb.res_4660, sizeof s.res_4660), 0);
 
-  // Given capacities at 1160 stay as they are; the pile kind 5 converts the float at 88.
+  // The qu layers at 1160 of a record with a formula route stay as they are (kN/m2); the pile
+  // kind 5 converts the float at 88.
   ftverp_rec v{};
-  v.kind = 5, v.given = 1;
+  v.kind = 5, v.route = 1;
   set(&v, 88, 1.0f), set(&v, 1160, 1.0f), set(&v, 2300, 1.0f);
   verp_conv(&v, 1, 0);
   EXPECT_FLOAT_EQ(at(&v, 88), 9.80665f);
   EXPECT_FLOAT_EQ(at(&v, 1160), 1.0f);
   EXPECT_FLOAT_EQ(at(&v, 2300), 0.0980665f);
-  v.given = 0;
+  v.route = 0;
   verp_conv(&v, 1, 1);
   EXPECT_FLOAT_EQ(at(&v, 1160), 1.0f / 9.80665f);
 }

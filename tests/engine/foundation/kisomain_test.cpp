@@ -6,6 +6,7 @@
 
 #include "common/afile/pmas.h"
 #include "common/recfile/memtrace.h"
+#include "engine/foundation/pile_vert.h"
 #include "tests/engine/foundation/found_test.h"
 
 namespace {
@@ -267,6 +268,56 @@ TEST_F(Kisomain, AllocationFailureFreesEverythingAndStops) {
   EXPECT_TRUE(logged("Malloc Error : zcmft.pmas2\n"));
   EXPECT_EQ(zcmft().outp.data, nullptr);
   EXPECT_EQ(g_seen.calls, 0);
+}
+
+// The vertical bearing step in the stage: a footing without its footing list entry gets no
+// pile result, the others keep their records under their own names, the results land in SI
+// units, and a second run writes the same bytes.
+TEST_F(Kisomain, PileVerticalResultsUnderTheirFootingsAndARerunIsTheSame) {
+  std::vector<pmas_rec> img = master_image();
+  const float c[6] = {300, 1, 10, 5, 1, 2};
+  for (int j = 0; j < 6; ++j) img[0].groups[2].items[0].f[PMAS_COEF + j] = c[j];
+  put(kMaster2, master_file(img));
+  footings();
+  auto ks = get<kslist_rec>(WF_KSLIST);
+  ks[0].ftftin = 5;  // K1: no such footing list entry
+  ks[0].grp = ks[1].grp = 1;
+  put(WF_KSLIST, ks);
+  ftpil_rec pl = get<ftpil_rec>(WF_FTPIL)[0];
+  pl.group[1] = 0;
+  pl.entry[0] = 1;
+  pl.length = 10, pl.tip_n = 40, pl.ns = 15, pl.ls = 10, pl.qu = 100, pl.lc = 5;
+  pl.size[0][0].dia = 400.0f;
+  put(WF_FTPIL, std::vector<ftpil_rec>{pl});
+  go();
+  bind_steps();
+  found_step_bind(FS_PILE_VERTICAL, [] { return pile_vertical_capacity(0); });
+  ASSERT_EQ(kisomain(), 0) << runlog();
+  const auto out = get<ftoutp_rec>(WF_FTOUTP);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].shon, 0);
+  EXPECT_EQ(out[1].shon, 1);
+  const auto sk = get<s_kihon_rec>(WF_S_KIHON);
+  ASSERT_EQ(sk.size(), 1u);
+  EXPECT_STREQ(sk[0].name, "K2");
+  EXPECT_EQ(sk[0].ksl, 2);
+  EXPECT_EQ(sk[0].n[0], 1);
+  EXPECT_EQ(sk[0].dia_no[0], 1);
+  EXPECT_EQ(sk[0].kind[0], 3);
+  // The pile material's 50 t bounds the formula's 74.749 t: 490.33 kN in both records.
+  EXPECT_NEAR(sk[0].design[0][0], 490.3325, 1e-3);
+  EXPECT_NEAR(sk[0].NL, 5.0f, 1e-4);
+  const auto vp = get<ftverp_rec>(WF_FTVERP);
+  ASSERT_EQ(vp.size(), 1u);
+  EXPECT_NEAR(vp[0].design[0], 490.3325, 1e-3);
+  EXPECT_NEAR(vp[0].Ra[0], 733.04, 0.01);
+  EXPECT_TRUE(logged("pile footing 1 (K1): KSLIST 1 or its footing list entry cannot be read"));
+
+  const std::string files[] = {"S_KIHON", "FTVERP", "FTOUTP", "KSLIST", "SISIN_MAST"};
+  std::string first[5];
+  for (int i = 0; i < 5; ++i) first[i] = records(files[i]);
+  ASSERT_EQ(kisomain(), 0) << runlog();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(records(files[i]), first[i]) << files[i];
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// Mat foundation ground pressure of one lattice level as a rigid plate under eccentric load:
+// the load and area centroids of the level's foundation columns (KW_BTB) and mat panels
+// (KW_BTS), the second moments of the panels, the pressure at every column and panel, and
+// the optional dropping of panels under tension; also the polygon centroid of the mat and
+// strip foundation outlines and the support type of a panel.
+#pragma once
+#include <cstdint>
+
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/memload.h"
+
+// Pressure methods of FTKYOPI byte 38.
+enum beta_method : int { BM_RIGID = 0, BM_TRIBUTARY = 1, BM_UNIFORM = 2 };
+
+// Centroid of the polygon of n (X, Y) pairs by the triangles from its last point; a polygon
+// without area gives its last point (0, 0 when n < 1).
+void polygon_centroid(int n, const double* points, double out[2]);
+
+// Support type of a panel from its continuous sides (1 bottom, 2 top, 0x10 left, 0x20
+// right): the number of them, two opposite ones 5; 4 when all panels count as continuous.
+int beta_support_type(uint8_t cont, bool all_continuous);
+
+// The columns and panels of one level: cols[c0, c1) and panels[p0, p1) of the whole tables.
+// Panels list columns by their number in the whole column table.
+struct beta_level {
+  kw_beta_rec& rec;
+  kw_btb_rec* cols;
+  int32_t c0, c1, ncols;
+  kw_bts_rec* panels;
+  int32_t p0, p1;
+};
+
+// Centroids, eccentricities (and σ0 on the first pass) of the level from its running sums.
+void beta_centroid(beta_level& lv, bool first_pass);
+// Second moments of a panel about the level's area centroid, added to the level's.
+void beta_panel_inertia(beta_level& lv, kw_bts_rec& p);
+void beta_inertia_sum(beta_level& lv);
+void beta_column_sigma(beta_level& lv, kw_btb_rec& c, int method);
+void beta_panel_sigma(beta_level& lv, kw_bts_rec& p, int method);
+// The passes of one level: pressures of every column and panel taking part; with drop, the
+// panel under the largest tension is dropped with its columns under tension and the level
+// computed again, until none is under tension. Returns the number of panels dropped.
+int beta_level_solve(beta_level& lv, int method, bool drop);
