@@ -53,9 +53,9 @@ int storeys_of_model() {
   return r.above + r.basement + r.penthouse;
 }
 
-// WKAI row of storey s (row count - s); false when the file lacks it.
+// WKAI row of storey s (lattice storeys - s); false when the file lacks it.
 bool storey_row(const std::vector<wkai_rec>& wkai, int s, wkai_rec& out) {
-  const int r = static_cast<int>(wkai.size()) - s;
+  const int r = calc_model().rcnt.nz - s;
   if (r < 0 || r >= static_cast<int>(wkai.size())) return false;
   out = wkai[static_cast<size_t>(r)];
   return true;

@@ -36,6 +36,7 @@ struct line_ctx {
   wt_elm_rec* e;
   int n;
   int32_t first;
+  int levels;  // output levels of the line: WKAI row levels - z holds level z
   std::vector<pair> beams, offsets;
   std::vector<uint8_t> taken;
 
@@ -301,7 +302,7 @@ void overhang(line_ctx& x, int level, int top) {
 
 double stack_beam_k(const line_ctx& x, int B, bool far_left) {
   const post_run& r = x.run;
-  const int row = static_cast<int>(r.wkai.size()) - x.e[B].storey;
+  const int row = x.levels - x.e[B].storey;
   const bool rc = row >= 0 && row < static_cast<int>(r.wkai.size()) && r.wkai[static_cast<size_t>(row)].kind != 0;
   const double L = x.span(B);
   if (rc && x.e[B].storey != 0) {
@@ -409,7 +410,7 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
       err_regist(24000, -1, -1, -1);
       continue;
     }
-    line_ctx x{r, el.p, el.n, el.first, {}, {}, std::vector<uint8_t>(static_cast<size_t>(el.n), 0)};
+    line_ctx x{r, el.p, el.n, el.first, row.levels, {}, {}, std::vector<uint8_t>(static_cast<size_t>(el.n), 0)};
     if (c == 0)
       for (int i = 0; i < el.n; ++i) {
         if (b <= 2) el.p[i].split_chain = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
@@ -29,13 +30,17 @@ class StressRun : public GeneratedRun {
   }
   // The project with its two-by-four options record as the form first writes it, and walls
   // of multiplier 1 (1.96 kN per metre).
-  void run_to_stage6(const kobu_test::building& b) {
+  void run_to_stage6(const kobu_test::building& b, float multiplier = 1.0f, int16_t wall_check = 0) {
     generate(b);
+    our_k_rec ok{};
+    wfc_read(WF_OUR_K, 0, 1, &ok);
+    ok.torsion = wall_check;
+    ASSERT_GE(wfc_writ(WF_OUR_K, 0, 1, &ok), 0);
     const wkhan2_rec h = wkhan2_form_defaults();
     ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
     wlist_rec w{};
     ASSERT_GT(wfc_read(WF_WLIST, 0, 1, &w), 0);
-    w.multiplier = 1.0f;
+    w.multiplier = multiplier;
     ASSERT_GE(wfc_writ(WF_WLIST, 0, 1, &w), 0);
     wfc_closeall();
     engine({1001, 1002, 1003, 1004, 1005, 1006, 1007});
@@ -168,6 +173,32 @@ TEST_F(StressRun, ASecondRunOfTheStageWritesTheSameBytes) {
   ASSERT_GT(first["KW_FOW"].size(), 40u);
   engine({1007});
   for (const char* f : files) EXPECT_EQ(bytes(f), first[f]) << f;
+}
+
+TEST_F(StressRun, WeakWallsAreCountedWallByWallAndStoreyByStorey) {
+  // Multiplier 0.1: each 910 mm wall allows 0.1 x 0.91 x 1.96 = 0.178 kN, below its line's
+  // share (half the storey shear of 0.49 kN); the storey's two walls fall short of it too.
+  // The walls' list names no face, so their frame toughness is 0: both directions fail.
+  for (const auto& [check, count] : {std::pair{int16_t{1}, 3}, std::pair{int16_t{0}, 1}}) {
+    SCOPED_TRACE(check);
+    run_to_stage6(walls_all_round(1, {910}, {910}), 0.1f, check);
+    const auto warn = all<kw_warn_rec>(WF_KW_WARN);
+    ASSERT_EQ(warn.size(), 1u);
+    for (int n : {73, 74}) {
+      EXPECT_EQ(warn[0].flag[n], 1) << n;
+      EXPECT_EQ(warn[0].value[n], count) << n;
+    }
+    for (int n : {26, 27}) {
+      EXPECT_EQ(warn[0].flag[n], 1) << n;
+      EXPECT_EQ(warn[0].value[n], 1.0f) << n;
+    }
+    clean();
+  }
+  // Strong walls: no warning of the four.
+  run_to_stage6(walls_all_round(1, {910}, {910}), 5.0f, 1);
+  const auto warn = all<kw_warn_rec>(WF_KW_WARN);
+  ASSERT_EQ(warn.size(), 1u);
+  for (int n : {73, 74}) EXPECT_EQ(warn[0].flag[n], 0) << n;
 }
 
 }  // namespace
