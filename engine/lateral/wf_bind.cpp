@@ -18,6 +18,7 @@ int wall_frame_entry(const calc_run&, const calc_args& a) {
 void wallframe_bind() {
   calc_routine_bind(CR_WALL_FRAME_BUILD, wall_frame_entry);
   calc_routine_bind(CR_WT_ELM_NUMBER, [](const calc_run&, const calc_args&) { return wt_elm_number(); });
+  calc_routine_bind(CR_KABE_TANBU_CALC, [](const calc_run&, const calc_args&) { return kabe_tanbu_calc(); });
   calc_routine_bind(CR_MOW_MAKE, [](const calc_run&, const calc_args& a) { return mow_make(a.a[0]); });
   calc_routine_bind(CR_MOW_END_SELECT, [](const calc_run&, const calc_args&) { return mow_end_select(); });
   calc_routine_bind(CR_KABE_NG_CHECK, [](const calc_run&, const calc_args&) { return kabe_ng_check(); });

@@ -50,6 +50,8 @@ int wt_elm_number();
 int mow_make(int c);
 int mow_end_select();
 int kabe_ng_check();
+// Wall-end axial forces of the two-by-four piers into KW_HSTWJ (seismic) and KW_HSTWW (wind).
+int kabe_tanbu_calc();
 int jinsei_check();
 
 // The post step of a stress run after both direction passes (load case b, variant c, storey

@@ -30,13 +30,15 @@ class StressRun : public GeneratedRun {
   }
   // The project with its two-by-four options record as the form first writes it, and walls
   // of multiplier 1 (1.96 kN per metre).
-  void run_to_stage6(const kobu_test::building& b, float multiplier = 1.0f, int16_t wall_check = 0) {
+  void run_to_stage6(const kobu_test::building& b, float multiplier = 1.0f, int16_t wall_check = 0,
+                     uint8_t wall_ends = 0) {
     generate(b);
     our_k_rec ok{};
     wfc_read(WF_OUR_K, 0, 1, &ok);
     ok.torsion = wall_check;
     ASSERT_GE(wfc_writ(WF_OUR_K, 0, 1, &ok), 0);
-    const wkhan2_rec h = wkhan2_form_defaults();
+    wkhan2_rec h = wkhan2_form_defaults();
+    h.head.model = wall_ends;
     ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
     wlist_rec w{};
     ASSERT_GT(wfc_read(WF_WLIST, 0, 1, &w), 0);
@@ -173,6 +175,50 @@ TEST_F(StressRun, ASecondRunOfTheStageWritesTheSameBytes) {
   ASSERT_GT(first["KW_FOW"].size(), 40u);
   engine({1007});
   for (const char* f : files) EXPECT_EQ(bytes(f), first[f]) << f;
+}
+
+#pragma pack(push, 1)
+struct hstw {
+  int16_t level, dir, line;
+  uint8_t res_6[6];
+  float pa, qa[2], qy[2], q, h, nl, nr, m;
+  uint8_t res_52[36];
+};
+#pragma pack(pop)
+static_assert(sizeof(hstw) == 88);
+
+TEST_F(StressRun, WallEndForcesOfStackedWallsAddUpDownTheStoreys) {
+  run_to_stage6(walls_all_round(2, {910}, {910}), 1.0f, 0, 1);
+  const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  const auto fow = all<kw_fow_rec>(WF_KW_FOW);
+  const auto h = all<hstw>(WF_KW_HSTWJ);
+  const auto mow = all<kw_mow_rec>(WF_KW_MOW);
+  ASSERT_EQ(h.size(), 8u);
+  std::map<std::pair<int, int>, const wt_elm_rec*> upper;
+  for (const wt_elm_rec& e : elm)
+    if (e.storey == 2) upper[{e.dir, e.line}] = &e;
+  for (const wt_elm_rec& e : elm) {
+    ASSERT_GT(e.wallend_rec, 0);
+    const hstw& r = h[static_cast<size_t>(e.wallend_rec - 1)];
+    const double q = fow[static_cast<size_t>(e.force_rec)].Q_top[2], L = e.length / 1000.0, H = 2.7;
+    EXPECT_NEAR(r.q, q, 1e-5 * q);
+    EXPECT_NEAR(r.h, H, 1e-4);
+    EXPECT_NEAR(r.m, q * H, 1e-4 * q);
+    double nl = -q * H / L * 1000, nr = q * H / L * 1000;
+    if (e.storey == 1) {
+      // The wall above stands on it end to end and brings its end forces down whole.
+      const hstw& u = h[static_cast<size_t>(upper.at({e.dir, e.line})->wallend_rec - 1)];
+      nl += u.nl;
+      nr += u.nr;
+    }
+    EXPECT_NEAR(r.nl, nl, 1e-3 * std::fabs(nl)) << int(e.storey);
+    EXPECT_NEAR(r.nr, nr, 1e-3 * std::fabs(nr));
+    // The wall-end forces of the stage take their couples from these records.
+    const float* s0 = mow[static_cast<size_t>(e.force_rec)].slot[0].v;
+    EXPECT_FLOAT_EQ(s0[MOW_T_POS], r.nr);
+    EXPECT_FLOAT_EQ(s0[MOW_T_NEG], -r.nl);
+    EXPECT_EQ(fow[static_cast<size_t>(e.force_rec)].N[2], 0.0f);
+  }
 }
 
 TEST_F(StressRun, WeakWallsAreCountedWallByWallAndStoreyByStorey) {
