@@ -6,7 +6,9 @@
 // every column-load record and walks every wall element once; each ratio says how many such
 // passes a stage costs. Stage 4 runs on the concrete building and on the same building as
 // two-by-four storeys (its wall stiffness read from a wall-frame table of one pier per wall
-// edge), and prints its growth against the number of frame lines.
+// edge), and prints its growth against the number of frame lines. The stress stage (stage 6:
+// the eight wall-frame builds, the wall-end forces and the checks) is set against one read
+// and write of every pier's element, wall-force and wall-end records.
 // Exits with 1 when a building cannot be set up or a stage fails.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,8 @@
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
 #include "engine/lateral/stiffness.h"
+#include "engine/lateral/wallframe.h"
+#include "engine/lateral/wf_stress.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/support/scratch_project.h"
 
@@ -243,6 +247,70 @@ void BM_Stage5(benchmark::State& st) {
   st.counters["elements"] = f->elements;
 }
 
+// The stress stage's inputs the stiffness stage would leave: zero line records.
+void stiffness_records() {
+  const int lines = 2 * calc_levels() * (calc_nx2() + calc_ny2());
+  Building::put(WF_KW_NEZI, std::vector<kw_nezi_rec>(static_cast<size_t>(lines)));
+  Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(calc_levels() + 1)));
+}
+// The column loads of the B and J load sets: those of the plain set.
+void load_sets(const fixture& f) {
+  for (int n : {WF_KW_KJCB, WF_KW_KJCJ}) Building::put(n, f.a.kjc);
+  for (int n : {WF_KW_KJGB, WF_KW_KJGJ})
+    if (!f.a.kjg.empty()) Building::put(n, f.a.kjg);
+}
+
+int stage6() {
+  constexpr int16_t kCases[8][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {3, 0}, {4, 0}};
+  wf_post_bind([](int16_t b, int16_t c, int16_t n) { return wallframe_post(b, c, n); });
+  for (const auto& kv : kCases)
+    if (wall_frame_build(1, kv[0], kv[1], 0) != 0) {
+      std::fprintf(stderr, "wall frame of case %d, variant %d failed\n", kv[0], kv[1]);
+      return -1;
+    }
+  wt_elm_number();
+  for (int c = 0; c < 8; ++c) mow_make(c);
+  kabe_ng_check();
+  jinsei_check();
+  return 0;
+}
+
+void BM_PierRecords(benchmark::State& st) {
+  fixture& f = setup(static_cast<int>(st.range(0)));
+  if (!f.ok) return st.SkipWithError("set-up failed");
+  stiffness_records();
+  load_sets(f);
+  check(st, stage6());
+  const std::vector<wt_elm_rec> elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  int piers = 0;
+  for (auto _ : st) {
+    piers = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(elm.size()); ++i) {
+      wt_elm_rec e{};
+      calc_read(WF_WT_ELM, i, 1, &e);
+      if (e.kind == WT_BEAM) continue;
+      kw_fow_rec w{};
+      kw_mow_rec m{};
+      calc_read(WF_KW_FOW, e.force_rec, 1, &w);
+      calc_write(WF_KW_FOW, e.force_rec, 1, &w);
+      calc_write(WF_KW_MOW, e.force_rec, 1, &m);
+      ++piers;
+    }
+  }
+  st.counters["piers"] = piers;
+}
+
+void BM_Stage6(benchmark::State& st) {
+  fixture& f = setup(static_cast<int>(st.range(0)));
+  if (!f.ok) return st.SkipWithError("set-up failed");
+  stiffness_records();
+  load_sets(f);
+  for (auto _ : st) check(st, stage6());
+  st.counters["elements"] = f.elements;
+}
+
+BENCHMARK(BM_PierRecords)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage6)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePass)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
@@ -263,11 +331,14 @@ int main(int argc, char** argv) {
     for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage5"})
       print_ratio(rep, b + s, "BM_OnePass" + s, label.c_str());
     for (const char* v : {"/0", "/1"}) print_ratio(rep, "BM_Stage4" + s + v, "BM_OnePass" + s, label.c_str());
+    const std::string label6 = std::to_string(n) + " x " + std::to_string(n) + ": stage 6 / one pier record pass";
+    print_ratio(rep, "BM_Stage6" + s, "BM_PierRecords" + s, label6.c_str());
   }
   // Frame lines of an n x n building: n + 1 along each direction.
   for (const char* v : {"/0", "/1"})
     print_growth(rep, std::string("BM_Stage4/10") + v, std::string("BM_Stage4/30") + v, 2 * 11, 2 * 31, "line");
   benchmark::Shutdown();
+  wf_reset();
   lateral_reset();
   calc_model_reset();
   elms_free();

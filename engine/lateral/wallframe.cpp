@@ -370,7 +370,9 @@ int frame_line(int dir, int line) {
   narrow_wall_check();
   level_compact();
   for (int z = 0; z < g_wf.levels; ++z) level_sort(g_wf.fl[z]);
-  return wt_table_write(dir, line);
+  load_paths_link(dir, line);
+  if (wt_table_write(dir, line) != 0) return -1;
+  return g_wf.kind == 1 ? member_forces_write(dir) : 0;
 }
 
 }  // namespace

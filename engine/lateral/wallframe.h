@@ -17,6 +17,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 
 // Limits of one frame line.
@@ -26,6 +27,13 @@ enum { WF_LEVELS = 121, WF_JOINTS = 100, WF_EXTRA_LOADS = 100, WF_NEZI_READS = 3
 struct wf_opening_side {
   uint8_t present = 0;
   int32_t rd[2] = {}, ru[2] = {};
+};
+
+// Load-path links of an atom (see load_paths_link): the atom number (index + 1 within its
+// level) of the linked atom, 0 none. The slot fixes the level the number is looked up in.
+enum wf_link : uint8_t {
+  LK_NO, LK_FIRST_LEFT, LK_FIRST_RIGHT, LK_TOP_UP, LK_LEFT_DOWN, LK_TOP_LEFT, LK_TOP_RIGHT,
+  LK_RIGHT_UP, LK_BTM_DOWN, LK_BTM_LEFT, LK_BTM_RIGHT, LK_SLOTS
 };
 
 // One wall atom of a frame line. e is its WT_ELM record; the rest is kept in memory only.
@@ -49,6 +57,9 @@ struct wf_atom {
   int16_t extra_n = 0;
   wf_opening_side side[2];                // left, right end
   int16_t kh = 0;                         // opening height beside a pier
+  int16_t link[LK_SLOTS]{};               // load-path links
+  kw_fow_rec fow{};                       // forces of a pier
+  kw_fog_rec fog{};                       // forces of a wall beam or girder
 };
 
 // One output level of the line being built.
@@ -123,6 +134,18 @@ int atom_line_join();
 int opening_height_set();
 int narrow_wall_check();
 int set_wtjt(int level, int a, int b);
+
+// Load paths of the line in progress: links of every atom, the path mark of unsupported piers.
+int load_paths_link(int dir, int cell);
+// The atom linked from a in slot k (level z of a): nullptr when there is none.
+wf_atom* wf_linked(int z, const wf_atom& a, int k);
+// The level a slot's link lies in, for an atom of level z.
+int wf_link_level(int z, int k, const wf_atom& a);
+// WT_ELM neighbours, beam links and a beam's end distances of atom a (level z) from its links.
+void wf_link_fields(int z, wf_atom& a);
+// Member forces of the line in progress into the case's force files; 0 or -1.
+int member_forces_write(int dir);
+int beam_vertical_forces(int level, wf_atom& a, int t);
 
 // The element-table writer of the line in progress; 0 or -1.
 int wt_table_write(int dir, int pos);

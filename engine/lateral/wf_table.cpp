@@ -82,6 +82,31 @@ void thickness_to_model(const wf_atom& a, double t) {
 
 }  // namespace
 
+// Neighbours, beam links and a beam's end distances from the load paths.
+void wf_link_fields(int z, wf_atom& a) {
+  wt_elm_rec& e = a.e;
+  e.nb_left = a.link[LK_FIRST_LEFT];
+  e.nb_right = a.link[LK_FIRST_RIGHT];
+  const bool pier = wf_is_pier(a);
+  const int16_t bl = a.link[LK_TOP_LEFT], br = a.link[pier ? LK_TOP_RIGHT : LK_BTM_RIGHT];
+  e.beam_left = bl > 0 ? bl : int16_t{0};
+  e.beam_right = br > 0 ? br : int16_t{0};
+  e.end_left = e.end_right = 0;
+  if (pier) return;
+  const bool found = (a.flags & ATM_FOUNDATION) != 0;
+  auto end = [&](int slot, int corner) {
+    const wf_atom* p = wf_linked(z, a, slot);
+    if (!p) return int32_t{0};
+    const int c1 = found ? WZ_LD : WZ_LU, c2 = found ? WZ_RD : WZ_RU;
+    const int32_t mid[2] = {(p->e.wza[c1][0] + p->e.wza[c2][0]) / 2,
+                            (p->e.wza[c1][1] + p->e.wza[c2][1]) / 2};
+    return pt_dist_round(a.e.wza[corner], mid);
+  };
+  e.end_left = end(found ? LK_TOP_UP : LK_LEFT_DOWN, WZ_LU);
+  e.end_right = end(found ? LK_RIGHT_UP : LK_BTM_DOWN, WZ_RU);
+}
+
+
 int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], int8_t sub[2]) {
   entry[0] = entry[1] = 0;
   sub[0] = sub[1] = 0;
@@ -225,6 +250,7 @@ int wt_table_write(int dir, int pos) {
         std::memcpy(e.cl_start, e.wza[WZ_LU], sizeof e.cl_start);
         std::memcpy(e.cl_end, e.wza[WZ_RU], sizeof e.cl_end);
       }
+      wf_link_fields(z, a);
       if (a.hirg != 0.0f) {
         e.han = a.hirg;
         ++s.han_count;

@@ -94,6 +94,9 @@ struct kw_kjp_rec {
   uint8_t res_6[194];
 };
 static_assert(sizeof(kw_kjp_rec) == 200);
+// Point loads of members framing into a wall-frame beam at the node, set by the wall frame:
+// floats long-term at KJP_POINT + KJP_POINT_DIR x direction, snow 4 bytes after it.
+enum { KJP_POINT = 40, KJP_POINT_DIR = 16 };
 
 // The head of KW_KJG / KW_KJC (`kj_label_head`) and the whole records are in memload.h.
 // Float fields of KW_KJC summed by the run's closing log: axial force under vertical loads and

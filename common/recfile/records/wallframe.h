@@ -98,14 +98,15 @@ struct wt_elm_rec {
   float stiffness;
   float delta;            // deformation at the allowable shear
   float rating;           // wall rating of the wall list
-  uint8_t res_184[8];
+  uint8_t res_184[4];
+  int32_t split_chain;    // beam: first KW_GSEPA record + 1 of its splits, 0 none (post step)
   int32_t wallend_rec;    // KW_HSTWJ / KW_HSTWW record + 1, 0 none
-  uint8_t res_196[4];
+  int32_t ovh_first;      // KW_OVH record + 1 of the first offset pier standing on it (post step)
   float face_shear;       // total face shear
   float face_factor[2];
   int16_t face_spec[2];   // WK_SEINO records of the faces from the wall list
   float q_ult;            // ultimate shear
-  uint8_t res_220[4];
+  int32_t ovh_more;       // KW_OVH record + 1 of a further offset pier standing on it
   float opening_reduction;
   float dir_factor;
   uint8_t res_232[4];
@@ -132,7 +133,9 @@ static_assert(offsetof(wt_elm_rec, wza) == 4 && offsetof(wt_elm_rec, section) ==
               offsetof(wt_elm_rec, post_mark) == 146 && offsetof(wt_elm_rec, opening_h) == 148 &&
               offsetof(wt_elm_rec, fogkm) == 152 && offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
               offsetof(wt_elm_rec, n_seismic) == 164 && offsetof(wt_elm_rec, qa) == 168 &&
-              offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, wallend_rec) == 192 &&
+              offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, split_chain) == 188 &&
+              offsetof(wt_elm_rec, wallend_rec) == 192 && offsetof(wt_elm_rec, ovh_first) == 196 &&
+              offsetof(wt_elm_rec, ovh_more) == 220 &&
               offsetof(wt_elm_rec, face_shear) == 200 && offsetof(wt_elm_rec, face_spec) == 212 &&
               offsetof(wt_elm_rec, q_ult) == 216 && offsetof(wt_elm_rec, opening_reduction) == 224 &&
               offsetof(wt_elm_rec, dir_factor) == 228 && offsetof(wt_elm_rec, col_deduct) == 236 &&

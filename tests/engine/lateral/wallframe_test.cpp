@@ -329,6 +329,8 @@ TEST_F(WallFrame, APortalIsWrittenByteExactlyWithUnsetBytesZero) {
     w.joint_first = static_cast<int16_t>(k);
     w.joints = 1;
     w.han = 0.5f;
+    // The piers stand on the girder's top, not on a foundation beam: no way down.
+    w.path_mark = is_pier ? 1 : 0;
     EXPECT_EQ(std::memcmp(&r[static_cast<size_t>(k)], &w, sizeof w), 0) << k;
   };
   expect(0, 0, 900, true);

@@ -1,0 +1,145 @@
+// The post step of a stress run on hand-written element tables and force files: a beam
+// carrying two piers is split twice into chained pieces whose end moments share each pier's
+// foot moment by the lever arms, and a pier standing on a lower pier with an offset hands its
+// axial force over as M1 = -N e (nothing for e = 0).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/lateral/wallframe.h"
+#include "engine/lateral/wf_stress.h"
+#include "tests/engine/control/engine_test.h"
+
+namespace {
+
+class WallPost : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    wf_reset();
+  }
+  void TearDown() override {
+    wf_reset();
+    EngineTest::TearDown();
+  }
+  static wt_elm_rec pier(int storey, int index, int x0, int x1, int rec) {
+    wt_elm_rec e{};
+    e.storey = static_cast<uint8_t>(storey);
+    e.index = static_cast<uint8_t>(index);
+    e.kind = WT_PIER;
+    const int y0 = (storey - 1) * 2400, y1 = storey * 2400;
+    const int32_t w[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::memcpy(e.wza, w, sizeof w);
+    e.cl_start[0] = e.cl_end[0] = (x0 + x1) / 2;
+    e.length = x1 - x0;
+    e.force_rec = rec;
+    return e;
+  }
+  static wt_elm_rec beam(int storey, int index, int x0, int x1, int ext, int rec) {
+    wt_elm_rec e{};
+    e.storey = static_cast<uint8_t>(storey);
+    e.index = static_cast<uint8_t>(index);
+    e.kind = WT_BEAM;
+    e.cl_start[0] = x0;
+    e.cl_end[0] = x1;
+    e.end_left = e.end_right = ext;
+    e.length = x1 - x0;
+    e.force_rec = rec;
+    return e;
+  }
+  void tables(const std::vector<wt_elm_rec>& e, const std::vector<kw_fow_rec>& w, int girders) {
+    wt_ctl_rec c{};
+    c.levels = 3;
+    for (const wt_elm_rec& x : e) (x.kind == WT_BEAM ? c.others : c.piers)++;
+    ASSERT_EQ(calc_write(WF_WT_CTL, 0, 1, &c), 0);
+    ASSERT_EQ(calc_write(WF_WT_ELM, 0, static_cast<int32_t>(e.size()), e.data()), 0);
+    ASSERT_EQ(calc_write(WF_KW_FOW, 0, static_cast<int32_t>(w.size()), w.data()), 0);
+    std::vector<kw_fog_rec> g(static_cast<size_t>(girders));
+    if (girders) {
+      ASSERT_EQ(calc_write(WF_KW_FOG, 0, girders, g.data()), 0);
+    }
+  }
+};
+
+TEST_F(WallPost, ABeamCarryingTwoPiersIsSplitTwiceByTheLeverArms) {
+  std::vector<wt_elm_rec> e = {pier(1, 0, 0, 900, 0), beam(1, 1, 900, 5400, 450, 0), pier(1, 2, 5400, 6300, 1),
+                               pier(2, 0, 1550, 2450, 2), pier(2, 1, 3550, 4450, 3)};
+  e[3].path_mark = e[4].path_mark = 1;
+  std::vector<kw_fow_rec> w(4);
+  w[2].M_btm[2] = -6.0f;  // foot moments of the two piers on the beam; their heads are free
+  w[3].M_btm[2] = -9.0f;
+  tables(e, w, 1);
+  EXPECT_EQ(wallframe_post(0, 0, 0), 2);
+  const auto split = read<kw_gsepa_rec>("KW_GSEPA");
+  const auto fog = read<kw_fog_rec>("KW_FOG");
+  const auto elm = read<wt_elm_rec>("WT_ELM");
+  ASSERT_EQ(split.size(), 2u);
+  ASSERT_EQ(fog.size(), 5u);  // the beam and two pieces per split
+  EXPECT_EQ(elm[1].split_chain, 1);
+  // First split: a from the extended start, c the distance to the next pier.
+  const double a1 = 1.55, b1 = 3.85, c1 = 2.0;
+  EXPECT_FLOAT_EQ(split[0].a, a1);
+  EXPECT_FLOAT_EQ(split[0].b, b1);
+  EXPECT_EQ(split[0].followed, 1);
+  EXPECT_EQ(split[0].after, 2);  // the next split's record + 1
+  EXPECT_EQ(split[0].before, 2);
+  EXPECT_EQ(split[0].pier, 3);
+  EXPECT_NEAR(fog[1].MR[2], 6.0 * c1 / (a1 + c1), 1e-5);
+  EXPECT_NEAR(fog[2].ML[2], 6.0 * a1 / (a1 + c1), 1e-5);
+  // Second split: on the piece after the first, a measured from the first pier.
+  const double a2 = 2.0, b2 = 1.85;
+  EXPECT_FLOAT_EQ(split[1].a, a2);
+  EXPECT_FLOAT_EQ(split[1].b, b2);
+  EXPECT_EQ(split[1].followed, 0);
+  EXPECT_EQ(split[1].before, 4);
+  EXPECT_EQ(split[1].after, 5);
+  EXPECT_NEAR(fog[3].MR[2], 9.0 * b2 / (a2 + b2), 1e-5);
+  EXPECT_NEAR(fog[3].ML[2], fog[2].ML[2], 1e-6);  // a copy of the piece it splits
+  EXPECT_NEAR(fog[4].ML[2], 9.0 * a2 / (a2 + b2), 1e-5);
+  // Every piece: MC = (MR - ML) / 2, QL = QR = (ML + MR) / its length.
+  EXPECT_NEAR(fog[1].QL[2], (fog[1].ML[2] + fog[1].MR[2]) / a1, 1e-5);
+  EXPECT_NEAR(fog[4].MC[2], (fog[4].MR[2] - fog[4].ML[2]) / 2, 1e-6);
+  // A wind run of the same tables rebuilds the chain from an emptied file.
+  EXPECT_EQ(wallframe_post(1, 0, 0), 2);
+  EXPECT_EQ(read<kw_gsepa_rec>("KW_GSEPA").size(), 2u);
+  // The marks of the wind run moved to the capacity byte.
+  EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[3].path_mark, 0);
+  EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[3].support2, 1);
+}
+
+TEST_F(WallPost, AnOffsetPierHandsItsAxialForceOverEccentrically) {
+  for (const auto& [start, e] : {std::pair{700, 0.25}, std::pair{450, 0.0}}) {
+    SCOPED_TRACE(start);
+    std::vector<wt_elm_rec> el = {pier(1, 0, 0, 900, 0), pier(2, 0, start - 450, start + 450, 1)};
+    el[1].path_mark = 1;
+    std::vector<kw_fow_rec> w(2);
+    w[1].N[2] = 8.0f;
+    w[1].M_btm[2] = -3.0f;
+    w[0].M_top[2] = -1.0f;
+    w[0].M_btm[2] = -2.0f;
+    tables(el, w, 0);
+    EXPECT_EQ(wallframe_post(0, 0, 0), 1);
+    const auto ovh = read<kw_ovh_rec>("KW_OVH");
+    ASSERT_EQ(ovh.size(), 1u);
+    const double M0 = 3.0, M1 = -8.0 * e;
+    EXPECT_FLOAT_EQ(ovh[0].e, static_cast<float>(e));
+    EXPECT_EQ(ovh[0].beyond, 1);
+    EXPECT_FLOAT_EQ(ovh[0].block[0][0], M0);
+    EXPECT_FLOAT_EQ(ovh[0].block[0][1], M1);
+    EXPECT_FLOAT_EQ(ovh[0].block[0][2], M1 - M0);
+    EXPECT_FLOAT_EQ(ovh[0].m1_e[0], e > 0 ? -8.0f : 0.0f);
+    EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[0].ovh_first, 1);
+    // Without beams beside it the lower pier takes the transfer T = M1 - M0 (head -T, foot
+    // MB + MT + T); then the two piers, meeting without beams, form a stack whose free top
+    // carries its foot moment down: head -MB(U), foot head + MB(U) + foot.
+    const auto fow = read<kw_fow_rec>("KW_FOW");
+    const double T = M1 - M0, head = -T, foot = -2.0 - 1.0 + T;
+    EXPECT_NEAR(fow[0].M_top[2], 3.0, 1e-6);
+    EXPECT_NEAR(fow[0].M_btm[2], head - 3.0 + foot, 1e-6);
+    EXPECT_NEAR(fow[0].M_mid[2], (fow[0].M_btm[2] - fow[0].M_top[2]) / 2, 1e-6);
+    EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[0].post_mark, 1);
+    for (int f : {int{WF_KW_OVH}, int{WF_KW_FOW}, int{WF_WT_ELM}, int{WF_WT_CTL}}) wfc_clear(f);
+  }
+}
+
+}  // namespace
