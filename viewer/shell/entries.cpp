@@ -4,6 +4,7 @@
 #include "viewer/page/calout.h"
 #include "viewer/shell/contents.h"
 #include "viewer/shell/frame.h"
+#include "viewer/shell/outsel.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/view_main.h"
 
@@ -12,5 +13,6 @@ void view_bind() {
   contents_bind();
   print_bind();
   frame_bind();
+  outsel_bind();
   input_lists_bind();
 }

@@ -217,6 +217,9 @@ int view_main(const char* cmd_line) {
   fr.font_height = view().out0.font_height;
   fr.ortho = view().out0.ortho ? 1 : 0;
   frame_paint();
+  // On a display the output selection opens at once; a headless script opens it with the
+  // menu command when it wants it.
+  if (plat_display_backend()) frame_command(CMD_SELECTION);
   win_event_rec ev{};
   while (!fr.closed) {
     const intptr_t r = win_get_event(&ev);

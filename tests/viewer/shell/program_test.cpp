@@ -165,6 +165,15 @@ TEST_F(Program, AnItemWindowKeepsItsPlaceAcrossFontSizes) {
   EXPECT_EQ(m.font_height, -11);
 }
 
+// The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it.
+TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
+  install_template("D-3.WS");
+  ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nclose 0\n"), 0)
+      << record() << viewlog();
+  EXPECT_NE(record().find("kobuview printed C:\\DATA\\zd001\\PRINT001.PDF"), std::string::npos) << record();
+  EXPECT_TRUE(std::filesystem::exists(root.host("C:\\DATA\\zd001\\PRINT001.PDF")));
+}
+
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {
   wfc_clear(WF_PSEG);
   wfc_closeall();

@@ -64,8 +64,9 @@ class X11Session : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    if (system("command -v Xvfb >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "Xvfb is not installed: the display session needs it";
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << tool << " is not installed: the display session needs it";
     kobu_test::building b;
     b.above = 2;
     make(b);
@@ -161,6 +162,10 @@ TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
   ASSERT_EQ(want.height, 360);
 
   viewer_ = viewer("open 32\n", true);
+  // The output selection opens first on a display: Esc cancels it, then the script opens 32.
+  const pid_t key = launch({"sh", "-c", "xdotool search --sync --onlyvisible --name '^出力選択' windowfocus --sync key Escape"},
+                           {"DISPLAY=" + display_}, log_);
+  ASSERT_EQ(finish(key, 10000ms), 0) << kobu_test::TempRoot::read_file(log_);
   const Window frame_window = top_level(VIEW_FRAME_TITLE);
   ASSERT_TRUE(frame_window) << kobu_test::TempRoot::read_file(log_);
   plat_surface shown;
