@@ -156,8 +156,6 @@ struct view_hooks {
   // record (width and height in pixels, the heading's height in view().fig_heading_h), mode 2
   // paints it on dc scrolled by vpos lines and hpos characters of the figure font. 0.
   int (*figure_view)(int16_t item, int mode, const ras_dc* dc, int vpos, int hpos) = nullptr;
-  // The storey or frame line a figure window shows (CP932, "" for none).
-  std::string (*figure_where)(int16_t item) = nullptr;
   // Printing of the figures and the pile diagrams on the current print job: figure classes
   // (item, printed-anything flag), pile N-M diagram (item, flag), pile bearing table. 0, -1 when
   // the item could not be printed.

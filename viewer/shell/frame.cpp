@@ -3,13 +3,17 @@
 #include "viewer/shell/frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/version.h"
 #include "common/window/win_launch.h"
+#include "common/recfile/records/input.h"
+#include "platform/dialog.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
+#include "viewer/core/read.h"
 #include "viewer/shell/startup.h"
 
 namespace {
@@ -400,6 +404,92 @@ void drag_to(int x, int y, bool done) {
   if (done) d = frame_drag{};
 }
 
+// Names the figure choice lists draw from: WKAI rows 0 to nS + 1, the frame lines.
+fig_names figure_names() {
+  const view_job& j = view().job;
+  fig_names n;
+  n.storeys = j.storeys;
+  for (int r = 0; r <= j.storeys + 1; ++r) {
+    wkai_rec k{};
+    view_read(WF_WKAI, r, k);
+    n.beam_level.emplace_back(k.beam_level, strnlen(k.beam_level, sizeof k.beam_level));
+    n.col_storey.emplace_back(k.storey, strnlen(k.storey, sizeof k.storey));
+  }
+  for (const frame_line_row& l : j.frame_lines)
+    (l.dir == 0 ? n.y_lines : n.x_lines).emplace_back(l.name, strnlen(l.name, sizeof l.name));
+  return n;
+}
+
+enum : int { ID_FIG_LIST = 1424, ID_FIG_X = 1425, ID_FIG_Y = 1426, ID_FIG_SIZE = 1400 };
+
+// The figure view choice "JFSELECT2" of a figure window: 1 when the view changed.
+int figure_dialog(open_wnd& o) {
+  const int item = o.win.item;
+  page_figure& f = view().pages[static_cast<size_t>(item)].fig;
+  const int cls = fig_class(outlst(item).code);
+  const fig_names n = figure_names();
+  fig_choice c = figure_choice(cls, f, n);
+  const int old_dir = f.frame_dir;
+  dlg_template t;
+  t.name = "JFSELECT2";
+  t.caption = std::string(outlst(item).name) + c.title_suffix;
+  t.font = sj("ＭＳ Ｐゴシック");
+  t.w = 150;
+  t.h = 150;
+  auto add = [&t](dlg_class cls_, int id, const char* text, int x, int y, int w, int h, unsigned style) {
+    dlg_control_tpl k;
+    k.cls = cls_, k.id = id, k.text = sj(text), k.x = x, k.y = y, k.w = w, k.h = h, k.style = style;
+    t.controls.push_back(k);
+  };
+  add(DLG_LIST, ID_FIG_LIST, "", 6, 6, 80, 100, DLG_S_NOTIFY);
+  add(DLG_RADIO, ID_FIG_X, "Ｘ方向", 94, 8, 50, 10, DLG_S_GROUP);
+  add(DLG_RADIO, ID_FIG_Y, "Ｙ方向", 94, 22, 50, 10, 0);
+  // The display size 0-20 (a slider on the original screen) is a list of the sizes here.
+  add(DLG_STATIC, -1, "表示サイズ", 94, 44, 50, 10, 0);
+  add(DLG_DROPLIST, ID_FIG_SIZE, "", 94, 56, 40, 12, 0);
+  add(DLG_BUTTON, DLG_IDOK, "OK", 20, 128, 48, 15, DLG_S_DEFAULT);
+  add(DLG_BUTTON, DLG_IDCANCEL, "ｷｬﾝｾﾙ", 80, 128, 48, 15, 0);
+  dlg_register_template(t);
+  bool changed = false;
+  std::string where;
+  auto fill = [&c](dlg_box& b) {
+    b.clear_items(ID_FIG_LIST);
+    for (const std::string& s : c.names) b.add_item(ID_FIG_LIST, s);
+    b.set_sel(ID_FIG_LIST, c.sel);
+  };
+  dlg_modal("JFSELECT2", [&](dlg_box& b, dlg_msg m, int id, int) {
+    if (m == DLG_INIT) {
+      fill(b);
+      b.enable(ID_FIG_X, c.directions);
+      b.enable(ID_FIG_Y, c.directions);
+      if (c.directions) b.set_check(f.frame_dir == 0 ? ID_FIG_X : ID_FIG_Y, 1);
+      for (int k = 0; k <= 20; ++k) b.add_item(ID_FIG_SIZE, std::to_string(k));
+      b.set_sel(ID_FIG_SIZE, clampi(f.zoom, 0, 20));
+      return true;
+    }
+    if (m != DLG_COMMAND) return false;
+    if (id == ID_FIG_X || id == ID_FIG_Y) {
+      const int dir = id == ID_FIG_X ? 0 : 1;
+      if (c.directions && f.frame_dir != dir) {
+        figure_choice_direction(c, f, dir, n);
+        fill(b);
+      }
+      b.set_check(ID_FIG_X, f.frame_dir == 0);
+      b.set_check(ID_FIG_Y, f.frame_dir == 1);
+    } else if (id == DLG_IDOK) {
+      const int sel = b.sel(ID_FIG_LIST);
+      if (sel < 0) return true;  // nothing chosen: the dialog stays
+      changed = figure_choice_ok(cls, sel, b.sel(ID_FIG_SIZE), old_dir, f, n, &where);
+      b.end(changed ? 1 : 0);
+    } else if (id == DLG_IDCANCEL) {
+      b.end(0);
+    }
+    return true;
+  });
+  if (!where.empty()) o.title = std::string(outlst(item).name) + " ----- [" + where + "]";
+  return changed ? 1 : 0;
+}
+
 }  // namespace
 
 view_frame& frame() {
@@ -576,10 +666,19 @@ int frame_command(int id) {
         f.z.push_back(static_cast<int>(e));
         frame_relayout(static_cast<int>(e));
         if (o.win.figure) {
-          // The bracket text names the storey or frame line shown.
+          // The bracket text names the storey or frame line shown at first.
           const int cls = fig_class(outlst(item).code);
-          const std::string where = v.hooks.figure_where ? v.hooks.figure_where(static_cast<int16_t>(item)) : "";
-          if (!where.empty() && cls >= 1 && cls <= 5) o.title += " ----- [" + where + "]";
+          const fig_names n = figure_names();
+          const auto at = [](const std::vector<std::string>& names, size_t k) {
+            return k < names.size() ? names[k] : std::string();
+          };
+          const size_t top = static_cast<size_t>(std::max<int>(0, n.storeys));
+          std::string where;
+          if (cls == 1 || cls == 5) where = at(n.col_storey, top);
+          if (cls == 2) where = at(n.beam_level, top);
+          if (cls == 3 || cls == 4)
+            where = at(v.pages[static_cast<size_t>(item)].fig.frame_dir == 0 ? n.y_lines : n.x_lines, 0);
+          if (cls >= 1 && cls <= 5) o.title += " ----- [" + where + "]";
         }
         break;
       }
@@ -644,7 +743,11 @@ void frame_event(const win_event_rec& ev, const plat_msg& m) {
     case PLAT_WM_LBUTTONUP: drag_to(x, y, true); break;
     case PLAT_WM_RBUTTONDOWN: {
       const int e = child_at(x, y);
-      if (e >= 0) activate(e);
+      if (e < 0) break;
+      activate(e);
+      // A figure window offers its storey or frame line and its display size.
+      open_wnd& o = f.table[static_cast<size_t>(e)];
+      if (o.win.figure && figure_dialog(o) == 1) frame_relayout(e);
       break;
     }
     case PLAT_WM_MOUSEWHEEL: {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/plat_text.h"
-#include "tests/viewer/viewer_test.h"
+#include "platform/plat_script.h"
+#include "tests/viewer/shell/shell_test.h"
 #include "viewer/shell/frame.h"
 #include "viewer/shell/itemwin.h"
 #include "viewer/shell/view_main.h"
@@ -276,6 +277,57 @@ TEST_F(Frame, ItemWindowsOpenTileAndClose) {
   EXPECT_EQ(frame_active(), -1);
   EXPECT_EQ(frame_entry_of(33), -1);
   EXPECT_TRUE(frame_menu_popup(3).empty());  // the frame menu again
+}
+
+// A figure measured as 1200 x 900 pixels under a 40-pixel heading.
+int fake_view(int16_t item, int mode, const ras_dc*, int, int) {
+  if (mode == 1) {
+    view().pages[static_cast<size_t>(item)].width = 1200;
+    view().pages[static_cast<size_t>(item)].height = 900;
+    view().fig_heading_h = 40;
+  }
+  return 0;
+}
+
+class FigureWindow : public Shell {};
+
+TEST_F(FigureWindow, OpensAtTheBottomAndTakesItsStoreyFromTheChoice) {
+  kobu_test::building b;
+  b.above = 2;
+  make(b);
+  load();
+  ASSERT_EQ(job_records_load(), 0);
+  ASSERT_EQ(frame_line_tables_init(), 0);
+  view_ctx& v = view();
+  v.hooks.figure_view = fake_view;
+  v.items[150].enabled = 1;  // 壁長伏図, a storey plan (class 1)
+  v.pages[150].fig.storey = 1;
+  view_frame& f = frame();
+  f.client_w = 600;
+  f.client_h = 460;
+  ASSERT_EQ(frame_open_item(150), 0);
+  const int e = frame_entry_of(150);
+  ASSERT_GE(e, 0);
+  const open_wnd& o = f.table[static_cast<size_t>(e)];
+  // WKAI lists the levels from the roof down: row nS holds the first storey.
+  EXPECT_EQ(o.title, std::string(outlst(150).name) + " ----- [1F]");
+  // Client 450 - 20 x 330 - 40: (900 - 270) / 20 + 1 = 32 line heights, shown from the bottom.
+  EXPECT_EQ(o.win.vmax, 32);
+  EXPECT_EQ(o.win.vpos, 32);
+  EXPECT_EQ(o.win.hmax, (1200 - 430) / 10 + 2);
+  // A right click in the window: the list's first entry, the storey of row 1 (2F), is chosen.
+  ASSERT_TRUE(plat_script_load_text("dlg_choose JFSELECT2 1424 0\ndlg_press JFSELECT2 1\n"));
+  plat_msg m;
+  m.message = PLAT_WM_RBUTTONDOWN;
+  m.lparam = plat_make_lparam(50, 80);
+  frame_event(win_event_rec{}, m);
+  EXPECT_FALSE(plat_script_peek());
+  EXPECT_EQ(v.pages[150].fig.storey, 2);
+  EXPECT_EQ(o.title, std::string(outlst(150).name) + " ----- [2F]");
+  // Closed, the figure opens again with its default view.
+  frame_command(CMD_CLOSE);
+  EXPECT_EQ(v.pages[150].fig.storey, 1);
+  EXPECT_EQ(v.pages[150].fig.zoom, 10);
 }
 
 }  // namespace
