@@ -86,7 +86,7 @@ void destroy(int entry) {
     if (fig_class(outlst(o.win.item).code) == 1) fig.storey = 1;
   }
   o = open_wnd{};
-  f.z.erase(std::remove(f.z.begin(), f.z.end(), entry), f.z.end());
+  std::erase(f.z, entry);
   if (f.drag.entry == entry) f.drag = frame_drag{};
 }
 
