@@ -750,6 +750,7 @@ void frame_event(const win_event_rec& ev, const plat_msg& m) {
       if (o.win.figure && figure_dialog(o) == 1) frame_relayout(e);
       break;
     }
+    case PLAT_WM_MBUTTONDOWN: f.wheel_mode = f.wheel_mode ? 0 : 1; return;  // the wheel's direction
     case PLAT_WM_MOUSEWHEEL: {
       const int e = frame_active();
       if (e < 0) return;

@@ -259,6 +259,21 @@ TEST_F(Frame, ItemWindowsOpenTileAndClose) {
   EXPECT_EQ(view_popup[4].text, "&1 " + std::string(outlst(32).name));
   frame_command(CMD_WINDOW_LIST);  // the first window becomes the active one
   EXPECT_EQ(frame_active(), frame_entry_of(32));
+  // The wheel scrolls the active window down by a record; after the middle button, across.
+  plat_msg m;
+  m.message = PLAT_WM_MOUSEWHEEL;
+  m.wparam = static_cast<uintptr_t>(static_cast<uint32_t>(-120) << 16);
+  frame_event(win_event_rec{}, m);
+  const item_window& w32 = f.table[static_cast<size_t>(frame_entry_of(32))].win;
+  EXPECT_EQ(w32.vpos, 3);
+  plat_msg middle;
+  middle.message = PLAT_WM_MBUTTONDOWN;
+  frame_event(win_event_rec{}, middle);
+  frame_event(win_event_rec{}, m);
+  EXPECT_EQ(w32.vpos, 3);
+  EXPECT_EQ(w32.hpos, 1);
+  frame_event(win_event_rec{}, middle);
+  EXPECT_EQ(f.wheel_mode, 0);
   frame_command(CMD_TILE_ROWS);
   const open_wnd& a = f.table[static_cast<size_t>(frame_entry_of(33))];
   const open_wnd& b = f.table[static_cast<size_t>(frame_entry_of(32))];

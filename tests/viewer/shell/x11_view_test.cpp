@@ -163,7 +163,9 @@ TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
 
   viewer_ = viewer("open 32\n", true);
   // The output selection opens first on a display: Esc cancels it, then the script opens 32.
-  const pid_t key = launch({"sh", "-c", "xdotool search --sync --onlyvisible --name '^出力選択' windowfocus --sync key Escape"},
+  // (A dialog takes the focus itself when it is mapped.)
+  const pid_t key = launch({"sh", "-c", "xdotool search --sync --onlyvisible --name '^出力選択' >/dev/null && sleep 0.3 && "
+                                        "xdotool key Escape"},
                            {"DISPLAY=" + display_}, log_);
   ASSERT_EQ(finish(key, 10000ms), 0) << kobu_test::TempRoot::read_file(log_);
   const Window frame_window = top_level(VIEW_FRAME_TITLE);
