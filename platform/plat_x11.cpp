@@ -580,6 +580,10 @@ void mouse_button(plat_hwnd h, const XButtonEvent& b, bool press) {
                       static_cast<uintptr_t>(static_cast<uint32_t>(delta) << 16), point(b.x, b.y));
     return;
   }
+  if (b.button == Button2) {
+    plat_post_message(h, press ? PLAT_WM_MBUTTONDOWN : PLAT_WM_MBUTTONUP, 0, point(b.x, b.y));
+    return;
+  }
   bool right = b.button == Button3;
   if (b.button != Button1 && !right) return;
   if (!press) {

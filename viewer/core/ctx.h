@@ -14,6 +14,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
 #include "common/recfile/records/viewer.h"
+#include "platform/raster.h"
 #include "viewer/core/items.h"
 #include "viewer/core/page.h"
 
@@ -149,6 +150,21 @@ struct view_hooks {
   // Item window (display) and print run; 0, -1 on failure.
   int (*item_open)(int16_t item) = nullptr;
   int (*print_run)(int destination) = nullptr;
+  // The output selection dialog (the frame's menu entry).
+  void (*selection_dialog)() = nullptr;
+  // Figure front end of the item windows: mode 1 measures the drawing into the item's page
+  // record (width and height in pixels, the heading's height in view().fig_heading_h), mode 2
+  // paints it on dc scrolled by vpos lines and hpos characters of the figure font. 0.
+  int (*figure_view)(int16_t item, int mode, const ras_dc* dc, int vpos, int hpos) = nullptr;
+  // Printing of the figures and the pile diagrams on the current print job: figure classes
+  // (item, printed-anything flag), pile N-M diagram (item, flag), pile bearing table. 0, -1 when
+  // the item could not be printed.
+  int (*figure_print)(int16_t item, int printed) = nullptr;
+  int (*pile_nm_print)(int16_t item, int printed) = nullptr;
+  int (*pile_bearing_print)() = nullptr;
+  // Stress diagrams of trusses, overhangs and basements printed before their lists in a print
+  // by tab (codes 732, 733, 737) when their option asks for them.
+  int (*stress_print)(int16_t code) = nullptr;
   // Progress of the item preparation (splash): items done so far, of VIEW_ITEMS.
   void (*prepare_step)(int done) = nullptr;
 };
@@ -194,6 +210,8 @@ struct view_ctx {
   view_lists lists;
   view_select sel;
   out0_memo_rec out0{};      // image of OUT0_MEMO, from start-up to exit
+  int fig_heading_h = 0;     // heading height of the figure last measured (pixels)
+  int alloc_fail_at = -1;    // test seam: the allocation that fails (view_alloc_fail_at)
 };
 
 // The process's viewer state.

@@ -3,10 +3,6 @@
 #include "common/recfile/recfile.h"
 
 namespace {
-int g_fail_at = -1;
-}  // namespace
-
-namespace {
 
 // Why record r of file n cannot be read into size bytes, nullptr when it can.
 const char* read_fault(int n, int32_t r, void* buf, size_t size, bool& refused) {
@@ -41,7 +37,8 @@ int view_read_bytes(int n, int32_t r, void* buf, size_t size) {
 }
 
 void* view_mem_alloc(size_t n) {
-  if (g_fail_at >= 0 && g_fail_at-- == 0) return nullptr;
+  int& fail_at = view().alloc_fail_at;
+  if (fail_at >= 0 && fail_at-- == 0) return nullptr;
   return mem_alloc(n);
 }
 
@@ -52,4 +49,4 @@ bool view_alloc_probe(size_t n) {
   return true;
 }
 
-void view_alloc_fail_at(int n) { g_fail_at = n; }
+void view_alloc_fail_at(int n) { view().alloc_fail_at = n; }

@@ -3,6 +3,8 @@
 #include "viewer/lists/input_lists.h"
 #include "viewer/page/calout.h"
 #include "viewer/shell/contents.h"
+#include "viewer/shell/frame.h"
+#include "viewer/shell/outsel.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/view_main.h"
 
@@ -10,5 +12,7 @@ void view_bind() {
   page_bind();
   contents_bind();
   print_bind();
+  frame_bind();
+  outsel_bind();
   input_lists_bind();
 }

@@ -17,29 +17,70 @@ bool selected(int item) {
   return view_item_valid(item) && view().items[static_cast<size_t>(item)].selected == 1;
 }
 
-// One item on the job: text items through the page engine; figures and the pile diagrams
-// through their printers when the build has them (else the run log names what is missing).
-void print_one(int item) {
+// Whether the run has printed anything yet: the figure and pile printers start a page of
+// their own only when one is under way.
+struct run_state {
+  int printed = 0;
+};
+
+void missing(int item, int16_t code, const char* what) {
+  comp_logf("print: item %d (code %d) left out, %s is not part of this build\n", item, code, what);
+}
+
+// The stress diagrams that a print by tab puts before the truss, overhang and basement lists
+// when their option 応力図出力 is set.
+void stress_before(int16_t code) {
+  const view_ctx& v = view();
+  int opt = -1;
+  if (code == 732) opt = OMO_557_STRESS;
+  if (code == 733) opt = OMO_558_STRESS;
+  if (code == 737) opt = OMO_559_STRESS;
+  if (opt < 0 || v.sel.options[static_cast<size_t>(opt)] != 1) return;
+  if (v.hooks.stress_print) {
+    v.hooks.stress_print(code);
+  } else {
+    comp_logf("print: the stress diagrams of code %d are not part of this build\n", code);
+  }
+}
+
+// One item on the job: text items through the page engine, the figures and the pile
+// diagrams through their printers. true when it printed (a failed item is logged and the run
+// goes on).
+bool print_one(int item, bool by_tab, run_state& rs) {
   view_ctx& v = view();
   const int16_t code = outlst(item).code;
   v.shared.item_code = code;
-  const out_kind k = item_kind(item);
-  if (k == OUT_FIGURE || k == OUT_PILE_NM || k == OUT_PILE_BEARING) {
-    comp_logf("print: item %d (code %d) left out, its printer is not part of this build\n", item, code);
-    return;
+  if (by_tab) stress_before(code);
+  int rc = 0;
+  if (code == -901) {
+    if (!v.hooks.pile_nm_print) return missing(item, code, "the pile N-M diagram"), false;
+    rc = v.hooks.pile_nm_print(static_cast<int16_t>(item), rs.printed);
+  } else if (code == -911) {
+    if (!v.hooks.pile_bearing_print) return missing(item, code, "the pile bearing table"), false;
+    rc = v.hooks.pile_bearing_print();
+  } else if (code < -99) {
+    if (!v.hooks.figure_print) return missing(item, code, "its figure printer"), false;
+    rc = v.hooks.figure_print(static_cast<int16_t>(item), rs.printed);
+  } else {
+    rc = Call_calout(CALOUT_PRINT, static_cast<int16_t>(item));
   }
-  Call_calout(CALOUT_PRINT, static_cast<int16_t>(item));
+  if (rc < 0) {
+    comp_logf("print: item %d (code %d) could not be printed (%d)\n", item, code, rc);
+    return false;
+  }
+  rs.printed = 1;
+  return true;
 }
 
-void by_tab() {
+void by_tab(run_state& rs) {
   for (int t = 0; t < VIEW_TABS; ++t) {
     page_title_set(tab_print_title(t));
     bool printed = false;
     for (int i = t * VIEW_TAB_ITEMS; i < (t + 1) * VIEW_TAB_ITEMS; ++i) {
       if (!selected(i)) continue;
-      print_one(i);
-      printed = true;
-      if (t > 0 && item_kind(i) == OUT_FIGURE) page_title_set(tab_print_title(t));
+      printed = print_one(i, true, rs) || printed;
+      // A figure sets titles of its own: the tab's comes back after it.
+      if (t > 0 && outlst(i).code < -99) page_title_set(tab_print_title(t));
     }
     // The master lists and the data lists end their page when a later tab follows.
     if ((t == 0 || t == 2) && printed) {
@@ -51,7 +92,7 @@ void by_tab() {
   }
 }
 
-void by_submission() {
+void by_submission(run_state& rs) {
   const std::vector<subm_row>& rows = subm_order(view().job.si_flag != 0);
   const std::vector<int> items = subm_print_items();
   // The rows printed, then the extra items, each with the next one printed after it.
@@ -61,7 +102,7 @@ void by_submission() {
     for (const subm_row& r : rows)
       if (r.item == item) row = &r;
     page_title_set(row ? chapter_title(row->chapter) : tab_print_title(item / VIEW_TAB_ITEMS));
-    print_one(item);
+    print_one(item, false, rs);
     if (n + 1 >= items.size()) break;
     // A row that ends its page ends it only when a later printed row follows; the first item
     // the order lacks starts a page of its own.
@@ -111,10 +152,11 @@ int print_selected(int destination) {
                     version, view_paper_code(), v.job.date_time, v.sel.margin) != 0)
     return -1;
   // The contents page holds the page table as it stands when it is printed.
+  run_state rs;
   if (destination == SEL_SUBMISSION) {
-    by_submission();
+    by_submission(rs);
   } else {
-    by_tab();
+    by_tab(rs);
   }
   if (prn_end_job(0) != 0) return -1;
   v.sel.last_pdf = path;

@@ -7,15 +7,15 @@
 #include "platform/plat_script.h"
 #include "platform/plat_window.h"
 #include "platform/plat_text.h"
+#include "viewer/print/prnjob.h"
 #include "viewer/shell/dump.h"
+#include "viewer/shell/frame.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/select.h"
 #include "viewer/shell/startup.h"
 #include "viewer/shell/view_main.h"
 
 namespace {
-
-bool g_closed = false;
 
 [[noreturn]] void bad(const plat_action& a, const std::string& why) {
   plat_fail("script line " + std::to_string(a.line) + ": " + a.verb + " " + why);
@@ -42,17 +42,6 @@ std::string not_offered(int item) {
   return t;
 }
 
-// open ITEM: the item in its window.
-void open_item(const plat_action& a) {
-  if (a.args.size() != 1) bad(a, "takes one item number");
-  const int i = item_arg(a, 0);
-  view_ctx& v = view();
-  if (v.items[static_cast<size_t>(i)].enabled <= 0) return report(not_offered(i));
-  if (!v.hooks.item_open) return report("item " + std::to_string(i) + ": item windows not built");
-  if (v.hooks.item_open(static_cast<int16_t>(i)) != 0)
-    report("item " + std::to_string(i) + ": the window could not be opened");
-}
-
 int number_arg(const plat_action& a, size_t k, long lo, long hi) {
   char* end = nullptr;
   const long n = k < a.args.size() ? std::strtol(a.args[k].c_str(), &end, 10) : lo - 1;
@@ -60,6 +49,51 @@ int number_arg(const plat_action& a, size_t k, long lo, long hi) {
     bad(a, "takes a number " + std::to_string(lo) + "-" + std::to_string(hi));
   return static_cast<int>(n);
 }
+
+// open ITEM: the item in its window (an item open already becomes the active window).
+void open_item(const plat_action& a) {
+  if (a.args.size() != 1) bad(a, "takes one item number");
+  const int i = item_arg(a, 0);
+  view_ctx& v = view();
+  if (v.items[static_cast<size_t>(i)].enabled <= 0) return report(not_offered(i));
+  if (i == 16 || i == 90 || i == 91 || i == 241 || i == 247)
+    return report("item " + std::to_string(i) + " is printed only");
+  if (frame_entry_of(i) >= 0) {
+    frame_command(CMD_WINDOW_LIST + frame_list_position(frame_entry_of(i)));
+    return;
+  }
+  if (!v.hooks.item_open) return report("item " + std::to_string(i) + ": item windows not built");
+  if (v.hooks.item_open(static_cast<int16_t>(i)) != 0)
+    report("item " + std::to_string(i) + ": the window could not be opened");
+}
+
+// scroll vertical|horizontal line-|line+|page-|page+|top|bottom|thumb N: a scroll bar act on
+// the active item window.
+void scroll(const plat_action& a) {
+  if (a.args.size() < 2 || (a.args[0] != "vertical" && a.args[0] != "horizontal"))
+    bad(a, "takes vertical or horizontal, then line-, line+, page-, page+, top, bottom or thumb N");
+  static const char* const kCodes[] = {"line-", "line+", "page-", "page+", "thumb", "top", "bottom"};
+  int c = -1;
+  for (int k = 0; k < 7; ++k)
+    if (a.args[1] == kCodes[k]) c = k;
+  if (c < 0) bad(a, "takes line-, line+, page-, page+, top, bottom or thumb N");
+  const int thumb = c == SCROLL_THUMB ? number_arg(a, 2, 0, 1000000) : 0;
+  if (!frame_scroll(a.args[0] == "vertical", static_cast<scroll_code>(c), thumb))
+    report("no item window to scroll");
+}
+
+// window: the active item window's state into the record ("kobuview window ITEM v POS/MAX
+// h POS/MAX font H"), or "kobuview window none".
+void window_state(const plat_action& a) {
+  if (!a.args.empty()) bad(a, "takes no argument");
+  const int e = frame_active();
+  if (e < 0) return plat_record("kobuview", "window none");
+  const item_window& w = frame().table[static_cast<size_t>(e)].win;
+  plat_record("kobuview", "window " + std::to_string(w.item) + " v " + std::to_string(w.vpos) + "/" +
+                              std::to_string(w.vmax) + " h " + std::to_string(w.hpos) + "/" +
+                              std::to_string(w.hmax) + " font " + std::to_string(frame().font_height));
+}
+
 
 // Ticks item i in the output selection (an item without a check box or not offered is
 // recorded and left).
@@ -138,7 +172,8 @@ void dump(const plat_action& a) {
 // its outer position and its client size, so those are what is kept (the outer size would
 // grow the window by its frame at every start).
 void on_destroy() {
-  g_closed = true;
+  frame().closed = true;
+  frame_close_all();
   frame_rect f{};
   int16_t w = 0, h = 0;
   if (win_slots[0].state && plat_window_rect(win_slots[0].window, &f.x, &f.y, &f.w, &f.h) &&
@@ -153,15 +188,22 @@ void on_destroy() {
 
 void view_script_verbs() {
   win_script_verb("open", open_item);
+  win_script_verb("scroll", scroll);
+  win_script_verb("window", window_state);
   win_script_verb("select", select_items);
   win_script_verb("print", print_items);
   win_script_verb("dump", dump);
 }
 
-int view_main(const char* cmd_line) {
+void viewer_reset() {
   view_reset();
+  prn_reset();
+  frame_reset();
+}
+
+int view_main(const char* cmd_line) {
+  viewer_reset();
   view_bind();
-  g_closed = false;
   if (view_startup(cmd_line) != 0) {
     view_model_free();
     return 0;
@@ -171,8 +213,24 @@ int view_main(const char* cmd_line) {
   view_script_verbs();
   win_open(0, static_cast<int16_t>(f.x), static_cast<int16_t>(f.y), static_cast<int16_t>(f.w),
            static_cast<int16_t>(f.h), 1, VIEW_FRAME_TITLE);
+  view_frame& fr = frame();
+  fr.font_height = view().out0.font_height;
+  fr.ortho = view().out0.ortho ? 1 : 0;
+  frame_paint();
+  // On a display the output selection opens at once; a headless script opens it with the
+  // menu command when it wants it.
+  if (plat_display_backend()) frame_command(CMD_SELECTION);
   win_event_rec ev{};
-  while (!g_closed) win_get_event(&ev);
+  while (!fr.closed) {
+    const intptr_t r = win_get_event(&ev);
+    const plat_msg& m = win_last_message();
+    if (fr.closed || !win_slots[0].state || m.hwnd != win_slots[0].window) continue;
+    if (m.message == PLAT_WM_COMMAND) {
+      frame_command(static_cast<int>(r & 0xFFFF));
+    } else {
+      frame_event(ev, m);
+    }
+  }
   // The frame is gone; its slot still gives the finish signal to a launcher that waits.
   win_set_destroy_cb(nullptr);
   win_close(0);

@@ -162,4 +162,52 @@ TEST_F(PrintRun, ByTabUnderTheTabTitles) {
   }
 }
 
+// What the figure printers were handed, in order: "F<item>:<printed-anything flag>".
+std::vector<std::string>& printed_figures() {
+  static std::vector<std::string> v;
+  return v;
+}
+int fake_figure(int16_t item, int printed) {
+  printed_figures().push_back("F" + std::to_string(item) + ":" + std::to_string(printed));
+  // A figure sets a title of its own on the page it prints.
+  page_title_set("FIGTITLE");
+  page_text(2, 2, "FIG" + std::to_string(item));
+  return 0;
+}
+// The stress diagrams, with whether the heading title is the tab's again.
+int fake_stress(int16_t code) {
+  printed_figures().push_back("S" + std::to_string(code) +
+                              (prn().head_title == tab_print_title(5) ? " tab title" : " other title"));
+  return 0;
+}
+
+TEST_F(PrintRun, FiguresPrintThroughTheirPrinterAndGiveBackTheTabTitle) {
+  printed_figures().clear();
+  view_ctx& v = view();
+  v.hooks.figure_print = fake_figure;
+  v.hooks.stress_print = fake_stress;
+  // 150 (a plan figure) before 151 on tab 5, and the truss stress list 174 with its option.
+  choose({151});
+  for (int i : {150, 174}) v.items[static_cast<size_t>(i)].enabled = v.items[static_cast<size_t>(i)].selected = 1;
+  v.sel.options[OMO_557_STRESS] = 1;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
+  // The figure came first, with nothing printed before it; the stress diagrams before 174.
+  EXPECT_EQ(printed_figures(), (std::vector<std::string>{"F150:0", "S732 tab title"}));
+  const std::string text = pdf_check::text(host(), 1);
+  EXPECT_LT(text.find("FIG150"), text.find("I151L0")) << text;
+  // In submission order the stress diagrams are never printed; a figure after a list knows
+  // that a page is under way.
+  printed_figures().clear();
+  v.items[150].selected = 0;
+  v.items[154].enabled = v.items[154].selected = 1;  // 応力壁･ﾌﾚｰﾑ 軸組図, chapter 4 after 151
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1) << viewlog();
+  EXPECT_EQ(printed_figures(), (std::vector<std::string>{"F154:1"}));
+  // Without its printer a figure is left out and named in the run log; the run goes on.
+  v.hooks.figure_print = nullptr;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  EXPECT_NE(viewlog().find("print: item 154 (code -408) left out, its figure printer is not part of this build"),
+            std::string::npos) << viewlog();
+  EXPECT_NE(pdf_check::text(host(), 1).find("I151L0"), std::string::npos);
+}
+
 }  // namespace

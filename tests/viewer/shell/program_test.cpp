@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "common/window/win_launch.h"
+#include "platform/plat_path.h"
+#include "platform/raster.h"
 #include "platform/plat_ini.h"
 #include "tests/viewer/shell/shell_test.h"
 
@@ -109,6 +111,67 @@ TEST_F(Program, TheFrameRectangleIsKeptAcrossRuns) {
   EXPECT_EQ(third.w, 640);
   EXPECT_EQ(third.h, 480);
   EXPECT_EQ(wsdir_init(), 1);  // line 1 still names the installation
+}
+
+// The installed template of an item into the installation's template folder.
+void install_template(const char* name) {
+  std::filesystem::copy_file(std::string(KOBU_TEST_WSDIR) + "/" + name,
+                             plat_host_path(std::string("C:\\KOBU\\wsdir\\") + name),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+// The last "window" line of a record before the n-th one: "ITEM v POS/MAX h POS/MAX font H".
+std::vector<std::string> window_lines(const std::string& rec) {
+  std::vector<std::string> out;
+  const std::string key = "kobuview window ";
+  for (size_t at = rec.find(key); at != std::string::npos; at = rec.find(key, at + 1))
+    out.push_back(rec.substr(at + key.size(), rec.find('\n', at) - at - key.size()));
+  return out;
+}
+
+// Item 32 (階データ, one page laid out once) in a window: the font commands keep its
+// vertical position and clamp it to the new maxima; the window closes with the frame.
+TEST_F(Program, AnItemWindowKeepsItsPlaceAcrossFontSizes) {
+  install_template("D-3.WS");
+  const std::string png = root.host() + "/item32.png";
+  // Frame client 400 x 200: the menu and status bars leave 160 pixels, the window 120 (3/4),
+  // its client 120 - 2 x 2 - 18 - 16 = 82 pixels high, 300 - 4 - 16 = 280 wide.
+  ASSERT_EQ(run("resize 0 400 200\nopen 32\nwindow\ncommand 0 40033\nscroll vertical thumb 3\n"
+                "window\ncommand 0 40037\nwindow\nscroll vertical bottom\nwindow\ncommand 0 40033\n"
+                "window\nsnapshot 0 \"" + png + "\"\nclose 0\n"), 0) << record() << viewlog();
+  const std::vector<std::string> w = window_lines(record());
+  ASSERT_EQ(w.size(), 5u) << record();
+  // The page: row 0 empty, 6 page lines (rows 1-6), then the rows of the storeys: 3 levels
+  // (beam levels 0-2) of one row each and the closing rule: 11 rows. Width: the 47-column rule.
+  // 12 P: 82 / 16 = 5 rows shown, 6 to scroll; (47 x 8 - 280) / 8 + 2.999 = 14.999 -> 14.
+  EXPECT_EQ(w[0], "32 v 0/6 h 0/14 font -16");
+  // 8 P (6 x 11): 82 / 11 = 7 rows, 4 to scroll; the thumb puts it at 3; (282 - 280) / 6 +
+  // 2.999 -> 3 columns.
+  EXPECT_EQ(w[1], "32 v 3/4 h 0/3 font -11");
+  // 18 P (12 x 24): 3 rows shown, 8 to scroll; the position stays; (564 - 280) / 12 + 2.999.
+  EXPECT_EQ(w[2], "32 v 3/8 h 0/26 font -24");
+  EXPECT_EQ(w[3], "32 v 8/8 h 0/26 font -24");
+  // Back to 8 P: clamped to the new maximum.
+  EXPECT_EQ(w[4], "32 v 4/4 h 0/3 font -11");
+  plat_surface shot;
+  ASSERT_TRUE(ras_load_png(png, shot));
+  EXPECT_EQ(shot.width, 400);
+  EXPECT_EQ(shot.height, 200);
+  // The font height is kept for the next start.
+  ASSERT_EQ(wfc_project_set(1), 0);
+  out0_memo_rec m{};
+  ASSERT_GT(wfc_read(WF_OUT0_MEMO, 0, 1, &m, sizeof m), 0);
+  wfc_closeall();
+  EXPECT_EQ(m.font_height, -11);
+}
+
+// The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it.
+TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
+  install_template("D-3.WS");
+  ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nclose 0\n"), 0)
+      << record() << viewlog();
+  EXPECT_NE(record().find("kobuview printed C:\\DATA\\zd001\\PRINT001.PDF"), std::string::npos) << record();
+  EXPECT_TRUE(std::filesystem::exists(root.host("C:\\DATA\\zd001\\PRINT001.PDF")));
 }
 
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {

@@ -7,18 +7,25 @@
 #include "tests/support/building.h"
 #include "tests/viewer/viewer_test.h"
 #include "viewer/shell/startup.h"
+#include "viewer/shell/view_main.h"
 
 class Shell : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
+    viewer_reset();
+    view().job.project = 1;
     plat_mkdir("C:\\KOBU\\wsdir");
+  }
+  void TearDown() override {
+    viewer_reset();
+    ViewerTest::TearDown();
   }
   // Project 1 as b, current, with the viewer state reset.
   void make(const kobu_test::building& b) {
     ASSERT_EQ(kobu_test::make_project(b, 1), "");
     ASSERT_EQ(wfc_project_set(1), 0);
-    view_reset();
+    viewer_reset();
     view().job.project = 1;
     view().job.wsdir = "C:\\KOBU\\wsdir";
   }

@@ -1,0 +1,185 @@
+// The viewer on the X11 display under a private Xvfb: item 32 opened by the run script in
+// its window inside the frame, shown on the display as the headless run renders it, and kept
+// as a reference picture.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/plat_ini.h"
+#include "platform/raster.h"
+#include "tests/support/snapshot.h"
+#include "tests/viewer/shell/shell_test.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "tests/support/x11_grab.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using clock_type = std::chrono::steady_clock;
+
+// A child process with the environment entries added, its output into a log file.
+pid_t launch(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::string& log, int inherit = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(strdup(e.c_str()));
+  if (const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600); fd >= 0) {
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+  }
+  for (int fd = 3; fd < 256; ++fd)
+    if (fd != inherit) close(fd);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// The child's exit status once it ended, or -1 after killing it when the time ran out.
+int finish(pid_t pid, std::chrono::milliseconds within) {
+  int status = 0;
+  const auto until = clock_type::now() + within;
+  do {
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(10ms);
+  } while (clock_type::now() < until);
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+class X11Session : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << tool << " is not installed: the display session needs it";
+    kobu_test::building b;
+    b.above = 2;
+    make(b);
+    wfc_closeall();
+    std::filesystem::copy_file(std::string(KOBU_TEST_WSDIR) + "/D-3.WS", root.host("C:\\KOBU\\wsdir\\D-3.WS"));
+    // Both runs open the frame at the same place and size.
+    const std::string ini = "C:\\WINDOWS\\KOBU_3.INI";
+    for (const auto& [key, value] : {std::pair{"w_outp_x", "20"}, {"w_outp_y", "20"},
+                                     {"w_outp_w", "560"}, {"w_outp_h", "360"}})
+      ASSERT_TRUE(plat_profile_write_string("WINDOW", key, value, ini));
+    log_ = root.host() + "/kobuview.log";
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    server_ = launch({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-nolisten", "tcp", "-screen",
+                      "0", "1024x768x24"},
+                     {}, "/dev/null", pipe_fds[1]);
+    close(pipe_fds[1]);
+    std::string number;
+    const auto until = clock_type::now() + 10s;
+    while (number.find('\n') == std::string::npos && clock_type::now() < until) {
+      pollfd p{pipe_fds[0], POLLIN, 0};
+      char c = 0;
+      if (poll(&p, 1, 100) > 0 && read(pipe_fds[0], &c, 1) == 1) number += c;
+    }
+    close(pipe_fds[0]);
+    ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
+    display_ = ":" + number.substr(0, number.find('\n'));
+    dpy_ = XOpenDisplay(display_.c_str());
+    ASSERT_TRUE(dpy_);
+  }
+  void TearDown() override {
+    if (viewer_ > 0) {
+      kill(viewer_, SIGTERM);
+      finish(viewer_, 3000ms);
+    }
+    if (dpy_) XCloseDisplay(dpy_);
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      finish(server_, 3000ms);
+    }
+    Shell::TearDown();
+  }
+  // kobuview on project 1 with the run script, on the display or headless.
+  pid_t viewer(const std::string& script, bool on_display) {
+    const std::string path = root.host() + (on_display ? "/x11.script" : "/headless.script");
+    kobu_test::TempRoot::write_file(path, script);
+    std::vector<std::string> env = {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=60", "KOBU_SCRIPT=" + path,
+                                    on_display ? "KOBU_DISPLAY=x11" : "KOBU_DISPLAY="};
+    if (on_display) env.push_back("DISPLAY=" + display_);
+    return launch({KOBU_TEST_KOBUVIEW, "1"}, env, log_);
+  }
+  // The viewable top-level window whose UTF-8 title is `title` (0 when none appears in time).
+  Window top_level(const std::string& title) {
+    const Atom name = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+    for (const auto until = clock_type::now() + 10s; clock_type::now() < until;
+         std::this_thread::sleep_for(25ms)) {
+      Window root_w = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root_w, &parent, &children, &count)) continue;
+      Window found = 0;
+      for (unsigned k = 0; k < count && !found; ++k) {
+        XWindowAttributes attr;
+        if (!XGetWindowAttributes(dpy_, children[k], &attr) || attr.map_state != IsViewable) continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, rest = 0;
+        unsigned char* text = nullptr;
+        if (XGetWindowProperty(dpy_, children[k], name, 0, 256, False, utf8, &type, &format, &n, &rest,
+                               &text) == Success && text) {
+          if (title == reinterpret_cast<const char*>(text)) found = children[k];
+          XFree(text);
+        }
+      }
+      if (children) XFree(children);
+      if (found) return found;
+    }
+    return 0;
+  }
+
+  std::string display_, log_;
+  Display* dpy_ = nullptr;
+  pid_t server_ = -1, viewer_ = -1;
+};
+
+TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
+  const std::string want_png = root.host() + "/item32.png";
+  ASSERT_EQ(finish(viewer("open 32\nsnapshot 0 \"" + want_png + "\"\nclose 0\n", false), 20000ms), 0)
+      << kobu_test::TempRoot::read_file(log_);
+  plat_surface want;
+  ASSERT_TRUE(ras_load_png(want_png, want));
+  ASSERT_EQ(want.width, 560);
+  ASSERT_EQ(want.height, 360);
+
+  viewer_ = viewer("open 32\n", true);
+  // The output selection opens first on a display: Esc cancels it, then the script opens 32.
+  // (A dialog takes the focus itself when it is mapped.)
+  const pid_t key = launch({"sh", "-c", "xdotool search --sync --onlyvisible --name '^出力選択' >/dev/null && sleep 0.3 && "
+                                        "xdotool key Escape"},
+                           {"DISPLAY=" + display_}, log_);
+  ASSERT_EQ(finish(key, 10000ms), 0) << kobu_test::TempRoot::read_file(log_);
+  const Window frame_window = top_level(VIEW_FRAME_TITLE);
+  ASSERT_TRUE(frame_window) << kobu_test::TempRoot::read_file(log_);
+  plat_surface shown;
+  for (const auto until = clock_type::now() + 5s; clock_type::now() < until;
+       std::this_thread::sleep_for(50ms)) {
+    shown = kobu_test::x11_grab(dpy_, frame_window);
+    if (shown.width == want.width && shown.height == want.height && shown.px == want.px) break;
+  }
+  EXPECT_EQ(shown.width, 560);
+  EXPECT_EQ(shown.height, 360);
+  EXPECT_TRUE(shown.px == want.px) << "the display shows the headless render";
+  EXPECT_TRUE(kobu_test::snapshot_check(shown, "tests/viewer/shell/snapshots/item32_x11.png"));
+}
+
+}  // namespace
