@@ -158,6 +158,7 @@ int plan_run() {
   plan_state& p = plan();
   wfc_ini_read();
   wfc_set_lognames("WJIDO.LOG", "JERR");
+  wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
   p.project = wfc_bukno(0);
   // A number that names no project folder is refused before any path is built from it.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/plat_path.h"
@@ -20,9 +19,7 @@ int g_depth = 0;
 
 std::string dir() {
   std::string d = plat_runtime_path("clipboard");
-  std::error_code ec;
-  std::filesystem::create_directories(d, ec);
-  chmod(d.c_str(), 0700);
+  plat_private_dir(d);
   return d;
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -247,6 +248,12 @@ int64_t plat_file_length(plat_file* f) {
   return static_cast<int64_t>(st.st_size);
 }
 
+int64_t plat_file_links(plat_file* f) {
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_nlink);
+}
+
 bool plat_file_truncate(plat_file* f, int64_t len) { return f && ::ftruncate(f->fd, len) == 0; }
 
 bool plat_file_sync(plat_file* f) {
@@ -273,12 +280,39 @@ FILE* plat_fopen_host(const std::string& host_path, const char* mode) {
 }
 
 namespace {
+// Create a new file at tmpl, its trailing "XXXXXX" replaced by letters and digits no file
+// there has; its mode is that of every new file (0644 under the umask), so no chmod follows.
+// The descriptor, or -1 with errno set.
+int create_unique(std::string& tmpl) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  // The name needs to be unused, not unguessable (O_EXCL refuses an existing one).
+  static uint64_t state = 0;
+  if (state == 0) {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    state = (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(t.tv_nsec) ^
+            static_cast<uint64_t>(t.tv_sec) ^ 0x9E3779B97F4A7C15ull;
+  }
+  const size_t at = tmpl.size() - 6;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (size_t i = 0; i < 6; ++i) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      tmpl[at + i] = kChars[state % (sizeof kChars - 1)];
+    }
+    const int fd = ::open(tmpl.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 plat_file* begin_host(const std::string& target) {
   if (fault_on_open()) return nullptr;
   std::string tmpl = temp_template(target);
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  int fd = create_unique(tmpl);
   if (fd < 0) return nullptr;
-  fchmod(fd, 0644);
   plat_file* f = wrap(fd, PLAT_CREATE);
   f->temp = tmpl;
   f->target = target;
@@ -417,6 +451,18 @@ bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
                 ? ::renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_EXCHANGE) == 0
                 : ::rename(s.c_str(), d.c_str()) == 0;
   if (ok) sync_dir(host_dir_of(d));
+  return ok;
+}
+
+bool plat_sync_fs(std::string_view win_path) {
+  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
+  if (!g_sync) return true;
+  const std::string h = plat_host_path(win_path);
+  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fd = ::open(host_dir_of(h).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
   return ok;
 }
 

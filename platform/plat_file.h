@@ -35,6 +35,8 @@ int64_t plat_file_pread(plat_file* f, void* buf, size_t n, int64_t pos);
 int64_t plat_file_pwrite(plat_file* f, const void* buf, size_t n, int64_t pos);
 // Length of the open file in bytes, -1 on error.
 int64_t plat_file_length(plat_file* f);
+// Names the open file has: 0 once it was removed or replaced by another file, -1 on error.
+int64_t plat_file_links(plat_file* f);
 // Cut or extend the file to len bytes. true on success.
 bool plat_file_truncate(plat_file* f, int64_t len);
 // Bring the file's data to the disk. true on success.
@@ -78,6 +80,9 @@ bool plat_dir_swap_in(std::string_view stage, std::string_view dir);
 // plat_sync_defer(false) whole-file writes skip their own syncs, and plat_dir_swap_in syncs
 // the file system once before the swap. Calls nest.
 void plat_sync_defer(bool on);
+// Bring everything written to the file system that holds win_path to the disk (one sync for
+// many files written without their own). true on success.
+bool plat_sync_fs(std::string_view win_path);
 // Remove a folder and everything below it. true when it is gone.
 bool plat_remove_tree(std::string_view win_dir);
 

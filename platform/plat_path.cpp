@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/plat_file.h"
@@ -51,24 +52,118 @@ size_t last_sep(std::string_view p) {
   return last;
 }
 
-// Find an entry of dir equal to name without regard to ASCII case; exact spelling first.
-std::string match_entry(const std::string& dir, const std::string& name) {
+// Listings of folders whose entries were matched without regard to case, kept while the
+// folder is unchanged (same inode, same modification time). A listing is kept only when the
+// folder's modification time lies before the clock tick in which it was read: a change
+// after the read then always gives the folder a later time, so a kept listing is never stale.
+struct dir_listing {
+  std::string dir;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  timespec mtime{};
+  std::vector<std::string> names;
+};
+struct listing_cache {
+  static constexpr size_t kKept = 8;
+  std::vector<dir_listing> kept;
+  size_t next = 0;  // the entry replaced next once kKept are held
+  dir_listing fresh;  // a listing that may not be kept
+  void reset() { *this = listing_cache{}; }
+};
+listing_cache g_listings;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The entries of folder dir, nullptr when it cannot be read.
+const std::vector<std::string>* listing(const std::string& dir) {
+  const std::string d = dir.empty() ? "." : dir;
   struct stat st;
-  std::string exact = dir.empty() ? name : dir + "/" + name;
-  if (lstat(exact.c_str(), &st) == 0) return name;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return name;
-  std::string found = name;
-  std::string best;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      // Several spellings: take the smallest, so that the choice is stable.
-      if (best.empty() || std::string(e->d_name) < best) best = e->d_name;
-    }
+  if (stat(d.c_str(), &st) != 0) return nullptr;
+  for (const dir_listing& l : g_listings.kept)
+    if (l.dir == d && l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim))
+      return &l.names;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  DIR* h = opendir(d.c_str());
+  if (!h) return nullptr;
+  dir_listing l{d, st.st_dev, st.st_ino, st.st_mtim, {}};
+  while (dirent* e = readdir(h)) l.names.emplace_back(e->d_name);
+  closedir(h);
+  if (!before(st.st_mtim, now)) {
+    g_listings.fresh = std::move(l);
+    return &g_listings.fresh.names;
   }
-  closedir(d);
-  if (!best.empty()) found = best;
-  return found;
+  for (dir_listing& k : g_listings.kept)
+    if (k.dir == d) {
+      k = std::move(l);
+      return &k.names;
+    }
+  if (g_listings.kept.size() < listing_cache::kKept) {
+    g_listings.kept.push_back(std::move(l));
+    return &g_listings.kept.back().names;
+  }
+  dir_listing& slot = g_listings.kept[g_listings.next];
+  g_listings.next = (g_listings.next + 1) % listing_cache::kKept;
+  slot = std::move(l);
+  return &slot.names;
+}
+
+// Find an entry of dir equal to name without regard to ASCII case; exact spelling first
+// (unless known to be missing). *missing is set when dir has no such entry.
+std::string match_entry(const std::string& dir, const std::string& name, bool exact_missing, bool* missing) {
+  struct stat st;
+  const std::string exact = dir.empty() ? name : dir + "/" + name;
+  if (!exact_missing && lstat(exact.c_str(), &st) == 0) return name;
+  *missing = true;
+  const std::vector<std::string>* names = listing(dir);
+  if (!names) return name;
+  const std::string* best = nullptr;
+  for (const std::string& n : *names) {
+    // Several spellings: take the smallest, so that the choice is stable.
+    if (strcasecmp(n.c_str(), name.c_str()) == 0 && (!best || n < *best)) best = &n;
+  }
+  if (!best) return name;
+  *missing = false;
+  return *best;
+}
+
+// The path of base and comps[0, n) as spelled.
+std::string joined(const std::string& base, const std::vector<std::string>& comps, size_t n) {
+  std::string out = base;
+  for (size_t k = 0; k < n; ++k) out = out.empty() ? comps[k] : out + "/" + comps[k];
+  return out;
+}
+
+// Host path of base and comps, each existing component found without regard to case. Most
+// paths exist as spelled: the longest prefix that does is found with one lstat each from the
+// end (one in all for an existing path), and only the components after it are matched
+// against their folder's entries. Once a component has no entry, those below it are kept as
+// spelled (nothing exists there to match).
+std::string resolve(const std::string& base, const std::vector<std::string>& comps, size_t kept_up) {
+  struct stat st;
+  size_t exact = comps.size();
+  bool looked = false;  // the prefix of exact + 1 components was looked up
+  while (exact > kept_up) {
+    const std::string p = joined(base, comps, exact);
+    if (!p.empty() && lstat(p.c_str(), &st) == 0) break;
+    looked = true;
+    --exact;
+  }
+  std::string out = joined(base, comps, exact);
+  bool missing = false;
+  for (size_t k = exact; k < comps.size(); ++k) {
+    std::string comp = comps[k];
+    if (!missing) {
+      // The loop above found comps[exact] missing as spelled (when it looked).
+      comp = match_entry(out, comps[k], k == exact && exact < comps.size() && looked, &missing);
+    }
+    out = out.empty() ? comp : out + "/" + comp;
+  }
+  if (out.empty()) out = base.empty() ? "." : base;
+  return out;
 }
 
 }  // namespace
@@ -80,6 +175,7 @@ const std::string& plat_root() {
 
 void plat_set_root(const std::string& host_dir) {
   g_root = host_dir;
+  g_listings.reset();
   g_drive = 0;
   init();
 }
@@ -140,20 +236,23 @@ std::string plat_host_path(std::string_view win) {
     }
     i = j;
   }
-  std::string out = base;
-  for (size_t k = 0; k < comps.size(); ++k) {
-    std::string comp = k < kept_up ? comps[k] : match_entry(out, comps[k]);
-    out = out.empty() ? comp : out + "/" + comp;
-  }
-  if (out.empty()) out = base.empty() ? "." : base;
-  return out;
+  return resolve(base, comps, kept_up);
+}
+
+void plat_private_dir(const std::string& host_dir) {
+  // Most calls find it in place: one stat, no change.
+  struct stat st;
+  if (lstat(host_dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+      (st.st_mode & 07777) == 0700)
+    return;
+  std::error_code ec;
+  std::filesystem::create_directories(host_dir, ec);
+  chmod(host_dir.c_str(), 0700);
 }
 
 std::string plat_runtime_path(std::string_view name) {
   std::string dir = plat_root() + "/.kobu";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  chmod(dir.c_str(), 0700);
+  plat_private_dir(dir);
   return dir + "/" + std::string(name);
 }
 

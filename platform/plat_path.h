@@ -31,6 +31,8 @@ std::string plat_windows_dir();
 std::string plat_host_path(std::string_view win_path);
 // Host path of a file in the suite's private runtime folder (<root>/.kobu), created on demand.
 std::string plat_runtime_path(std::string_view name);
+// Make host_dir (with its parents) a folder only its owner may enter (mode 0700).
+void plat_private_dir(const std::string& host_dir);
 
 // True when the path names an existing entry / folder / regular file.
 bool plat_exists(std::string_view win_path);

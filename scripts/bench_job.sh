@@ -2,7 +2,8 @@
 # The main job measured from outside, all in one run: the fsync calls of the whole job (every
 # process, strace -c), its whole-process time (the best of RUNS runs, 3 by default, each on a
 # fresh root) and the baseline, a plain write and read once of the work files the job leaves
-# (bench_job_io), with the ratio of the two. Targets: fewer than 400 fsync calls; the job at
+# (bench_job_io), with the ratio of the two. The job's time is its own: the fresh root is laid
+# out and synced before the clock starts. Targets: fewer than 400 fsync calls; the job at
 # most 5 times the baseline. Sample 3 unless 1 or 2 is named. Exit code 2 when the job or a
 # measurement fails. Uses the build in BUILD (build/release by default); builds nothing.
 set -euo pipefail
@@ -20,12 +21,17 @@ cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null
 job() {
   rm -rf "$work/root"
   cp -a "$work/clean" "$work/root"
+  sync
+  local t0 t1
+  t0=$(date +%s%N)
   if ! KOBU_ROOT="$work/root" "$@" "$work/root/c/KOBU/kobujob" \
       "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1; then
     tail -20 "$work/job.out" >&2
     echo "the main job failed" >&2
     exit 2
   fi
+  t1=$(date +%s%N)
+  job_ms=$(( (t1 - t0) / 1000000 ))
 }
 
 job strace -f -c -o "$work/strace.txt" -e trace=fsync,fdatasync,syncfs
@@ -35,10 +41,8 @@ echo "main job on sample $sample: $(calls fsync) fsync, $(calls fdatasync) fdata
 
 best=""
 for _ in $(seq "$RUNS"); do
-  t0=$(date +%s%N)
   job
-  t1=$(date +%s%N)
-  ms=$(( (t1 - t0) / 1000000 ))
+  ms=$job_ms
   if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
 done
 project="$(awk '$1 == "project" && $2 == "folder" { print $3 }' "$work/job.out")"

@@ -35,18 +35,64 @@ bool register_path(std::string& out) {
   return true;
 }
 
+// Run logs stay open for appending: each line is one append to the open file, so that a
+// program that is killed leaves every line it wrote. A log replaced or removed meanwhile (by
+// another program starting it afresh) is opened again by its name.
+struct log_stream {
+  std::string path;  // the root folder and the log's path: a test may move the root
+  plat_file* f = nullptr;
+};
+struct log_streams {
+  static constexpr size_t kKept = 3;
+  log_stream kept[kKept];
+  size_t next = 0;  // the stream replaced next
+  void drop(const std::string& key) {
+    for (log_stream& l : kept)
+      if (l.f && l.path == key) {
+        plat_file_close(l.f);
+        l = log_stream{};
+      }
+  }
+};
+log_streams g_streams;
+
+std::string stream_key(const std::string& path) { return plat_root() + '|' + path; }
+
+plat_file* stream_for(const std::string& path) {
+  const std::string key = stream_key(path);
+  for (log_stream& l : g_streams.kept)
+    if (l.f && l.path == key) {
+      if (plat_file_links(l.f) > 0) return l.f;
+      plat_file_close(l.f);
+      l.f = plat_file_open(path, PLAT_APPEND);
+      return l.f;
+    }
+  log_stream& l = g_streams.kept[g_streams.next];
+  g_streams.next = (g_streams.next + 1) % log_streams::kKept;
+  if (l.f) plat_file_close(l.f);
+  l.path = key;
+  l.f = plat_file_open(path, PLAT_APPEND);
+  return l.f;
+}
+
 int write_log(const std::string& path, const char* first_line, const char* msg) {
   if (!msg) {
     char line[64];
     plat_snprintf(line, sizeof line, first_line, wfc_env.project);
+    g_streams.drop(stream_key(path));
     plat_file_replace_text(path, line);
     return 0;
   }
-  FILE* f = plat_fopen(path, "ab");
+  plat_file* f = stream_for(path);
   if (!f) return -1;
-  bool ok = plat_text_printf(f, "(%d) %s", wfc_env.project, msg) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 0 : -1;
+  std::string text = "(" + std::to_string(wfc_env.project) + ") ";
+  for (const char* p = msg; *p; ++p) {
+    if (*p == '\n') text += '\r';
+    text += *p;
+  }
+  if (plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size())) return 0;
+  g_streams.drop(stream_key(path));  // a failed stream is not used again
+  return -1;
 }
 
 }  // namespace

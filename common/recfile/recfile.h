@@ -78,6 +78,11 @@ void wfc_fault_clear();
 // at once (with every other file written so far), before a run touches the files the bits
 // claim. 0 on success (also when they were clear), -1 when CCPM cannot be written.
 int wfc_done_clear(int32_t bits);
+// Programs whose work files are all results they can make again (model generation, the
+// engine) sync them once, not file by file: while on, files other than CCPM are put in place
+// without syncs, and writing the completion bits of CCPM syncs the file system first, so that
+// a bit never claims a file that is not on the disk. Off by default (every file synced).
+void wfc_sync_at_bits(bool on);
 
 // ---- Run logs and error register ---------------------------------------------------------
 // Names of this program's run log (installation folder) and error register (project folder,

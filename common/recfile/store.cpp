@@ -27,6 +27,9 @@ struct open_file {
   wfc_slot_rec disk{};  // the header as it stands in the file
   bool shadow = false;  // f is the temporary file of a whole-file write
   bool dirty = false;   // records were written since the file was opened
+  // Length of f in bytes: read at open and grown by each write through the slot, so that
+  // reads check their range without asking the file system each time.
+  int64_t length = 0;
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
@@ -39,6 +42,28 @@ struct store_faults {
   int open_errno = 0;     // errno of the latest failed open, 0 for a refused header
 };
 store_faults g_faults;
+
+// Syncs of the work files (wfc_sync_at_bits).
+struct store_syncs {
+  bool at_bits = false;  // files other than CCPM are synced once, before CCPM's bits
+  bool pending = false;  // such files were put in place since the last sync
+};
+store_syncs g_syncs;
+
+// Slot n's file is put in place without its own sync (and noted for the one before the bits).
+bool sync_deferred(int n) {
+  if (!g_syncs.at_bits || n == WF_CCPM) return false;
+  g_syncs.pending = true;
+  return true;
+}
+
+// The files put in place without syncs brought to the disk, before the bits claim them.
+bool sync_pending(const std::string& any_path) {
+  if (!g_syncs.pending) return true;
+  if (!plat_sync_fs(any_path)) return false;
+  g_syncs.pending = false;
+  return true;
+}
 
 bool valid(int n) { return n >= 0 && n < WFC_SLOTS; }
 
@@ -104,7 +129,13 @@ bool close_slot(int n, bool write_header) {
   if (n == WF_CCPM && write_header && o.dirty) {
     for (int k = 0; k < WFC_SLOTS; ++k)
       if (k != n && g_open[k].f && !close_slot(k, true)) ok = false;
-    if (!ok) {
+    std::string path;
+    if (ok && file_path(n, path) && !sync_pending(path)) {
+      ok = false;
+      comp_logf("%s: not written, since the files before it could not be synced (%s)\n",
+                name_of(g_slot[n]).c_str(), std::strerror(errno ? errno : EIO));
+      write_header = false;
+    } else if (!ok) {
       comp_logf("%s: not written, since a file before it could not be written\n", name_of(g_slot[n]).c_str());
       write_header = false;
     }
@@ -115,12 +146,15 @@ bool close_slot(int n, bool write_header) {
     if (!same) ok = plat_file_pwrite(o.f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h);
     if (o.shadow) {
       if (ok) {
+        const bool defer = sync_deferred(n);
+        if (defer) plat_sync_defer(true);
         ok = plat_file_commit(o.f);
+        if (defer) plat_sync_defer(false);
       } else {
         plat_file_discard(o.f);
       }
       o.f = nullptr;
-    } else if (ok && (o.dirty || !same)) {
+    } else if (ok && (o.dirty || !same) && !sync_deferred(n)) {
       ok = plat_file_sync(o.f);
     }
   } else if (o.shadow) {
@@ -148,6 +182,7 @@ bool begin_whole_write(int n) {
   plat_file_close(g_open[n].f);
   g_open[n].f = t;
   g_open[n].shadow = true;
+  g_open[n].length = 0;
   return true;
 }
 
@@ -203,6 +238,7 @@ int wfc_open(int n) {
   o.f = plat_file_open(path, PLAT_UPDATE);
   if (o.f) {
     int64_t len = plat_file_length(o.f);
+    o.length = len;
     if (len == 0) {
       // A file created but never closed holds no data: take it as new.
       o.disk.recsize = -1;  // no header on disk yet
@@ -239,7 +275,11 @@ int wfc_open(int n) {
     wfc_slot_rec h = header_image(n);
     h.flags |= WFC_OPEN;
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    if (plat_file_replace(path, bytes)) o.f = plat_file_open(path, PLAT_UPDATE);
+    const bool defer = sync_deferred(n);
+    if (defer) plat_sync_defer(true);
+    const bool made = plat_file_replace(path, bytes);
+    if (defer) plat_sync_defer(false);
+    if (made) o.f = plat_file_open(path, PLAT_UPDATE);
     if (!o.f) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
@@ -248,6 +288,7 @@ int wfc_open(int n) {
       return -1;
     }
     o.disk = h;
+    o.length = static_cast<int64_t>(sizeof h);
   } else {
     const int err = errno;
     fault_note(n, err, false);
@@ -309,7 +350,7 @@ int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize) {
   plat_file* f = g_open[n].f;
   const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
   // Refuse before reading, so that a failed read leaves the buffer as it was.
-  const int64_t len = plat_file_length(f);
+  const int64_t len = g_open[n].length;
   if (len < 0) {
     comp_logf("%s Read Seek Error\n", name.c_str());
     return -1;
@@ -368,6 +409,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
     errno = 0;
     int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
     done = w > 0 ? w : 0;
+    if (pos + done > o.length) o.length = pos + done;
     if (done != total) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
@@ -462,6 +504,8 @@ const char* wfc_fault() { return g_faults.text.c_str(); }
 bool wfc_write_failed() { return g_faults.write; }
 int wfc_open_errno() { return g_faults.open_errno; }
 void wfc_fault_clear() { g_faults = store_faults{}; }
+
+void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }
 
 int wfc_done_clear(int32_t bits) {
   ccpm_rec c{};

@@ -21,6 +21,7 @@ int calc_dialog() {
 int calc_main(const char*) {
   wfc_ini_read();
   wfc_set_lognames("WCOMP.LOG", "CERR");
+  wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
 
   progress_window_open(3, sj("計算"));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,6 +38,29 @@ TEST(Paths, DrivesMapOntoTheRootAndExistingNamesMatchWithoutCase) {
   EXPECT_EQ(plat_windows_dir(), "C:\\WINDOWS");
   EXPECT_EQ(plat_path_parent("A:\\KOBU.WBD"), "A:");
   EXPECT_EQ(plat_path_leaf("A:\\x/KOBU.WBD"), "KOBU.WBD");
+}
+
+// Folders' entries matched without case are remembered only while the folder is unchanged:
+// a name added later, in another spelling, is found.
+TEST(Paths, AFolderChangedAfterALookUpIsMatchedAnew) {
+  TempRoot root;
+  const std::string dir = root.host() + "/c/KOBU/D";
+  TempRoot::write_file(dir + "/a.dat", "x");
+  // The folder last changed well before the look-up, so that its listing is kept.
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), past, 0), 0);
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\d\\A.DAT"), dir + "/a.dat");
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\D\\B.DAT"), dir + "/B.DAT");
+  TempRoot::write_file(dir + "/b.dat", "y");
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\D\\B.DAT"), dir + "/b.dat");
+  EXPECT_TRUE(plat_is_regular("c:\\kobu\\d\\b.DAT"));
+  // The same name in a folder that took the old one's place (another inode, the same time).
+  std::filesystem::rename(dir, root.host() + "/c/KOBU/old");
+  TempRoot::write_file(dir + "/A.DAT", "z");
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), past, 0), 0);
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\D\\a.dat"), dir + "/A.DAT");
+  // Below a missing folder every name keeps its spelling.
+  EXPECT_EQ(plat_host_path("C:\\KOBU\\Nope\\x\\Y.dat"), root.host() + "/c/KOBU/Nope/x/Y.dat");
 }
 
 // "ソ" is 0x83 0x5C and "表" 0x95 0x5C in CP932: their trail byte is the backslash's, and it

@@ -369,3 +369,35 @@ TEST_F(Install, SweepRemovesOnlyTheTemporariesOfWholeFileWrites) {
   EXPECT_TRUE(plat_exists("C:\\DATA\\zd001\\.notes.txt"));
   EXPECT_TRUE(plat_exists("C:\\DATA\\zd001\\kobutmp-like.DAT"));
 }
+
+// A program of results puts its files in place without syncs of their own; the completion
+// bits follow one sync of them all, and when that sync fails the bits stay clear while the
+// files stay whole.
+TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
+  put("C:\\DATA\\zd001\\CCPM.DAT", header("CCPM", 296, 0));
+  wfc_sync_at_bits(true);
+  std::vector<char> rec(76 * 2, 'a');
+  ccpm_rec c{};
+  c.done = 1;
+  plat_fault f;
+  f.kind = PLAT_FAULT_CALL;
+  f.call = PLAT_CALL_SYNC;
+  f.at = 1;
+  plat_fault_set(f);
+  ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
+  EXPECT_EQ(wfc_closeall(), -1);
+  EXPECT_TRUE(plat_fault_counters().fired);
+  plat_fault_clear();
+  EXPECT_EQ(file(kWkibo).size(), 40u + 2 * 76) << "the result file is in place";
+  EXPECT_EQ(file("C:\\DATA\\zd001\\CCPM.DAT"), header("CCPM", 296, 0)) << "the bits were written";
+  EXPECT_NE(runlog().find("could not be synced"), std::string::npos) << runlog();
+  // With the sync in order the bits are written; no file had a sync of its own.
+  ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
+  EXPECT_EQ(wfc_closeall(), 0);
+  // One sync of the file system, then CCPM's own (its file and its folder).
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 3);
+  EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
+  wfc_sync_at_bits(false);
+}
