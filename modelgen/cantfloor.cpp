@@ -17,12 +17,11 @@ namespace {
 
 enum { WARN_TIP_LOAD = 20 };
 
-bool g_loaded;  // a piece of the running cantilever floor went to the solver
 
 // Every piece is drawn in SLC; a wall column, and a cantilever beam loaded itself, keep the
 // floor-list entry of the floor on their loaded side.
 void on_piece(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side, int16_t slist) {
-  g_loaded = true;
+  plan().cant_piece_loaded = true;
   if (n >= SLC2_MIN_POINTS && n <= SLC2_MAX_POINTS) slc_file_append(WF_SLC, column ? 0 : 1, static_cast<int16_t>(n), pts);
   if (!m || !(column || side == 2)) return;
   if (side != 1) m->slist_fwd = slist;
@@ -59,11 +58,11 @@ int cantilever_floor(const int16_t cell[3], int a) {
   kj_mode_rec& md = ml_state().build[ML_MODULE_A].mode;
   md.live_slot = plan_live_slot(plan().floor_pass);
   const cant_yuka_hooks old = cant_yuka_set_hooks({on_piece, on_check, on_log});
-  g_loaded = false;
+  plan().cant_piece_loaded = false;
   const int r = cant_yuka_load(x, y, z, a, 0);
   cant_yuka_set_hooks(old);
   md.live_slot = 3;
-  if (tip != 0 && g_loaded) warn_set(WARN_TIP_LOAD, tip);
+  if (tip != 0 && plan().cant_piece_loaded) warn_set(WARN_TIP_LOAD, tip);
   return r < 0 ? -1 : 0;
 }
 

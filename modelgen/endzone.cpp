@@ -133,7 +133,7 @@ int gl_end_zones() {
   }
   for (gl_elm_rec& g : gl) g.MD_L[0] = g.MD_L[1] = 0;
   jis_k_rec j{};
-  if (wfc_read(WF_JIS_K, 0, 1, &j, sizeof j) < 0) return 0;
+  if (wfc_get(WF_JIS_K, 0, j) != WFC_GET_OK) return 0;
   if (j.end_zone != 0 && j.end_zone_div != 0) {
     g_gl = &gl;
     for (int z = 0; z < plan_levels(); ++z)

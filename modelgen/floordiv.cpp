@@ -231,7 +231,7 @@ int chkrsl_put(int16_t code, const int16_t* cell, uint8_t severity, int16_t coun
   int32_t pos = wfc_recsize(WF_CHKRSL) == static_cast<int32_t>(sizeof r) ? wfc_rcnt(WF_CHKRSL) : 0;
   if (pos == 1) {
     chkrsl_rec first;
-    if (wfc_read(WF_CHKRSL, 0, 1, &first, sizeof first) >= 0 && first.code == 0) pos = 0;
+    if (wfc_get(WF_CHKRSL, 0, first) == WFC_GET_OK && first.code == 0) pos = 0;
   }
   if (wfc_writ(WF_CHKRSL, pos, 1, &r) < 0) comp_log("CHKRSL write error\n");
   return severity == 2 ? 1 : 0;

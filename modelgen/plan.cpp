@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "engine/control/progress.h"
+#include "engine/control/warn.h"
+#include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 
 namespace {
@@ -84,6 +87,14 @@ void plan_reset() {
   model_release(g_model);
   g_model = model_state{};
   g_plan = plan_state{};
+}
+
+void modelgen_reset() {
+  sqar_table(0);
+  plan_reset();
+  plan_passes_reset();
+  warn_reset();
+  progress_reset();
 }
 
 plan_pass_fn plan_pass_bind(plan_pass id, plan_pass_fn fn) {

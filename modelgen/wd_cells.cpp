@@ -41,17 +41,6 @@ int32_t wd_slot(int x, int y, int z, int slot) {
   return w && slot >= 0 && slot < 16 ? w->slot[slot] : 0;
 }
 
-bool wd_list_raw(int file, int32_t entry, void* out, size_t size) {
-  std::memset(out, 0, size);
-  if (entry < 1 || entry > wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(size))
-    return false;
-  if (wfc_read(file, entry - 1, 1, out, size) < 0) {
-    std::memset(out, 0, size);
-    return false;
-  }
-  return true;
-}
-
 float wd_mm(float v) {
   if (!std::isfinite(v)) return 0;
   return v < INT16_MIN ? float(INT16_MIN) : v > INT16_MAX ? float(INT16_MAX) : v;

@@ -44,17 +44,6 @@ bool each_view_cell(F fn) {
   return true;
 }
 
-// One record of a work file (0-based) into a layout of its size; false for a record beyond
-// the file, another record size or a failed read (out zero).
-template <class T>
-bool record_get(int file, int32_t r, T& out) {
-  if (r < 0 || r == INT32_MAX) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return list_get(file, r + 1, out);
-}
-
 // Visits the cells of the view range's rows and columns on every level, without polling.
 template <class F>
 void each_level_cell(F fn) {

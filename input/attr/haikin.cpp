@@ -65,7 +65,7 @@ int32_t number_of(const ki_mc_rec& r, int d, int32_t c) {
 int32_t wall_class_get(int first, const int16_t cell[3]) {
   return g_wall_cache.get(first != 0, low_entry(cell, WS_WALL), [](int32_t e) {
     wlist_rec w;
-    list_get(WF_WLIST, e, w);
+    wfc_get_entry(WF_WLIST, e, w);
     return static_cast<int32_t>(w.conc_thick);
   });
 }
@@ -73,7 +73,7 @@ int32_t wall_class_get(int first, const int16_t cell[3]) {
 int32_t girder_class_get(int first, const int16_t cell[3]) {
   return g_girder_cache.get(first != 0, low_entry(cell, WS_BEAM), [](int32_t e) {
     glist_rec g;
-    list_get(WF_GLIST, e, g);
+    wfc_get_entry(WF_GLIST, e, g);
     return static_cast<int32_t>(g.width);
   });
 }

@@ -280,9 +280,7 @@ int data_check(int keep_generated) {
   // 3. The warnings of the check cleared.
   const bool warn_ok = warn_usable();
   g_check.warn = kw_warn_rec{};
-  if (warn_ok && wfc_rcnt(WF_KW_WARN) >= 1 &&
-      wfc_read(WF_KW_WARN, 0, 1, &g_check.warn, sizeof g_check.warn) < 0)
-    g_check.warn = kw_warn_rec{};
+  if (warn_ok) wfc_get(WF_KW_WARN, 0, g_check.warn);
   for (int n = 0; n < 8; ++n) {
     g_check.warn.flag[n] = 0;
     g_check.warn.value[n] = 0;
@@ -353,6 +351,14 @@ int check_txt_write() {
   }
   if (!plat_file_replace_text(std::string(dir) + "\\CHECK.TXT", text)) return -1;
   return readable ? 0 : -1;
+}
+
+void check_reset() {
+  lists_free();
+  check_free(g_check.polygon);
+  g_check = check_state{};
+  g_clock = nullptr;
+  g_alloc = nullptr;
 }
 
 void check_bind() {

@@ -19,19 +19,6 @@ namespace {
 
 constexpr double kDeg = 57.29577951308232;
 
-// Record r of a single-record or per-storey file of layout T; false (out zero) when absent,
-// of another record size, or unreadable.
-template <class T>
-bool record_get(int file, int32_t r, T& out) {
-  std::memset(&out, 0, sizeof out);
-  if (r < 0 || r >= wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(sizeof(T)))
-    return false;
-  if (wfc_read(file, r, 1, &out, sizeof out) < 0) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return true;
-}
 template <class T>
 int32_t records_of(int file) {
   return wfc_recsize(file) == static_cast<int32_t>(sizeof(T)) ? wfc_rcnt(file) : 0;
@@ -251,7 +238,7 @@ namespace check_detail {
 
 int step_members() {
   wkhan_rec han;
-  record_get(WF_WKHAN, 0, han);
+  wfc_get(WF_WKHAN, 0, han);
   int sum = 0;
   for (const member_row& row : kRows) {
     const list_table* t = list_of(row.list);
@@ -310,43 +297,43 @@ int step_input() {
   if (!mconc) return 1;
   for (int32_t i = 0, n = records_of<ki_wl_rec>(WF_KI_WL); i < n; ++i) {
     ki_wl_rec k;
-    if (record_get(WF_KI_WL, i, k)) sum += concrete_check(k.wall_conc, 31, *mconc);
+    if (wfc_get(WF_KI_WL, i, k) == WFC_GET_OK) sum += concrete_check(k.wall_conc, 31, *mconc);
   }
   for (int32_t i = 0, n = records_of<so_gs_rec>(WF_SO_GS); i < n; ++i) {
     so_gs_rec k;
-    if (!record_get(WF_SO_GS, i, k)) continue;
+    if (wfc_get(WF_SO_GS, i, k) != WFC_GET_OK) continue;
     sum += concrete_check(k.beam_conc, 32, *mconc);
     sum += concrete_check(k.slab_conc, 32, *mconc);
   }
   const int32_t rows = records_of<wkai_rec>(WF_WKAI);
   wkai_rec low;
-  if (rows >= 2 && record_get(WF_WKAI, rows - 2, low) && low.kind != 0) {
+  if (rows >= 2 && wfc_get(WF_WKAI, rows - 2, low) == WFC_GET_OK && low.kind != 0) {
     for (int32_t i : {rows - 2, rows - 3}) {
       wkouzsn_rec d;
-      if (i >= 0 && record_get(WF_WKOUZSN, i, d) && (d.drop1 == 0 || d.drop2 == 0))
+      if (i >= 0 && wfc_get(WF_WKOUZSN, i, d) == WFC_GET_OK && (d.drop1 == 0 || d.drop2 == 0))
         sum += add(55, nullptr, CHECK_LIGHT, i, 0, CHECK_NUM_NONE);
     }
   }
   ghan_rec g;
-  if (record_get(WF_GHAN, 0, g) && (g.pw_max[0] > 1.20009f || g.pw_max[1] > 1.20009f))
+  if (wfc_get(WF_GHAN, 0, g) == WFC_GET_OK && (g.pw_max[0] > 1.20009f || g.pw_max[1] > 1.20009f))
     sum += add(37, nullptr, CHECK_LIGHT, 0, 0, CHECK_NUM_NONE);
   wkibo_rec kibo;
   webase_rec base;
-  if (record_get(WF_WKIBO, 0, kibo) && record_get(WF_WEBASE, 0, base) &&
+  if (wfc_get(WF_WKIBO, 0, kibo) == WFC_GET_OK && wfc_get(WF_WEBASE, 0, base) == WFC_GET_OK &&
       (kibo.storeys != base.storeys || kibo.basements != base.basements ||
        kibo.penthouses != base.penthouses)) {
     sum += add(56, nullptr, CHECK_LIGHT, 0, 0, CHECK_NUM_NONE);
     check_warn_set(0, 0);
   }
   wkai_rec bottom;
-  if (record_get(WF_WKAI, levels() - 1, bottom) && bottom.kind == 1) {
+  if (wfc_get(WF_WKAI, levels() - 1, bottom) == WFC_GET_OK && bottom.kind == 1) {
     jis_k_rec j;
-    record_get(WF_JIS_K, 0, j);
+    wfc_get(WF_JIS_K, 0, j);
     check_warn_set(j.storey_mode == 1 ? 6 : 7, 0);
   }
   for (int32_t i = 0, n = records_of<s_s_rec>(WF_S_S); i < n; ++i) {
     s_s_rec a;
-    if (record_get(WF_S_S, i, a) && a.computed == 0) check_warn_set(1, 0);
+    if (wfc_get(WF_S_S, i, a) == WFC_GET_OK && a.computed == 0) check_warn_set(1, 0);
   }
   return sum;
 }

@@ -81,8 +81,7 @@ bool lattice_files_absent() {
 // header's name proposed.
 int16_t load_from_header() {
   wkibo_rec kibo{};
-  if (wfc_recsize(WF_WKIBO) != static_cast<int32_t>(sizeof kibo) ||
-      wfc_read(WF_WKIBO, 0, 1, &kibo, sizeof kibo) < 0)
+  if (wfc_get(WF_WKIBO, 0, kibo) != WFC_GET_OK)
     return refuse("WKIBO: the project header cannot be read");
   const std::string name(kibo.name, strnlen(kibo.name, sizeof kibo.name));
   grid_lattice g;

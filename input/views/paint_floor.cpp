@@ -18,7 +18,7 @@ namespace {
 std::string floor_text(const char* prefix, int entry, bool with_mark) {
   std::string mark;
   slist_rec s;
-  if (with_mark && list_get(WF_SLIST, entry, s)) {
+  if (with_mark && wfc_get_entry(WF_SLIST, entry, s) == WFC_GET_OK) {
     if (s.span_dir == 0) mark = sj("◇");
     else if (s.span_dir == 1) mark = sj("→");
     else if (s.span_dir == 2) mark = sj("↑");

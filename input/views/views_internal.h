@@ -79,20 +79,6 @@ inline void edge_nodes(lattice_pt c, lattice_pt& s, lattice_pt& e) {
   }
 }
 
-// One record of a list file by its 1-based entry; false (out zero) for entry 0, an entry past
-// the file's records, a file whose record size is not the layout's or a failed read.
-template <class T>
-bool list_get(int file, int32_t entry, T& out) {
-  std::memset(&out, 0, sizeof out);
-  if (entry < 1 || entry > wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(sizeof(T)))
-    return false;
-  if (wfc_read(file, entry - 1, 1, &out, sizeof out) < 0) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return true;
-}
-
 // Rounding of the drawing: add 0.5 and truncate (half up for the non-negative sizes).
 inline int32_t half_up(double v) { return static_cast<int32_t>(v + 0.5); }
 // Half away from zero.

@@ -34,15 +34,6 @@ class Bind : public Menu {
     edit_bind();
     input_bind_all();
   }
-  void TearDown() override {
-    forms_reset();
-    tables_reset();
-    g_tables_hooks = tables_hooks{};
-    views_reset();
-    attr_reset();
-    place_reset();
-    Menu::TearDown();
-  }
   void load() {
     kobu_test::building b;
     b.above = 2;

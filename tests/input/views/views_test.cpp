@@ -36,17 +36,8 @@ class Views : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    views_reset();
     views_bind();
-  }
-  void TearDown() override {
-    win_reset();
-    app_reset();
-    views_reset();
-    Shell::TearDown();
   }
   // Project 1 from the building, loaded, the windows open, the plan fitted.
   void load(const building& b) {
