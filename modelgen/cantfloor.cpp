@@ -50,11 +50,9 @@ int cantilever_floor(const int16_t cell[3], int a) {
   char head[64];
   plat_snprintf(head, sizeof head, sj("片持ち用 CSSSSSSS----(%2d,%2d,%2d)\n"), x, y, z);
   comp_log(head);
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_EDGE || c->index < 0 || c->index >= g_model.rcnt.wseg_count || a < 0 ||
-      a > 1)
-    return -1;
-  const int16_t tip = static_cast<int16_t>(g_model.wseg[c->index].cant[a].value & 0xFFFF);
+  const wseg_rec* edge = model_edge(g_model, x, y, z);
+  if (!edge || a < 0 || a > 1) return -1;
+  const int16_t tip = static_cast<int16_t>(edge->cant[a].value & 0xFFFF);
   kj_mode_rec& md = ml_state().build[ML_MODULE_A].mode;
   md.live_slot = plan_live_slot(plan().floor_pass);
   const cant_yuka_hooks old = cant_yuka_set_hooks({on_piece, on_check, on_log});
@@ -70,6 +68,6 @@ void cantfloor_bind() {
   floordiv_steps s = floordiv_set_steps(floordiv_steps{});
   s.cant_node = cant_special_load;
   s.cant_floor = cantilever_floor;
-  s.special_load = plan_toku_load_dist;
+  s.special_load = plan_special_load_dist;
   floordiv_set_steps(s);
 }

@@ -97,7 +97,7 @@ void cant_block(int x, int y, int z, int b, const cant_beam_blk& k) {
       const elm_cell& c = t->link[7 * end + j];
       if (c.x == 0 && c.y == 0) continue;
       elm_rec* l = gen3::any_edge(c.x, c.y, z);
-      if (l) l->link_mask |= kLinkBit[j][d][c.x & 1];
+      if (l) l->link_mask |= kLinkBit[j][d][edge_along_x(c.x, c.y) ? 0 : 1];
     }
     a.IREC = ircg_write(x, y, z, b, tx, ty, 0, 0, 0);
     return;

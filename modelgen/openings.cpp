@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kCacheSlots = 16;
 constexpr int kMaxItems = 5;
-constexpr int kMaxStoreys = 22;  // storey offsets the walk keeps passed lengths for
 
 // Cache of opening list records: the edges of a building share few lists.
 struct klist_slot {
@@ -166,11 +165,11 @@ bool kset_clip(int x, int y, int z, int64_t pu, int64_t pv, int64_t L, int64_t H
 void kset_walk(int x0, int y0, int z0, const kset_item& it, kset_edge& edge) {
   const grid_lattice g = g_model.grid();
   const bool xdir = wd_runs_x(x0, y0);
-  int64_t passed_len[kMaxStoreys] = {};
+  int64_t passed_len[MAX_LEVELS] = {};  // by storey offset from z0
   const int last = xdir ? g.nx2 - 3 : g.ny2 - 3;
   for (int a = xdir ? x0 : y0; a <= last; a += 2) {
     int64_t passed_h = 0;
-    for (int z = z0; z < g.nz && z - z0 < kMaxStoreys; ++z) {
+    for (int z = z0; z < g.nz && z - z0 < MAX_LEVELS; ++z) {
       const int x = xdir ? a : x0, y = xdir ? y0 : a;
       const idseg_rec* c = plan_cell(x, y, z);
       if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;

@@ -142,12 +142,7 @@ int32_t plan_nx2() { return g_model.idseg ? g_model.rcnt.nx2 : 0; }
 int32_t plan_ny2() { return g_model.idseg ? g_model.rcnt.ny2 : 0; }
 int32_t plan_levels() { return g_model.idseg ? g_model.rcnt.nz : 0; }
 
-idseg_rec* plan_cell(int x, int y, int z) {
-  if (!g_model.idseg || x < 0 || y < 0 || z < 0 || x >= plan_nx2() || y >= plan_ny2() ||
-      z >= plan_levels())
-    return nullptr;
-  return &g_model.idseg[g_model.grid().cell(x, y, z)];
-}
+idseg_rec* plan_cell(int x, int y, int z) { return model_cell(g_model, x, y, z); }
 
 bool plan_hidden(int x, int y, int z) {
   const idseg_rec* c = plan_cell(x, y, z);

@@ -77,13 +77,12 @@ void copy_out(const elm_atm& a, sqar_item& it) {
 }
 
 pt3 node_at(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_NODE || c->index < 0 || c->index >= g_model.rcnt.pseg_count) {
+  const pseg_rec* p = model_node(g_model, x, y, z);
+  if (!p) {
     comp_logf("WL_SQAR node (%d,%d,%d) not found\n", x, y, z);
     return {};
   }
-  const pseg_rec& p = g_model.pseg[c->index];
-  return {p.x, p.y, p.z};
+  return {p->x, p->y, p->z};
 }
 
 // Toward zero; a value that is not a number or lies beyond the int32 range (a damaged member)
@@ -96,11 +95,9 @@ int32_t round_up(double v) { return trunc_i(std::floor(v + 0.5)); }
 int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn) {
   const idseg_rec* c = plan_cell(x, y, z);
   if (e.N == 0 || !c) return 0;
-  edge_naming nm;
-  edge_name(x, y, nm);
-  const bool xedge = nm.x_direction;
-  const int sx = xedge ? x - 1 : x, sy = xedge ? y : y - 1;
-  const int ex = xedge ? x + 1 : x, ey = xedge ? y : y + 1;
+  lattice_xy sn, en;
+  edge_nodes(x, y, sn, en);
+  const int sx = sn.x, sy = sn.y, ex = en.x, ey = en.y;
   pt3 ts = node_at(sx, sy, z), te = node_at(ex, ey, z), bs, be;
   if (c->flags & EDGE_WALL) {
     const int zl = z > 0 ? z - 1 : 0;
@@ -108,8 +105,8 @@ int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn)
     be = node_at(ex, ey, zl);
   } else if (c->flags & EDGE_BEAM) {
     glist_rec g{};
-    const int32_t entry =
-        c->index >= 0 && c->index < g_model.rcnt.wseg_count ? g_model.wseg[c->index].slot[WS_BEAM] : 0;
+    const wseg_rec* w = model_edge(g_model, x, y, z);
+    const int32_t entry = w ? w->slot[WS_BEAM] : 0;
     if (wfc_get_entry(WF_GLIST, entry, g) != WFC_GET_OK)
       comp_logf("WL_SQAR GLIST entry %d (%d,%d,%d)\n", static_cast<int>(entry), x, y, z);
     bs = ts;

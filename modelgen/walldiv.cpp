@@ -34,7 +34,7 @@ bool inside(int x, int y) {
 
 uint32_t merge_of(int x, int y, int z) {
   if (!inside(x, y)) return 0;
-  return wd_flags(x, y, z) & 0xF0000000u;
+  return wd_flags(x, y, z) & NODE_MERGED;
 }
 
 void slot_set(elm_rec& e, int end, int slot, int x, int y) {

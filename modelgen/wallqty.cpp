@@ -13,7 +13,7 @@ using gen3::edge;
 
 namespace {
 
-int line_dir(int x, int y) { return (y & 1) ? 0 : 1; }
+int line_dir(int x, int y) { return edge_along_x(x, y) ? 0 : 1; }
 
 bool is_wall(uint32_t p) { return (p & ATM_WALL_COLUMN) && !(p & ATM_FOUNDATION); }
 

@@ -14,27 +14,9 @@ uint32_t wd_flags(int x, int y, int z) {
   return c ? c->flags : 0;
 }
 
-const pseg_rec* wd_node(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.pseg || c->index < 0 || c->index >= g_model.rcnt.pseg_count) return nullptr;
-  return &g_model.pseg[c->index];
-}
-
-const wseg_rec* wd_wseg(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.wseg || c->kind != CELL_EDGE || c->index < 0 ||
-      c->index >= g_model.rcnt.wseg_count)
-    return nullptr;
-  return &g_model.wseg[c->index];
-}
-
-const sseg_rec* wd_sseg(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.sseg || c->kind != CELL_PANEL || c->index < 0 ||
-      c->index >= g_model.rcnt.sseg_count)
-    return nullptr;
-  return &g_model.sseg[c->index];
-}
+const pseg_rec* wd_node(int x, int y, int z) { return model_node(g_model, x, y, z); }
+const wseg_rec* wd_wseg(int x, int y, int z) { return model_edge(g_model, x, y, z); }
+const sseg_rec* wd_sseg(int x, int y, int z) { return model_panel(g_model, x, y, z); }
 
 int32_t wd_slot(int x, int y, int z, int slot) {
   const wseg_rec* w = wd_wseg(x, y, z);

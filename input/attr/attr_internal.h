@@ -23,7 +23,8 @@ inline bool hidden(const idseg_rec* c) { return c && (c->flags & CELL_HIDDEN); }
 inline lattice_pt L(int x, int y, int z) {
   return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
 }
-inline int cell_kind(int x, int y) { return (x & 1) && (y & 1) ? 1 : ((x ^ y) & 1) ? 2 : 4; }
+// The kind of cell (x, y) by the lattice rule: 1 node, 2 edge, 4 panel (the kind bytes).
+inline int cell_kind(int x, int y) { return grid_lattice::kind_at(x, y); }
 
 // Label point of an edge, projected: the midpoint of its end nodes (integer halves); for a
 // wall (mid = true) the height halfway between the first end node at z and at z - 1.

@@ -375,7 +375,7 @@ int dump_show(int32_t code, int z) {
     const intptr_t e = win_wait_event(&ev);
     bool close = false, rerun = false;
     if (e == WIN_EV_KEY) {
-      const bool along_y = (y & 1) == 0;
+      const bool along_y = !edge_along_x(x, y);
       int step = ev.key == WIN_KEY_LEFT ? -2 : ev.key == WIN_KEY_RIGHT ? 2 : 0;
       if (ev.key == WIN_KEY_ESC) close = true;
       else if (step) {

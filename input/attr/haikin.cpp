@@ -109,7 +109,7 @@ int haikin_assign() {
         if (!id || !w) continue;
         const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
                               static_cast<int16_t>(z)};
-        const int d = (y & 1) ? 0 : 1;
+        const int d = edge_along_x(x, y) ? 0 : 1;
         if (z > 0) {
           int32_t cls = 0;
           if (id->flags & EDGE_WALL) {

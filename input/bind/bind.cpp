@@ -110,8 +110,8 @@ void input_bind_all() {
   r.access_opening_draw = painter<access_opening_draw>;
   r.floor_label_draw = painter<floor_label_draw>;
   r.lower_floor_label_draw = painter<lower_floor_label_draw>;
-  r.cant_yuka_draw = painter<cant_yuka_draw>;
-  r.cant_yuka_low_draw = painter<cant_yuka_low_draw>;
+  r.cant_floor_draw = painter<cant_floor_draw>;
+  r.cant_floor_low_draw = painter<cant_floor_low_draw>;
   r.plate_range_draw = painter<plate_range_draw>;
   r.hardware_mark_draw = painter<hardware_mark_draw>;
   r.node_offset_show = node_offset_overlay;

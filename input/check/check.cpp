@@ -228,7 +228,7 @@ int check_record_add(int code, const check_cell* c, int severity, int entry, dou
       r.y = static_cast<int16_t>(y);
       plat_snprintf(place, sizeof place, sj("%s階,X方向%d,Y方向%d"), level.c_str(), x, y);
     } else if (kind == CELL_EDGE) {
-      const bool along_x = (c->y & 1) != 0;
+      const bool along_x = edge_along_x(c->x, c->y);
       std::string line = std::string(sj(along_x ? "X方向" : "Y方向")) +
                          (along_x ? axis_name(0, c->y, 0) : axis_name(c->x, 0, 0));
       line = line.substr(0, plat_cp932_cut(line.c_str(), line.size(), 10));

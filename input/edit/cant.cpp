@@ -32,7 +32,7 @@ bool inner(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
 // The node's cell and record, or nullptr for a cell that is no node or an index outside P_SEG.
 idseg_rec* node_cell(model_state& m, int32_t x, int32_t y, int32_t z, pseg_rec** p) {
   const grid_lattice g = m.grid();
-  if (!m.idseg || !(x & 1) || !(y & 1) || !inner(g, x, y, z)) return nullptr;
+  if (!m.idseg || grid_lattice::kind_at(x, y) != CELL_NODE || !inner(g, x, y, z)) return nullptr;
   idseg_rec& id = m.idseg[g.cell(x, y, z)];
   if (id.index < 0 || id.index >= m.rcnt.pseg_count || !m.pseg) return nullptr;
   *p = &m.pseg[id.index];

@@ -9,8 +9,8 @@
 namespace {
 
 bool node_cell(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
-  return (x & 1) && (y & 1) && x >= 1 && y >= 1 && x <= g.nx2 - 2 && y <= g.ny2 - 2 && z >= 0 &&
-         z < g.nz;
+  return grid_lattice::kind_at(x, y) == CELL_NODE && x >= 1 && y >= 1 && x <= g.nx2 - 2 &&
+         y <= g.ny2 - 2 && z >= 0 && z < g.nz;
 }
 
 pseg_rec* node_at(model_state& m, int32_t x, int32_t y, int32_t z) {

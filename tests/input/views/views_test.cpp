@@ -413,7 +413,7 @@ TEST_F(Views, CantileverFloorIsThreeLinesOrOneBetweenBeamTips) {
   auto drawn = [&](int x, int y) { return px(x, y) == (gr_pixel(c) & 0xFFFFFF); };
   fill(0);
   plain_plan(0.1, 50, 50);
-  cant_yuka_draw(1, e);
+  cant_floor_draw(1, e);
   EXPECT_TRUE(drawn(50, 95));    // start side
   EXPECT_TRUE(drawn(232, 95));   // end side
   EXPECT_TRUE(drawn(140, 141));  // outer line at y = 91 pixels
@@ -427,7 +427,7 @@ TEST_F(Views, CantileverFloorIsThreeLinesOrOneBetweenBeamTips) {
     cb.tip_dy = 910;
   }
   fill(0);
-  cant_yuka_draw(1, e);
+  cant_floor_draw(1, e);
   EXPECT_FALSE(drawn(50, 95));
   EXPECT_FALSE(drawn(232, 95));
   EXPECT_TRUE(drawn(140, 141));
@@ -530,7 +530,7 @@ TEST_F(Views, BadIndexesAndCountsDrawNothingOrThePlaceholder) {
     EXPECT_EQ(wall_draw(1, c), 0);
     EXPECT_EQ(opening_draw(1, c), 0);
     EXPECT_EQ(beam_draw(1, c), 0);
-    EXPECT_EQ(cant_yuka_draw(1, c), 0);
+    EXPECT_EQ(cant_floor_draw(1, c), 0);
     EXPECT_EQ(floor_label_draw(1, c), 0);
     EXPECT_EQ(small_beam_draw(1, c), 0);
     EXPECT_EQ(cant_beam_draw(1, c), 0);
