@@ -14,10 +14,7 @@ bool node_cell(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
 }
 
 pseg_rec* node_at(model_state& m, int32_t x, int32_t y, int32_t z) {
-  const grid_lattice g = m.grid();
-  if (!m.idseg || !node_cell(g, x, y, z)) return nullptr;
-  const int32_t i = m.idseg[g.cell(x, y, z)].index;
-  return i >= 0 && i < m.rcnt.pseg_count ? &m.pseg[i] : nullptr;
+  return m.idseg && node_cell(m.grid(), x, y, z) ? model_node(m, x, y, z) : nullptr;
 }
 
 // The first other node cell of the pick's level sharing its P_SEG record; (-1, -1, -1) when
