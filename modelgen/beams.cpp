@@ -60,7 +60,6 @@ int node_mark(int x, int y, int z) {
   return (t[2] == 4 && t[3] == 4 && t[0] != 4) ? 2 : 1;
 }
 
-int32_t g_run = 0;  // run number of the pass
 
 double top_angle(const elm_rec& e) {
   return line_angle(e.PT[3].u, e.PT[3].v, e.PT[2].u, e.PT[2].v);
@@ -88,7 +87,7 @@ struct run_state {
     g.L[0] = len;
     g.L[1] = static_cast<uint16_t>(d);
     g.L[2] = static_cast<uint16_t>(width);
-    if (wfc_writ(WF_GL_ELM, g_run, 1, &g) < 0) comp_logf("GL_ELM write error %d\n", g_run);
+    if (wfc_writ(WF_GL_ELM, plan().gl_elm_next, 1, &g) < 0) comp_logf("GL_ELM write error %d\n", plan().gl_elm_next);
   }
 
   void start(const elm_rec& e, int x, int y, int i) {
@@ -105,8 +104,8 @@ struct run_state {
     members.assign(1, {x, y, i});
     if (e.CGB != 0) {
       write_gl();
-      ELMI(x, y, z)->atm[0].GL_REC = g_run;
-      ++g_run;
+      ELMI(x, y, z)->atm[0].GL_REC = plan().gl_elm_next;
+      ++plan().gl_elm_next;
       n = 0;
       members.clear();
     }
@@ -133,7 +132,7 @@ struct run_state {
       elm_rec* e = ELMI(rm.x, rm.y, z);
       if (!e) continue;
       elm_atm& a = e->atm[rm.i];
-      a.GL_REC = g_run;
+      a.GL_REC = plan().gl_elm_next;
       a.STLST = stlst;
       if (!(a.P & (ATM_GIRDER | ATM_SMALL_BEAM)) && d < a.OT[1]) {
         a.P |= ATM_HANGING_WALL;
@@ -158,7 +157,7 @@ struct run_state {
       a.GL_MP = p;
       a.P |= cant;
     }
-    ++g_run;
+    ++plan().gl_elm_next;
     n = 0;
     members.clear();
   }
@@ -241,7 +240,7 @@ int beam_run_line(int x, int y, int z, int dir) {
 }
 
 int beam_run_pass() {
-  g_run = 0;
+  plan().gl_elm_next = 0;
   wfc_clear(WF_GL_ELM);
   const int nz = plan_levels();
   for (int y = 1; y <= plan_ny2() - 2; y += 2)

@@ -17,12 +17,11 @@ namespace {
 
 enum { WARN_TIP_LOAD = 20 };
 
-bool g_loaded;  // a piece of the running cantilever floor went to the solver
 
 // Every piece is drawn in SLC; a wall column, and a cantilever beam loaded itself, keep the
 // floor-list entry of the floor on their loaded side.
 void on_piece(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side, int16_t slist) {
-  g_loaded = true;
+  plan().cant_piece_loaded = true;
   if (n >= SLC2_MIN_POINTS && n <= SLC2_MAX_POINTS) slc_file_append(WF_SLC, column ? 0 : 1, static_cast<int16_t>(n), pts);
   if (!m || !(column || side == 2)) return;
   if (side != 1) m->slist_fwd = slist;
@@ -51,19 +50,17 @@ int cantilever_floor(const int16_t cell[3], int a) {
   char head[64];
   plat_snprintf(head, sizeof head, sj("片持ち用 CSSSSSSS----(%2d,%2d,%2d)\n"), x, y, z);
   comp_log(head);
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_EDGE || c->index < 0 || c->index >= g_model.rcnt.wseg_count || a < 0 ||
-      a > 1)
-    return -1;
-  const int16_t tip = static_cast<int16_t>(g_model.wseg[c->index].cant[a].value & 0xFFFF);
+  const wseg_rec* edge = model_edge(g_model, x, y, z);
+  if (!edge || a < 0 || a > 1) return -1;
+  const int16_t tip = static_cast<int16_t>(edge->cant[a].value & 0xFFFF);
   kj_mode_rec& md = ml_state().build[ML_MODULE_A].mode;
   md.live_slot = plan_live_slot(plan().floor_pass);
   const cant_yuka_hooks old = cant_yuka_set_hooks({on_piece, on_check, on_log});
-  g_loaded = false;
+  plan().cant_piece_loaded = false;
   const int r = cant_yuka_load(x, y, z, a, 0);
   cant_yuka_set_hooks(old);
   md.live_slot = 3;
-  if (tip != 0 && g_loaded) warn_set(WARN_TIP_LOAD, tip);
+  if (tip != 0 && plan().cant_piece_loaded) warn_set(WARN_TIP_LOAD, tip);
   return r < 0 ? -1 : 0;
 }
 
@@ -71,6 +68,6 @@ void cantfloor_bind() {
   floordiv_steps s = floordiv_set_steps(floordiv_steps{});
   s.cant_node = cant_special_load;
   s.cant_floor = cantilever_floor;
-  s.special_load = plan_toku_load_dist;
+  s.special_load = plan_special_load_dist;
   floordiv_set_steps(s);
 }

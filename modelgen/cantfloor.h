@@ -17,7 +17,7 @@ int16_t plan_live_slot(int pass);
 int cantilever_floor(const int16_t cell[3], int a);
 // Special load of W_SEG slot 3-6 of edge cell over the edge and the further edges of the
 // placement: 0, or -1 when a member's whole-beam span cannot be found (error 3002).
-int plan_toku_load_dist(const int16_t cell[3], int slot);
+int plan_special_load_dist(const int16_t cell[3], int slot);
 // Special load of cantilever beam d (0, 1) of node cell: 0, or -1 when no member stands for
 // the beam (a run-log line, nothing added).
 int cant_special_load(const int16_t cell[3], int d);

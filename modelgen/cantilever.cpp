@@ -11,9 +11,6 @@
 
 namespace {
 
-// Records written to IRCG in this run of the pass.
-int32_t g_ircg = 0;
-
 // Link-mask bit a new cantilever element sets in the element linked at slot j, by direction d;
 // [0] when the linked cell's x is even, [1] when it is odd.
 constexpr uint16_t kLinkBit[7][4][2] = {
@@ -39,8 +36,8 @@ int16_t ircg_write(int x, int y, int z, int b, int tx, int ty, int en, int ecn, 
   r.EN = static_cast<int16_t>(en);
   r.ECN = static_cast<int16_t>(ecn);
   r.F = static_cast<int16_t>(f);
-  if (wfc_writ(WF_IRCG, g_ircg, 1, &r) < 0) comp_logf("IRCG write error %d\n", g_ircg);
-  return static_cast<int16_t>(g_ircg++);
+  if (wfc_writ(WF_IRCG, plan().ircg_next, 1, &r) < 0) comp_logf("IRCG write error %d\n", plan().ircg_next);
+  return static_cast<int16_t>(plan().ircg_next++);
 }
 
 void cant_block(int x, int y, int z, int b, const cant_beam_blk& k) {
@@ -64,7 +61,7 @@ void cant_block(int x, int y, int z, int b, const cant_beam_blk& k) {
   const int tx = x + dx, ty = y + dy;
   elm_rec* t = gen3::any_edge(tx, ty, z);
   glist_rec g{};
-  if (!t || !wd_list(WF_GLIST, k.glist, g)) {
+  if (!t || wfc_get_entry(WF_GLIST, k.glist, g) != WFC_GET_OK) {
     comp_logf("cantilever beam of node (%d,%d,%d) block %d: no element or beam list entry\n",
               x, y, z, b);
     return;
@@ -100,7 +97,7 @@ void cant_block(int x, int y, int z, int b, const cant_beam_blk& k) {
       const elm_cell& c = t->link[7 * end + j];
       if (c.x == 0 && c.y == 0) continue;
       elm_rec* l = gen3::any_edge(c.x, c.y, z);
-      if (l) l->link_mask |= kLinkBit[j][d][c.x & 1];
+      if (l) l->link_mask |= kLinkBit[j][d][edge_along_x(c.x, c.y) ? 0 : 1];
     }
     a.IREC = ircg_write(x, y, z, b, tx, ty, 0, 0, 0);
     return;
@@ -143,7 +140,7 @@ int cant_beam_set(int x, int y, int z) {
   // The walk starts at the first node of level 0: the records are numbered afresh and the
   // file of an earlier run is emptied so that no stale record stays behind the new ones.
   if (x == 1 && y == 1 && z == 0) {
-    g_ircg = 0;
+    plan().ircg_next = 0;
     wfc_clear(WF_IRCG);
   }
   if (!(wd_flags(x, y, z) & NODE_CANT_BEAM)) return 0;

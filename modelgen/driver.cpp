@@ -48,7 +48,7 @@ void storey_marks_step() {
   };
   auto two_by_four = [&](int z) {
     wkai_rec k{};
-    if (wfc_read(WF_WKAI, nz - z, 1, &k, sizeof k) < 0) k = wkai_rec{};
+    wfc_get(WF_WKAI, nz - z, k);
     return k.kind == 0;
   };
   for (int y = 1; y <= ny2 - 2; y += 2)

@@ -75,7 +75,7 @@ int end_pier_soften(int x, int y, int z, int f, int k) {
     a.P = ATM_GIRDER | ATM_WAIST_WALL | ATM_HANGING_WALL;
     for (int i = 0; i < 3; ++i) a.OT[i] = a.ST[i];
     glist_rec g{};
-    wd_list(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
+    wfc_get_entry(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
     w -= g.depth;
   } else {
     a.P = ATM_WALL_BEAM | ATM_WAIST_WALL | ATM_HANGING_WALL;

@@ -27,7 +27,7 @@ struct neighbour {
 };
 
 bool margin(int x, int y) {
-  if (y & 1) return x == 0 || x == plan_nx2() - 1;
+  if (edge_along_x(x, y)) return x == 0 || x == plan_nx2() - 1;
   return y == 0 || y == plan_ny2() - 1;
 }
 
@@ -80,11 +80,11 @@ double elm_plan_angle(int x, int y, int z) {
   const elm_rec* e = gen3::any_edge(x, y, z);
   if (!e) return 0;
   if (margin(x, y)) return e->R / 100.0;
-  const bool xd = (y & 1) != 0;
-  const pseg_rec* s = wd_node(xd ? x - 1 : x, xd ? y : y - 1, z);
-  const pseg_rec* t = wd_node(xd ? x + 1 : x, xd ? y : y + 1, z);
+  const edge_node_recs n = model_edge_nodes(g_model, x, y, z);
+  const pseg_rec* s = n.start;
+  const pseg_rec* t = n.end;
   if (!s || !t) return 0;
-  return std::atan2(double(t->y) - s->y, double(t->x) - s->x) * 57.29577951308232;
+  return std::atan2(double(t->y) - s->y, double(t->x) - s->x) * (180.0 / KOBU_PI);
 }
 
 int gl_end_zone(int x, int y, int z, int m, int n) {
@@ -133,7 +133,7 @@ int gl_end_zones() {
   }
   for (gl_elm_rec& g : gl) g.MD_L[0] = g.MD_L[1] = 0;
   jis_k_rec j{};
-  if (wfc_read(WF_JIS_K, 0, 1, &j, sizeof j) < 0) return 0;
+  if (wfc_get(WF_JIS_K, 0, j) != WFC_GET_OK) return 0;
   if (j.end_zone != 0 && j.end_zone_div != 0) {
     g_gl = &gl;
     for (int z = 0; z < plan_levels(); ++z)

@@ -23,7 +23,7 @@ floordiv_steps g_steps{};
 enum { STEP_CANT_NODE, STEP_CANT_FLOOR, STEP_SPECIAL, STEP_SPLIT, STEP_COUNT };
 bool g_unbound_logged[STEP_COUNT];
 const char* const kStepNames[STEP_COUNT] = {"cant_special_load", "cantilever_floor",
-                                            "plan_toku_load_dist", "floor_split"};
+                                            "plan_special_load_dist", "floor_split"};
 
 // The arrays of the running pass: tried once per pass; ready when they could be had.
 struct pass_arrays {
@@ -160,7 +160,6 @@ int WJ_MAIN(int pass) {
   memload_state& st = ml_state();
   pass_arrays arr;
   const int nx2 = plan_nx2(), ny2 = plan_ny2();
-  const rcnt_rec& rc = g_model.rcnt;
   for (int z = plan_levels() - 1; z >= 0; --z) {
     char line[32];
     plat_snprintf(line, sizeof line, "Z-->[%d]\n", z);
@@ -172,8 +171,9 @@ int WJ_MAIN(int pass) {
                                  static_cast<int16_t>(z)};
         if (!c) continue;
         if (c->kind == CELL_NODE) {
-          if ((c->flags & 0xF0000000u) || c->index < 0 || c->index >= rc.pseg_count) continue;
-          const pseg_rec& p = g_model.pseg[c->index];
+          const pseg_rec* node = model_node(g_model, x, y, z);
+          if ((c->flags & NODE_MERGED) || !node) continue;
+          const pseg_rec& p = *node;
           if ((c->flags & NODE_CANT_LOAD1) && p.cant[0].glist != 0) {
             comp_logf(".......CT1(%d,%d,%d)..[0]\n", x, y, z);
             if (arrays(arr)) step(STEP_CANT_NODE, g_steps.cant_node, cell, 0);
@@ -183,8 +183,9 @@ int WJ_MAIN(int pass) {
             if (arrays(arr)) step(STEP_CANT_NODE, g_steps.cant_node, cell, 1);
           }
         } else if (c->kind == CELL_EDGE) {
-          if ((c->flags & CELL_HIDDEN) || c->index < 0 || c->index >= rc.wseg_count) continue;
-          const wseg_rec& w = g_model.wseg[c->index];
+          const wseg_rec* edge = model_edge(g_model, x, y, z);
+          if ((c->flags & CELL_HIDDEN) || !edge) continue;
+          const wseg_rec& w = *edge;
           if (c->flags & EDGE_CANT_FLOOR)
             for (int s = 0; s < 2; ++s) {
               if (w.cant[s].slist == 0) continue;
@@ -204,11 +205,12 @@ int WJ_MAIN(int pass) {
           }
         } else if (c->kind == CELL_PANEL) {
           if (!(c->flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS))) continue;
-          if (c->index < 0 || c->index >= rc.sseg_count) continue;
+          const sseg_rec* panel = model_panel(g_model, x, y, z);
+          if (!panel) continue;
           comp_logf(".......S(%d,%d,%d)\n", x, y, z);
           if (!arrays(arr)) continue;
           load_area_reset();
-          st.tip_tol = floordiv_tolerance(g_model.sseg[c->index].slot[15]);
+          st.tip_tol = floordiv_tolerance(panel->slot[15]);
           step(STEP_SPLIT, g_steps.floor_split, cell);
         }
       }
@@ -231,7 +233,7 @@ int chkrsl_put(int16_t code, const int16_t* cell, uint8_t severity, int16_t coun
   int32_t pos = wfc_recsize(WF_CHKRSL) == static_cast<int32_t>(sizeof r) ? wfc_rcnt(WF_CHKRSL) : 0;
   if (pos == 1) {
     chkrsl_rec first;
-    if (wfc_read(WF_CHKRSL, 0, 1, &first, sizeof first) >= 0 && first.code == 0) pos = 0;
+    if (wfc_get(WF_CHKRSL, 0, first) == WFC_GET_OK && first.code == 0) pos = 0;
   }
   if (wfc_writ(WF_CHKRSL, pos, 1, &r) < 0) comp_log("CHKRSL write error\n");
   return severity == 2 ? 1 : 0;

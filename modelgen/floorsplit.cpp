@@ -206,10 +206,11 @@ int WL_FSSB(const int16_t cell[3]) {
 int floor_split(const int16_t cell[3]) {
   const int x = cell[0], y = cell[1], z = cell[2];
   const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_PANEL || c->index < 0 || c->index >= g_model.rcnt.sseg_count) return -1;
+  const sseg_rec* panel = model_panel(g_model, x, y, z);
+  if (!c || !panel) return -1;
   skn& r0 = load_area().region[0];
   std::memcpy(r0.c, cell, sizeof r0.c);
-  r0.lst = g_model.sseg[c->index].slist[0];
+  r0.lst = panel->slist[0];
   const int res = region_outline(x, y, z);
   if (res == -1) {
     comp_log(sj("床分割エラー！部材の無い辺がある\n"));

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/model/model.h"
 #include "common/recfile/records/elm.h"
@@ -102,10 +103,28 @@ struct plan_state {
   // Random source of run_stamp (std::rand by default; tests bind their own).
   int (*rand_fn)() = nullptr;
   void (*srand_fn)(unsigned) = nullptr;
+  // Running record numbers of the passes that append to a file (each pass starts them at 0).
+  int32_t gl_elm_next = 0;      // GL_ELM, beam elements
+  int32_t ircg_next = 0;        // IRCG, cantilever beams
+  int32_t wk_elm_next = 0;      // WK_ELM, wall quantities
+  int32_t wk_ttl_next = 0;      // WK_TTL, wall quantity totals
+  int32_t hftbl_next = 0;       // HFTBL, opening groups
+  bool cant_piece_loaded = false;  // a piece of the running cantilever floor went to the solver
+  // The KW_MJS keys (x, y, z of each record) mirrored for project mjs_project (-1: none).
+  struct mjs_key {
+    int16_t x, y, z;
+  };
+  std::vector<mjs_key> mjs_keys;
+  int16_t mjs_project = -1;
 };
 plan_state& plan();
 // Frees the element table and the model arrays and forgets the run state (tests, run end).
 void plan_reset();
+// The model generation's whole run state as at program start, in one step: the model and the
+// plan state (plan_reset), the passes bound to the plan (plan_passes_reset; bind them again
+// with plan_bind_own), the foundation-beam table, and the run's progress area and warnings
+// record. Tests call it before and after each case.
+void modelgen_reset();
 
 // ---- The model: load, save, element accessor -------------------------------------------
 // Loads the model of the current project, numbers the wall edges, allocates the element table

@@ -72,7 +72,7 @@ int floor_wall_elem(int x, int y, int z) {
         (ATM_WALL_COLUMN | ATM_BEAM_ON_COLUMN))
       continue;
     glist_rec g{};
-    wd_list(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
+    wfc_get_entry(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
     a.P &= ~(ATM_WALL_COLUMN | ATM_BEAM_ON_COLUMN);
     a.P |= small_beam_kind(g.kind) ? ATM_SMALL_BEAM : ATM_GIRDER;
     for (int k = 0; k < 3; ++k) {
@@ -150,7 +150,7 @@ int rc_wall_split_member(int x, int y, int z, int n, const rc_segment* seg) {
       if (beam_edge) {
         a.P = ATM_GIRDER;
         glist_rec gl{};
-        wd_list(WF_GLIST, src.STLST, gl);
+        wfc_get_entry(WF_GLIST, src.STLST, gl);
         a.OT[1] = src.ST[1];
         a.STLST = plumb_depth(gl.depth, th);
         a.OT[2] = gl.width;
@@ -259,15 +259,14 @@ int rc_wall_split_elem(int x, int y, int z) {
 
 int rc_wall_split_pass() {
   jis_k_rec j{};
-  if (wfc_rcnt(WF_JIS_K) <= 0 || wfc_read(WF_JIS_K, 0, 1, &j, sizeof j) < 0 ||
-      j.storey_mode != 2)
+  if (wfc_get(WF_JIS_K, 0, j) != WFC_GET_OK || j.storey_mode != 2)
     return 0;
   const int nz = plan_levels();
   inner_edges([nz](int x, int y) {
     int f = 0;
     for (int z = 2; z < nz; ++z) {
       wkai_rec k{};
-      if (wfc_read(WF_WKAI, nz - z, 1, &k, sizeof k) < 0 || k.kind == 0) return;
+      if (wfc_get(WF_WKAI, nz - z, k) != WFC_GET_OK || k.kind == 0) return;
       if (f == 0) f = found_beam_below(x, y, z);
       if (f == 1) rc_wall_split_elem(x, y, z);
     }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kCacheSlots = 16;
 constexpr int kMaxItems = 5;
-constexpr int kMaxStoreys = 22;  // storey offsets the walk keeps passed lengths for
 
 // Cache of opening list records: the edges of a building share few lists.
 struct klist_slot {
@@ -31,7 +30,6 @@ struct klist_slot {
   int16_t use = 0;
 };
 klist_slot g_klist[kCacheSlots];
-int32_t g_hftbl_next = 0;  // running HFTBL record number of the stage
 
 // The item being divided and what every entry made from it carries.
 struct kset_item {
@@ -58,7 +56,7 @@ bool klist_cache_get(int32_t entry, klist2x4_rec& out) {
       if (s.use < INT16_MAX) ++s.use;
       return true;
     }
-  if (!wd_list(WF_KLIST2X4, entry, out)) return false;
+  if (wfc_get_entry(WF_KLIST2X4, entry, out) != WFC_GET_OK) return false;
   klist_slot* slot = nullptr;
   for (klist_slot& s : g_klist)
     if (s.entry == 0) {
@@ -130,7 +128,7 @@ bool kset_piece(int x, int y, int z, int clip_case, int64_t u0, int64_t v0, int6
       o.hftbl = -1;
       o.hftbl_index = -1;
     } else {
-      o.hftbl = g_hftbl_next + it.group_index;
+      o.hftbl = plan().hftbl_next + it.group_index;
       o.hftbl_index = static_cast<int8_t>(g.n);
       comp_logf("eee%d....(%ld)_(%d)[%d,%d,%d]\n", clip_case, static_cast<long>(o.hftbl), g.n, x,
                 y, z);
@@ -167,11 +165,11 @@ bool kset_clip(int x, int y, int z, int64_t pu, int64_t pv, int64_t L, int64_t H
 void kset_walk(int x0, int y0, int z0, const kset_item& it, kset_edge& edge) {
   const grid_lattice g = g_model.grid();
   const bool xdir = wd_runs_x(x0, y0);
-  int64_t passed_len[kMaxStoreys] = {};
+  int64_t passed_len[MAX_LEVELS] = {};  // by storey offset from z0
   const int last = xdir ? g.nx2 - 3 : g.ny2 - 3;
   for (int a = xdir ? x0 : y0; a <= last; a += 2) {
     int64_t passed_h = 0;
-    for (int z = z0; z < g.nz && z - z0 < kMaxStoreys; ++z) {
+    for (int z = z0; z < g.nz && z - z0 < MAX_LEVELS; ++z) {
       const int x = xdir ? a : x0, y = xdir ? y0 : a;
       const idseg_rec* c = plan_cell(x, y, z);
       if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
@@ -237,16 +235,16 @@ void kset_wall(int x, int y, int z) {
     kset_walk(x, y, z, it, edge);
   }
   if (!grouped) return;
-  comp_logf("eeeee REC(%ld)\n", static_cast<long>(g_hftbl_next));
+  comp_logf("eeeee REC(%ld)\n", static_cast<long>(plan().hftbl_next));
   for (int i = 0; i < edge.groups; ++i) {
     const hftbl_rec& r = edge.rec[i];
     comp_logf("eeeee n(%d)\n", r.n);
     for (int k = 0; k < r.n; ++k)
       comp_logf("eeeee (%d,%d,%d)_(%d)\n", r.cell[k][0], r.cell[k][1], r.cell[k][2], r.entry[k]);
   }
-  if (wfc_writ(WF_HFTBL, g_hftbl_next, edge.groups, edge.rec) < 0)
+  if (wfc_writ(WF_HFTBL, plan().hftbl_next, edge.groups, edge.rec) < 0)
     comp_log("HFTBL write error\n");
-  g_hftbl_next += edge.groups;
+  plan().hftbl_next += edge.groups;
 }
 
 }  // namespace
@@ -271,7 +269,7 @@ int WJ_KSET() {
   comp_log("!!!WJ_KSET\n");
   wfc_clear(WF_HFTBL);
   for (klist_slot& s : g_klist) s = klist_slot{};
-  g_hftbl_next = 0;
+  plan().hftbl_next = 0;
   const grid_lattice g = g_model.grid();
   for (int z = 1; z < g.nz; ++z)
     for (int y = 1; y <= g.ny2 - 2; ++y)
@@ -291,7 +289,7 @@ namespace {
 // Beam kind bits of the beam list type of edge (x, y, z).
 uint32_t incl_beam_kind(int x, int y, int z) {
   glist_rec gl;
-  if (!wd_list(WF_GLIST, wd_slot(x, y, z, WS_BEAM), gl)) return 0;
+  if (wfc_get_entry(WF_GLIST, wd_slot(x, y, z, WS_BEAM), gl) != WFC_GET_OK) return 0;
   if (gl.kind == 1 || gl.kind == 2 || gl.kind == 4) return ATM_GIRDER;
   if (gl.kind == 3 || gl.kind == 5) return ATM_SMALL_BEAM;
   return 0;
@@ -348,9 +346,7 @@ int incl_open_apply() {
   const int32_t count = wfc_rcnt(WF_HFTBL);
   for (int32_t r = 0; r < count; ++r) {
     hftbl_rec h;
-    if (wfc_recsize(WF_HFTBL) != static_cast<int32_t>(sizeof h) ||
-        wfc_read(WF_HFTBL, r, 1, &h, sizeof h) < 0)
-      break;
+    if (wfc_get(WF_HFTBL, r, h) != WFC_GET_OK) break;
     comp_logf("(%d)n[%d]\n", r, h.n);
     if (h.n > HFTBL_PANELS) {
       err_regist(1003, -1, -1, -1);

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "engine/control/progress.h"
+#include "engine/control/warn.h"
+#include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 
 namespace {
@@ -86,6 +89,14 @@ void plan_reset() {
   g_plan = plan_state{};
 }
 
+void modelgen_reset() {
+  sqar_table(0);
+  plan_reset();
+  plan_passes_reset();
+  warn_reset();
+  progress_reset();
+}
+
 plan_pass_fn plan_pass_bind(plan_pass id, plan_pass_fn fn) {
   if (!valid(id) || kRows[id].kind != ONCE) return nullptr;
   plan_pass_fn old = g_once[id];
@@ -131,12 +142,7 @@ int32_t plan_nx2() { return g_model.idseg ? g_model.rcnt.nx2 : 0; }
 int32_t plan_ny2() { return g_model.idseg ? g_model.rcnt.ny2 : 0; }
 int32_t plan_levels() { return g_model.idseg ? g_model.rcnt.nz : 0; }
 
-idseg_rec* plan_cell(int x, int y, int z) {
-  if (!g_model.idseg || x < 0 || y < 0 || z < 0 || x >= plan_nx2() || y >= plan_ny2() ||
-      z >= plan_levels())
-    return nullptr;
-  return &g_model.idseg[g_model.grid().cell(x, y, z)];
-}
+idseg_rec* plan_cell(int x, int y, int z) { return model_cell(g_model, x, y, z); }
 
 bool plan_hidden(int x, int y, int z) {
   const idseg_rec* c = plan_cell(x, y, z);

@@ -14,9 +14,9 @@ namespace {
 const idseg_rec* cell_at(int x, int y, int z) { return model_cell(g_model, x, y, z); }
 
 bool node_at(int x, int y, int z, double out[3]) {
-  const idseg_rec* c = cell_at(x, y, z);
-  if (!c || !g_model.pseg || c->index < 0 || c->index >= g_model.rcnt.pseg_count) return false;
-  const pseg_rec& p = g_model.pseg[c->index];
+  const pseg_rec* node = model_node(g_model, x, y, z);
+  if (!node) return false;
+  const pseg_rec& p = *node;
   out[0] = p.x;
   out[1] = p.y;
   out[2] = p.z;

@@ -106,17 +106,17 @@ double conc_gamma(int file, int z) {
   int16_t code = 0;
   if (file == WF_SO_GS) {
     so_gs_rec r;
-    if (wfc_recsize(file) != int32_t(sizeof r) || wfc_read(file, row, 1, &r, sizeof r) < 0)
+    if (wfc_get(file, row, r) != WFC_GET_OK)
       return 0;
     code = r.beam_conc;
   } else {
     ki_wl_rec r;
-    if (wfc_recsize(file) != int32_t(sizeof r) || wfc_read(file, row, 1, &r, sizeof r) < 0)
+    if (wfc_get(file, row, r) != WFC_GET_OK)
       return 0;
     code = r.wall_conc;
   }
   mconc_rec m;
-  if (!wd_list(WF_MCONC, code, m) || !std::isfinite(m.gamma)) return 0;
+  if (wfc_get_entry(WF_MCONC, code, m) != WFC_GET_OK || !std::isfinite(m.gamma)) return 0;
   return m.gamma;
 }
 
@@ -128,30 +128,27 @@ int append(int file, const void* rec) {
 // The region cells of the KW_MJS records, mirroring the file so that a wall finds its
 // region's record without reading the file through. Reloaded whenever the file's count or
 // the project differs from what it mirrors.
-struct mjs_key {
-  int16_t x, y, z;
-};
-std::vector<mjs_key> g_mjs;
-int16_t g_mjs_project = -1;
 
 void mjs_mirror() {
+  plan_state& p = plan();
   const int32_t n = wfc_rcnt(WF_KW_MJS);
-  if (g_mjs_project == wfc_env.project && static_cast<int32_t>(g_mjs.size()) == n) return;
-  g_mjs.clear();
-  g_mjs_project = wfc_env.project;
+  if (p.mjs_project == wfc_env.project && static_cast<int32_t>(p.mjs_keys.size()) == n) return;
+  p.mjs_keys.clear();
+  p.mjs_project = wfc_env.project;
   for (int32_t i = 0; i < n; ++i) {
     kw_mjs_rec m{};
-    if (wfc_read(WF_KW_MJS, i, 1, &m, sizeof m) < 0) m = kw_mjs_rec{};
-    g_mjs.push_back({m.x, m.y, m.z});
+    wfc_get(WF_KW_MJS, i, m);
+    p.mjs_keys.push_back({m.x, m.y, m.z});
   }
 }
 
 void mjs_add(const region& r, int zb, double w) {
   mjs_mirror();
-  for (size_t i = 0; i < g_mjs.size(); ++i) {
-    if (g_mjs[i].x != r.x0 || g_mjs[i].y != r.y0 || g_mjs[i].z != zb) continue;
+  const std::vector<plan_state::mjs_key>& keys = plan().mjs_keys;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].x != r.x0 || keys[i].y != r.y0 || keys[i].z != zb) continue;
     kw_mjs_rec m;
-    if (wfc_read(WF_KW_MJS, static_cast<int32_t>(i), 1, &m, sizeof m) < 0) return;
+    if (wfc_get(WF_KW_MJS, static_cast<int32_t>(i), m) != WFC_GET_OK) return;
     mjs_weight_set(m, static_cast<float>(mjs_weight(m) + w));
     mjs_slist_set(m, r.slist);
     wfc_writ(WF_KW_MJS, static_cast<int32_t>(i), 1, &m);
@@ -163,7 +160,7 @@ void mjs_add(const region& r, int zb, double w) {
   m.z = static_cast<int16_t>(zb);
   mjs_slist_set(m, r.slist);
   mjs_weight_set(m, static_cast<float>(w));
-  if (append(WF_KW_MJS, &m) == 0) g_mjs.push_back({m.x, m.y, m.z});
+  if (append(WF_KW_MJS, &m) == 0) plan().mjs_keys.push_back({m.x, m.y, m.z});
 }
 
 // KW_SJW record of the member at (x, y) of level zu carried by region r of level zf.
@@ -178,7 +175,7 @@ void sjw_region(int x, int y, int zu, int zf, int zm, const region& r) {
   s.zf = static_cast<int16_t>(zf);
   s.slist = r.slist;
   slist_rec sl;
-  wd_list(WF_SLIST, r.slist, sl);
+  wfc_get_entry(WF_SLIST, r.slist, sl);
   s.kind = sl.span_dir;
   int32_t a[2], b[2];
   if (!edge_ends(x, y, zm, a, b)) return;
@@ -252,13 +249,13 @@ void partition_wall(int x, int y, int z, int32_t wall_entry) {
   for (int i = 0; i < wd_openings(*e); ++i) {
     const elm_opn& o = e->opn[i];
     klist2x4_rec kl;
-    wd_list(WF_KLIST2X4, o.klist, kl);
+    wfc_get_entry(WF_KLIST2X4, o.klist, kl);
     W += (o.ep[1].u - o.ep[0].u) / 1000.0 * ((o.ep[3].v - o.ep[0].v) / 1000.0) * kl.weight / 1000.0;
   }
   if (wd_flags(x, y, z) & EDGE_BEAM) {
     const int32_t entry = wd_slot(x, y, z, WS_BEAM);
     glist_rec g;
-    wd_list(WF_GLIST, entry, g);
+    wfc_get_entry(WF_GLIST, entry, g);
     e->N = 1;
     elm_atm& m = e->atm[0];
     m.P |= beam_bits(g.kind);
@@ -299,12 +296,12 @@ void mj_check_bind(mj_check_fn fn) { g_check = fn; }
 
 double wall_finish_weight(int i) {
   wlist_rec w;
-  if (!wd_list(WF_WLIST, i + 1, w)) return 0;
+  if (wfc_get_entry(WF_WLIST, i + 1, w) != WFC_GET_OK) return 0;
   double f = double(w.layers) * w.layer_weight / 1000.0;
   const int n = w.finish_count < 0 ? 0 : w.finish_count > kMaxLayers ? kMaxLayers : w.finish_count;
   for (int k = 0; k < n; ++k) {
     mslbdl_rec m;
-    if (!wd_list(WF_MSLBDL, w.finish[k], m)) continue;
+    if (wfc_get_entry(WF_MSLBDL, w.finish[k], m) != WFC_GET_OK) continue;
     f += m.per_area ? m.value * 0.001 : m.value * 0.001 * w.finish_qty[k] * 0.001;
   }
   return f;
@@ -312,7 +309,7 @@ double wall_finish_weight(int i) {
 
 double beam_finish_weight(int i, const double dims[3]) {
   glist_rec g;
-  if (!wd_list(WF_GLIST, i + 1, g)) return 0;
+  if (wfc_get_entry(WF_GLIST, i + 1, g) != WFC_GET_OK) return 0;
   const double L = dims[0], D = dims[1], B = dims[2];
   const double w = g.finish_load / 1000.0, t = g.slab_thick / 1000.0;
   const double F = glist_finish_girth(g.finish_shape, D, B, t);
@@ -338,7 +335,7 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
       const double dims[3] = {a, b, c};
       const double fb = beam_finish_weight(m.STLST - 1, dims);
       glist_rec g;
-      wd_list(WF_GLIST, m.STLST, g);
+      wfc_get_entry(WF_GLIST, m.STLST, g);
       hb = g.depth / 1000.0;
       extra = (c * gb + fb) * a * b;
     }
@@ -349,7 +346,7 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
       const double dims[3] = {L, H, t};
       f = beam_finish_weight(m.LST - 1, dims);
       glist_rec gl;
-      wd_list(WF_GLIST, m.LST, gl);
+      wfc_get_entry(WF_GLIST, m.LST, gl);
       s = gl.slab_thick / 1000.0;
     } else {
       g = gw;
@@ -362,7 +359,7 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
         const elm_opn& o = e->opn[i];
         if (o.ep[0].u != m.MP) continue;
         klist2x4_rec kl;
-        if (!wd_list(WF_KLIST2X4, o.klist, kl) || o.klist_item < 1 || o.klist_item > 5) continue;
+        if (wfc_get_entry(WF_KLIST2X4, o.klist, kl) != WFC_GET_OK || o.klist_item < 1 || o.klist_item > 5) continue;
         const klist_opening& it = kl.opening[o.klist_item - 1];
         weight -= it.width / 1000.0 * (it.height / 1000.0) * f;
       }
@@ -405,14 +402,14 @@ int wj_jijyu_set(int x, int y, int z) {
   if (f & EDGE_WALL) {
     const int32_t entry = wd_slot(x, y, z, WS_WALL);
     wlist_rec w;
-    wd_list(WF_WLIST, entry, w);
+    wfc_get_entry(WF_WLIST, entry, w);
     if (w.kind == 3) {
       partition_wall(x, y, z, entry);
     } else if (w.kind == 2) {
       const uint32_t below = wd_flags(x, y, z - 1);
       if (below & EDGE_BEAM) {
         glist_rec g;
-        wd_list(WF_GLIST, wd_slot(x, y, z - 1, WS_BEAM), g);
+        wfc_get_entry(WF_GLIST, wd_slot(x, y, z - 1, WS_BEAM), g);
         if (g.kind != 3 && g.kind != 5) return 0;
         static kw_sjw_rec s;
         s = kw_sjw_rec{};
@@ -432,7 +429,7 @@ int wj_jijyu_set(int x, int y, int z) {
       }
       if (below & EDGE_WALL) {
         wlist_rec wb;
-        wd_list(WF_WLIST, wd_slot(x, y, z - 1, WS_WALL), wb);
+        wfc_get_entry(WF_WLIST, wd_slot(x, y, z - 1, WS_WALL), wb);
         if (wb.kind != 3) return 0;
       }
       region r;
@@ -441,7 +438,7 @@ int wj_jijyu_set(int x, int y, int z) {
   }
   if (f & EDGE_BEAM) {
     glist_rec g;
-    wd_list(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
+    wfc_get_entry(WF_GLIST, wd_slot(x, y, z, WS_BEAM), g);
     region r;
     if (g.kind == 6 && region_inside(x, y, z, r)) sjw_region(x, y, z + 1, z, z, r);
   }

@@ -293,11 +293,11 @@ int WJ_ELKE(int x, int y, int z) {
   c.beam_lst = static_cast<int16_t>(wd_slot(x, y, z, WS_BEAM));
   if (wall) {
     wlist_rec w;
-    if (wd_list(WF_WLIST, c.wall_lst, w)) c.tw = wd_mm(w.conc_thick);
+    if (wfc_get_entry(WF_WLIST, c.wall_lst, w) == WFC_GET_OK) c.tw = wd_mm(w.conc_thick);
   }
   if (beam) {
     glist_rec g;
-    if (wd_list(WF_GLIST, c.beam_lst, g)) {
+    if (wfc_get_entry(WF_GLIST, c.beam_lst, g) == WFC_GET_OK) {
       c.kind = g.kind;
       c.B = g.width;
       c.D = g.depth;

@@ -6,7 +6,7 @@
 #include "modelgen/cantfloor.h"
 #include "platform/plat_text.h"
 
-int plan_toku_load_dist(const int16_t cell[3], int slot) {
+int plan_special_load_dist(const int16_t cell[3], int slot) {
   comp_logf("TOKUSYU-----(%d,%d,%d___%d)\n", cell[0], cell[1], cell[2], slot);
   return toku_load_dist(cell[0], cell[1], cell[2], slot, 0, nullptr, 0, 0, ML_MODULE_B);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kWkSunpo = 114;
 // Item byte 75: the flag word tested against this value as the placement file has it.
 constexpr uint32_t kMark75 = 2000000;
 
@@ -78,20 +77,12 @@ void copy_out(const elm_atm& a, sqar_item& it) {
 }
 
 pt3 node_at(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || c->kind != CELL_NODE || c->index < 0 || c->index >= g_model.rcnt.pseg_count) {
+  const pseg_rec* p = model_node(g_model, x, y, z);
+  if (!p) {
     comp_logf("WL_SQAR node (%d,%d,%d) not found\n", x, y, z);
     return {};
   }
-  const pseg_rec& p = g_model.pseg[c->index];
-  return {p.x, p.y, p.z};
-}
-
-template <class T>
-bool read_entry(int file, int32_t entry, T& out) {
-  out = T{};
-  if (entry < 1 || entry > wfc_rcnt(file)) return false;
-  return wfc_read(file, entry - 1, 1, &out, sizeof out) >= 0;
+  return {p->x, p->y, p->z};
 }
 
 // Toward zero; a value that is not a number or lies beyond the int32 range (a damaged member)
@@ -104,11 +95,9 @@ int32_t round_up(double v) { return trunc_i(std::floor(v + 0.5)); }
 int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn) {
   const idseg_rec* c = plan_cell(x, y, z);
   if (e.N == 0 || !c) return 0;
-  edge_naming nm;
-  edge_name(x, y, nm);
-  const bool xedge = nm.x_direction;
-  const int sx = xedge ? x - 1 : x, sy = xedge ? y : y - 1;
-  const int ex = xedge ? x + 1 : x, ey = xedge ? y : y + 1;
+  lattice_xy sn, en;
+  edge_nodes(x, y, sn, en);
+  const int sx = sn.x, sy = sn.y, ex = en.x, ey = en.y;
   pt3 ts = node_at(sx, sy, z), te = node_at(ex, ey, z), bs, be;
   if (c->flags & EDGE_WALL) {
     const int zl = z > 0 ? z - 1 : 0;
@@ -116,9 +105,9 @@ int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn)
     be = node_at(ex, ey, zl);
   } else if (c->flags & EDGE_BEAM) {
     glist_rec g{};
-    const int32_t entry =
-        c->index >= 0 && c->index < g_model.rcnt.wseg_count ? g_model.wseg[c->index].slot[WS_BEAM] : 0;
-    if (!read_entry(WF_GLIST, entry, g))
+    const wseg_rec* w = model_edge(g_model, x, y, z);
+    const int32_t entry = w ? w->slot[WS_BEAM] : 0;
+    if (wfc_get_entry(WF_GLIST, entry, g) != WFC_GET_OK)
       comp_logf("WL_SQAR GLIST entry %d (%d,%d,%d)\n", static_cast<int>(entry), x, y, z);
     bs = ts;
     be = te;
@@ -137,7 +126,7 @@ int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn)
     ci = std::cos(inc);
     si = std::sin(inc);
   }
-  const int n = e.N <= SQAR_ITEMS ? e.N : SQAR_ITEMS;
+  const int n = e.N <= SQAR_ITEMS ? e.N : static_cast<int>(SQAR_ITEMS);
   out.count = static_cast<int16_t>(n);
   const int32_t element = c->element;
   for (int m = 0; m < n; ++m) {
@@ -163,7 +152,8 @@ int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn)
       if ((a.P & ATM_TWO_BY_FOUR) && (a.P & ATM_GIRDER) && !fnd) {
         glist_rec g{};
         wk_sunpo_rec w{};
-        if (read_entry(WF_GLIST, a.LST, g) && read_entry(kWkSunpo, g.sunpo, w))
+        if (wfc_get_entry(WF_GLIST, a.LST, g) == WFC_GET_OK &&
+            wfc_get_entry(WF_WK_SUNPO, g.sunpo, w) == WFC_GET_OK)
           depth = w.d;
         else
           comp_logf("WL_SQAR lumber size of GLIST entry %d (%d,%d,%d)\n", a.LST, x, y, z);
@@ -204,7 +194,7 @@ void carry_old(renumbering& rn) {
   const int nx2 = plan_nx2(), ny2 = plan_ny2(), nz = plan_levels();
   sqar_rec r{};
   for (int32_t i = 0; i < n; ++i) {
-    if (wfc_read(WF_WL_SQAR, i, 1, &r, sizeof r) < 0) {
+    if (wfc_get(WF_WL_SQAR, i, r) != WFC_GET_OK) {
       comp_logf("WL_SQAR read error (%d)\n", static_cast<int>(i));
       continue;
     }
@@ -236,7 +226,7 @@ void kslist_renumber(const renumbering& rn) {
   const int32_t n = wfc_rcnt(WF_KSLIST);
   for (int32_t i = 0; i < n; ++i) {
     kslist_rec k{};
-    if (wfc_read(WF_KSLIST, i, 1, &k, sizeof k) < 0) continue;
+    if (wfc_get(WF_KSLIST, i, k) != WFC_GET_OK) continue;
     int count = k.count;
     if (count < 0 || count > KSLIST_COLUMNS) {
       comp_logf("KSLIST column count %d (%d)\n", count, static_cast<int>(i) + 1);

@@ -34,7 +34,7 @@ bool inside(int x, int y) {
 
 uint32_t merge_of(int x, int y, int z) {
   if (!inside(x, y)) return 0;
-  return wd_flags(x, y, z) & 0xF0000000u;
+  return wd_flags(x, y, z) & NODE_MERGED;
 }
 
 void slot_set(elm_rec& e, int end, int slot, int x, int y) {
@@ -57,7 +57,7 @@ bool wd_wall_of(int x, int y, int z, int16_t& kind, float& thickness, uint8_t* m
   if (mark118) *mark118 = 0;
   if (!(wd_flags(x, y, z) & EDGE_WALL)) return false;
   wlist_rec w;
-  if (!wd_list(WF_WLIST, wd_slot(x, y, z, WS_WALL), w)) return false;
+  if (wfc_get_entry(WF_WLIST, wd_slot(x, y, z, WS_WALL), w) != WFC_GET_OK) return false;
   kind = w.kind;
   thickness = wd_mm(w.conc_thick);
   if (mark118) *mark118 = w.clt;
@@ -306,7 +306,7 @@ bool opening_item_at(const elm_rec& e, int32_t mp, klist_opening& item) {
     const elm_opn& o = e.opn[i];
     if (o.ep[0].u != mp) continue;
     klist2x4_rec rec;
-    if (!wd_list(WF_KLIST2X4, o.klist, rec) || o.klist_item < 1 || o.klist_item > 5) return false;
+    if (wfc_get_entry(WF_KLIST2X4, o.klist, rec) != WFC_GET_OK || o.klist_item < 1 || o.klist_item > 5) return false;
     item = rec.opening[o.klist_item - 1];
     return true;
   }

@@ -130,7 +130,7 @@ int opening_wall_load(int x, int y, int z) {
       }
     }
     gl_elm_rec g{};
-    if (m.GL_REC < 0 || wfc_read(WF_GL_ELM, m.GL_REC, 1, &g, sizeof g) < 0 || g.L[0] <= 0) {
+    if (m.GL_REC < 0 || wfc_get(WF_GL_ELM, m.GL_REC, g) != WFC_GET_OK || g.L[0] <= 0) {
       comp_logf("opening wall load (%d,%d,%d) member %d: no beam record %d\n", x, y, z, i,
                 m.GL_REC);
       continue;

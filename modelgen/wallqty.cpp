@@ -13,10 +13,7 @@ using gen3::edge;
 
 namespace {
 
-int line_dir(int x, int y) { return (y & 1) ? 0 : 1; }
-
-int32_t g_wk_elm = 0;  // next WK_ELM record
-int32_t g_wk_ttl = 0;  // next WK_TTL record
+int line_dir(int x, int y) { return edge_along_x(x, y) ? 0 : 1; }
 
 bool is_wall(uint32_t p) { return (p & ATM_WALL_COLUMN) && !(p & ATM_FOUNDATION); }
 
@@ -60,10 +57,10 @@ struct qty_run {
     r.sp = sp;
     r.l = l;
     r.wa = (static_cast<uint16_t>(t) / 10.0f) * (l / 10.0f);
-    if (wfc_writ(WF_WK_ELM, g_wk_elm, 1, &r) < 0) comp_logf("WK_ELM write error %d\n", g_wk_elm);
+    if (wfc_writ(WF_WK_ELM, plan().wk_elm_next, 1, &r) < 0) comp_logf("WK_ELM write error %d\n", plan().wk_elm_next);
     for (const qty_member& q : m)
-      if (elm_rec* e = ELMI(q.x, q.y, z)) e->atm[q.i].wk_elm = g_wk_elm;
-    ++g_wk_elm;
+      if (elm_rec* e = ELMI(q.x, q.y, z)) e->atm[q.i].wk_elm = plan().wk_elm_next;
+    ++plan().wk_elm_next;
     m.clear();
   }
 };
@@ -229,7 +226,7 @@ int wall_qty_total(int z) {
           const int32_t r = e->atm[i].wk_elm;
           if (r == last) continue;
           wk_elm_rec w{};
-          if (r >= 0 && r < g_wk_elm && wfc_read(WF_WK_ELM, r, 1, &w, sizeof w) >= 0)
+          if (r >= 0 && r < plan().wk_elm_next && wfc_get(WF_WK_ELM, r, w) == WFC_GET_OK)
             sum[dir] += w.wa;
           last = r;
         }
@@ -238,21 +235,21 @@ int wall_qty_total(int z) {
   wk_ttl_rec t{};
   t.wa[0] = sum[0];
   t.wa[1] = sum[1];
-  if (wfc_writ(WF_WK_TTL, g_wk_ttl, 1, &t) < 0) comp_logf("WK_TTL write error %d\n", g_wk_ttl);
-  ++g_wk_ttl;
+  if (wfc_writ(WF_WK_TTL, plan().wk_ttl_next, 1, &t) < 0) comp_logf("WK_TTL write error %d\n", plan().wk_ttl_next);
+  ++plan().wk_ttl_next;
   return 0;
 }
 
 int wall_qty_pass() {
   wfc_clear(WF_WK_ELM);
-  g_wk_elm = 0;
+  plan().wk_elm_next = 0;
   const int nz = plan_levels();
   for (int y = 1; y <= plan_ny2() - 2; y += 2)
     for (int z = 1; z < nz; ++z) wall_qty_line(0, y, z, 0);
   for (int x = 1; x <= plan_nx2() - 2; x += 2)
     for (int z = 1; z < nz; ++z) wall_qty_line(x, 0, z, 1);
   wfc_clear(WF_WK_TTL);
-  g_wk_ttl = 0;
+  plan().wk_ttl_next = 0;
   for (int z = 1; z < nz; ++z) wall_qty_total(z);
   return 0;
 }

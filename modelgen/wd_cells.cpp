@@ -14,42 +14,13 @@ uint32_t wd_flags(int x, int y, int z) {
   return c ? c->flags : 0;
 }
 
-const pseg_rec* wd_node(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.pseg || c->index < 0 || c->index >= g_model.rcnt.pseg_count) return nullptr;
-  return &g_model.pseg[c->index];
-}
-
-const wseg_rec* wd_wseg(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.wseg || c->kind != CELL_EDGE || c->index < 0 ||
-      c->index >= g_model.rcnt.wseg_count)
-    return nullptr;
-  return &g_model.wseg[c->index];
-}
-
-const sseg_rec* wd_sseg(int x, int y, int z) {
-  const idseg_rec* c = plan_cell(x, y, z);
-  if (!c || !g_model.sseg || c->kind != CELL_PANEL || c->index < 0 ||
-      c->index >= g_model.rcnt.sseg_count)
-    return nullptr;
-  return &g_model.sseg[c->index];
-}
+const pseg_rec* wd_node(int x, int y, int z) { return model_node(g_model, x, y, z); }
+const wseg_rec* wd_wseg(int x, int y, int z) { return model_edge(g_model, x, y, z); }
+const sseg_rec* wd_sseg(int x, int y, int z) { return model_panel(g_model, x, y, z); }
 
 int32_t wd_slot(int x, int y, int z, int slot) {
   const wseg_rec* w = wd_wseg(x, y, z);
   return w && slot >= 0 && slot < 16 ? w->slot[slot] : 0;
-}
-
-bool wd_list_raw(int file, int32_t entry, void* out, size_t size) {
-  std::memset(out, 0, size);
-  if (entry < 1 || entry > wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(size))
-    return false;
-  if (wfc_read(file, entry - 1, 1, out, size) < 0) {
-    std::memset(out, 0, size);
-    return false;
-  }
-  return true;
 }
 
 float wd_mm(float v) {

@@ -24,14 +24,6 @@ const sseg_rec* wd_sseg(int x, int y, int z);
 // W_SEG slot of edge cell (x, y, z), 0 when the cell has no record.
 int32_t wd_slot(int x, int y, int z, int slot);
 
-// Record `entry` - 1 (entries 1-based) of work file `file` into out: true when the file holds
-// it and its records are of the layout's size; false (out zeroed) otherwise.
-bool wd_list_raw(int file, int32_t entry, void* out, size_t size);
-template <class T>
-bool wd_list(int file, int32_t entry, T& out) {
-  return wd_list_raw(file, entry, &out, sizeof out);
-}
-
 // A length in mm read from a list as a float: 0 when not finite, else limited to the int16
 // range that the member fields hold.
 float wd_mm(float v);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "common/recfile/catalogue.h"
 #include "common/recfile/memtrace.h"
@@ -59,6 +60,28 @@ std::vector<T> wfc_read_all(int n) {
   out.resize(static_cast<size_t>(count));
   if (wfc_read(n, 0, count, out.data(), out.size() * sizeof(T)) < 0) out.clear();
   return out;
+}
+// Record r (0-based) of file n into a layout of `size` bytes. The file's record size and
+// count are checked before anything is read; on any failure out is zeroed (never left with
+// earlier contents). A wrong record size and a failed read are logged in the run log; a record
+// beyond the file's count is not (callers ask for optional records).
+enum wfc_get_rc : int {
+  WFC_GET_OK = 0,
+  WFC_GET_ABSENT = -1,   // r < 0 or r at or past the record count (or the file does not open)
+  WFC_GET_SIZE = -2,     // the file's record size is not the layout's
+  WFC_GET_FAILED = -3,   // the read itself failed (short file, I/O error)
+};
+wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size);
+// The typed form: record r of file n into out (zeroed unless WFC_GET_OK is returned).
+template <class T>
+wfc_get_rc wfc_get(int n, int32_t r, T& out) {
+  static_assert(std::is_trivially_copyable_v<T>, "work-file records are plain bytes");
+  return wfc_get_raw(n, r, &out, sizeof out);
+}
+// Entry e of a list file, numbered from 1 (0 and below name no entry): record e - 1.
+template <class T>
+wfc_get_rc wfc_get_entry(int n, int32_t e, T& out) {
+  return wfc_get(n, e >= 1 ? e - 1 : -1, out);
 }
 int wfc_namelist(int n, char (*out)[9], int32_t max_entries);  // 0, -1 without a stream
 int wfc_clear(int n);                // 0, -1 when the file stays

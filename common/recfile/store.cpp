@@ -454,6 +454,23 @@ int wfc_namelist(int n, char (*out)[9], int32_t max_entries) {
   return 0;
 }
 
+wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size) {
+  std::memset(out, 0, size);
+  const int32_t count = wfc_rcnt(n);
+  if (r < 0 || count <= 0 || r >= count) return WFC_GET_ABSENT;
+  const int32_t have = wfc_recsize(n);
+  if (have != static_cast<int32_t>(size)) {
+    comp_logf("%s Record Size Error: %d bytes, the layout has %zu\n", name_of(g_slot[n]).c_str(),
+              have, size);
+    return WFC_GET_SIZE;
+  }
+  if (wfc_read(n, r, 1, out, size) < 0) {
+    std::memset(out, 0, size);
+    return WFC_GET_FAILED;
+  }
+  return WFC_GET_OK;
+}
+
 int wfc_clear(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) wfc_closeall();

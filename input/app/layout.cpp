@@ -111,6 +111,7 @@ app_hooks& app_bound_hooks() {
 
 void app_reset() {
   level_list_free();
+  g_first = 0;
   g_app = app_state{};
   g_app.hooks = app_bound_hooks();
   g_layout = window_layout_rec{};

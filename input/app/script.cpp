@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/model/model.h"
 #include "input/app/app.h"
 #include "platform/plat_script.h"
 #include "platform/plat_window.h"
@@ -70,10 +71,12 @@ void node(const plat_action& a) {
   int16_t x = 0, y = 0;
   if (!g_app.hooks.node_point) bad(a, "needs a view of the model, which this build does not draw");
   const std::string where = "(" + std::to_string(ix) + ", " + std::to_string(iy) + ")";
-  // In an axis view IY is a level: only IX names an edge there.
+  // In an axis view IY is a level: only IX names an edge there, as along a lattice row of
+  // X-direction edges (an odd y).
   const bool axis = g_app.view.kind == 1 || g_app.view.kind == 2;
-  if (axis ? ix % 2 == 0 : (ix + iy) % 2 != 0) {
-    const int dx = ix % 2 == 0 ? 1 : 0, dy = 1 - dx;
+  const int row = axis ? 1 : iy;
+  if (grid_lattice::kind_at(ix, row) == CELL_EDGE) {
+    const int dx = edge_along_x(ix, row) ? 1 : 0, dy = 1 - dx;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (g_app.hooks.node_point(ix - dx, iy - dy, &x1, &y1) != 0 ||
         g_app.hooks.node_point(ix + dx, iy + dy, &x2, &y2) != 0)

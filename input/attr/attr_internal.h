@@ -23,7 +23,8 @@ inline bool hidden(const idseg_rec* c) { return c && (c->flags & CELL_HIDDEN); }
 inline lattice_pt L(int x, int y, int z) {
   return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
 }
-inline int cell_kind(int x, int y) { return (x & 1) && (y & 1) ? 1 : ((x ^ y) & 1) ? 2 : 4; }
+// The kind of cell (x, y) by the lattice rule: 1 node, 2 edge, 4 panel (the kind bytes).
+inline int cell_kind(int x, int y) { return grid_lattice::kind_at(x, y); }
 
 // Label point of an edge, projected: the midpoint of its end nodes (integer halves); for a
 // wall (mid = true) the height halfway between the first end node at z and at z - 1.
@@ -42,17 +43,6 @@ bool each_view_cell(F fn) {
         fn(L(x, y, z));
       }
   return true;
-}
-
-// One record of a work file (0-based) into a layout of its size; false for a record beyond
-// the file, another record size or a failed read (out zero).
-template <class T>
-bool record_get(int file, int32_t r, T& out) {
-  if (r < 0 || r == INT32_MAX) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return list_get(file, r + 1, out);
 }
 
 // Visits the cells of the view range's rows and columns on every level, without polling.

@@ -67,7 +67,7 @@ bool element_read(int32_t code, int z, const char* head, elm_rec& e) {
   char buf[160];
   std::snprintf(buf, sizeof buf, head, x, y, z, n);
   dump_line_add(1, 0, buf);
-  if (!id || !record_get(WF_WL_ELM, id->element, e)) {
+  if (!id || wfc_get(WF_WL_ELM, id->element, e) != WFC_GET_OK) {
     line("WL_ELM READ ERROR");
     return false;
   }
@@ -142,7 +142,7 @@ void floor_girder_lines(const kjgw_rec& g) {
 void ircg_lines(int rec) {
   line("    >>IRCG>>>IREC(%d)", rec);
   ircg_rec r;
-  if (!record_get(WF_IRCG, rec, r)) return;
+  if (wfc_get(WF_IRCG, rec, r) != WFC_GET_OK) return;
   line("      P(%3d,%3d,%3d)N(%1d)EP(%3d,%3d,%3d)EN(%2d)ECN(%1d)F(%1d)", r.P[0], r.P[1], r.P[2], r.N,
        r.EP[0], r.EP[1], r.EP[2], r.EN, r.ECN, r.F);
 }
@@ -221,18 +221,18 @@ void each_member(const elm_rec& e, const member_files& f, ColFn column, GirFn gi
     if (k == ATM_WALL_COLUMN) {
       line(kColumnHead, i, static_cast<long>(a.FRD));
       Col c;
-      if (!record_get(f.column, a.FRD, c)) return line("%s", f.column_error);
+      if (wfc_get(f.column, a.FRD, c) != WFC_GET_OK) return line("%s", f.column_error);
       column(c);
     } else if (beam_kind(k)) {
       line(k == ATM_SMALL_BEAM ? kSmallHead : kGirderHead, i, static_cast<long>(a.FRD));
       Gir g;
-      if (!record_get(f.girder, a.FRD, g)) return line("%s", f.girder_error);
+      if (wfc_get(f.girder, a.FRD, g) != WFC_GET_OK) return line("%s", f.girder_error);
       girder(g, a.P);
     }
     for (int j = 0; j < cgas_of(a); ++j) {
       line("    CGA[%d]FRD(%ld)", j, static_cast<long>(a.CGA[j].FRD));
       Gir g;
-      if (!record_get(f.girder, a.CGA[j].FRD, g)) return line("%s", f.cga_error);
+      if (wfc_get(f.girder, a.CGA[j].FRD, g) != WFC_GET_OK) return line("%s", f.cga_error);
       cga(g);
     }
   }
@@ -299,7 +299,7 @@ int elm_geometry_dump(int32_t code, int z) {
     }
     if (a.P & (ATM_WALL_BEAM | ATM_GIRDER | ATM_SMALL_BEAM)) {
       gl_elm_rec g;
-      if (!record_get(WF_GL_ELM, a.GL_REC, g)) return line("GL_ELM READ ERROR"), 0;
+      if (wfc_get(WF_GL_ELM, a.GL_REC, g) != WFC_GET_OK) return line("GL_ELM READ ERROR"), 0;
       line("  GL_ELM----L(%4ld,%4ld,%4ld)MD_L(%3d,%3d)FRD(%ld)", static_cast<long>(g.L[0]),
            static_cast<long>(g.L[1]), static_cast<long>(g.L[2]), g.MD_L[0], g.MD_L[1],
            static_cast<long>(g.FRD));
@@ -375,7 +375,7 @@ int dump_show(int32_t code, int z) {
     const intptr_t e = win_wait_event(&ev);
     bool close = false, rerun = false;
     if (e == WIN_EV_KEY) {
-      const bool along_y = (y & 1) == 0;
+      const bool along_y = !edge_along_x(x, y);
       int step = ev.key == WIN_KEY_LEFT ? -2 : ev.key == WIN_KEY_RIGHT ? 2 : 0;
       if (ev.key == WIN_KEY_ESC) close = true;
       else if (step) {

@@ -65,7 +65,7 @@ int32_t number_of(const ki_mc_rec& r, int d, int32_t c) {
 int32_t wall_class_get(int first, const int16_t cell[3]) {
   return g_wall_cache.get(first != 0, low_entry(cell, WS_WALL), [](int32_t e) {
     wlist_rec w;
-    list_get(WF_WLIST, e, w);
+    wfc_get_entry(WF_WLIST, e, w);
     return static_cast<int32_t>(w.conc_thick);
   });
 }
@@ -73,7 +73,7 @@ int32_t wall_class_get(int first, const int16_t cell[3]) {
 int32_t girder_class_get(int first, const int16_t cell[3]) {
   return g_girder_cache.get(first != 0, low_entry(cell, WS_BEAM), [](int32_t e) {
     glist_rec g;
-    list_get(WF_GLIST, e, g);
+    wfc_get_entry(WF_GLIST, e, g);
     return static_cast<int32_t>(g.width);
   });
 }
@@ -109,7 +109,7 @@ int haikin_assign() {
         if (!id || !w) continue;
         const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
                               static_cast<int16_t>(z)};
-        const int d = (y & 1) ? 0 : 1;
+        const int d = edge_along_x(x, y) ? 0 : 1;
         if (z > 0) {
           int32_t cls = 0;
           if (id->flags & EDGE_WALL) {

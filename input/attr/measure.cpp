@@ -38,7 +38,7 @@ void redraw_and_mark() {
 
 // The name of a grid line (at most 5 bytes) from its axis record.
 std::string line_name(const int16_t edge[3]) {
-  const bool along_y = (edge[1] & 1) == 0;
+  const bool along_y = !edge_along_x(edge[0], edge[1]);
   const aseg_rec* a = along_y ? axis_rec(edge[0], 0, 0) : axis_rec(0, edge[1], 0);
   if (!a) return "";
   return std::string(a->name, strnlen(a->name, sizeof a->name));
@@ -58,7 +58,7 @@ int face_align_apply(int mode, int subkind, const int16_t edge[3], int distance,
   if (!edge || subkind < 0 || subkind > 1 || !g_model.idseg) return 0;
   const face_kind& k = kFace[subkind];
   const rcnt_rec& rc = g_model.rcnt;
-  const bool along_y = (edge[1] & 1) == 0;
+  const bool along_y = !edge_along_x(edge[0], edge[1]);
   const int n = along_y ? rc.ny2 - 2 : rc.nx2 - 2;
   for (int z = 0; z < rc.nz; ++z) {
     if (!level_list_selected(z)) continue;
@@ -144,7 +144,7 @@ std::string distance_text(const int32_t a[3], const int32_t b[3]) {
   const int kind = g_app.view.kind;
   const double angle = (kind == 0 ? std::atan2(dy, dx) : kind == 1 ? std::atan2(dz, dx)
                                                                    : std::atan2(dz, dy)) *
-                       57.29577951308232;
+                       (180.0 / KOBU_PI);
   char buf[128];
   std::snprintf(buf, sizeof buf, sj("２点間の距離は%.1fmmです\n角度は%.2f度"), d, angle);
   return buf;

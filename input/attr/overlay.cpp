@@ -16,7 +16,6 @@ namespace {
 
 attr_text_fn g_sink = nullptr;
 
-constexpr uint32_t kMergeBits = 0xF0000000u;
 
 int32_t item(int k) { return place_form_field(k); }
 
@@ -125,7 +124,7 @@ int attr_overlay_draw(int cursor_kind, int slot) {
     if (!id) return;
     int16_t p[2];
     if (want == 1) {
-      if (own || (id->flags & kMergeBits)) return;
+      if (own || (id->flags & NODE_MERGED)) return;
       const pseg_rec* n = node_rec(c.x, c.y, c.z);
       if (!n || slot < 0 || slot >= static_cast<int>(sizeof(pseg_rec) / 2)) return;
       int16_t v = 0;
@@ -275,7 +274,7 @@ int node_hw_set(int mode, const int16_t cell[3], int delta) {
   const lattice_pt c = L(cell[0], cell[1], cell[2]);
   const idseg_rec* id = cell_at(c);
   pseg_rec* n = node_rec(c.x, c.y, c.z);
-  if (!id || !n || (id->flags & kMergeBits)) return 0;
+  if (!id || !n || (id->flags & NODE_MERGED)) return 0;
   if (delta == 0) hardware_mark_draw(0, c);
   n->hardware_type = mode ? static_cast<uint8_t>(item(0) & 0xFF) : 0;
   for (int i = 0; i < 4; ++i)
@@ -292,7 +291,7 @@ int node_hw_draw() {
     const idseg_rec* id = cell_at(c);
     const pseg_rec* n = node_rec(c.x, c.y, c.z);
     int16_t p[2];
-    if (!id || !n || (id->flags & kMergeBits) || !n->hardware_type) return;
+    if (!id || !n || (id->flags & NODE_MERGED) || !n->hardware_type) return;
     const std::string t = node_hw_text(n->hardware_type, n->hardware);
     if (!t.empty() && node_point(c, p)) text_centred(p[0], p[1], t.c_str());
   });

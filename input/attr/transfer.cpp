@@ -123,7 +123,7 @@ void slc_draw(int file, int32_t lo, int32_t hi) {
   const int32_t n = wfc_rcnt(file);
   for (int32_t r = 0; r < n; ++r) {
     T rec;
-    if (!record_get(file, r, rec)) continue;
+    if (wfc_get(file, r, rec) != WFC_GET_OK) continue;
     const int count = std::clamp<int>(rec.n, 0, Max);
     if (count < 1 || !slc_shown(count, rec.pt, lo, hi)) continue;
     gr_pt p[Max];

@@ -3,10 +3,15 @@
 #include "input/bind/bind.h"
 
 #include "common/model/model.h"
+#include "common/window/win_slot.h"
 #include "input/app/app.h"
+#include "input/attr/attr.h"
 #include "input/backup/backup.h"
+#include "input/check/check.h"
 #include "input/forms/forms.h"
 #include "input/menu/menu.h"
+#include "input/place/place.h"
+#include "input/shell/shell.h"
 #include "input/tables/tables.h"
 #include "input/views/views.h"
 
@@ -105,8 +110,8 @@ void input_bind_all() {
   r.access_opening_draw = painter<access_opening_draw>;
   r.floor_label_draw = painter<floor_label_draw>;
   r.lower_floor_label_draw = painter<lower_floor_label_draw>;
-  r.cant_yuka_draw = painter<cant_yuka_draw>;
-  r.cant_yuka_low_draw = painter<cant_yuka_low_draw>;
+  r.cant_floor_draw = painter<cant_floor_draw>;
+  r.cant_floor_low_draw = painter<cant_floor_low_draw>;
   r.plate_range_draw = painter<plate_range_draw>;
   r.hardware_mark_draw = painter<hardware_mark_draw>;
   r.node_offset_show = node_offset_overlay;
@@ -128,4 +133,19 @@ void input_bind_all() {
   // The colour table of the views, whose background follows the chosen colours.
   command_handler_set(509, run_screen<draw_color_open>);
   command_handler_set(1014, run_screen<coord_show>);
+}
+
+void input_reset() {
+  model_free();
+  attr_reset();
+  place_reset();
+  forms_reset();
+  tables_reset();
+  g_tables_hooks = tables_hooks{};
+  check_reset();
+  menu_state_reset();
+  views_reset();
+  app_reset();
+  shell_reset();
+  win_reset();
 }

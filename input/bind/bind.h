@@ -7,3 +7,10 @@
 // Called once from the program's entry after each library's own bind routine (menu_bind
 // first: it resets the routine slots it owns).
 void input_bind_all();
+
+// The input program's run state as at its start, in one step: the open project's model freed,
+// then every screen library's state owner reset (attributes, placing, forms, tables, the data
+// check, menu, views, application, shell) and the window slots emptied. The hooks kept in
+// the shell's state and the tables' hooks go with it (the bind routines set them again);
+// callers bind what they drive afterwards. Tests call it before and after each case.
+void input_reset();

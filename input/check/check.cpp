@@ -156,7 +156,7 @@ int check_record_add(int code, const check_cell* c, int severity, int entry, dou
       r.y = static_cast<int16_t>(y);
       plat_snprintf(place, sizeof place, sj("%s階,X方向%d,Y方向%d"), level.c_str(), x, y);
     } else if (kind == CELL_EDGE) {
-      const bool along_x = (c->y & 1) != 0;
+      const bool along_x = edge_along_x(c->x, c->y);
       std::string line = std::string(sj(along_x ? "X方向" : "Y方向")) +
                          (along_x ? axis_name(0, c->y, 0) : axis_name(c->x, 0, 0));
       line = line.substr(0, plat_cp932_cut(line.c_str(), line.size(), 10));
@@ -208,9 +208,7 @@ int data_check(int keep_generated) {
   // 3. The warnings of the check cleared.
   const bool warn_ok = warn_usable();
   g_check.warn = kw_warn_rec{};
-  if (warn_ok && wfc_rcnt(WF_KW_WARN) >= 1 &&
-      wfc_read(WF_KW_WARN, 0, 1, &g_check.warn, sizeof g_check.warn) < 0)
-    g_check.warn = kw_warn_rec{};
+  if (warn_ok) wfc_get(WF_KW_WARN, 0, g_check.warn);
   for (int n = 0; n < 8; ++n) {
     g_check.warn.flag[n] = 0;
     g_check.warn.value[n] = 0;
@@ -281,6 +279,14 @@ int check_txt_write() {
   }
   if (!plat_file_replace_text(std::string(dir) + "\\CHECK.TXT", text)) return -1;
   return readable ? 0 : -1;
+}
+
+void check_reset() {
+  lists_free();
+  check_free(g_check.polygon);
+  g_check = check_state{};
+  g_clock = nullptr;
+  g_alloc = nullptr;
 }
 
 void check_bind() {

@@ -53,3 +53,6 @@ void check_alloc_set(check_alloc_fn fn);
 // Binds data_check and check_txt_write into the command routines of the menu's launches
 // (commands 52, 53, 55).
 void check_bind();
+// The check's state as at program start: its lists freed, no findings, the clock and the
+// allocation seam back to the defaults.
+void check_reset();

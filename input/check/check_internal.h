@@ -63,29 +63,12 @@ inline uint32_t flags_at(int32_t x, int32_t y, int32_t z) {
   return s ? s->flags : 0;
 }
 inline bool hidden(const idseg_rec& s) { return (s.flags & CELL_HIDDEN) != 0; }
-constexpr uint32_t kMerged = 0xF0000000u;
-inline bool merged(const idseg_rec& s) { return (s.flags & kMerged) != 0; }
+inline bool merged(const idseg_rec& s) { return (s.flags & NODE_MERGED) != 0; }
 
-inline pseg_rec* node_rec(const idseg_rec& s) {
-  return g_model.pseg && s.index >= 0 && s.index < g_model.rcnt.pseg_count ? &g_model.pseg[s.index]
-                                                                          : nullptr;
-}
-inline wseg_rec* edge_rec(const idseg_rec& s) {
-  return g_model.wseg && s.index >= 0 && s.index < g_model.rcnt.wseg_count ? &g_model.wseg[s.index]
-                                                                          : nullptr;
-}
-inline sseg_rec* panel_rec(const idseg_rec& s) {
-  return g_model.sseg && s.index >= 0 && s.index < g_model.rcnt.sseg_count ? &g_model.sseg[s.index]
-                                                                          : nullptr;
-}
-inline pseg_rec* node_at(int32_t x, int32_t y, int32_t z) {
-  const idseg_rec* s = cell_at(x, y, z);
-  return s && s->kind == CELL_NODE ? node_rec(*s) : nullptr;
-}
-inline wseg_rec* edge_at(int32_t x, int32_t y, int32_t z) {
-  const idseg_rec* s = cell_at(x, y, z);
-  return s && s->kind == CELL_EDGE ? edge_rec(*s) : nullptr;
-}
+// The records of a node, an inner edge and an inner panel (common/model's checked accessors).
+inline pseg_rec* node_at(int32_t x, int32_t y, int32_t z) { return model_node(g_model, x, y, z); }
+inline wseg_rec* edge_at(int32_t x, int32_t y, int32_t z) { return model_edge(g_model, x, y, z); }
+inline sseg_rec* panel_at(int32_t x, int32_t y, int32_t z) { return model_panel(g_model, x, y, z); }
 
 // Visits the inner cells x = 1 .. nx2 - 2, y = 1 .. ny2 - 2 of levels z0 .. z1 (z-major,
 // then y, then x) whose kind byte is in kinds.

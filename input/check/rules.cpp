@@ -17,27 +17,14 @@ using namespace check_detail;
 
 namespace {
 
-constexpr double kDeg = 57.29577951308232;
+constexpr double kDeg = 180.0 / KOBU_PI;  // degrees per radian
 
-// Record r of a single-record or per-storey file of layout T; false (out zero) when absent,
-// of another record size, or unreadable.
-template <class T>
-bool record_get(int file, int32_t r, T& out) {
-  std::memset(&out, 0, sizeof out);
-  if (r < 0 || r >= wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(sizeof(T)))
-    return false;
-  if (wfc_read(file, r, 1, &out, sizeof out) < 0) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return true;
-}
 template <class T>
 int32_t records_of(int file) {
   return wfc_recsize(file) == static_cast<int32_t>(sizeof(T)) ? wfc_rcnt(file) : 0;
 }
 
-bool along_x(const check_cell& c) { return (c.y & 1) != 0; }
+bool along_x(const check_cell& c) { return edge_along_x(c.x, c.y); }
 check_cell lower(const check_cell& c) { return {c.x, c.y, c.z - 1}; }
 
 // ---- Step 1 -----------------------------------------------------------------------------
@@ -70,7 +57,7 @@ int member_row_check(const member_row& row, const list_table& t, int16_t wkhan_m
     const bool need = row.need == 0 || (s.flags & row.need);
     if (s.kind == CELL_NODE) {
       if (merged(s)) return;
-      const pseg_rec* p = node_rec(s);
+      const pseg_rec* p = node_at(c.x, c.y, c.z);
       if (!p) return;
       if (row.mode == 1) {
         if (!(s.flags & NODE_CANT_BEAM)) return;
@@ -88,7 +75,7 @@ int member_row_check(const member_row& row, const list_table& t, int16_t wkhan_m
       }
     } else if (s.kind == CELL_EDGE) {
       if (hidden(s)) return;
-      const wseg_rec* w = edge_rec(s);
+      const wseg_rec* w = edge_at(c.x, c.y, c.z);
       if (!w) return;
       if (row.mode == 2) {
         if (!(s.flags & EDGE_CANT_FLOOR)) return;
@@ -123,7 +110,7 @@ int member_row_check(const member_row& row, const list_table& t, int16_t wkhan_m
         }
       }
     } else if (s.kind == CELL_PANEL) {
-      const sseg_rec* p = panel_rec(s);
+      const sseg_rec* p = panel_at(c.x, c.y, c.z);
       if (!p) return;
       int n = p->beams;
       if (n < 0) n = 0;
@@ -200,7 +187,7 @@ int inner_check(const check_cell& c, int32_t fx, int32_t fy) {
       if (!s || s->kind != CELL_EDGE || hidden(*s)) continue;
       const bool wall = s->flags & EDGE_WALL, beam = s->flags & EDGE_BEAM;
       if (!wall && !beam) continue;
-      const wseg_rec* w = edge_rec(*s);
+      const wseg_rec* w = edge_at(x, y, c.z);
       if (!w) continue;
       if (wall && wall_type(low16(w->slot[WS_WALL])) == 3) continue;
       if (beam && beam_type(low16(w->slot[WS_BEAM])) == 6) continue;
@@ -235,13 +222,9 @@ struct angle_pass {
 };
 
 bool edge_ends(const check_cell& c, const pseg_rec*& a, const pseg_rec*& b) {
-  if (along_x(c)) {
-    a = node_at(c.x - 1, c.y, c.z);
-    b = node_at(c.x + 1, c.y, c.z);
-  } else {
-    a = node_at(c.x, c.y - 1, c.z);
-    b = node_at(c.x, c.y + 1, c.z);
-  }
+  const edge_node_recs n = model_edge_nodes(g_model, c.x, c.y, c.z);
+  a = n.start;
+  b = n.end;
   return a && b;
 }
 
@@ -251,7 +234,7 @@ namespace check_detail {
 
 int step_members() {
   wkhan_rec han;
-  record_get(WF_WKHAN, 0, han);
+  wfc_get(WF_WKHAN, 0, han);
   int sum = 0;
   for (const member_row& row : kRows) {
     const list_table* t = list_of(row.list);
@@ -269,7 +252,7 @@ int step_transfer() {
   for (int32_t z = levels() - 1; z >= 1; --z)
     for_cells(z, z, CELL_EDGE, [&](idseg_rec& s, check_cell c) {
       if (hidden(s) || !(s.flags & EDGE_WALL)) return;
-      const wseg_rec* w = edge_rec(s);
+      const wseg_rec* w = edge_at(c.x, c.y, c.z);
       if (!w) return;
       const int32_t e = low16(w->slot[WS_WALL]);
       const int16_t type = wall_type(e);
@@ -279,7 +262,7 @@ int step_transfer() {
       if (bf & EDGE_BEAM) return;
       if ((s.flags & EDGE_BEAM) && beam_type(low16(w->slot[WS_BEAM])) == 6) return;
       if (bf & EDGE_WALL) {
-        const wseg_rec* bw = below ? edge_rec(*below) : nullptr;
+        const wseg_rec* bw = below ? edge_at(c.x, c.y, z - 1) : nullptr;
         if (!bw || wall_type(low16(bw->slot[WS_WALL])) != 3) return;
       }
       sum += add(60, &c, CHECK_LIGHT, e - 1, 0, CHECK_NUM_WLIST);
@@ -293,11 +276,13 @@ int step_floors() {
   const rcnt_rec& r = g_model.rcnt;
   for_cells(0, levels() - 1, CELL_PANEL, [&](idseg_rec& s, check_cell c) {
     if (!(s.flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS))) return;
-    const sseg_rec* p = panel_rec(s);
+    const sseg_rec* p = panel_at(c.x, c.y, c.z);
     if (!p) return;
     const int32_t fx = p->far_x, fy = p->far_y;
     // The far corner must be a panel of the region's lattice at or beyond the origin.
-    if (fx < c.x || fy < c.y || fx > r.nx2 - 3 || fy > r.ny2 - 3 || (fx & 1) || (fy & 1)) return;
+    if (fx < c.x || fy < c.y || fx > r.nx2 - 3 || fy > r.ny2 - 3 ||
+        grid_lattice::kind_at(fx, fy) != CELL_PANEL)
+      return;
     sum += shape_check(c, fx, fy, no_memory);
     if (fx != c.x || fy != c.y) sum += inner_check(c, fx, fy);
   });
@@ -310,43 +295,43 @@ int step_input() {
   if (!mconc) return 1;
   for (int32_t i = 0, n = records_of<ki_wl_rec>(WF_KI_WL); i < n; ++i) {
     ki_wl_rec k;
-    if (record_get(WF_KI_WL, i, k)) sum += concrete_check(k.wall_conc, 31, *mconc);
+    if (wfc_get(WF_KI_WL, i, k) == WFC_GET_OK) sum += concrete_check(k.wall_conc, 31, *mconc);
   }
   for (int32_t i = 0, n = records_of<so_gs_rec>(WF_SO_GS); i < n; ++i) {
     so_gs_rec k;
-    if (!record_get(WF_SO_GS, i, k)) continue;
+    if (wfc_get(WF_SO_GS, i, k) != WFC_GET_OK) continue;
     sum += concrete_check(k.beam_conc, 32, *mconc);
     sum += concrete_check(k.slab_conc, 32, *mconc);
   }
   const int32_t rows = records_of<wkai_rec>(WF_WKAI);
   wkai_rec low;
-  if (rows >= 2 && record_get(WF_WKAI, rows - 2, low) && low.kind != 0) {
+  if (rows >= 2 && wfc_get(WF_WKAI, rows - 2, low) == WFC_GET_OK && low.kind != 0) {
     for (int32_t i : {rows - 2, rows - 3}) {
       wkouzsn_rec d;
-      if (i >= 0 && record_get(WF_WKOUZSN, i, d) && (d.drop1 == 0 || d.drop2 == 0))
+      if (i >= 0 && wfc_get(WF_WKOUZSN, i, d) == WFC_GET_OK && (d.drop1 == 0 || d.drop2 == 0))
         sum += add(55, nullptr, CHECK_LIGHT, i, 0, CHECK_NUM_NONE);
     }
   }
   ghan_rec g;
-  if (record_get(WF_GHAN, 0, g) && (g.pw_max[0] > 1.20009f || g.pw_max[1] > 1.20009f))
+  if (wfc_get(WF_GHAN, 0, g) == WFC_GET_OK && (g.pw_max[0] > 1.20009f || g.pw_max[1] > 1.20009f))
     sum += add(37, nullptr, CHECK_LIGHT, 0, 0, CHECK_NUM_NONE);
   wkibo_rec kibo;
   webase_rec base;
-  if (record_get(WF_WKIBO, 0, kibo) && record_get(WF_WEBASE, 0, base) &&
+  if (wfc_get(WF_WKIBO, 0, kibo) == WFC_GET_OK && wfc_get(WF_WEBASE, 0, base) == WFC_GET_OK &&
       (kibo.storeys != base.storeys || kibo.basements != base.basements ||
        kibo.penthouses != base.penthouses)) {
     sum += add(56, nullptr, CHECK_LIGHT, 0, 0, CHECK_NUM_NONE);
     check_warn_set(0, 0);
   }
   wkai_rec bottom;
-  if (record_get(WF_WKAI, levels() - 1, bottom) && bottom.kind == 1) {
+  if (wfc_get(WF_WKAI, levels() - 1, bottom) == WFC_GET_OK && bottom.kind == 1) {
     jis_k_rec j;
-    record_get(WF_JIS_K, 0, j);
+    wfc_get(WF_JIS_K, 0, j);
     check_warn_set(j.storey_mode == 1 ? 6 : 7, 0);
   }
   for (int32_t i = 0, n = records_of<s_s_rec>(WF_S_S); i < n; ++i) {
     s_s_rec a;
-    if (record_get(WF_S_S, i, a) && a.computed == 0) check_warn_set(1, 0);
+    if (wfc_get(WF_S_S, i, a) == WFC_GET_OK && a.computed == 0) check_warn_set(1, 0);
   }
   return sum;
 }
@@ -356,7 +341,7 @@ int step_overlaps() {
   for_cells(0, levels() - 1, CELL_NODE | CELL_EDGE, [&](idseg_rec& s, check_cell c) {
     if (s.kind == CELL_NODE) {
       if (merged(s) || !(s.flags & NODE_CANT_BEAM)) return;
-      const pseg_rec* p = node_rec(s);
+      const pseg_rec* p = node_at(c.x, c.y, c.z);
       if (!p) return;
       for (int i = 0; i < 2; ++i) {
         const cant_beam_blk& b = p->cant[i];
@@ -380,13 +365,13 @@ int step_overlaps() {
       return;
     }
     if (hidden(s) || !(s.flags & EDGE_CANT_FLOOR)) return;
-    const wseg_rec* w = edge_rec(s);
+    const wseg_rec* w = edge_at(c.x, c.y, c.z);
     if (!w) return;
     const bool ax = along_x(c);
     for (int i = 0; i < 2; ++i) {
       const cant_floor_blk& f = w->cant[i];
       if (f.slist == 0) continue;
-      const pseg_rec* end = ax ? node_at(c.x - 1, c.y, c.z) : node_at(c.x, c.y - 1, c.z);
+      const pseg_rec* end = model_edge_nodes(g_model, c.x, c.y, c.z).start;
       if ((end && end->cant[i].glist != 0) || f.start != 0) continue;
       int32_t px = c.x, py = c.y;
       if (!ax) {
@@ -412,7 +397,7 @@ int step_special_loads() {
   for_cells(0, levels() - 1, CELL_NODE | CELL_EDGE, [&](idseg_rec& s, check_cell c) {
     if (s.kind == CELL_NODE) {
       if (merged(s)) return;
-      const pseg_rec* p = node_rec(s);
+      const pseg_rec* p = node_at(c.x, c.y, c.z);
       if (!p) return;
       for (int i = 0; i < 2; ++i) {
         if (!(s.flags & (NODE_CANT_LOAD1 << i))) continue;
@@ -429,7 +414,7 @@ int step_special_loads() {
       return;
     }
     if (hidden(s)) return;
-    const wseg_rec* w = edge_rec(s);
+    const wseg_rec* w = edge_at(c.x, c.y, c.z);
     if (!w) return;
     for (int i = 0; i < 4; ++i) {
       if (!(s.flags & (EDGE_LOAD0 << i))) continue;
@@ -462,7 +447,7 @@ int step_shape() {
       for (int32_t z = 0; z <= levels() - 2; ++z) {
         const idseg_rec* s = cell_at(x, y, z);
         if (!s || s->kind != CELL_NODE) continue;
-        const pseg_rec* a = node_rec(*s);
+        const pseg_rec* a = node_at(x, y, z);
         const pseg_rec* b = node_at(x, y, z + 1);
         if (!a || !b) continue;
         const double dx = double(b->x) - a->x, dy = double(b->y) - a->y, dz = double(b->z) - a->z;

@@ -23,8 +23,6 @@ using namespace edit_detail;
 
 namespace {
 
-constexpr uint32_t kMergedBits = NODE_MERGED_XM | NODE_MERGED_XP | NODE_MERGED_YM | NODE_MERGED_YP;
-
 bool inner(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
   return x >= 1 && y >= 1 && x <= g.nx2 - 2 && y <= g.ny2 - 2 && z >= 0 && z < g.nz;
 }
@@ -32,19 +30,18 @@ bool inner(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
 // The node's cell and record, or nullptr for a cell that is no node or an index outside P_SEG.
 idseg_rec* node_cell(model_state& m, int32_t x, int32_t y, int32_t z, pseg_rec** p) {
   const grid_lattice g = m.grid();
-  if (!m.idseg || !(x & 1) || !(y & 1) || !inner(g, x, y, z)) return nullptr;
-  idseg_rec& id = m.idseg[g.cell(x, y, z)];
-  if (id.index < 0 || id.index >= m.rcnt.pseg_count || !m.pseg) return nullptr;
-  *p = &m.pseg[id.index];
-  return &id;
+  if (!m.idseg || !inner(g, x, y, z)) return nullptr;
+  pseg_rec* node = model_node(m, x, y, z);
+  if (!node) return nullptr;
+  *p = node;
+  return &m.idseg[g.cell(x, y, z)];
 }
 
 idseg_rec* edge_cell(model_state& m, int32_t x, int32_t y, int32_t z) {
   const grid_lattice g = m.grid();
-  if (!m.idseg || grid_lattice::kind_at(x, y) != CELL_EDGE || !inner(g, x, y, z)) return nullptr;
-  idseg_rec& id = m.idseg[g.cell(x, y, z)];
-  if (id.index < 0 || id.index >= m.rcnt.wseg_count || !m.wseg || !m.wseg2) return nullptr;
-  return &id;
+  if (!m.idseg || !inner(g, x, y, z)) return nullptr;
+  if (!model_edge(m, x, y, z) || !model_edge2(m, x, y, z)) return nullptr;
+  return &m.idseg[g.cell(x, y, z)];
 }
 
 void draw(after_fn_t fn, int mode, const int16_t c[3]) {
@@ -68,7 +65,7 @@ int cant_beam_apply(model_state& m, int mode, const int16_t c[3], const int32_t 
                     after_fn_t painter) {
   pseg_rec* p = nullptr;
   idseg_rec* id = node_cell(m, c[0], c[1], c[2], &p);
-  if (!id || (id->flags & kMergedBits) || f[0] < 0 || f[0] > 1) return 0;
+  if (!id || (id->flags & NODE_MERGED) || f[0] < 0 || f[0] > 1) return 0;
   cant_beam_blk& b = p->cant[f[0]];
   draw(painter, 0, c);
   if (mode == 0) {
@@ -123,7 +120,7 @@ int cant_floor_apply(model_state& m, int lower, int mode, const int16_t c[3], co
 int node_state_apply(model_state& m, int mode, const int16_t c[3], int32_t f0) {
   pseg_rec* p = nullptr;
   idseg_rec* id = node_cell(m, c[0], c[1], c[2], &p);
-  if (!id || (id->flags & kMergedBits)) return 0;
+  if (!id || (id->flags & NODE_MERGED)) return 0;
   id->flags &= ~(NODE_X_ONLY | NODE_Y_ONLY);
   if (mode && f0 == 1) id->flags |= NODE_X_ONLY;
   if (mode && f0 == 2) id->flags |= NODE_Y_ONLY;
@@ -217,7 +214,7 @@ int node_state_draw(int, int) {
     for (int32_t x = 1; x <= g.nx2 - 2; x += 2) {
       const uint32_t fl = g_model.idseg[g.cell(x, y, z)].flags;
       int16_t sx = 0, sy = 0;
-      if ((fl & kMergedBits) || view_node_point(x, y, &sx, &sy) != 0) continue;
+      if ((fl & NODE_MERGED) || view_node_point(x, y, &sx, &sy) != 0) continue;
       const char* t = (fl & NODE_X_ONLY) ? "X " : (fl & NODE_Y_ONLY) ? "Y " : "XY";
       gr_text_bk(sx - 4, sy - 8, t);
     }
@@ -241,7 +238,7 @@ int cant_beam_overlay(int, int) {
       for (int32_t x = lo.x; x <= hi.x; ++x) {
         pseg_rec* p = nullptr;
         const idseg_rec* id = node_cell(g_model, x, y, z, &p);
-        if (!id || !(id->flags & NODE_CANT_BEAM) || (id->flags & kMergedBits)) continue;
+        if (!id || !(id->flags & NODE_CANT_BEAM) || (id->flags & NODE_MERGED)) continue;
         // The run script's node point: the plan shows level v.level, an axis view one line.
         const int32_t ix = v.kind == 2 ? y : x, iy = v.kind == 0 ? y : z;
         if (v.kind == 0 && z != v.level) continue;

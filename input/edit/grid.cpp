@@ -199,12 +199,10 @@ int idseg_grow(const rcnt_rec& old, const idseg_rec* src, idseg_rec* out, int ax
           if (!filled) {
             put(0);
             put(0);
-          } else if (j % 2 == 0) {
-            put(side == 0 ? CELL_PANEL : CELL_EDGE);
-            put(side == 0 ? CELL_EDGE : CELL_PANEL);
           } else {
-            put(side == 0 ? CELL_EDGE : CELL_NODE);
-            put(side == 0 ? CELL_NODE : CELL_EDGE);
+            // The two new cells take the kinds of an even and an odd column, in side order.
+            put(grid_lattice::kind_at(side == 0 ? 0 : 1, j));
+            put(grid_lattice::kind_at(side == 0 ? 1 : 0, j));
           }
         }
       }
@@ -215,11 +213,9 @@ int idseg_grow(const rcnt_rec& old, const idseg_rec* src, idseg_rec* out, int ax
               put(0);
               continue;
             }
-            const bool even = i % 2 == 0;
-            if (row == 0)
-              put(side == 0 ? (even ? CELL_PANEL : CELL_EDGE) : (even ? CELL_EDGE : CELL_NODE));
-            else
-              put(side == 0 ? (even ? CELL_EDGE : CELL_NODE) : (even ? CELL_PANEL : CELL_EDGE));
+            // The two new rows take the kinds of an even and an odd row, in side order.
+            const bool even_row = (row == 0) == (side == 0);
+            put(grid_lattice::kind_at(i, even_row ? 0 : 1));
           }
     }
     if (axis == 2 && k == z)
@@ -229,10 +225,8 @@ int idseg_grow(const rcnt_rec& old, const idseg_rec* src, idseg_rec* out, int ax
             put(0);
           } else if (j == 0 || j == ny2 - 1) {
             put_marked();
-          } else if (j % 2 == 0) {
-            put(i % 2 == 0 ? CELL_PANEL : CELL_EDGE);
           } else {
-            put(i % 2 == 0 ? CELL_EDGE : CELL_NODE);
+            put(grid_lattice::kind_at(i, j));
           }
         }
   }
@@ -333,7 +327,7 @@ int grid_after_change(model_state& m) {
           const int32_t ext = static_cast<int32_t>(static_cast<uint32_t>(slot) >> 16);
           if (ext == 0) continue;
           int32_t cut = ext;
-          if (y % 2 == 0) {
+          if (!edge_along_x(x, y)) {
             if (y + 2 * ext >= g.ny2 - 2) cut = (g.ny2 - 3 - y) / 2;
           } else if (x + 2 * ext >= g.nx2 - 2) {
             cut = (g.nx2 - 3 - x) / 2;
@@ -484,7 +478,8 @@ int grid_line_add_build(grid_edit& e, int axis, int32_t line, int side, int32_t 
 
 int span_insert_build(grid_edit& e, int32_t x, int32_t y, int dir, int32_t d, const char** why) {
   const grid_lattice g = g_model.grid();
-  if (!g_model.idseg || x < 1 || y < 1 || x > g.nx2 - 2 || y > g.ny2 - 2 || !(x & 1) || !(y & 1))
+  if (!g_model.idseg || x < 1 || y < 1 || x > g.nx2 - 2 || y > g.ny2 - 2 ||
+      grid_lattice::kind_at(x, y) != CELL_NODE)
     return 0;
   const int axis = dir == 0 ? GRID_Y : GRID_X;
   const int r = line_insert_build(e, axis, axis == GRID_X ? (x - 1) / 2 : (y - 1) / 2, 0, d,

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint32_t kMergeBits = 0xf0000000u;
 
 bool is_node(const grid_lattice& g, int32_t x, int32_t y) {
-  return (x & 1) && (y & 1) && x >= 1 && y >= 1 && x <= g.nx2 - 2 && y <= g.ny2 - 2;
+  return grid_lattice::kind_at(x, y) == CELL_NODE && x >= 1 && y >= 1 && x <= g.nx2 - 2 &&
+         y <= g.ny2 - 2;
 }
 
 // The flag word of the edge (x, y, z) when it lies in the lattice, else nullptr.
@@ -26,7 +26,7 @@ uint32_t* edge_flags(model_state& m, int32_t x, int32_t y, int32_t z) {
 
 int node_merge_blocked(model_state& m, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
   for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-    if (m.at(x, y, 0).flags & kMergeBits) return 1;
+    if (m.at(x, y, 0).flags & NODE_MERGED) return 1;
     for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
       const uint32_t* f = edge_flags(m, x + dx, y + dy, 0);
       if (f && (*f & CELL_HIDDEN)) return 1;
@@ -92,7 +92,7 @@ int node_restore(model_state& m, int32_t ax, int32_t ay) {
   const grid_lattice g = m.grid();
   if (!m.idseg || !is_node(g, ax, ay)) return 0;
   int32_t sx = 0, sy = 0;
-  switch (m.at(ax, ay, 0).flags & kMergeBits) {
+  switch (m.at(ax, ay, 0).flags & NODE_MERGED) {
     case NODE_MERGED_XM: sx = -1; break;
     case NODE_MERGED_XP: sx = 1; break;
     case NODE_MERGED_YM: sy = -1; break;
@@ -102,7 +102,7 @@ int node_restore(model_state& m, int32_t ax, int32_t ay) {
   for (int32_t z = 0; z < g.nz; ++z) {
     idseg_rec& a = m.at(ax, ay, z);
     if (a.merged >= 0 && a.merged < m.rcnt.pseg_count) a.index = a.merged;
-    a.flags &= ~kMergeBits;
+    a.flags &= ~NODE_MERGED;
     m.at(ax + sx, ay + sy, z).flags &= ~CELL_HIDDEN;
   }
   return 1;
@@ -160,7 +160,7 @@ int line_restore_plan(model_state& m, int32_t ex, int32_t ey, const std::vector<
   if (!m.idseg || ex < 1 || ey < 1 || ex > g.nx2 - 2 || ey > g.ny2 - 2 ||
       grid_lattice::kind_at(ex, ey) != CELL_EDGE)
     return 0;
-  const bool x_line = ey % 2 == 0;  // an edge along Y lies on the X line of its x
+  const bool x_line = !edge_along_x(ex, ey);  // an edge along Y lies on the X line of its x
   for (int32_t z : levels) {
     if (z < 0 || z >= g.nz) continue;
     for (int32_t k = 1; k <= (x_line ? g.ny2 : g.nx2) - 2; ++k)
@@ -194,7 +194,7 @@ int node_merge_hold(model_state& m, int phase, std::vector<merge_pair>& held) {
     for (int32_t y = 1; y <= g.ny2 - 2; y += 2)
       for (int32_t x = 1; x <= g.nx2 - 2; x += 2) {
         merge_pair p{x, y, x, y};
-        switch (m.at(x, y, 0).flags & kMergeBits) {
+        switch (m.at(x, y, 0).flags & NODE_MERGED) {
           case NODE_MERGED_XM: p.tx -= 2; break;
           case NODE_MERGED_XP: p.tx += 2; break;
           case NODE_MERGED_YM: p.ty -= 2; break;

@@ -9,15 +9,12 @@
 namespace {
 
 bool node_cell(const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
-  return (x & 1) && (y & 1) && x >= 1 && y >= 1 && x <= g.nx2 - 2 && y <= g.ny2 - 2 && z >= 0 &&
-         z < g.nz;
+  return grid_lattice::kind_at(x, y) == CELL_NODE && x >= 1 && y >= 1 && x <= g.nx2 - 2 &&
+         y <= g.ny2 - 2 && z >= 0 && z < g.nz;
 }
 
 pseg_rec* node_at(model_state& m, int32_t x, int32_t y, int32_t z) {
-  const grid_lattice g = m.grid();
-  if (!m.idseg || !node_cell(g, x, y, z)) return nullptr;
-  const int32_t i = m.idseg[g.cell(x, y, z)].index;
-  return i >= 0 && i < m.rcnt.pseg_count ? &m.pseg[i] : nullptr;
+  return m.idseg && node_cell(m.grid(), x, y, z) ? model_node(m, x, y, z) : nullptr;
 }
 
 // The first other node cell of the pick's level sharing its P_SEG record; (-1, -1, -1) when

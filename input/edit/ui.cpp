@@ -173,7 +173,7 @@ int grid_edit_click(int mode, const pick_points* pts) {
   int done = 0;
   if (view == 0) {
     if (grid_lattice::kind_at(x, y) != CELL_EDGE) return 0;
-    const int axis = y % 2 == 0 ? GRID_X : GRID_Y;  // an edge along Y lies on an X line
+    const int axis = edge_along_x(x, y) ? GRID_Y : GRID_X;  // an edge along Y lies on an X line
     const int32_t c = axis == GRID_X ? x : y, n2 = axis == GRID_X ? g.nx2 : g.ny2;
     const int32_t k = (c - 1) / 2;
     const std::string name = line_name(axis, k);

@@ -22,13 +22,6 @@ void put(uint8_t* r, size_t at, T v) {
   std::memcpy(r + at, &v, sizeof v);
 }
 
-// Record e (1-based entry number) of work file n when it exists and has the layout's size.
-template <class T>
-bool entry_read(int n, int32_t e, T& out) {
-  if (e < 1 || e > wfc_rcnt(n) || wfc_recsize(n) != static_cast<int32_t>(sizeof(T))) return false;
-  return wfc_read(n, e - 1, 1, &out, sizeof out) >= 0;
-}
-
 constexpr int WF_LAMINA = 217, WF_KGTAI = 111, WF_MENSEN = 112;
 
 void clt_clear(clt_rec& c) {
@@ -72,7 +65,7 @@ int clt_calc(void* record) {
   // Lamina grade of every ply; a ply count, thickness or grade that is not valid gives no values.
   lamina_rec lam[15];
   bool valid = shaped;
-  for (int j = 0; valid && j < L; ++j) valid = entry_read(WF_LAMINA, c.ply[j].lamina, lam[j]);
+  for (int j = 0; valid && j < L; ++j) valid = wfc_get_entry(WF_LAMINA, c.ply[j].lamina, lam[j]) == WFC_GET_OK;
   if (!valid) {
     std::memcpy(record, &c, sizeof c);
     return -1;
@@ -166,8 +159,8 @@ int seino_calc(void* record) {
   float m = 1.0e7f;
   wk_kgtai_rec nail{};
   wk_mensen_rec board{};
-  const bool have_nail = entry_read(WF_KGTAI, field<int16_t>(r, 36), nail);
-  const bool have_board = entry_read(WF_MENSEN, field<int16_t>(r, 38), board);
+  const bool have_nail = wfc_get_entry(WF_KGTAI, field<int16_t>(r, 36), nail) == WFC_GET_OK;
+  const bool have_board = wfc_get_entry(WF_MENSEN, field<int16_t>(r, 38), board) == WFC_GET_OK;
   const float p = have_nail ? nail.shear : 0.0f, s = have_nail ? nail.slip : 0.0f;
   const float tt = have_board ? board.t : 0.0f, g = have_board ? board.g : 0.0f;
   const float F = field<float>(r, 12);

@@ -265,7 +265,7 @@ int list_enter() {
   win_select(4);
   list_button_draw(1, 1);
   if (named(i)) {
-    if (wfc_read(g_list.file, i, 1, rec, size) >= 0) {
+    if (wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
       list_unit_scale(g_list.file, rec, 0);
       const int r = open_editor(1, rec);
       list_unit_scale(g_list.file, rec, 1);
@@ -283,12 +283,11 @@ int list_enter() {
     }
   }
   if (g_forms.list_edited) g_forms.list_edited();
-  if (g_list.file == WF_WK_SEINO && i < wfc_rcnt(g_list.file) &&
-      wfc_read(g_list.file, i, 1, rec, size) >= 0) {
+  if (g_list.file == WF_WK_SEINO && wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
     seino_calc(rec);
     wfc_writ(g_list.file, i, 1, rec);
   }
-  if (i < wfc_rcnt(g_list.file) && wfc_read(g_list.file, i, 1, rec, size) >= 0) {
+  if (wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
     shown_name(g_list.file, rec, size, row_name(i));
   }
   if (!win_slots[4].state) return 0;  // the window went while the form was open
@@ -322,7 +321,7 @@ int list_copy() {
   uint8_t* rec = g_list.record.data();
   win_select(4);
   list_button_draw(3, 1);
-  if (named(i) && wfc_read(g_list.file, i, 1, rec, g_list.record.size()) >= 0) {
+  if (named(i) && wfc_get_raw(g_list.file, i, rec, g_list.record.size()) == WFC_GET_OK) {
     int to = -1;
     for (int k = 0; k < g_list.capacity && to < 0; ++k)
       if (k != i && !named(k)) to = k;

@@ -130,8 +130,7 @@ void draw_value_only(int i) {
         if (kana) {
           uint8_t rec[100] = {};
           int b77 = 0;
-          if (number >= 1 && number <= list_count(it) && wfc_recsize(WF_KANA) == 100 &&
-              wfc_read(WF_KANA, number - 1, 1, rec, sizeof rec) >= 0)
+          if (number <= list_count(it) && wfc_get_entry(WF_KANA, number, rec) == WFC_GET_OK)
             b77 = rec[77];
           plat_snprintf(line, sizeof line, "%s|%3d|%*s|%2d|", arrow, static_cast<int>(number), 9,
                         name.c_str(), b77);
@@ -191,9 +190,7 @@ void draw_loads(int row, size_t count_at, size_t numbers_at) {
     int16_t number;
     std::memcpy(&number, g_sheet->rec + numbers_at + 2 * k, 2);
     mslbdl_rec m{};
-    const bool have = number >= 1 && number <= wfc_rcnt(WF_MSLBDL) &&
-                      wfc_recsize(WF_MSLBDL) == static_cast<int32_t>(sizeof m) &&
-                      wfc_read(WF_MSLBDL, number - 1, 1, &m, sizeof m) >= 0;
+    const bool have = wfc_get_entry(WF_MSLBDL, number, m) == WFC_GET_OK;
     char name[9] = {}, text[24] = {};
     if (have) {
       std::memcpy(name, m.name, plat_cp932_cut(m.name, strnlen(m.name, 8), 8));
@@ -228,8 +225,7 @@ void draw_seino() {
   std::memcpy(&nail, g_sheet->rec + 36, 2);
   wk_kgtai_rec k{};
   std::string group = "        ";
-  if (nail >= 1 && nail <= wfc_rcnt(WF_KGTAI) && wfc_recsize(WF_KGTAI) == static_cast<int32_t>(sizeof k) &&
-      wfc_read(WF_KGTAI, nail - 1, 1, &k, sizeof k) >= 0) {
+  if (wfc_get_entry(WF_KGTAI, nail, k) == WFC_GET_OK) {
     int16_t g;
     std::memcpy(&g, reinterpret_cast<const uint8_t*>(&k) + 14, 2);
     if (g >= 0 && g <= 5) group = sj(kGroups[g]);

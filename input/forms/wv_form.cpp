@@ -108,7 +108,7 @@ void open_entry(wv_item& it, int e) {
   const int32_t count = wfc_rcnt(fb.file);
   const bool has_name = e < count && fb.names[static_cast<size_t>(e) * 9] != 0;
   if (has_name) {
-    if (wfc_read(fb.file, e, 1, rec.data(), rec.size()) < 0) return;
+    if (wfc_get_raw(fb.file, e, rec.data(), rec.size()) != WFC_GET_OK) return;
     list_unit_scale(fb.file, rec.data(), 0);
     const int r = sheet_form(1, form, rec.data(), size);
     list_unit_scale(fb.file, rec.data(), 1);

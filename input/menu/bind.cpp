@@ -19,5 +19,7 @@ void menu_bind() {
 void menu_state_reset() {
   g_menu = menu_state{};
   g_cmd_code = 0;
+  g_edit_kind = 0;
+  g_pick = pick_setup_rec{};
   command_table_reset();
 }

@@ -168,7 +168,7 @@ cmd_def g_table[] = {
     P(22, 21, 2, 4, 0x2, 0x1, 1, nullptr, &R::opening_draw, LIST(192, "klist", 0)),
     P(23, 22, 4, 8, 0x1, -1, 0, &R::yuka_set, &R::floor_label_draw, LIST(51, "slist", 0)),
     P(24, 23, 2, 2, 0x4, 0, 2, nullptr, &R::beam_draw, LIST(53, "glist", 0)),
-    P(25, 33, 2, 2, 0x8, 0x5, 0, &R::cant_floor_cell, &R::cant_yuka_draw, FORM("cs.wv"), 0,
+    P(25, 33, 2, 2, 0x8, 0x5, 0, &R::cant_floor_cell, &R::cant_floor_draw, FORM("cs.wv"), 0,
       &R::cant_floor_overlay),
     P(26, 25, 4, 8, 0x2, -1, 0, &R::small_beam_set, &R::small_beam_draw, FORM("bml.wv")),
     P(27, 32, 1, 1, 0x1, 0, 0, &R::cant_beam_cell, &R::cant_beam_draw, FORM("cg.wv"), 0,
@@ -208,7 +208,7 @@ cmd_def g_table[] = {
     P(406, 0, 2, 4, 0x1, 0, 0, nullptr, &R::wall_draw, LIST(69, "ftftin", 0)),
     P(407, 90, 4, 8, 0x10, -1, 0, &R::lower_floor_set, &R::lower_floor_label_draw,
       LIST(51, "slist", 0)),
-    P(408, 91, 2, 2, 0x400, 0x5, 0, &R::cant_floor_low_cell, &R::cant_yuka_low_draw,
+    P(408, 91, 2, 2, 0x400, 0x5, 0, &R::cant_floor_low_cell, &R::cant_floor_low_draw,
       FORM("cs.wv"), 0, &R::cant_floor_overlay),
 
     // ---- per-element settings

@@ -55,8 +55,7 @@ int cmd_sheet(int code) {
     return CMD_GO;
   }
   std::vector<uint8_t> rec(static_cast<size_t>(size), 0);
-  const bool exists = wfc_rcnt(file) > 0 && wfc_read(file, 0, 1, rec.data(), rec.size()) >= 0;
-  if (!exists) std::fill(rec.begin(), rec.end(), 0);
+  const bool exists = wfc_get_raw(file, 0, rec.data(), rec.size()) == WFC_GET_OK;
   if (exists && file == WF_GHAN) {
     ghan_rec g;
     std::memcpy(&g, rec.data(), sizeof g);
@@ -86,8 +85,7 @@ int cmd_wall_end_warning(int) {
 int cmd_header(int) {
   g_edit_kind = 1;
   wkibo_rec kibo{};
-  if (wfc_rcnt(WF_WKIBO) < 1 || wfc_recsize(WF_WKIBO) != static_cast<int32_t>(sizeof kibo) ||
-      wfc_read(WF_WKIBO, 0, 1, &kibo, sizeof kibo) < 0) {
+  if (wfc_get(WF_WKIBO, 0, kibo) != WFC_GET_OK) {
     comp_log("WKIBO: the project header cannot be read\n");
     return CMD_GO;
   }

@@ -136,8 +136,8 @@ overlay_fn_t overlay_fn_get();
   X(access_opening_draw, int, (int draw, const int16_t cell[3]))                              \
   X(floor_label_draw, int, (int draw, const int16_t cell[3]))                                 \
   X(lower_floor_label_draw, int, (int draw, const int16_t cell[3]))                           \
-  X(cant_yuka_draw, int, (int draw, const int16_t cell[3]))                                   \
-  X(cant_yuka_low_draw, int, (int draw, const int16_t cell[3]))                               \
+  X(cant_floor_draw, int, (int draw, const int16_t cell[3]))                                  \
+  X(cant_floor_low_draw, int, (int draw, const int16_t cell[3]))                              \
   X(plate_range_draw, int, (int draw, const int16_t cell[3]))                                 \
   X(hardware_mark_draw, int, (int draw, const int16_t cell[3]))                               \
   /* cell routines of the member commands */                                                  \

@@ -16,7 +16,7 @@ using namespace place_detail;
 
 namespace {
 
-constexpr double kDeg = 57.29577951308232;
+constexpr double kDeg = 180.0 / KOBU_PI;  // degrees per radian
 constexpr int kMaxOutline = 50;
 
 void clear_layout(sseg_rec& s) { std::memset(reinterpret_cast<char*>(&s) + 64, 0, 216 - 64); }
@@ -211,9 +211,9 @@ int yuka_place(const int16_t o[3], const int16_t far[2]) {
   if (!equal) {
     for (int i = 0; i < n; ++i) {
       const double p = s->pitch[i];
-      step[i][0] = std::trunc(p * std::cos(t + M_PI / 2));
-      step[i][1] = std::trunc(p * std::sin(t + M_PI / 2));
-      if (dir == 2 && (side == 3 || side == 4)) step[i][0] = std::trunc(p * std::cos(t - M_PI / 2));
+      step[i][0] = std::trunc(p * std::cos(t + KOBU_PI / 2));
+      step[i][1] = std::trunc(p * std::sin(t + KOBU_PI / 2));
+      if (dir == 2 && (side == 3 || side == 4)) step[i][0] = std::trunc(p * std::cos(t - KOBU_PI / 2));
     }
   } else {
     const int d = ((s->layout & 0x10) ? 1 : 2) + (dir == 1 ? 2 : 0);

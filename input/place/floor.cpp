@@ -27,11 +27,7 @@ std::vector<int16_t> g_wkind, g_gkind;
 template <class T>
 void kinds_read(int file, std::vector<int16_t>& out) {
   out.clear();
-  const int32_t n = wfc_rcnt(file);
-  if (n <= 0 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return;
-  std::vector<T> recs(static_cast<size_t>(n));
-  if (wfc_read(file, 0, n, recs.data(), recs.size() * sizeof(T)) < 0) return;
-  for (const T& r : recs) out.push_back(r.kind);
+  for (const T& r : wfc_read_all<T>(file)) out.push_back(r.kind);
 }
 int16_t kind_of(const std::vector<int16_t>& k, int32_t entry) {
   return entry >= 1 && entry <= static_cast<int32_t>(k.size()) ? k[static_cast<size_t>(entry - 1)] : 0;
@@ -389,8 +385,7 @@ int region_label_draw(const int16_t o[3], int32_t centre[3]) {
   auto mark_of = [](int16_t entry) {
     slist_rec r{};
     const char* m = "";
-    if (entry >= 1 && entry <= wfc_rcnt(WF_SLIST) && wfc_recsize(WF_SLIST) == static_cast<int32_t>(sizeof r) &&
-        wfc_read(WF_SLIST, entry - 1, 1, &r, sizeof r) >= 0)
+    if (wfc_get_entry(WF_SLIST, entry, r) == WFC_GET_OK)
       m = r.span_dir == 1 ? "→" : r.span_dir == 2 ? "↑" : r.span_dir == 0 ? "◇" : "";
     return std::string(sj(m));
   };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint8_t kSelected = 0x10;
 
-int item_count(const sqar_rec& r) { return r.count < 0 ? 0 : r.count > SQAR_ITEMS ? SQAR_ITEMS : r.count; }
+int item_count(const sqar_rec& r) { return r.count < 0 ? 0 : r.count > SQAR_ITEMS ? static_cast<int>(SQAR_ITEMS) : r.count; }
 
 // Calls fn(record, z) for the record of every edge cell (not hidden) that the view offers:
 // all levels when `all`, else the selected levels (plan) or the selected lines (axis views).
@@ -31,8 +31,8 @@ void each_edge(sqar_rec* table, int32_t count, bool all, int level_only, F fn) {
         if (grid_lattice::kind_at(x, y) != CELL_EDGE) continue;
         const idseg_rec* c = cell_at(x, y, z);
         if (!c || (c->flags & CELL_HIDDEN) || c->element < 0 || c->element >= count) continue;
-        if (!all && kind == 1 && ((x & 1) || !level_list_selected((y - 1) / 2))) continue;
-        if (!all && kind == 2 && ((y & 1) || !level_list_selected((x - 1) / 2))) continue;
+        if (!all && kind == 1 && (!edge_along_x(x, y) || !level_list_selected((y - 1) / 2))) continue;
+        if (!all && kind == 2 && (edge_along_x(x, y) || !level_list_selected((x - 1) / 2))) continue;
         fn(table[c->element]);
       }
   }

@@ -43,8 +43,9 @@ int first_odd(int v) { return v | 1; }
 int last_odd(int v) { return (v & 1) ? v : v - 1; }
 // End nodes of edge (x, y).
 void edge_ends(int x, int y, int e[4]) {
-  if (!(y & 1)) e[0] = x, e[1] = y - 1, e[2] = x, e[3] = y + 1;
-  else e[0] = x - 1, e[1] = y, e[2] = x + 1, e[3] = y;
+  lattice_xy a, b;
+  edge_nodes(x, y, a, b);
+  e[0] = a.x, e[1] = a.y, e[2] = b.x, e[3] = b.y;
 }
 pt2d view_pt(const pick_view& v, const int32_t p[3]) {
   int64_t a, b;
@@ -113,7 +114,7 @@ int pick_wall(const pick_view& v, const int32_t p[3], int16_t cell[3]) {
       for (int x = s.x0; x <= s.x1; ++x) {
         if (grid_lattice::kind_at(x, y) != CELL_EDGE) continue;
         // Only the edges that run along the view.
-        if ((v.kind == 1) != ((y & 1) == 1)) continue;
+        if ((v.kind == 1) != edge_along_x(x, y)) continue;
         int e[4];
         edge_ends(x, y, e);
         int32_t a0[3], b0[3], a1[3], b1[3];

@@ -13,29 +13,17 @@ inline bool in_lattice(int x, int y, int z) {
 }
 // The cell, or nullptr outside the lattice.
 inline idseg_rec* cell_at(int x, int y, int z) {
-  if (!in_lattice(x, y, z)) return nullptr;
-  return &g_model.idseg[g_model.grid().cell(x, y, z)];
+  return in_lattice(x, y, z) ? model_cell(g_model, x, y, z) : nullptr;
 }
 inline uint32_t flags_at(int x, int y, int z) {
   const idseg_rec* c = cell_at(x, y, z);
   return c ? c->flags : 0;
 }
-// The node's P_SEG record, or nullptr (not a node, or its index beyond the array).
-inline const pseg_rec* node_rec(int x, int y, int z) {
-  const idseg_rec* c = cell_at(x, y, z);
-  if (!c || !g_model.pseg || c->index < 0 || c->index >= g_model.rcnt.pseg_count) return nullptr;
-  return &g_model.pseg[c->index];
-}
-inline wseg_rec* edge_rec(int x, int y, int z) {
-  const idseg_rec* c = cell_at(x, y, z);
-  if (!c || !g_model.wseg || c->index < 0 || c->index >= g_model.rcnt.wseg_count) return nullptr;
-  return &g_model.wseg[c->index];
-}
-inline sseg_rec* panel_rec(int x, int y, int z) {
-  const idseg_rec* c = cell_at(x, y, z);
-  if (!c || !g_model.sseg || c->index < 0 || c->index >= g_model.rcnt.sseg_count) return nullptr;
-  return &g_model.sseg[c->index];
-}
+// The records of a node, an inner edge and an inner panel (the checked accessors of
+// common/model): nullptr for another kind of cell or an index beyond its array.
+inline const pseg_rec* node_rec(int x, int y, int z) { return model_node(g_model, x, y, z); }
+inline wseg_rec* edge_rec(int x, int y, int z) { return model_edge(g_model, x, y, z); }
+inline sseg_rec* panel_rec(int x, int y, int z) { return model_panel(g_model, x, y, z); }
 inline bool node_xyz(int x, int y, int z, int32_t out[3]) {
   const pseg_rec* p = node_rec(x, y, z);
   if (!p) return false;
@@ -45,8 +33,7 @@ inline bool node_xyz(int x, int y, int z, int32_t out[3]) {
   return true;
 }
 inline bool inner_panel(int x, int y) {
-  const rcnt_rec& r = g_model.rcnt;
-  return x >= 2 && x <= r.nx2 - 3 && y >= 2 && y <= r.ny2 - 3 && !(x & 1) && !(y & 1);
+  return grid_lattice::kind_at(x, y) == CELL_PANEL && lattice_of(g_model.rcnt).inner_panel(x, y);
 }
 
 }  // namespace place_detail

@@ -11,42 +11,19 @@
 
 namespace {
 
-// All records of a file whose stored record size is the layout's; empty otherwise.
-template <class T>
-std::vector<T> all_records(int file) {
-  std::vector<T> rows;
-  const int32_t n = wfc_rcnt(file);
-  if (n <= 0 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return rows;
-  rows.resize(static_cast<size_t>(n));
-  if (wfc_read(file, 0, n, rows.data(), sizeof(T) * rows.size()) < 0) rows.clear();
-  return rows;
-}
-
 // Change every record of a file and write them back (nothing when they cannot be read).
 template <class T, class F>
 void each_record(int file, F change) {
-  std::vector<T> rows = all_records<T>(file);
+  std::vector<T> rows = wfc_read_all<T>(file);
   if (rows.empty()) return;
   for (T& r : rows) change(r);
   wfc_writ(file, 0, static_cast<int32_t>(rows.size()), rows.data());
 }
 
-// Record 0 of a file; false when it cannot be read.
-template <class T>
-bool first_record(int file, T& r) {
-  r = T{};
-  if (wfc_rcnt(file) < 1 || wfc_recsize(file) != static_cast<int32_t>(sizeof(T))) return false;
-  if (wfc_read(file, 0, 1, &r, sizeof r) < 0) {
-    r = T{};
-    return false;
-  }
-  return true;
-}
-
 template <class T, class F>
 void single_record(int file, F change) {
   T r;
-  if (!first_record(file, r)) return;
+  if (wfc_get(file, 0, r) != WFC_GET_OK) return;
   change(r);
   wfc_writ(file, 0, 1, &r);
 }
@@ -102,7 +79,7 @@ int replace_file(int old_no, int new_no, const std::vector<T>& rows) {
 
 int klist_migrate() {
   if (wfc_rcnt(WF_KLIST2X4) > 0) return 1;
-  const std::vector<klist_old_rec> old = all_records<klist_old_rec>(WF_KLIST);
+  const std::vector<klist_old_rec> old = wfc_read_all<klist_old_rec>(WF_KLIST);
   for (size_t i = 0; i < old.size(); ++i) {
     klist2x4_rec r{};
     std::memcpy(r.name, old[i].name, sizeof r.name);
@@ -131,7 +108,7 @@ int kw_warn_migrate(int16_t slot) {
   wfc_closeall();
   wfc_setfile(WF_KW_WARN336);
   kw_warn336_rec old;
-  if (wfc_rcnt(WF_KW_WARN336) != 1 || !first_record(WF_KW_WARN336, old)) {
+  if (wfc_rcnt(WF_KW_WARN336) != 1 || wfc_get(WF_KW_WARN336, 0, old) != WFC_GET_OK) {
     wfc_setfile(WF_KW_WARN336);
     return 0;
   }
@@ -168,7 +145,7 @@ int data_migrate(double v) {
   const bool wall_file = wfc_project_dir(wfc_env.project, dir, sizeof dir) &&
                          plat_exists(std::string(dir) + "\\WLIST.DAT");
   if (wall_file && wfc_recsize(WF_WLIST120) == static_cast<int32_t>(sizeof(wlist120_rec))) {
-    const std::vector<wlist120_rec> old = all_records<wlist120_rec>(WF_WLIST120);
+    const std::vector<wlist120_rec> old = wfc_read_all<wlist120_rec>(WF_WLIST120);
     if (!old.empty()) {
       std::vector<wlist_rec> rows(old.size());
       for (size_t i = 0; i < old.size(); ++i) {
@@ -183,9 +160,9 @@ int data_migrate(double v) {
   if (before(1.22)) {
     single_record<siyo_rec>(WF_SIYO, [](siyo_rec& r) { r.answer[16] = 0; });
     wkhan2_rec han;
-    first_record(WF_WKHAN2, han);  // zero when it cannot be read
+    wfc_get(WF_WKHAN2, 0, han);  // zero when it cannot be read
     ftkyopi_rec kyo;
-    first_record(WF_FTKYOPI, kyo);
+    wfc_get(WF_FTKYOPI, 0, kyo);
     single_record<webase2_rec>(WF_WEBASE2, [&](webase2_rec& r) {
       r.head.wkhan2_small = han.head.strip_width > 0.0001f ? 0 : 1;
       const double mm = static_cast<double>(kyo.depth) * 1000 + 0.5;

@@ -81,8 +81,7 @@ bool lattice_files_absent() {
 // header's name proposed.
 int16_t load_from_header() {
   wkibo_rec kibo{};
-  if (wfc_recsize(WF_WKIBO) != static_cast<int32_t>(sizeof kibo) ||
-      wfc_read(WF_WKIBO, 0, 1, &kibo, sizeof kibo) < 0)
+  if (wfc_get(WF_WKIBO, 0, kibo) != WFC_GET_OK)
     return refuse("WKIBO: the project header cannot be read");
   const std::string name(kibo.name, strnlen(kibo.name, sizeof kibo.name));
   grid_lattice g;
@@ -108,8 +107,9 @@ int16_t create_model(const char* name, int above, int basement, int penthouse, i
   grid_lattice g;
   // The initial data allow 1-7 storeys, 0-1 basement and penthouse; a header kept may hold
   // what grid edits made of them.
-  const bool initial = above >= 1 && above <= 7 && basement >= 0 && basement <= 1 &&
-                       penthouse >= 0 && penthouse <= 1;
+  const bool initial = above >= 1 && above <= NEW_PROJECT_MAX_ABOVE && basement >= 0 &&
+                       basement <= NEW_PROJECT_MAX_BASEMENTS && penthouse >= 0 &&
+                       penthouse <= NEW_PROJECT_MAX_PENTHOUSES;
   if ((!keep && !initial) || !lattice_make(above, basement, penthouse, xspans, yspans, g))
     return refuse("WKIBO: initial counts " + std::to_string(above) + ", " +
                   std::to_string(basement) + ", " + std::to_string(penthouse) + ", " +
@@ -151,9 +151,10 @@ int16_t create_model(const char* name, int above, int basement, int penthouse, i
   if (g_shell.new_model_tables) g_shell.new_model_tables();
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t y = 0; y < g.ny2; ++y)
-      for (int32_t x = (y & 1) ? 0 : 1; x < g.nx2; x += 2) {
-        if (!g.inner_edge(x, y)) continue;
-        wseg_rec& w = g_model.wseg[g_model.idseg[g.cell(x, y, z)].index];
+      for (int32_t x = 0; x < g.nx2; ++x) {
+        wseg_rec* edge = model_edge(g_model, x, y, z);
+        if (!edge) continue;
+        wseg_rec& w = *edge;
         w.slot[WS_MLWLL] = w.slot[WS_MLGIR] = w.slot[WS_SLOT13] = 1;
         w.slot[WS_END_COLUMNS] = 3;
       }

@@ -110,9 +110,7 @@ int calc_summary() {
   wfc_clear(WF_KW_EDMS);
   kw_edms_rec e{};
   kw_warn_rec w{};
-  if (wfc_rcnt(WF_KW_WARN) < 1 || wfc_recsize(WF_KW_WARN) != static_cast<int32_t>(sizeof w) ||
-      wfc_read(WF_KW_WARN, 0, 1, &w, sizeof w) < 0)
-    w = kw_warn_rec{};
+  wfc_get(WF_KW_WARN, 0, w);
   int32_t sum_hoyu = 0, sum_second = 0;
   for (int n = 0; n <= 75; ++n) {
     if (!w.flag[n]) continue;

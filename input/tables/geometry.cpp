@@ -23,11 +23,10 @@ int regions_relayout() {
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t y = 2; y <= g.ny2 - 3; y += 2)
       for (int32_t x = 2; x <= g.nx2 - 3; x += 2) {
-        const idseg_rec& c = g_model.idseg[g.cell(x, y, z)];
-        if (!(c.flags & PANEL_SMALL_BEAMS) || c.index < 0 || c.index >= g_model.rcnt.sseg_count)
-          continue;
-        const sseg_rec& s = g_model.sseg[c.index];
-        g_tables_hooks.yuka_place(x, y, z, s.far_x, s.far_y);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
+        const sseg_rec* s = model_panel(g_model, x, y, z);
+        if (!c || !s || !(c->flags & PANEL_SMALL_BEAMS)) continue;
+        g_tables_hooks.yuka_place(x, y, z, s->far_x, s->far_y);
       }
   return 0;
 }

@@ -257,10 +257,7 @@ int floor_select_edit() {
   if (!g_sel.open || g_sel.entries.empty()) return -1;
   button(0, 1);
   const int32_t r = g_sel.entries[static_cast<size_t>(g_sel.selected)].record;
-  std::memset(g_sel.record.data(), 0, g_sel.record.size());
-  if (r < wfc_rcnt(g_sel.file) &&
-      wfc_read(g_sel.file, r, 1, g_sel.record.data(), g_sel.record.size()) < 0)
-    std::memset(g_sel.record.data(), 0, g_sel.record.size());
+  wfc_get_raw(g_sel.file, r, g_sel.record.data(), g_sel.record.size());  // zero when absent
   if (g_tables_hooks.sheet_form) g_tables_hooks.sheet_form(1, g_sel.form.c_str(), g_sel.record.data(),
                               static_cast<int32_t>(g_sel.record.size()));
   wfc_writ(g_sel.file, r, 1, g_sel.record.data());

@@ -48,11 +48,11 @@ void beam_sizes(int32_t key, bool need_in_use, int lumber_from, int lumber_to, i
   int32_t a = 0, d = 0;
   int16_t k = 0;
   glist_rec g;
-  if (list_get(WF_GLIST, key, g) && (!need_in_use || g.name[0] != 0)) {
+  if (wfc_get_entry(WF_GLIST, key, g) == WFC_GET_OK && (!need_in_use || g.name[0] != 0)) {
     k = g.kind;
     if (k >= lumber_from && k <= lumber_to) {
       wk_sunpo_rec s;
-      list_get(WF_WK_SUNPO, g.sunpo, s);
+      wfc_get_entry(WF_WK_SUNPO, g.sunpo, s);
       a = half_up(s.b * static_cast<double>(g.plies) / 2.0);
       d = s.d;
     } else {
@@ -110,8 +110,7 @@ int draw_cache_clear() {
 int draw_rec_load(int32_t* flags) {
   draw_cache_clear();
   draw_rec d{};
-  if (wfc_rcnt(WF_DRAW) >= 1 && wfc_recsize(WF_DRAW) == static_cast<int32_t>(sizeof d) &&
-      wfc_read(WF_DRAW, 0, 1, &d, sizeof d) >= 0) {
+  if (wfc_get(WF_DRAW, 0, d) == WFC_GET_OK) {
     std::memcpy(g_colors, d.color, sizeof g_colors);
     g_colors_set = true;
     if (flags) *flags = d.flags;
@@ -164,20 +163,20 @@ int32_t wall_half_width(lattice_pt edge, int16_t* kind) {
   wlist_rec r;
   int32_t t = 0;
   int16_t k = 0;
-  if (list_get(WF_WLIST, key, r)) {
+  if (wfc_get_entry(WF_WLIST, key, r) == WFC_GET_OK) {
     k = r.kind;
     if (r.name[0] != 0 && std::isfinite(r.conc_thick) && r.conc_thick > 0 && r.conc_thick < 1e6f)
       t = half_up(r.conc_thick / 2.0);
     if (t == 0) {
       if (r.clt) {
         clt_rec c;
-        list_get(WF_CLT, r.stud_grade, c);
+        wfc_get_entry(WF_CLT, r.stud_grade, c);
         t = half_up(c.thick / 2.0);
       } else if (r.kind == 2 && r.kind2_thick > 0) {
         t = half_up(r.kind2_thick / 2.0);
       } else {
         wk_sunpo_rec s;
-        list_get(WF_WK_SUNPO, r.stud_size, s);
+        wfc_get_entry(WF_WK_SUNPO, r.stud_size, s);
         t = half_up(s.d / 2.0);
       }
     }
@@ -202,7 +201,7 @@ int opening_rec_get(lattice_pt edge, klist2x4_rec* out) {
         *out = s.rec;
         return 0;
       }
-  list_get(WF_KLIST2X4, key, *out);
+  wfc_get_entry(WF_KLIST2X4, key, *out);
   if (key == 0) return 0;
   opening_slot* put = nullptr;
   for (opening_slot& s : g_open)

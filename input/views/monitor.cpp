@@ -88,7 +88,7 @@ int node_show(bool offsets) {
   for (int z = lo.z; z <= hi.z && !stopped; ++z)
     for (int y = lo.y; y <= hi.y && !stopped; ++y)
       for (int x = lo.x; x <= hi.x; ++x) {
-        if (!(x & 1) || !(y & 1)) continue;
+        if (grid_lattice::kind_at(x, y) != CELL_NODE) continue;
         if (poll_stop()) {
           stopped = true;
           break;

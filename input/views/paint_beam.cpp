@@ -76,7 +76,7 @@ int access_opening_draw(int mode, lattice_pt c) {
   if (!(f & EDGE_BEAM) || !(f & EDGE_ACCESS)) return 0;
   const wseg_rec* w = edge_rec(c);
   jintsu_rec j;
-  if (!w || w->slot[WS_ACCESS] < 1 || !list_get(WF_JINTSU, w->slot[WS_ACCESS], j)) return -1;
+  if (!w || w->slot[WS_ACCESS] < 1 || wfc_get_entry(WF_JINTSU, w->slot[WS_ACCESS], j) != WFC_GET_OK) return -1;
   const int32_t e = beam_offset(c);
   int16_t a, d, kind;
   beam_size_get(c, &a, &d, &kind);
@@ -168,7 +168,7 @@ int item_foundation_draw(int mode, lattice_pt c, const sqar_item_rec& item) {
   gr_text(tp[0], tp[1], text);
   if (item.kslist == 0) return 0;
   kslist_rec ks;
-  if (!list_get(WF_KSLIST, item.kslist, ks)) return 0;
+  if (wfc_get_entry(WF_KSLIST, item.kslist, ks) != WFC_GET_OK) return 0;
   const double dx = static_cast<double>(line[1].x) - line[0].x, dy = static_cast<double>(line[1].y) - line[0].y;
   const double t = std::atan2(dy, dx);
   const double r = pile_distance(ks, dx, dy);
@@ -184,7 +184,7 @@ int item_foundation_draw(int mode, lattice_pt c, const sqar_item_rec& item) {
 
 int footing_draw(int mode, lattice_pt c, const prj_point3 line[2], const kslist_rec& ks, int32_t depth) {
   ftftin_rec f;
-  if (ks.ftftin <= 0 || !list_get(WF_FTFTIN, ks.ftftin, f)) return 0;
+  if (ks.ftftin <= 0 || wfc_get_entry(WF_FTFTIN, ks.ftftin, f) != WFC_GET_OK) return 0;
   if (!sane_metres(f.size_x) || !sane_metres(f.size_y) || !sane_metres(f.thick)) return 0;
   const bool along_x = edge_along_x(c);
   const int32_t L = static_cast<int32_t>((along_x ? f.size_x : f.size_y) * 1000.0);

@@ -18,7 +18,7 @@ namespace {
 std::string floor_text(const char* prefix, int entry, bool with_mark) {
   std::string mark;
   slist_rec s;
-  if (with_mark && list_get(WF_SLIST, entry, s)) {
+  if (with_mark && wfc_get_entry(WF_SLIST, entry, s) == WFC_GET_OK) {
     if (s.span_dir == 0) mark = sj("◇");
     else if (s.span_dir == 1) mark = sj("→");
     else if (s.span_dir == 2) mark = sj("↑");
@@ -97,7 +97,7 @@ void cant_floor(lattice_pt c, int j, const cant_floor_blk& b) {
   const double ex = static_cast<double>(E.x) - S.x, ey = static_cast<double>(E.y) - S.y,
                ez = static_cast<double>(E.z) - S.z;
   const double t = std::atan2(ey, ex), f = std::atan2(ez, std::sqrt(ex * ex + ey * ey));
-  const double out = t + (b.side == 0 ? 1 : -1) * (M_PI / 2);
+  const double out = t + (b.side == 0 ? 1 : -1) * (KOBU_PI / 2);
   const double D = b.depth;
   auto corner = [&](double a) {
     double v[3] = {std::cos(t) * std::cos(f) * a, std::sin(t) * std::cos(f) * a, std::sin(f) * a};
@@ -166,7 +166,7 @@ int lower_floor_label_draw(int mode, lattice_pt c) {
   return 0;
 }
 
-int cant_yuka_draw(int mode, lattice_pt c) {
+int cant_floor_draw(int mode, lattice_pt c) {
   if (!edge_cell(c) || !(cell_flags(c) & EDGE_CANT_FLOOR)) return 0;
   const wseg_rec* w = edge_rec(c);
   if (!w) return 0;
@@ -179,7 +179,7 @@ int cant_yuka_draw(int mode, lattice_pt c) {
   return 0;
 }
 
-int cant_yuka_low_draw(int mode, lattice_pt c) {
+int cant_floor_low_draw(int mode, lattice_pt c) {
   if (!edge_cell(c) || !(cell_flags(c) & EDGE_LOWER_CANT_FLOOR)) return 0;
   const wseg2_rec* w = edge2_rec(c);
   if (!w) return 0;

@@ -158,8 +158,8 @@ void paint_cell(lattice_pt c, bool main, bool whole) {
     if (!main) return;
     if (f & 0x8) beam_draw(1, c);
     if (f & 0x80) {
-      cant_yuka_draw(1, c);
-      cant_yuka_low_draw(1, c);
+      cant_floor_draw(1, c);
+      cant_floor_low_draw(1, c);
     }
     if (f & 0x100)
       for (int k = 0; k < 4; ++k) special_load_draw(1, c, k);

@@ -21,12 +21,7 @@ inline uint32_t cell_flags(lattice_pt c) {
   return s ? s->flags : 0;
 }
 
-inline pseg_rec* node_rec(int x, int y, int z) {
-  if (!(x & 1) || !(y & 1)) return nullptr;
-  const idseg_rec* s = cell_at(x, y, z);
-  if (!s || !g_model.pseg || s->index < 0 || s->index >= g_model.rcnt.pseg_count) return nullptr;
-  return &g_model.pseg[s->index];
-}
+inline pseg_rec* node_rec(int x, int y, int z) { return model_node(g_model, x, y, z); }
 // A model coordinate the drawing trusts: within 10 km of the origin, so that offsets, sizes
 // and sums of the painters stay far inside 32 bits. A damaged record beyond it draws nothing.
 constexpr int32_t kCoordLimit = 10000000;
@@ -40,57 +35,24 @@ inline bool node_xyz(int x, int y, int z, prj_point3& out) {
   out = {p->x, p->y, p->z};
   return true;
 }
-inline bool edge_cell(lattice_pt c) { return ((c.x ^ c.y) & 1) != 0; }
-inline int32_t edge_index(lattice_pt c) {
-  if (!edge_cell(c)) return -1;
-  const idseg_rec* s = cell_at(c);
-  if (!s || s->index < 0 || s->index >= g_model.rcnt.wseg_count) return -1;
-  return s->index;
-}
-inline wseg_rec* edge_rec(lattice_pt c) {
-  const int32_t i = edge_index(c);
-  return i >= 0 && g_model.wseg ? &g_model.wseg[i] : nullptr;
-}
-inline wseg2_rec* edge2_rec(lattice_pt c) {
-  const int32_t i = edge_index(c);
-  return i >= 0 && g_model.wseg2 ? &g_model.wseg2[i] : nullptr;
-}
-inline sseg_rec* panel_rec(lattice_pt c) {
-  if ((c.x & 1) || (c.y & 1)) return nullptr;
-  const idseg_rec* s = cell_at(c);
-  if (!s || !g_model.sseg || s->index < 0 || s->index >= g_model.rcnt.sseg_count) return nullptr;
-  return &g_model.sseg[s->index];
-}
+inline bool edge_cell(lattice_pt c) { return grid_lattice::kind_at(c.x, c.y) == CELL_EDGE; }
+inline wseg_rec* edge_rec(lattice_pt c) { return model_edge(g_model, c.x, c.y, c.z); }
+inline wseg2_rec* edge2_rec(lattice_pt c) { return model_edge2(g_model, c.x, c.y, c.z); }
+inline sseg_rec* panel_rec(lattice_pt c) { return model_panel(g_model, c.x, c.y, c.z); }
 // Axis record of a margin cell (grid lines on the y = 0 / x = 0 margins, levels at (0, 0)).
 inline aseg_rec* axis_rec(int x, int y, int z) {
   const idseg_rec* s = cell_at(x, y, z);
   if (!s || !g_model.aseg || s->index < 0 || s->index >= g_model.rcnt.aseg_count) return nullptr;
   return &g_model.aseg[s->index];
 }
-// Along X (odd y): start node (x - 1, y), end node (x + 1, y); along Y the same in y.
-inline bool edge_along_x(lattice_pt c) { return (c.y & 1) != 0; }
+// The lattice rules of common/model on the views' cell positions.
+inline bool edge_along_x(lattice_pt c) { return ::edge_along_x(c.x, c.y); }
+// The end nodes of edge c on its level (edge_nodes of common/model).
 inline void edge_nodes(lattice_pt c, lattice_pt& s, lattice_pt& e) {
-  if (edge_along_x(c)) {
-    s = {static_cast<int16_t>(c.x - 1), c.y, c.z};
-    e = {static_cast<int16_t>(c.x + 1), c.y, c.z};
-  } else {
-    s = {c.x, static_cast<int16_t>(c.y - 1), c.z};
-    e = {c.x, static_cast<int16_t>(c.y + 1), c.z};
-  }
-}
-
-// One record of a list file by its 1-based entry; false (out zero) for entry 0, an entry past
-// the file's records, a file whose record size is not the layout's or a failed read.
-template <class T>
-bool list_get(int file, int32_t entry, T& out) {
-  std::memset(&out, 0, sizeof out);
-  if (entry < 1 || entry > wfc_rcnt(file) || wfc_recsize(file) != static_cast<int32_t>(sizeof(T)))
-    return false;
-  if (wfc_read(file, entry - 1, 1, &out, sizeof out) < 0) {
-    std::memset(&out, 0, sizeof out);
-    return false;
-  }
-  return true;
+  lattice_xy a, b;
+  ::edge_nodes(c.x, c.y, a, b);
+  s = {static_cast<int16_t>(a.x), static_cast<int16_t>(a.y), c.z};
+  e = {static_cast<int16_t>(b.x), static_cast<int16_t>(b.y), c.z};
 }
 
 // Rounding of the drawing: add 0.5 and truncate (half up for the non-negative sizes).

@@ -243,7 +243,7 @@ TEST_F(CantFloor, ACantileverBeamTakesItsSpecialLoadAndANodeWithoutOneAddsNothin
     const int16_t glist = static_cast<int16_t>(wfc_rcnt(WF_GLIST)), ctlst = static_cast<int16_t>(wfc_rcnt(WF_CTLST));
     for (int x : {1, 3}) {
       idseg_rec& c = g_model.at(x, 1, 1);
-      c.flags |= NODE_CANT_LOAD1 | (x == 1 ? NODE_CANT_BEAM : 0);
+      c.flags |= NODE_CANT_LOAD1 | (x == 1 ? static_cast<uint32_t>(NODE_CANT_BEAM) : 0u);
       pseg_rec& p = g_model.pseg[c.index];
       p.cant[0] = cant_beam_blk{};
       p.cant[0].glist = glist;

@@ -122,6 +122,37 @@ TEST_F(Driver, AMissingPassIsLoggedOnceAndKeepsItsStageBitClear) {
   }
 }
 
+// The one reset of the program: whatever a run left (the model, the plan state with its
+// counters and the KW_MJS mirror, the bound passes, the warnings) is as at program start.
+TEST_F(Driver, TheProgramResetLeavesNothingOfARun) {
+  make(building{});
+  load();
+  plan_state& p = plan();
+  p.floor_pass = 2;
+  p.wall_incomplete = true;
+  p.ircg_next = p.wk_elm_next = p.gl_elm_next = 7;
+  p.mjs_keys.push_back({1, 1, 1});
+  p.mjs_project = 1;
+  bind_counting();
+  warn_set(3, 2.5);
+  modelgen_reset();
+  EXPECT_EQ(g_model.idseg, nullptr);
+  EXPECT_EQ(plan().elm, nullptr);
+  EXPECT_EQ(plan().floor_pass, 0);
+  EXPECT_FALSE(plan().wall_incomplete);
+  EXPECT_EQ(plan().ircg_next + plan().wk_elm_next + plan().gl_elm_next, 0);
+  EXPECT_TRUE(plan().mjs_keys.empty());
+  EXPECT_EQ(plan().mjs_project, -1);
+  EXPECT_EQ(warn_get(3), 0.0f);
+  // No pass stays bound: each one run now is one not built.
+  for (int i = 0; i < PASS_COUNT; ++i) {
+    const plan_pass id = static_cast<plan_pass>(i);
+    plan_pass_run(id);
+    plan_cell_run(id, 1, 1, 0);
+    EXPECT_TRUE(plan().logged[id]) << plan_pass_name(id);
+  }
+}
+
 TEST_F(Driver, WithOnlyItsOwnPassesTheRunEndsWithoutBitsAndTheWallsOnDisk) {
   make(building{});
   ASSERT_EQ(plan_run(), 0);

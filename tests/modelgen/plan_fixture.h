@@ -34,11 +34,8 @@ class Plan : public ::testing::Test {
   }
   static void reset() {
     wfc_set_lognames("WCOMP.LOG", "CERR");
-    plan_reset();
-    plan_passes_reset();
+    modelgen_reset();
     plan_bind_own();
-    warn_reset();
-    progress_reset();
   }
   // Makes project 1 from b and makes it current.
   void make(const kobu_test::building& b) {

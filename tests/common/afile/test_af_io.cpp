@@ -210,6 +210,9 @@ TEST_F(AfTest, InitrecWritesZeroRecords) {
     const std::string d = read(c.name);
     EXPECT_EQ(d.size(), 32u + static_cast<size_t>(c.n) * c.size) << c.name;
     EXPECT_EQ(get_be32(d, 0), static_cast<uint32_t>(c.n)) << c.name;
+    // Every byte of every record is zero (a zero value of any field, in either byte order).
+    ASSERT_GE(d.size(), 32u) << c.name;
+    EXPECT_EQ(d.find_first_not_of('\0', 32), std::string::npos) << c.name;
   }
   EXPECT_FALSE(plat_exists("Q5SUMI.DAT"));  // file 8 lies outside the files it writes
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
 #include "tests/common/recfile/fixture.h"
@@ -64,6 +65,62 @@ TEST_F(Install, ReadPastTheEndFailsAndKeepsTheBuffer) {
   EXPECT_NE(runlog().find("(1) WKIBO seek=76 read 0.bytes error\r\n"), std::string::npos);
   EXPECT_EQ(wfc_read(6, 2, 1, buf.data()), 76);
   EXPECT_EQ(wfc_read(6, -1, 1, buf.data()), -1);
+}
+
+// The typed reader: the whole record on success; on every failure a zeroed record (never the
+// caller's earlier bytes) and a code that says why.
+TEST_F(Install, TypedReaderChecksSizeAndCountAndZeroesOnFailure) {
+  std::vector<wkibo_rec> recs(3);
+  for (size_t i = 0; i < recs.size(); ++i) {
+    unsigned char* b = reinterpret_cast<unsigned char*>(&recs[i]);
+    for (size_t k = 0; k < sizeof(wkibo_rec); ++k) b[k] = static_cast<unsigned char>(1 + i * 80 + k);
+  }
+  ASSERT_EQ(wfc_writ(WF_WKIBO, 0, 3, recs.data()), 3 * 76);
+  const wkibo_rec zero{};
+  auto stale = [] {
+    wkibo_rec r;
+    std::memset(&r, 0x5a, sizeof r);
+    return r;
+  };
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+
+  for (int32_t r = 0; r < 3; ++r) {  // every byte of the record, the last one included
+    wkibo_rec got = stale();
+    EXPECT_EQ(wfc_get(WF_WKIBO, r, got), WFC_GET_OK);
+    EXPECT_TRUE(same(got, recs[static_cast<size_t>(r)])) << r;
+  }
+  for (int32_t r : {-1, 3, 100}) {
+    wkibo_rec got = stale();
+    EXPECT_EQ(wfc_get(WF_WKIBO, r, got), WFC_GET_ABSENT) << r;
+    EXPECT_TRUE(same(got, zero)) << r;
+  }
+  wkibo_rec got = stale();
+  EXPECT_EQ(wfc_get(300, 0, got), WFC_GET_ABSENT);
+  EXPECT_TRUE(same(got, zero));
+
+  // A layout of another size than the stored records: refused before reading, and logged,
+  // also when the layout is larger than the record (a read would run past it).
+  struct wider { char b[77]; } w;
+  std::memset(&w, 'k', sizeof w);
+  EXPECT_EQ(wfc_get(WF_WKIBO, 0, w), WFC_GET_SIZE);
+  EXPECT_TRUE(same(w, wider{}));
+  struct narrower { char b[75]; } n;
+  std::memset(&n, 'k', sizeof n);
+  EXPECT_EQ(wfc_get(WF_WKIBO, 0, n), WFC_GET_SIZE);
+  EXPECT_TRUE(same(n, narrower{}));
+  EXPECT_NE(runlog().find("WKIBO Record Size Error: 76 bytes, the layout has 77"), std::string::npos);
+
+  // The file cut short under an open stream: the count still claims record 2, the read fails.
+  wfc_closeall();
+  ASSERT_EQ(wfc_rcnt(WF_WKIBO), 3);
+  const std::string bytes = file(kWkibo);
+  put(kWkibo, bytes.substr(0, bytes.size() - 10));
+  got = stale();
+  EXPECT_EQ(wfc_get(WF_WKIBO, 2, got), WFC_GET_FAILED);
+  EXPECT_TRUE(same(got, zero));
+  got = stale();
+  EXPECT_EQ(wfc_get(WF_WKIBO, 1, got), WFC_GET_OK);
+  EXPECT_TRUE(same(got, recs[1]));
 }
 
 TEST_F(Install, NinthOpenClosesTheOthersFirst) {

@@ -22,16 +22,9 @@ class App : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
     app_script_verbs();
     app_bind_hooks();
-  }
-  void TearDown() override {
-    win_reset();
-    app_reset();
-    Shell::TearDown();
   }
   // Post a message to a slot's window, the point in drawing coordinates.
   void post(int slot, unsigned msg, uintptr_t wp = 0, int x = 0, int y = 0) {

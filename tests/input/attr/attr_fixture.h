@@ -35,27 +35,12 @@ class Attr : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    views_reset();
     views_bind();
-    menu_state_reset();
-    place_reset();
     place_bind();
-    attr_reset();
     attr_bind();
     drawn().clear();
     attr_text_sink_set([](int x, int y, const char* t) { drawn().push_back({x, y, t}); });
-  }
-  void TearDown() override {
-    attr_reset();
-    place_reset();
-    menu_state_reset();
-    win_reset();
-    app_reset();
-    views_reset();
-    Shell::TearDown();
   }
   static wlist_rec wall_of(const char* name, float thick) {
     wlist_rec w = kobu_test::named_record<wlist_rec>(name);

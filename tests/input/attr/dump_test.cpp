@@ -193,8 +193,7 @@ TEST_F(Dump, TheRecordsOfTheGenerationAreDumpedAndTheirItemsLoaded) {
   b.beam(kobu_test::y_edge(1, 0, 1));  // a girder without a wall over it
   ASSERT_EQ(kobu_test::make_project(b, 1), "");
   ASSERT_EQ(wfc_project_set(1), 0);
-  plan_reset();
-  plan_passes_reset();
+  modelgen_reset();
   // The passes of the generation program.
   plan_bind_own();
   walldiv_bind();

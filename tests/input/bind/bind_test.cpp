@@ -34,15 +34,6 @@ class Bind : public Menu {
     edit_bind();
     input_bind_all();
   }
-  void TearDown() override {
-    forms_reset();
-    tables_reset();
-    g_tables_hooks = tables_hooks{};
-    views_reset();
-    attr_reset();
-    place_reset();
-    Menu::TearDown();
-  }
   void load() {
     kobu_test::building b;
     b.above = 2;
@@ -73,6 +64,26 @@ const int kServed[] = {
 
 // Routines of screens not built yet (none: every menu code reaches its screen).
 const std::set<std::string> kNotBuilt = {};
+
+// The one reset of the program: after a loaded project with its windows, a picking set up
+// and every join bound, the state is as at program start.
+TEST_F(Bind, TheProgramResetLeavesNothingOfARun) {
+  load();
+  ASSERT_NE(g_model.idseg, nullptr);
+  g_pick.attr_kind = 4;
+  g_edit_kind = 3;
+  g_shell.edit_state = 2;
+  ASSERT_NE(g_shell.model_freeing, nullptr);
+  ASSERT_NE(g_tables_hooks.yuka_place, nullptr);
+  input_reset();
+  EXPECT_EQ(g_model.idseg, nullptr);
+  EXPECT_EQ(g_pick.attr_kind, 0);
+  EXPECT_EQ(g_edit_kind, 0);
+  EXPECT_EQ(g_shell.edit_state, 1);
+  EXPECT_EQ(g_shell.model_freeing, nullptr);
+  EXPECT_EQ(g_tables_hooks.yuka_place, nullptr);
+  for (int s = 0; s <= WIN_SLOTS; ++s) EXPECT_EQ(win_slots[s].state, 0) << s;
+}
 
 TEST_F(Bind, EveryMenuCodeRunsWholeWithNoRoutineMissing) {
   for (int code : kServed) EXPECT_STREQ(command_missing(code), "") << code;

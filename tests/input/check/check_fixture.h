@@ -27,11 +27,6 @@ class Check : public Menu {
       t->tm_sec = 6;
     });
   }
-  void TearDown() override {
-    check_clock_set(nullptr);
-    check_alloc_set(nullptr);
-    Menu::TearDown();
-  }
   static kobu_test::building two_storeys() {
     using namespace kobu_test;
     building b;

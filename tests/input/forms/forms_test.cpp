@@ -26,10 +26,7 @@ class Forms : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    forms_reset();
     // The test forms, as CP932 files of the installation.
     for (const char* dir : {"wsr", "wvr"}) {
       plat_mkdir(std::string("C:\\KOBU\\") + dir);
@@ -41,12 +38,6 @@ class Forms : public Shell {
             plat_utf8_to_cp932(s.str()));
       }
     }
-  }
-  void TearDown() override {
-    forms_reset();
-    win_reset();
-    app_reset();
-    Shell::TearDown();
   }
   // A project with `records` beam-list entries named B1, B2 ... and the model loaded.
   void project(int records, building b = building{}) {

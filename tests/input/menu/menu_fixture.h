@@ -18,20 +18,10 @@ class Menu : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
     win_dialogs_load();
-    app_reset();
     app_bind_hooks();
-    menu_state_reset();
     menu_bind();
-  }
-  void TearDown() override {
-    menu_state_reset();
-    win_reset();
-    app_reset();
-    g_app.hooks = app_hooks{};
-    Shell::TearDown();
   }
   // A left press in the menu window at (x, y).
   void press(int x, int y) {

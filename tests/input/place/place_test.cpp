@@ -65,22 +65,9 @@ class Place : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    views_reset();
     views_bind();
-    menu_state_reset();
-    place_reset();
     place_bind();
-  }
-  void TearDown() override {
-    place_reset();
-    menu_state_reset();
-    win_reset();
-    app_reset();
-    views_reset();
-    Shell::TearDown();
   }
   void load(const building& b, int16_t slot = 1) {
     ASSERT_EQ(kobu_test::make_project(b, slot), "");

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "input/bind/bind.h"
 #include "input/shell/shell.h"
 #include "platform/plat_script.h"
 #include "common/recfile/records/siyo.h"
@@ -15,11 +16,10 @@ class Shell : public Install {
  protected:
   void SetUp() override {
     Install::SetUp();
-    shell_reset();
-    model_free();
+    input_reset();
   }
   void TearDown() override {
-    model_free();
+    input_reset();
     Install::TearDown();
   }
   void script(const std::string& s) { ASSERT_TRUE(plat_script_load_text(s)); }

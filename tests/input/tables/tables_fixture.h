@@ -18,18 +18,7 @@ class Tables : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    tables_reset();
-    g_tables_hooks = tables_hooks{};
-  }
-  void TearDown() override {
-    tables_reset();
-    g_tables_hooks = tables_hooks{};
-    win_reset();
-    app_reset();
-    Shell::TearDown();
   }
   // Make project 1 of the building and load it; the plan window (slot 0) open.
   void load(const kobu_test::building& b) {

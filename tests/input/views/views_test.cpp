@@ -36,17 +36,8 @@ class Views : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    views_reset();
     views_bind();
-  }
-  void TearDown() override {
-    win_reset();
-    app_reset();
-    views_reset();
-    Shell::TearDown();
   }
   // Project 1 from the building, loaded, the windows open, the plan fitted.
   void load(const building& b) {
@@ -422,7 +413,7 @@ TEST_F(Views, CantileverFloorIsThreeLinesOrOneBetweenBeamTips) {
   auto drawn = [&](int x, int y) { return px(x, y) == (gr_pixel(c) & 0xFFFFFF); };
   fill(0);
   plain_plan(0.1, 50, 50);
-  cant_yuka_draw(1, e);
+  cant_floor_draw(1, e);
   EXPECT_TRUE(drawn(50, 95));    // start side
   EXPECT_TRUE(drawn(232, 95));   // end side
   EXPECT_TRUE(drawn(140, 141));  // outer line at y = 91 pixels
@@ -436,7 +427,7 @@ TEST_F(Views, CantileverFloorIsThreeLinesOrOneBetweenBeamTips) {
     cb.tip_dy = 910;
   }
   fill(0);
-  cant_yuka_draw(1, e);
+  cant_floor_draw(1, e);
   EXPECT_FALSE(drawn(50, 95));
   EXPECT_FALSE(drawn(232, 95));
   EXPECT_TRUE(drawn(140, 141));
@@ -539,7 +530,7 @@ TEST_F(Views, BadIndexesAndCountsDrawNothingOrThePlaceholder) {
     EXPECT_EQ(wall_draw(1, c), 0);
     EXPECT_EQ(opening_draw(1, c), 0);
     EXPECT_EQ(beam_draw(1, c), 0);
-    EXPECT_EQ(cant_yuka_draw(1, c), 0);
+    EXPECT_EQ(cant_floor_draw(1, c), 0);
     EXPECT_EQ(floor_label_draw(1, c), 0);
     EXPECT_EQ(small_beam_draw(1, c), 0);
     EXPECT_EQ(cant_beam_draw(1, c), 0);

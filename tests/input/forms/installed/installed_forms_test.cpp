@@ -36,10 +36,7 @@ class Installed : public Shell {
  protected:
   void SetUp() override {
     Shell::SetUp();
-    win_reset();
     gr_init();
-    app_reset();
-    forms_reset();
     // The installation's form folders as the build made them.
     for (const char* dir : {"wsr", "wvr", "scr"}) {
       plat_mkdir(std::string("C:\\KOBU\\") + dir);
@@ -52,12 +49,6 @@ class Installed : public Shell {
     }
     ASSERT_EQ(make_project(building{}, 1), "");
     ASSERT_EQ(project_load(), LOAD_OK);
-  }
-  void TearDown() override {
-    forms_reset();
-    win_reset();
-    app_reset();
-    Shell::TearDown();
   }
   // Enters entry 1 of a list through its list screen with the typed keys; the saved record.
   template <class R>
