@@ -137,7 +137,7 @@ int build(int x, int y, int z, const elm_rec& e, sqar_rec& out, renumbering* rn)
     ci = std::cos(inc);
     si = std::sin(inc);
   }
-  const int n = e.N <= SQAR_ITEMS ? e.N : SQAR_ITEMS;
+  const int n = e.N <= SQAR_ITEMS ? e.N : static_cast<int>(SQAR_ITEMS);
   out.count = static_cast<int16_t>(n);
   const int32_t element = c->element;
   for (int m = 0; m < n; ++m) {

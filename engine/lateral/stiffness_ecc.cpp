@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -17,9 +19,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
-#include "engine/control/warn.h"
 #include "engine/control/wind.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/stiffness.h"

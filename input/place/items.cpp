@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint8_t kSelected = 0x10;
 
-int item_count(const sqar_rec& r) { return r.count < 0 ? 0 : r.count > SQAR_ITEMS ? SQAR_ITEMS : r.count; }
+int item_count(const sqar_rec& r) { return r.count < 0 ? 0 : r.count > SQAR_ITEMS ? static_cast<int>(SQAR_ITEMS) : r.count; }
 
 // Calls fn(record, z) for the record of every edge cell (not hidden) that the view offers:
 // all levels when `all`, else the selected levels (plan) or the selected lines (axis views).

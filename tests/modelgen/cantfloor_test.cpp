@@ -161,7 +161,9 @@ TEST_F(CantFloor, AStraightWallStripIsCutAtEveryMemberJointAndEachPassTakesItsLi
       EXPECT_NEAR(member_load(m, pass), want, 1e-4) << i;
       total += member_load(m, pass);
       EXPECT_TRUE(m.P & ATM_FLOOR_REV);
-      if (m.P & ATM_WALL_COLUMN) EXPECT_EQ(m.slist_rev, wfc_rcnt(WF_SLIST));
+      if (m.P & ATM_WALL_COLUMN) {
+        EXPECT_EQ(m.slist_rev, wfc_rcnt(WF_SLIST));
+      }
     }
     // The whole strip: q x 2.73 m x 0.91 m.
     EXPECT_NEAR(total, q * 2.73 * 0.91, 1e-4);
@@ -243,7 +245,7 @@ TEST_F(CantFloor, ACantileverBeamTakesItsSpecialLoadAndANodeWithoutOneAddsNothin
     const int16_t glist = static_cast<int16_t>(wfc_rcnt(WF_GLIST)), ctlst = static_cast<int16_t>(wfc_rcnt(WF_CTLST));
     for (int x : {1, 3}) {
       idseg_rec& c = g_model.at(x, 1, 1);
-      c.flags |= NODE_CANT_LOAD1 | (x == 1 ? NODE_CANT_BEAM : 0);
+      c.flags |= NODE_CANT_LOAD1 | (x == 1 ? static_cast<uint32_t>(NODE_CANT_BEAM) : 0u);
       pseg_rec& p = g_model.pseg[c.index];
       p.cant[0] = cant_beam_blk{};
       p.cant[0].glist = glist;
