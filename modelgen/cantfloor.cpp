@@ -1,9 +1,9 @@
 #include "modelgen/cantfloor.h"
 
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/warn.h"
 #include "engine/memload/cantyuka.h"
 #include "engine/memload/floorload.h"
 #include "engine/memload/kj.h"

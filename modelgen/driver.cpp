@@ -2,10 +2,10 @@
 // the five stages in their fixed order, the completion bits in CCPM and the save.
 #include <string>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
-#include "engine/control/progress.h"
-#include "engine/control/warn.h"
 #include "modelgen/counts.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_text.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "common/numerics/frame/frame_work.h"
+#include "common/progress/warn.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/warn.h"
 #include "engine/memload/chkrsl.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/loadfiles.h"

@@ -3,6 +3,8 @@
 # and the main job on a fresh root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The suite's own code builds without warnings: CI fails on one (release and sanitizer builds).
+export KOBU_WERROR=ON
 scripts/setup.sh
 JOBS=$(nproc)
 # Tests on the X display wait for windows and key events in real time: they run one at a
@@ -25,7 +27,8 @@ cmake --build build/fuzz -j"$JOBS"
 ctest --test-dir build/fuzz --output-on-failure -j"$JOBS"
 
 echo "== address and undefined-behaviour sanitizers"
-cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 run_ctest build/asan
 

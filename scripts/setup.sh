@@ -19,5 +19,7 @@ if [ -n "$missing" ]; then
 fi
 
 JOBS=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKOBU_WERROR="${KOBU_WERROR:-OFF}" >/dev/null
 cmake --build build/release -j"$JOBS"

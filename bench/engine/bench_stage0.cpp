@@ -17,6 +17,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
@@ -26,7 +27,6 @@
 #include "engine/control/stage0prep.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/control/warn.h"
 #include "input/shell/shell.h"
 #include "input/tables/tables.h"
 #include "modelgen/modelgen.h"

@@ -8,6 +8,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/window/dlg_util.h"
 #include "common/window/win_slot.h"
+#include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
@@ -217,6 +218,8 @@ int run(int16_t* selection) {
 }
 
 }  // namespace
+
+void popup_state_reset() { g_pop = popup_state{}; }
 
 std::string combo_popup_line(int i, const char* name9) {
   char line[32];

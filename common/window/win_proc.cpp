@@ -6,6 +6,7 @@
 
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
+#include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_dll.h"
 #include "platform/plat_msgbox.h"
@@ -13,6 +14,8 @@
 namespace {
 int g_saved_cursor = PLAT_CURSOR_ARROW;
 }
+
+void cursor_state_reset() { g_saved_cursor = PLAT_CURSOR_ARROW; }
 
 int cursor_wait(int flag) {
   if (flag)

@@ -7,6 +7,7 @@
 
 #include "common/recfile/recfile.h"
 #include "common/window/win_display.h"
+#include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_process.h"
 #include "platform/plat_script.h"
@@ -17,13 +18,17 @@ win_slot_rec win_slots[WIN_SLOTS + 1];
 
 namespace {
 
-int16_t g_current = 0;
-win_event_fn g_event_cb = nullptr;
-win_destroy_fn g_destroy_cb = nullptr;
-win_list_close_fn g_list_close_cb = nullptr;
-plat_msg g_last;
-int g_drop_release = 0;  // the release event that win_get_event drops next (0 for none)
-std::vector<std::pair<std::string, win_script_fn>> g_script_verbs;
+// The run state of the slots (beside win_slots): put back whole by win_reset.
+struct win_run_state {
+  int16_t current = 0;
+  win_event_fn event_cb = nullptr;
+  win_destroy_fn destroy_cb = nullptr;
+  win_list_close_fn list_close_cb = nullptr;
+  plat_msg last{};
+  int drop_release = 0;  // the release event that win_get_event drops next (0 for none)
+  std::vector<std::pair<std::string, win_script_fn>> script_verbs;
+};
+win_run_state g_win;
 
 bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
 
@@ -32,7 +37,7 @@ bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
 intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
   if (msg == PLAT_WM_LBUTTONDOWN || msg == PLAT_WM_RBUTTONDOWN || msg == PLAT_WM_SIZE) return 0;
   if (msg == PLAT_WM_CLOSE && win_slots[4].state && win_slots[4].window == w) {
-    if (g_list_close_cb) g_list_close_cb();
+    if (g_win.list_close_cb) g_win.list_close_cb();
     if (win_slots[4].state && win_slots[4].window == w) win_close(4);
     return 0;
   }
@@ -42,7 +47,7 @@ intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
 // Slots 0 to 3: the same, and the program learns of the window's destruction.
 intptr_t first_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
   if (msg != PLAT_WM_DESTROY) return second_proc(w, msg, wp, lp);
-  if (g_destroy_cb) g_destroy_cb();
+  if (g_win.destroy_cb) g_win.destroy_cb();
   return 0;
 }
 
@@ -67,8 +72,8 @@ constexpr Kind kKinds[7] = {
 
 }  // namespace
 
-const plat_msg& win_last_message() { return g_last; }
-void win_set_last_message(const plat_msg& m) { g_last = m; }
+const plat_msg& win_last_message() { return g_win.last; }
+void win_set_last_message(const plat_msg& m) { g_win.last = m; }
 
 int win_slot_of(plat_hwnd w) {
   if (w == 0) return -1;
@@ -77,15 +82,13 @@ int win_slot_of(plat_hwnd w) {
   return -1;
 }
 
+// Every piece of the window layer's run state: the slots, win_run_state, the open popup list,
+// the saved cursor, and the platform's windows.
 void win_reset() {
   for (auto& s : win_slots) s = win_slot_rec{0, 0, 0, 0};
-  g_current = 0;
-  g_drop_release = 0;
-  g_event_cb = nullptr;
-  g_destroy_cb = nullptr;
-  g_list_close_cb = nullptr;
-  g_script_verbs.clear();
-  g_last = plat_msg{};
+  g_win = win_run_state{};
+  popup_state_reset();
+  cursor_state_reset();
   plat_window_reset();
   plat_set_slot_resolver(resolve_slot);
 }
@@ -175,11 +178,11 @@ int win_move(int16_t slot, int16_t x, int16_t y, int16_t width, int16_t height) 
 }
 
 int16_t win_select(int16_t slot) {
-  g_current = slot;
+  g_win.current = slot;
   return slot;
 }
 
-int16_t win_current() { return g_current; }
+int16_t win_current() { return g_win.current; }
 
 int win_size_get(int16_t slot, int16_t* width, int16_t* height) {
   if (!in_range(slot)) return 0;
@@ -195,17 +198,17 @@ int win_title(int16_t slot, const char* text) {
 }
 
 int win_set_event_cb(win_event_fn fn) {
-  g_event_cb = fn;
+  g_win.event_cb = fn;
   return 0;
 }
 
 int win_set_list_close_cb(win_list_close_fn fn) {
-  g_list_close_cb = fn;
+  g_win.list_close_cb = fn;
   return 0;
 }
 
 int win_set_destroy_cb(win_destroy_fn fn) {
-  g_destroy_cb = fn;
+  g_win.destroy_cb = fn;
   return 0;
 }
 
@@ -253,13 +256,13 @@ int key_of(unsigned vk, bool* known) {
 namespace {
 // The program's own script actions up to the first message or other action.
 void script_verbs_run() {
-  while (!g_script_verbs.empty()) {
+  while (!g_win.script_verbs.empty()) {
     plat_msg queued;
     if (plat_peek_message(queued, false)) return;
     const plat_action* next = plat_script_peek();
     if (!next) return;
     win_script_fn fn = nullptr;
-    for (const auto& [verb, f] : g_script_verbs)
+    for (const auto& [verb, f] : g_win.script_verbs)
       if (verb == next->verb) fn = f;
     if (!fn) return;
     fn(plat_script_take("win_get_event", {next->verb}));
@@ -268,24 +271,24 @@ void script_verbs_run() {
 }  // namespace
 
 void win_script_verb(const char* verb, win_script_fn fn) {
-  for (auto& [v, f] : g_script_verbs)
+  for (auto& [v, f] : g_win.script_verbs)
     if (v == verb) {
       f = fn;
       return;
     }
-  g_script_verbs.emplace_back(verb, fn);
+  g_win.script_verbs.emplace_back(verb, fn);
 }
 
 intptr_t win_get_event(win_event_rec* ev) {
-  int16_t saved = g_current;
+  int16_t saved = g_win.current;
   script_verbs_run();
   plat_msg m;
   bool got = plat_get_message(m, "win_get_event");
-  g_last = m;
+  g_win.last = m;
   // Programs started without waiting (the text viewer, the viewer) are reaped once ended.
   plat_reap_children();
   if (!got) {
-    if (g_event_cb) g_event_cb(ev);
+    if (g_win.event_cb) g_win.event_cb(ev);
     return 0;
   }
   plat_translate_message(m);
@@ -344,36 +347,36 @@ intptr_t win_get_event(win_event_rec* ev) {
     case PLAT_WM_DESTROY: break;
     case PLAT_WM_COMMAND:
       ev->code = 0;
-      if (g_event_cb) g_event_cb(ev);
+      if (g_win.event_cb) g_win.event_cb(ev);
       return static_cast<intptr_t>(m.wparam);
     default: in_table = false; break;
   }
   if (!in_table) {
     ev->code = 0;
-    if (g_event_cb) g_event_cb(ev);
+    if (g_win.event_cb) g_win.event_cb(ev);
     return plat_def_window_proc(m.hwnd, m.message, m.wparam, m.lparam);
   }
-  if (g_drop_release) {
+  if (g_win.drop_release) {
     // The rest of the act that closed a window: the release, and a key's characters.
-    if (code == g_drop_release) {
-      g_drop_release = 0;
+    if (code == g_win.drop_release) {
+      g_win.drop_release = 0;
       code = 0;
-    } else if (g_drop_release == WIN_EV_KEYUP && code == WIN_EV_KEY) {
+    } else if (g_win.drop_release == WIN_EV_KEYUP && code == WIN_EV_KEY) {
       code = 0;
     } else if (code == WIN_EV_LDOWN || code == WIN_EV_RDOWN) {
-      g_drop_release = 0;
+      g_win.drop_release = 0;
     }
   }
   ev->code = code;
   if (code != 0) {
-    g_current = static_cast<int16_t>(ev->slot);
+    g_win.current = static_cast<int16_t>(ev->slot);
     ev->x = static_cast<int16_t>(plat_lo_word(m.lparam));
     ev->y = static_cast<int16_t>(win_slots[slot].height -
                                  static_cast<int16_t>(plat_hi_word(m.lparam)) - 1);
     if (key >= 0) ev->key = static_cast<uint8_t>(key);
   }
-  g_current = saved;
-  if (g_event_cb) g_event_cb(ev);
+  g_win.current = saved;
+  if (g_win.event_cb) g_win.event_cb(ev);
   return code;
 }
 
@@ -383,7 +386,7 @@ intptr_t win_wait_event(win_event_rec* ev) {
 }
 
 void win_drop_release(int press_code) {
-  g_drop_release = press_code == WIN_EV_LDOWN || press_code == WIN_EV_DBLCLK ? WIN_EV_LUP
+  g_win.drop_release = press_code == WIN_EV_LDOWN || press_code == WIN_EV_DBLCLK ? WIN_EV_LUP
                    : press_code == WIN_EV_RDOWN                             ? WIN_EV_RUP
                    : press_code == WIN_EV_KEY                               ? WIN_EV_KEYUP
                                                                             : 0;
@@ -405,6 +408,6 @@ plat_surface* win_slot_surface(int slot) {
   return w ? plat_window_surface(w) : nullptr;
 }
 
-plat_surface* win_current_surface() { return win_slot_surface(g_current); }
+plat_surface* win_current_surface() { return win_slot_surface(g_win.current); }
 
 void win_surface_changed(int) {}

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "engine/control/calc_main.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/driver.h"
-#include "engine/control/progress.h"
 #include "platform/plat_text.h"
 
 int calc_dialog() {

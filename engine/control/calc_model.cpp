@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "common/numerics/projection.h"
+#include "common/progress/progress.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
-#include "engine/control/progress.h"
 #include "engine/memload/kj.h"
 #include "platform/plat_text.h"
 

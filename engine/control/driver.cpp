@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_proc.h"
 #include "engine/control/elms.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
-#include "engine/control/warn.h"
 #include "platform/dialog.h"
 #include "platform/plat_text.h"
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "engine/control/calc_model.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "platform/plat_text.h"
 

@@ -8,6 +8,8 @@
 
 #include "common/numerics/geom.h"
 #include "common/numerics/poly.h"
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -16,10 +18,8 @@
 #include "engine/control/calc_model.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/control/warn.h"
 #include "platform/plat_text.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "common/numerics/beamform.h"
+#include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/elms.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/loadfiles.h"

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/control/warn.h"
 #include "engine/control/wind.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"

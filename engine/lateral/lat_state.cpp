@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "common/recfile/recfile.h"
+#include "common/progress/progress.h"
 #include "common/recfile/memtrace.h"
-#include "engine/control/progress.h"
+#include "common/recfile/recfile.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
 

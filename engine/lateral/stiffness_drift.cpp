@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -18,7 +19,6 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/control/tables.h"
-#include "engine/control/warn.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/stiffness.h"
 #include "engine/lateral/storey_index.h"

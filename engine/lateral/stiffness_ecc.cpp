@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -16,9 +18,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
-#include "engine/control/warn.h"
 #include "engine/control/wind.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/stiffness.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -17,7 +18,6 @@
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/control/warn.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/stiffness.h"
 

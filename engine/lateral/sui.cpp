@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
 #include "engine/lateral/lat_util.h"

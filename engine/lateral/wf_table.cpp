@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/elms.h"
-#include "engine/control/warn.h"
 #include "engine/lateral/wallframe.h"
 #include "platform/plat_text.h"
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -15,10 +17,8 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "engine/control/axial.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/control/warn.h"
 #include "engine/lateral/lat_util.h"
 #include "engine/lateral/lateral.h"
 #include "engine/lateral/storey_index.h"

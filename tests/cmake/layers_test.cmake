@@ -1,26 +1,47 @@
 # Test of the layering rule, run with cmake -P: DOC names docs/architecture.md, LINKS the
-# links file the configure step wrote, WORK a scratch folder.
+# links file the configure step wrote, UNITS its units file, WORK a scratch folder.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/kobu_layers.cmake)
 
 # The rule itself, on a small table: a library may link those above it in the table (and
-# those named before it in its own row), never one below or beside it later.
+# those named before it in its own row), never one below or beside it later, nor one of a
+# sibling row (rows sharing a layer name).
 file(MAKE_DIRECTORY "${WORK}")
-file(WRITE "${WORK}/layers.md" "Intro; with a semicolon.\n\n| layer | folder | library | what |\n|---|---|---|---|\n| base | `a/` | kobu_a | one; two |\n| middle | `b/` | kobu_b, kobu_c | |\n| top | `d/` | kobu_d | |\n\n| other | table |\n| kobu_z | x |\n")
+file(WRITE "${WORK}/layers.md" "Intro; with a semicolon.\n\n| layer | folder | library | what |\n|---|---|---|---|\n| base | `a/` | kobu_a | one; two |\n| middle | `b/` | kobu_b, kobu_c | |\n| top | `d/` | kobu_d | |\n| top | `e/`, `e/f/` | kobu_e | |\n\n| other | table |\n| kobu_z | x |\n")
 kobu_layer_order("${WORK}/layers.md" order)
-if(NOT order STREQUAL "kobu_a;kobu_b;kobu_c;kobu_d")
+set(want "kobu_a@0@0@0;a/@0@0@999;kobu_b@1@1@0;kobu_c@1@1@1;b/@1@1@999;kobu_d@2@2@0;d/@2@2@999;kobu_e@2@3@0;e/@2@3@999;e/f/@2@3@999")
+if(NOT order STREQUAL want)
   message(FATAL_ERROR "layer order read as '${order}'")
 endif()
-kobu_layer_violations("${order}" "kobu_d>kobu_a;kobu_c>kobu_b;kobu_b>kobu_a;kobu_a>m;kobu_d>GTest::gtest" bad)
+kobu_layer_violations("${order}" "kobu_d>kobu_a;kobu_c>kobu_b;kobu_b>kobu_a;kobu_a>m;kobu_d>GTest::gtest;kobu_e>kobu_c" bad)
 if(bad)
   message(FATAL_ERROR "sound links judged wrong: ${bad}")
 endif()
-kobu_layer_violations("${order}" "kobu_a>kobu_d;kobu_b>kobu_c;kobu_c>kobu_c;kobu_c>kobu_a" bad)
-if(NOT bad STREQUAL "kobu_a links kobu_d;kobu_b links kobu_c;kobu_c links kobu_c")
+kobu_layer_violations("${order}" "kobu_a>kobu_d;kobu_b>kobu_c;kobu_c>kobu_c;kobu_c>kobu_a;kobu_d>kobu_e;kobu_e>kobu_d" bad)
+if(NOT bad STREQUAL "kobu_a links kobu_d;kobu_b links kobu_c;kobu_c links kobu_c;kobu_d links kobu_e;kobu_e links kobu_d")
   message(FATAL_ERROR "upward links not all found: '${bad}'")
 endif()
+# A program stands at the top of its folder's row: it links its row's libraries, no sibling's.
+kobu_folder_row("${order}" "e/f/g" p)
+if(NOT p STREQUAL "2@3@999")
+  message(FATAL_ERROR "program folder e/f/g placed at '${p}'")
+endif()
+kobu_layer_violations("${order};prog@${p}" "prog>kobu_e;prog>kobu_a;prog>kobu_d" bad)
+if(NOT bad STREQUAL "prog links kobu_d")
+  message(FATAL_ERROR "program links judged as '${bad}'")
+endif()
 
-# The suite as configured.
+# The suite as configured, its programs placed by their folders.
 kobu_layer_order("${DOC}" order)
+file(STRINGS "${UNITS}" units REGEX "^E ")
+foreach(u IN LISTS units)
+  if(u MATCHES "^E ([^ ]+) (.+)$")
+    kobu_folder_row("${order}" "${CMAKE_MATCH_2}" p)
+    if(NOT p)
+      message(FATAL_ERROR "program ${CMAKE_MATCH_1}: folder ${CMAKE_MATCH_2} is not in the table")
+    endif()
+    list(APPEND order "${CMAKE_MATCH_1}@${p}")
+  endif()
+endforeach()
 file(STRINGS "${LINKS}" links)
 if(NOT links)
   message(FATAL_ERROR "${LINKS}: no links recorded")

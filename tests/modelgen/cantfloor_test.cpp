@@ -161,7 +161,9 @@ TEST_F(CantFloor, AStraightWallStripIsCutAtEveryMemberJointAndEachPassTakesItsLi
       EXPECT_NEAR(member_load(m, pass), want, 1e-4) << i;
       total += member_load(m, pass);
       EXPECT_TRUE(m.P & ATM_FLOOR_REV);
-      if (m.P & ATM_WALL_COLUMN) EXPECT_EQ(m.slist_rev, wfc_rcnt(WF_SLIST));
+      if (m.P & ATM_WALL_COLUMN) {
+        EXPECT_EQ(m.slist_rev, wfc_rcnt(WF_SLIST));
+      }
     }
     // The whole strip: q x 2.73 m x 0.91 m.
     EXPECT_NEAR(total, q * 2.73 * 0.91, 1e-4);

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
-#include "engine/control/progress.h"
-#include "engine/control/warn.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"

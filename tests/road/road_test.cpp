@@ -149,13 +149,18 @@ class Road : public ::testing::Test {
     EXPECT_TRUE(done & CCPM_WALLS) << "the wall division ran";
     const bool floors_whole = plan_log.find("not built") == std::string::npos;
     EXPECT_EQ((done & CCPM_FLOORS) != 0, floors_whole) << plat_cp932_to_utf8(plan_log);
-    if (!(done & CCPM_FLOORS))
+    if (!(done & CCPM_FLOORS)) {
       EXPECT_TRUE(contains(work_log, "自動処理を実行してません")) << "the engine refuses an ungenerated model";
+    }
     // The engine's stages run on a generated model only, and every later stage after the
     // first (some of the later ones only when ticked, so no order among those is implied).
     const int32_t stages = done & CCPM_ALL & ~(CCPM_WALLS | CCPM_FLOORS);
-    if (stages) EXPECT_TRUE(done & CCPM_FLOORS);
-    if (stages & ~CCPM_LOADS) EXPECT_TRUE(done & CCPM_LOADS);
+    if (stages) {
+      EXPECT_TRUE(done & CCPM_FLOORS);
+    }
+    if (stages & ~CCPM_LOADS) {
+      EXPECT_TRUE(done & CCPM_LOADS);
+    }
     return done;
   }
 
@@ -164,7 +169,9 @@ class Road : public ::testing::Test {
     const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
     ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
     for (int z = 0; z < s.levels; ++z)
-      if (s.area[z] > 0) EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
+      if (s.area[z] > 0) {
+        EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
+      }
     // The loads entered on the members at or above a level equal the axial forces of the
     // columns of that level. The entered loads are read where the axial transfer does not
     // add to them: the own weights of the wall columns, the floor, roof and special loads of

@@ -47,7 +47,7 @@ class Install : public ::testing::Test {
 inline std::string header(const char* name, int32_t size, uint32_t count, int32_t offset = 40,
                           int32_t cap = 1, uint8_t flags = 3) {
   wfc_slot_rec h{};
-  std::strncpy(h.name, name, 16);
+  std::memcpy(h.name, name, strnlen(name, sizeof h.name));  // a full name has no NUL
   h.recsize = size;
   h.count = count;
   h.offset = offset;

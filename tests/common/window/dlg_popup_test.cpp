@@ -22,8 +22,9 @@ std::string bytes(const void* p, size_t n) { return std::string(static_cast<cons
 mslbdl_rec dead_load(const char* name, const char* text_utf8, int16_t per_area, int32_t value) {
   mslbdl_rec r;
   std::memset(&r, 0, sizeof r);
-  std::strncpy(r.name, name, sizeof r.name);
-  std::strncpy(r.text, sj(text_utf8), sizeof r.text);
+  std::memcpy(r.name, name, strnlen(name, sizeof r.name));
+  const char* text = sj(text_utf8);
+  std::memcpy(r.text, text, strnlen(text, sizeof r.text));
   r.per_area = per_area;
   r.value = value;
   return r;

@@ -312,7 +312,15 @@ TEST_F(Slots, CursorsAndTheEndOfRunSignal) {
 }
 
 TEST_F(Slots, ActivateFindsOnlyATitlelessWindowOfTheClass) {
-  EXPECT_EQ(win_activate(sj("Lumira３")), 0);
+  const std::string cls = sj("Lumira３");
+  EXPECT_EQ(win_activate(cls.c_str()), 0);
+  // A top-level window of the class with a title is not a running copy: left as it is.
+  ASSERT_TRUE(plat_register_class(cls, 0, nullptr));
+  plat_hwnd titled = plat_create_window(cls, "TITLED", 0, 0, 0, 10, 10, 0);
+  ASSERT_NE(titled, 0);
+  plat_show_window(titled, PLAT_SW_MINIMIZE);
+  EXPECT_EQ(win_activate(cls.c_str()), 0);
+  EXPECT_TRUE(plat_is_iconic(titled));
   win_open(1, 0, 0, 10, 10, 0, "");
   plat_show_window(win_slots[1].window, PLAT_SW_MINIMIZE);
   EXPECT_EQ(win_activate(""), 1);  // without slot 0 it has no owner: a top-level window

@@ -79,9 +79,10 @@ TEST_F(WinDialogs, EveryTemplateLabelFitsItsControl) {
       ++measured;
       EXPECT_LE(widest, room) << "dialog " << name << " control " << c.id << " \""
                               << plat_cp932_to_utf8(c.text) << "\"";
-      if (c.cls == DLG_STATIC)
+      if (c.cls == DLG_STATIC) {
         EXPECT_LE(lines * f.height, r.bottom - r.top + 2)
             << "dialog " << name << " control " << c.id << " \"" << plat_cp932_to_utf8(c.text) << "\"";
+      }
     }
   }
   EXPECT_GT(measured, 300);
@@ -264,7 +265,9 @@ TEST_F(WinDialogs, OpenFileDialogMovesWithinTheRootAndReturnsOnlyExistingFiles) 
     std::strcpy(folder, c.start);
     int r = file_open_dlg(0, filter, folder, "", sizeof folder);
     EXPECT_EQ(r, c.want ? 1 : 0) << c.acts;
-    if (c.want) EXPECT_STREQ(folder, c.want) << c.acts;
+    if (c.want) {
+      EXPECT_STREQ(folder, c.want) << c.acts;
+    }
     EXPECT_FALSE(plat_script_peek()) << c.acts;
   }
   EXPECT_NE(std::find(plat_recorded().begin(), plat_recorded().end(),

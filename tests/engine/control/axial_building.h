@@ -7,7 +7,7 @@
 
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/memload.h"
-#include "tests/engine/control/building.h"
+#include "tests/support/building.h"
 
 struct AxialBuilding {
   Building b;

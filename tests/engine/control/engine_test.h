@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "common/recfile/memtrace.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
 #include "engine/control/calc_model.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
-#include "engine/control/progress.h"
 #include "engine/control/tables.h"
-#include "engine/control/warn.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "tests/common/recfile/fixture.h"
-#include "tests/engine/control/building.h"
+#include "tests/support/building.h"
 
 class EngineTest : public Install {
  protected:

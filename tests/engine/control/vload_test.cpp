@@ -253,7 +253,10 @@ TEST_F(VLoad, CantileverBeamOwnWeightGoesToItsRoot) {
 TEST_F(VLoad, TheSecondSetIsRebuiltUnlabelledByItsOwnCalculation) {
   Model m = girder();
   start(m);
-  Building::put(WF_KW_KJG2, std::vector<kw_kjg_rec>(3, kw_kjg_rec{{{'x'}, 1, 1, 1}, {1, 1}}));
+  kw_kjg_rec stale{};
+  stale.head = {{'x'}, 1, 1, 1};
+  stale.own[0] = stale.own[1] = 1;
+  Building::put(WF_KW_KJG2, std::vector<kw_kjg_rec>(3, stale));
   ASSERT_EQ(kj_calc(1), 0) << runlog();
   ASSERT_EQ(wfc_rcnt(WF_KW_KJG2), 1);
   const kw_kjg_rec two = rec<kw_kjg_rec>(WF_KW_KJG2, 0);
@@ -493,7 +496,9 @@ TEST_F(VLoad, BearingWallLinesFartherThanTwelveMetresApartAreWarned) {
     wall_spacing_check();
     SCOPED_TRACE(second);
     EXPECT_EQ(warn_record().rec.flag[68], second == 6001 ? 1 : 0);
-    if (second == 6001) EXPECT_NEAR(warn_get(68), 12.001, 1e-5);
+    if (second == 6001) {
+      EXPECT_NEAR(warn_get(68), 12.001, 1e-5);
+    }
     EXPECT_EQ(warn_record().rec.flag[69], 0);
     warn_reset();
   }

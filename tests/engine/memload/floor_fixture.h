@@ -2,8 +2,10 @@
 // lengths on one level, every boundary edge carrying one girder member (its own girder), the
 // elements held in memory behind the element accessor, and the member-load arrays allocated.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "common/recfile/records/elm.h"
@@ -140,7 +142,8 @@ class FloorLattice : public MemLoad {
     slist_rec s{};
     s.loads[3] = live;
     s.span_dir = span_dir;
-    std::snprintf(s.name, sizeof s.name, "S%d", r + 1);
+    const std::string name = "S" + std::to_string(r + 1);
+    std::memcpy(s.name, name.data(), std::min(name.size(), sizeof s.name - 1));
     ASSERT_GE(wfc_writ(WF_SLIST, r, 1, &s), 0);
   }
   // Allocates the member-load arrays for every load record handed out and four spare ones

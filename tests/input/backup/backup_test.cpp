@@ -275,7 +275,9 @@ TEST_F(Backup, ThreeFloppiesBackUpAndRestoreWithAWrongDiskRefused) {
       if (e.path().filename() != "KOBU.wbd" && e.path().extension() != ".fld")
         on += static_cast<int64_t>(fs::file_size(e.path()));
     EXPECT_LE(on, BK_FLOPPY + BK_CHUNK - 1) << d;
-    if (d < 3) EXPECT_GE(on, BK_FLOPPY) << d;
+    if (d < 3) {
+      EXPECT_GE(on, BK_FLOPPY) << d;
+    }
   }
 
   // Restore into the empty slot 2 from disk 1; disk 1 offered again for volume 2 is refused.

@@ -42,7 +42,9 @@ class Pile : public Install {
   }
   std::vector<ftpil_rec> pile_list() {
     std::vector<ftpil_rec> out(static_cast<size_t>(wfc_rcnt(64)));
-    if (!out.empty()) EXPECT_GE(wfc_read(64, 0, static_cast<int32_t>(out.size()), out.data()), 0);
+    if (!out.empty()) {
+      EXPECT_GE(wfc_read(64, 0, static_cast<int32_t>(out.size()), out.data()), 0);
+    }
     return out;
   }
   pmas_item& item(int c, int d, int e) { return image[c - 1].groups[d - 1].items[e - 1]; }

@@ -1,10 +1,9 @@
-#include "engine/control/warn.h"
+#include "common/progress/warn.h"
 
 #include <cstring>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
-#include "engine/control/calc_model.h"
 
 namespace {
 
@@ -47,6 +46,31 @@ int first_row(int16_t code) {
 
 bool number_ok(int16_t n) { return n >= 0 && n < KW_WARNINGS; }
 
+// KW_WARN's record 0 into rec: zero when the file holds none, and zero with a run-log line when
+// its record size is not the layout's or the read fails.
+void load(kw_warn_rec& rec) {
+  rec = kw_warn_rec{};
+  if (wfc_rcnt(WF_KW_WARN) <= 0) return;
+  if (wfc_recsize(WF_KW_WARN) != static_cast<int32_t>(sizeof rec)) {
+    const wfc_slot_rec* s = wfc_slot(WF_KW_WARN);
+    comp_logf("%.16s Record Size Error(%d)\n", s ? s->name : "?", wfc_recsize(WF_KW_WARN));
+    return;
+  }
+  if (wfc_read(WF_KW_WARN, 0, 1, &rec, sizeof rec) < 0) rec = kw_warn_rec{};
+}
+
+// Record 0 of KW_WARN from rec; -1 (nothing written) when the file's record size is not the
+// layout's or the write fails.
+int store(const kw_warn_rec& rec) {
+  if (wfc_recsize(WF_KW_WARN) != static_cast<int32_t>(sizeof rec)) {
+    const wfc_slot_rec* s = wfc_slot(WF_KW_WARN);
+    comp_logf("%.16s Record Size Error(%d): not written\n", s ? s->name : "?",
+              wfc_recsize(WF_KW_WARN));
+    return -1;
+  }
+  return wfc_writ(WF_KW_WARN, 0, 1, &rec) < 0 ? -1 : 0;
+}
+
 void clear(int16_t n) {
   g_warn.rec.flag[n] = 0;
   g_warn.rec.value[n] = 0.0f;
@@ -59,8 +83,7 @@ void warn_reset() { g_warn = warn_state{}; }
 
 int warn_stage_clear(int16_t code) {
   if (g_warn.loaded) return 0;
-  g_warn.rec = kw_warn_rec{};
-  calc_read(WF_KW_WARN, 0, 1, &g_warn.rec);
+  load(g_warn.rec);
   for (int16_t n : kAlways) {
     if (n == -1) break;
     clear(n);
@@ -79,7 +102,7 @@ int warn_stage_clear(int16_t code) {
 
 int warn_save() {
   if (!g_warn.loaded) return 0;
-  return calc_write(WF_KW_WARN, 0, 1, &g_warn.rec);
+  return store(g_warn.rec);
 }
 
 int warn_set(int16_t n, double value) {

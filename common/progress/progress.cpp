@@ -1,4 +1,4 @@
-#include "engine/control/progress.h"
+#include "common/progress/progress.h"
 
 #include <cstring>
 #include <string>

@@ -1,0 +1,3 @@
+#include "pa/one/one.h"
+#include "pa/two/two.h"
+int one() { return lo(); }

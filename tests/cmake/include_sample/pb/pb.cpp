@@ -1,0 +1,2 @@
+#include "pb/pb.h"
+int pb() { return lo(); }

@@ -1,0 +1,3 @@
+#pragma once
+#include "lo/lo.h"
+int pb();
