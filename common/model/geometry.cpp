@@ -81,13 +81,6 @@ int span_coord_set(model_state& m) {
 
 namespace {
 
-// The P_SEG record of node cell (x, y, z), nullptr outside the lattice or the array.
-pseg_rec* node_at(const model_state& m, const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
-  if (x < 0 || y < 0 || z < 0 || x >= g.nx2 || y >= g.ny2 || z >= g.nz) return nullptr;
-  const int32_t i = m.idseg[g.cell(x, y, z)].index;
-  return i >= 0 && i < m.rcnt.pseg_count ? &m.pseg[i] : nullptr;
-}
-
 aseg_rec* axis_at(const model_state& m, const grid_lattice& g, int32_t x, int32_t y, int32_t z) {
   const int32_t i = m.idseg[g.cell(x, y, z)].index;
   return i >= 0 && i < m.rcnt.aseg_count ? &m.aseg[i] : nullptr;
@@ -113,7 +106,7 @@ int kai_elev_shift(model_state& m, const wkai_rec* table, int32_t n) {
     if (a) a->pos += d;
     for (int32_t y = 1; y < g.ny2; y += 2)
       for (int32_t x = 1; x < g.nx2; x += 2)
-        if (pseg_rec* p = node_at(m, g, x, y, z)) p->z += d;
+        if (pseg_rec* p = model_node(m, x, y, z)) p->z += d;
   }
   m.rcnt.height += d;
   return 0;
@@ -139,7 +132,7 @@ int span_coord_shift(model_state& m, const wspn_rec* tx, const wspn_rec* ty) {
       if (a) a->pos += d;
       for (int32_t z = 0; z < g.nz; ++z)
         for (int32_t k = 1; k < (dir == 0 ? g.ny2 : g.nx2); k += 2) {
-          pseg_rec* p = dir == 0 ? node_at(m, g, lx, k, z) : node_at(m, g, k, lx, z);
+          pseg_rec* p = dir == 0 ? model_node(m, lx, k, z) : model_node(m, k, lx, z);
           if (p) (dir == 0 ? p->x : p->y) += d;
         }
     }
@@ -149,9 +142,8 @@ int span_coord_shift(model_state& m, const wspn_rec* tx, const wspn_rec* ty) {
 
 int32_t edge_length(const model_state& m, int32_t x, int32_t y, int32_t z) {
   if (!m.idseg || !m.pseg || grid_lattice::kind_at(x, y) != CELL_EDGE) return 0;
-  const grid_lattice g = m.grid();
-  const pseg_rec* a = (y & 1) ? node_at(m, g, x - 1, y, z) : node_at(m, g, x, y - 1, z);
-  const pseg_rec* b = (y & 1) ? node_at(m, g, x + 1, y, z) : node_at(m, g, x, y + 1, z);
+  const edge_node_recs n = model_edge_nodes(m, x, y, z);
+  const pseg_rec *a = n.start, *b = n.end;
   if (!a || !b) return 0;
   const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y,
                dz = static_cast<double>(b->z) - a->z;

@@ -22,7 +22,7 @@ bool lattice_make(int above, int basement, int penthouse, int xspans, int yspans
 
 bool edge_name(int32_t x, int32_t y, edge_naming& out) {
   out = edge_naming{};
-  out.x_direction = (y & 1) != 0;
+  out.x_direction = edge_along_x(x, y);
   out.elm_dir = out.x_direction ? 1 : 2;
   out.letter = out.x_direction ? 'Y' : 'X';
   out.run = out.x_direction ? x : y;
@@ -30,6 +30,55 @@ bool edge_name(int32_t x, int32_t y, edge_naming& out) {
   out.line = (out.across - 1) / 2 + 1;
   out.span = out.run / 2;
   return x >= 0 && y >= 0 && grid_lattice::kind_at(x, y) == CELL_EDGE;
+}
+
+bool edge_nodes(int32_t x, int32_t y, lattice_xy& start, lattice_xy& end) {
+  start = end = lattice_xy{};
+  if (grid_lattice::kind_at(x, y) != CELL_EDGE) return false;
+  if (edge_along_x(x, y)) {
+    start = {x - 1, y};
+    end = {x + 1, y};
+  } else {
+    start = {x, y - 1};
+    end = {x, y + 1};
+  }
+  return true;
+}
+
+namespace {
+
+// The record of cell (x, y, z) in array a when the cell is of kind by parity, not on the
+// outer ring for edges and panels, and its index lies below count; else nullptr.
+template <class T>
+T* record_at(const model_state& m, T* a, int32_t x, int32_t y, int32_t z, uint8_t kind,
+             int32_t count) {
+  const idseg_rec* c = model_cell(m, x, y, z);
+  if (!a || !c || grid_lattice::kind_at(x, y) != kind) return nullptr;
+  const grid_lattice g = lattice_of(m.rcnt);
+  if (kind == CELL_EDGE && !g.inner_edge(x, y)) return nullptr;
+  if (kind == CELL_PANEL && !g.inner_panel(x, y)) return nullptr;
+  return c->index >= 0 && c->index < count ? &a[c->index] : nullptr;
+}
+
+}  // namespace
+
+pseg_rec* model_node(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return record_at(m, m.pseg, x, y, z, CELL_NODE, m.rcnt.pseg_count);
+}
+wseg_rec* model_edge(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return record_at(m, m.wseg, x, y, z, CELL_EDGE, m.rcnt.wseg_count);
+}
+wseg2_rec* model_edge2(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return record_at(m, m.wseg2, x, y, z, CELL_EDGE, m.rcnt.wseg_count);
+}
+sseg_rec* model_panel(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return record_at(m, m.sseg, x, y, z, CELL_PANEL, m.rcnt.sseg_count);
+}
+
+edge_node_recs model_edge_nodes(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  lattice_xy a, b;
+  if (!edge_nodes(x, y, a, b)) return {};
+  return {model_node(m, a.x, a.y, z), model_node(m, b.x, b.y, z)};
 }
 
 grid_lattice lattice_of(const rcnt_rec& r) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 
@@ -84,6 +85,16 @@ struct model_state {
 // The process-wide model of a program, from its load until model_release.
 extern model_state g_model;
 
+// ---- Checked access ------------------------------------------------------------------
+// Every walk of a loaded model goes through these: each returns nullptr rather than a record
+// outside its array, so a damaged index or a position off the lattice never reads wild.
+
+// The lattice of the loaded model; all sizes zero while no IDSEG is held, so that a walk over
+// a model not loaded (or released) visits nothing.
+inline grid_lattice model_grid(const model_state& m) {
+  return m.idseg ? lattice_of(m.rcnt) : grid_lattice{};
+}
+
 // Cell (x, y, z) of the lattice of m, checked: nullptr when the arrays are missing, the
 // position lies outside the lattice or its index is not below the IDSEG count.
 inline idseg_rec* model_cell(const model_state& m, int32_t x, int32_t y, int32_t z) {
@@ -92,6 +103,40 @@ inline idseg_rec* model_cell(const model_state& m, int32_t x, int32_t y, int32_t
   const int64_t i = (static_cast<int64_t>(z) * r.ny2 + y) * r.nx2 + x;
   return i < r.idseg_count ? &m.idseg[i] : nullptr;
 }
+
+// The record of a node, edge or panel cell through its IDSEG index. nullptr when the cell is
+// missing (as model_cell), is not of that kind by the parity of (x, y), its index is negative
+// or not below the array's RCNT count, or the array is not held. Edges and panels of the
+// outer ring carry no record (inner_edge, inner_panel): nullptr too.
+pseg_rec* model_node(const model_state& m, int32_t x, int32_t y, int32_t z);
+wseg_rec* model_edge(const model_state& m, int32_t x, int32_t y, int32_t z);
+wseg2_rec* model_edge2(const model_state& m, int32_t x, int32_t y, int32_t z);
+sseg_rec* model_panel(const model_state& m, int32_t x, int32_t y, int32_t z);
+
+// The parity rule of an edge: an edge cell with y odd (x even) runs along X, one with x odd
+// (y even) along Y. Meaningful for edge cells only (kind_at(x, y) == CELL_EDGE).
+inline bool edge_along_x(int32_t x, int32_t y) {
+  (void)x;
+  return (y & 1) != 0;
+}
+// Edge cells by parity and direction: x even and y odd along X, x odd and y even along Y.
+inline bool x_edge_cell(int32_t x, int32_t y) { return (x & 1) == 0 && (y & 1) != 0; }
+inline bool y_edge_cell(int32_t x, int32_t y) { return (x & 1) != 0 && (y & 1) == 0; }
+// The lattice position of a node cell.
+struct lattice_xy {
+  int32_t x = 0, y = 0;
+};
+// The two end nodes of edge cell (x, y): start the lower-indexed one ((x - 1, y) along X,
+// (x, y - 1) along Y), end the other. false (both zero) when (x, y) is not an edge by parity;
+// the nodes are not checked against a lattice (model_node does that).
+bool edge_nodes(int32_t x, int32_t y, lattice_xy& start, lattice_xy& end);
+// The P_SEG records of the two end nodes of edge cell (x, y, z), each checked as model_node;
+// both nullptr when the cell is not an edge.
+struct edge_node_recs {
+  pseg_rec* start = nullptr;
+  pseg_rec* end = nullptr;
+};
+edge_node_recs model_edge_nodes(const model_state& m, int32_t x, int32_t y, int32_t z);
 
 // Allocate the six arrays zero-filled by the counts of m.rcnt (freeing any held before).
 // nullptr when done, else the name of the array that could not be had ("idseg", "p_seg",

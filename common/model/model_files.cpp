@@ -83,8 +83,6 @@ std::string model_check_indices(const model_state& m) {
     return "IDSEG: cell (" + num(x) + ", " + num(y) + ", " + num(z) + ") " + what + " " +
            num(v) + " is past " + file + "'s " + num(count) + " records";
   };
-  constexpr uint32_t kMerged =
-      NODE_MERGED_XM | NODE_MERGED_XP | NODE_MERGED_YM | NODE_MERGED_YP;
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t y = 0; y < g.ny2; ++y)
       for (int32_t x = 0; x < g.nx2; ++x) {
@@ -93,7 +91,7 @@ std::string model_check_indices(const model_state& m) {
         auto out = [](int32_t v, int32_t n) { return v < 0 || v >= n; };
         if (kind == CELL_NODE) {
           if (out(c.index, r.pseg_count)) return bad(x, y, z, "index", c.index, "P_SEG", r.pseg_count);
-          if ((c.flags & kMerged) && out(c.merged, r.pseg_count))
+          if ((c.flags & NODE_MERGED) && out(c.merged, r.pseg_count))
             return bad(x, y, z, "merged node", c.merged, "P_SEG", r.pseg_count);
         } else if (kind == CELL_EDGE && g.inner_edge(x, y)) {
           if (out(c.index, r.wseg_count)) return bad(x, y, z, "index", c.index, "W_SEG", r.wseg_count);

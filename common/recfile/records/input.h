@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/limits.h"
+
 #pragma pack(push, 1)
 
 // ---- WKAI (22): storey table, one row per floor level plus one, top first ------------------
@@ -56,9 +58,8 @@ inline draw_rec draw_default() {
 }
 
 // ---- WINDADD (229): added wind loads, one record per grid line ---------------------------
-// The switch and kind bytes have twelve slots but the values only eleven, so storeys 0-10
-// are the ones a record can hold; slot 11 of the bytes is carried unused.
-constexpr int WINDADD_STOREYS = 11;
+// The switch and kind bytes have twelve slots but the values only WINDADD_STOREYS (limits.h),
+// so storeys 0-10 are the ones a record can hold; slot 11 of the bytes is carried unused.
 struct wind_add_rec {
   uint8_t on[12];                  // per storey (0 the lowest above ground): 1 有効, 0 無効
   uint8_t kind[12];                // 0 水平力 (kN), 1 支配面積 (㎡), 2 支配長さ (ｍ)

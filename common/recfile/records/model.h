@@ -52,6 +52,8 @@ enum : uint32_t {
   NODE_MERGED_XM = 0x10000000, NODE_MERGED_XP = 0x20000000,
   NODE_MERGED_YM = 0x40000000, NODE_MERGED_YP = 0x80000000
 };
+// A node merged into a neighbour toward any side (its record is the merged one's).
+constexpr uint32_t NODE_MERGED = NODE_MERGED_XM | NODE_MERGED_XP | NODE_MERGED_YM | NODE_MERGED_YP;
 // Flag word of an edge cell.
 enum : uint32_t {
   EDGE_WALL = 0x1, EDGE_OPENING = 0x2, EDGE_BEAM = 0x4, EDGE_CANT_FLOOR = 0x8,

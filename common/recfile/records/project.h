@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/masters.h"
 
 // Work-file numbers of the project records.
@@ -27,9 +28,7 @@ enum {
   WF_JINTSU = 216, WF_CLIST = 219, WF_KW_WARN336 = 254
 };
 
-// Counts that a project may hold (a new project: 1-7 above ground, 0-1 basement, 0-1
-// penthouse, 1-100 spans; storey edits keep the storeys at most 20).
-enum { MAX_SPANS = 100, MAX_STOREYS = 20 };
+// The counts a project may hold (MAX_STOREYS, MAX_SPANS, ...) are in limits.h.
 
 #pragma pack(push, 1)
 

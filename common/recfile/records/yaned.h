@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/limits.h"
+
 enum { WF_YANED = 230 };
 
-enum { YANED_RECSIZE = 4232, YANED_HEAD = 8, YANED_PAYLOAD = 4224, YANE_FLOORS = 10 };
+// YANE_FLOORS, the floor slots of a record, is in limits.h.
+enum { YANED_RECSIZE = 4232, YANED_HEAD = 8, YANED_PAYLOAD = 4224 };
 // Item kinds and the capacities of a floor's arrays.
 enum { YK_PLANE = 1, YK_BEAM = 2, YK_STRUT = 3, YK_LINE = 4, YK_POLY = 5, YK_POINT = 6 };
 enum {

@@ -1,0 +1,40 @@
+// The limits of the suite, each named once with its reason and unit. Every program, check and
+// record layout takes its bound from here; a bound written as a bare number elsewhere is a
+// copy that can drift.
+//
+// Limits marked "file" size a stored record or a file of fixed records: changing one changes
+// the file layout that stored projects and the other programs rely on.
+#pragma once
+
+// ---- Building size --------------------------------------------------------------------
+// Storeys in all (above ground + basements + penthouses) a project may hold; the lattice,
+// model_load and the engine accept every count up to it. Unit: storeys.
+constexpr int MAX_STOREYS = 20;
+// Floor levels of the lattice: one level under each storey and the roof level on top, so
+// the storeys + 1. Unit: levels.
+constexpr int MAX_LEVELS = MAX_STOREYS + 1;
+// Spans each way (grid lines - 1). Unit: spans.
+constexpr int MAX_SPANS = 100;
+// Lattice cells along one side: 2 spans + 3 (a margin cell and a ring edge on both sides).
+// Unit: cells.
+constexpr int MAX_LATTICE_SIDE = 2 * MAX_SPANS + 3;
+
+// A new project's initial data: 1-7 storeys above ground, at most one basement and one
+// penthouse (the new-project form offers no more; storey edits later grow the building up
+// to MAX_STOREYS). Unit: storeys.
+constexpr int NEW_PROJECT_MAX_ABOVE = 7;
+constexpr int NEW_PROJECT_MAX_BASEMENTS = 1;
+constexpr int NEW_PROJECT_MAX_PENTHOUSES = 1;
+
+// ---- Fixed record layouts (file) --------------------------------------------------------
+// Roof images of YANED: one floor slot per level from the lowest, ten slots in a record; the
+// levels above the tenth carry no roof image. Unit: levels (file).
+constexpr int YANE_FLOORS = 10;
+// Values of a WINDADD record: storeys 0-10 above ground (the switch and kind bytes have a
+// twelfth slot carried unused). Unit: storeys (file).
+constexpr int WINDADD_STOREYS = 11;
+
+// ---- Constants ---------------------------------------------------------------------------
+// pi to double precision, for angle conversions and circle areas of the suite's own
+// formulas. Routines that reproduce a stored result rounded with a shorter pi keep theirs.
+constexpr double KOBU_PI = 3.141592653589793;
