@@ -17,7 +17,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
 #include "engine/lateral/lat_util.h"
@@ -39,7 +39,7 @@ bool g_failed = false;
 fixture& setup(int n) {
   kobu_test::scratch_project();
   fixture& f = g_fix[n];
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   lateral_reset();
   f.a = AxialBuilding{};
@@ -84,8 +84,8 @@ fixture& setup(int n) {
   ml.layout = 2, ml.v_size[0] = 13, ml.h_size[0] = 10, ml.h_pitch = 200;
   Building::put1(WF_MLWLL, ml);
   wfc_closeall();
-  calc_model().project = 1;
-  f.ok = calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0;
+  calc_start().project = 1;
+  f.ok = calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0;
   if (!f.ok) {
     std::fprintf(stderr, "set-up of the %d x %d building failed\n", n, n);
     g_failed = true;
@@ -109,7 +109,7 @@ void BM_OnePass(benchmark::State& st) {
     double s = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(f.a.kjc.size()); ++i) kjc_get(i, r), s += r.N_JT;
     int walls = 0;
-    for (int z = 0; z < calc_levels(); ++z)
+    for (int z = 0; z < model_grid(g_model).nz; ++z)
       wall_edges_of_level(z, [&](const wall_edge& w) { walls += w.elm ? w.elm->N : 0; });
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(walls);
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Shutdown();
   lateral_reset();
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   return g_failed ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_io.h"
 
 namespace {
 

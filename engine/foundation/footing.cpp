@@ -12,7 +12,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/foundation/found.h"
@@ -30,7 +30,7 @@ std::string name_of(const char* p, size_t n) { return std::string(p, strnlen(p, 
 
 // The element of edge cell (x, y, z), nullptr for any other cell (no error registered).
 elm_rec* edge_element(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || c->kind != CELL_EDGE || c->element < 0 || c->element >= calc_tables().elements)
     return nullptr;
   return ELMS(x, y, z);
@@ -126,7 +126,7 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
 void Kisod_set(int pass, int direction) {
   zcmft_rec& z = zcmft();
   progress_linef("IN Kisod_set ( %d ) +++++++++\n", pass);
-  const int nx = calc_nx2(), ny = calc_ny2(), nz = calc_levels();
+  const int nx = model_grid(g_model).nx2, ny = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const int outer = direction == 0 ? ny : nx, inner = direction == 0 ? nx : ny;
   for (int lv = 0; lv < nz; ++lv)
     for (int j = 0; j < outer; ++j) {
@@ -162,8 +162,8 @@ void Kisod_set(int pass, int direction) {
             ft = ftftin_rec{};
           }
           glist_rec beam{};
-          const idseg_rec* cell = calc_cell(x, y, lv);
-          const calc_model_state& cm = calc_model();
+          const idseg_rec* cell = model_cell(g_model, x, y, lv);
+          const model_state& cm = g_model;
           if (cell && (cell->flags & EDGE_BEAM) && cm.wseg && cell->index >= 0 &&
               cell->index < cm.rcnt.wseg_count) {
             const int32_t g = cm.wseg[cell->index].slot[2];
@@ -287,7 +287,7 @@ void append_result(int x, int y, int lv, const char* place) {
 }
 
 void kslist_column_scan(int direction, column_lists& lists) {
-  const int nx = calc_nx2(), ny = calc_ny2(), nz = calc_levels();
+  const int nx = model_grid(g_model).nx2, ny = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const int lines = direction == 0 ? ny : nx, along = direction == 0 ? nx : ny;
   for (int g = 1, L = 0; g < lines; g += 2, ++L) {
     wspn_rec line{};
@@ -299,7 +299,7 @@ void kslist_column_scan(int direction, column_lists& lists) {
       const std::string storey = name_of(kai.beam_level, sizeof kai.beam_level);
       for (int p = 0; p < along; ++p) {
         const int x = direction == 0 ? p : g, y = direction == 0 ? g : p;
-        const idseg_rec* c = calc_cell(x, y, lv);
+        const idseg_rec* c = model_cell(g_model, x, y, lv);
         if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
         elm_rec* e = edge_element(x, y, lv);
         if (!e) continue;
