@@ -6,7 +6,12 @@
 #include "common/numerics/projection.h"
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
+#include "engine/control/axial.h"
+#include "engine/control/driver.h"
+#include "engine/control/elms.h"
 #include "engine/control/progress.h"
+#include "engine/control/tables.h"
+#include "engine/control/vload.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -30,6 +35,15 @@ void calc_start_reset() {
   model_release(g_model);
   g_model = model_state{};
   g_run = calc_start_state{};
+}
+
+void calc_control_reset() {
+  calc_start_reset();
+  elms_free();
+  alod_reset();
+  vload_reset();
+  axial_reset();
+  calc_dlg_reset();
 }
 
 int calc_model_load() {

@@ -227,7 +227,7 @@ struct joint_ctx {
   const kw_kjg_sat_rec* sat;
 };
 
-bool edge_along_y(int x, int y) { return x % 2 == 1 && y % 2 == 0; }
+bool edge_along_y(int x, int y) { return y_edge_cell(x, y); }
 
 elm_atm* joint_member(const wtjt_rec& j) {
   const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);

@@ -39,7 +39,7 @@ elm_rec* edge_element(int x, int y, int z) {
 void member_lines(const elm_atm& m, int x, int y, int z, int index) {
   progress_linef("Kisod_set : ELMS( p.x=%3d: p.y=%3d: p.z=%3d ) -> ELM[%3d].ksl=%3d\n", x, y, z,
                  index, m.ov_f78);
-  progress_line(sj(x % 2 == 1 && y % 2 == 0 ? "     [  Ｙ方向  ]\n" : "     [  Ｘ方向  ]\n"));
+  progress_line(sj(y_edge_cell(x, y) ? "     [  Ｙ方向  ]\n" : "     [  Ｘ方向  ]\n"));
   static const struct {
     uint32_t flag;
     const char* text;
@@ -99,7 +99,7 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
   ftoutp_rec* o = z.outp.at(z.outp_pos);
   if (!o) return;
   *o = ftoutp_rec{};
-  o->edge_y = x % 2 == 1 && y % 2 == 0 ? 1 : 0;
+  o->edge_y = y_edge_cell(x, y) ? 1 : 0;
   o->try_ = static_cast<int8_t>(j);
   o->ichi = static_cast<uint8_t>(position++);
   o->ksl = 0;
@@ -133,7 +133,7 @@ void Kisod_set(int pass, int direction) {
       int position = 1;
       for (int k = 0; k < inner; ++k) {
         const int x = direction == 0 ? k : j, y = direction == 0 ? j : k;
-        if (direction == 0 ? x % 2 == 1 && y % 2 == 0 : x % 2 == 0 && y % 2 == 1) continue;
+        if (direction == 0 ? y_edge_cell(x, y) : x_edge_cell(x, y)) continue;
         elm_rec* e = edge_element(x, y, lv);
         if (!e) continue;
         const int members = std::min<int>(e->N, ELM_MEMBERS);

@@ -51,7 +51,9 @@ void gravity_centre(int L, double* gx, double* gy) {
     if (!e.elm) return;
     const double t = elm_angle(e.x, e.y, e.z) * kPi / 180.0;
     double x0 = 0, y0 = 0;
-    if (!node_m((e.y % 2) ? e.x - 1 : e.x, (e.y % 2) ? e.y : e.y - 1, e.z, &x0, &y0)) return;
+    lattice_xy s, end;
+    edge_nodes(e.x, e.y, s, end);
+    if (!node_m(s.x, s.y, e.z, &x0, &y0)) return;
     const int n = std::min<int>(e.elm->N, ELM_MEMBERS);
     for (int k = 0; k < n; ++k) {
       const elm_atm& m = e.elm->atm[k];

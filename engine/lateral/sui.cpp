@@ -60,7 +60,7 @@ bool kjc_of(const elm_atm& m, kw_kjc_rec& k, bool* bad) {
 }
 
 void pier_rule(kw_sui_rec* sui, int x, int y, int z, const elm_atm& m, const kw_kjc_rec& k) {
-  const int dir = (y % 2 == 0) ? 1 : 0;
+  const int dir = edge_along_x(x, y) ? 0 : 1;
   kw_sui_rec& r = sui[touri_rec_index(dir, x, y, z)];
   r.s += k.S_J + k.YS_J;
   r.w += k.wall_down;

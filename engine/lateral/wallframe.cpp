@@ -69,7 +69,7 @@ int cell_x(int dir, int line, int pos) { return dir == 0 ? pos : line; }
 int cell_y(int dir, int line, int pos) { return dir == 0 ? line : pos; }
 
 bool dir_edge(int dir, int x, int y) {
-  return dir == 0 ? (x % 2 == 0 && y % 2 == 1) : (x % 2 == 1 && y % 2 == 0);
+  return dir == 0 ? x_edge_cell(x, y) : y_edge_cell(x, y);
 }
 
 // The cell is taken: an edge of the pass's direction that is not hidden.
@@ -535,8 +535,8 @@ int wall_atoms_build(int dir) {
 }
 
 int node_angles(int x, int y, int z, double* plan, double* lean) {
-  const bool xe = x % 2 == 0 && y % 2 == 1 && y > 0;
-  const bool ye = x % 2 == 1 && x > 0 && y % 2 == 0;
+  const bool xe = x_edge_cell(x, y) && y > 0;
+  const bool ye = y_edge_cell(x, y) && x > 0;
   if (!xe && !ye) return -1;
   const int ax = xe ? x - 1 : x, ay = xe ? y : y - 1, bx = xe ? x + 1 : x, by = xe ? y : y + 1;
   const pseg_rec* a = model_node(g_model, ax, ay, z);

@@ -91,7 +91,7 @@ int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], i
     const int cx = dir == 0 ? p : x, cy = dir == 0 ? y : p;
     const idseg_rec* c = model_cell(g_model, cx, cy, z);
     if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
-    if (dir == 0 ? !(cx % 2 == 0) : !(cy % 2 == 0)) continue;
+    if (dir == 0 ? !x_edge_cell(cx, cy) : !y_edge_cell(cx, cy)) continue;
     const elm_rec* e = ELMS(cx, cy, z);
     if (!e) continue;
     const int32_t start = e->O_PT[dir == 0 ? 0 : 1];

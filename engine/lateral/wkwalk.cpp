@@ -149,7 +149,7 @@ int wkw_setup(wkw_run& w) {
 // false when the wall turns more than 45 degrees away from it.
 bool direction_factor(double a, double* v) {
   if (a > 45.0 || a < -45.0) return false;
-  const double c = std::cos(a * M_PI / 180.0);
+  const double c = std::cos(a * KOBU_PI / 180.0);
   *v = (a >= -1.0 && a <= 1.0) ? 1.0 : c * c;
   return true;
 }

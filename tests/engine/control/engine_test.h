@@ -53,13 +53,10 @@ class EngineTest : public Install {
     Install::TearDown();
   }
   static void reset() {
-    calc_start_reset();
-    elms_free();
+    calc_control_reset();
     warn_reset();
     progress_reset();
     calc_routines_reset();
-    calc_dlg_reset();
-    alod_reset();
   }
   void script(const std::string& s) { ASSERT_TRUE(plat_script_load_text(s)); }
   std::string cerr() { return file("C:\\DATA\\zd001\\CERR.DAT"); }
