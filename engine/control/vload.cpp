@@ -92,12 +92,7 @@ void member_walk(F&& f) {
 }
 
 // W_SEG record of edge cell (x, y, z); nullptr when it has none.
-const wseg_rec* edge_rec(int x, int y, int z) {
-  const idseg_rec* c = model_cell(g_model, x, y, z);
-  const model_state& m = g_model;
-  if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return nullptr;
-  return &m.wseg[c->index];
-}
+const wseg_rec* edge_rec(int x, int y, int z) { return model_edge(g_model, x, y, z); }
 
 // 0-based list entry of slot s of the edge's W_SEG record (-1 none).
 int edge_entry(int x, int y, int z, int s) {

@@ -27,10 +27,8 @@ double line_at(double x1, double y1, double x2, double y2, double x) {
 }  // namespace
 
 int wall_entry(int x, int y, int z) {
-  const idseg_rec* c = model_cell(g_model, x, y, z);
-  const model_state& m = g_model;
-  if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return -1;
-  return m.wseg[c->index].slot[WS_WALL] - 1;
+  const wseg_rec* w = model_edge(g_model, x, y, z);
+  return w ? w->slot[WS_WALL] - 1 : -1;
 }
 
 namespace {

@@ -73,10 +73,8 @@ bool master_of(int n, mlwll_rec& m) {
 
 int member_master(const elm_atm& m, int x, int y, int z) {
   if (m.ov_f84 != 0) return m.ov_f84;
-  const idseg_rec* c = model_cell(g_model, x, y, z);
-  const model_state& md = g_model;
-  if (!c || !md.wseg || c->index < 0 || c->index >= md.rcnt.wseg_count) return 0;
-  return md.wseg[c->index].slot[WS_MLWLL];
+  const wseg_rec* w = model_edge(g_model, x, y, z);
+  return w ? w->slot[WS_MLWLL] : 0;
 }
 
 // Bar area of a kind's bar pair: the mean (single layer) or the sum (double layers) of the
