@@ -7,7 +7,7 @@
 #include "common/numerics/projection.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/version.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_text.h"
 
@@ -91,7 +91,7 @@ int grid_load() {
 
   char name[sizeof p.kibo.name + 1] = {};
   std::memcpy(name, p.kibo.name, sizeof p.kibo.name);
-  calc_model().project = p.project;
+  calc_start().project = p.project;
   title_set(name);
   g_model.ccpm.run = run_stamp();
   ccpm_stamp();

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
-#include "engine/control/progress.h"
-#include "engine/control/warn.h"
+#include "common/progress/progress.h"
+#include "common/progress/warn.h"
 #include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 

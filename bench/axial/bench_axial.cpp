@@ -13,7 +13,7 @@
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/support/scratch_project.h"
@@ -30,7 +30,7 @@ std::map<int, fixture> g_fix;
 fixture& setup(int n) {
   bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   fixture& f = g_fix[n];
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   axial_reset();
   f.a = AxialBuilding{};
@@ -38,8 +38,8 @@ fixture& setup(int n) {
   f.a.b.nz = 2;
   f.a.walls();
   f.a.save();
-  calc_model().project = 1;
-  bench_require(calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
+  calc_start().project = 1;
+  bench_require(calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
                 std::to_string(n) + " x " + std::to_string(n) + " building: the engine cannot load it");
   f.members = static_cast<int32_t>(f.a.kjc.size() + f.a.kjg.size());
   return f;
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       std::printf("%2d x %2d spans: transfer time / one read-write pass %8.2f\n", n, n, t->second / b->second);
   }
   benchmark::Shutdown();
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   return 0;
 }

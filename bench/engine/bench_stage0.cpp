@@ -22,7 +22,7 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/storey.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/control/stage0prep.h"
 #include "engine/control/tables.h"
@@ -64,7 +64,7 @@ void make(int64_t spans) {
         if (j < n && i % every == 0) b.wall(kobu_test::y_edge(i, j, z));
       }
   elms_free();
-  calc_model_reset();
+  calc_start_reset();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
   const std::string name = std::to_string(spans) + " x " + std::to_string(spans) + " model: ";
   const std::string made = kobu_test::make_project(b, 1);
@@ -84,8 +84,8 @@ void make(int64_t spans) {
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   bench_require(!ccpm.empty() && (ccpm[0].done & CCPM_FLOORS),
                 name + "the model generation did not complete (WJIDO.LOG)");
-  calc_model().project = 1;
-  bench_require(calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
+  calc_start().project = 1;
+  bench_require(calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
                 name + "the engine cannot load the model (WCOMP.LOG)");
   const kicnt_rec& k = calc_tables().kicnt;
   g_members[spans] = static_cast<double>(k.count[KICNT_COLUMNS] + k.count[KICNT_GIRDERS]);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
                 "stage 0 / one read and write per record");
   print_growth(rep, "BM_Stage0Loads/10", "BM_Stage0Loads/30", g_members[10], g_members[30], "member");
   elms_free();
-  calc_model_reset();
+  calc_start_reset();
   plan_reset();
   return 0;
 }

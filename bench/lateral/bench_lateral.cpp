@@ -28,7 +28,7 @@
 #include "common/recfile/records/stiffness.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
 #include "engine/lateral/lat_util.h"
@@ -53,7 +53,7 @@ bool g_failed = false;
 fixture& setup(int n) {
   kobu_test::scratch_project();
   fixture& f = g_fix[n];
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   lateral_reset();
   f.a = AxialBuilding{};
@@ -99,8 +99,8 @@ fixture& setup(int n) {
   ml.layout = 2, ml.v_size[0] = 13, ml.h_size[0] = 10, ml.h_pitch = 200;
   Building::put1(WF_MLWLL, ml);
   wfc_closeall();
-  calc_model().project = 1;
-  f.ok = calc_seg_load() == 0 && stor_load(0) == 0 && elms_load() == 0;
+  calc_start().project = 1;
+  f.ok = calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0;
   if (!f.ok) {
     std::fprintf(stderr, "set-up of the %d x %d building failed\n", n, n);
     g_failed = true;
@@ -124,7 +124,7 @@ void BM_OnePass(benchmark::State& st) {
     double s = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(f.a.kjc.size()); ++i) kjc_get(i, r), s += r.N_JT;
     int walls = 0;
-    for (int z = 0; z < calc_levels(); ++z)
+    for (int z = 0; z < model_grid(g_model).nz; ++z)
       wall_edges_of_level(z, [&](const wall_edge& w) { walls += w.elm ? w.elm->N : 0; });
     benchmark::DoNotOptimize(s);
     benchmark::DoNotOptimize(walls);
@@ -183,10 +183,10 @@ void two_by_four_frame() {
   std::vector<wkai_rec> kai(3);
   kai[1].height = 3000;
   Building::put(WF_WKAI, kai);
-  const int along_x = (calc_ny2() - 1) / 2, rows = along_x + (calc_nx2() - 1) / 2;
+  const int along_x = (model_grid(g_model).ny2 - 1) / 2, rows = along_x + (model_grid(g_model).nx2 - 1) / 2;
   std::vector<std::vector<wt_elm_rec>> line(static_cast<size_t>(rows));
   std::vector<wtjt_rec> jt;
-  for (int z = 1; z < calc_levels(); ++z)
+  for (int z = 1; z < model_grid(g_model).nz; ++z)
     wall_edges_of_level(z, [&](const wall_edge& w) {
       if (!w.elm) return;
       for (int k = 0; k < std::min<int>(w.elm->N, ELM_MEMBERS); ++k) {
@@ -234,7 +234,7 @@ void BM_Stage4(benchmark::State& st) {
     g_failed = true;
   }
   st.counters["elements"] = f->elements;
-  st.counters["lines"] = calc_model().rcnt.nx + calc_model().rcnt.ny;
+  st.counters["lines"] = g_model.rcnt.nx + g_model.rcnt.ny;
 }
 
 void BM_Stage5(benchmark::State& st) {
@@ -249,9 +249,9 @@ void BM_Stage5(benchmark::State& st) {
 
 // The stress stage's inputs the stiffness stage would leave: zero line records.
 void stiffness_records() {
-  const int lines = 2 * calc_levels() * (calc_nx2() + calc_ny2());
+  const int lines = 2 * model_grid(g_model).nz * (model_grid(g_model).nx2 + model_grid(g_model).ny2);
   Building::put(WF_KW_NEZI, std::vector<kw_nezi_rec>(static_cast<size_t>(lines)));
-  Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(calc_levels() + 1)));
+  Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(model_grid(g_model).nz + 1)));
 }
 // The column loads of the B and J load sets: those of the plain set.
 void load_sets(const fixture& f) {
@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   wf_reset();
   lateral_reset();
-  calc_model_reset();
+  calc_start_reset();
   elms_free();
   return g_failed ? 1 : 0;
 }

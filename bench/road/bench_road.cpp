@@ -18,7 +18,7 @@
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/calc_main.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "input/check/check.h"
 #include "input/shell/shell.h"
@@ -204,10 +204,10 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   const char* stage0 = "not run: the model generation did not complete";
   if (generated) {
     ph.push_back(timed("kobuwork", "stage 0", [] {
-      if (calc_seg_load() != 0) return;
+      if (calc_model_load() != 0) return;
       int16_t ticks[CALC_STAGES] = {1};
       calc_stage_run(0, 0, ticks);
-      grid_free();
+      model_release(g_model);
       wfc_closeall();
     }));
     wfc_project_set(slot);

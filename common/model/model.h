@@ -173,6 +173,15 @@ std::string model_read_files(model_state& m);
 // reason and no array is held; when an array could not be allocated *no_memory names it.
 // Nothing is written.
 std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory);
+// RCNT by itself against the bounds of the largest lattice: odd sizes of 5 to
+// MAX_LATTICE_SIDE cells, 1 to MAX_LEVELS levels, an IDSEG count of at least the cells, the
+// other counts not negative and not above the largest lattice's cells. Empty when sound.
+std::string model_check_lattice(const rcnt_rec& r);
+// Load the model as model_load does but without the project header: RCNT checked by
+// model_check_lattice instead of against WKIBO, then CCPM and the six files (their sizes,
+// counts and indices checked). For a reader that needs the lattice and not the header's
+// storey and span counts. Returns as model_load.
+std::string model_load_lattice(model_state& m, const char** no_memory);
 // Write the six arrays whole from record 0 (in the order above), then RCNT and CCPM; stops
 // at the first array that is not allocated (returning 1). A file that held more records
 // than its array now has is cut to the array's count. 0 when written, -1 on a write failure.

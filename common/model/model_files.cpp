@@ -40,6 +40,23 @@ const model_file kFiles[] = {
      [](const rcnt_rec& r) { return r.aseg_count; }},
 };
 
+// The first record count of RCNT that is negative or above its limit, named; else "".
+std::string count_beyond(const rcnt_rec& r, int32_t nodes, int32_t edges, int32_t panels,
+                         int32_t axes) {
+  const struct {
+    const char* name;
+    int32_t count, limit;
+  } c[] = {{"P_SEG", r.pseg_count, nodes},
+           {"W_SEG", r.wseg_count, edges},
+           {"S_SEG", r.sseg_count, panels},
+           {"A_SEG", r.aseg_count, axes}};
+  for (const auto& e : c)
+    if (e.count < 0 || e.count > e.limit)
+      return "RCNT: " + std::string(e.name) + " count " + num(e.count) + " is outside 0-" +
+             num(e.limit);
+  return "";
+}
+
 }  // namespace
 
 std::string model_check_counts(const wkibo_rec& k, const rcnt_rec& r) {
@@ -61,18 +78,7 @@ std::string model_check_counts(const wkibo_rec& k, const rcnt_rec& r) {
            " cells, the lines give " + num(g.nx2) + " x " + num(g.ny2) + " of " +
            num(g.cells());
   const grid_lattice big = largest();
-  const struct {
-    const char* name;
-    int32_t count, limit;
-  } c[] = {{"P_SEG", r.pseg_count, big.nodes()},
-           {"W_SEG", r.wseg_count, big.edges()},
-           {"S_SEG", r.sseg_count, big.panels()},
-           {"A_SEG", r.aseg_count, big.axes()}};
-  for (const auto& e : c)
-    if (e.count < 0 || e.count > e.limit)
-      return "RCNT: " + std::string(e.name) + " count " + num(e.count) + " is outside 0-" +
-             num(e.limit);
-  return "";
+  return count_beyond(r, big.nodes(), big.edges(), big.panels(), big.axes());
 }
 
 std::string model_check_indices(const model_state& m) {
@@ -144,17 +150,24 @@ bool read_first(int file, T& rec) {
 
 }  // namespace
 
-std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) {
-  if (no_memory) *no_memory = nullptr;
-  model_release(m);
-  kibo = wkibo_rec{};
-  if (wfc_open(WF_WKIBO) != 0) return open_refusal("WKIBO", "the file's header is damaged");
-  if (!read_first(WF_WKIBO, kibo)) return "WKIBO: the project header cannot be read";
-  rcnt_rec r{};
-  if (wfc_open(WF_RCNT) != 0 || !read_first(WF_RCNT, r))
-    return "RCNT: the count record is missing or damaged";
-  const std::string bad = model_check_counts(kibo, r);
-  if (!bad.empty()) return bad;
+std::string model_check_lattice(const rcnt_rec& r) {
+  const grid_lattice big = largest();
+  auto side = [](int32_t v) { return v >= 5 && v <= MAX_LATTICE_SIDE && (v & 1) == 1; };
+  if (!side(r.nx2) || !side(r.ny2) || r.nz2 < 1 || r.nz2 > MAX_LEVELS || r.nz != r.nz2)
+    return "RCNT: lattice " + num(r.nx2) + " x " + num(r.ny2) + " x " + num(r.nz2) +
+           " is outside 5-" + num(MAX_LATTICE_SIDE) + " odd cells and 1-" + num(MAX_LEVELS) +
+           " levels";
+  const int64_t cells = static_cast<int64_t>(r.nx2) * r.ny2 * r.nz2;
+  if (r.idseg_count < cells || r.idseg_count > big.cells())
+    return "RCNT: IDSEG count " + num(r.idseg_count) + " is outside " + num(cells) + "-" +
+           num(big.cells());
+  return count_beyond(r, big.nodes(), big.cells(), big.cells(), big.cells());
+}
+
+namespace {
+
+// RCNT r (already checked), then CCPM and the six files into m.
+std::string load_counted(model_state& m, const rcnt_rec& r, const char** no_memory) {
   ccpm_rec c{};
   if (wfc_open(WF_CCPM) != 0) return open_refusal("CCPM", "the file's header is damaged");
   if (wfc_rcnt(WF_CCPM) > 0 && !read_first(WF_CCPM, c))
@@ -169,6 +182,33 @@ std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) 
   std::string fault = model_read_files(m);
   if (!fault.empty()) model_release(m);
   return fault;
+}
+
+bool read_rcnt(rcnt_rec& r) { return wfc_open(WF_RCNT) == 0 && read_first(WF_RCNT, r); }
+
+}  // namespace
+
+std::string model_load(model_state& m, wkibo_rec& kibo, const char** no_memory) {
+  if (no_memory) *no_memory = nullptr;
+  model_release(m);
+  kibo = wkibo_rec{};
+  if (wfc_open(WF_WKIBO) != 0) return open_refusal("WKIBO", "the file's header is damaged");
+  if (!read_first(WF_WKIBO, kibo)) return "WKIBO: the project header cannot be read";
+  rcnt_rec r{};
+  if (!read_rcnt(r)) return "RCNT: the count record is missing or damaged";
+  const std::string bad = model_check_counts(kibo, r);
+  if (!bad.empty()) return bad;
+  return load_counted(m, r, no_memory);
+}
+
+std::string model_load_lattice(model_state& m, const char** no_memory) {
+  if (no_memory) *no_memory = nullptr;
+  model_release(m);
+  rcnt_rec r{};
+  if (!read_rcnt(r)) return "RCNT: the count record is missing or damaged";
+  const std::string bad = model_check_lattice(r);
+  if (!bad.empty()) return bad;
+  return load_counted(m, r, no_memory);
 }
 
 int model_stage(const model_state& cm, const std::string& folder) {

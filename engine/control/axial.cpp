@@ -12,7 +12,7 @@
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
@@ -28,7 +28,7 @@ int toku_default(int x, int y, int z, const tlist_load_rec& rec, int mode) {
 // Calls fn(x, y, element) for every shown edge cell of level z, y outer, x inner.
 template <class Fn>
 void level_edges(int z, Fn fn) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   for (int y = 0; y < ny2; ++y)
     for (int x = 0; x < nx2; ++x)
       if (elm_rec* e = axial_elm(x, y, z)) fn(x, y, *e);
@@ -99,20 +99,20 @@ void floor_walls(int z, int mode) {
 }
 
 bool node_xy(int x, int y, int z, double& px, double& py) {
-  const pseg_rec* p = calc_node(x, y, z);
+  const pseg_rec* p = model_node(g_model, x, y, z);
   if (!p) return false;
   px = p->x, py = p->y;
   return true;
 }
 
 bool bounding(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   return c && (c->flags & (CELL_HIDDEN | EDGE_WALL | EDGE_BEAM));
 }
 
 // Whether panel (px, py) of level z lies in a region closed on all four sides.
 bool complete_region(int px, int py, int z) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   int ox = -1, oy = -1;
   for (int t = px - 1; t > 0; t -= 2)
     if (bounding(t, py, z)) {
@@ -146,18 +146,18 @@ double perimeter_columns(int x, int y, int z) {
 
 void mat_regions() {
   wfc_clear(WF_KW_CHIHAN);
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
-  const calc_model_state& md = calc_model();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
+  const model_state& md = g_model;
   int32_t out = 0;
   for (int z = 0; z < nz; ++z)
     for (int y = 2; y < ny2 - 2; y += 2)
       for (int x = 2; x < nx2 - 2; x += 2) {
-        const idseg_rec* c = calc_cell(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
         if (!c || c->kind != CELL_PANEL || !(c->flags & PANEL_MAT)) continue;
         if (!md.sseg || c->index < 0 || c->index >= md.rcnt.sseg_count) continue;
         const sseg_rec& s = md.sseg[c->index];
         const int xe = s.far_x, ye = s.far_y;
-        if (xe < x || ye < y || xe >= nx2 - 2 || ye >= ny2 - 2 || (xe & 1) || (ye & 1)) {
+        if (xe < x || ye < y || xe >= nx2 - 2 || ye >= ny2 - 2 || grid_lattice::kind_at(xe, ye) != CELL_PANEL) {
           comp_logf("KW_CHIHAN: far corner (%d,%d) of panel (%d,%d,%d) outside the lattice\n", xe, ye,
                     x, y, z);
           continue;
@@ -228,7 +228,7 @@ void foundation_member(elm_rec& e) {
 }
 
 void foundation_loads() {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   for (int z = 0; z < nz; ++z) {
     for (int y = 1; y < ny2; y += 2)
       for (int x = 2; x < nx2 - 1; x += 2)
@@ -294,7 +294,7 @@ int axial_transfer(int mode) {
   st.spread_deg = 90.0f;
   if (!st.toku) st.toku = toku_default;
   memload_set_model({ELMS});
-  const int nz = calc_levels();
+  const int nz = model_grid(g_model).nz;
   for (int q = nz - 1; q >= 0; --q) {
     const bool below_top = q < nz - 1;
     if (below_top)

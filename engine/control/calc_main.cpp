@@ -7,7 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "engine/control/calc_main.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "platform/plat_text.h"
 
@@ -26,16 +26,16 @@ int calc_main(const char*) {
 
   progress_window_open(3, sj("計算"));
 
-  calc_model_state& m = calc_model();
-  m.project = wfc_bukno(0);
+  calc_start_state& st = calc_start();
+  st.project = wfc_bukno(0);
   // A number that names no project folder is refused before any path is built from it.
-  if (wfc_project_set(m.project) != 0) {
+  if (wfc_project_set(st.project) != 0) {
     char t[64];
-    std::snprintf(t, sizeof t, "Project Number Error(%d)\n", m.project);
+    std::snprintf(t, sizeof t, "Project Number Error(%d)\n", st.project);
     progress_msg(t);
-  } else if (calc_seg_load() == 0) {
+  } else if (calc_model_load() == 0) {
     calc_dialog();
-    grid_free();
+    model_release(g_model);
     wfc_closeall();
   }
   win_close(0);

@@ -60,7 +60,7 @@ call_row unchecked(calc_routine r, int16_t a0 = 0, int16_t a1 = 0) {
   return {r, calc_args{{a0, a1, 0, 0}}, false};
 }
 
-int32_t& done() { return calc_model().ccpm.done; }
+int32_t& done() { return g_model.ccpm.done; }
 
 // Clears completion bit `bit` and every later one up to 0x1000.
 void clear_from(int32_t bit) { done() &= ~(CCPM_ALL & ~(bit - 1)); }
@@ -183,7 +183,7 @@ call_list stage9_calls() {
   hoke_rec h{};
   calc_read(WF_HOKE, 0, 1, &h);
   if (h.level_factors == 1 && h.capacity_forces == 1) {  // bytes 17 and 18
-    const rcnt_rec& r = calc_model().rcnt;
+    const rcnt_rec& r = g_model.rcnt;
     const int storeys = r.above + r.basement + r.penthouse;
     for (int16_t s = 1; s <= storeys; ++s) c.push_back(checked(CR_WALL_FRAME_BUILD, 1, 2, 0, s));
   }
@@ -380,7 +380,7 @@ int calc_dlg_open() {
     switch (m) {
       case DLG_INIT:
         for (int i = 0; i < CALC_STAGES; ++i) {
-          ticks[i] = calc_model().stage_ticks[i];
+          ticks[i] = calc_start().stage_ticks[i];
           b.set_check(ID_BOX + i, ticks[i] != 0);
         }
         // The capacity and foundation stages always start unticked.

@@ -10,7 +10,7 @@
 
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 
 // What an entry sees of the run.
 struct calc_run {

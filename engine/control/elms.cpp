@@ -10,7 +10,7 @@
 #include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "platform/plat_text.h"
 
@@ -29,8 +29,8 @@ int32_t round_half_away(double v) { return static_cast<int32_t>(std::lround(v));
 // Plan vector from node (x, y, z) to node (x + dx, y + dy, z); zero when either is missing.
 void node_vector(int x, int y, int z, int dx, int dy, double v[2]) {
   v[0] = v[1] = 0.0;
-  const pseg_rec* a = calc_node(x, y, z);
-  const pseg_rec* b = calc_node(x + dx, y + dy, z);
+  const pseg_rec* a = model_node(g_model, x, y, z);
+  const pseg_rec* b = model_node(g_model, x + dx, y + dy, z);
   if (!a || !b) return;
   v[0] = static_cast<double>(b->x) - a->x;
   v[1] = static_cast<double>(b->y) - a->y;
@@ -39,7 +39,7 @@ void node_vector(int x, int y, int z, int dx, int dy, double v[2]) {
 }  // namespace
 
 elm_rec* ELMS(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   const calc_tables_state& t = calc_tables();
   if (c && c->kind == CELL_EDGE && t.elm && c->element >= 0 && c->element < t.elements)
     return &t.elm[c->element];
@@ -62,7 +62,7 @@ int member_label(int x, int y, int z, int sub, char* text) {
 }
 
 int grid_offset_point(int x, int y, int z, const int16_t offset[2], int32_t point[3]) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   const int dx = offset[0], dy = offset[1];
   double v[2] = {0.0, 0.0};
   double dist = 0.0;
@@ -79,7 +79,7 @@ int grid_offset_point(int x, int y, int z, const int16_t offset[2], int32_t poin
   point[0] = dist != 0.0 ? round_half_away(dist * std::cos(angle)) : 0;
   point[1] = dist != 0.0 ? round_half_away(dist * std::sin(angle)) : 0;
   point[2] = 0;
-  if (const pseg_rec* n = calc_node(x, y, z)) {
+  if (const pseg_rec* n = model_node(g_model, x, y, z)) {
     point[0] += n->x;
     point[1] += n->y;
     point[2] += n->z;
@@ -157,7 +157,7 @@ int axial_sum_log() {
 }
 
 int gohen_default() {
-  const rcnt_rec& r = calc_model().rcnt;
+  const rcnt_rec& r = g_model.rcnt;
   for (int32_t i = 0; i < r.above; ++i) {
     kw_gou_rec g{};
     calc_read(WF_KW_GOU, i, 1, &g);

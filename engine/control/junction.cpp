@@ -12,15 +12,15 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 
 namespace {
 
-idseg_rec* node_cell(int x, int y, int z) { return const_cast<idseg_rec*>(calc_cell(x, y, z)); }
+idseg_rec* node_cell(int x, int y, int z) { return const_cast<idseg_rec*>(model_cell(g_model, x, y, z)); }
 
 int32_t junction_of(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   return c && c->kind == CELL_NODE ? c->element : 0;
 }
 
@@ -65,7 +65,7 @@ int32_t beam_record(const elm_atm& a) {
 
 // Moves a merged node to its master.
 void merged_node_master(int& x, int& y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c) return;
   switch (c->flags >> 28) {
     case 0x8: y += 2; break;
@@ -104,8 +104,8 @@ struct network_buffers {
 };
 
 int junction_walk(const network& net, int nx, int ny, visit& entry) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
-  const bool xe = (entry.y & 1) != 0;
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
+  const bool xe = edge_along_x(entry.x, entry.y);
   int x = entry.x, y = entry.y;
   const int step = xe ? (nx < entry.x ? 2 : -2) : (ny < entry.y ? 2 : -2);
   if (xe)
@@ -149,14 +149,14 @@ int junction_node_expand(network& net, int s, int x, int y, std::vector<visit>& 
   if (junction_of(x, y, z) == 0) return 0;
   int16_t table[6][3];
   const int entries = node_edges(x, y, z, table);
-  const pseg_rec* p = calc_node(x, y, z);
+  const pseg_rec* p = model_node(g_model, x, y, z);
   const int mark = p ? p->dir_mark : 0;
   axial_state& st = axial();
   for (int i = 0; i < entries; ++i) {
     const int ex = x + table[i][0], ey = y + table[i][1], D = table[i][2];
     const elm_atm* a = node_member(ex, ey, z, D);
     if (!a) continue;
-    const bool runs_x = (ey & 1) != 0;
+    const bool runs_x = edge_along_x(ex, ey);
     if ((mark == 2 && runs_x) || (mark == 1 && !runs_x)) continue;
     if (!is_girder(a->P)) continue;
     const int32_t rec = beam_record(*a);
@@ -237,9 +237,9 @@ int mtd_girder_xfer(int kind, int end, kw_mtd_rec& node, kw_kjg_rec& g) {
 int node_edges(int x, int y, int z, int16_t t[6][3]) {
   static const int16_t plain[4][3] = {{0, 1, 0}, {0, -1, 1}, {1, 0, 0}, {-1, 0, 1}};
   std::memcpy(t, plain, sizeof plain);
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   auto flags = [&](int cx, int cy) {
-    const idseg_rec* c = calc_cell(cx, cy, z);
+    const idseg_rec* c = model_cell(g_model, cx, cy, z);
     return c ? c->flags : 0u;
   };
   auto set = [&](int i, int16_t a, int16_t b, int16_t c) { t[i][0] = a, t[i][1] = b, t[i][2] = c; };
@@ -343,12 +343,12 @@ int junction_group_solve(int x, int y, int z) {
 
 int junction_pass(int z, int mode) {
   axial_set_files(mode);
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   axial_state& st = axial();
   bool any = false;
   for (int y = 1; y < ny2 - 1; y += 2)
     for (int x = 1; x < nx2 - 1; x += 2) {
-      const idseg_rec* c = calc_cell(x, y, z);
+      const idseg_rec* c = model_cell(g_model, x, y, z);
       if (!c || c->kind != CELL_NODE || c->flags >= 0x10000000u) continue;
       if (junction_node_init(x, y, z) == 1) {
         ++st.junctions;
@@ -370,7 +370,7 @@ int junction_pass(int z, int mode) {
 
 int cantilever_pass(int z, int mode) {
   axial_set_files(mode);
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   for (int y = 0; y < ny2; ++y)
     for (int x = 0; x < nx2; ++x) {
       const elm_rec* e = axial_elm(x, y, z);
@@ -385,7 +385,7 @@ int cantilever_tip_solve(int x, int y, int z, int m) {
   const elm_rec* e = axial_elm(x, y, z);
   if (!e || m < 0 || m >= elm_members(*e)) return 0;
   const elm_atm& a = e->atm[m];
-  const bool xe = (y & 1) != 0;
+  const bool xe = edge_along_x(x, y);
   int side, tx, ty;
   if ((a.P & ATM_CANT_START) && m == 0 && !(e->support_mask & ELM_LINK_END0) && (a.P & ATM_BEAM_FIRST)) {
     side = 0, tx = xe ? x - 1 : x, ty = xe ? y : y - 1;

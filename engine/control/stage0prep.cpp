@@ -15,7 +15,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
@@ -37,15 +37,15 @@ std::vector<T> read_list(int n) {
 }
 
 const wseg_rec* wseg_of(const idseg_rec* c) {
-  const calc_model_state& m = calc_model();
+  const model_state& m = g_model;
   return c && m.wseg && c->index >= 0 && c->index < m.rcnt.wseg_count ? &m.wseg[c->index] : nullptr;
 }
 const wseg2_rec* wseg2_of(const idseg_rec* c) {
-  const calc_model_state& m = calc_model();
+  const model_state& m = g_model;
   return c && m.wseg2 && c->index >= 0 && c->index < m.rcnt.wseg_count ? &m.wseg2[c->index] : nullptr;
 }
 const sseg_rec* sseg_of(const idseg_rec* c) {
-  const calc_model_state& m = calc_model();
+  const model_state& m = g_model;
   return c && m.sseg && c->index >= 0 && c->index < m.rcnt.sseg_count ? &m.sseg[c->index] : nullptr;
 }
 
@@ -66,7 +66,7 @@ void mark(std::vector<std::vector<char>>& used, int level, int e) {
 }
 
 pt2d node_pt(int x, int y, int z) {
-  const pseg_rec* p = calc_node(x, y, z);
+  const pseg_rec* p = model_node(g_model, x, y, z);
   return p ? pt2d{static_cast<double>(p->x), static_cast<double>(p->y)} : pt2d{0, 0};
 }
 
@@ -92,7 +92,7 @@ pt2d toward(const pt2d& p, double deg, double d) {
 }  // namespace
 
 int list_storey_codes() {
-  const rcnt_rec& rc = calc_model().rcnt;
+  const rcnt_rec& rc = g_model.rcnt;
   const int n = rc.above + rc.basement + rc.penthouse;
   const auto kgs = read_list<so_gs_rec>(WF_SO_GS);
   if (kgs.empty() || static_cast<int>(kgs.size()) < n + 1) {
@@ -112,7 +112,7 @@ int list_storey_codes() {
   auto wl = read_list<wlist_rec>(WF_WLIST);
   auto sl = read_list<slist_rec>(WF_SLIST);
   auto gl = read_list<glist_rec>(WF_GLIST);
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const int top = std::min(n, nz - 1);
   std::vector<std::vector<char>> wu(static_cast<size_t>(nz), std::vector<char>(wl.size())),
       su(static_cast<size_t>(nz), std::vector<char>(sl.size())),
@@ -120,7 +120,7 @@ int list_storey_codes() {
   for (int z = 0; z <= top; ++z)
     for (int y = 0; y < ny2; ++y)
       for (int x = 0; x < nx2; ++x) {
-        const idseg_rec* c = calc_cell(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
         if (!c) continue;
         if (c->kind == CELL_EDGE) {
           const wseg_rec* w = wseg_of(c);
@@ -142,7 +142,7 @@ int list_storey_codes() {
           if (c->flags & PANEL_SMALL_BEAMS)
             for (int j = 0; j < beams; ++j) mark(gu, z, s->beam_glist[j]);
         } else if (c->kind == CELL_NODE && (c->flags & NODE_CANT_BEAM)) {
-          if (const pseg_rec* p = calc_node(x, y, z))
+          if (const pseg_rec* p = model_node(g_model, x, y, z))
             for (const cant_beam_blk& b : p->cant) mark(gu, z, b.glist);
         }
       }
@@ -176,15 +176,15 @@ int list_storey_codes() {
   for (int z = 1; z <= top; ++z) {
     for (int y = 1; y < ny2 - 1; y += 2)
       for (int x = 2; x < nx2 - 2; x += 2) {
-        const idseg_rec* c = calc_cell(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
         if (!c || !(c->flags & EDGE_OPENING)) continue;
-        const pseg_rec *a = calc_node(x - 1, y, z), *b = calc_node(x + 1, y, z);
+        const pseg_rec *a = model_node(g_model, x - 1, y, z), *b = model_node(g_model, x + 1, y, z);
         if (!a || !b || (a->x == b->x && a->y == b->y)) continue;
         opening_rows(kl, c, 70);
       }
     for (int x = 1; x < nx2 - 1; x += 2)
       for (int y = 2; y < ny2 - 2; y += 2) {
-        const idseg_rec* c = calc_cell(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
         if (c && (c->flags & EDGE_OPENING)) opening_rows(kl, c, 71);
       }
   }
@@ -244,11 +244,11 @@ struct region {
 }  // namespace
 
 double floor_region_area(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   const sseg_rec* s = sseg_of(c);
   if (!c || !s || !(c->flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS))) return 0.0;
   region rg{z, {static_cast<int16_t>(x), static_cast<int16_t>(y)}, {s->far_x, s->far_y}};
-  if (rg.hi.x < rg.lo.x || rg.hi.y < rg.lo.y || !calc_cell(rg.hi.x, rg.hi.y, z)) rg.hi = rg.lo;
+  if (rg.hi.x < rg.lo.x || rg.hi.y < rg.lo.y || !model_cell(g_model, rg.hi.x, rg.hi.y, z)) rg.hi = rg.lo;
   const int n = (c->flags & PANEL_SMALL_BEAMS) ? std::clamp<int>(s->beams, 0, SSEG_MAX_BEAMS) : 0;
   if (n == 0) {
     if ((c->flags & PANEL_SMALL_BEAMS) && s->slist[0] == 0) return 0.0;
@@ -293,14 +293,15 @@ double floor_region_area(int x, int y, int z) {
 }
 
 double cant_floor_area(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   const wseg_rec* w = wseg_of(c);
   if (!c || !w || c->kind != CELL_EDGE || !(c->flags & EDGE_CANT_FLOOR)) return 0.0;
-  const bool even = y % 2 == 0;
-  const int x0 = even ? x : x - 1, y0 = even ? y - 1 : y, x1 = even ? x : x + 1, y1 = even ? y + 1 : y;
+  lattice_xy s, e;
+  edge_nodes(x, y, s, e);
+  const int x0 = s.x, y0 = s.y, x1 = e.x, y1 = e.y;
   const pt2d n0 = node_pt(x0, y0, z), n1 = node_pt(x1, y1, z);
-  const double th = std::atan2(n1.y - n0.y, n1.x - n0.x) * 180.0 / 3.14159265358979323846;
-  const pseg_rec *p0 = calc_node(x0, y0, z), *p1 = calc_node(x1, y1, z);
+  const double th = std::atan2(n1.y - n0.y, n1.x - n0.x) * 180.0 / KOBU_PI;
+  const pseg_rec *p0 = model_node(g_model, x0, y0, z), *p1 = model_node(g_model, x1, y1, z);
   double total = 0.0;
   for (int k = 0; k < 2; ++k) {
     const cant_floor_blk& f = w->cant[k];
@@ -349,8 +350,8 @@ double cant_floor_area(int x, int y, int z) {
 
 int storey_area_calc() {
   calc_tables_state& t = calc_tables();
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
-  const int nz = std::min<int>(calc_levels(), t.storeys);
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
+  const int nz = std::min<int>(model_grid(g_model).nz, t.storeys);
   double total = 0.0;
   for (int z = 0; z < nz && t.stor; ++z) {
     kw_stor_rec& st = t.stor[z];
@@ -373,11 +374,11 @@ int storey_area_calc() {
 }
 
 int wall_spacing_check() {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const auto wl = read_list<wlist_rec>(WF_WLIST);
   auto wall_at = [&](int z, const elm_cell& l, bool bearing) {
     if (l.x == 0 && l.y == 0) return false;
-    const idseg_rec* c = calc_cell(l.x, l.y, z);
+    const idseg_rec* c = model_cell(g_model, l.x, l.y, z);
     if (!c || !(c->flags & EDGE_WALL)) return false;
     if (!bearing) return true;
     const wseg_rec* w = wseg_of(c);
@@ -394,7 +395,7 @@ int wall_spacing_check() {
         bool started = false;
         for (int u = 2; u < along - 2; u += 2) {
           const int x = dir == 0 ? u : l, y = dir == 0 ? l : u;
-          const idseg_rec* c = calc_cell(x, y, z);
+          const idseg_rec* c = model_cell(g_model, x, y, z);
           if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
           const elm_rec* e = ELMS(x, y, z);
           if (!e) continue;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "platform/plat_text.h"
 
@@ -148,8 +148,8 @@ kj_label_head label_head(int x, int y, int z, int sub) {
   char text[16];
   member_label(x, y, z, sub, text);
   std::memcpy(h.label, text, strnlen(text, sizeof h.label));
-  h.on_x_line = y % 2 == 0 ? 1 : 0;
-  h.line = static_cast<int16_t>(y % 2 == 1 ? (y - 1) / 2 : (x - 1) / 2);
+  h.on_x_line = edge_along_x(x, y) ? 0 : 1;
+  h.line = static_cast<int16_t>(edge_along_x(x, y) ? (y - 1) / 2 : (x - 1) / 2);
   return h;
 }
 
@@ -162,7 +162,7 @@ bool record_ok(int32_t r, int32_t count, const char* what, int x, int y, int z) 
 
 // Edge cell with an element in use (direction byte set), else nullptr.
 elm_rec* used_element(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || c->kind != CELL_EDGE) return nullptr;
   elm_rec* e = ELMS(x, y, z);
   return e && e->P != 0 ? e : nullptr;
@@ -175,7 +175,7 @@ int members_of(const elm_rec& e) { return e.N < int{ELM_MEMBERS} ? e.N : int{ELM
 calc_tables_state& calc_tables() { return g_tables; }
 
 int stor_load(int16_t first) {
-  calc_model_state& m = calc_model();
+  model_state& m = g_model;
   calc_read(WF_KICNT, 0, 1, &g_tables.kicnt);
   const int32_t levels = m.rcnt.nz2;
   g_tables.stor = static_cast<kw_stor_rec*>(
@@ -233,7 +233,7 @@ int elms_load() {
     return -1;
   }
   // Every element is an edge cell of the lattice; so is at most one beam per member.
-  const int32_t cells = calc_nx2() * calc_ny2() * calc_levels();
+  const int32_t cells = model_grid(g_model).nx2 * model_grid(g_model).ny2 * model_grid(g_model).nz;
   if (elements > cells || beams < 0 || beams > elements * ELM_MEMBERS) {
     err_regist(7001, -1, -1, -1);
     comp_logf("KICNT Count Error(%d,%d)\n", elements, beams);
@@ -273,7 +273,7 @@ int kj_files_init() {
   if (zero_fill(kGirderFiles, girders, KW_KJG_SIZE, "ge malloc error\n") != 0) return -1;
   if (zero_fill(kColumnFiles, columns, KW_KJC_SIZE, "ce malloc error\n") != 0) return -1;
 
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   unsigned char girder[KW_KJG_SIZE], column[KW_KJC_SIZE];
   bool ok = true;
   for (int z = 0; z < nz; ++z)
@@ -318,7 +318,7 @@ int kj_files_init() {
   if (!ok) return -1;
 
   wfc_clear(WF_KW_KJP);
-  const rcnt_rec& r = calc_model().rcnt;
+  const rcnt_rec& r = g_model.rcnt;
   if (r.nx > 0 && r.ny > 0) {
     std::vector<kw_kjp_rec> plane(static_cast<size_t>(r.nx) * static_cast<size_t>(r.ny));
     int32_t next = 0;
@@ -335,7 +335,7 @@ int kj_files_init() {
 }
 
 int calc_state_save() {
-  calc_model_state& m = calc_model();
+  model_state& m = g_model;
   int rc = 0;
   auto put = [&](int n, int32_t count, const auto* p) {
     if (p && calc_write(n, 0, count, p) != 0) rc = -1;

@@ -10,7 +10,7 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "platform/plat_text.h"
@@ -34,8 +34,6 @@ int record_io(int file, int32_t rec, void* buf, size_t size, bool write, const c
   return calc_read(file, rec, 1, buf, size) == 1 ? 0 : -1;
 }
 
-bool x_edge(int y) { return (y & 1) != 0; }
-
 // Whole millimetres of a length read from a record: truncated, 0 for a value that is not a
 // number or does not fit.
 int32_t mm_trunc(double v) {
@@ -45,12 +43,12 @@ int32_t mm_trunc(double v) {
 
 // Lattice step along the grid line of edge (x, y).
 void line_step(int x, int y, int& dx, int& dy) {
-  dx = x_edge(y) ? 2 : 0;
-  dy = x_edge(y) ? 0 : 2;
+  dx = edge_along_x(x, y) ? 2 : 0;
+  dy = edge_along_x(x, y) ? 0 : 2;
 }
 
-int along(int x, int y) { return x_edge(y) ? x : y; }
-int along_limit(int y) { return x_edge(y) ? calc_nx2() : calc_ny2(); }
+int along(int x, int y) { return edge_along_x(x, y) ? x : y; }
+int along_limit(int x, int y) { return edge_along_x(x, y) ? model_grid(g_model).nx2 : model_grid(g_model).ny2; }
 
 // Overlap ratio of column [s, e] with the loaded part [lo, hi] and the overlap's start and
 // length; false when they do not overlap or the column has no length.
@@ -75,8 +73,8 @@ bool overlap(double lo, double hi, double s, double e, double& ratio, double& fr
 // (x, y) on level z (hidden cells passed).
 template <class Fn>
 void line_columns(int x, int y, int z, Fn fn) {
-  const bool xe = x_edge(y);
-  const int limit = along_limit(y);
+  const bool xe = edge_along_x(x, y);
+  const int limit = along_limit(x, y);
   for (int t = 0; t <= limit - 1; t += 2) {
     const int cx = xe ? t : x, cy = xe ? y : t;
     elm_rec* e = axial_elm(cx, cy, z);
@@ -143,12 +141,12 @@ void kjg_junction_set(kw_kjg_rec& r, int end, int16_t number) {
 // ---- element-grid helpers ----------------------------------------------------------------
 
 bool axial_hidden(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   return c && (c->flags & CELL_HIDDEN);
 }
 
 elm_rec* axial_elm(int x, int y, int z, bool skip_hidden) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   const calc_tables_state& t = calc_tables();
   if (!c || c->kind != CELL_EDGE || (skip_hidden && (c->flags & CELL_HIDDEN)) || !t.elm ||
       c->element < 0 || c->element >= t.elements)
@@ -200,7 +198,7 @@ int beam_span_ends(int x, int y, int z, int k, int16_t ends[8]) {
     // Neighbours on that side.
     if (!found) {
       const int sgn = side == 0 ? -1 : 1;
-      const int limit = along_limit(y);
+      const int limit = along_limit(x, y);
       for (int s = 1;; ++s) {
         const int cx = x + sgn * s * dx, cy = y + sgn * s * dy;
         const int t = along(cx, cy);
@@ -222,12 +220,12 @@ int beam_span_ends(int x, int y, int z, int k, int16_t ends[8]) {
 }
 
 double elm_angle(int x, int y, int z) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   const pseg_rec *a = nullptr, *b = nullptr;
-  if (x_edge(y) && x != 0 && x != nx2 - 1) {
-    a = calc_node(x - 1, y, z), b = calc_node(x + 1, y, z);
-  } else if (!x_edge(y) && y != 0 && y != ny2 - 1) {
-    a = calc_node(x, y - 1, z), b = calc_node(x, y + 1, z);
+  if (edge_along_x(x, y) && x != 0 && x != nx2 - 1) {
+    a = model_node(g_model, x - 1, y, z), b = model_node(g_model, x + 1, y, z);
+  } else if (!edge_along_x(x, y) && y != 0 && y != ny2 - 1) {
+    a = model_node(g_model, x, y - 1, z), b = model_node(g_model, x, y + 1, z);
   }
   if (a && b) {
     double d = std::atan2(static_cast<double>(b->y) - a->y, static_cast<double>(b->x) - a->x) *
@@ -262,7 +260,7 @@ int beam_beyond_support(int x, int y, int z, int a, int side) {
   if (!e || a < 0 || a >= elm_members(*e)) return 0;
   int dx, dy;
   line_step(x, y, dx, dy);
-  const int limit = along_limit(y);
+  const int limit = along_limit(x, y);
   if (side == 0) {
     if (a > 0) return is_girder(e->atm[a - 1].P) ? 1 : 0;
     for (int s = 1;; ++s) {
@@ -301,7 +299,7 @@ int beam_beyond_support(int x, int y, int z, int a, int side) {
     if (axial_hidden(nx, ny, z)) continue;
     const elm_rec* n = axial_elm(nx, ny, z);
     if (!n || elm_members(*n) == 0) {
-      if (x_edge(y)) return 0;
+      if (edge_along_x(x, y)) return 0;
       continue;
     }
     if (is_girder(n->atm[0].P)) return 1;
@@ -564,7 +562,7 @@ int beam_end_to_link(int side, int x, int y, int z, int k) {
   }
   const elm_atm& ma = n->atm[m];
   const int32_t len = mm_trunc(ma.OT[0]);
-  const bool odd = (nx & 1) != 0;
+  const bool odd = y_edge_cell(nx, ny);
   const int32_t b = hit->b == 2 ? len : (hit->b == 1) == odd ? len : 0;
   kw_kjg_rec R{};
   kjg_read(ma.FRD, R);
@@ -673,7 +671,7 @@ int column_run_share(int x, int y, int z, int m, const kw_kjg_rec& G, int side, 
   std::vector<col> run{{e0->atm[m].FRD, e0->atm[m].OT[0]}};
   int dx, dy;
   line_step(x, y, dx, dy);
-  const int limit = along_limit(y);
+  const int limit = along_limit(x, y);
   for (int dir = 0; dir < 2; ++dir) {
     if (!(both || side == dir)) continue;
     const int sgn = dir == 0 ? -1 : 1;

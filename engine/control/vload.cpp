@@ -13,7 +13,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/memload/kj.h"
@@ -78,11 +78,11 @@ bool put_rec(int file, int count_kind, int32_t r, const T& rec) {
 // The visible edge cells of every level with their elements, member by member.
 template <class F>
 void member_walk(F&& f) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2(), nz = calc_levels();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   for (int z = 0; z < nz; ++z)
     for (int y = 0; y < ny2; ++y)
       for (int x = 0; x < nx2; ++x) {
-        const idseg_rec* c = calc_cell(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
         if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
         elm_rec* e = ELMS(x, y, z);
         if (!e) continue;
@@ -92,12 +92,7 @@ void member_walk(F&& f) {
 }
 
 // W_SEG record of edge cell (x, y, z); nullptr when it has none.
-const wseg_rec* edge_rec(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
-  const calc_model_state& m = calc_model();
-  if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return nullptr;
-  return &m.wseg[c->index];
-}
+const wseg_rec* edge_rec(int x, int y, int z) { return model_edge(g_model, x, y, z); }
 
 // 0-based list entry of slot s of the edge's W_SEG record (-1 none).
 int edge_entry(int x, int y, int z, int s) {
@@ -467,7 +462,7 @@ int vload_cons() {
   if (!mt.con.read(F_MCONC, "con iimalloc error\n") || !mt.kwl.read(WF_KI_WL, "kwl iimalloc error\n") ||
       !mt.kgs.read(WF_SO_GS, "kgs iimalloc error\n"))
     return -1;
-  const int nz = calc_levels();
+  const int nz = model_grid(g_model).nz;
   // Every level needs its rows of both storey material files.
   if (static_cast<int>(mt.kgs.size()) < nz || static_cast<int>(mt.kwl.size()) < std::max(nz, 2)) {
     progress_line(sj(mt.kgs.size() < static_cast<size_t>(nz) ? "SO_GS 無し\n" : "KI_WL 無し\n"));

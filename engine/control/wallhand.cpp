@@ -7,7 +7,7 @@
 #include "common/numerics/beamform.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/project.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
@@ -27,10 +27,8 @@ double line_at(double x1, double y1, double x2, double y2, double x) {
 }  // namespace
 
 int wall_entry(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
-  const calc_model_state& m = calc_model();
-  if (!c || !m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return -1;
-  return m.wseg[c->index].slot[WS_WALL] - 1;
+  const wseg_rec* w = model_edge(g_model, x, y, z);
+  return w ? w->slot[WS_WALL] - 1 : -1;
 }
 
 namespace {
@@ -138,7 +136,7 @@ int wall_weight_down(double w, int x, int y, int z, int mi, double ww) {
   }
   const double len = static_cast<double>(en - s);
   double sum = 0.0;
-  const idseg_rec* below = calc_cell(x, y, z - 1);
+  const idseg_rec* below = model_cell(g_model, x, y, z - 1);
   const elm_rec* le = below && below->kind == CELL_EDGE ? ELMS(x, y, z - 1) : nullptr;
   const int n = le ? std::min<int>(le->N, ELM_MEMBERS) : 0;
   for (int k = 0; k < n && sum < 1.0; ++k) {
@@ -224,7 +222,7 @@ int wall_weight_down(double w, int x, int y, int z, int mi, double ww) {
 }
 
 int wall_part_handover(int x, int y, int z, int mi) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || !(c->flags & EDGE_WALL)) {
     err_regist(8002, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
     comp_logf("KABE LIST NASI (%d)(%d)(%d)!!!!!!!!!!!\n", x, y, z);

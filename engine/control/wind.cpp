@@ -12,7 +12,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/masters.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -218,9 +218,8 @@ int wind_load() {
 }
 
 double grid_seg_angle(int16_t x, int16_t y, int16_t z) {
-  const bool y_edge = y % 2 == 0;
-  const pseg_rec* a = y_edge ? calc_node(x, y - 1, z) : calc_node(x - 1, y, z);
-  const pseg_rec* b = y_edge ? calc_node(x, y + 1, z) : calc_node(x + 1, y, z);
+  const edge_node_recs ends = model_edge_nodes(g_model, x, y, z);
+  const pseg_rec *a = ends.start, *b = ends.end;
   if (!a || !b) return 0;
   const double dx = static_cast<double>(b->x) - a->x, dy = static_cast<double>(b->y) - a->y;
   if (dx == 0 && dy == 0) return 0;

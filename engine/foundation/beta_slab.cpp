@@ -8,7 +8,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/foundation/found.h"
 #include "engine/foundation/zcmft.h"
 

@@ -9,7 +9,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/foundation/found.h"
 #include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"

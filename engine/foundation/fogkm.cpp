@@ -13,7 +13,7 @@
 #include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/foundation/found.h"
@@ -227,10 +227,10 @@ struct joint_ctx {
   const kw_kjg_sat_rec* sat;
 };
 
-bool edge_along_y(int x, int y) { return x % 2 == 1 && y % 2 == 0; }
+bool edge_along_y(int x, int y) { return y_edge_cell(x, y); }
 
 elm_atm* joint_member(const wtjt_rec& j) {
-  const idseg_rec* c = calc_cell(j.x, j.y, j.level);
+  const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);
   if (!c || c->kind != CELL_EDGE || c->element < 0 || c->element >= calc_tables().elements)
     return nullptr;
   elm_rec* el = ELMS(j.x, j.y, j.level);

@@ -12,7 +12,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/foundation/found.h"
@@ -30,7 +30,7 @@ std::string name_of(const char* p, size_t n) { return std::string(p, strnlen(p, 
 
 // The element of edge cell (x, y, z), nullptr for any other cell (no error registered).
 elm_rec* edge_element(int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || c->kind != CELL_EDGE || c->element < 0 || c->element >= calc_tables().elements)
     return nullptr;
   return ELMS(x, y, z);
@@ -39,7 +39,7 @@ elm_rec* edge_element(int x, int y, int z) {
 void member_lines(const elm_atm& m, int x, int y, int z, int index) {
   progress_linef("Kisod_set : ELMS( p.x=%3d: p.y=%3d: p.z=%3d ) -> ELM[%3d].ksl=%3d\n", x, y, z,
                  index, m.ov_f78);
-  progress_line(sj(x % 2 == 1 && y % 2 == 0 ? "     [  Ｙ方向  ]\n" : "     [  Ｘ方向  ]\n"));
+  progress_line(sj(y_edge_cell(x, y) ? "     [  Ｙ方向  ]\n" : "     [  Ｘ方向  ]\n"));
   static const struct {
     uint32_t flag;
     const char* text;
@@ -99,7 +99,7 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
   ftoutp_rec* o = z.outp.at(z.outp_pos);
   if (!o) return;
   *o = ftoutp_rec{};
-  o->edge_y = x % 2 == 1 && y % 2 == 0 ? 1 : 0;
+  o->edge_y = y_edge_cell(x, y) ? 1 : 0;
   o->try_ = static_cast<int8_t>(j);
   o->ichi = static_cast<uint8_t>(position++);
   o->ksl = 0;
@@ -126,14 +126,14 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
 void Kisod_set(int pass, int direction) {
   zcmft_rec& z = zcmft();
   progress_linef("IN Kisod_set ( %d ) +++++++++\n", pass);
-  const int nx = calc_nx2(), ny = calc_ny2(), nz = calc_levels();
+  const int nx = model_grid(g_model).nx2, ny = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const int outer = direction == 0 ? ny : nx, inner = direction == 0 ? nx : ny;
   for (int lv = 0; lv < nz; ++lv)
     for (int j = 0; j < outer; ++j) {
       int position = 1;
       for (int k = 0; k < inner; ++k) {
         const int x = direction == 0 ? k : j, y = direction == 0 ? j : k;
-        if (direction == 0 ? x % 2 == 1 && y % 2 == 0 : x % 2 == 0 && y % 2 == 1) continue;
+        if (direction == 0 ? y_edge_cell(x, y) : x_edge_cell(x, y)) continue;
         elm_rec* e = edge_element(x, y, lv);
         if (!e) continue;
         const int members = std::min<int>(e->N, ELM_MEMBERS);
@@ -162,8 +162,8 @@ void Kisod_set(int pass, int direction) {
             ft = ftftin_rec{};
           }
           glist_rec beam{};
-          const idseg_rec* cell = calc_cell(x, y, lv);
-          const calc_model_state& cm = calc_model();
+          const idseg_rec* cell = model_cell(g_model, x, y, lv);
+          const model_state& cm = g_model;
           if (cell && (cell->flags & EDGE_BEAM) && cm.wseg && cell->index >= 0 &&
               cell->index < cm.rcnt.wseg_count) {
             const int32_t g = cm.wseg[cell->index].slot[2];
@@ -287,7 +287,7 @@ void append_result(int x, int y, int lv, const char* place) {
 }
 
 void kslist_column_scan(int direction, column_lists& lists) {
-  const int nx = calc_nx2(), ny = calc_ny2(), nz = calc_levels();
+  const int nx = model_grid(g_model).nx2, ny = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
   const int lines = direction == 0 ? ny : nx, along = direction == 0 ? nx : ny;
   for (int g = 1, L = 0; g < lines; g += 2, ++L) {
     wspn_rec line{};
@@ -299,7 +299,7 @@ void kslist_column_scan(int direction, column_lists& lists) {
       const std::string storey = name_of(kai.beam_level, sizeof kai.beam_level);
       for (int p = 0; p < along; ++p) {
         const int x = direction == 0 ? p : g, y = direction == 0 ? g : p;
-        const idseg_rec* c = calc_cell(x, y, lv);
+        const idseg_rec* c = model_cell(g_model, x, y, lv);
         if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
         elm_rec* e = edge_element(x, y, lv);
         if (!e) continue;

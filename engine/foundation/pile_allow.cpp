@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_io.h"
 #include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"
 

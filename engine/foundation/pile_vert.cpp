@@ -12,7 +12,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"

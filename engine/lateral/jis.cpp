@@ -35,7 +35,7 @@ bool given(const ki_qi_rec& q, float v) { return q.given != 0 && v != 0.0f; }
 // Highest floor level of storey s; -1 when no level carries it.
 int top_level_of(int s) {
   const calc_tables_state& t = calc_tables();
-  for (int z = calc_levels() - 1; z >= 0; --z)
+  for (int z = model_grid(g_model).nz - 1; z >= 0; --z)
     if (t.stor[z].group == s) return z;
   return -1;
 }
@@ -72,7 +72,7 @@ int jis_force_calc(kw_jist_rec& jt) {
   wfc_clear(WF_KW_JIST);
   wfc_clear(WF_KW_JIS);
   const calc_tables_state& tb = calc_tables();
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   char t[120];
   if (!tb.stor || tb.storeys < levels || levels <= 0) {
     std::snprintf(t, sizeof t, "KW_STOR Count Error(%d<%d)", tb.storeys, levels);
@@ -174,7 +174,7 @@ double point_load(int s) { return s >= 0 && s < POINT_LOAD_STOREYS ? lateral().p
 // Continued wall length over the wall length of the highest level of storey s.
 double wall_continuity_ratio(int s) {
   int top = -1;
-  for (int z = calc_levels() - 1; z > 0; --z)
+  for (int z = model_grid(g_model).nz - 1; z > 0; --z)
     if (calc_tables().stor[z].group == s) {
       top = z;
       break;
@@ -183,10 +183,10 @@ double wall_continuity_ratio(int s) {
   double total = 0.0, continued = 0.0;
   wall_edges_of_level(top, [&](const wall_edge& w) {
     if (!(w.cell->flags & EDGE_WALL)) return;
-    const idseg_rec* up = calc_cell(w.x, w.y, top + 1);
+    const idseg_rec* up = model_cell(g_model, w.x, w.y, top + 1);
     if (up && up->kind == CELL_EDGE)
       if (const elm_rec* e = ELMS(w.x, w.y, top + 1)) total += e->PT[1].u / 1000.0;
-    const idseg_rec* below = calc_cell(w.x, w.y, top - 1);
+    const idseg_rec* below = model_cell(g_model, w.x, w.y, top - 1);
     if (below && (below->flags & EDGE_WALL) && w.elm) continued += w.elm->PT[1].u / 1000.0;
   });
   return total > 0.0 ? continued / total : 0.0;
@@ -259,11 +259,11 @@ int jis_wi_sum(int n) {
 void jis_floor_area(int n, kw_jist_rec& jt) {
   const calc_tables_state& tb = calc_tables();
   for (int s = 0; s < n; ++s)
-    for (int z = calc_levels() - 1; z >= 0; --z)
+    for (int z = model_grid(g_model).nz - 1; z >= 0; --z)
       if (tb.stor[z].group == s)
         for (int d = 0; d < 2; ++d) rec(s, d).area += tb.stor[z].si + tb.stor[z].csi / 2;
   float total = 0.0f;
-  for (int z = calc_levels() - 1; z >= 0; --z) total += tb.stor[z].si;
+  for (int z = model_grid(g_model).nz - 1; z >= 0; --z) total += tb.stor[z].si;
   jt.floor_area = total;
 }
 
@@ -297,8 +297,8 @@ pier_sums piers_of(const elm_rec& e, bool stop_at_foundation, bool* ran_to_end) 
 // Element of edge (x, y) on level z when the cell is shown and has a flag of `need` (any
 // cell for 0); nullptr otherwise.
 elm_rec* edge_elm(int x, int y, int z, uint32_t need) {
-  if (z < 0 || z >= calc_levels()) return nullptr;
-  const idseg_rec* c = calc_cell(x, y, z);
+  if (z < 0 || z >= model_grid(g_model).nz) return nullptr;
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) return nullptr;
   if (need != 0 && !(c->flags & need)) return nullptr;
   return ELMS(x, y, z);
@@ -308,7 +308,7 @@ elm_rec* edge_elm(int x, int y, int z, uint32_t need) {
 // the seismic force and storey shear of the row.
 void jis_below_row(int which, int s, int n) {
   const calc_tables_state& tb = calc_tables();
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   double wd = 0.0, cls[3] = {0.0, 0.0, 0.0};  // WU, WA, WB
   trace_msg("---------------------------\n");
   if (which == 0) trace_msg(s + 1 < n && rec(s + 1, 0).kind > 0 ? "^^^^^^^^^\n" : "vvvvvvvvv\n");
@@ -464,7 +464,7 @@ int jis_ai_dist(int n, kw_jist_rec& jt) {
       }
       r.si = s == n - 1 ? r.qi : r.qi - rec(s + 1, d).qi;
     }
-  if (calc_model().rcnt.basement != 0) return jis_below_ground(n);
+  if (g_model.rcnt.basement != 0) return jis_below_ground(n);
   return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 
 // Error code of a stage stopped by its input: 7030 + stage.
@@ -127,7 +127,7 @@ struct wall_edge {
 // for an edge along X, 1 along Y.
 template <class F>
 void wall_edge_cells(F&& f) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   for (int d = 0; d < 2; ++d) {
     const int lines = d == 0 ? ny2 : nx2, along = d == 0 ? nx2 : ny2;
     for (int l = 1; l <= lines - 2; l += 2)
@@ -139,7 +139,7 @@ void wall_edge_cells(F&& f) {
 template <class F>
 void wall_edges_of_level(int z, F&& f) {
   wall_edge_cells([&](int x, int y, int d) {
-    const idseg_rec* c = calc_cell(x, y, z);
+    const idseg_rec* c = model_cell(g_model, x, y, z);
     if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) return;
     f(wall_edge{x, y, z, d, c, ELMS(x, y, z)});
   });

@@ -51,7 +51,7 @@ int lowest_is_concrete() {
 // Rows of the levels from the highest non-penthouse level down to level 1.
 void rows_of_levels(ps_run& p) {
   calc_read(WF_WEBASE, 0, 1, &p.base);
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   const kw_stor_rec* st = calc_tables().stor;
   p.row_of_level.assign(static_cast<size_t>(std::max(levels, 0)), -1);
   int row = -1, prev = -1;
@@ -73,10 +73,8 @@ bool master_of(int n, mlwll_rec& m) {
 
 int member_master(const elm_atm& m, int x, int y, int z) {
   if (m.ov_f84 != 0) return m.ov_f84;
-  const idseg_rec* c = calc_cell(x, y, z);
-  const calc_model_state& md = calc_model();
-  if (!c || !md.wseg || c->index < 0 || c->index >= md.rcnt.wseg_count) return 0;
-  return md.wseg[c->index].slot[WS_MLWLL];
+  const wseg_rec* w = model_edge(g_model, x, y, z);
+  return w ? w->slot[WS_MLWLL] : 0;
 }
 
 // Bar area of a kind's bar pair: the mean (single layer) or the sum (double layers) of the
@@ -331,7 +329,7 @@ int ps_tate_calc() {
     if (st[z - 1].group == st[z].group) continue;  // not the lowest level of its storey
     ++row;
     if (row >= nyoko) break;
-    const int nx2 = calc_nx2(), ny2 = calc_ny2();
+    const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
     for (int d = 0; d < 2; ++d) {
       const int lines = d == 0 ? ny2 : nx2, along = d == 0 ? nx2 : ny2;
       for (int l = 1; l <= lines - 2; l += 2) {
@@ -342,7 +340,7 @@ int ps_tate_calc() {
         std::memcpy(name, line, strnlen(line, 8));
         for (int u = 2; u <= along - 3; u += 2) {
           const int x = d == 0 ? u : l, y = d == 0 ? l : u;
-          const idseg_rec* c = calc_cell(x, y, z);
+          const idseg_rec* c = model_cell(g_model, x, y, z);
           if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN) || !(c->flags & EDGE_WALL)) continue;
           const elm_rec* e = ELMS(x, y, z);
           if (!e) continue;

@@ -75,9 +75,9 @@ double concrete_shear_modulus(int number) {
 
 int drift_rs_calc() {
   const calc_tables_state& tb = calc_tables();
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   if (!tb.stor || tb.storeys < levels) return lateral_fail(kStage, "KW_STOR: fewer levels than the lattice");
-  const int p = calc_model().rcnt.penthouse;
+  const int p = g_model.rcnt.penthouse;
 
   // Storeys from the top: each above-ground level with a new storey number.
   std::vector<int> tops;

@@ -69,7 +69,7 @@ int gohen_load(gohen_tables& t) {
 
 void line_stiffness(gohen_tables& t) {
   const calc_tables_state& tb = calc_tables();
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   const int32_t ctl_n = std::max(wfc_rcnt(WF_WT_CTL), 0), elm_n = std::max(wfc_rcnt(WF_WT_ELM), 0);
   int k = 0;
   for (int v = 1; v < t.nz && k < t.n; ++v, ++k) {
@@ -87,7 +87,7 @@ void line_stiffness(gohen_tables& t) {
       double area = 0.0;
       for (int u = 2; u < (yl ? nx2 : ny2) - 2; u += 2) {
         const int x = yl ? u : 2 * (i - t.ny) + 1, y = yl ? 2 * i + 1 : u;
-        const idseg_rec* c = calc_cell(x, y, r);
+        const idseg_rec* c = model_cell(g_model, x, y, r);
         const elm_rec* e = ELMS(x, y, r);
         if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN) || !e) continue;
         const double th = (grid_seg_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(r)) -
@@ -277,8 +277,8 @@ int wk_gohen() {
   comp_log(sj("剛性率・偏心率(wk_gohen)\n"));
   gohen_tables t;
   const calc_tables_state& tb = calc_tables();
-  const rcnt_rec& rc = calc_model().rcnt;
-  t.nz = calc_levels();
+  const rcnt_rec& rc = g_model.rcnt;
+  t.nz = model_grid(g_model).nz;
   if (!tb.stor || tb.storeys < t.nz || t.nz <= 0) return lateral_fail(kStage, "KW_STOR: fewer levels than the lattice");
   t.n = tb.stor[t.nz - 1].group, t.nx = rc.nx, t.ny = rc.ny, t.b = rc.basement, t.p = rc.penthouse;
   t.lines = t.nx + t.ny;

@@ -30,14 +30,14 @@ constexpr double kPi = 3.141592653589793;
 // Lowest floor level whose storey number is k; -1 when there is none.
 int lowest_level_of(int k) {
   const calc_tables_state& tb = calc_tables();
-  for (int z = 0; z < tb.storeys && z < calc_levels(); ++z)
+  for (int z = 0; z < tb.storeys && z < model_grid(g_model).nz; ++z)
     if (tb.stor[z].group == k) return z;
   return -1;
 }
 
 // Node coordinates in m; false when the node is outside the lattice.
 bool node_m(int x, int y, int z, double* px, double* py) {
-  const pseg_rec* p = calc_node(x, y, z);
+  const pseg_rec* p = model_node(g_model, x, y, z);
   if (!p) return false;
   *px = p->x / 1000.0, *py = p->y / 1000.0;
   return true;
@@ -50,7 +50,9 @@ void gravity_centre(int L, double* gx, double* gy) {
     if (!e.elm) return;
     const double t = elm_angle(e.x, e.y, e.z) * kPi / 180.0;
     double x0 = 0, y0 = 0;
-    if (!node_m((e.y % 2) ? e.x - 1 : e.x, (e.y % 2) ? e.y : e.y - 1, e.z, &x0, &y0)) return;
+    lattice_xy s, end;
+    edge_nodes(e.x, e.y, s, end);
+    if (!node_m(s.x, s.y, e.z, &x0, &y0)) return;
     const int n = std::min<int>(e.elm->N, ELM_MEMBERS);
     for (int k = 0; k < n; ++k) {
       const elm_atm& m = e.elm->atm[k];
@@ -66,7 +68,7 @@ void gravity_centre(int L, double* gx, double* gy) {
   bool loaded = false;
   alod_rec a{};
   while (alod_next(&a) != 0) {
-    if (L + 1 != calc_levels() - a.storey || !std::isfinite(a.gravity_load)) continue;
+    if (L + 1 != model_grid(g_model).nz - a.storey || !std::isfinite(a.gravity_load)) continue;
     w += a.gravity_load;
     wx += a.gravity_load * a.x / 1000.0;
     wy += a.gravity_load * a.y / 1000.0;
@@ -79,7 +81,7 @@ void gravity_centre(int L, double* gx, double* gy) {
 
 // Equation and wall extent of frame line i (ny Y lines first) on the storey of level L.
 void frame_line(int ny, int i, int L, kw_nezi_rec& r) {
-  const int nx2 = calc_nx2(), ny2 = calc_ny2();
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   const bool yl = i < ny;
   const int fixed = yl ? 2 * i + 1 : 2 * (i - ny) + 1;
   auto cell = [&](int u, int* x, int* y) { *x = yl ? u : fixed, *y = yl ? fixed : u; };
@@ -111,10 +113,10 @@ void frame_line(int ny, int i, int L, kw_nezi_rec& r) {
 
 int henshin_calc() {
   const calc_tables_state& tb = calc_tables();
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   if (!tb.stor || tb.storeys < levels || levels <= 0)
     return lateral_fail(kStage, "KW_STOR: fewer levels than the lattice");
-  const rcnt_rec& rc = calc_model().rcnt;
+  const rcnt_rec& rc = g_model.rcnt;
   const int n = tb.stor[levels - 1].group, p = rc.penthouse, ny = rc.ny, nx = rc.nx;
   if (n < 0 || n > MAX_STOREYS + 1 || nx < 0 || ny < 0)
     return lateral_fail(kStage, "KW_STOR: storey count out of range");

@@ -38,8 +38,8 @@ int check_inputs() {
     std::snprintf(t, sizeof t, "KW_KJC Count Error(%d<%d)", have, need);
     return lateral_fail(kStage, t);
   }
-  if (calc_tables().storeys < calc_levels()) {
-    std::snprintf(t, sizeof t, "KW_STOR Count Error(%d<%d)", calc_tables().storeys, calc_levels());
+  if (calc_tables().storeys < model_grid(g_model).nz) {
+    std::snprintf(t, sizeof t, "KW_STOR Count Error(%d<%d)", calc_tables().storeys, model_grid(g_model).nz);
     return lateral_fail(kStage, t);
   }
   return 0;
@@ -60,7 +60,7 @@ bool kjc_of(const elm_atm& m, kw_kjc_rec& k, bool* bad) {
 }
 
 void pier_rule(kw_sui_rec* sui, int x, int y, int z, const elm_atm& m, const kw_kjc_rec& k) {
-  const int dir = (y % 2 == 0) ? 1 : 0;
+  const int dir = edge_along_x(x, y) ? 0 : 1;
   kw_sui_rec& r = sui[touri_rec_index(dir, x, y, z)];
   r.s += k.S_J + k.YS_J;
   r.w += k.wall_down;
@@ -84,7 +84,7 @@ void pier_rule(kw_sui_rec* sui, int x, int y, int z, const elm_atm& m, const kw_
 }  // namespace
 
 int32_t touri_rec_index(int d, int x, int y, int z) {
-  const rcnt_rec& rc = calc_model().rcnt;
+  const rcnt_rec& rc = g_model.rcnt;
   const int t = ((d == 1 ? x : y) - 1) / 2;
   return rc.nz * (t + d * rc.ny) + z;
 }
@@ -93,8 +93,8 @@ int horizontal_load_sum() {
   wfc_clear(WF_KW_SUI);
   if (check_inputs() != 0) return -1;
   kj_set_select(0);
-  const rcnt_rec& rc = calc_model().rcnt;
-  const int nl = calc_levels(), nx2 = calc_nx2(), ny2 = calc_ny2();
+  const rcnt_rec& rc = g_model.rcnt;
+  const int nl = model_grid(g_model).nz, nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2;
   const int32_t count = (rc.nx + rc.ny) * nl;
   lateral_state& st = lateral();
   lateral_reset();
@@ -119,7 +119,7 @@ int horizontal_load_sum() {
         h.zid = stor[z].group;
         for (int u = 0; u < along && !bad; ++u) {
           const int x = d == 0 ? u : l, y = d == 0 ? l : u;
-          const idseg_rec* c = calc_cell(x, y, z);
+          const idseg_rec* c = model_cell(g_model, x, y, z);
           if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
           const elm_rec* e = ELMS(x, y, z);
           if (!e) continue;
@@ -167,7 +167,7 @@ int horizontal_load_sum() {
 
 int kjc_sui_adjust() {
   kj_set_select(0);
-  const int nl = calc_levels();
+  const int nl = model_grid(g_model).nz;
   int rc = 0;
   for (int z = 0; z < nl && rc == 0; ++z)
     wall_edges_of_level(z, [&](const wall_edge& w) {

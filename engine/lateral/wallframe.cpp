@@ -15,7 +15,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/walldiv.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/lateral/lat_util.h"
@@ -70,12 +70,12 @@ int cell_x(int dir, int line, int pos) { return dir == 0 ? pos : line; }
 int cell_y(int dir, int line, int pos) { return dir == 0 ? line : pos; }
 
 bool dir_edge(int dir, int x, int y) {
-  return dir == 0 ? (x % 2 == 0 && y % 2 == 1) : (x % 2 == 1 && y % 2 == 0);
+  return dir == 0 ? x_edge_cell(x, y) : y_edge_cell(x, y);
 }
 
 // The cell is taken: an edge of the pass's direction that is not hidden.
 const idseg_rec* taken_cell(int dir, int x, int y, int z) {
-  const idseg_rec* c = calc_cell(x, y, z);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
   if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN) || !dir_edge(dir, x, y)) return nullptr;
   return c;
 }
@@ -93,7 +93,7 @@ int member_class(const elm_atm& a, int i) {
   if (p & ATM_FOUNDATION) cls |= 0x1000;
   if ((p & kCantilevers) || cls == 0) return 0;
   const calc_tables_state& t = calc_tables();
-  const bool last = i >= t.storeys - 1 || i >= calc_levels() - 1;
+  const bool last = i >= t.storeys - 1 || i >= model_grid(g_model).nz - 1;
   if (last || t.stor[i + 1].group != t.stor[i].group || !(cls & 6) || (cls & 0x1000)) return cls;
   return 0;
 }
@@ -106,10 +106,10 @@ int items(const elm_rec& e) { return e.FLG < ELM_OPENINGS ? e.FLG : int{ELM_OPEN
 // The next edge along the line from pos in steps of 2 (step -2 or 2), over hidden cells; -1
 // when it would lie below 3 or at or beyond the lattice size less 3.
 int next_edge(int dir, int line, int pos, int z, int step) {
-  const int size = dir == 0 ? calc_nx2() : calc_ny2();
+  const int size = dir == 0 ? model_grid(g_model).nx2 : model_grid(g_model).ny2;
   for (int p = pos + step;; p += step) {
     if (step < 0 ? p < 3 : p >= size - 3) return -1;
-    const idseg_rec* c = calc_cell(cell_x(dir, line, p), cell_y(dir, line, p), z);
+    const idseg_rec* c = model_cell(g_model, cell_x(dir, line, p), cell_y(dir, line, p), z);
     if (!c) return -1;
     if (!(c->flags & CELL_HIDDEN)) return p;
   }
@@ -175,13 +175,13 @@ void atom_geometry(int x, int y, int z, int m, wf_atom& a, int dir) {
   double T = 0, B = 0;
   if (pier) {
     T = B = elm_base(e);
-  } else if (z < calc_levels() - 1) {
+  } else if (z < model_grid(g_model).nz - 1) {
     const elm_rec* up = ELMS(x, y, z + 1);
     T = B = up ? elm_base(*up) : 0;
   } else {
     const int nx = dir == 0 ? x - 1 : x, ny = dir == 0 ? y : y - 1;
-    const pseg_rec* top = calc_node(nx, ny, z);
-    const pseg_rec* bot = z > 0 ? calc_node(nx, ny, z - 1) : nullptr;
+    const pseg_rec* top = model_node(g_model, nx, ny, z);
+    const pseg_rec* bot = z > 0 ? model_node(g_model, nx, ny, z - 1) : nullptr;
     T = top ? top->z : 0;
     B = bot ? bot->z : 0;
   }
@@ -264,7 +264,7 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
   a.jt[0].level = static_cast<int16_t>(i);
   a.jt[0].sub = static_cast<int16_t>(m);
   a.jt_n = 1;
-  const idseg_rec* c = calc_cell(x, y, i);
+  const idseg_rec* c = model_cell(g_model, x, y, i);
   if (c && (c->flags & EDGE_WALL)) {
     wlist_rec wl;
     wf_wall_list(x, y, i, wl);
@@ -279,7 +279,7 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
 // The level values of the line (HAN, TAU and the KW_NEZI value).
 void level_values(int dir) {
   const calc_tables_state& t = calc_tables();
-  const int nz = t.storeys < calc_levels() ? t.storeys : calc_levels();
+  const int nz = t.storeys < model_grid(g_model).nz ? t.storeys : model_grid(g_model).nz;
   const int per = g_wf.xspans + g_wf.yspans + 2;
   for (int i = 0; i < nz; ++i) {
     const int z = level_of(i);
@@ -298,8 +298,8 @@ void level_values(int dir) {
 // Count (fill false) or fill pass over the lattice storeys of the line.
 int line_walk(int dir, int line, bool fill) {
   const calc_tables_state& t = calc_tables();
-  const int nz = t.storeys < calc_levels() ? t.storeys : calc_levels();
-  const int size = dir == 0 ? calc_nx2() : calc_ny2();
+  const int nz = t.storeys < model_grid(g_model).nz ? t.storeys : model_grid(g_model).nz;
+  const int size = dir == 0 ? model_grid(g_model).nx2 : model_grid(g_model).ny2;
   for (int i = 0; i < nz; ++i) {
     const int z = level_of(i);
     if (z < 0 || z >= g_wf.levels) continue;
@@ -447,7 +447,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   s.load_g = f.load_g;
   s.load_c = f.load_c;
   const calc_tables_state& t = calc_tables();
-  const int lattice = t.storeys < calc_levels() ? t.storeys : calc_levels();
+  const int lattice = t.storeys < model_grid(g_model).nz ? t.storeys : model_grid(g_model).nz;
   s.lattice = lattice;
   s.levels = lattice > 0 && t.stor ? t.stor[lattice - 1].group + 1 : 0;
   if (s.levels < 0 || s.levels > WF_LEVELS) {
@@ -455,7 +455,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
     return fail(20000, "kjcnt Malloc Error\n");
   }
   if (load_case == 2 && storey != 0) {
-    const int n = calc_model().rcnt.above + calc_model().rcnt.basement + calc_model().rcnt.penthouse;
+    const int n = g_model.rcnt.above + g_model.rcnt.basement + g_model.rcnt.penthouse;
     s.senai.assign(static_cast<size_t>(n > 0 ? n + 1 : 1), kw_senai_rec{});
     calc_read(WF_KW_SENAI, 0, static_cast<int32_t>(s.senai.size()), s.senai.data());
   }
@@ -525,7 +525,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
 
 int wall_atoms_build(int dir) {
   g_wf.dir = dir;
-  const int lines = dir == 0 ? calc_ny2() : calc_nx2();
+  const int lines = dir == 0 ? model_grid(g_model).ny2 : model_grid(g_model).nx2;
   for (int line = 1; line < lines; line += 2) {
     if (frame_line(dir, line) != 0) {
       levels_free();
@@ -537,13 +537,13 @@ int wall_atoms_build(int dir) {
 }
 
 int node_angles(int x, int y, int z, double* plan, double* lean) {
-  const bool xe = x % 2 == 0 && y % 2 == 1 && y > 0;
-  const bool ye = x % 2 == 1 && x > 0 && y % 2 == 0;
+  const bool xe = x_edge_cell(x, y) && y > 0;
+  const bool ye = y_edge_cell(x, y) && x > 0;
   if (!xe && !ye) return -1;
   const int ax = xe ? x - 1 : x, ay = xe ? y : y - 1, bx = xe ? x + 1 : x, by = xe ? y : y + 1;
-  const pseg_rec* a = calc_node(ax, ay, z);
-  const pseg_rec* b = calc_node(bx, by, z);
-  const pseg_rec* up = calc_node(ax, ay, z + 1);
+  const pseg_rec* a = model_node(g_model, ax, ay, z);
+  const pseg_rec* b = model_node(g_model, bx, by, z);
+  const pseg_rec* up = model_node(g_model, ax, ay, z + 1);
   *plan = 0;
   *lean = 90;
   if (a && b)
@@ -623,7 +623,7 @@ int opening_group_merge(int x, int y, int z, int n, const elm_opn* in, elm_opn* 
       for (int g = 0; g < members_n; ++g) {
         const int gx = h.cell[g][0], gy = h.cell[g][1], gz = h.cell[g][2], gi = h.entry[g];
         if (gx == x && gy == y && gz == z && gi == k) continue;
-        const idseg_rec* c = calc_cell(gx, gy, gz);
+        const idseg_rec* c = model_cell(g_model, gx, gy, gz);
         if (!c || c->kind != CELL_EDGE || gi < 0 || gi >= ELM_OPENINGS) continue;
         const elm_rec* ge = ELMS(gx, gy, gz);
         if (!ge) continue;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_io.h"
 
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"

@@ -12,7 +12,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 
@@ -121,7 +121,7 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
   }
   e.dir_factor = static_cast<float>(c);
   const double H = at.height, L = e.length, Lp = L * c;
-  const idseg_rec* cell = calc_cell(j0.x, j0.y, j0.level);
+  const idseg_rec* cell = model_cell(g_model, j0.x, j0.y, j0.level);
   if (!cell || !(cell->flags & EDGE_WALL)) return 0;
   // Openings among the pier's members.
   std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);

@@ -11,8 +11,8 @@
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
-#include "engine/control/calc_model.h"
-#include "engine/control/warn.h"
+#include "engine/control/calc_start.h"
+#include "common/progress/warn.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
 
@@ -40,7 +40,7 @@ std::vector<std::vector<plain_pier>> plain_piers(int storeys, bool& ok) {
       if (e.kind != WT_PIER || e.storey < 1 || e.storey > storeys) continue;
       wtjt_rec j{};
       if (e.joints <= 0 || calc_read(WF_WTJT, e.joint_first, 1, &j) != 1) continue;
-      const idseg_rec* c = calc_cell(j.x, j.y, j.level);
+      const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);
       if (!c || !(c->flags & EDGE_WALL)) continue;
       by[static_cast<size_t>(e.storey)].push_back({e, j});
     }
@@ -49,13 +49,13 @@ std::vector<std::vector<plain_pier>> plain_piers(int storeys, bool& ok) {
 }
 
 int storeys_of_model() {
-  const rcnt_rec& r = calc_model().rcnt;
+  const rcnt_rec& r = g_model.rcnt;
   return r.above + r.basement + r.penthouse;
 }
 
 // WKAI row of storey s (lattice storeys - s); false when the file lacks it.
 bool storey_row(const std::vector<wkai_rec>& wkai, int s, wkai_rec& out) {
-  const int r = calc_model().rcnt.nz - s;
+  const int r = g_model.rcnt.nz - s;
   if (r < 0 || r >= static_cast<int>(wkai.size())) return false;
   out = wkai[static_cast<size_t>(r)];
   return true;

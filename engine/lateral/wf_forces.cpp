@@ -15,9 +15,9 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
-#include "engine/control/progress.h"
+#include "common/progress/progress.h"
 #include "engine/control/tables.h"
 #include "engine/lateral/wallframe.h"
 
@@ -155,7 +155,7 @@ bool read_kjg(int32_t rec, kw_kjg_rec& r) {
 
 // KW_KJP record of the grid node at joint cell (x, y) of lattice storey z; -1 outside.
 int32_t kjp_record(int x, int y, int z) {
-  const rcnt_rec& r = calc_model().rcnt;
+  const rcnt_rec& r = g_model.rcnt;
   const int dir = wf().dir;
   const int gx = dir == 0 ? (x + 1) / 2 : x / 2, gy = dir == 0 ? y / 2 : (y + 1) / 2;
   if (gx < 0 || gy < 0 || gx >= r.nx || gy >= r.ny || z < 0) return -1;

@@ -9,7 +9,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 
@@ -60,7 +60,7 @@ bool beam_join_allowed(const wf_atom& i, const wf_atom& j) {
   for (int k = 0; k < 2; ++k) {
     if (!(A->link_mask & kBit[k])) continue;
     const elm_cell& c = A->link[kSlot[k]];
-    const idseg_rec* cc = calc_cell(c.x, c.y, li.level);
+    const idseg_rec* cc = model_cell(g_model, c.x, c.y, li.level);
     const elm_rec* ce = cc && cc->kind == CELL_EDGE ? ELMS(c.x, c.y, li.level) : nullptr;
     int m = 0;
     if (ce && (A->joint_mask & kBit[k])) {
@@ -84,7 +84,7 @@ bool beam_join_allowed(const wf_atom& i, const wf_atom& j) {
   }
   if (mode != 0) {
     const int nx = dir == 0 ? li.x + 1 : li.x, ny = dir == 0 ? li.y : li.y + 1;
-    const idseg_rec* node = calc_cell(nx, ny, li.level);
+    const idseg_rec* node = model_cell(g_model, nx, ny, li.level);
     const uint32_t f = node ? node->flags : 0;
     if (f & (dir == 0 ? NODE_Y_ONLY : NODE_X_ONLY)) return false;
     if (mode == 2 && f == 0) return false;

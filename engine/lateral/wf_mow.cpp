@@ -10,7 +10,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"

@@ -9,7 +9,7 @@
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/input.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
 

@@ -7,7 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/input.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 
@@ -22,7 +22,7 @@ int32_t dist(int32_t a, int32_t b) { return std::abs(a - b); }
 
 int upper_pier(const wt_elm_rec* a, int n, int e, int all_levels, bool overlap) {
   if (e < 0 || e >= n) return 0;
-  const rcnt_rec& k = calc_model().rcnt;
+  const rcnt_rec& k = g_model.rcnt;
   const int top = k.above + k.basement;
   const wt_elm_rec& x = a[e];
   for (int i = 0; i < n; ++i) {
@@ -124,7 +124,7 @@ int wt_deep_beam_chk(const wt_elm_rec& e) {
   std::vector<wtjt_rec> jt(static_cast<size_t>(e.joints));
   if (calc_read(WF_WTJT, e.joint_first, e.joints, jt.data()) != e.joints) return 0;
   const std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
-  const int floors = calc_model().rcnt.nz;
+  const int floors = g_model.rcnt.nz;
   for (const wtjt_rec& j : jt) {
     const elm_rec* el = ELMS(j.x, j.y, j.level);
     if (!el || j.sub < 0 || j.sub >= ELM_MEMBERS) continue;

@@ -9,7 +9,7 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/axial.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/lateral/wallframe.h"
@@ -74,7 +74,7 @@ int zakkabe_in_span(int fx, int fy, int z, int tx, int ty, int first, double lo,
   g = g == 0 ? 0 : 1;
   for (int y = std::min(fy, ty); y <= std::max(fy, ty) && !done; ++y)
     for (int x = std::min(fx, tx); x <= std::max(fx, tx) && !done; ++x) {
-      const idseg_rec* c = calc_cell(x, y, z);
+      const idseg_rec* c = model_cell(g_model, x, y, z);
       if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
       const elm_rec* e = ELMS(x, y, z);
       if (!e) continue;
@@ -114,7 +114,7 @@ int waist_wall_depth(const wtjt_rec& jt, double* height) {
   const elm_atm& a = e->atm[jt.sub];
   if (a.P & (ATM_GIRDER | ATM_FOUNDATION)) return 0;
   const double lo = a.MP + e->MP, hi = lo + gl_length(a.GL_REC);
-  if (jt.level >= calc_levels() - 1) return 0;
+  if (jt.level >= model_grid(g_model).nz - 1) return 0;
   int16_t ends[8] = {};
   beam_span_ends(jt.x, jt.y, jt.level, jt.sub, ends);
   int16_t w[3];
@@ -138,7 +138,7 @@ int gost_beam_section(int x, int y, int z, int sub, kw_gost_rec* out) {
   int16_t ends[8] = {};
   beam_span_ends(x, y, z, sub, ends);
   int16_t w[3];
-  if (z < calc_levels() - 1 && !(a.P & ATM_FOUNDATION) &&
+  if (z < model_grid(g_model).nz - 1 && !(a.P & ATM_FOUNDATION) &&
       zakkabe_in_span(ends[0], ends[1], z + 1, ends[4], ends[5], 0, lo, hi, kWaist, 0, w)) {
     dw1 = w[1] / 1000.0;
     tw1 = w[2] / 1000.0;

@@ -10,7 +10,7 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/model.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 #include "platform/plat_text.h"
@@ -30,7 +30,7 @@ int fail_write(const char* text) {
 
 int wall_list(const wtjt_rec& j, wlist_rec& wl) {
   wl = wlist_rec{};
-  const idseg_rec* c = calc_cell(j.x, j.y, j.level);
+  const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);
   if (!c || !(c->flags & EDGE_WALL)) return -1;
   return wf_wall_list(j.x, j.y, j.level, wl);
 }
@@ -111,12 +111,12 @@ int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], i
   entry[0] = entry[1] = 0;
   sub[0] = sub[1] = 0;
   const int dir = wf().dir;
-  const int size = dir == 0 ? calc_nx2() : calc_ny2();
+  const int size = dir == 0 ? model_grid(g_model).nx2 : model_grid(g_model).ny2;
   for (int p = 0; p < size; ++p) {
     const int cx = dir == 0 ? p : x, cy = dir == 0 ? y : p;
-    const idseg_rec* c = calc_cell(cx, cy, z);
+    const idseg_rec* c = model_cell(g_model, cx, cy, z);
     if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
-    if (dir == 0 ? !(cx % 2 == 0) : !(cy % 2 == 0)) continue;
+    if (dir == 0 ? !x_edge_cell(cx, cy) : !y_edge_cell(cx, cy)) continue;
     const elm_rec* e = ELMS(cx, cy, z);
     if (!e) continue;
     const int32_t start = e->O_PT[dir == 0 ? 0 : 1];

@@ -9,7 +9,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
 
@@ -36,7 +36,7 @@ static_assert(sizeof(hstw_rec) == 88 && offsetof(hstw_rec, nl) == 40 && offsetof
 bool wall_cell(const wt_elm_rec& e) {
   wtjt_rec j{};
   if (e.joints <= 0 || calc_read(WF_WTJT, e.joint_first, 1, &j) != 1) return false;
-  const idseg_rec* c = calc_cell(j.x, j.y, j.level);
+  const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);
   return c && (c->flags & EDGE_WALL);
 }
 
@@ -69,7 +69,7 @@ int kabe_tanbu_calc() {
     comp_log("WCT malloc error\n");
     return -1;
   }
-  const rcnt_rec& rc = calc_model().rcnt;
+  const rcnt_rec& rc = g_model.rcnt;
   const int nx = rc.nx, ny = rc.ny, nb = rc.basement, top = rc.basement + rc.above + rc.penthouse;
   wkhan2_rec h2{};
   calc_wkhan2_read(h2);

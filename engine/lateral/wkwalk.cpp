@@ -82,7 +82,7 @@ int wkw_setup(wkw_run& w) {
   wfc_clear(WF_KW_2IAW);
   calc_read(WF_WEBASE, 0, 1, &w.base);
   const calc_tables_state& tb = calc_tables();
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   char t[120];
   if (!tb.stor || tb.storeys < levels) {
     std::snprintf(t, sizeof t, "KW_STOR Count Error(%d<%d)", tb.storeys, levels);
@@ -149,14 +149,14 @@ int wkw_setup(wkw_run& w) {
 // false when the wall turns more than 45 degrees away from it.
 bool direction_factor(double a, double* v) {
   if (a > 45.0 || a < -45.0) return false;
-  const double c = std::cos(a * M_PI / 180.0);
+  const double c = std::cos(a * KOBU_PI / 180.0);
   *v = (a >= -1.0 && a <= 1.0) ? 1.0 : c * c;
   return true;
 }
 
 bool floor_beside(int x, int y, int z, int dir) {
   for (int s = -1; s <= 1; s += 2) {
-    const idseg_rec* p = dir == 0 ? calc_cell(x, y + s, z) : calc_cell(x + s, y, z);
+    const idseg_rec* p = dir == 0 ? model_cell(g_model, x, y + s, z) : model_cell(g_model, x + s, y, z);
     if (p && (p->flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS | PANEL_FLOOR_MEMBER))) return true;
   }
   return false;
@@ -172,7 +172,7 @@ bool wkw_wall_scan(const wkw_run& w, int top, double len[2], double area[2], dou
     for (int z = top - 1; z >= 0 && w.stor[z].group == w.stor[top].group; --z) lv.push_back(z);
   wall_edge_cells([&](int x, int y, int d) {
     for (int z : lv) {
-      const idseg_rec* c = calc_cell(x, y, z);
+      const idseg_rec* c = model_cell(g_model, x, y, z);
       if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
       const elm_rec* e = ELMS(x, y, z);
       if (!e || e->N == 0) continue;
@@ -246,7 +246,7 @@ uint8_t wkw_required(const wkw_run& w, int d, int r, const double len[2], const 
 }
 
 int wkw_main(wkw_run& w) {
-  const int levels = calc_levels();
+  const int levels = model_grid(g_model).nz;
   for (size_t r = 0; r < w.iaw.size(); ++r) {
     kw_2iaw_rec& q = w.iaw[r];
     const kd_row& k = w.kd[r];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/masters.h"
@@ -94,7 +95,9 @@ int setup(int x, int y, int z, int c, int source, cant_floor_blk& a, cant_beam_b
     g_cy.lower_value = w.lower_bts[c];
   }
   g_cy.tip_marker = static_cast<int16_t>(a.value & 0xFFFF);
-  const int ends[2][2] = {{y % 2 ? x - 1 : x, y % 2 ? y : y - 1}, {y % 2 ? x + 1 : x, y % 2 ? y : y + 1}};
+  lattice_xy s, e;
+  edge_nodes(x, y, s, e);
+  const int ends[2][2] = {{s.x, s.y}, {e.x, e.y}};
   int flags = 0;
   for (int e = 0; e < 2; ++e) {
     merge_next(ends[e][0], ends[e][1], z, g_cy.end_node[e]);
@@ -281,15 +284,17 @@ int grid_offset_point(int x, int y, int z, int16_t dx, int16_t dy, int32_t out[3
 
 int cant_yuka_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
                       const cant_beam_blk beams[2], int32_t out[4][3]) {
-  const int sc[2] = {y % 2 ? x - 1 : x, y % 2 ? y : y - 1};
-  const int ec[2] = {y % 2 ? x + 1 : x, y % 2 ? y : y + 1};
+  lattice_xy sn, en;
+  edge_nodes(x, y, sn, en);
+  const int sc[2] = {sn.x, sn.y};
+  const int ec[2] = {en.x, en.y};
   pseg_rec s{}, e{};
   read_pseg(sc[0], sc[1], z, s);
   read_pseg(ec[0], ec[1], z, e);
   const double dx = e.x - s.x, dy = e.y - s.y, dz = e.z - s.z;
   const double th = std::atan2(dy, dx), l = std::hypot(dx, dy);
   const double phi = (dz == 0 && l == 0) ? 1.0 : std::atan2(dz, l);
-  const double delta = a.side == 0 ? M_PI / 2 : -M_PI / 2;
+  const double delta = a.side == 0 ? KOBU_PI / 2 : -KOBU_PI / 2;
   const double u[3] = {std::cos(th) * std::cos(phi), std::sin(th) * std::cos(phi), std::sin(phi)};
   double w[3] = {a.depth * std::cos(th + delta), a.depth * std::sin(th + delta), 0};
   vec3_round(w);
@@ -324,9 +329,9 @@ int cant_yuka_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
   return 0;
 }
 
-int strip_orient(int flags, int, int y, int, const cant_floor_blk& a, const cant_beam_blk beams[2]) {
+int strip_orient(int flags, int x, int y, int, const cant_floor_blk& a, const cant_beam_blk beams[2]) {
   const int def = a.side;
-  const int along_y = y % 2 == 0 ? 1 : 0;
+  const int along_y = edge_along_x(x, y) ? 0 : 1;
   if (flags == 1 || flags == 2) {
     const int d = beams[flags - 1].dir;
     if (d == along_y + 1) return 0;
@@ -409,7 +414,7 @@ int area_member_run(int backwards, const member_ref ref[2], const pt2d& start) {
     if (side_members(static_cast<int16_t>(backwards), static_cast<int16_t>(n), static_cast<int16_t>(f),
                      static_cast<int16_t>(t), cx, cy, z) < 0)
       return -1;
-    const int fx = cy % 2 ? cx + l : cx, fy = cy % 2 ? cy : cy + l;
+    const int fx = edge_along_x(cx, cy) ? cx + l : cx, fy = edge_along_x(cx, cy) ? cy : cy + l;
     pseg_rec p;
     if (la.zp_n >= LA_NODES) return -2;
     int32_t q[3] = {0, 0, 0};

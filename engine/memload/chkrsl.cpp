@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/memload.h"
@@ -65,7 +66,7 @@ int chkrsl_make(int16_t code, const ml_cell* cell, uint8_t severity, int16_t cou
       } else if (kind == CELL_EDGE) {
         std::string line;
         int pos;
-        if (cell->y % 2 == 0) {  // along Y, on an X grid line
+        if (!edge_along_x(cell->x, cell->y)) {  // along Y, on an X grid line
           line = std::string(sj("Y方向")) + axis_name(cell->x, 0, 0);
           pos = cell->y / 2;
           r.x = static_cast<int16_t>((cell->x + 1) / 2);

@@ -339,7 +339,7 @@ int member_load_set() {
       for (int y = 1; y <= g.ny2 - 2; ++y)
         for (int x = 1; x <= g.nx2 - 2; ++x) {
           const idseg_rec& c = *g.at(x, y, z);
-          if (c.kind == CELL_NODE && (c.flags & 0xF0000000u) == 0) {
+          if (c.kind == CELL_NODE && (c.flags & NODE_MERGED) == 0) {
             pseg_rec p;
             if (!read_rec(WF_PSEG, c.index, p)) continue;
             if ((c.flags & NODE_CANT_LOAD1) && p.cant[0].glist) call(g_dist.cant_beam_toku, 0, x, y, z);

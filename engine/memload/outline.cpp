@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
@@ -32,14 +33,11 @@ bool node_pos(int x, int y, int z, int32_t out[3]) {
 }
 
 // The two end nodes of edge (x, y, z): lower-left a and the other b.
-void edge_nodes(int x, int y, int z, int32_t a[3], int32_t b[3]) {
-  if (y % 2 == 0) {
-    node_pos(x, y - 1, z, a);
-    node_pos(x, y + 1, z, b);
-  } else {
-    node_pos(x - 1, y, z, a);
-    node_pos(x + 1, y, z, b);
-  }
+void edge_node_pos(int x, int y, int z, int32_t a[3], int32_t b[3]) {
+  lattice_xy s, e;
+  edge_nodes(x, y, s, e);
+  node_pos(s.x, s.y, z, a);
+  node_pos(e.x, e.y, z, b);
 }
 
 int add_node(const int32_t p[3]) {
@@ -70,7 +68,7 @@ int side_members(int16_t r, int16_t side, int16_t f, int16_t l, int x, int y, in
   elm_rec* e = ml_elms(x, y, z);
   if (!e) return -1;
   int32_t a[3], b[3];
-  edge_nodes(x, y, z, a, b);
+  edge_node_pos(x, y, z, a, b);
   const int32_t* p0 = r ? b : a;
   const int32_t* p1 = r ? a : b;
   const double dx = p1[0] - p0[0], dy = p1[1] - p0[1], dz = p1[2] - p0[2];
@@ -213,7 +211,7 @@ int member_ends(int16_t r, int x, int y, int z, int mi, int32_t out[6]) {
   const elm_atm* m = ml_member(x, y, z, mi);
   if (!m) return 0;
   int32_t a[3], b[3];
-  edge_nodes(x, y, z, a, b);
+  edge_node_pos(x, y, z, a, b);
   const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
   if (std::fabs(dx) <= 0.1 && std::fabs(dy) <= 0.1) return 0;
   const double ang = std::atan2(dy, dx), l = std::hypot(dx, dy);
@@ -417,7 +415,7 @@ int cand_pick(int end, int ex, int ey, int n, const member_cand* c, member_ref& 
   if (kept == 1) return 1;
   kept = 0;
   for (int i = 0; i < n && i < LA_CANDS; ++i) {
-    if (keep[i]) keep[i] = (ey % 2 == 1) ? c[i].y == ey : c[i].x == ex;
+    if (keep[i]) keep[i] = edge_along_x(ex, ey) ? c[i].y == ey : c[i].x == ex;
     if (keep[i]) {
       take(c[i]);
       ++kept;
@@ -448,7 +446,7 @@ int end_member_find(int end, int ex, int ey, int ez, const pt2d& q, member_ref& 
       if (!ml_cell_read(x, y, ez, c) || c.kind != CELL_EDGE) continue;
       if (!(c.flags & (EDGE_WALL | EDGE_BEAM)) || (c.flags & CELL_HIDDEN)) continue;
       int32_t a[3], b[3];
-      edge_nodes(x, y, ez, a, b);
+      edge_node_pos(x, y, ez, a, b);
       const pt2d pa{static_cast<double>(a[0]), static_cast<double>(a[1])};
       const pt2d pb{static_cast<double>(b[0]), static_cast<double>(b[1])};
       double dist;

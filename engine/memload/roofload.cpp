@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/model/model.h"
 #include "common/numerics/beamform.h"
 #include "common/numerics/poly.h"
 #include "common/numerics/segrel.h"
@@ -355,7 +356,7 @@ struct edge_geo {
   double n1[3], n2[3], c, s, len, slope;
 };
 bool edge_of(const roof_lattice& lat, int x, int y, int z, edge_geo& g) {
-  const bool along_x = (y % 2) == 1;
+  const bool along_x = edge_along_x(x, y);
   const int ax = along_x ? x - 1 : x, ay = along_x ? y : y - 1;
   const int bx = along_x ? x + 1 : x, by = along_x ? y : y + 1;
   if (!lat.node || !lat.node(ax, ay, z, g.n1) || !lat.node(bx, by, z, g.n2)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/numerics/geom.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
@@ -116,7 +117,7 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
   } else if (!rec) {
     return 0;
   }
-  const bool along_x = (y % 2) != 0;
+  const bool along_x = edge_along_x(x, y);
   const int sx = along_x ? 2 : 0, sy = along_x ? 0 : 2, fx = sx / 2, fy = sy / 2;
   area_load_req req;
   req.slist = lst;

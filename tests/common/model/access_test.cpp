@@ -140,3 +140,32 @@ TEST(Limits, TheLargestBuildingIsTheLargestLattice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelChecks, TheLatticeAloneIsBoundedByTheLargestBuilding) {
+  grid_lattice g;
+  ASSERT_TRUE(lattice_make(MAX_STOREYS, 0, 0, 2, 1, g));
+  rcnt_rec top{};
+  rcnt_layout(top, g, MAX_STOREYS, 0, 0);
+  EXPECT_EQ(model_check_lattice(top), "");  // every level up to MAX_LEVELS
+  const struct {
+    const char* what;
+    void (*spoil)(rcnt_rec&);
+    const char* reason;
+  } cases[] = {
+      {"one level too many", [](rcnt_rec& r) { r.nz = r.nz2 = MAX_LEVELS + 1; }, "RCNT: lattice"},
+      {"even size", [](rcnt_rec& r) { r.nx2 = 6; }, "RCNT: lattice"},
+      {"wider than 100 spans", [](rcnt_rec& r) { r.ny2 = MAX_LATTICE_SIDE + 2; }, "RCNT: lattice"},
+      {"no level", [](rcnt_rec& r) { r.nz = r.nz2 = 0; }, "RCNT: lattice"},
+      {"fewer cells than the lattice", [](rcnt_rec& r) { --r.idseg_count; }, "RCNT: IDSEG count"},
+      {"negative count", [](rcnt_rec& r) { r.sseg_count = -1; }, "RCNT: S_SEG count -1"},
+  };
+  for (const auto& c : cases) {
+    rcnt_rec r = top;
+    c.spoil(r);
+    EXPECT_EQ(model_check_lattice(r).rfind(c.reason, 0), 0u) << c.what << ": " << model_check_lattice(r);
+  }
+}
+
+}  // namespace

@@ -187,7 +187,7 @@ TEST_F(Axial, ElementAnglesFromTheNodesAndTheStoredAngleAtTheLatticeEdge) {
     EXPECT_NEAR(elm_angle(2, 1, 0), deg, 1e-3) << deg;
     EXPECT_NEAR(elm_angle(1, 2, 0), deg + 90.0, 1e-3) << deg;
     EXPECT_DOUBLE_EQ(elm_angle(0, 1, 0), 45.0);
-    calc_model_reset();
+    calc_start_reset();
     elms_free();
   }
 }
@@ -587,11 +587,11 @@ TEST_F(Axial, MatPressureAndFoundationListLoads) {
   a.walls();
   go();
   // Panel (2, 2) is a mat region to itself; S_SEG value 1.5 per m2.
-  idseg_rec* p = const_cast<idseg_rec*>(calc_cell(2, 2, 0));
+  idseg_rec* p = const_cast<idseg_rec*>(model_cell(g_model, 2, 2, 0));
   p->flags |= PANEL_MAT;
-  calc_model().sseg[p->index].far_x = 2;
-  calc_model().sseg[p->index].far_y = 2;
-  calc_model().sseg[p->index].mat = 1.5f;
+  g_model.sseg[p->index].far_x = 2;
+  g_model.sseg[p->index].far_y = 2;
+  g_model.sseg[p->index].mat = 1.5f;
   // A member with a foundation list entry: 50 % of column 0, 100 % of column 1, refs 0 and -1
   // skipped; a second member whose entry has no positive reference.
   kslist_rec k{};

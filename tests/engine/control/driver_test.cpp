@@ -122,7 +122,7 @@ TEST_F(Driver, WalkBackTable) {
       {kGen, 4, 0, true}, {CCPM_ALL, 4, 4, false},
   };
   for (const Case& c : cases) {
-    calc_model().ccpm.done = c.done;
+    g_model.ccpm.done = c.done;
     int16_t f = c.first;
     stage_walkback(&f, 10, c.fes);
     EXPECT_EQ(f, c.want) << std::hex << c.done << " from " << c.first << " fes " << c.fes;
@@ -211,7 +211,7 @@ TEST_F(Driver, CapacityStageSetsItsBitBeforeItsLastCheck) {
   // A failing checked routine of the stage leaves the bit clear.
   g_calls.clear();
   g_failing = "hari_dan_rc_hoyu";
-  calc_model().ccpm.done = CCPM_ALL & ~0x1000;
+  g_model.ccpm.done = CCPM_ALL & ~0x1000;
   const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   calc_stage_run(9, 9, ticks);
   EXPECT_EQ(ccpm_file().done, CCPM_ALL & ~0x1000);
@@ -226,8 +226,8 @@ TEST_F(Driver, CapacityWallFramesPerStoreyAndTheControlBytesChooseTheirSteps) {
   Building::put1(WF_HOKE, h);
   const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   calc_stage_run(9, 9, ticks);
-  const int storeys = calc_model().rcnt.above + calc_model().rcnt.basement +
-                      calc_model().rcnt.penthouse;
+  const int storeys = g_model.rcnt.above + g_model.rcnt.basement +
+                      g_model.rcnt.penthouse;
   ASSERT_GE(storeys, 1);
   std::vector<std::string> frames;
   for (const auto& c : g_calls)
@@ -242,7 +242,7 @@ TEST_F(Driver, CapacityWallFramesPerStoreyAndTheControlBytesChooseTheirSteps) {
   w.head.model = 1;
   w.route2 = 1;
   Building::put1(WF_WKHAN2, w);
-  calc_model().ccpm.done = CCPM_ALL;
+  g_model.ccpm.done = CCPM_ALL;
   const int16_t six[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 1};
   calc_stage_run(6, 6, six);
   EXPECT_NE(names().find("wt_elm_number kabe_tanbu_calc mow_make"), std::string::npos);
@@ -270,7 +270,7 @@ TEST_F(Driver, FileInitialisationClearsTheBitsOfTheResultsItDeletes) {
   model(CCPM_ALL);
   EXPECT_EQ(dialog("dlg_tick COMPUTATION 1001 on\ndlg_press COMPUTATION 1\n"), kGen);
   // The same when the initialisation itself fails (corrupt counts).
-  calc_model_reset();
+  calc_start_reset();
   Building b;
   b.lay();
   b.kicnt.count[KICNT_GIRDERS] = -5;
@@ -320,7 +320,7 @@ TEST_F(Driver, BendingReturnRepeatsStressAndBeamStagesOnce) {
   // A run that ends at stage 7 never returns.
   g_calls.clear();
   warn_reset();
-  calc_model().ccpm.done = CCPM_ALL;
+  g_model.ccpm.done = CCPM_ALL;
   const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 1};
   calc_stage_run(7, 7, ticks);
   EXPECT_EQ(names(), "wl_sqar_apply " + seven);
@@ -379,7 +379,7 @@ TEST_F(Driver, TheTailRaisesStoreyHeightAndStage0TheBuildingHeightWarnings) {
 
   // A storey of 3.6 m.
   warn_reset();
-  calc_model().ccpm.done = CCPM_ALL;
+  g_model.ccpm.done = CCPM_ALL;
   b.wekst[1].height = 3600;
   Building::put(WF_WEKST, b.wekst);
   j.height = 16001;

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "common/recfile/memtrace.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
@@ -22,6 +23,20 @@
 #include "tests/common/recfile/fixture.h"
 #include "tests/support/building.h"
 
+// The builder numbers every edge and panel, the margin cells included, while a model names
+// its axes on those cells: A_SEG is sized to cover every margin index, so that the model's
+// index check holds (the axis records stay zero). b is then saved as a model the engine loads.
+inline void engine_save(Building& b) {
+  int32_t top = b.rcnt.aseg_count - 1;
+  for (int z = 0; z < b.nz; ++z)
+    for (int y = 0; y < b.ny2(); ++y)
+      for (int x = 0; x < b.nx2(); ++x)
+        if ((z == 0 && (x == 0 || y == 0)) || (x == 0 && y == 0))
+          top = std::max(top, b.cell(x, y, z).index);
+  b.rcnt.aseg_count = top + 1;
+  b.save();
+}
+
 class EngineTest : public Install {
  protected:
   void SetUp() override {
@@ -29,7 +44,7 @@ class EngineTest : public Install {
     reset();
     progress_line_bind(progress_area_line);
     win_dialogs_load();
-    calc_model().project = 1;
+    calc_start().project = 1;
   }
   void TearDown() override {
     reset();
@@ -38,13 +53,10 @@ class EngineTest : public Install {
     Install::TearDown();
   }
   static void reset() {
-    calc_model_reset();
-    elms_free();
+    calc_control_reset();
     warn_reset();
     progress_reset();
     calc_routines_reset();
-    calc_dlg_reset();
-    alod_reset();
   }
   void script(const std::string& s) { ASSERT_TRUE(plat_script_load_text(s)); }
   std::string cerr() { return file("C:\\DATA\\zd001\\CERR.DAT"); }
@@ -75,10 +87,11 @@ class EngineTest : public Install {
     return out;
   }
   bool logged(const char* utf8) { return runlog().find(s(utf8)) != std::string::npos; }
+  static void save(Building& b) { engine_save(b); }
   // The model and tables of b loaded as the driver loads them.
   void load(Building& b) {
-    b.save();
-    ASSERT_EQ(calc_seg_load(), 0) << runlog();
+    save(b);
+    ASSERT_EQ(calc_model_load(), 0) << runlog();
   }
 };
 

@@ -22,34 +22,34 @@ TEST_F(Startup, AModelWithoutBothGenerationBitsIsRefused) {
     Building b;
     b.lay();
     b.ccpm.done = done;
-    b.save();
+    save(b);
     comp_log(nullptr);
-    EXPECT_EQ(calc_seg_load(), -1);
+    EXPECT_EQ(calc_model_load(), -1);
     EXPECT_NE(runlog().find("(1) " + s("自動処理を実行してません")), std::string::npos) << done;
-    EXPECT_EQ(calc_model().idseg, nullptr);
+    EXPECT_EQ(g_model.idseg, nullptr);
   }
 }
 
 TEST_F(Startup, LoadFailuresNameTheirReason) {
   Building b;
   b.lay();
-  b.save();
+  save(b);
   wfc_clear(WF_ASEG);
   wfc_closeall();
-  EXPECT_EQ(calc_seg_load(), -1);
+  EXPECT_EQ(calc_model_load(), -1);
   EXPECT_TRUE(logged("A_SEG Undefined"));
   EXPECT_FALSE(logged("IDSEG Undefined"));
 
   wfc_clear(WF_WKIBO);
   wfc_closeall();
-  EXPECT_EQ(calc_seg_load(), -1);
+  EXPECT_EQ(calc_model_load(), -1);
   EXPECT_TRUE(logged("規模データエラー"));
 
   // A lattice size the input program cannot make never sizes the arrays.
   b.rcnt.nx2 = 4;
-  b.save();
-  EXPECT_EQ(calc_seg_load(), -1);
-  EXPECT_TRUE(logged("RCNT Size Error(4,"));
+  save(b);
+  EXPECT_EQ(calc_model_load(), -1);
+  EXPECT_TRUE(logged("RCNT: lattice 4 x "));
 }
 
 TEST_F(Startup, TicksFollowTheMissingCompletionBits) {
@@ -57,16 +57,16 @@ TEST_F(Startup, TicksFollowTheMissingCompletionBits) {
   b.lay();
   b.ccpm.done = CCPM_ALL;
   load(b);
-  for (int i = 0; i < CALC_STAGES; ++i) EXPECT_EQ(calc_model().stage_ticks[i], 0) << i;
-  calc_model_reset();
+  for (int i = 0; i < CALC_STAGES; ++i) EXPECT_EQ(calc_start().stage_ticks[i], 0) << i;
+  calc_start_reset();
   b.ccpm.done = CCPM_WALLS | CCPM_FLOORS | CCPM_LOADS | CCPM_AXIAL | 0x20 | 0x800;
   load(b);
   const int16_t want[CALC_STAGES] = {0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0};
-  for (int i = 0; i < CALC_STAGES; ++i) EXPECT_EQ(calc_model().stage_ticks[i], want[i]) << i;
-  EXPECT_EQ(calc_nx2(), 5);
-  ASSERT_NE(calc_cell(4, 1, 1), nullptr);
-  EXPECT_EQ(calc_cell(4, 1, 1)->element, b.cell(4, 1, 1).element);
-  EXPECT_EQ(calc_cell(5, 0, 0), nullptr);
+  for (int i = 0; i < CALC_STAGES; ++i) EXPECT_EQ(calc_start().stage_ticks[i], want[i]) << i;
+  EXPECT_EQ(model_grid(g_model).nx2, 5);
+  ASSERT_NE(model_cell(g_model, 4, 1, 1), nullptr);
+  EXPECT_EQ(model_cell(g_model, 4, 1, 1)->element, b.cell(4, 1, 1).element);
+  EXPECT_EQ(model_cell(g_model, 5, 0, 0), nullptr);
 }
 
 // Pixels of text-cell row r (columns 1 on) in the colour of text.
@@ -116,7 +116,7 @@ TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
   Building b;
   b.lay();
   b.ccpm.done = 1;
-  b.save();
+  save(b);
   unsetenv("KOBU_SCRIPT_KOBUWORK");
   EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
   EXPECT_NE(runlog().find("(1) " + s("自動処理を実行してません")), std::string::npos) << runlog();
@@ -128,7 +128,7 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   Building b;
   b.lay();
   b.ccpm.done = CCPM_ALL;
-  b.save();
+  save(b);
   // The storey material rows the load calculation needs (no concrete named), the storey table
   // and the building constants of the seismic force.
   Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
@@ -155,10 +155,10 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
 TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {
   Building b;
   b.lay();
-  b.save();
+  save(b);
   script("dlg_press COMPUTATION 2\n");
   calc_main("");
-  EXPECT_EQ(calc_model().idseg, nullptr);
+  EXPECT_EQ(g_model.idseg, nullptr);
   EXPECT_EQ(win_slots[0].state, 0);
   EXPECT_EQ(runlog().find("ENDSIM"), std::string::npos);
   EXPECT_FALSE(logged("ファイル初期化"));
@@ -167,7 +167,7 @@ TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {
 
 TEST_F(Startup, TheWindowTitleNamesTheProject) {
   win_open(0, 0, 0, 616, 528, 3, sj("計算"));
-  calc_model().project = 7;
+  calc_start().project = 7;
   title_set("ABC");
   EXPECT_NE(plat_find_window(sj("計算"), sj("Lumira3物件  7: ABC")), 0);
   win_close(0);

@@ -65,7 +65,7 @@ struct Model {
     return e;
   }
   void save() {
-    b.save();
+    engine_save(b);
     Building::put(WF_WSEG, wseg);
     Building::put(WF_WLIST, wlist);
     Building::put(WF_GLIST, glist);
@@ -91,10 +91,10 @@ class VLoad : public EngineTest {
     // A case of a table starts from nothing held.
     vload_reset();
     elms_free();
-    calc_model_reset();
-    calc_model().project = 1;
+    calc_start_reset();
+    calc_start().project = 1;
     m.save();
-    ASSERT_EQ(calc_seg_load(), 0) << runlog();
+    ASSERT_EQ(calc_model_load(), 0) << runlog();
     ASSERT_EQ(stor_load(0), 0) << runlog();
     ASSERT_EQ(elms_load(), 0) << runlog();
     ASSERT_EQ(kj_files_init(), 0) << runlog();

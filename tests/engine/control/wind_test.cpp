@@ -225,7 +225,7 @@ TEST_F(Wind, GridMembersTakeThePlanAngleOfTheirNodes) {
   EXPECT_NEAR(grid_seg_angle(2, 3, 1), 30.0, 1e-3);    // X-direction edge (odd y)
   EXPECT_NEAR(grid_seg_angle(3, 2, 1), 120.0, 1e-3);   // Y-direction edge (even y)
   EXPECT_DOUBLE_EQ(grid_seg_angle(0, 3, 1), 0.0);      // no node before the first line
-  calc_model().pseg[b.cell(5, 3, 1).index] = calc_model().pseg[b.cell(3, 3, 1).index];
+  g_model.pseg[b.cell(5, 3, 1).index] = g_model.pseg[b.cell(3, 3, 1).index];
   EXPECT_DOUBLE_EQ(grid_seg_angle(4, 3, 1), 0.0);      // coincident end nodes
 }
 

@@ -92,7 +92,7 @@ TEST_F(Sui, LineWeightsAreTheHandSumsOfThePierLoads) {
   save();
   ASSERT_EQ(horizontal_load_sum(), 0) << runlog();
   const auto sui = read<kw_sui_rec>("KW_SUI");
-  const rcnt_rec& rc = calc_model().rcnt;
+  const rcnt_rec& rc = g_model.rcnt;
   ASSERT_EQ(sui.size(), static_cast<size_t>((rc.nx + rc.ny) * rc.nz));
   // Every header is set, also where no pier stands.
   for (size_t i = 0; i < sui.size(); ++i) {
@@ -167,7 +167,7 @@ TEST_F(Sui, DamagedColumnLoadsStopTheStageWithoutARecord) {
       EXPECT_TRUE(std::isnan(read<kw_kjc_rec>("KW_KJC")[0].S_J));  // left as it was
     }
     elms_free();
-    calc_model_reset();
+    calc_start_reset();
   }
 }
 
@@ -350,7 +350,7 @@ TEST_F(Jis, DamagedInputStopsTheStageWithoutARecord) {
     EXPECT_TRUE(read<kw_jist_rec>("KW_JIST").empty());
     EXPECT_NE(cerr().find(s("地震力計算：入力データが不正です")), std::string::npos) << runlog();
     elms_free();
-    calc_model_reset();
+    calc_start_reset();
   }
 }
 
@@ -549,7 +549,7 @@ TEST_F(WallQty, DamagedInputStopsTheStagesWithoutARecord) {
       EXPECT_NE(cerr().find(s("Ｐｓ算定：入力データが不正です")), std::string::npos);
     }
     elms_free();
-    calc_model_reset();
+    calc_start_reset();
     init();
   }
 }

@@ -483,7 +483,7 @@ class WallFrame2x4 : public WallFrame {
   wkhan2_rec han2{};
   void run() {
     go(-1);
-    calc_model().wseg[calc_cell(2, 1, 1)->index].slot[WS_WALL] = 1;
+    g_model.wseg[model_cell(g_model, 2, 1, 1)->index].slot[WS_WALL] = 1;
     Building::put1(WF_WKHAN2, han2);
     ASSERT_EQ(wall_frame_build(0, 0, 0, 0), 0) << runlog();
   }

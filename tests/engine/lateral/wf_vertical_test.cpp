@@ -6,7 +6,7 @@
 #include <new>
 
 #include "common/recfile/records/memload.h"
-#include "engine/control/calc_model.h"
+#include "engine/control/calc_start.h"
 #include "engine/lateral/wallframe.h"
 #include "tests/common/numerics/frame/frame_fixture.h"
 
@@ -22,13 +22,13 @@ class BeamVertical : public Frame {
  protected:
   void SetUp() override {
     Frame::SetUp();
-    calc_model_reset();
-    calc_model().project = 1;
+    calc_start_reset();
+    calc_start().project = 1;
     wf_reset();
   }
   void TearDown() override {
     wf_reset();
-    calc_model_reset();
+    calc_start_reset();
     Frame::TearDown();
   }
   // The solver: fixed ends (rotation held) where a pier meets the beam, pins elsewhere.

@@ -1,7 +1,6 @@
-// The engine's building grid model, loaded once at start-up and held for the whole process:
-// RCNT, CCPM, the lattice cells IDSEG and the node, edge, panel and axis records; the stage
-// ticks taken from CCPM; the current project number. Also the checked record read that every
-// part of the engine uses.
+// The engine's checked record read and write, its allocation of work blocks through the
+// engine's allocation seam, and the WKHAN2 read with the defaults of its form. Every part of
+// the engine reads and writes its work files through these.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,40 +8,6 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
-
-constexpr int CALC_STAGES = 11;  // calc_stage 0-10
-
-struct calc_model_state {
-  rcnt_rec rcnt{};
-  ccpm_rec ccpm{};
-  idseg_rec* idseg = nullptr;
-  pseg_rec* pseg = nullptr;
-  wseg_rec* wseg = nullptr;
-  wseg2_rec* wseg2 = nullptr;
-  sseg_rec* sseg = nullptr;
-  aseg_rec* aseg = nullptr;
-  int16_t stage_ticks[CALC_STAGES] = {};
-  int16_t project = 0;
-};
-calc_model_state& calc_model();
-// Frees the arrays and forgets the records (tests; grid_free frees only the arrays).
-void calc_model_reset();
-
-// The engine's model load; 0, or -1 with its reason on the progress area and in the run log.
-int calc_seg_load();
-// Frees the six arrays of calc_seg_load; returns 0.
-int grid_free();
-// Title of the progress window: "Lumira3物件%3d: name".
-int title_set(const char* name);
-
-// Lattice size (nx2, ny2, levels) and the cell of (x, y, z); nullptr outside the lattice or
-// before the model is loaded.
-int32_t calc_nx2();
-int32_t calc_ny2();
-int32_t calc_levels();
-const idseg_rec* calc_cell(int x, int y, int z);
-// P_SEG record of node cell (x, y, z) through its IDSEG index; nullptr when there is none.
-const pseg_rec* calc_node(int x, int y, int z);
 
 // Reads count records of work file n into buf (count x recsize bytes) when the file's records
 // have exactly that size. Records the file does not hold, and the whole buffer when the file
