@@ -192,7 +192,7 @@ int32_t read_one(int no, int bno, int32_t rec, void* buf, const codes& c, bool f
     af_fcv_si(no, whole ? 1 : 0, buf);
     if (whole) return rec;
     if (folder)
-      af_trace(sj("=== ERROR === af_readb(-4) 読み込み\n"));
+      af_trace("%s", sj("=== ERROR === af_readb(-4) 読み込み\n"));
     else
       af_trace(sj("=== ERROR === af_read(-3) 読み込み no[%d] rec[%d]\n"), no, rec);
     return c.rec_short;
@@ -200,7 +200,7 @@ int32_t read_one(int no, int bno, int32_t rec, void* buf, const codes& c, bool f
   if (rec == -1) {
     if (read_header(e.fp, no, buf)) return -1;
     if (folder)
-      af_trace(sj("=== ERROR === af_readb(-3) 読み込み\n"));
+      af_trace("%s", sj("=== ERROR === af_readb(-3) 読み込み\n"));
     else
       af_trace(sj("=== ERROR === af_read(-4) 読み込み no[%d]\n"), no);
     return c.head_short;
@@ -256,14 +256,14 @@ int32_t write_one(int no, int bno, int32_t rec, void* buf, const codes& c, bool 
   if (rec >= 0 && rec < e.count) {
     size_t put = write_bytes(e.fp, no, buf, size, record_offset(no, rec), false);
     if (size > 0 && put == size) return rec;
-    af_trace(folder ? sj("=== ERROR === af_writb(-5) 書き込み\n")
-                    : sj("=== ERROR === af_writ(-3) 書き込み\n"));
+    af_trace("%s", folder ? sj("=== ERROR === af_writb(-5) 書き込み\n")
+                          : sj("=== ERROR === af_writ(-3) 書き込み\n"));
     return c.overwrite_short;
   }
   if (rec == -1) {
     if (write_header(e.fp, no, buf)) return -1;
     if (folder)
-      af_trace(sj("=== ERROR === af_writb(-4) 書き込み\n"));
+      af_trace("%s", sj("=== ERROR === af_writb(-4) 書き込み\n"));
     else
       af_trace(sj("=== ERROR === af_writ(-4) 書き込み no[%d]\n"), no);
     return -4;
@@ -276,8 +276,8 @@ int32_t write_one(int no, int bno, int32_t rec, void* buf, const codes& c, bool 
     }
     size_t put = write_bytes(e.fp, no, buf, size, 0, true);
     if (size > 0 && put == size) return e.count++;
-    af_trace(folder ? sj("=== ERROR === af_writb(-3) 書き込み\n")
-                    : sj("=== ERROR === af_writ(-5) 書き込み\n"));
+    af_trace("%s", folder ? sj("=== ERROR === af_writb(-3) 書き込み\n")
+                          : sj("=== ERROR === af_writ(-5) 書き込み\n"));
     return c.append_short;
   }
   af_trace(folder ? sj("=== ERROR === af_writb(-2) no[%d] シーク位置\n")

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kSecondColumn = 82;  // the second record of a two-per-row list
-constexpr int kCoverItem = 90, kOverviewItem = 91, kContentsItem = 161, kEndMessageItem = 160;
+constexpr int kOverviewItem = 91, kContentsItem = 161, kEndMessageItem = 160;
 
 // Where the page goes: the screen picture, or the print job's grid.
 struct target {
