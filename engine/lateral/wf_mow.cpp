@@ -134,6 +134,8 @@ int wt_elm_number() {
 int mow_make(int c) {
   if (c < 0 || c > 7) return -1;
   const mow_case mc = mow_case_of(c);
+  wf().fow_pair[0] = wf().out_w = mc.seismic;
+  wf().fow_pair[1] = mc.wind;
   // The table first: a case that cannot run keeps the files of the last run.
   const wt_rows rows;
   if (!rows.ok) {
