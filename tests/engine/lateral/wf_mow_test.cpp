@@ -207,9 +207,19 @@ TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   static int calls;
   calls = 0;
   wf_set_alloc([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
+  EXPECT_EQ(kabe_ng_check(), 0);  // the wall check skips the row without a line
+  EXPECT_EQ(runlog().find("wte malloc"), std::string::npos) << runlog();
+  calls = 0;
   EXPECT_EQ(mow_make(0), 0);
-  wf_set_alloc(nullptr);
   EXPECT_TRUE(logged("wte malloc error\n"));
+  // The post step and the wall-end axial step name the row's element count.
+  calls = 0;
+  EXPECT_EQ(wallframe_post(0, 0, 0), 0);
+  EXPECT_TRUE(logged("wte malloc error n(1)\n")) << runlog();
+  calls = 0;
+  EXPECT_EQ(kabe_tanbu_calc(), 0);
+  wf_set_alloc(nullptr);
+  EXPECT_TRUE(logged("(2X4) wte malloc error n(1)\n")) << runlog();
 }
 
 }  // namespace
