@@ -77,6 +77,9 @@ struct wf_state {
   // The case of the current call and the files it chose (kept until the next call).
   int16_t kind = 0, load_case = 0, variant = 0, storey = 0;
   int out_w = 137, out_g = 136, load_g = WF_KW_KJG, load_c = WF_KW_KJC;
+  // The wall-force pair (seismic-type, wind-type) of the last wall-end case; the wall file of
+  // the output pair follows its seismic-type file, the girder file is left alone.
+  int fow_pair[2] = {137, 148};
   // Arrays of one call.
   int levels = 0, lattice = 0, xspans = 0, yspans = 0;
   int16_t* kjcnt = nullptr;               // atoms per level

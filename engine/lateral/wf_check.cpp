@@ -33,7 +33,7 @@ std::vector<std::vector<plain_pier>> plain_piers(int storeys, bool& ok) {
   const wt_rows rows;
   ok = rows.ok;
   for (int r = 0; ok && r < rows.n; ++r) {
-    const wt_row_elms el(rows.p[r]);
+    const wt_row_elms el(rows.p[r], wte_log::none);
     if (!el.ok) continue;
     for (int k = 0; k < el.n; ++k) {
       const wt_elm_rec& e = el.p[k];

@@ -65,7 +65,7 @@ wt_rows::~wt_rows() {
   if (p) mem_free(p);
 }
 
-wt_row_elms::wt_row_elms(const wt_ctl_rec& row) : first(row.first) {
+wt_row_elms::wt_row_elms(const wt_ctl_rec& row, wte_log log) : first(row.first) {
   const int count = row.piers + row.others;
   if (count <= 0) {
     ok = true;
@@ -77,7 +77,12 @@ wt_row_elms::wt_row_elms(const wt_ctl_rec& row) : first(row.first) {
   }
   p = static_cast<wt_elm_rec*>(wf_mem(static_cast<size_t>(count) * sizeof(wt_elm_rec)));
   if (!p) {
-    comp_log("wte malloc error\n");
+    switch (log) {
+      case wte_log::plain: comp_log("wte malloc error\n"); break;
+      case wte_log::count: comp_logf("wte malloc error n(%d)\n", count); break;
+      case wte_log::count_2x4: comp_logf("(2X4) wte malloc error n(%d)\n", count); break;
+      case wte_log::none: break;
+    }
     return;
   }
   n = count;
@@ -134,6 +139,8 @@ int wt_elm_number() {
 int mow_make(int c) {
   if (c < 0 || c > 7) return -1;
   const mow_case mc = mow_case_of(c);
+  wf().fow_pair[0] = wf().out_w = mc.seismic;
+  wf().fow_pair[1] = mc.wind;
   // The table first: a case that cannot run keeps the files of the last run.
   const wt_rows rows;
   if (!rows.ok) {

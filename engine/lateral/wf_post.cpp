@@ -405,7 +405,7 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
   for (int k = 0; k < rows.n; ++k) {
     const wt_ctl_rec& row = rows.p[k];
     if (row.piers + row.others == 0) continue;
-    const wt_row_elms el(row);
+    const wt_row_elms el(row, wte_log::count);
     if (!el.ok) {
       err_regist(24000, -1, -1, -1);
       continue;

@@ -24,12 +24,15 @@ struct wt_rows {
 };
 // The WT_ELM records of one row; ok false (with "wte malloc error\n" in the run log) when they
 // cannot be held or the row names records the file lacks.
+// The run-log line of a row whose elements cannot be held: each step has its own.
+enum class wte_log { plain, count, count_2x4, none };
+
 struct wt_row_elms {
   wt_elm_rec* p = nullptr;
   int n = 0;
   int32_t first = 0;
   bool ok = false;
-  explicit wt_row_elms(const wt_ctl_rec& row);
+  explicit wt_row_elms(const wt_ctl_rec& row, wte_log log = wte_log::plain);
   ~wt_row_elms();
   wt_row_elms(const wt_row_elms&) = delete;
   wt_row_elms& operator=(const wt_row_elms&) = delete;

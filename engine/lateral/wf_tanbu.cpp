@@ -78,7 +78,7 @@ int kabe_tanbu_calc() {
     wfc_clear(file);
     int32_t next = 0;
     for (int r = 0; r < rows.n; ++r) {
-      const wt_row_elms el(rows.p[r]);
+      const wt_row_elms el(rows.p[r], wte_log::count_2x4);
       if (!el.ok || el.n == 0) continue;
       for (int k = 0; k < el.n; ++k) {
         wt_elm_rec& e = el.p[k];
@@ -108,7 +108,7 @@ int kabe_tanbu_calc() {
     }
     // From the top down, every pier takes the end forces of the piers standing on it.
     for (int r = 0; r < rows.n; ++r) {
-      const wt_row_elms el(rows.p[r]);
+      const wt_row_elms el(rows.p[r], wte_log::count_2x4);
       if (!el.ok || el.n == 0) continue;
       for (int p = el.n - 1; p >= 0; --p) {
         const wt_elm_rec& P = el.p[p];

@@ -161,6 +161,31 @@ TEST_F(WallEnds, PierNumbersRestartOnEveryLevel) {
   EXPECT_EQ(e[4].member, 1);
 }
 
+// Every case leaves the wall-frame module on its own pair of wall-force files; the girder file
+// of the last wall-frame build stays.
+TEST_F(WallEnds, EachCaseLeavesTheModuleOnItsWallForcePair) {
+  tables({pier(1, 0, 0)});
+  struct row {
+    int c, seismic, wind;
+  };
+  const row rows[] = {{0, 137, 148}, {1, 260, 262}, {2, 137, 148}, {3, 137, 148},
+                      {4, 260, 262}, {5, 260, 262}, {6, 137, 148}, {7, 137, 148}};
+  wf().out_g = 263;
+  for (const row& r : rows) {
+    ASSERT_EQ(mow_make(r.c), 0) << r.c;
+    EXPECT_EQ(wf().fow_pair[0], r.seismic) << r.c;
+    EXPECT_EQ(wf().fow_pair[1], r.wind) << r.c;
+    EXPECT_EQ(wf().out_w, r.seismic) << r.c;
+    EXPECT_EQ(wf().out_g, 263) << r.c;
+  }
+  // Also when the table cannot be held: the pair is set before the case gives up.
+  wf_set_alloc([](size_t) -> void* { return nullptr; });
+  EXPECT_EQ(mow_make(4), -1);
+  wf_set_alloc(nullptr);
+  EXPECT_EQ(wf().fow_pair[0], 260);
+  EXPECT_EQ(wf().fow_pair[1], 262);
+}
+
 TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   tables({pier(1, 0, 0)});
   forces(WF_KW_FOW, {force(10, 20, 2, 15, 0)});
@@ -182,9 +207,19 @@ TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   static int calls;
   calls = 0;
   wf_set_alloc([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
+  EXPECT_EQ(kabe_ng_check(), 0);  // the wall check skips the row without a line
+  EXPECT_EQ(runlog().find("wte malloc"), std::string::npos) << runlog();
+  calls = 0;
   EXPECT_EQ(mow_make(0), 0);
-  wf_set_alloc(nullptr);
   EXPECT_TRUE(logged("wte malloc error\n"));
+  // The post step and the wall-end axial step name the row's element count.
+  calls = 0;
+  EXPECT_EQ(wallframe_post(0, 0, 0), 0);
+  EXPECT_TRUE(logged("wte malloc error n(1)\n")) << runlog();
+  calls = 0;
+  EXPECT_EQ(kabe_tanbu_calc(), 0);
+  wf_set_alloc(nullptr);
+  EXPECT_TRUE(logged("(2X4) wte malloc error n(1)\n")) << runlog();
 }
 
 }  // namespace
