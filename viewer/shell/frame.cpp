@@ -10,7 +10,9 @@
 #include "common/window/win_launch.h"
 #include "common/recfile/records/input.h"
 #include "platform/dialog.h"
+#include "platform/plat_file.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
 #include "viewer/core/read.h"
@@ -656,6 +658,9 @@ int frame_command(int id) {
           break;
         }
         open_wnd& o = f.table[e];
+        // The status bar says so while the window's pages are laid out.
+        f.loading = true;
+        frame_paint();
         o.used = true;
         o.win = item_window{};
         o.win.item = item;
@@ -680,6 +685,7 @@ int frame_command(int id) {
             where = at(v.pages[static_cast<size_t>(item)].fig.frame_dir == 0 ? n.y_lines : n.x_lines, 0);
           if (cls >= 1 && cls <= 5) o.title += " ----- [" + where + "]";
         }
+        f.loading = false;
         break;
       }
       case CMD_ABOUT: {
@@ -704,6 +710,17 @@ int frame_command(int id) {
       case CMD_ERRORS: {
         char dir[160];
         if (wfc_project_dir(v.job.project, dir, sizeof dir)) show_text_file(std::string(dir) + "\\Error.dat");
+        break;
+      }
+      case CMD_HELP: {
+        // The help document is installed beside the programs; without it the user is told.
+        const std::string help = frame_help_path();
+        if (plat_host_exists(plat_host_path(help))) {
+          show_text_file(help);
+        } else {
+          comp_logf("help: %s is not installed\n", help.c_str());
+          plat_message_box((std::string(sj("ヘルプファイルがインストールされていません: ")) + help).c_str(), "Message", PLAT_MB_OK);
+        }
         break;
       }
       case CMD_ORTHO:
@@ -782,13 +799,24 @@ void frame_event(const win_event_rec& ev, const plat_msg& m) {
   frame_paint();
 }
 
+std::string frame_status_text(int part) {
+  const view_ctx& v = view();
+  if (part != 0) return v.job.project_text;
+  return frame().loading || v.job.job_text.empty() ? "Now Loding..." : v.job.job_text;
+}
+
+std::string frame_help_path() {
+  char dir[160];
+  wfc_install_dir(dir, sizeof dir);
+  return std::string(dir) + "\\respane.txt";
+}
+
 void frame_paint() {
   plat_surface* s = frame_surface();
   if (!s || s->width <= 0 || s->height <= 0) return;
   view_frame& f = frame();
   f.client_w = s->width;
   f.client_h = s->height;
-  const view_ctx& v = view();
   ras_dc dc;
   dc.surf = s;
   // Menu bar.
@@ -814,7 +842,7 @@ void frame_paint() {
   const int sy = s->height - FRAME_STATUS_H;
   ras_fill(dc, {0, sy, s->width, s->height}, ras_look::kFace);
   const int parts[2][2] = {{0, 95}, {95, 350}};
-  const std::string texts[2] = {v.job.job_text, v.job.project_text};
+  const std::string texts[2] = {frame_status_text(0), frame_status_text(1)};
   for (int k = 0; k < 2; ++k) {
     const ras_rect r{parts[k][0] + 2, sy + 2, std::min(s->width, parts[k][1]) - 2, s->height - 2};
     ras_frame3d(dc, r, ras_look::kShadow, ras_look::kWhite);

@@ -17,7 +17,7 @@ enum : int {
   CMD_EXIT = 40008, CMD_CASCADE = 40013, CMD_ARRANGE = 40015, CMD_CLOSE_ALL = 40016,
   CMD_CLOSE = 40017, CMD_OPEN_ITEM = 40018, CMD_ABOUT = 40019, CMD_FONT_8 = 40033,
   CMD_FONT_18 = 40037, CMD_TILE_ROWS = 40039, CMD_TILE_COLUMNS = 40040, CMD_SELECTION = 40042,
-  CMD_LOG_MODEL = 40044, CMD_LOG_ENGINE = 40045, CMD_ERRORS = 40046, CMD_ORTHO = 40049,
+  CMD_LOG_MODEL = 40044, CMD_LOG_ENGINE = 40045, CMD_ERRORS = 40046, CMD_HELP = 40047, CMD_ORTHO = 40049,
   CMD_RELAYOUT = 555, CMD_WINDOW_LIST = 50000,
 };
 // Font heights of the five font commands 8, 10, 12, 14 and 18 P.
@@ -56,9 +56,16 @@ struct view_frame {
   frame_drag drag;
   bool closed = false;                      // the frame window is gone
   int client_w = 0, client_h = 0;           // frame client size, pixels
+  bool loading = false;                     // an item window is being made
 };
 view_frame& frame();
 void frame_reset();
+
+// Text of status bar part 0 or 1 as drawn (CP932): "Now Loding..." in part 0 before the job
+// is loaded and while an item window is made, then the job number; part 1 the project name.
+std::string frame_status_text(int part);
+// The help document of the installation (Windows path): a text file shown in the text viewer.
+std::string frame_help_path();
 
 // Commands of the menus, the accelerators and the output selection. 1 when handled.
 int frame_command(int id);

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "platform/dialog.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
+#include "platform/plat_window.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/prnjob.h"
 #include "viewer/shell/contents.h"
@@ -17,11 +20,99 @@ bool selected(int item) {
   return view_item_valid(item) && view().items[static_cast<size_t>(item)].selected == 1;
 }
 
-// Whether the run has printed anything yet: the figure and pile printers start a page of
-// their own only when one is under way.
+// The printing dialog: shown while a run goes; its Cancel ends the run after the current item.
+constexpr const char* kPmes = "PMES";
+constexpr int ID_PMES_COUNT = 1401;     // number of the item or row being printed
+constexpr int ID_PMES_DEVICE = 1409;    // the document being written
+constexpr int ID_PMES_PROGRESS = 1434;  // done / total
+
+// One print run: whether it has printed anything yet (the figure and pile printers start a
+// page of their own only when one is under way), the abort flag and the printing dialog.
 struct run_state {
   int printed = 0;
+  bool abort = false;
+  dlg_box* pmes = nullptr;
+  int total = 0;
 };
+
+void pmes_template() {
+  struct row {
+    dlg_class cls;
+    int id;
+    const char* text;
+    int x, y, w, h;
+    unsigned style;
+  };
+  static const row rows[] = {
+      {DLG_STATIC, -1, "印刷中...", 8, 6, 60, 10, 0},
+      {DLG_STATIC, ID_PMES_COUNT, "", 72, 6, 40, 10, 0},
+      {DLG_STATIC, ID_PMES_DEVICE, "", 8, 20, 144, 10, 0},
+      {DLG_STATIC, ID_PMES_PROGRESS, "", 8, 34, 144, 10, 0},
+      {DLG_BUTTON, DLG_IDCANCEL, "ｷｬﾝｾﾙ", 56, 54, 48, 14, DLG_S_DEFAULT},
+  };
+  dlg_template t;
+  t.name = kPmes;
+  t.caption = sj("印刷");
+  t.font = sj("ＭＳ Ｐゴシック");
+  t.points = 9;
+  t.x = t.y = -1;
+  t.w = 160;
+  t.h = 76;
+  for (const row& r : rows) {
+    dlg_control_tpl& k = t.controls.emplace_back();
+    k.cls = r.cls, k.id = r.id, k.text = sj(r.text), k.style = r.style;
+    k.x = r.x, k.y = r.y, k.w = r.w, k.h = r.h;
+  }
+  dlg_register_template(t);
+}
+
+// Opens the printing dialog over the frame: the document's name shown; any command (its
+// Cancel button) sets the abort flag and closes it.
+void pmes_open(run_state& rs, const std::string& path) {
+  pmes_template();
+  rs.pmes = dlg_modeless(kPmes, [&rs, path](dlg_box& b, dlg_msg m, int, int) {
+    if (m == DLG_INIT) {
+      b.set_text(ID_PMES_DEVICE, path);
+      return true;
+    }
+    if (m != DLG_COMMAND) return false;
+    rs.abort = true;
+    return true;
+  });
+}
+
+void pmes_close(run_state& rs) {
+  if (rs.pmes) dlg_destroy(rs.pmes);
+  rs.pmes = nullptr;
+}
+
+void pmes_count(run_state& rs, int n, int done) {
+  if (!rs.pmes) return;
+  rs.pmes->set_text(ID_PMES_COUNT, std::to_string(n));
+  rs.pmes->set_text(ID_PMES_PROGRESS, std::to_string(done) + " / " + std::to_string(rs.total));
+}
+
+// The abort procedure, called after every item: what the user did meanwhile reaches the
+// printing dialog. On a display the waiting messages are handled; headless, the script's
+// next actions are taken while they are acts on the printing dialog (any other action waits
+// for the viewer after the run). true while the run goes on.
+bool print_abort_proc(run_state& rs) {
+  if (const plat_display* d = plat_display_backend()) {
+    if (d->poll) d->poll();
+    plat_msg m{};
+    while (!rs.abort && plat_peek_message(m, true)) {
+      plat_translate_message(m);
+      plat_dispatch_message(m);
+    }
+    return !rs.abort;
+  }
+  while (!rs.abort) {
+    const plat_action* a = plat_script_peek();
+    if (!a || a->verb.rfind("dlg_", 0) != 0 || a->args.empty() || a->args[0] != kPmes) break;
+    dlg_script_dispatch(plat_script_take("the printing dialog", dlg_script_verbs()));
+  }
+  return !rs.abort;
+}
 
 void missing(int item, int16_t code, const char* what) {
   comp_logf("print: item %d (code %d) left out, %s is not part of this build\n", item, code, what);
@@ -73,14 +164,17 @@ bool print_one(int item, bool by_tab, run_state& rs) {
 }
 
 void by_tab(run_state& rs) {
+  rs.total = VIEW_TABS * VIEW_TAB_ITEMS;
   for (int t = 0; t < VIEW_TABS; ++t) {
     page_title_set(tab_print_title(t));
     bool printed = false;
     for (int i = t * VIEW_TAB_ITEMS; i < (t + 1) * VIEW_TAB_ITEMS; ++i) {
       if (!selected(i)) continue;
+      pmes_count(rs, i + 1, i);
       printed = print_one(i, true, rs) || printed;
       // A figure sets titles of its own: the tab's comes back after it.
       if (t > 0 && outlst(i).code < -99) page_title_set(tab_print_title(t));
+      if (!print_abort_proc(rs)) return;
     }
     // The master lists and the data lists end their page when a later tab follows.
     if ((t == 0 || t == 2) && printed) {
@@ -96,13 +190,16 @@ void by_submission(run_state& rs) {
   const std::vector<subm_row>& rows = subm_order(view().job.si_flag != 0);
   const std::vector<int> items = subm_print_items();
   // The rows printed, then the extra items, each with the next one printed after it.
+  rs.total = static_cast<int>(items.size());
   for (size_t n = 0; n < items.size(); ++n) {
     const int item = items[n];
+    pmes_count(rs, static_cast<int>(n) + 1, static_cast<int>(n));
     const subm_row* row = nullptr;
     for (const subm_row& r : rows)
       if (r.item == item) row = &r;
     page_title_set(row ? chapter_title(row->chapter) : tab_print_title(item / VIEW_TAB_ITEMS));
     print_one(item, false, rs);
+    if (!print_abort_proc(rs)) return;
     if (n + 1 >= items.size()) break;
     // A row that ends its page ends it only when a later printed row follows; the first item
     // the order lacks starts a page of its own.
@@ -153,10 +250,19 @@ int print_selected(int destination) {
     return -1;
   // The contents page holds the page table as it stands when it is printed.
   run_state rs;
+  v.sel.last_pdf.clear();
+  pmes_open(rs, path);
   if (destination == SEL_SUBMISSION) {
     by_submission(rs);
   } else {
     by_tab(rs);
+  }
+  pmes_close(rs);
+  if (rs.abort) {
+    // A cancelled run writes no document; the ones of earlier runs stay as they are.
+    prn_end_job(1);
+    comp_logf("print: cancelled, %s not written (earlier documents kept)\n", path.c_str());
+    return 1;
   }
   if (prn_end_job(0) != 0) return -1;
   v.sel.last_pdf = path;

@@ -159,6 +159,7 @@ void print_items(const plat_action& a) {
   out_memo_save();
   if (!v.hooks.print_run) return report("print runs not built");
   if (v.hooks.print_run(v.sel.destination) < 0) return report("print run failed");
+  if (v.sel.last_pdf.empty()) return report("print cancelled, no document written");
   plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
 }
 

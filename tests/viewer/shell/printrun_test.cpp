@@ -7,7 +7,10 @@
 #include <set>
 
 #include "common/recfile/records/input.h"
+#include "platform/dialog.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "tests/viewer/pdf_check.h"
 #include "tests/viewer/viewer_test.h"
 #include "viewer/lists/dispatch.h"
@@ -208,6 +211,35 @@ TEST_F(PrintRun, FiguresPrintThroughTheirPrinterAndGiveBackTheTabTitle) {
   EXPECT_NE(viewlog().find("print: item 154 (code -408) left out, its figure printer is not part of this build"),
             std::string::npos) << viewlog();
   EXPECT_NE(pdf_check::text(host(), 1).find("I151L0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintRun, CancelInThePrintingDialogWritesNoDocumentAndKeepsTheEarlierOne) {
+  choose({108, 151, 170});
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
+  const std::string first = host();
+  const std::string before = pdf_check::text(first, 1);
+  // Cancel pressed while the first item prints: the run stops after it; the action after the
+  // press is not the printing dialog's and is left for the viewer.
+  ASSERT_TRUE(plat_script_load_text("dlg_press PMES 2\nwindow\n"));
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
+  EXPECT_TRUE(view().sel.last_pdf.empty());
+  EXPECT_FALSE(plat_host_exists(plat_host_path("C:\\DATA\\zd001\\PRINT002.PDF")));
+  EXPECT_NE(viewlog().find("print: cancelled, C:\\DATA\\zd001\\PRINT002.PDF not written (earlier documents kept)"),
+            std::string::npos) << viewlog();
+  EXPECT_EQ(dlg_find_open("PMES"), nullptr);
+  ASSERT_NE(plat_script_peek(), nullptr);
+  EXPECT_EQ(plat_script_peek()->verb, "window");
+  EXPECT_EQ(pdf_check::text(first, 1), before);
+  // A run whose dialog is left alone (an unattended print) writes its document.
+  ASSERT_TRUE(plat_script_load_text(""));
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
+  EXPECT_EQ(view().sel.last_pdf, "C:\\DATA\\zd001\\PRINT002.PDF");
+  EXPECT_EQ(pdf_check::pages(host()), 1);
+  plat_script_reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the frame's commands on its window table and settings.
 #include <gtest/gtest.h>
 
+#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 #include "platform/plat_script.h"
 #include "tests/viewer/shell/shell_test.h"
@@ -302,6 +303,49 @@ int fake_view(int16_t item, int mode, const ras_dc*, int, int) {
     view().fig_heading_h = 40;
   }
   return 0;
+}
+
+// The status bar's first part while the figure's window is laid out.
+std::string& status_seen() {
+  static std::string s;
+  return s;
+}
+int status_view(int16_t item, int mode, const ras_dc* dc, int x, int y) {
+  if (mode == 1) status_seen() = frame_status_text(0);
+  return fake_view(item, mode, dc, x, y);
+}
+
+TEST_F(Frame, StatusSaysLoadingBeforeTheJobAndWhileAWindowIsMade) {
+  view_ctx& v = view();
+  EXPECT_EQ(frame_status_text(0), "Now Loding...");  // the job is not loaded yet
+  v.job.job_text = "JOB : 00012";
+  v.job.project_text = "P";
+  EXPECT_EQ(frame_status_text(0), "JOB : 00012");
+  EXPECT_EQ(frame_status_text(1), "P");
+  status_seen().clear();
+  v.hooks.figure_view = status_view;
+  v.items[150].enabled = 1;
+  ASSERT_EQ(frame_open_item(150), 0);
+  EXPECT_EQ(status_seen(), "Now Loding...");
+  EXPECT_EQ(frame_status_text(0), "JOB : 00012");
+}
+
+TEST_F(Frame, HelpShowsTheInstalledDocumentOrSaysItIsMissing) {
+  const std::string help = frame_help_path();
+  // Not installed: a box says so (and the run log), nothing is started.
+  ASSERT_TRUE(plat_script_load_text("answer ok\n"));
+  frame_command(CMD_HELP);
+  EXPECT_FALSE(plat_script_peek());
+  ASSERT_EQ(plat_recorded().size(), 1u);
+  EXPECT_NE(plat_recorded()[0].find(plat_cp932_to_utf8(sj("ヘルプファイルがインストールされていません"))), std::string::npos)
+      << plat_recorded()[0];
+  EXPECT_NE(viewlog().find("is not installed"), std::string::npos);
+  // Installed: shown in the text viewer.
+  ASSERT_TRUE(plat_file_replace_text(help, "help\r\n"));
+  frame_command(CMD_HELP);
+  ASSERT_EQ(plat_recorded().size(), 2u);
+  EXPECT_EQ(plat_recorded()[1], "viewer " + plat_cp932_to_utf8(help));
+  plat_script_reset();
 }
 
 class FigureWindow : public Shell {};
