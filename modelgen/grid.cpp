@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "common/numerics/projection.h"
+#include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/version.h"
-#include "engine/control/calc_start.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_text.h"
 
@@ -91,8 +91,7 @@ int grid_load() {
 
   char name[sizeof p.kibo.name + 1] = {};
   std::memcpy(name, p.kibo.name, sizeof p.kibo.name);
-  calc_start().project = p.project;
-  title_set(name);
+  progress_title_set(name);
   g_model.ccpm.run = run_stamp();
   ccpm_stamp();
   return 0;

@@ -38,7 +38,6 @@ fixture& setup(int n) {
   f.a.b.nz = 2;
   f.a.walls();
   f.a.save();
-  calc_start().project = 1;
   bench_require(calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
                 std::to_string(n) + " x " + std::to_string(n) + " building: the engine cannot load it");
   f.members = static_cast<int32_t>(f.a.kjc.size() + f.a.kjg.size());

@@ -84,7 +84,6 @@ void make(int64_t spans) {
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   bench_require(!ccpm.empty() && (ccpm[0].done & CCPM_FLOORS),
                 name + "the model generation did not complete (WJIDO.LOG)");
-  calc_start().project = 1;
   bench_require(calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0,
                 name + "the engine cannot load the model (WCOMP.LOG)");
   const kicnt_rec& k = calc_tables().kicnt;

@@ -99,7 +99,6 @@ fixture& setup(int n) {
   ml.layout = 2, ml.v_size[0] = 13, ml.h_size[0] = 10, ml.h_pitch = 200;
   Building::put1(WF_MLWLL, ml);
   wfc_closeall();
-  calc_start().project = 1;
   f.ok = calc_model_load() == 0 && stor_load(0) == 0 && elms_load() == 0;
   if (!f.ok) {
     std::fprintf(stderr, "set-up of the %d x %d building failed\n", n, n);

@@ -7,6 +7,7 @@
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_ini.h"
+#include "platform/plat_text.h"
 
 namespace {
 progress_state g_progress;
@@ -50,3 +51,10 @@ int progress_window_open(int16_t kind, const char* title) {
 }
 
 int progress_msg(const char* text) { return progress_line(text); }
+
+int progress_title_set(const char* name) {
+  char t[128];
+  plat_snprintf(t, sizeof t, sj("Lumira3物件%3d: %s"), wfc_env.project, name ? name : "");
+  win_title(0, t);
+  return 0;
+}

@@ -16,6 +16,9 @@ int progress_area_line(const char* text);
 int progress_window_open(int16_t kind, const char* title);
 // Error texts: the same as progress_line.
 int progress_msg(const char* text);
+// Title of the progress window (slot 0): "Lumira3物件%3d: name" with the current project
+// number (wfc_env.project). Returns 0.
+int progress_title_set(const char* name);
 
 struct progress_state {
   int16_t line = 0;   // row of the next line, 0-31

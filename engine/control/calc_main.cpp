@@ -26,12 +26,11 @@ int calc_main(const char*) {
 
   progress_window_open(3, sj("計算"));
 
-  calc_start_state& st = calc_start();
-  st.project = wfc_bukno(0);
+  const int16_t project = wfc_bukno(0);
   // A number that names no project folder is refused before any path is built from it.
-  if (wfc_project_set(st.project) != 0) {
+  if (wfc_project_set(project) != 0) {
     char t[64];
-    std::snprintf(t, sizeof t, "Project Number Error(%d)\n", st.project);
+    std::snprintf(t, sizeof t, "Project Number Error(%d)\n", project);
     progress_msg(t);
   } else if (calc_model_load() == 0) {
     calc_dialog();

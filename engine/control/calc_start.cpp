@@ -5,7 +5,6 @@
 
 #include "common/numerics/projection.h"
 #include "common/recfile/recfile.h"
-#include "common/window/win_slot.h"
 #include "engine/control/axial.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
@@ -77,17 +76,10 @@ int calc_model_load() {
   prj_view.floor = static_cast<int16_t>(g_model.rcnt.nz2 - 1);
   char name[sizeof kibo.name + 1] = {};
   std::memcpy(name, kibo.name, sizeof kibo.name);
-  title_set(name);
+  progress_title_set(name);
   // A stage whose completion bit is missing starts ticked; stage 10 has no bit.
   for (int i = 0; i < CALC_STAGES - 1; ++i)
     g_run.stage_ticks[i] = (g_model.ccpm.done & (CCPM_AXIAL << i)) ? 0 : 1;
   g_run.stage_ticks[CALC_STAGES - 1] = 0;
-  return 0;
-}
-
-int title_set(const char* name) {
-  char t[128];
-  plat_snprintf(t, sizeof t, sj("Lumira3物件%3d: %s"), g_run.project, name ? name : "");
-  win_title(0, t);
   return 0;
 }

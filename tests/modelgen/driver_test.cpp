@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/window/win_launch.h"
+#include "platform/plat_window.h"
 
 #include "tests/modelgen/plan_fixture.h"
 
@@ -215,6 +216,16 @@ TEST_F(Driver, AnEmptyModelFileIsUndefined) {
   EXPECT_EQ(grid_load(), -1);
   EXPECT_TRUE(recorded("A_SEG Undefined"));
   EXPECT_EQ(g_model.idseg, nullptr);
+}
+
+// The load names the current project (the store's, not one of its own) and the building in
+// the progress window's title.
+TEST_F(Driver, TheLoadTitlesTheProgressWindowWithTheCurrentProject) {
+  make(building{});
+  win_open(0, 0, 0, 616, 528, 3, sj("自動処理"));
+  load();
+  EXPECT_NE(plat_find_window(sj("自動処理"), sj("Lumira3物件  1: TEST")), 0);
+  win_close(0);
 }
 
 TEST_F(Driver, ElmiRefusesCellsOutsideTheLatticeAndNumbersOutsideTheTable) {

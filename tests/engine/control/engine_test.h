@@ -44,7 +44,6 @@ class EngineTest : public Install {
     reset();
     progress_line_bind(progress_area_line);
     win_dialogs_load();
-    calc_start().project = 1;
   }
   void TearDown() override {
     reset();

@@ -55,7 +55,6 @@ class Limits : public Edit {
     EXPECT_EQ(m.rcnt.ny2, 2 * spans_y + 3);
     model_release(m);
 
-    calc_start().project = 1;
     ASSERT_EQ(calc_model_load(), 0) << runlog();
     EXPECT_EQ(model_grid(g_model).nz, storeys + 1);
     EXPECT_NE(model_node(g_model, 1, 1, storeys), nullptr);

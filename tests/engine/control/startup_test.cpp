@@ -167,10 +167,12 @@ TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {
 
 TEST_F(Startup, TheWindowTitleNamesTheProject) {
   win_open(0, 0, 0, 616, 528, 3, sj("計算"));
-  calc_start().project = 7;
-  title_set("ABC");
+  const int16_t current = wfc_env.project;
+  wfc_env.project = 7;
+  progress_title_set("ABC");
   EXPECT_NE(plat_find_window(sj("計算"), sj("Lumira3物件  7: ABC")), 0);
   win_close(0);
+  wfc_env.project = current;
 }
 
 }  // namespace

@@ -92,7 +92,6 @@ class VLoad : public EngineTest {
     vload_reset();
     elms_free();
     calc_start_reset();
-    calc_start().project = 1;
     m.save();
     ASSERT_EQ(calc_model_load(), 0) << runlog();
     ASSERT_EQ(stor_load(0), 0) << runlog();

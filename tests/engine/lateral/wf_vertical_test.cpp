@@ -23,7 +23,6 @@ class BeamVertical : public Frame {
   void SetUp() override {
     Frame::SetUp();
     calc_start_reset();
-    calc_start().project = 1;
     wf_reset();
   }
   void TearDown() override {
