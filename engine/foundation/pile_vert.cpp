@@ -45,8 +45,8 @@ bool list_finite(const ftpil_rec& p) {
   const float head[] = {p.spacing, p.edge,   p.adjacent_reduce, p.single_reduce, p.length,
                         p.tip_n,   p.ns,     p.qu,              p.ls,            p.lc};
   if (!std::all_of(std::begin(head), std::end(head), finite)) return false;
-  for (const auto& spec : p.size)
-    for (const ftpil_size_rec& e : spec)
+  for (const auto& sizes : p.size)
+    for (const ftpil_size_rec& e : sizes)
       if (!finite(e.ra_long) || !finite(e.ra_short) || !finite(e.spacing) || !finite(e.edge) ||
           !finite(e.dia) || !finite(e.dia2))
         return false;
