@@ -9,19 +9,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/column/stud.h"
+#include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
+#include "engine/control/elms.h"
+#include "engine/memload/kj.h"
 #include "engine/control/tables.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
@@ -129,6 +137,233 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
   }
   // The first set's list is still there for the bolt-type hold-down count of the second call.
   EXPECT_EQ(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size(), cd.size());
+}
+
+// A loaded wall end of the lowest storey: tie-downs beyond the storey's limit call for the
+// weakest sufficient hold-down of an allowed class; a storey without a connector and an
+// anchor bolt of diameter 0 are NG with no count and a logged reason.
+class StudHardwareSample : public StudSample {
+ protected:
+  // The first pier of the lowest storey, its first joint and its KI_WL record.
+  void pick() {
+    const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    int lowest = 99;
+    for (const wt_elm_rec& e : elm)
+      if (e.kind == WT_PIER) lowest = std::min<int>(lowest, e.storey);
+    for (const wt_elm_rec& e : elm)
+      if (e.kind == WT_PIER && e.storey == lowest) {
+        pier = e;
+        break;
+      }
+    ASSERT_GT(pier.joints, 0);
+    ASSERT_GE(calc_read(WF_WTJT, pier.joint_first, 1, &joint), 1);
+    levels = wfc_read_all<rcnt_rec>(WF_RCNT).at(0).nz;
+    ki_rec = levels - joint.level - 1;
+    // The demands: tension 25 kN in the seismic case and 12 kN in the wind case at end 0.
+    kw_mow_rec m{};
+    ASSERT_EQ(calc_read(WF_KW_MOW, pier.force_rec, 1, &m), 1);
+    for (int k = 0; k < STUD_CASES; ++k)
+      for (int off : {MOW_B_NT0, MOW_B_NT1}) {
+        const float v = off == MOW_B_NT0 && k == 0 ? -25000.0f : off == MOW_B_NT0 && k == 1 ? -12000.0f : 1.0f;
+        std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * k + off, &v, sizeof v);
+      }
+    ASSERT_EQ(calc_write(WF_KW_MOW, pier.force_rec, 1, &m), 0);
+    wkhan2_rec h{};
+    calc_wkhan2_read(h);
+    reinterpret_cast<uint8_t*>(&h)[44] = 0;  // no orthogonal share
+    reinterpret_cast<uint8_t*>(&h)[51] = 0;  // the tension values alone
+    ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
+    // Hold-downs: 20, 10, 40 (not an allowed class) and 30 kN for every species group.
+    const struct {
+      float kn;
+      uint8_t cls;
+    } kana[] = {{20, 1}, {10, 1}, {40, 2}, {30, 1}};
+    wfc_clear(WF_WK_KANA_FILE);
+    for (int i = 0; i < 4; ++i) {
+      wk_kana_rec k{};
+      std::snprintf(k.name, sizeof k.name, "HD%d", i + 1);
+      for (float& c : k.capacity) c = kana[i].kn;
+      k.short_term = 1;
+      k.class_code = kana[i].cls;
+      ASSERT_GE(wfc_writ(WF_WK_KANA_FILE, i, 1, &k), 0);
+    }
+  }
+  void storey_connector(int16_t connector, float capacity) {
+    ki_wl_rec kw{};
+    ASSERT_EQ(calc_read(WF_KI_WL, ki_rec, 1, &kw), 1);
+    kw.connector = kw.corner = connector;
+    kw.connector_max = kw.corner_max = 1;
+    std::memset(kw.class_outer, 0, 5);
+    std::memset(kw.class_inner, 0, 5);
+    kw.class_outer[0] = kw.class_inner[0] = 1;
+    ASSERT_GE(wfc_writ(WF_KI_WL, ki_rec, 1, &kw), 0);
+    wk_kgtai_rec g{};
+    g.capacity = capacity;
+    ASSERT_GE(wfc_writ(WF_WK_KGTAI, 0, 1, &g), 0);
+  }
+  kw_cd2x4_rec checked(kw_mow_rec* mow) {
+    stud_reset();
+    EXPECT_EQ(tatewaku_check(1, 0), 0);
+    const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+    kw_cd2x4_rec r{};
+    for (const wt_elm_rec& e : elm)
+      if (e.force_rec == pier.force_rec && e.kind == WT_PIER && e.cd2x4_rec >= 0 &&
+          static_cast<size_t>(e.cd2x4_rec) < cd.size())
+        r = cd[static_cast<size_t>(e.cd2x4_rec)];
+    calc_read(WF_KW_MOW, pier.force_rec, 1, mow);
+    return r;
+  }
+  static uint8_t byte(const kw_mow_rec& m, int k, int off) { return reinterpret_cast<const uint8_t*>(&m)[160 * k + off]; }
+  static int16_t i16(const kw_mow_rec& m, int off) {
+    int16_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&m) + off, sizeof v);
+    return v;
+  }
+  std::string runlog() { return kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG")); }
+  std::string cerr() {
+    char dir[160];
+    return wfc_project_dir(1, dir, sizeof dir) ? kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT")) : "";
+  }
+  static constexpr int WF_WK_KANA_FILE = 116;
+  wt_elm_rec pier{};
+  wtjt_rec joint{};
+  int levels = 0, ki_rec = 0;
+};
+
+TEST_F(StudHardwareSample, WeakestSufficientHoldDownAndNgWithoutCapacity) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  // Connectors of 5 kN, at most one per end: 25 kN takes trunc(25 / 10) + 1 = 3, NG.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  kw_mow_rec m{};
+  kw_cd2x4_rec r = checked(&m);
+  ASSERT_NE(r.name[0], 0);
+  EXPECT_EQ(r.tie_req[0][0], 3);
+  EXPECT_EQ(r.tie_req[1][0], 2);  // 12 kN: trunc(12 / 10) + 1
+  EXPECT_EQ(r.tie_req[2][0], 0);  // no tension
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_EQ(i16(m, MOW_B_TIES), 3);
+  // Of the allowed class, 10 and 20 kN are short of 25 kN: the 30 kN hold-down (entry 4), not
+  // the 40 kN one of another class.
+  EXPECT_EQ(r.hold_down[0], 4);
+  EXPECT_FLOAT_EQ(r.hd_cap[0], 30000.0f);
+  EXPECT_EQ(byte(m, 0, MOW_B_HOLD), 1);
+  EXPECT_EQ(byte(m, 1, MOW_B_HOLD), 1);
+  EXPECT_EQ(byte(m, 2, MOW_B_HOLD), 0);
+  EXPECT_EQ(i16(m, MOW_T_HOLD), 4);
+  EXPECT_EQ(r.hold_down[1], 0) << "the other end has no tension";
+
+  // No connector for the storey: NG, no count, and the reason in the run log.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(0, 0.0f));
+  r = checked(&m);
+  EXPECT_EQ(r.tie_req[0][0], 0);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_NE(runlog().find("tie-down connector 0 of no capacity"), std::string::npos);
+
+  // Anchor bolts of diameter 0 at end 0: no capacity, NG with no bolt count, never infinite.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  wklist_rec wk{};
+  wk.anchors[0] = 2;
+  wk.no_hardware[0] = wk.no_hardware[1] = 1;
+  wk.anchor_fb[0] = 235;
+  ASSERT_GE(wfc_writ(WF_WKLIST, 0, 1, &wk), 0);
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  el->atm[joint.sub].wklist_no = 1;
+  r = checked(&m);
+  EXPECT_EQ(r.anchors[0], 2);
+  EXPECT_EQ(r.bolt_pt[0], 0.0f);
+  EXPECT_EQ(r.anchor_req[0][0], 0);
+  EXPECT_EQ(r.yield_req[0][0], 0);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_NE(runlog().find("anchor bolt of diameter 0 at end 0: no capacity"), std::string::npos);
+  EXPECT_NE(cerr().find("22003 "), std::string::npos) << "the seismic case's hardware is short";
+  for (int k = 0; k < STUD_CASES; ++k)
+    for (int e = 0; e < 2; ++e) EXPECT_TRUE(std::isfinite(r.nt[k][e]) && std::isfinite(r.bolt_pt[e]));
+}
+
+// The failures of the check: a table that cannot be had (error 22000 and its log line) stops
+// it, a row that cannot be had is skipped; a project without storey rows stops it with 22001
+// and leaves its lists empty.
+int g_fail_at = -1;
+void* failing(size_t n) {
+  if (g_fail_at == 0) {
+    g_fail_at = -1;
+    return nullptr;
+  }
+  if (g_fail_at > 0) --g_fail_at;
+  return mem_alloc(n);
+}
+
+TEST_F(StudHardwareSample, FailuresStopTheCheckOrSkipTheRow) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_EQ(tatewaku_check(1, 0), 0);
+  const size_t all = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
+  const char* texts[] = {"hari malloc error", "con malloc error", "tet malloc error", "mwr malloc error",
+                         "wct malloc error"};
+  memload_set_alloc(failing);
+  for (int k = 0; k < 5; ++k) {
+    g_fail_at = k;
+    EXPECT_EQ(tatewaku_check(1, 0), -1) << k;
+    EXPECT_EQ(g_fail_at, -1) << k;
+    EXPECT_NE(runlog().find(texts[k]), std::string::npos) << k;
+  }
+  // The first row's elements: that row has no records, the others do.
+  g_fail_at = 5;
+  EXPECT_EQ(tatewaku_check(1, 0), 0);
+  memload_set_alloc(nullptr);
+  EXPECT_NE(runlog().find("wte n=("), std::string::npos);
+  const size_t fewer = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
+  EXPECT_GT(fewer, 0u);
+  EXPECT_LT(fewer, all);
+  EXPECT_NE(cerr().find("22000 "), std::string::npos);
+  // No storey rows.
+  wfc_clear(WF_KI_WL);
+  EXPECT_EQ(tatewaku_check(1, 0), -1);
+  EXPECT_NE(cerr().find("22001 "), std::string::npos);
+  EXPECT_TRUE(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).empty());
+}
+
+// Piers of a wall-type concrete storey, and of a storey of 500 mm or less, get an all-zero
+// record in the full list only; their elements still keep its number.
+TEST_F(StudHardwareSample, ConcreteAndLowStoreysGetZeroRecords) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  auto wkai = wfc_read_all<wkai_rec>(WF_WKAI);
+  const size_t row = static_cast<size_t>(levels - joint.level);
+  ASSERT_LT(row, wkai.size());
+  for (int variant = 0; variant < 2; ++variant) {
+    SCOPED_TRACE(variant);
+    wkai_rec w = wkai[row];
+    if (variant == 0) w.kind = 1;
+    else w.height = 500;
+    ASSERT_GE(wfc_writ(WF_WKAI, static_cast<int32_t>(row), 1, &w), 0);
+    stud_reset();
+    ASSERT_EQ(tatewaku_check(1, 0), 0);
+    const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+    const auto ng = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4N);
+    int zero = 0, other = 0;
+    for (const wt_elm_rec& e : wfc_read_all<wt_elm_rec>(WF_WT_ELM)) {
+      if (e.kind == WT_BEAM) continue;
+      ASSERT_GE(e.cd2x4_rec, 0);
+      ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), cd.size());
+      const kw_cd2x4_rec& r = cd[static_cast<size_t>(e.cd2x4_rec)];
+      const kw_cd2x4_rec blank{};
+      const bool is_zero = std::memcmp(&r, &blank, sizeof r) == 0;
+      if (e.storey == pier.storey) {
+        EXPECT_TRUE(is_zero);
+        ++zero;
+      } else {
+        EXPECT_FALSE(is_zero);
+        ++other;
+      }
+    }
+    EXPECT_GT(zero, 0);
+    EXPECT_GT(other, 0);
+    for (const kw_cd2x4_rec& r : ng) EXPECT_NE(r.name[0], 0) << "no zero record in the failing list";
+    ASSERT_GE(wfc_writ(WF_WKAI, static_cast<int32_t>(row), 1, &wkai[row]), 0);
+  }
 }
 
 }  // namespace
