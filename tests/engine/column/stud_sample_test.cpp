@@ -16,6 +16,7 @@
 
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
@@ -26,6 +27,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/column/stud.h"
+#include "common/model/model.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
@@ -364,6 +366,50 @@ TEST_F(StudHardwareSample, ConcreteAndLowStoreysGetZeroRecords) {
     for (const kw_cd2x4_rec& r : ng) EXPECT_NE(r.name[0], 0) << "no zero record in the failing list";
     ASSERT_GE(wfc_writ(WF_WKAI, static_cast<int32_t>(row), 1, &wkai[row]), 0);
   }
+}
+
+// Out-of-plane wind on an exterior wall: line loads (0.8 Kz + 0.2) q b of the three tributary
+// widths, the widest one's simple-beam forces in column 6 of the force table, and the nail
+// count at the stud end from the spacing's load, all by hand.
+TEST_F(StudHardwareSample, OutOfPlaneWindOnAnExteriorWall) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  wseg_rec* ws = model_edge(g_model, joint.x, joint.y, joint.level);
+  ASSERT_NE(ws, nullptr);
+  ws->outer = 1;
+  auto wind = wfc_read_all<kw_wind_rec>(WF_KW_WIND);
+  const size_t wr = static_cast<size_t>(levels - joint.level - 1);
+  ASSERT_LT(wr, wind.size());
+  wind[wr].q[0] = wind[wr].q[1] = 1000.0f;
+  wind[wr].kz[0] = wind[wr].kz[1] = 0.5f;
+  ASSERT_GE(wfc_writ(WF_KW_WIND, static_cast<int32_t>(wr), 1, &wind[wr]), 0);
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r = checked(&m);
+  ASSERT_NE(r.name[0], 0);
+  EXPECT_EQ(r.exterior, 1);
+  EXPECT_FLOAT_EQ(r.wind_q, 1000.0f);
+  const double l = r.stud_len / 100.0, s = r.spacing / 100.0;
+  const double k = 0.5 * 0.8 + 0.2;
+  double widths[3] = {s, s, s};
+  widths[1] = r.beam_len[0] > 0 ? s + r.beam_len[0] / 200.0 : s;
+  widths[2] = r.beam_len[1] > 0 ? s + r.beam_len[1] / 200.0 : s;
+  const double b = std::max({widths[0], widths[1], widths[2]});
+  const double w = k * 1000.0 * b;
+  EXPECT_NEAR(r.force_m[0][SF_OOP], -w * l * l / 12.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_m[1][SF_OOP], w * l * l / 8.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_m[2][SF_OOP], w * l * l / 12.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_q[0][SF_OOP], -w * l / 2.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_q[2][SF_OOP], w * l / 2.0 / 1000.0, 1e-6);
+  EXPECT_EQ(r.oop_nails, static_cast<int16_t>(std::trunc(k * 1000.0 * s * l / 2.0 / 2.0) + 1));
+  EXPECT_FLOAT_EQ(r.oop[0], 0.8f);
+  const int g = r.oop_width;
+  ASSERT_LE(g, 2);
+  EXPECT_NEAR(r.oop[1], widths[g], 1e-6);
+  EXPECT_NEAR(r.oop[2], k * 1000.0 * widths[g], 1e-3);
+  EXPECT_NEAR(r.oop_gov[0], k * 1000.0 * widths[g] * l * l / 8.0, 1e-2);
+  EXPECT_NEAR(r.oop_gov[2], 1.5 * r.oop_gov[1] / (r.a1 * (g == 0 ? r.plies : g == 1 ? r.side_left : r.side_right)), 1e-3);
+  EXPECT_NE(r.judge[4], 0);
+  EXPECT_NE(r.judge[5], 0);
 }
 
 }  // namespace
