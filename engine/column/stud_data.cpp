@@ -245,6 +245,7 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
     const bool yield = w.hw_factor[e] != 2.0;
     const double ya = yield ? bolt_yield_allow(w.dia[e], w.bolt_f[e], w.F[0], w.b * 10.0 * w.side[0]) : 0;
     w.yield_none[e] = yield && !(ya > 0);
+    if (w.yield_none[e]) stud_log("bolt yield at end %d: no stud width, bolt or stud strength (%d)\n", e, w.dia[e]);
     for (int k = 0; k < STUD_CASES; ++k) {
       bool scaled = false;
       const double D = demand(k, e, &scaled);

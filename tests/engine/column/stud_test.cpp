@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/column/stud.h"
+#include "engine/control/driver.h"
 
 namespace {
 
@@ -183,6 +184,14 @@ TEST(OrthWalls, SquareWithinThreeDegrees) {
   EXPECT_EQ(ortho_offset(c, a, lw), d);
   c = ortho_angle_class(0, 100 * deg, &a);
   EXPECT_EQ(ortho_offset(c, a, lw), -d);
+}
+
+TEST(StudBind, TheColumnStageCallsTheCheck) {
+  calc_routines_reset();
+  EXPECT_EQ(calc_routine_bind(CR_TATEWAKU_CHECK, nullptr), nullptr);
+  stud_bind();
+  EXPECT_NE(calc_routine_bind(CR_TATEWAKU_CHECK, nullptr), nullptr);
+  calc_routines_reset();
 }
 
 }  // namespace
