@@ -26,6 +26,7 @@
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "common/progress/warn.h"
 #include "engine/column/stud.h"
 #include "common/model/model.h"
 #include "engine/control/calc_io.h"
@@ -410,6 +411,81 @@ TEST_F(StudHardwareSample, OutOfPlaneWindOnAnExteriorWall) {
   EXPECT_NEAR(r.oop_gov[2], 1.5 * r.oop_gov[1] / (r.a1 * (g == 0 ? r.plies : g == 1 ? r.side_left : r.side_right)), 1e-3);
   EXPECT_NE(r.judge[4], 0);
   EXPECT_NE(r.judge[5], 0);
+}
+
+// A pier overloaded in both force sets fails its compression check: its record goes to the
+// failing list, the set the options name marks its members NG in the element table, and the
+// first set's count goes to the warnings of its direction.
+TEST_F(StudHardwareSample, FailingPiersAreListedMarkedAndCounted) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  for (int file : {WF_KW_FOW, WF_KW_FOW2}) {
+    kw_fow_rec f{};
+    ASSERT_EQ(calc_read(file, pier.force_rec, 1, &f), 1);
+    f.N[0] = 10000.0f;  // kN
+    ASSERT_EQ(calc_write(file, pier.force_rec, 1, &f), 0);
+  }
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  const uint8_t* ng_mark = reinterpret_cast<const uint8_t*>(&el->atm[joint.sub]) + 296;
+  const int warning = pier.dir == 0 ? 48 : 49;
+  for (uint8_t marks : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+    SCOPED_TRACE(static_cast<int>(marks));
+    wkhan2_rec h{};
+    calc_wkhan2_read(h);
+    reinterpret_cast<uint8_t*>(&h)[64] = marks;
+    ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
+    warn_reset();
+    warn_stage_clear(99);
+    el->atm[joint.sub].ov_f74 = 0;
+    ASSERT_EQ(tatewaku_check(1, 0), 0);
+    EXPECT_EQ(*ng_mark, marks == 1 ? 0 : 1) << "the first set marks unless the second is named";
+    const auto ng = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4N);
+    ASSERT_EQ(ng.size(), 1u);
+    EXPECT_EQ(ng[0].ng[0], 1);
+    EXPECT_EQ(ng[0].judge[0], 2);
+    EXPECT_GT(ng[0].ratio_long[0], 1.0f);
+    EXPECT_FLOAT_EQ(warn_get(static_cast<int16_t>(warning)), 1.0f);
+    el->atm[joint.sub].ov_f74 = 0;
+    ASSERT_EQ(tatewaku_check(1, 1), 0);
+    EXPECT_EQ(*ng_mark, marks == 1 ? 1 : 0) << "the second set marks only when named";
+    EXPECT_EQ(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD24KN).size(), 1u);
+  }
+}
+
+// A pier standing as a column: judged on its axial force alone, its section the wall list's
+// column thickness by the pier length, slender about its weaker side.
+TEST_F(StudHardwareSample, APierMarkedAsAColumnIsJudgedAsOne) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  size_t at = elm.size();
+  for (size_t i = 0; i < elm.size(); ++i)
+    if (elm[i].force_rec == pier.force_rec && elm[i].kind == WT_PIER) at = i;
+  ASSERT_LT(at, elm.size());
+  elm[at].narrow_clist = 1;
+  ASSERT_EQ(calc_write(WF_WT_ELM, static_cast<int32_t>(at), 1, &elm[at]), 0);
+  const wseg_rec* ws = model_edge(g_model, joint.x, joint.y, joint.level);
+  ASSERT_NE(ws, nullptr);
+  const int entry = ws->slot[0] & 0xffff;
+  wlist_rec wl{};
+  ASSERT_EQ(calc_read(WF_WLIST, entry - 1, 1, &wl), 1);
+  wl.kind2_thick = 105;
+  ASSERT_GE(wfc_writ(WF_WLIST, entry - 1, 1, &wl), 0);
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r = checked(&m);
+  EXPECT_EQ(r.column, 1);
+  EXPECT_FLOAT_EQ(r.studs, 1.0f);
+  EXPECT_FLOAT_EQ(r.b, 10.5f);
+  EXPECT_FLOAT_EQ(r.d, r.L);
+  char name[16];
+  std::snprintf(name, sizeof name, "%3dx%3d", 105, static_cast<int>(std::lround(r.L * 10)) % 1000);
+  EXPECT_EQ(std::string(r.size_name, 7), std::string(name, 7));
+  EXPECT_NEAR(r.lambda, r.lk / (std::min(r.b, r.d) / std::sqrt(12.0)), 1e-3);
+  EXPECT_FLOAT_EQ(r.n_stud, r.n_long * 1000.0f);
+  EXPECT_NEAR(r.ratio_long[0], r.n_stud / r.na[0], 1e-6);
+  EXPECT_EQ(r.judge[1], 0) << "no end-stud check for a column";
+  EXPECT_EQ(r.hold_down[0], 0);
 }
 
 }  // namespace
