@@ -488,4 +488,46 @@ TEST_F(StudHardwareSample, APierMarkedAsAColumnIsJudgedAsOne) {
   EXPECT_EQ(r.hold_down[0], 0);
 }
 
+// Hardware failures are counted by the stage that owns their case: the column stage's second
+// call raises the ordinary count (44/45), the capacity stage's call the capacity count (38/39)
+// and registers only the capacity cases.
+TEST_F(StudHardwareSample, HardwareWarningsComeFromTheirStage) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  wklist_rec wk{};
+  wk.anchors[0] = 1;
+  wk.anchor_dia[0] = 12;
+  wk.no_hardware[0] = wk.no_hardware[1] = 1;
+  ASSERT_GE(wfc_writ(WF_WKLIST, 0, 1, &wk), 0);
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  el->atm[joint.sub].wklist_no = 1;
+  // One M12 bolt (19.9 kN) under 25 kN in the seismic case of both sets, and in the capacity
+  // case of the first.
+  for (int file : {WF_KW_MOW, WF_KW_MOW2}) {
+    kw_mow_rec m{};
+    ASSERT_EQ(calc_read(WF_KW_MOW, pier.force_rec, 1, &m), 1);
+    const float t = -25000.0f;
+    std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * 4 + MOW_B_NT0, &t, sizeof t);
+    ASSERT_EQ(calc_write(file, pier.force_rec, 1, &m), 0);
+  }
+  const int16_t ordinary = pier.dir == 0 ? 44 : 45, capacity = pier.dir == 0 ? 38 : 39;
+  warn_reset();
+  warn_stage_clear(99);
+  ASSERT_EQ(tatewaku_check(1, 0), 0);
+  EXPECT_EQ(warn_get(ordinary), 0.0f) << "the first call counts but does not raise";
+  ASSERT_EQ(tatewaku_check(1, 1), 0);
+  EXPECT_GE(warn_get(ordinary), 1.0f);
+  EXPECT_EQ(warn_get(capacity), 0.0f);
+  const std::string before = cerr();
+  EXPECT_NE(before.find("22003 "), std::string::npos);
+  EXPECT_EQ(before.find("22007 "), std::string::npos) << "the column stage leaves the capacity case";
+  ASSERT_EQ(tatewaku_check(2, 0), 0);
+  EXPECT_GE(warn_get(capacity), 1.0f);
+  const std::string after = cerr().substr(before.size());
+  EXPECT_NE(after.find("22007 "), std::string::npos);
+  EXPECT_EQ(after.find("22003 "), std::string::npos) << "the capacity stage leaves the ordinary cases";
+}
+
 }  // namespace
