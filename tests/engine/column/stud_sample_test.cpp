@@ -530,4 +530,27 @@ TEST_F(StudHardwareSample, HardwareWarningsComeFromTheirStage) {
   EXPECT_EQ(after.find("22003 "), std::string::npos) << "the capacity stage leaves the ordinary cases";
 }
 
+// The walls meeting sample 3's piers at right angles (its corners and tees): a quarter of their
+// axial forces, whose moments about the pier's centre are equal and opposite for the two
+// senses and no larger than the forces at half the pier's length; no flange bars in timber.
+TEST_F(StudHardwareSample, OrthogonalWallsAtThePiersEnds) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto jt = wfc_read_all<wtjt_rec>(WF_WTJT);
+  int met = 0;
+  for (const wt_elm_rec& e : elm) {
+    if (e.kind == WT_BEAM) continue;
+    ASSERT_LE(static_cast<size_t>(e.joint_first + e.joints), jt.size());
+    double sum = -1, m[2] = {-1, -1}, a[3] = {-1, -1, -1};
+    ASSERT_EQ(wcd_orth_walls(e, &jt[static_cast<size_t>(e.joint_first)], &sum, m, a), 0);
+    EXPECT_TRUE(std::isfinite(sum) && std::isfinite(m[0]) && std::isfinite(m[1]));
+    EXPECT_GE(sum, 0.0);
+    EXPECT_DOUBLE_EQ(m[0], -m[1]);
+    EXPECT_LE(std::fabs(m[0]), sum * (e.length / 2 / 10) + 1e-9);
+    for (double v : a) EXPECT_EQ(v, 0.0);
+    if (sum > 0) ++met;
+  }
+  EXPECT_GT(met, 0) << "the corners of the house meet walls of the other direction";
+}
+
 }  // namespace
