@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "platform/plat_clip.h"
@@ -36,6 +37,16 @@ constexpr const char* kSuite[] = {"KOBU",      "kobuplan",  "kobuwork", "kobuvie
 std::set<long>& children() {
   static std::set<long> c;
   return c;
+}
+
+// Wait statuses of children reaped before anyone asked for them (plat_reap_children), kept
+// for plat_child_poll: a program that ends while its starter serves its windows is reaped
+// there, and its status must still reach the one who waits for it. A bounded number is kept
+// (those of programs nobody waits for would otherwise pile up).
+constexpr size_t kEndedKept = 256;
+std::map<long, int>& ended() {
+  static std::map<long, int> e;
+  return e;
 }
 
 bool ends_with_exe(const std::string& s) {
@@ -214,9 +225,12 @@ bool plat_child_poll(long pid, int* status) {
   int st = 0;
   pid_t r = waitpid(static_cast<pid_t>(pid), &st, WNOHANG);
   if (r != static_cast<pid_t>(pid)) {
-    if (r < 0 && errno == ECHILD) {  // reaped already: nothing more to learn
+    if (r < 0 && errno == ECHILD) {
       children().erase(pid);
-      if (status) *status = 0;
+      // Reaped already: the status kept then; a child that was never ours ended unseen.
+      auto it = ended().find(pid);
+      if (status) *status = it != ended().end() ? it->second : 0;
+      if (it != ended().end()) ended().erase(it);
       return true;
     }
     return false;
@@ -288,8 +302,14 @@ std::string plat_status_text(int status) {
 void plat_reap_children() {
   std::vector<long> done;
   for (long p : children()) {
-    int st;
-    if (waitpid(static_cast<pid_t>(p), &st, WNOHANG) != 0) done.push_back(p);
+    int st = 0;
+    const pid_t r = waitpid(static_cast<pid_t>(p), &st, WNOHANG);
+    if (r == 0) continue;
+    done.push_back(p);
+    if (r == static_cast<pid_t>(p)) {
+      if (ended().size() >= kEndedKept) ended().erase(ended().begin());
+      ended()[p] = st;
+    }
   }
   for (long p : done) children().erase(p);
 }

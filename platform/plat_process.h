@@ -40,7 +40,8 @@ bool plat_child_poll(long pid, int* status);
 bool plat_status_ok(int status);
 // "exit code 3", "signal 6 (Aborted)".
 std::string plat_status_text(int status);
-// Reap every child started by plat_exec that has ended meanwhile.
+// Reap every child started by plat_exec that has ended meanwhile; their statuses are kept
+// for a later plat_child_poll / plat_child_wait of the same child.
 void plat_reap_children();
 // In a program started by plat_exec: end (SIGTERM) when the program that started it ends,
 // also when that happened before this call. Called at every program's start.

@@ -385,6 +385,28 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("  root folder        %s\n", plat_root().c_str());
 }
 
+// Every line the programs wrote to their run logs during the job, from the copy that they
+// keep for it (KOBU_LOG_COPY): a later program starts a log afresh, possibly before the job
+// has read the earlier lines. Tagged as the logs are shown; the logs as shown when the copy
+// cannot be read.
+std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vector<log_tail>& shown) {
+  std::string text;
+  if (!plat_file_read_all_host(copy_host, text)) return shown;
+  std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}}, {"WCOMP.LOG", "kobuwork", 0, {}}};
+  for (size_t p = 0; p < text.size();) {
+    size_t q = text.find('\n', p);
+    if (q == std::string::npos) q = text.size();
+    std::string line = text.substr(p, q - p);
+    p = q + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    for (log_tail& l : out)
+      if (line.compare(0, tab, l.win) == 0) l.lines.push_back(plat_cp932_to_utf8(line.substr(tab + 1)));
+  }
+  return out;
+}
+
 // Why the road failed, first cause first; empty when it ran as far as the installed programs
 // go. A program the input program started ends without a word to the job: its end shows in
 // the run logs (the launcher's "Exit Error", a program's "write error") and in the
@@ -475,6 +497,9 @@ int main(int argc, char** argv) {
   }
   setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
   setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
+  const std::string log_copy = plat_host_path(inst + "\\KOBUJOB.LOG");
+  plat_remove(inst + "\\KOBUJOB.LOG");
+  setenv("KOBU_LOG_COPY", log_copy.c_str(), 1);
 
   std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}}};
   std::vector<std::pair<std::string, step_result>> steps;
@@ -535,7 +560,7 @@ int main(int argc, char** argv) {
   }
   read_view_dump(dump, s);
   print_summary(inst, project, s, steps);
-  const std::vector<std::string> failures = road_failures(s, steps, logs, ran);
+  const std::vector<std::string> failures = road_failures(s, steps, copied_logs(log_copy, logs), ran);
   for (const std::string& f : failures) std::printf("  failure            %s\n", f.c_str());
   // The last line says how the road ended and, when it failed, why.
   if (failures.empty()) {

@@ -1,6 +1,8 @@
 // Run log (installation folder) and calculation error register (project folder).
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -75,6 +77,20 @@ plat_file* stream_for(const std::string& path) {
   return l.f;
 }
 
+// A job that runs several programs in turn names a file in KOBU_LOG_COPY: every line of every
+// run log is also appended there after the log's name and a tab, so that no line is lost
+// when a later program starts a log afresh before the job has read it.
+void copy_line(const std::string& path, const std::string& text) {
+  static const char* copy = std::getenv("KOBU_LOG_COPY");
+  if (!copy || !*copy) return;
+  const size_t slash = path.find_last_of("\\/");
+  const std::string line = path.substr(slash == std::string::npos ? 0 : slash + 1) + "\t" + text;
+  if (FILE* f = plat_fopen_host(copy, "ab")) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+}
+
 int write_log(const std::string& path, const char* first_line, const char* msg) {
   if (!msg) {
     char line[64];
@@ -90,7 +106,10 @@ int write_log(const std::string& path, const char* first_line, const char* msg) 
     if (*p == '\n') text += '\r';
     text += *p;
   }
-  if (plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size())) return 0;
+  if (plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size())) {
+    copy_line(path, text);
+    return 0;
+  }
   g_streams.drop(stream_key(path));  // a failed stream is not used again
   return -1;
 }

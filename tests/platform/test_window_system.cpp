@@ -1,7 +1,9 @@
 // The window-system stand-in: headless script input, the queue, process start, PNG, libraries.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <vector>
@@ -264,6 +266,28 @@ TEST(Process, WaitNoticesTheExitOfAStartedProgram) {
   EXPECT_EQ(plat_child_wait(pid, plat_clip_sequence(), 10000, &status), plat_wake::exited);
   EXPECT_FALSE(plat_status_ok(status));
   EXPECT_EQ(plat_status_text(status), "exit code 7");
+}
+
+// A program that ends while its starter serves its windows is reaped there (the event loop
+// reaps ended children); the status still reaches the one who then waits for it: a killed
+// program is not taken for one that ended normally.
+TEST(Process, AChildReapedBeforeItsWaitKeepsItsStatus) {
+  TempRoot root;
+  TempRoot::write_file(root.host("C:\\KOBU\\kobuplan"), "#!/bin/sh\nkill -KILL $$\n");
+  chmod(root.host("C:\\KOBU\\kobuplan").c_str(), 0755);
+  long pid = 0;
+  ASSERT_EQ(plat_exec("C:\\KOBU\\kobuplan.EXE 1", "C:\\KOBU", &pid), PLAT_EXEC_OK);
+  ASSERT_GT(pid, 0);
+  // Reaped by the event loop's sweep once it has ended.
+  for (int i = 0; i < 500 && kill(static_cast<pid_t>(pid), 0) == 0; ++i) {
+    plat_reap_children();
+    usleep(10000);
+  }
+  plat_reap_children();
+  int status = 0;
+  EXPECT_EQ(plat_child_wait(pid, plat_clip_sequence(), 10000, &status), plat_wake::exited);
+  EXPECT_FALSE(plat_status_ok(status));
+  EXPECT_EQ(plat_status_text(status), "signal 9 (Killed)");
 }
 
 TEST(Libraries, OnlyBareNamesOfTheInstallationFolderLoad) {
