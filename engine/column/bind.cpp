@@ -5,4 +5,5 @@
 
 void column_bind() {
   stud_bind();
+  anchor_bind();
 }
