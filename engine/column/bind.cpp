@@ -1,5 +1,8 @@
 #include "engine/column/bind.h"
 
+#include "engine/column/wcd.h"
 #include "engine/control/driver.h"
 
-void column_bind() {}
+void column_bind() {
+  wcd_bind();
+}
