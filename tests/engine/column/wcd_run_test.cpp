@@ -13,7 +13,9 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "common/progress/warn.h"
 #include "engine/column/wcd.h"
+#include "engine/control/elms.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "tests/engine/control/generated_run.h"
@@ -31,8 +33,15 @@ class WallCheckRun : public GeneratedRun {
     GeneratedRun::TearDown();
   }
   // Runs the engine to the stress stage, then the wall section check in this process.
-  void run(const kobu_test::building& b) {
+  void run(const kobu_test::building& b, float y_lateral_moment = 1.0f) {
     generate(b);
+    // Force increase factors of the ground storey (level 1: record nz - 1 - 1 = 2, top first).
+    std::vector<o_wari_rec> ow(static_cast<size_t>(std::max(wfc_rcnt(WF_O_WARI), 3)));
+    wfc_read(WF_O_WARI, 0, wfc_rcnt(WF_O_WARI), ow.data());
+    for (o_wari_rec& o : ow)
+      for (float& v : o.pier) v = 1.0f;
+    ow[2].pier[5] = y_lateral_moment;
+    ASSERT_GE(wfc_writ(WF_O_WARI, 0, static_cast<int32_t>(ow.size()), ow.data()), 0);
     const int32_t nki = wfc_rcnt(WF_KI_WL);
     ASSERT_GT(nki, 0);
     ki_wl_rec k{};
@@ -47,6 +56,7 @@ class WallCheckRun : public GeneratedRun {
     ASSERT_EQ(calc_model_load(), 0);
     ASSERT_EQ(stor_load(8), 0);
     ASSERT_EQ(elms_load(), 0);
+    warn_reset();
     ASSERT_EQ(WCD_CALL(), 0) << runlog();
   }
 };
@@ -124,6 +134,47 @@ TEST_F(WallCheckRun, ConcretePiersCarryTheStageZeroAxialForcePlusTheOverturningS
   EXPECT_GT(timber, 0);
   // The opening's spandrel hands an overturning share to the piers beside it.
   EXPECT_GT(shared, 0);
+}
+
+TEST_F(WallCheckRun, FailingYPiersRaiseTheirWarningAndMarkTheirMembers) {
+  // The lateral moments of the Y piers scaled by 200 in the ground storey.
+  run(concrete_ground_storey(), 200.0f);
+  const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  const auto cdaw = all<kw_cdaw_rec>(WF_KW_CDAW);
+  const auto ng = all<kw_cdaw_rec>(WF_KW_CDAWN);
+  ASSERT_FALSE(ng.empty());
+  EXPECT_EQ(static_cast<int>(ng.size()), wcd().ng[1]);
+  EXPECT_EQ(wcd().ng[0], 0);
+  EXPECT_EQ(warn_get(43), static_cast<float>(ng.size()));
+  EXPECT_EQ(warn_get(42), 0.0f);
+  EXPECT_TRUE(all<kw_cdaw_rec>(WF_KW_CDAWB).empty());
+  size_t failing = 0;
+  for (const wt_elm_rec& e : elm) {
+    if (e.kind != WT_PIER) continue;
+    const kw_cdaw_rec& r = cdaw[static_cast<size_t>(e.check_rec)];
+    if (!r.ng) continue;
+    EXPECT_EQ(r.dir, 1);
+    EXPECT_NE(r.bend_ng[1] | r.bend_ng[2], 0);
+    // A copy in KW_CDAWN, in the order of the walk.
+    ASSERT_LT(failing, ng.size());
+    EXPECT_EQ(std::memcmp(&ng[failing], &r, sizeof r), 0);
+    ++failing;
+    // The failing pier's members carry the NG mark in the element table.
+    std::vector<wtjt_rec> jt(static_cast<size_t>(e.joints));
+    ASSERT_GE(wfc_read(WF_WTJT, e.joint_first, e.joints, jt.data()), 0);
+    for (const wtjt_rec& j : jt) {
+      const elm_rec* el = ELMS(j.x, j.y, j.level);
+      ASSERT_NE(el, nullptr);
+      EXPECT_EQ(el->atm[j.sub].ov_f74, 1);
+    }
+  }
+  EXPECT_EQ(failing, ng.size());
+  // Without per-storey wall data the check stops before writing anything.
+  wfc_clear(WF_KI_WL);
+  EXPECT_EQ(WCD_CALL(), -1);
+  EXPECT_EQ(wfc_rcnt(WF_KW_CDAW), 0);
+  wfc_closeall();
+  EXPECT_NE(kobu_test::TempRoot::read_file(root.host("C:\\DATA\\zd001\\CERR.DAT")).find("22001"), std::string::npos);
 }
 
 }  // namespace
