@@ -121,10 +121,10 @@ double wcd_alpha(double Md, double Qs, double D);
 // Ratio of a set of wall bars over a 100 cm strip, within [0.002, 0.012].
 double wcd_shear_bar_ratio(int layout, int16_t size, int16_t size2, int16_t pitch_mm, double t);
 
-// The orthogonal-wall terms of a pier (the stud check's routine): clears and fills the axial
-// term No (kN), the moment terms Mo of the two lateral senses (N·cm) and lengths; 0.
-using wcd_orth_fn = int (*)(const wt_elm_rec& e, const wtjt_rec* joints, int count, double* no,
-                            double mo[2], double* lengths);
+// The orthogonal-wall terms of a pier (the stud check's wcd_orth_walls): clears and fills the
+// axial term No (kN), the moment terms Mo of the two lateral senses (N·cm) and three areas; 0.
+using wcd_orth_fn = int (*)(const wt_elm_rec& e, const wtjt_rec* joints, double* no, double mo[2],
+                            double areas[3]);
 // Binds the routine the check calls when CDK asks for orthogonal walls (nullptr: terms 0).
 void wcd_orth_bind(wcd_orth_fn fn);
 

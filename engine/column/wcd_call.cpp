@@ -153,8 +153,8 @@ void setup(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vecto
   w.hclear = e.opening_h;
   if (x.in.cdk.orth_walls != 0) {
     if (g_wcd.orth) {
-      double len[8] = {};
-      g_wcd.orth(e, jt.data(), static_cast<int>(jt.size()), &w.No, w.Mo, len);
+      double areas[3] = {};
+      g_wcd.orth(e, jt.data(), &w.No, w.Mo, areas);
     } else {
       trace_msg("orthogonal walls: no routine bound, their terms are 0\n");
     }

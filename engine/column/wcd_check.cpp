@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/column/wcd.h"
-#include "engine/column/wcd_bars.h"
+#include "engine/beam/rc_bars.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ int whole_count(double v) {
 }
 
 double area_n(int count, int size) {
-  return wcd_bars::area_n(static_cast<int16_t>(count), static_cast<int16_t>(size));
+  return bar_area_n(static_cast<int16_t>(count), static_cast<int16_t>(size));
 }
 int perim_n(int count, int size) {
-  return wcd_bars::perim_n(static_cast<int16_t>(count), static_cast<int16_t>(size));
+  return bar_perim_n(static_cast<int16_t>(count), static_cast<int16_t>(size));
 }
 
 double clamp_ratio(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, 0.002, 0.012); }
@@ -217,8 +217,8 @@ double wcd_shear_bar_ratio(int layout, int16_t size, int16_t size2, int16_t pitc
   if (layout == 3) s /= 2;
   const double n = near_zero(s) ? 0 : 100 / s;
   const double m = layout == 2 ? 2 : 1;
-  double area = size2 == 0 ? wcd_bars::area_x(m * n, size)
-                           : wcd_bars::area_x(m * n / 2, size) + wcd_bars::area_x(m * n / 2, size2);
+  double area = size2 == 0 ? bar_area_x(m * n, size)
+                           : bar_area_x(m * n / 2, size) + bar_area_x(m * n / 2, size2);
   const double den = 100 * t;
   return clamp_ratio(near_zero(den) ? 0 : area / den);
 }
