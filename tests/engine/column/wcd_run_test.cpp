@@ -16,6 +16,8 @@
 #include "common/progress/warn.h"
 #include "engine/column/wcd.h"
 #include "engine/control/elms.h"
+#include "engine/memload/kj.h"
+#include "tests/engine/control/engine_test.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "tests/engine/control/generated_run.h"
@@ -134,6 +136,45 @@ TEST_F(WallCheckRun, ConcretePiersCarryTheStageZeroAxialForcePlusTheOverturningS
   EXPECT_GT(timber, 0);
   // The opening's spandrel hands an overturning share to the piers beside it.
   EXPECT_GT(shared, 0);
+}
+
+TEST_F(WallCheckRun, APierWithoutJointsAndTablesThatCannotBeHad) {
+  run(concrete_ground_storey());
+  const int32_t records = wcd().records;
+  auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  // The first pier loses its joints: no record, error 22002 with its place, the walk goes on.
+  size_t first = 0;
+  while (elm[first].kind != WT_PIER) ++first;
+  wt_elm_rec e = elm[first];
+  e.joints = 0;
+  e.check_rec = -1;
+  ASSERT_GE(wfc_writ(WF_WT_ELM, static_cast<int32_t>(first), 1, &e), 0);
+  ASSERT_EQ(WCD_CALL(), 0);
+  EXPECT_EQ(wcd().records, records - 1);
+  EXPECT_EQ(wfc_rcnt(WF_KW_CDAW), records - 1);
+  elm = all<wt_elm_rec>(WF_WT_ELM);
+  EXPECT_EQ(elm[first].check_rec, -1);
+  EXPECT_NE(runlog().find("HASIRA NASI\r\n"), std::string::npos);
+  // Allocation failures (the run log ends its lines with CR LF): a master table stops the
+  // check, a group's elements skip the group.
+  memload_set_alloc(failing_alloc);
+  g_fail_at = 1;
+  EXPECT_EQ(WCD_CALL(), -1);
+  EXPECT_EQ(g_fail_at, -1);
+  EXPECT_NE(runlog().find("tet malloc error\r\n"), std::string::npos);
+  g_fail_at = 4;  // MCONC, MTETSU, MLWLL, WT_CTL, then the first group
+  EXPECT_EQ(WCD_CALL(), 0);
+  EXPECT_EQ(g_fail_at, -1);
+  memload_set_alloc(nullptr);
+  EXPECT_LT(wcd().records, records - 1);
+  const auto ctl = all<wt_ctl_rec>(WF_WT_CTL);
+  char text[40];
+  std::snprintf(text, sizeof text, "wte n=(%d) malloc error\r\n", ctl[0].piers + ctl[0].others);
+  EXPECT_NE(runlog().find(text), std::string::npos);
+  wfc_closeall();
+  const std::string cerr = kobu_test::TempRoot::read_file(root.host("C:\\DATA\\zd001\\CERR.DAT"));
+  EXPECT_NE(cerr.find("22002"), std::string::npos);
+  EXPECT_NE(cerr.find("22000"), std::string::npos);
 }
 
 TEST_F(WallCheckRun, FailingYPiersRaiseTheirWarningAndMarkTheirMembers) {
