@@ -110,6 +110,8 @@ void wcd_shear_judge(const wcd_inputs& in, wcd_work& w);
 void wcd_bond(const wcd_inputs& in, wcd_work& w);
 void wcd_bond_split(const wcd_inputs& in, wcd_work& w);
 void wcd_result_fill(const wcd_inputs& in, wcd_work& w);
+// The eight steps above in their order.
+void wcd_section_checks(const wcd_inputs& in, wcd_work& w);
 // Combines the two force records into w.force (seismic, wind), corrections and selection
 // excluded; exposed for the tests of the load columns.
 void wcd_combine(const wcd_inputs& in, const kw_fow_rec f[2], wcd_work& w);

@@ -249,14 +249,7 @@ int pier(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, wcd_work& w) {
                : -1;
   setup(x, i, n, a, jt, w, f);
   forces(x, i, n, a, jt, f, w);
-  wcd_end_zone_bars(x.in, w);
-  wcd_bending(x.in, w);
-  wcd_shear_stress(x.in, w);
-  wcd_shear(x.in, w);
-  wcd_shear_judge(x.in, w);
-  wcd_bond(x.in, w);
-  wcd_bond_split(x.in, w);
-  wcd_result_fill(x.in, w);
+  wcd_section_checks(x.in, w);
   return 0;
 }
 
@@ -387,7 +380,7 @@ int WCD_CALL() {
     const wt_ctl_rec& row = ctl.p[g];
     const int n = row.piers + row.others;
     if (n <= 0) continue;
-    if (row.first < 0 || row.first + n > nelm) {
+    if (row.first < 0 || static_cast<int64_t>(row.first) + n > nelm) {
       comp_logf("WT_CTL %d: elements %d+%d outside WT_ELM (%d)\n", g, row.first, n, nelm);
       continue;
     }

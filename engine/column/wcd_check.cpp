@@ -595,3 +595,14 @@ void wcd_result_fill(const wcd_inputs& in, wcd_work& w) {
   if (bend + shear > 0) r.ng = 1;
   if (in.ghan.bond_check == 0 && bond > 0) r.bond_note = 1;
 }
+
+void wcd_section_checks(const wcd_inputs& in, wcd_work& w) {
+  wcd_end_zone_bars(in, w);
+  wcd_bending(in, w);
+  wcd_shear_stress(in, w);
+  wcd_shear(in, w);
+  wcd_shear_judge(in, w);
+  wcd_bond(in, w);
+  wcd_bond_split(in, w);
+  wcd_result_fill(in, w);
+}

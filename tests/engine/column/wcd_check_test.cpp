@@ -55,14 +55,7 @@ struct Pier : ::testing::Test {
   void check() {
     wcd_combine(in, f, w);
     wcd_select(w);
-    wcd_end_zone_bars(in, w);
-    wcd_bending(in, w);
-    wcd_shear_stress(in, w);
-    wcd_shear(in, w);
-    wcd_shear_judge(in, w);
-    wcd_bond(in, w);
-    wcd_bond_split(in, w);
-    wcd_result_fill(in, w);
+    wcd_section_checks(in, w);
   }
 };
 
