@@ -120,6 +120,12 @@ TEST_F(Pier, UltimateShearStrengthIsThePublishedFormula) {
     const double s0 = 200e3 / (180 * 2000.0);
     const double qu = 0.053 * std::pow(pt, 0.23) * (14 + 18) / (mqd + 0.12) + 0.85 * std::sqrt(pw * 295) + 0.1 * s0;
     EXPECT_NEAR(k.qa, qu * 0.8 * 180 * 2000, 1e-6 * k.qa);
+    // The snow column has no allowable shear and is never NG for shear; the negative sense
+    // (QL - n QE < 0 here) is judged by its magnitude.
+    EXPECT_EQ(w.blk[2][3].qa, 0.0);
+    EXPECT_EQ(w.blk[2][3].shear_ng, 0);
+    EXPECT_LT(w.blk[2][2].qd, 0.0);
+    EXPECT_EQ(w.blk[2][2].shear_ng, std::fabs(w.blk[2][2].qd) > w.blk[2][2].qa ? 1 : 0);
   }
 }
 
@@ -135,6 +141,8 @@ TEST_F(Pier, AlternativeShortTermBendingFormula) {
   const double cs = (0.37 * N / (t * D * ft) + 0.8 * pt) * ft;
   EXPECT_NEAR(w.blk[2][1].ma, std::min(cc, cs) * t * D * D, 1e-6 * w.blk[2][1].ma);
   EXPECT_NE(w.blk[2][1].ma, plain);
+  // Equal bars at both ends: the second end is taken.
+  EXPECT_EQ(w.blk[2][1].bend_end, 1);
   // The long-term column keeps the allowable-stress section (one bar row: dc 5 cm).
   EXPECT_NEAR(w.blk[2][0].ma, t * D * D * rc_ma_coef(700, 19500, t, D, N, 5.0 / D, pt), 1e-6 * w.blk[2][0].ma);
 }

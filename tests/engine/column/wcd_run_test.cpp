@@ -59,8 +59,10 @@ class WallCheckRun : public GeneratedRun {
     ASSERT_EQ(stor_load(8), 0);
     ASSERT_EQ(elms_load(), 0);
     warn_reset();
+    before = all<wt_elm_rec>(WF_WT_ELM);
     ASSERT_EQ(WCD_CALL(), 0) << runlog();
   }
+  std::vector<wt_elm_rec> before;  // the element table as the stress stage left it
 };
 
 kobu_test::building concrete_ground_storey() {
@@ -132,6 +134,15 @@ TEST_F(WallCheckRun, ConcretePiersCarryTheStageZeroAxialForcePlusTheOverturningS
     EXPECT_NEAR(n1, expect, 1e-6 * r.mu[0][0] / (500.0 * lw) + 1e-4);
     if (std::fabs(f.N[2]) > 0.01) ++shared;
   }
+  // Beams and narrow piers keep their own record numbers.
+  ASSERT_EQ(before.size(), elm.size());
+  int others = 0;
+  for (size_t i = 0; i < elm.size(); ++i)
+    if (elm[i].kind != WT_PIER) {
+      EXPECT_EQ(elm[i].check_rec, before[i].check_rec);
+      ++others;
+    }
+  EXPECT_GT(others, 0);
   EXPECT_GT(concrete, 0);
   EXPECT_GT(timber, 0);
   // The opening's spandrel hands an overturning share to the piers beside it.
