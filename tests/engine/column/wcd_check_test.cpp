@@ -129,6 +129,26 @@ TEST_F(Pier, UltimateShearStrengthIsThePublishedFormula) {
   }
 }
 
+TEST_F(Pier, UltimateMomentsOfThePierWithOrthogonalWalls) {
+  // Terms of the orthogonal-wall routine: No 10 kN, Mo 1e5 and 3e5 N·cm; lever arm D - t.
+  in.cdk.orth_walls = 1;
+  w.No = 10, w.Mo[0] = 1e5, w.Mo[1] = 3e5;
+  forces(80, 0, 30, 0, 20);
+  for (kw_fow_rec& r : f) r.N[2] = 25;  // overturning share: N1 = 105, N2 = 55 kN
+  check();
+  const double F = 1.1 * 2 * 1.27 * 29500;  // end 0, short term
+  // Wall bars between the end zones: D10 at 200 mm over 200 - 4 - 4 - 2 x 0.5 x 20 cm, both layers.
+  const double nb = std::trunc((200 - 4 - 4 - 20) / 20.0) + 1;
+  EXPECT_NEAR(w.rec.wall_bar_area, 2 * nb * 0.71, 1e-12);
+  const double W = 1.1 * 2 * nb * 0.71 * 29500, lw = 200 - 18;
+  auto U = [&](double N, double Mo) { return F * lw + 0.5 * W * lw + 0.5 * (N + 10) * 1000 * lw + Mo; };
+  EXPECT_NEAR(w.rec.mu[0][0], U(105, 1e5), 1e-6 * U(105, 1e5));
+  // The second and third values both hold -|U(N2, Mo of the first sense)|.
+  EXPECT_NEAR(w.rec.mu[0][1], -U(55, 1e5), 1e-6 * U(55, 1e5));
+  EXPECT_EQ(w.rec.mu[1][0], w.rec.mu[0][1]);
+  EXPECT_NEAR(w.rec.mu[1][1], U(55, 3e5), 1e-6 * U(55, 3e5));
+}
+
 TEST_F(Pier, AlternativeShortTermBendingFormula) {
   forces(150, 0, 40, 0, 20);
   check();
