@@ -221,26 +221,19 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
     Ms = short_b ? lpm * lpm * as / 2 : Ml;
     Ql = lpm * al;
     Qs = short_s ? lpm * as : Ql;
-  } else if (kind == 4) {
-    if (om_s == 0) {
-      Ms = Ml = lpm * lpm * al / 8;
-      Qs = Ql = lm * al / 2;
-    } else if (om_l == 0) {
-      Ms = lm * lm * as / 8;
-      Qs = lm * as / 2;
-    } else {
-      Ml = lm * lm * al / 8;
-      Ms = short_b ? lm * lm * as / 8 : Ml;
-      Ql = lm * al / 2;
-      Qs = short_s ? lm * as / 2 : Ql;
-    }
+  } else if (kind == 4 && om_s == 0) {
+    Ms = Ml = lpm * lpm * al / 8;
+    Qs = Ql = lm * al / 2;
+  } else if (kind == 4 && om_l == 0) {
+    Ms = lm * lm * as / 8;
+    Qs = lm * as / 2;
   } else if (kind == 5) {
     Ms = Ml = lpm * lpm * al / 8;
     Ql = lm * al / 2;
   } else if (kind == 7) {
     Ms = lm * lm * as / 8;
     Qs = lm * as / 2;
-  } else {
+  } else {  // kinds 0, 2, 6, and 4 with both loads (no slope factor: L' = L)
     Ml = lpm * lpm * al / 8;
     Ms = short_b ? lpm * lpm * as / 8 : Ml;
     Ql = lpm * al / 2;
