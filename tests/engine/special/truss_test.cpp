@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "common/recfile/recfile.h"
+#include "engine/column/bind.h"
 #include "engine/control/calc_io.h"
+#include "engine/control/driver.h"
+#include "engine/special/bind.h"
 #include "engine/memload/kj.h"
 #include "tests/engine/special/truss_fixture.h"
 
@@ -122,6 +125,34 @@ TEST_F(TrussTest, DataErrorsWriteTheirBlockAndBuildNothing) {
   EXPECT_EQ(e.divisions, 2);
 }
 
+TEST_F(TrussTest, DivisionCountsUpToWhatARecordHolds) {
+  // The largest count of each shape fits 100 member records; the next one is refused.
+  struct limit {
+    int shape, largest, next, members;
+  };
+  const limit limits[] = {{3, 25, 27, 99}, {4, 24, 26, 93}, {6, 24, 26, 97}, {7, 24, 26, 93}};
+  for (const limit& l : limits) {
+    SCOPED_TRACE(l.shape);
+    auto rec = record();
+    release();
+    frame_com_clear();
+    ASSERT_EQ(frame_model_alloc(1), 0);
+    wk_truss_rec e = entry(l.shape, l.largest, 1820, 180);
+    e.slope = 2;
+    ASSERT_EQ(truss_model_build(e, *rec), 0) << take_progress();
+    EXPECT_EQ(head().mc, l.members);
+    ASSERT_EQ(q7load(), 0) << take_progress();
+    EXPECT_EQ(truss_member_check(e, *rec), 0);
+    EXPECT_EQ(rec->members, l.members);
+    release();
+    frame_com_clear();
+    ASSERT_EQ(frame_model_alloc(1), 0);
+    e.divisions = static_cast<int16_t>(l.next);
+    EXPECT_EQ(truss_model_build(e, *rec), -1);
+    EXPECT_NE(take_progress().find(sj("分割スパン数エラー")), std::string::npos);
+  }
+}
+
 TEST_F(TrussTest, HeightsAndRoofAngleFromTheSlope) {
   auto rec = record();
   // No height, slope 4: H = 4 x 3.64 / 10, and the angle from the slope.
@@ -158,10 +189,6 @@ TEST_F(TrussTest, HeightsAndRoofAngleFromTheSlope) {
   EXPECT_FLOAT_EQ(rec->theta, static_cast<float>(std::atan2(2.0, 4.0)));
   EXPECT_NEAR(ci(5).y, 1.0, 1e-12);
   EXPECT_NEAR(ci(5).x, 2.0, 1e-12);  // on the rafter line
-  // Unit loads of the seven cases (kN/m2) with the snow factors 0.7, 1.0, 0.35.
-  const double c = std::cos(std::atan2(2.0, 4.0));
-  const double D = 0, S = 0;
-  EXPECT_FLOAT_EQ(rec->unit_left[0], static_cast<float>(D + 0.7 * S * c));
 }
 
 TEST_F(TrussTest, LoadCasesCarryTheSnowFactorsWindAndCreep) {
@@ -326,6 +353,15 @@ TEST_F(TrussTest, NoMemoryForTheRecordSkipsTheTruss) {
   wfc_closeall();
   EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 0);
   EXPECT_NE(runlog().find("truss record malloc error"), std::string::npos);
+}
+
+TEST(TrussBind, SecondaryMembersAndTrussesAreBoundIntoStage8) {
+  calc_routines_reset();
+  column_bind();
+  special_bind();
+  EXPECT_NE(calc_routine_bind(CR_NIJIZAI_CHECK, nullptr), nullptr);
+  EXPECT_NE(calc_routine_bind(CR_TRUSS_DESIGN, nullptr), nullptr);
+  calc_routines_reset();
 }
 
 TEST_F(TrussTest, AnEmptyInputGivesAnEmptyFile) {
