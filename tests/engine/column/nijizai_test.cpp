@@ -193,6 +193,41 @@ TEST_F(Nijizai, RafterOnASlopeAndSnowFactors) {
   EXPECT_FLOAT_EQ(check(in).k_long, 1.1f);
 }
 
+TEST_F(Nijizai, CantileverAndWindBeamByHand) {
+  // A cantilever beam of 0.91 m with 45.5 cm of 600 N/m2, its E coefficient 50 %.
+  wk_2jizai_rec in = member(3, 91, 45.5f);
+  in.span = 500;  // not the cantilever's length
+  in.dead = 600;
+  in.e_percent = 50;
+  kw_2jizai_rec r = check(in);
+  const double w = 600 * 0.455, L = 0.91, Lc = 91;
+  const double I = 3.8 * std::pow(23.5, 3) / 12, E = 9.6e5;  // cm4, N/cm2
+  EXPECT_FLOAT_EQ(r.span, 91.0f);
+  EXPECT_NEAR(r.m_long, w * L * L / 2 * 100, 1e-3);
+  EXPECT_NEAR(r.q_long, w * L, 1e-4);
+  // Long-term deflection wL⁴/8EI with αE = E / 2; it exceeds the short-term one with E.
+  EXPECT_NEAR(r.delta, w / 100 * std::pow(Lc, 4) / (8 * E / 2 * I), 1e-8);
+  EXPECT_EQ(r.defl_case, 1);
+  EXPECT_FLOAT_EQ(r.alpha_e, 4800.0f);
+  // A wind beam bends about its width: Z = D B² / 6, loaded by q C width only.
+  in = member(7, 273, 91);
+  in.dead = 500;  // not taken
+  in.wind_c = 1.2f;
+  in.wind_height = 3;
+  r = check(in);
+  double q = 0;
+  ASSERT_TRUE(wind_e_factor(3, &q));
+  const double ws = q * double{1.2f} * 0.91, Z = 23.5 * 3.8 * 3.8 / 6;
+  EXPECT_EQ(r.dead, 0.0f);
+  EXPECT_NEAR(r.omega_s, ws, 1e-3);
+  EXPECT_NEAR(r.m_short, ws * 2.73 * 2.73 / 8 * 100, 1e-2);
+  EXPECT_EQ(r.m_long, 0.0f);
+  EXPECT_NEAR(r.z, Z, 1e-4);
+  EXPECT_NEAR(r.sigma, ws * 2.73 * 2.73 / 8 * 100 / Z / 100, 1e-5);
+  EXPECT_EQ(r.bending_case, 2);
+  EXPECT_EQ(r.bending_mark, r.sigma > r.fb_s ? 2 : 1);
+}
+
 TEST_F(Nijizai, GlulamSizeFactorReplacesTheSizeFactors) {
   wk_2jizai_rec in = member(2, 600, 91);
   in.sunpo = 2;  // 36 cm deep
