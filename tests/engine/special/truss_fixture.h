@@ -44,7 +44,7 @@ class TrussTest : public Install {
     grade.fb = 24.0f;
     grade.fs = 1.8f;
     grade.e = 9.6f;
-    Building::put1(110, grade);
+    Building::put1(WF_WK_KYODO, grade);
     wk_kgtai_rec nail{};
     nail.shear = 500.0f;
     nail.capacity = 300.0f;

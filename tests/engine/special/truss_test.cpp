@@ -331,14 +331,24 @@ TEST_F(TrussTest, AFailedSolveStoresNothingAndSaysSo) {
   wk_kyodo_rec bad{};
   bad.fc = 18;
   bad.e = -9.6f;
-  Building::put(110, std::vector<wk_kyodo_rec>{wk_kyodo_rec{}, bad});
+  wk_kyodo_rec fine{};
+  ASSERT_EQ(calc_read(WF_WK_KYODO, 0, 1, &fine), 1);
+  Building::put(WF_WK_KYODO, std::vector<wk_kyodo_rec>{fine, bad});
   e.kyodo = 2;
-  put_entries({e});
+  const wk_truss_rec good = entry(2, 2, 728, 145.6f);
+  put_entries({good, e, good});
   ASSERT_EQ(truss_design(), 0);
   const std::string progress = take_progress();
-  EXPECT_NE(progress.find(sj("応力解析ができません")), std::string::npos) << progress;
+  EXPECT_NE(progress.find(sj("トラス No.2 [T1]：応力解析ができません")), std::string::npos) << progress;
   wfc_closeall();
-  EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 0);
+  // The trusses before and after keep their records, in order.
+  ASSERT_EQ(wfc_rcnt(WF_KW_TRUSS), 2);
+  auto rec = record();
+  ASSERT_EQ(calc_read(WF_KW_TRUSS, 0, 1, rec.get()), 1);
+  EXPECT_EQ(rec->truss_no, 1);
+  ASSERT_EQ(calc_read(WF_KW_TRUSS, 1, 1, rec.get()), 1);
+  EXPECT_EQ(rec->truss_no, 3);
+  EXPECT_EQ(rec->members, 9);
   EXPECT_FALSE(file("C:\\DATA\\zd001\\CERR.DAT").empty());
 }
 
