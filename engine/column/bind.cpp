@@ -1,5 +1,6 @@
 #include "engine/column/bind.h"
 
+#include "engine/column/nijizai.h"
 #include "engine/column/stud.h"
 #include "engine/column/wcd.h"
 #include "engine/control/driver.h"
@@ -8,4 +9,5 @@ void column_bind() {
   stud_bind();
   anchor_bind();
   wcd_bind();
+  nijizai_bind();
 }

@@ -1,5 +1,8 @@
 #include "engine/special/bind.h"
 
 #include "engine/control/driver.h"
+#include "engine/special/truss.h"
 
-void special_bind() {}
+void special_bind() {
+  truss_bind();
+}
