@@ -12,6 +12,7 @@
 #include "common/numerics/frame/frame_load.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
+#include "engine/beam/timber_mat.h"
 #include "engine/control/calc_io.h"
 #include "engine/special/box.h"
 #include "engine/special/overhang.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-enum { kWK_KYODO = 110, kWK_KDKEI = 113, kWK_KANA = 116 };
+enum { kWK_KANA = 116 };  // hardware master
 enum { kNodes = 9, kMembers = 8, kSupports = 2, kSpans = 2 };
 
 // Cases of each combination (all with factor 1.0) and the factors of the combination.
@@ -74,27 +75,30 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   std::memcpy(rec.remark, in.remark, sizeof rec.remark);
   rec.list_no = static_cast<int16_t>(overhang().list_no);
   // A number that names no record is the same error as one that is 0.
-  const int sunpo = in_file(WF_WK_SUNPO, in.sunpo), kyodo = in_file(kWK_KYODO, in.kyodo);
+  const int sunpo = in_file(WF_WK_SUNPO, in.sunpo), kyodo = in_file(WF_WK_KYODO, in.kyodo);
   const int kana = in_file(kWK_KANA, in.kana);
   if (sunpo == 0 || kyodo == 0 || kana == 0) rec.err[OHAN_ERR_MASTER] = 1;
 
   const int n = in.pieces < 1 ? 1 : in.pieces;
-  const wk_sunpo_rec size = read_master<wk_sunpo_rec>(WF_WK_SUNPO, sunpo);
-  const double B = size.b / 10.0, D = size.d / 10.0;
+  timber_size size;
+  timber_size_read(static_cast<int16_t>(sunpo), size);
+  const double B = size.b, D = size.d;
   if (B <= 0 || D <= 0) {
     rec.err[OHAN_ERR_SIZE] = 1;
     progress_linef(sj("寸法エラー：材幅   = %8.3f (cm)\n"), B);
     progress_linef(sj("寸法エラー：材せい = %8.3f (cm)\n"), D);
   }
-  const double A = B * D * n, Z = B * D * D / 6 * n, I = B * D * D * D / 12 * n;
+  const timber_section sec = timber_section_of(B, D, n);
+  const double A = sec.a, Z = sec.zx, I = sec.ix;
 
-  const wk_kyodo_rec grade = read_master<wk_kyodo_rec>(kWK_KYODO, kyodo);
-  const double E = grade.e * 100.0;
+  // The grade's species group and selector are read beside its strengths.
+  const wk_kyodo_rec raw = read_master<wk_kyodo_rec>(WF_WK_KYODO, kyodo);
+  const timber_grade grade = timber_grade_of(raw);
+  const double E = grade.e / 10;  // N/mm2 to kN/cm2
   double fb = grade.fb, fs = grade.fs, fc = grade.fc, ft = grade.ft;
-  const int species = grade.species;
-  double phi = 1.0;
-  if (grade.makeup == 1 && D > 30) {
-    phi = std::pow(30 / D, 1.0 / 9.0);
+  const int species = raw.species;
+  const double phi = glulam_size_factor(grade.glulam, D);
+  if (phi != 1.0) {
     progress_linef(sj("集成材  B[%5.1f]cm D[%5.1f]cm 集成材調整係数=%.3f\n"), B, D, phi);
     fb *= phi;
     fs *= phi;
@@ -107,15 +111,10 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   if (!(in.back_span > 0) || !(in.overhang > 0)) rec.err[OHAN_ERR_LENGTH] = 1;
   const double bend = in.bending < 1 ? 1.0 : in.bending;
 
-  double adj[4] = {1, 1, 1, 1};  // compression, bending, tension, shear
-  const int kd = grade.grading == 2 ? size.kdkei_stud : size.kdkei;
-  if (kd > 0 && phi == 1.0) {
-    const wk_kdkei_rec f = read_master<wk_kdkei_rec>(kWK_KDKEI, kd);
-    adj[0] = f.fc;
-    adj[1] = f.fb;
-    adj[2] = f.ft;
-    adj[3] = f.fs;
-  }
+  // Size factors only where the glulam size factor does not apply.
+  timber_size_factors adj;
+  const int16_t kd = raw.grading == 2 ? size.kdkei_stud : size.kdkei;
+  if (kd > 0 && phi == 1.0) timber_size_factors_read(kd, adj);
 
   const wk_kana_rec hw = read_master<wk_kana_rec>(kWK_KANA, kana);
   double P = 0;
@@ -165,10 +164,10 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   rec.bend_f = static_cast<float>(bend);
   rec.species = static_cast<float>(species);
   rec.phi = static_cast<float>(phi);
-  rec.adj_c = static_cast<float>(adj[0]);
-  rec.adj_b = static_cast<float>(adj[1]);
-  rec.adj_t = static_cast<float>(adj[2]);
-  rec.adj_s = static_cast<float>(adj[3]);
+  rec.adj_c = static_cast<float>(adj.fc);
+  rec.adj_b = static_cast<float>(adj.fb);
+  rec.adj_t = static_cast<float>(adj.ft);
+  rec.adj_s = static_cast<float>(adj.fs);
   rec.e = static_cast<float>(E);
   rec.fc = static_cast<float>(fc);
   rec.ft = static_cast<float>(ft);
@@ -193,10 +192,10 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
       ohan_check_rec& k = rec.check[c - 1][p];
       const double kc = kComb[c - 1].k;
       k.k = static_cast<float>(kc);
-      k.fb = static_cast<float>(fb * kc / 3 * adj[1] * bend);
-      k.fs = static_cast<float>(fs * kc / 3 * adj[3]);
-      k.fc = static_cast<float>(fc * kc / 3 * adj[0]);
-      k.ft = static_cast<float>(ft * kc / 3 * adj[2]);
+      k.fb = static_cast<float>(fb * kc / 3 * adj.fb * bend);
+      k.fs = static_cast<float>(fs * kc / 3 * adj.fs);
+      k.fc = static_cast<float>(fc * kc / 3 * adj.fc);
+      k.ft = static_cast<float>(ft * kc / 3 * adj.ft);
       k.p = static_cast<float>(P * kComb[c - 1].hardware);
     }
   for (uint8_t f : rec.err)

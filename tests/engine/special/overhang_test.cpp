@@ -34,7 +34,7 @@ class OverhangTest : public EngineTest {
     grade.fb = 21.6f;
     grade.fs = 1.8f;
     grade.e = 9.6f;
-    Building::put1(110, grade);
+    Building::put1(WF_WK_KYODO, grade);
     wk_kana_rec hw{};
     std::strcpy(hw.name, "HD");
     hw.capacity[0] = 5.0f;
@@ -211,10 +211,10 @@ TEST_F(OverhangTest, GlulamSizeFactor) {
   grade.fb = 30.0f;
   grade.fs = 3.6f;
   grade.e = 10.5f;
-  Building::put1(110, grade);
+  Building::put1(WF_WK_KYODO, grade);
   wk_kdkei_rec f{};
   f.fc = f.fb = f.ft = f.fs = 0.9f;
-  Building::put1(113, f);
+  Building::put1(WF_WK_KDKEI, f);
   ohan_res_rec r{};
   overhang().list_no = 1;
   ASSERT_EQ(overhang_section(flat(), r), 0);
