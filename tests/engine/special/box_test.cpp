@@ -389,3 +389,25 @@ TEST_F(BoxTest, GroupDesignAndSlab) {
 }
 
 }  // namespace
+
+namespace {
+
+// Supports that hardly hold the box sideways leave a mechanism: the frame cannot be solved, the
+// entry keeps no record, and the run names it.
+TEST_F(BoxTest, UnsolvableFrameKeepsNoRecord) {
+  std::vector<box_inp_rec> in(2, sound());
+  in[0].spring = 1e-9f;
+  Building::put(WF_BOX_INP, in);
+  box_design();
+  const auto out = outputs();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].list_no, 2);
+  EXPECT_TRUE(logged("地下室の設計 リスト番号[  1]　応力解析エラー\n"));
+  EXPECT_NE(cerr().find(s("21001 架構の応力解析ができません\tリスト番号[1]")), std::string::npos)
+      << cerr();
+  box_inp_rec back{};
+  wfc_read(WF_BOX_INP, 0, 1, &back);
+  EXPECT_EQ(back.engine_one, 0);  // not written back
+}
+
+}  // namespace
