@@ -76,6 +76,24 @@ bool entry_checks() {
     o.err[BOX_ERR_POINTS] = 2;
     entry_line("地下室の設計 リスト番号[%3d]　集中荷重エラー\n");
   }
+  // Every value the frame and its loads are made of must be a number.
+  bool finite = true;
+  const float values[] = {in.span_len[0], in.span_len[1], in.span_len[2], in.span_len[3],
+                          in.height, in.thick[0], in.thick[1], in.thick[2], in.thick[3],
+                          in.thick[4], in.thick[5], in.spring, in.k0, in.hs_left, in.hw_left,
+                          in.dead_top, in.dead_bottom, in.live_top, in.live_bottom, in.gamma_s,
+                          in.gamma_w, in.depth, in.hs_right, in.hw_right, in.snow_long,
+                          in.snow_short};
+  for (float f : values)
+    if (!std::isfinite(f)) finite = false;
+  for (int i = 0; points_ok && i < in.points; ++i)
+    if (!std::isfinite(in.point[i].x) || !std::isfinite(in.point[i].vertical) ||
+        !std::isfinite(in.point[i].horizontal))
+      finite = false;
+  if (!finite) {
+    o.err[BOX_ERR_VALUES] = 2;
+    entry_line("地下室の設計 リスト番号[%3d]　入力値エラー\n");
+  }
   for (int8_t f : o.err)
     if (f != 0) return false;
   return true;

@@ -23,7 +23,7 @@ enum {
 // Error flags of an entry's checks (index into box_output_rec::err).
 enum {
   BOX_ERR_MASTER = 0, BOX_ERR_SPANS = 1, BOX_ERR_OPEN = 2, BOX_ERR_LENGTH = 3, BOX_ERR_SPRING = 4,
-  BOX_ERR_POINTS = 5,
+  BOX_ERR_POINTS = 5, BOX_ERR_VALUES = 6,
 };
 
 // Member result of a load case or of the combination; also the layout of a group result.

@@ -281,11 +281,21 @@ TEST_F(BoxTest, RejectedEntriesKeepNoRecord) {
   EXPECT_EQ(back.engine_one, 0);
 }
 
-TEST_F(BoxTest, PointLoadCountBeyondTheRecordIsRefused) {
+TEST_F(BoxTest, PointLoadsBeyondTheRecordAndValuesThatAreNoNumbersAreRefused) {
   box_inp_rec in = sound();
   in.points = 12;
   EXPECT_EQ(prepare(in), -1);
   EXPECT_TRUE(logged("地下室の設計 リスト番号[  1]　集中荷重エラー\n"));
+  in = sound();
+  in.points = 1;
+  in.point[0].on_bottom = 2;  // neither slab
+  frame_model_alloc(0);
+  EXPECT_EQ(prepare(in), -1);
+  in = sound();
+  in.k0 = std::nanf("");
+  frame_model_alloc(0);
+  EXPECT_EQ(prepare(in), -1);
+  EXPECT_TRUE(logged("地下室の設計 リスト番号[  1]　入力値エラー\n"));
 }
 
 TEST_F(BoxTest, FourSpansFillTheRecord) {
