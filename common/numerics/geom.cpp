@@ -26,6 +26,8 @@ double vec_angle(double x1, double y1, double x2, double y2) {
 
 double seg_angle(const seg_rec& s) { return vec_angle(s.x1, s.y1, s.x2, s.y2); }
 
+double safe_atan2(double y, double x) { return (x == 0.0 && y == 0.0) ? 0.0 : std::atan2(y, x); }
+
 int pt_along(const pt2d& p1, const pt2d& p2, double d, pt2d& out) {
   const double dx = p2.x - p1.x, dy = p2.y - p1.y;
   const double len = std::sqrt(dx * dx + dy * dy);

@@ -33,6 +33,8 @@ inline double deg_to_rad(double deg) { return deg * kDegToRad; }
 // Axis-parallel and exact diagonal directions come out as exact whole numbers.
 double vec_angle(double x1, double y1, double x2, double y2);
 double seg_angle(const seg_rec& s);
+// atan2(y, x) in radians, and 0 when x and y are both exactly 0.
+double safe_atan2(double y, double x);
 
 // ---- Plane points and lines ----------------------------------------------------------------
 // out = p1 + (p2 - p1) * d / |p2 - p1|; 1 (out untouched) when |p2 - p1| <= 1e-13.
