@@ -46,6 +46,10 @@ struct truss_values {
 // materials are the caller's. 0; -1 for a shape outside 1-7.
 int truss_shape_layout(const truss_values& v);
 
+// Stress marks of a member from its stored stresses and allowables (single precision): the
+// combined stress NG above fk (compression) or ft, the shear NG from fs on; for N > 0 also the
+// compression stress NG above fk and the buckling NG from N = Na on.
+void truss_member_marks(truss_member_rec& r, double N, double Na);
 // Load-duration factor of load case 1-7.
 double truss_duration(int lcase);
 // Deflection mark of a chord: 2 when delta / span > 1/200 (both as stored), else 1.

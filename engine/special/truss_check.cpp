@@ -63,6 +63,15 @@ int8_t truss_defl_mark(float delta, float span) {
   return static_cast<double>(delta) / static_cast<double>(span) > 0.005 ? 2 : 1;
 }
 
+void truss_member_marks(truss_member_rec& r, double N, double Na) {
+  r.combined_mark = (N > 0 ? r.sigma > r.fk : r.sigma > r.ft) ? 2 : 1;
+  r.shear_mark = r.tau >= r.fs ? 2 : 1;
+  if (N > 0) {
+    r.compression_mark = r.sigma_c > r.fk ? 2 : 1;
+    r.buckling_mark = N >= Na ? 2 : 1;
+  }
+}
+
 int truss_member_check(const wk_truss_rec& e, kw_truss_rec& rec) {
   const fq7_counts_rec& cnt = frame_rows<fq7_counts_rec>(FT_RES_A)[0];
   const fq7_node_rec* rn = frame_rows<fq7_node_rec>(FT_RES_B);
@@ -273,13 +282,7 @@ int truss_member_check(const wk_truss_rec& e, kw_truss_rec& rec) {
       r.tau = static_cast<float>(tau / 100);
       r.sigma_c = static_cast<float>(sigma_c / 100);
 
-      // Marks on the stored values; the buckling mark before storing.
-      r.combined_mark = (N > 0 ? r.sigma > r.fk : r.sigma > r.ft) ? 2 : 1;
-      r.shear_mark = r.tau >= r.fs ? 2 : 1;
-      if (N > 0) {
-        r.compression_mark = r.sigma_c > r.fk ? 2 : 1;
-        r.buckling_mark = N >= Na ? 2 : 1;
-      }
+      truss_member_marks(r, N, Na);
 
       // Governing member of the case and kind.
       const double allow = N >= 0 ? r.fk : r.ft;

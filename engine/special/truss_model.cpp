@@ -30,6 +30,7 @@ const char* const kHeadings[8] = {"データエラー [？？？？？？]\n",  
                                   "データエラー [クイーントラス]\n", "データエラー [フィンクトラス]\n",
                                   "データエラー [ハウトラス]\n",     "データエラー [アティックトラス]\n",
                                   "データエラー [シザーズトラス]\n", "データエラー [台形トラス]\n"};
+const char* const kKindNames[6] = {"", "下弦材", "上弦材", "束材", "斜材", "平行材"};
 const char kRule[] = "###################################\n";
 
 enum { ERR_SHAPE, ERR_DIVISIONS, ERR_SPAN, ERR_HEIGHT, ERR_HEIGHT2, ERR_SLOPE };
@@ -202,7 +203,17 @@ int truss_model_build(wk_truss_rec& e, kw_truss_rec& rec) {
     std::memcpy(mt[r].caller + 10, &one, sizeof one);
   }
 
+  // A member kind of the shape without a section or a modulus (no size, or a size or grade
+  // number the masters do not hold) would give members without stiffness: refused.
   const frame_mi_row* mi = frame_rows<frame_mi_row>(FT_MI);
+  for (int m = 1; m <= h.mc; ++m) {
+    const int k = mi[m].syu;
+    if (k >= 1 && k <= TRUSS_KINDS && (E[k] == 0 || A[k] == 0)) {
+      progress_linef(sj("トラス No.%d [%s]：%sの寸法または樹種・等級がありません\n"), rec.truss_no,
+                     truss_text(e.name, sizeof e.name).c_str(), sj(kKindNames[k]));
+      return -1;
+    }
+  }
   for (int m = 1; m <= h.mc; ++m)
     for (auto& block : rec.member) block[m - 1].end_code = static_cast<int8_t>(mi[m].code & 0xFF);
   return 0;
