@@ -9,14 +9,15 @@
 
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/frame/frame_work.h"
+#include "common/numerics/geom.h"
 #include "common/numerics/frame/frame_load.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "engine/beam/timber_mat.h"
+#include "engine/column/nijizai.h"
 #include "engine/control/calc_io.h"
 #include "engine/special/box.h"
 #include "engine/special/overhang.h"
-#include "engine/special/overhang_wind.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -40,13 +41,6 @@ const char* const kCaseNames[OHAN_CASES] = {"固定", "積載", "長期雪", "�
 
 // Record number (from 1) of file n, or 0 when it names no record.
 int in_file(int file, int number) { return number >= 1 && number <= wfc_rcnt(file) ? number : 0; }
-
-template <class T>
-T read_master(int file, int number) {
-  T r{};
-  if (in_file(file, number)) calc_read(file, number - 1, 1, &r);
-  return r;
-}
 
 
 void extremes(ohan_member_rec& r) {
@@ -92,7 +86,8 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   const double A = sec.a, Z = sec.zx, I = sec.ix;
 
   // The grade's species group and selector are read beside its strengths.
-  const wk_kyodo_rec raw = read_master<wk_kyodo_rec>(WF_WK_KYODO, kyodo);
+  wk_kyodo_rec raw;
+  lumber_record(WF_WK_KYODO, kyodo, raw);
   const timber_grade grade = timber_grade_of(raw);
   const double E = grade.e / 10;  // N/mm2 to kN/cm2
   double fb = grade.fb, fs = grade.fs, fc = grade.fc, ft = grade.ft;
@@ -116,7 +111,8 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   const int16_t kd = raw.grading == 2 ? size.kdkei_stud : size.kdkei;
   if (kd > 0 && phi == 1.0) timber_size_factors_read(kd, adj);
 
-  const wk_kana_rec hw = read_master<wk_kana_rec>(kWK_KANA, kana);
+  wk_kana_rec hw;
+  lumber_record(kWK_KANA, kana, hw);
   double P = 0;
   switch (species) {
     case 4: P = hw.capacity[0]; break;
@@ -129,7 +125,9 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   if (hw.short_term == 1) P /= 2;
   if (P == 0) rec.err[OHAN_ERR_HARDWARE] = 1;
 
-  const double q = overhang_wind_pressure(in.wind_height) / 1000;
+  double qn = 0;
+  wind_e_factor(in.wind_height, &qn);  // 0 when the wind conditions are refused
+  const double q = qn / 1000;
 
   rec.pieces = in.pieces;
   rec.sunpo = in.sunpo;
@@ -182,7 +180,7 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   rec.spans = kSpans;
   double theta = 0, cos_t = 1;
   if (in.pitch > 0) {
-    theta = std::atan2(static_cast<double>(in.pitch), 10.0);
+    theta = safe_atan2(in.pitch, 10.0);
     cos_t = std::cos(theta);
   }
   rec.theta = static_cast<float>(theta);

@@ -226,3 +226,37 @@ TEST_F(OverhangTest, GlulamSizeFactor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pitched overhang: nodes on the slope, long-term snow reduced by cos θ on the back span and
+// taken as entered on the overhang; without pitch both spans take it unreduced.
+TEST_F(OverhangTest, SnowOnAPitchedOverhang) {
+  for (float pitch : {0.0f, 5.0f}) {
+    ohan_inp_rec in = flat();
+    in.pitch = pitch;
+    in.snow[0] = in.snow[1] = 1000;
+    ohan_res_rec r{};
+    overhang().list_no = 1;
+    frame_com_clear();
+    frame_model_alloc(1);
+    ASSERT_EQ(overhang_section(in, r), 0);
+    overhang_model(in, r);
+    const double c = pitch > 0 ? std::cos(std::atan2(5.0, 10.0)) : 1.0;
+    EXPECT_NEAR(r.cos_t, c, 1e-6);
+    const frame_ci_row* ci = frame_rows<frame_ci_row>(FT_CI);
+    EXPECT_NEAR(ci[9].y, pitch * 3.64 / 10, 1e-6);
+    const frame_li_row* li = frame_rows<frame_li_row>(FT_LI);
+    int seen = 0;
+    for (int k = 1; k <= frame_head()->ln; ++k) {
+      if (li[k].lcase != 3) continue;
+      ++seen;
+      EXPECT_NEAR(li[k].v[0], li[k].member <= 4 ? 1.0 : c, 1e-6) << li[k].member;
+      EXPECT_NEAR(li[k].v[1], 0.455, 1e-9);
+    }
+    EXPECT_EQ(seen, 8);
+    frame_model_alloc(0);
+  }
+}
+
+}  // namespace
