@@ -33,6 +33,3 @@ void overhang_model(const ohan_inp_rec& in, ohan_res_rec& rec);
 void overhang_results(ohan_res_rec& rec);
 int overhang_checks(ohan_res_rec& rec);
 
-// Strength factor of the timber and factor of the hardware capacity of combination c (1-7).
-double overhang_strength_factor(int c);
-double overhang_hardware_factor(int c);

@@ -29,13 +29,14 @@ enum { kNodes = 9, kMembers = 8, kSupports = 2, kSpans = 2 };
 struct combination {
   int n;
   int cases[4];
-  double k;         // on the timber strengths
-  double hardware;  // on the hardware capacity
+  timber_duration duration;  // of the timber strengths (its factor k)
+  double hardware;           // on the hardware capacity
 };
 constexpr combination kComb[OHAN_COMBS] = {
-    {2, {1, 2}, 1.1, 1.0},       {3, {1, 2, 6}, 2.0, 2.0},    {3, {1, 2, 5}, 2.0, 2.0},
-    {3, {1, 2, 3}, 1.43, 1.0},   {4, {1, 2, 4, 6}, 2.0, 2.0}, {4, {1, 2, 3, 5}, 2.0, 2.0},
-    {2, {1, 7}, 2.0, 2.0}};
+    {2, {1, 2}, TD_LONG, 1.0},          {3, {1, 2, 6}, TD_SHORT, 2.0},
+    {3, {1, 2, 5}, TD_SHORT, 2.0},      {3, {1, 2, 3}, TD_MEDIUM_LONG, 1.0},
+    {4, {1, 2, 4, 6}, TD_SHORT, 2.0},   {4, {1, 2, 3, 5}, TD_SHORT, 2.0},
+    {2, {1, 7}, TD_SHORT, 2.0}};
 const char* const kCaseNames[OHAN_CASES] = {"固定", "積載", "長期雪", "短期雪",
                                             "風圧力", "地震力", "クリープ"};
 
@@ -57,11 +58,6 @@ void extremes(ohan_member_rec& r) {
 }
 
 }  // namespace
-
-double overhang_strength_factor(int c) { return c >= 1 && c <= OHAN_COMBS ? kComb[c - 1].k : 0; }
-double overhang_hardware_factor(int c) {
-  return c >= 1 && c <= OHAN_COMBS ? kComb[c - 1].hardware : 0;
-}
 
 int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   std::memset(&rec, 0, sizeof rec);
@@ -188,12 +184,12 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   for (int c = 1; c <= OHAN_COMBS; ++c)
     for (int p = 0; p < kSpans; ++p) {
       ohan_check_rec& k = rec.check[c - 1][p];
-      const double kc = kComb[c - 1].k;
-      k.k = static_cast<float>(kc);
-      k.fb = static_cast<float>(fb * kc / 3 * adj.fb * bend);
-      k.fs = static_cast<float>(fs * kc / 3 * adj.fs);
-      k.fc = static_cast<float>(fc * kc / 3 * adj.fc);
-      k.ft = static_cast<float>(ft * kc / 3 * adj.ft);
+      const timber_duration d = kComb[c - 1].duration;
+      k.k = static_cast<float>(timber_duration_factor(d));
+      k.fb = static_cast<float>(timber_allowable(fb, d, adj.fb * bend));
+      k.fs = static_cast<float>(timber_allowable(fs, d, adj.fs));
+      k.fc = static_cast<float>(timber_allowable(fc, d, adj.fc));
+      k.ft = static_cast<float>(timber_allowable(ft, d, adj.ft));
       k.p = static_cast<float>(P * kComb[c - 1].hardware);
     }
   for (uint8_t f : rec.err)
