@@ -165,7 +165,7 @@ int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
   }
   char place[128] = "";
   if (a == -1) {
-  } else if (code == 8006 || code == 8007 || code == 8008) {
+  } else if (code == 8006 || code == 8007 || code == 8008 || code == 21001) {
     plat_snprintf(place, sizeof place, sj("リスト番号[%d]\n"), a);
   } else if (code == 22002) {
     plat_snprintf(place, sizeof place, a == 0 ? sj("X方向 階[%d] 通り[%d]") : sj("Y方向 階[%d] 通り[%d]"),

@@ -408,7 +408,9 @@ struct ohan_inp_rec {
   uint8_t design;         // 1: the overhang is designed
   uint8_t res_32[16];
   int16_t sunpo, kyodo, kana;                      // WK_SUNPO, WK_KYODO, WK_KANA records
-  uint8_t res_54[26];
+  int16_t spans;          // the engine's copy: 2
+  int16_t free_end;       // the engine's copy: 1 (the free end is the first node)
+  uint8_t res_58[22];
   float back_span, overhang, width;                // cm
   float pitch;                                     // rise per 10 of run
   float dead;                                      // N/m2
@@ -429,20 +431,25 @@ struct ohan_inp_rec {
 static_assert(sizeof(ohan_inp_rec) == 272);
 static_assert(offsetof(ohan_inp_rec, sunpo) == 48 && offsetof(ohan_inp_rec, back_span) == 80 &&
               offsetof(ohan_inp_rec, live) == 100 && offsetof(ohan_inp_rec, tip) == 136 &&
-              offsetof(ohan_inp_rec, shear_form) == 164 && offsetof(ohan_inp_rec, wind_c) == 180);
+              offsetof(ohan_inp_rec, shear_form) == 164 && offsetof(ohan_inp_rec, wind_c) == 180 &&
+              offsetof(ohan_inp_rec, spans) == 54 && offsetof(ohan_inp_rec, free_end) == 56 &&
+              offsetof(ohan_inp_rec, pieces) == 30 && offsetof(ohan_inp_rec, design) == 31);
 
 // ---- BOX_INP (237): basement boxes --------------------------------------------------------
 // Member kinds k (index k - 1): left wall, middle wall, right wall, top slab, middle slab,
 // bottom slab.
 struct box_point_rec {
   int16_t on_bottom;      // 0 on the top slab, 1 on the bottom slab
-  uint8_t res_2[14];
+  int16_t applied_h;      // set by the engine: 1 = the horizontal load went on as a nodal load
+  int16_t applied_v;      // set by the engine: 1 = the vertical load was applied
+  uint8_t res_6[10];
   float x;                // from the axis of the left wall, m
   float vertical;         // kN, downward positive
   float horizontal;       // kN
   uint8_t res_28[20];
 };
-static_assert(sizeof(box_point_rec) == 48);
+static_assert(sizeof(box_point_rec) == 48 && offsetof(box_point_rec, applied_v) == 4 &&
+              offsetof(box_point_rec, x) == 16 && offsetof(box_point_rec, horizontal) == 24);
 struct box_inp_rec {
   char name[10];
   char title[20];
@@ -453,7 +460,10 @@ struct box_inp_rec {
   int8_t buoyancy;        // 2: not considered
   int8_t stress_set;      // 1 long-term, 2 short-term
   int8_t snow_on;         // 1 considered, 2 not
-  uint8_t res_38[16];
+  uint8_t res_38[10];
+  int16_t engine_one;     // set to 1 by the engine
+  int16_t slab_members;   // members per slab span: set to 8 by the engine
+  int16_t wall_members;   // members per wall height: set to 8 by the engine
   int16_t spans;          // 1-4
   int16_t cover;          // mm
   int16_t mconc, mtetsu;  // MCONC, MTETSU records
@@ -467,8 +477,8 @@ struct box_inp_rec {
   float k0;               // earth pressure at rest
   float hs_left, hw_left; // soil and water heights on the left, m
   float dead_top, dead_bottom, live_top, live_bottom;   // N/m
-  float gamma_s, gamma_w, gamma_c;                      // kN/m3
-  uint8_t res_204[4];
+  float gamma_s, gamma_w, gamma_c;                      // kN/m3 (gamma_c from the master)
+  float zero_204;         // set to 0 by the engine
   float depth;            // m, across the frame
   float hs_right, hw_right;
   float bearing;          // allowable ground bearing pressure, kN/m2
@@ -486,7 +496,10 @@ static_assert(offsetof(box_inp_rec, spans) == 54 && offsetof(box_inp_rec, bar_sp
               offsetof(box_inp_rec, span_len) == 112 && offsetof(box_inp_rec, spring) == 156 &&
               offsetof(box_inp_rec, k0) == 164 && offsetof(box_inp_rec, depth) == 208 &&
               offsetof(box_inp_rec, snow_short) == 232 && offsetof(box_inp_rec, point) == 304 &&
-              offsetof(box_inp_rec, snow_weight) == 832 && offsetof(box_inp_rec, bar_pitch_mid) == 836);
+              offsetof(box_inp_rec, snow_weight) == 832 && offsetof(box_inp_rec, bar_pitch_mid) == 836 &&
+              offsetof(box_inp_rec, engine_one) == 48 && offsetof(box_inp_rec, wall_members) == 52 &&
+              offsetof(box_inp_rec, gamma_c) == 200 && offsetof(box_inp_rec, zero_204) == 204 &&
+              offsetof(box_inp_rec, pressure_side) == 30 && offsetof(box_inp_rec, snow_on) == 37);
 
 // ---- WKHAN2 (84): two-by-four design conditions, one record -----------------------------
 // The first 48 bytes are WKHAN (43), which is rewritten from them whenever this record's

@@ -1,0 +1,154 @@
+// Time per design of the basement boxes and the overhangs of the column-check stage: 50 boxes
+// of one to five spans (the five-span ones are refused by their checks) and 500 overhangs, each
+// whole step with its reads, model, solve, design and writes. The counter "per_design" is the
+// time of one box or one overhang (both of its calculations).
+// Exits with 1 when a step writes fewer records than the entries it should design.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/box.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/overhang.h"
+#include "common/recfile/records/project.h"
+#include "engine/special/box.h"
+#include "engine/special/overhang.h"
+#include "tests/support/scratch_project.h"
+
+namespace {
+
+bool g_failed = false;
+
+template <class T>
+void put(int file, const std::vector<T>& recs) {
+  wfc_clear(file);
+  wfc_writ(file, 0, static_cast<int32_t>(recs.size()), recs.data());
+}
+
+void masters() {
+  kobu_test::scratch_project();
+  mconc_rec c{};
+  c.gamma = 24;
+  c.e = 2050;
+  c.g = 890;
+  c.fs_long = 70;
+  c.fa_long_other = 210;
+  c.fa_short_other = 315;
+  put(WF_MCONC, std::vector<mconc_rec>{c});
+  mtetsu_rec t{};
+  t.ft_long = 19500;
+  t.ft_short = 29500;
+  put(WF_MTETSU, std::vector<mtetsu_rec>{t});
+  wk_sunpo_rec size{};
+  size.b = 38;
+  size.d = 235;
+  put(WF_WK_SUNPO, std::vector<wk_sunpo_rec>{size});
+  wk_kyodo_rec grade{};
+  grade.species = 2;
+  grade.fc = 17.4f;
+  grade.ft = 12.6f;
+  grade.fb = 21.6f;
+  grade.fs = 1.8f;
+  grade.e = 9.6f;
+  put(WF_WK_KYODO, std::vector<wk_kyodo_rec>{grade});
+  wk_kana_rec hw{};
+  hw.capacity[1] = 4.0f;
+  put(116, std::vector<wk_kana_rec>{hw});
+  jis_k_rec jis{};
+  jis.height = 6000;
+  jis.eaves_height = 5000;
+  jis.v0 = 34;
+  jis.roughness = 3;
+  put(WF_JIS_K, std::vector<jis_k_rec>{jis});
+}
+
+void BM_BoxDesign(benchmark::State& s) {
+  masters();
+  std::vector<box_inp_rec> in(50);
+  int designed = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    box_inp_rec& b = in[i];
+    const int n = static_cast<int>(i % 5) + 1;
+    b.design = 1;
+    b.spans = static_cast<int16_t>(n);
+    b.cover = 50;
+    b.mconc = b.mtetsu = 1;
+    for (int k = 0; k < 6; ++k) b.thick[k] = k == 4 ? 0.0f : 20.0f;
+    for (int k = 0; k < 4; ++k) b.span_len[k] = 3.0f + 0.5f * static_cast<float>(k);
+    b.height = 3.0f;
+    b.spring = 5000;
+    b.k0 = 0.5f;
+    b.gamma_s = 18;
+    b.gamma_w = 10;
+    b.hs_left = b.hs_right = 2.0f;
+    b.hw_left = 1.0f;
+    b.pressure_side = 2;
+    b.dead_top = 3000;
+    b.live_top = 1800;
+    b.depth = 6.0f;
+    b.points = 2;
+    b.point[0].x = 1.0f;
+    b.point[0].vertical = 10;
+    b.point[1].x = 1.3f;
+    b.point[1].vertical = 5;
+    b.point[1].horizontal = 2;
+    if (n <= 4) ++designed;
+  }
+  put(WF_BOX_INP, in);
+  for (auto _ : s) {
+    box_reset();
+    box_design();
+  }
+  if (wfc_rcnt(WF_BOX_OUTPUT) != designed) g_failed = true;
+  s.counters["per_design"] = benchmark::Counter(
+      static_cast<double>(in.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                          benchmark::Counter::kInvert);
+}
+
+void BM_OverhangDesign(benchmark::State& s) {
+  masters();
+  std::vector<ohan_inp_rec> in(500);
+  for (size_t i = 0; i < in.size(); ++i) {
+    ohan_inp_rec& o = in[i];
+    o.pieces = 2;
+    o.design = 1;
+    o.sunpo = o.kyodo = o.kana = 1;
+    o.back_span = 273;
+    o.overhang = 45.5f + static_cast<float>(i % 10) * 9.1f;
+    o.width = 45.5f;
+    o.pitch = static_cast<float>(i % 4);
+    o.dead = 600;
+    o.live[0] = o.live[1] = 1300;
+    o.live_hw[0] = o.live_hw[1] = 600;
+    o.snow[0] = o.snow[1] = 600;
+    o.tip[0] = 0.5f;
+    o.wind_c = -1.0f;
+    o.wind_height = 5;
+  }
+  put(WF_OHAN_INP, in);
+  for (auto _ : s) {
+    overhang_reset();
+    overhang_design();
+  }
+  if (wfc_rcnt(WF_OHAN_BSAN) != static_cast<int32_t>(in.size())) g_failed = true;
+  s.counters["per_design"] = benchmark::Counter(
+      static_cast<double>(in.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                          benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_BoxDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverhangDesign)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  box_reset();
+  overhang_reset();
+  wfc_closeall();
+  return g_failed ? 1 : 0;
+}
