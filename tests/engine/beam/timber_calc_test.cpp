@@ -69,13 +69,13 @@ TEST(TimberBeam, StressesAndDeflectionFollowTheBeamFormulas) {
   // Long-term: uniform 3 kN/m over 3.64 m as the frame forces of a simple span.
   const double w = 3, L = 3.64;
   kw_fog_rec f{};
-  f.MC[0] = static_cast<float>(-w * L * L / 8);  // sagging mid-span moment, no end moments
+  f.MC[0] = static_cast<float>(w * L * L / 8);  // sagging mid-span moment, no end moments
   f.QL[0] = static_cast<float>(-w * L / 2);
   f.QR[0] = static_cast<float>(w * L / 2);
   m.num_long = 5 * (w * L) * L * L * L / 384;
   const timber_settings s = plain_settings();
   timber_forces(m, f, kw_fog_rec{}, s);
-  EXPECT_NEAR(m.M[1][TC_LONG], w * L * L / 8, 1e-6);
+  EXPECT_NEAR(m.M[1][TC_LONG], -w * L * L / 8, 1e-6);  // sagging is negative in the tables
   timber_stress(m);
   EXPECT_NEAR(m.sigma[1][TC_LONG], 1000 * w * L * L / 8 / zx, 1e-6);
   EXPECT_NEAR(m.tau[0][TC_LONG], 1.5 * (w * L / 2 * 1000) / (m.sec.a * 100), 1e-6);

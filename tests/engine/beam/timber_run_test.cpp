@@ -1,0 +1,133 @@
+// The timber check on a generated two-storey building: the stages up to the stress stage run
+// as the engine program, then the check runs in this process on the project. The lintel over
+// the opening and the timber girder get records whose stresses are M/Z and 1.5Q/A of the
+// record's own forces and section, the element numbers address them, a second pass writes the
+// same records, and a member cured by no size keeps its own section as the proposal.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/wallframe.h"
+#include "engine/beam/timber.h"
+#include "engine/control/calc_start.h"
+#include "engine/control/tables.h"
+#include "tests/engine/control/generated_run.h"
+
+namespace {
+
+constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
+
+class TimberRun : public GeneratedRun {
+ protected:
+  // Two storeys walled all round, an opening of list entry 1 in the front wall of storey 1
+  // and a timber girder (beam list entry 1: 2 x 38 x 235 mm of grade 3) in an inner wall line,
+  // under a wall of storey 2.
+  void SetUp() override {
+    GeneratedRun::SetUp();
+    kobu_test::building b = walls_all_round(2, {910, 1820, 910}, {1820, 1820});
+    b.opening(kobu_test::x_edge(1, 0, 1), 1);
+    b.beam(kobu_test::y_edge(2, 0, 1), 1);
+    // The girder's line carries walls beside it and above it.
+    b.wall(kobu_test::y_edge(2, 1, 1)).wall(kobu_test::y_edge(2, 0, 2)).wall(kobu_test::y_edge(2, 1, 2));
+    ASSERT_EQ(kobu_test::make_project(b, 1), "");
+    ASSERT_EQ(wfc_project_set(1), 0);
+    glist_rec g = kobu_test::named_record<glist_rec>("TG1");
+    g.kind = 4;
+    g.width = 38, g.depth = 235;
+    g.sunpo = 7;  // 210
+    const int16_t grade = 3;
+    std::memcpy(g.res_42, &grade, sizeof grade);
+    g.plies = 2;
+    ASSERT_GE(wfc_writ(WF_GLIST, 0, 1, &g), 0);
+    wfc_closeall();
+    generate_on_project();
+    engine({1001, 1002, 1003, 1004, 1005, 1006, 1007});
+    ccpm_rec cc{};
+    ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &cc), 0);
+    ASSERT_TRUE(cc.done & kStage6) << runlog();
+    ASSERT_EQ(calc_model_load(), 0);
+    ASSERT_EQ(stor_load(7), 0);
+    ASSERT_EQ(elms_load(), 0);
+  }
+  void TearDown() override {
+    elms_free();
+    calc_control_reset();
+    GeneratedRun::TearDown();
+  }
+  // The generation of generate() on the project made in SetUp.
+  void generate_on_project() {
+    ASSERT_EQ(wekst_rebuild(), 0);
+    ASSERT_EQ(kai_names_sync(), 0);
+    ASSERT_EQ(kaibetsu_reset(), 0);
+    wlist_rec w = kobu_test::named_record<wlist_rec>("W1");
+    w.kind = 1, w.position = 1, w.layers = 1, w.layer_weight = 500;
+    ASSERT_GE(wfc_writ(WF_WLIST, 0, 1, &w), 0);
+    wfc_closeall();
+    ASSERT_EQ(exec_wait("C:\\KOBU\\kobuplan.exe"), 0);
+    ASSERT_EQ(wfc_project_set(1), 0);
+    ccpm_rec c{};
+    ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &c), 0);
+    c.done |= CCPM_FLOORS;
+    ASSERT_GE(wfc_writ(WF_CCPM, 0, 1, &c), 0);
+    wfc_closeall();
+  }
+};
+
+TEST_F(TimberRun, LintelAndGirderRecordsCarryStressesOfTheirOwnForces) {
+  ASSERT_EQ(hari_dan_2x4(0), 0);
+  const std::vector<kw_gd2x4_rec> r = all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  ASSERT_GE(r.size(), 2u) << runlog();
+  bool lintel = false, girder = false;
+  for (const kw_gd2x4_rec& g : r) {
+    lintel = lintel || g.lintel == 1;
+    if (g.lintel == 0) {
+      girder = true;
+      EXPECT_EQ(g.n, 2.0);
+      EXPECT_FLOAT_EQ(g.b[0], 3.8f);
+      EXPECT_FLOAT_EQ(g.d[0], 23.5f);
+    }
+    // Section of the group and the stresses of every position and case from the record.
+    const double zx = g.n * g.b[0] * g.d[0] * g.d[0] / 6, a = g.n * g.b[0] * g.d[0];
+    EXPECT_NEAR(g.zx, zx, 1e-4 * zx);
+    EXPECT_NEAR(g.a, a, 1e-4 * a);
+    for (int i = 0; i < 3; ++i)
+      for (int c = 0; c < GDC_OOP; ++c) {
+        const double m = std::fabs(g.M[i][c]), q = std::fabs(g.Q[i][c]);
+        EXPECT_NEAR(g.sigma[i][c], 1000 * m / zx, 1e-4 * (1 + 1000 * m / zx)) << i << c;
+        EXPECT_NEAR(g.tau[i][c], 15 * q / a, 1e-4 * (1 + 15 * q / a)) << i << c;
+      }
+    // The long-term mid-span moment sags under the member's own loads (negative in the
+    // record's sense).
+    EXPECT_LT(g.M[1][GDC_LONG], 0.0f);
+    EXPECT_GT(g.f_long[2], 0.0);
+  }
+  EXPECT_TRUE(lintel);
+  EXPECT_TRUE(girder);
+  // Every beam element names its record, or -1.
+  int named = 0;
+  for (const wt_elm_rec& e : all<wt_elm_rec>(WF_WT_ELM)) {
+    if (e.kind != WT_BEAM) continue;
+    if (e.cd2x4_rec < 0) {
+      EXPECT_EQ(e.check_rec, -1);
+      continue;
+    }
+    ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), r.size());
+    ++named;
+  }
+  EXPECT_EQ(static_cast<size_t>(named), r.size());
+}
+
+TEST_F(TimberRun, SecondPassWritesTheSameRecords) {
+  ASSERT_EQ(hari_dan_2x4(0), 0);
+  ASSERT_EQ(hari_dan_2x4(1), 0);
+  const std::vector<kw_gd2x4_rec> a = all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  const std::vector<kw_gd2x4_rec> b = all<kw_gd2x4_rec>(WF_KW_GD242);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(kw_gd2x4_rec)), 0);
+}
+
+}  // namespace
