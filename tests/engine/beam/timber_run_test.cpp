@@ -10,8 +10,12 @@
 
 #include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "engine/beam/bind.h"
 #include "engine/beam/timber.h"
+#include "engine/control/driver.h"
+#include "engine/lateral/bind.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
 #include "tests/engine/control/generated_run.h"
@@ -128,6 +132,58 @@ TEST_F(TimberRun, SecondPassWritesTheSameRecords) {
   ASSERT_EQ(a.size(), b.size());
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(kw_gd2x4_rec)), 0);
+}
+
+// Stages 6 and 7 with the bending return asked for, in this process: the stage table runs the
+// return and repeats both stages. The repeat's files equal those of the stress stage run
+// afresh by the engine program followed by a fresh timber check, and the return is asked for
+// once per run.
+TEST_F(TimberRun, RepeatAfterTheBendingReturnEqualsAFreshProcess) {
+  calc_routines_reset();
+  lateral_bind();
+  beam_bind();
+  static int returns = 0;
+  returns = 0;
+  auto ok = [](const calc_run&, const calc_args&) { return 0; };
+  for (calc_routine r : {CR_ANKA_2X4_CALC, CR_TENTO_CHECK, CR_TSUNAGI_YUKA_CHECK, CR_HARI_DAN_RC})
+    calc_routine_bind(r, ok);
+  calc_routine_bind(CR_WL_SQAR_STORE, [](const calc_run&, const calc_args&) { return ++returns, 0; });
+  ghan_rec gh{};
+  wfc_read(WF_GHAN, 0, 1, &gh);
+  gh.bend_return = 1;
+  ASSERT_GE(wfc_writ(WF_GHAN, 0, 1, &gh), 0);
+  elms_free();
+  int16_t ticks[CALC_STAGES] = {};
+  ticks[6] = ticks[7] = ticks[8] = 1;
+  ASSERT_EQ(calc_stage_run(6, 8, ticks), 0);
+  EXPECT_EQ(returns, 1);
+  ccpm_rec cc{};
+  ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &cc), 0);
+  EXPECT_TRUE(cc.done & (CCPM_STAGE1 << 6));        // stage 7 completed after the repeat
+  EXPECT_FALSE(cc.done & (CCPM_STAGE1 << 7));       // stage 8 is not built here
+  const std::vector<int> files = {WF_KW_FOW, WF_KW_FOG, WF_KW_WFOW, WF_KW_MOWA, WF_KW_GD2X4, WF_KW_GD242};
+  std::vector<std::vector<uint8_t>> repeat;
+  auto bytes = [&](int f) {
+    std::vector<uint8_t> v(static_cast<size_t>(std::max(wfc_rcnt(f), 0)) * static_cast<size_t>(wfc_recsize(f)));
+    if (!v.empty()) {
+      EXPECT_GE(wfc_read(f, 0, wfc_rcnt(f), v.data()), 0);
+    }
+    return v;
+  };
+  for (int f : files) repeat.push_back(bytes(f));
+  ASSERT_FALSE(repeat[4].empty());
+
+  gh.bend_return = 0;
+  ASSERT_GE(wfc_writ(WF_GHAN, 0, 1, &gh), 0);
+  calc_control_reset();
+  wfc_closeall();
+  engine({1007});
+  ASSERT_EQ(calc_model_load(), 0);
+  ASSERT_EQ(stor_load(7), 0);
+  ASSERT_EQ(elms_load(), 0);
+  ASSERT_EQ(hari_dan_2x4(0), 0);
+  ASSERT_EQ(hari_dan_2x4(1), 0);
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(bytes(files[i]), repeat[i]) << files[i];
 }
 
 }  // namespace
