@@ -15,6 +15,7 @@
 #include "engine/beam/bind.h"
 #include "engine/beam/timber.h"
 #include "engine/control/driver.h"
+#include "engine/control/elms.h"
 #include "engine/lateral/bind.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/tables.h"
@@ -26,6 +27,9 @@ constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
 
 class TimberRun : public GeneratedRun {
  protected:
+  // Size and count of the girder; a test may make it fail.
+  virtual int16_t girder_size() const { return 7; }  // 210
+  virtual int16_t girder_plies() const { return 2; }
   // Two storeys walled all round, an opening of list entry 1 in the front wall of storey 1
   // and a timber girder (beam list entry 1: 2 x 38 x 235 mm of grade 3) in an inner wall line,
   // under a wall of storey 2.
@@ -41,10 +45,10 @@ class TimberRun : public GeneratedRun {
     glist_rec g = kobu_test::named_record<glist_rec>("TG1");
     g.kind = 4;
     g.width = 38, g.depth = 235;
-    g.sunpo = 7;  // 210
+    g.sunpo = girder_size();
     const int16_t grade = 3;
     std::memcpy(g.res_42, &grade, sizeof grade);
-    g.plies = 2;
+    g.plies = girder_plies();
     ASSERT_GE(wfc_writ(WF_GLIST, 0, 1, &g), 0);
     wfc_closeall();
     generate_on_project();
@@ -132,6 +136,51 @@ TEST_F(TimberRun, SecondPassWritesTheSameRecords) {
   ASSERT_EQ(a.size(), b.size());
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(kw_gd2x4_rec)), 0);
+}
+
+// One piece of 38 x 64 mm over 1820 mm under a wall fails; the search proposes a size and a
+// count that pass, the record keeps its own section and the member gets the NG mark.
+class TimberRunWeak : public TimberRun {
+ protected:
+  int16_t girder_size() const override { return 3; }  // 203
+  int16_t girder_plies() const override { return 1; }
+};
+
+TEST_F(TimberRunWeak, FailingGirderGetsTheFirstPassingProposal) {
+  ASSERT_EQ(hari_dan_2x4(0), 0);
+  const std::vector<kw_gd2x4_rec> r = all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  const kw_gd2x4_rec* g = nullptr;
+  for (const kw_gd2x4_rec& x : r)
+    if (x.lintel == 0) g = &x;
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->ng_bend || g->ng_shear || g->ng_defl);
+  EXPECT_EQ(g->n, 1.0);
+  EXPECT_STREQ(std::string(g->size_name, 8).c_str(), "203");
+  // One piece of the deepest sizes carries the girder, so the search stays at the own count.
+  EXPECT_EQ(g->proposed_n, 1.0f);
+  ASSERT_NE(g->proposed_size[0], 0);
+  EXPECT_STRNE(g->proposed_size, "203");
+  const std::vector<kw_gd2x4_rec> n = all<kw_gd2x4_rec>(WF_KW_GD2X4N);
+  ASSERT_FALSE(n.empty());
+  EXPECT_EQ(std::memcmp(&n.back(), g, sizeof *g), 0);
+  // The proposal, checked afresh with its size and count imposed, passes; a narrower or
+  // (same width) less stiff size of the same count would not be proposed before it.
+  const std::vector<wk_sunpo_rec> sizes = all<wk_sunpo_rec>(WF_WK_SUNPO);
+  const wk_sunpo_rec* p = nullptr;
+  for (const wk_sunpo_rec& s : sizes)
+    if (s.name[0] && std::strncmp(s.name, g->proposed_size, 8) == 0) p = &s;
+  ASSERT_NE(p, nullptr);
+  EXPECT_GE(p->b * static_cast<double>(p->d) * p->d * p->d * g->proposed_n,
+            38.0 * 64 * 64 * 64);
+  // The NG mark of the member.
+  for (const wt_elm_rec& e : all<wt_elm_rec>(WF_WT_ELM)) {
+    if (e.kind != WT_BEAM || e.cd2x4_rec < 0 || r[static_cast<size_t>(e.cd2x4_rec)].lintel) continue;
+    wtjt_rec j{};
+    ASSERT_GE(wfc_read(WF_WTJT, e.joint_first, 1, &j), 0);
+    elm_rec* el = ELMS(j.x, j.y, j.level);
+    ASSERT_NE(el, nullptr);
+    EXPECT_EQ(el->atm[j.sub].ov_f74, 1);
+  }
 }
 
 // Stages 6 and 7 with the bending return asked for, in this process: the stage table runs the
