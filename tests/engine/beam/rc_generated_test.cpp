@@ -1,0 +1,168 @@
+// The concrete beam check on a generated building: a house of two storeys whose lower storey
+// is of reinforced-concrete wall construction, with a girder, made by the test-support
+// builder, its model generated and its stages 0 to 6 run by the engine program; then the
+// beam check runs on the project. Every beam element gets one KW_GDAW record at its result
+// number, its mid-span long-term design moment is the stress stage's centre moment of the
+// element's force record, and a beam whose master leaves out the bottom bars of mid-span is
+// marked NG in its record, in KW_GDAWN and in the warnings.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "common/progress/warn.h"
+#include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/wallforce.h"
+#include "common/recfile/records/wallframe.h"
+#include "engine/beam/rc_beam.h"
+#include "engine/control/calc_start.h"
+#include "engine/control/elms.h"
+#include "engine/control/tables.h"
+#include "tests/engine/control/generated_run.h"
+
+namespace {
+
+constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
+
+class RcGenerated : public GeneratedRun {
+ protected:
+  void TearDown() override {
+    rc_reset();
+    calc_control_reset();
+    warn_reset();
+    GeneratedRun::TearDown();
+  }
+  // The house with its lower storey of concrete walls, every beam edge given reinforcement
+  // master `bars`, run through the stress stage.
+  void run_to_stage6(const kobu_test::building& b, int16_t bars) {
+    generate(b);
+    std::vector<wkai_rec> kai = all<wkai_rec>(WF_WKAI);
+    ASSERT_GE(kai.size(), 3u);
+    kai[kai.size() - 2].kind = 1;  // the lowest storey (rows run from the top)
+    ASSERT_GE(wfc_writ(WF_WKAI, 0, static_cast<int32_t>(kai.size()), kai.data()), 0);
+    std::vector<wseg_rec> seg = all<wseg_rec>(WF_WSEG);
+    for (wseg_rec& s : seg)
+      if (s.slot[WS_BEAM] != 0 || s.slot[WS_WALL] != 0) s.slot[WS_MLGIR] = bars;
+    ASSERT_GE(wfc_writ(WF_WSEG, 0, static_cast<int32_t>(seg.size()), seg.data()), 0);
+    wfc_closeall();
+    engine({1001, 1002, 1003, 1004, 1005, 1006, 1007});
+    ccpm_rec cc{};
+    ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &cc), 0);
+    ASSERT_TRUE(cc.done & kStage6) << runlog();
+  }
+  // The beam check in this process, on the project as the stage driver has it.
+  void check() {
+    ASSERT_EQ(calc_model_load(), 0) << runlog();
+    ASSERT_EQ(stor_load(7), 0) << runlog();
+    ASSERT_EQ(elms_load(), 0) << runlog();
+    ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+  }
+};
+
+// Two storeys on 3 x 2 spans, walls all round but for the middle span of the front line of
+// the lower storey, where a girder spans between the piers; the upper storey's wall stands on it.
+kobu_test::building house() {
+  kobu_test::building b;
+  b.above = 2;
+  b.masters = true;
+  b.xspans = {910, 1820, 910};
+  b.yspans = {1820, 1820};
+  for (int z = 1; z <= 2; ++z) {
+    for (int i = 0; i < 3; ++i) {
+      if (z == 1 && i == 1)
+        b.beam(kobu_test::x_edge(i, 0, z), 1);
+      else
+        b.wall(kobu_test::x_edge(i, 0, z));
+      b.wall(kobu_test::x_edge(i, 2, z));
+    }
+    for (int j = 0; j < 2; ++j) b.wall(kobu_test::y_edge(0, j, z)).wall(kobu_test::y_edge(3, j, z));
+  }
+  glist_rec g = kobu_test::named_record<glist_rec>("G1");
+  g.kind = 1;
+  g.width = 300;
+  g.depth = 600;
+  for (uint8_t& c : g.conc) c = 1;
+  b.list(WF_GLIST, g);
+  return b;
+}
+
+}  // namespace
+
+// 3-D19 top and bottom at every position, 2-D10 stirrups at 200 mm, bars of the master's
+// record 4 (SD345); with `no_bottom_mid` the bottom bars of mid-span are left out.
+mlgir_rec girder_bars(bool no_bottom_mid) {
+  mlgir_rec g = kobu_test::named_record<mlgir_rec>("G3-D19");
+  g.bar_size = 19;
+  g.bar_grade = 4;
+  g.stp_size = 10;
+  g.stp_legs = 2;
+  g.stp_pitch = 200;
+  g.stp_grade = 3;
+  for (int pos = 0; pos < 3; ++pos) g.counts[4 * pos] = g.counts[4 * pos + 2] = 3;
+  if (no_bottom_mid) g.counts[4 + 2] = 0;
+  return g;
+}
+
+TEST_F(RcGenerated, EveryBeamElementGetsItsRecordWithTheStressStagesMoments) {
+  for (bool weak : {false, true}) {
+    SCOPED_TRACE(weak ? "no bottom bars at mid-span" : "3-D19 top and bottom");
+    kobu_test::building b = house();
+    run_to_stage6(b, 1);
+    // The project's reinforcement master 1 is the girder's own.
+    const mlgir_rec g = girder_bars(weak);
+    ASSERT_GE(wfc_writ(WF_MLGIR, 0, 1, &g), 0);
+    wfc_closeall();
+    check();
+    const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+    const auto gdaw = all<kw_gdaw_rec>(WF_KW_GDAW);
+    const auto fog = all<kw_fog_rec>(WF_KW_FOG);
+    const auto wfog = all<kw_fog_rec>(WF_KW_WFOG);
+    const auto owari = all<o_wari_rec>(WF_O_WARI);
+    jis_k_rec jk{};
+    snows_rec sn{};
+    wfc_read(WF_JIS_K, 0, 1, &jk);
+    wfc_read(WF_SNOWS, 0, 1, &sn);
+    const int levels = static_cast<int>(all<rcnt_rec>(WF_RCNT).at(0).nz);
+    std::vector<int32_t> seen;
+    int beams = 0, ng = 0;
+    for (const wt_elm_rec& e : elm) {
+      if (e.kind != WT_BEAM) continue;
+      ++beams;
+      ASSERT_GE(e.check_rec, 0);
+      ASSERT_LT(static_cast<size_t>(e.check_rec), gdaw.size());
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), e.check_rec), 0);
+      seen.push_back(e.check_rec);
+      const kw_gdaw_rec& r = gdaw[static_cast<size_t>(e.check_rec)];
+      EXPECT_EQ(r.level, e.storey);
+      EXPECT_EQ(r.line, e.line);
+      ASSERT_LT(static_cast<size_t>(e.force_rec), fog.size());
+      // Both lateral cases carry the same long-term forces; mid-span long-term moment:
+      // -(sL w5 + w4 + (w8 - w0)/2 - kC (w8 - w0)/2), the long-term moments scaled by the
+      // storey's stress increase factor.
+      const kw_fog_rec& f = fog[static_cast<size_t>(e.force_rec)];
+      EXPECT_FLOAT_EQ(wfog[static_cast<size_t>(e.force_rec)].MC[0], f.MC[0]);
+      const size_t row = static_cast<size_t>(levels - e.storey - 1);
+      const double k = row < owari.size() ? owari[row].beam[r.dir] : 1.0;
+      const double sl = sn.kind == 2 ? sn.f_long : 0.0;
+      const double half = (f.MR[0] - f.ML[0]) * k / 2;
+      const double want = -(sl * f.MC[1] + f.MC[0] * k + half - jk.k_centre * half);
+      EXPECT_NEAR(r.m[1][0], want, 1e-5 * std::fmax(1.0, std::fabs(want)));
+      EXPECT_NE(want, 0.0);
+      EXPECT_GT(r.b[1], 0);
+      if (r.bend_ng || r.shear_ng) ++ng;
+      // Mid-span, long-term, bottom bars in tension: the bars left out fail there.
+      EXPECT_EQ((r.bend_ng_col[0] & gdaw_bend_bit(1, 1)) != 0, weak && r.m[1][0] < 0);
+    }
+    EXPECT_GT(beams, 0);
+    EXPECT_EQ(gdaw.size(), static_cast<size_t>(beams));
+    EXPECT_EQ(ng > 0, weak);
+    EXPECT_EQ(all<kw_gdaw_rec>(WF_KW_GDAWN).size(), static_cast<size_t>(ng));
+    EXPECT_EQ(warn_get(40) + warn_get(41), static_cast<float>(ng));
+    rc_reset();
+    calc_control_reset();
+    warn_reset();
+    wfc_closeall();
+  }
+}
