@@ -32,6 +32,7 @@ class RcRun : public EngineTest {
   int16_t joints = 1;
   kw_fog_rec seismic{}, wind{};
   mlgir_rec bars{};
+  bool pier_above = false;     // a wall pier of level 2 standing on the girder
 
   // X edge (2, 1) on level 1: a girder of 300 x depth on a 4 m clear span with 500 mm
   // support half widths, reinforcement master 1: 3-D22 top and bottom, 2-D10 at 200.
@@ -113,8 +114,11 @@ class RcRun : public EngineTest {
     Building::put1(WF_KW_KJG, k);
     wt_ctl_rec ctl{};
     ctl.others = 1;
+    ctl.piers = pier_above ? 1 : 0;
     Building::put1(WF_WT_CTL, ctl);
     wt_elm_rec w{};
+    w.wza[WZ_LU][0] = 500;
+    w.wza[WZ_RU][0] = 4500;
     w.kind = WT_BEAM;
     w.storey = 1;
     w.member = 1;
@@ -122,7 +126,26 @@ class RcRun : public EngineTest {
     w.length = 4000;
     w.end_left = w.end_right = 500;
     w.check_rec = 7;
-    Building::put1(WF_WT_ELM, w);
+    std::vector<wt_elm_rec> elems{w};
+    if (pier_above) {
+      // Its foot from 1500 to 2500 mm, axial force 20 kN in the seismic case, wall-end
+      // values 3000 and 1000 N.
+      wt_elm_rec pier{};
+      pier.kind = WT_PIER;
+      pier.storey = 2;
+      pier.wza[WZ_LD][0] = 1500;
+      pier.wza[WZ_RD][0] = 2500;
+      elems.push_back(pier);
+      kw_fow_rec fow{};
+      fow.N[FC_HORIZONTAL] = 20;
+      Building::put1(WF_KW_FOW, fow);
+      Building::put1(WF_KW_WFOW, kw_fow_rec{});
+      kw_mow_rec mow{};
+      mow.slot[0].v[1] = 3000;
+      mow.slot[0].v[2] = 1000;
+      Building::put1(WF_KW_MOW, mow);
+    }
+    Building::put(WF_WT_ELM, elems);
     wtjt_rec jt{};
     jt.x = 2;
     jt.y = 1;
@@ -205,6 +228,38 @@ TEST_F(RcRun, DesignMomentsAreTheLoadColumnsOfTheFrameForces) {
   EXPECT_EQ(r[0].bend_ng, 0);
   EXPECT_TRUE(read<kw_gdaw_rec>("KW_GDAWN").empty());
   EXPECT_EQ(warn_get(40), 0);
+}
+
+TEST_F(RcRun, PierStandingOnTheBeamAddsItsFootLoadsInASecondPass) {
+  forces(seismic, 0);
+  forces(wind, 0);
+  pier_above = true;
+  build();
+  ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+  const auto h = gdaw("KW_GDAWH");
+  const auto r = gdaw("KW_GDAW");
+  ASSERT_EQ(h.size(), 1u);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(std::memcmp(&h[0], &r[0], sizeof r[0]), 0);
+  // Point loads P1 = 20/2 - 1 = 9 kN at 1.5 m and P2 = 10 + 3 = 13 kN at 2.5 m of the 5 m
+  // span between support centres: fixed-end moments -P a b²/l² (left) and P a² b/l² (right),
+  // reactions -P b/l and P a/l.
+  const double l = 5, P[2] = {9, 13}, a[2] = {1.5, 2.5};
+  double w2 = 0, w10 = 0, w14 = 0, w18 = 0;
+  for (int i = 0; i < 2; ++i) {
+    const double bb = l - a[i];
+    w2 += -P[i] * a[i] * bb * bb / (l * l);
+    w10 += P[i] * a[i] * a[i] * bb / (l * l);
+    w14 += -P[i] * bb / l;
+    w18 += P[i] * a[i] / l;
+  }
+  // The lateral moment line from -w2 at the left support centre to w10 at the right one.
+  const double FL = (w2 + w10) * 50 / 500 - w2, FR = (w2 + w10) * 450 / 500 - w2;
+  EXPECT_NEAR(r[0].mk_case[0][0], FL, 1e-4);
+  EXPECT_NEAR(r[0].mk_case[2][0], FR, 1e-4);
+  EXPECT_NEAR(r[0].qk_case[0][0], w14, 1e-4);
+  EXPECT_NEAR(r[0].qk_case[2][0], w18, 1e-4);
+  EXPECT_NEAR(r[0].m[0][1], FL + 60, 1e-4);
 }
 
 TEST_F(RcRun, UnderReinforcedBeamIsMarkedAndCounted) {
