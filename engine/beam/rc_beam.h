@@ -186,9 +186,10 @@ int hari_dan_rc();
 // One design pass of a beam element (pass 0 plain, 1 with the pier above): 0 when the
 // result record is to be written, -1 when the beam is skipped.
 int hari_dan_rc_elm(const wt_elm_rec& e, int pass);
-// The pier on the level above standing on beam `pos` of a wall group: its position (copied
-// into the module's upper record), 0 none, -1 out of memory.
-int16_t upper_wall_find(int pos, int count, int32_t first);
+// The pier on the level above standing on beam `pos` of a wall group's `count` elements (its
+// foot within the beam's top edge): its position, copied into the module's upper record;
+// 0 none (also without the group's elements).
+int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group);
 // Section and materials of one beam into the pass; -1 when it cannot be designed.
 int hari_rc_setup(const wt_elm_rec& e, const wtjt_rec* joints, int njoints, rc_pass& p,
                   kw_fog_rec& seismic, kw_fog_rec& wind);

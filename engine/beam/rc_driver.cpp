@@ -122,17 +122,12 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
   return 0;
 }
 
-int16_t upper_wall_find(int pos, int count, int32_t first) {
+int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group) {
   rc_state& s = g_rc;
-  if (count <= 0) return 0;
-  char fail[64];
-  std::snprintf(fail, sizeof fail, "wtea malloc error n(%d)\n", count);
-  calc_block<wt_elm_rec> a(static_cast<size_t>(count), 25000, fail);
-  if (!a.p) return -1;
-  calc_read(WF_WT_ELM, first, count, a.p);
-  const wt_elm_rec& b = a.p[pos];
+  if (!group || pos < 0 || pos >= count) return 0;
+  const wt_elm_rec& b = group[pos];
   for (int i = 0; i < count; ++i) {
-    const wt_elm_rec& c = a.p[i];
+    const wt_elm_rec& c = group[i];
     if (i == pos || c.kind != WT_PIER || c.storey != b.storey + 1) continue;
     if (c.wza[WZ_LD][0] >= b.wza[WZ_LU][0] && b.wza[WZ_RU][0] >= c.wza[WZ_RD][0]) {
       s.upper = c;
@@ -182,6 +177,13 @@ int hari_dan_rc() {
   for (size_t row = 0; row < s.wct.size(); ++row) {
     const wt_ctl_rec& ctl = s.wct[row];
     const int count = ctl.piers + ctl.others;
+    if (count <= 0) continue;
+    // The line's elements for the search of a pier standing on a beam, read once per line;
+    // without them the line's beams get no second pass.
+    char fail[64];
+    std::snprintf(fail, sizeof fail, "wtea malloc error n(%d)\n", count);
+    calc_block<wt_elm_rec> group(static_cast<size_t>(count), 25000, fail);
+    if (group.p) calc_read(WF_WT_ELM, ctl.first, count, group.p);
     for (int k = 0; k < count; ++k) {
       wt_elm_rec e{};
       const int32_t rec = ctl.first + k;
@@ -190,7 +192,7 @@ int hari_dan_rc() {
       if (hari_dan_rc_elm(e, 0) != 0) {
         e.check_rec = -1;
       } else {
-        if (upper_wall_find(k, count, ctl.first) > 0) {
+        if (upper_wall_find(k, count, group.p) > 0) {
           const kw_gdaw_rec plain = s.pass.r;
           if (hari_dan_rc_elm(e, 1) == 0)
             calc_write(WF_KW_GDAWH, s.next[3]++, 1, &s.pass.r);
