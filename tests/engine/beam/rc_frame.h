@@ -16,6 +16,20 @@
 #include "common/recfile/records/wallframe.h"
 #include "tests/support/building.h"
 
+// A reinforcement master entry: 3 bars of `size` top and bottom at every position of
+// material `grade`, 2-D10 stirrups at 200 mm of material `stirrup_grade`.
+inline mlgir_rec rc_girder_bars(int16_t size, int16_t grade, int16_t stirrup_grade) {
+  mlgir_rec g{};
+  g.bar_size = size;
+  g.bar_grade = grade;
+  g.stp_size = 10;
+  g.stp_legs = 2;
+  g.stp_pitch = 200;
+  g.stp_grade = stirrup_grade;
+  for (int pos = 0; pos < 3; ++pos) g.counts[4 * pos] = g.counts[4 * pos + 2] = 3;
+  return g;
+}
+
 struct rc_frame {
   int beams = 1;
   Building b;
@@ -76,15 +90,7 @@ struct rc_frame {
     t.wft_long = 19500;
     t.wft_short = 29500;
     Building::put1(WF_MTETSU, t);
-    if (bars.bar_size == 0) {
-      bars.bar_size = 22;
-      bars.bar_grade = 1;
-      bars.stp_size = 10;
-      bars.stp_legs = 2;
-      bars.stp_pitch = 200;
-      bars.stp_grade = 1;
-      for (int pos = 0; pos < 3; ++pos) bars.counts[4 * pos] = bars.counts[4 * pos + 2] = 3;
-    }
+    if (bars.bar_size == 0) bars = rc_girder_bars(22, 1, 1);
     Building::put1(WF_MLGIR, bars);
     ghan_rec g{};
     g.pw_min[0] = g.pw_min[1] = 0.2f;

@@ -20,6 +20,7 @@
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
+#include "tests/engine/beam/rc_frame.h"
 #include "tests/engine/control/generated_run.h"
 
 namespace {
@@ -93,14 +94,8 @@ kobu_test::building house() {
 // 3-D19 top and bottom at every position, 2-D10 stirrups at 200 mm, bars of the master's
 // record 4 (SD345); with `no_bottom_mid` the bottom bars of mid-span are left out.
 mlgir_rec girder_bars(bool no_bottom_mid) {
-  mlgir_rec g = kobu_test::named_record<mlgir_rec>("G3-D19");
-  g.bar_size = 19;
-  g.bar_grade = 4;
-  g.stp_size = 10;
-  g.stp_legs = 2;
-  g.stp_pitch = 200;
-  g.stp_grade = 3;
-  for (int pos = 0; pos < 3; ++pos) g.counts[4 * pos] = g.counts[4 * pos + 2] = 3;
+  mlgir_rec g = rc_girder_bars(19, 4, 3);
+  std::memcpy(g.name, "G3-D19", 6);
   if (no_bottom_mid) g.counts[4 + 2] = 0;
   return g;
 }
