@@ -11,6 +11,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
+#include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
@@ -39,6 +40,9 @@ struct rc_frame {
   kw_fog_rec seismic{}, wind{};
   mlgir_rec bars{};
   bool pier_above = false;     // a wall pier of level 2 standing on the girder
+  uint8_t bar_source = 0;      // GHAN byte 28: the beam section list is in use
+  int16_t section_list = 0;    // the member's beam section list entry (1-based), 0 none
+  gdlist_rec list{};           // that entry
 
   // X edge (2, 1) on level 1: a girder of 300 x depth on a 4 m clear span with 500 mm
   // support half widths, reinforcement master 1: 3-D22 top and bottom, 2-D10 at 200.
@@ -55,11 +59,14 @@ struct rc_frame {
     e.atm[0].P = ATM_GIRDER;
     e.atm[0].FRD = 0;
     e.atm[0].GL_REC = -1;
+    e.atm[0].ov_f76 = section_list;
     // Margin cells name their axes through A_SEG by their cell index: cover every index.
     for (const idseg_rec& c : b.idseg) b.rcnt.aseg_count = std::max(b.rcnt.aseg_count, c.index + 1);
     b.save();
     std::vector<wseg_rec> seg(static_cast<size_t>(b.rcnt.wseg_count));
     seg[static_cast<size_t>(b.cell(2, 1, 1).index)].slot[WS_MLGIR] = 1;
+    seg[static_cast<size_t>(b.cell(2, 1, 1).index)].slot[WS_BEAM] = 1;
+    if (section_list) Building::put1(WF_GDLIST, list);
     Building::put(WF_WSEG, seg);
     std::vector<wkai_rec> kai(4);
     kai[1].kind = storey_kind;
@@ -96,6 +103,7 @@ struct rc_frame {
     g.pw_min[0] = g.pw_min[1] = 0.2f;
     g.pw_max[0] = g.pw_max[1] = 1.2f;
     g.bond_check = 1;
+    g.bar_source = bar_source;
     Building::put1(WF_GHAN, g);
     gdxy_rec gx{};
     gx.alpha[0] = gx.alpha[1] = 1.5f;

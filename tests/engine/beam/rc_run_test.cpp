@@ -51,6 +51,14 @@ class RcRun : public EngineTest {
 
 // Gravity and seismic forces of the girder: fixed-end -60 / 60 kN·m, 40 at mid-span, end
 // shears -30 / 30 kN; lateral end moments 80 and a lateral shear of 32 kN.
+gdlist_rec rc_gdlist(int16_t glist, int16_t mlgir, int16_t storey) {
+  gdlist_rec g{};
+  g.glist = glist;
+  g.mlgir = mlgir;
+  g.storey = storey;
+  return g;
+}
+
 void forces(kw_fog_rec& f, float lateral) {
   f.ML[0] = -60;
   f.MC[0] = 40;
@@ -248,4 +256,42 @@ TEST_F(RcRun, LineWhoseElementsCannotBeHadGetsNoSecondPass) {
   EXPECT_NE(cerr().find("25000"), std::string::npos);
   EXPECT_EQ(gdaw("KW_GDAW").size(), 1u);
   EXPECT_TRUE(gdaw("KW_GDAWH").empty());
+}
+
+TEST_F(RcRun, BeamSectionListEntryMustFitThePlacedBeam) {
+  struct Case {
+    const char* name;
+    uint8_t in_use;
+    int16_t storey, glist;
+    const char* message;  // nullptr: designed with the entry's master
+  } cases[] = {
+      {"fits", 1, 1, 1, nullptr},
+      {"wrong storey", 1, 2, 1, "梁断面リストの指定階が間違っています\n 階() 通り() ｽﾊﾟﾝ(1)"},
+      {"other beam list", 1, 1, 2, "梁断面リストで指定した梁リストと配置されている梁が異なっている\n 階() 通り() ｽﾊﾟﾝ(1)"},
+      {"list not in use", 0, 2, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    rc_reset();
+    f.bar_source = c.in_use;
+    f.section_list = 1;
+    f.list = rc_gdlist(c.glist, 1, c.storey);
+    build();
+    if (c.message) script("answer ok\n");
+    ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+    const auto r = gdaw("KW_GDAW");
+    if (c.message) {
+      EXPECT_TRUE(r.empty());
+      EXPECT_EQ(check_rec(), -1);
+      std::string m = c.message;
+      m.replace(m.find(" 階"), 0, "方向(X)");
+      EXPECT_TRUE(logged(m.c_str())) << runlog();
+    } else {
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_EQ(r[0].section_list, c.in_use);
+      EXPECT_EQ(r[0].own_bars, c.in_use);
+      EXPECT_EQ(r[0].mlgir, 1);
+    }
+  }
 }
