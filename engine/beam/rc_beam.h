@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/masters.h"
@@ -17,6 +18,13 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+
+// Record rec of work file n into out, zero when rec is negative (a link to no record).
+int32_t rc_read_at(int n, int32_t rec, void* out, size_t size);
+template <class T>
+int32_t rc_read_at(int n, int32_t rec, T* out) {
+  return rc_read_at(n, rec, out, sizeof(T));
+}
 
 // |x| at most 0.00001, NaN included.
 inline bool rc_near_zero(double x) { return !(std::fabs(x) > 0.00001); }

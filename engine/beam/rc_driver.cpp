@@ -84,6 +84,14 @@ void ng_mark(const wt_elm_rec& e) {
 
 rc_state& rc_module() { return g_rc; }
 
+int32_t rc_read_at(int n, int32_t rec, void* out, size_t size) {
+  if (rec < 0) {
+    std::memset(out, 0, size);
+    return 0;
+  }
+  return calc_read(n, rec, 1, out, size);
+}
+
 void rc_reset() {
   tables_free(g_rc);
   g_rc = rc_state{};
@@ -98,17 +106,17 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
   if (n == 0) return -1;
   const int levels = model_grid(g_model).nz;
   wkai_rec kai{};
-  calc_read(WF_WKAI, levels - jt[0].level, 1, &kai);
+  rc_read_at(WF_WKAI, levels - jt[0].level, &kai);
   if (kai.kind == 0) return 0;
   kw_fog_rec fog{}, wfog{};
-  calc_read(WF_KW_FOG, e.force_rec, 1, &fog);
-  calc_read(WF_KW_WFOG, e.force_rec, 1, &wfog);
+  rc_read_at(WF_KW_FOG, e.force_rec, &fog);
+  rc_read_at(WF_KW_WFOG, e.force_rec, &wfog);
   if (pass == 1) {
     kw_fow_rec fow{}, wfow{};
     kw_mow_rec mow{};
-    calc_read(WF_KW_MOW, s.upper.force_rec, 1, &mow);
-    calc_read(WF_KW_FOW, s.upper.force_rec, 1, &fow);
-    calc_read(WF_KW_WFOW, s.upper.force_rec, 1, &wfow);
+    rc_read_at(WF_KW_MOW, s.upper.force_rec, &mow);
+    rc_read_at(WF_KW_FOW, s.upper.force_rec, &fow);
+    rc_read_at(WF_KW_WFOW, s.upper.force_rec, &wfow);
     hari_rc_upper_loads(fog, wfog, e, s.upper, fow, wfow, mow);
   }
   if (hari_rc_setup(e, jt, n, p, fog, wfog) != 0) return -1;
@@ -177,7 +185,7 @@ int hari_dan_rc() {
   for (size_t row = 0; row < s.wct.size(); ++row) {
     const wt_ctl_rec& ctl = s.wct[row];
     const int count = ctl.piers + ctl.others;
-    if (count <= 0) continue;
+    if (count <= 0 || ctl.first < 0) continue;
     // The line's elements for the search of a pier standing on a beam, read once per line;
     // without them the line's beams get no second pass.
     char fail[64];

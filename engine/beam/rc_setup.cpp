@@ -30,7 +30,7 @@ const elm_atm* joint_member(const wtjt_rec& jt) {
 
 kw_kjg_rec girder_record(const elm_atm* a) {
   kw_kjg_rec k{};
-  if (a && a->FRD >= 0) calc_read(WF_KW_KJG, a->FRD, 1, &k);
+  if (a) rc_read_at(WF_KW_KJG, a->FRD, &k);
   return k;
 }
 
@@ -41,9 +41,9 @@ std::string name_of(const char* s, size_t n) { return std::string(s, strnlen(s, 
 void section_list_message(const char* fmt, const wtjt_rec& jt, int levels) {
   const bool x_beam = jt.x % 2 == 0;
   wkai_rec kai{};
-  calc_read(WF_WKAI, levels - jt.level - 1, 1, &kai);
+  rc_read_at(WF_WKAI, levels - jt.level - 1, &kai);
   wspn_rec line{};
-  calc_read(x_beam ? WF_WSPY : WF_WSPX, (x_beam ? jt.y : jt.x) / 2, 1, &line);
+  rc_read_at(x_beam ? WF_WSPY : WF_WSPX, (x_beam ? jt.y : jt.x) / 2, &line);
   char frame[64], span[32];
   std::snprintf(frame, sizeof frame, sj("通り(%s)"), name_of(line.name, sizeof line.name).c_str());
   std::snprintf(span, sizeof span, sj("ｽﾊﾟﾝ(%d)"), (x_beam ? jt.x : jt.y) / 2);
