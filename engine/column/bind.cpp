@@ -2,4 +2,6 @@
 
 #include "engine/control/driver.h"
 
-void column_bind() {}
+void column_bind() {
+  anchor_bind();
+}

@@ -3,3 +3,5 @@
 #pragma once
 
 void column_bind();
+// The anchor bolts, overturning, floor checks and per-member settings (anchor_bind.cpp).
+void anchor_bind();

@@ -243,10 +243,15 @@ struct so_gs_rec {
   int16_t beam_conc;      // MCONC record (1-based) of the storey's beams
   uint8_t res_2[2];
   int16_t slab_conc;      // MCONC record of its slabs
-  uint8_t res_6[34];
+  uint8_t res_6[2];
+  int16_t floor_nail;     // WK_KGTAI row of the floor sheathing nails (0 none)
+  int16_t nail_pitch;     // their pitch, mm (0: 150)
+  int16_t board[2];       // sheathing board lengths Bx, By, mm
+  uint8_t res_16[24];
 };
 static_assert(sizeof(so_gs_rec) == 40);
-static_assert(offsetof(so_gs_rec, slab_conc) == 4);
+static_assert(offsetof(so_gs_rec, slab_conc) == 4 && offsetof(so_gs_rec, floor_nail) == 8 &&
+              offsetof(so_gs_rec, nail_pitch) == 10 && offsetof(so_gs_rec, board) == 12);
 
 // ---- KI_WL (31): per-storey wall material record, one row per storey, top first ------------
 // Per-storey wall data, top storey first. Connector numbers are WK_KGTAI records; the hardware

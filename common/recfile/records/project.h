@@ -505,7 +505,7 @@ struct wkhan2_rec {
   uint8_t route2;         // not 0: route 2; 1 also selects the end values of the wall-end forces
   uint8_t res_67;
   int32_t ortho_length;   // base length of the orthogonal-wall axial force, mm
-  uint8_t res_72[4];
+  float strip_width_y;    // footing width of the strips used for overturning in Y, m
   int16_t drift_limit;    // storey drift limit 1/n (0: 150); 150 after the 1.34 migration
   uint8_t res_78[106];
 };
@@ -513,6 +513,7 @@ static_assert(sizeof(wkhan2_rec) == 184);
 static_assert(offsetof(wkhan2_rec, ductility_off) == 48 && offsetof(wkhan2_rec, ductility) == 52 &&
               offsetof(wkhan2_rec, wall_qty_factor) == 60 && offsetof(wkhan2_rec, shear_set) == 64 &&
               offsetof(wkhan2_rec, route2) == 66 && offsetof(wkhan2_rec, ortho_length) == 68 &&
+              offsetof(wkhan2_rec, strip_width_y) == 72 &&
               offsetof(wkhan2_rec, drift_limit) == 76);
 
 // ---- KI_GH (215): per-storey record, written as zeros by the 1.01 migration -------------

@@ -1,0 +1,90 @@
+// Overturning of the building on strip foundations: the weight of the building and its
+// foundation balanced by a soil pressure that reaches the short-term allowable value along
+// one edge strip and spreads as a triangle over the crossing strips, against the overturning
+// moments of the seismic and the wind forces in X and in Y.
+#include <algorithm>
+#include <cmath>
+
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/seismic.h"
+#include "engine/column/anchor.h"
+#include "engine/column/anchor_io.h"
+
+namespace {
+
+double finite_or_0(double v) { return std::isfinite(v) ? v : 0.0; }
+
+}  // namespace
+
+double tento_resist(double w, double ss, double b, double n, double l, double lc, double eps,
+                    double* x) {
+  const double strip = ss * b * lc;  // what the edge strip carries at full pressure
+  const double den = n * ss * b;
+  double bal = std::fabs(den) >= eps ? 2.0 * (w - strip) / den : 0.0;
+  if (!(bal > 0)) bal = 0.0;
+  *x = bal;
+  // A building lighter than the edge strip can carry puts its whole weight on that strip:
+  // its reactions cannot resist more than W L / 2 about the centre.
+  if (w < strip) return w * l / 2.0;
+  return (l / 2.0 - bal / 3.0 - b / 2.0) * ss * bal * b * n / 2.0 + strip * l / 2.0;
+}
+
+int tento_check() {
+  wfc_clear(WF_KW_TENTO);
+  wkhan2_rec h{};
+  calc_wkhan2_read(h);
+  const double lx = finite_or_0(h.head.lx), ly = finite_or_0(h.head.ly);
+  const double ss = 2.0 * finite_or_0(h.head.soil);
+  const double bx = finite_or_0(h.head.strip_width), by = finite_or_0(h.strip_width_y);
+  const double w0 = finite_or_0(h.head.found_weight);
+  const double nx = h.head.strips[0], ny = h.head.strips[1];
+
+  // Lever arm of each storey's force: the height above the base of the level on top of the
+  // storey (the base heights of JIS_K, then the storey heights from the lowest).
+  jis_k_rec jk{};
+  calc_read(WF_JIS_K, 0, 1, &jk);
+  const int nz = model_grid(g_model).nz;
+  const int storeys = std::clamp(std::min(nz - 1, wfc_rcnt(WF_KW_JIS) / 2), 0, MAX_STOREYS);
+  double lever = (jk.base_offset + jk.base2_height) / 1000.0;
+  double w = w0, mo[2] = {0, 0}, mw[2] = {0, 0};
+  const int winds = wfc_rcnt(WF_KW_WIND);
+  for (int k = 0; k < storeys; ++k) {
+    wkai_rec kai{};
+    anchor_rec(WF_WKAI, nz - 1 - k, kai);
+    lever += kai.height / 1000.0;
+    kw_jis_rec jx{}, jy{};
+    calc_read(WF_KW_JIS, 2 * k, 1, &jx);
+    calc_read(WF_KW_JIS, 2 * k + 1, 1, &jy);
+    kw_wind_rec wr{};
+    if (storeys - k - 1 < winds) calc_read(WF_KW_WIND, storeys - k - 1, 1, &wr);
+    w += finite_or_0(jx.wi);
+    mo[0] += finite_or_0(jx.si) * lever;
+    mo[1] += finite_or_0(jy.si) * lever;
+    mw[0] += finite_or_0(wr.force[0]) * lever;
+    mw[1] += finite_or_0(wr.force[1]) * lever;
+  }
+  double xb[2] = {0, 0};
+  const double mr[2] = {tento_resist(w, ss, bx, nx, lx, ly, 1e-10, &xb[0]),
+                        tento_resist(w, ss, by, ny, ly, lx, 1e-9, &xb[1])};
+  kw_tento_rec r{};
+  for (int d = 0; d < 2; ++d) {
+    r.judge[d] = mo[d] <= mr[d] ? 1 : 2;
+    r.judge[2 + d] = mw[d] <= mr[d] ? 1 : 2;
+    r.x_bal[d] = anchor_f(xb[d]);
+    r.mo[d] = anchor_f(mo[d]);
+    r.mw[d] = anchor_f(mw[d]);
+    r.mr[d] = anchor_f(mr[d]);
+  }
+  r.strips[0] = h.head.strips[0];
+  r.strips[1] = h.head.strips[1];
+  r.sigma_s = anchor_f(ss);
+  r.bx = anchor_f(bx);
+  r.by = anchor_f(by);
+  r.w0 = anchor_f(w0);
+  r.lx = anchor_f(lx);
+  r.ly = anchor_f(ly);
+  calc_write(WF_KW_TENTO, wfc_rcnt(WF_KW_TENTO), 1, &r);
+  return 0;
+}
