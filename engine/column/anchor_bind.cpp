@@ -9,6 +9,9 @@ void anchor_bind() {
   calc_routine_bind(CR_TENTO_CHECK, [](const calc_run&, const calc_args&) {
     return tento_check();
   });
+  calc_routine_bind(CR_TSUNAGI_YUKA_CHECK, [](const calc_run&, const calc_args&) {
+    return tsunagi_yuka_check();
+  });
   calc_routine_bind(CR_WL_SQAR_APPLY, [](const calc_run&, const calc_args&) {
     return wl_sqar_apply();
   });
