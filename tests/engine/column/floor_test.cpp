@@ -17,6 +17,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "engine/column/anchor.h"
+#include "engine/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {
@@ -70,6 +71,7 @@ class Floors : public EngineTest {
     nezi.assign(6, kw_nezi_rec{});  // 3 lines along X, then 3 along Y
   }
   void TearDown() override {
+    memload_set_alloc(nullptr);
     anchor_reset();
     EngineTest::TearDown();
   }
@@ -202,6 +204,22 @@ TEST_F(Floors, LevelWithoutWallsWritesNoRecord) {
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_SD2X4), 0);
   EXPECT_EQ(warn_get(46), 0.0f);
+}
+
+TEST_F(Floors, TablesThatCannotBeHadStopTheStepWithoutRecords) {
+  outer_walls(0);
+  mark(0, 0, 0, 0, 1, 1);
+  for (int k : {0, 1, 2, 3}) {
+    SCOPED_TRACE(k);
+    memload_set_alloc(failing_alloc);
+    g_fail_at = k;
+    anchor_reset();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(g_fail_at, -1);
+    memload_set_alloc(nullptr);
+    EXPECT_EQ(wfc_rcnt(WF_KW_SD2X4), 0);
+    EXPECT_NE(runlog().find("malloc error"), std::string::npos);
+  }
 }
 
 class Subfloor : public Floors {
