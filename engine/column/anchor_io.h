@@ -2,7 +2,9 @@
 // their 1-based record number, storey rows of the top-first tables, the saturating integer
 // conversion of the record fields and the run state of the module.
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -38,6 +40,11 @@ inline int16_t anchor_i16(double v) {
   if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
   if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
   return static_cast<int16_t>(v);
+}
+// The first 5 characters of a name field of `size` bytes into an 8-byte record name.
+inline void anchor_name5(char* to, const char* from, size_t size) {
+  std::memset(to, 0, 8);
+  std::memcpy(to, from, std::min<size_t>(5, strnlen(from, size)));
 }
 // A float field from a double: non-finite values are stored as 0.
 inline float anchor_f(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }

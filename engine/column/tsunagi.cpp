@@ -25,11 +25,6 @@ namespace {
 // Storeys of at most this height (mm) take the wind force of the next row.
 constexpr int32_t kLowStorey = 500;
 
-void copy5(char* to, const char* from, size_t size) {
-  std::memset(to, 0, 8);
-  std::memcpy(to, from, std::min<size_t>(5, strnlen(from, size)));
-}
-
 // The node of lattice cell (x, y) on level z, or nullptr.
 const pseg_rec* node_at(int x, int y, int z) { return model_node(g_model, x, y, z); }
 
@@ -220,11 +215,11 @@ void check_pass(anchor_state& st) {
     anchor_rec(WF_WSPY, r.lo[1] / 2 - 1, ly1);
     anchor_rec(WF_WSPY, r.hi[1] / 2, ly2);
     kw_sd2x4_rec o{};
-    copy5(o.storey, kai.beam_level, sizeof kai.beam_level);
-    copy5(o.line_lo_x, lx1.name, sizeof lx1.name);
-    copy5(o.line_lo_y, ly1.name, sizeof ly1.name);
-    copy5(o.line_hi_x, lx2.name, sizeof lx2.name);
-    copy5(o.line_hi_y, ly2.name, sizeof ly2.name);
+    anchor_name5(o.storey, kai.beam_level, sizeof kai.beam_level);
+    anchor_name5(o.line_lo_x, lx1.name, sizeof lx1.name);
+    anchor_name5(o.line_lo_y, ly1.name, sizeof ly1.name);
+    anchor_name5(o.line_hi_x, lx2.name, sizeof lx2.name);
+    anchor_name5(o.line_hi_y, ly2.name, sizeof ly2.name);
     o.dir = r.dir;
     // Four simple beams of width 1: the line load over the span across the force, the
     // chord force the moment over the depth of the diaphragm.

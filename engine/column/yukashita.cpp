@@ -56,11 +56,6 @@ double sheathed_length(int d, int t, int i) {
   return sum;
 }
 
-void copy5(char* to, const char* from, size_t size) {
-  std::memset(to, 0, 8);
-  std::memcpy(to, from, std::min<size_t>(5, strnlen(from, size)));
-}
-
 }  // namespace
 
 int yukashita_check() {
@@ -140,7 +135,7 @@ int yukashita_check() {
       ln.dir = static_cast<uint8_t>(d);
       wspn_rec sp{};
       anchor_rec(d == 0 ? WF_WSPY : WF_WSPX, t - 1, sp);
-      copy5(ln.name, sp.name, sizeof sp.name);
+      anchor_name5(ln.name, sp.name, sizeof sp.name);
       double len = sheathed_length(d, t, i);
       const wseg2_rec* w2 = d == 0 ? model_edge2(g_model, 2, 2 * t - 1, i)
                                    : model_edge2(g_model, 2 * t - 1, 2, i);
@@ -190,7 +185,7 @@ int yukashita_check() {
       if (ln.seismic[3] == 0 && ln.wind[3] == 0) continue;
       const int d = ln.dir;
       kw_spn2x4_rec o{};
-      copy5(o.storey, lv.beam_level, sizeof lv.beam_level);
+      anchor_name5(o.storey, lv.beam_level, sizeof lv.beam_level);
       std::memcpy(o.line, ln.name, sizeof o.line);
       o.max_seismic = lv.max_seismic[d] == j ? 1 : 0;
       o.max_wind = lv.max_wind[d] == j ? 1 : 0;
