@@ -335,6 +335,25 @@ TEST_F(Subfloor, OptionTwoTakesTheTopStoreysSharesAsTheyAre) {
   EXPECT_FLOAT_EQ(r[1].seismic[1], 8000.0f);
 }
 
+TEST_F(Subfloor, BoardsWithoutLengthGiveQaZeroAndCountOnlyPositiveShears) {
+  std::vector<so_gs_rec> gs(2);
+  for (auto& g : gs) g.floor_nail = 1, g.board[0] = 910, g.board[1] = 1820;
+  gs[1].board[0] = 0;  // level 0 (row 1): no board length along X
+  Building::put(WF_SO_GS, gs);
+  ASSERT_EQ(run(), 0) << runlog();
+  const auto r = read<kw_spn2x4_rec>("KW_SPN2X4");
+  ASSERT_EQ(r.size(), 4u);
+  for (int k : {2, 3}) {
+    EXPECT_EQ(r[k].qa, 0.0f);
+    EXPECT_EQ(r[k].nails, 0);
+    EXPECT_EQ(r[k].ng_seismic, 1);
+    EXPECT_EQ(r[k].ng_wind, 1);  // Y2: wind 0 against qa 0 is marked, not counted
+  }
+  EXPECT_EQ(r[3].wind[3], 0.0f);
+  EXPECT_EQ(warn_get(46), 3.0f);  // Y1 twice, Y2 once
+  EXPECT_NE(runlog().find("no board length"), std::string::npos);
+}
+
 TEST_F(Subfloor, MissingLineRecordStopsTheCheck) {
   nezi.resize(3);
   EXPECT_EQ(run(), -1);
