@@ -54,6 +54,7 @@ class Floors : public EngineTest {
   std::vector<std::pair<int32_t, sseg_rec>> sseg;
   std::vector<kw_nezi_rec> nezi;
   wkhan_rec han{};
+  int32_t base_row_height = 3000;  // WKAI row 2, the row below level 0
 
   // 2 x 2 spans: X spans of 5000 mm, Y spans of 4000 mm; one storey.
   void SetUp() override {
@@ -102,7 +103,7 @@ class Floors : public EngineTest {
     std::memcpy(kai[0].beam_level, "RFL", 4);
     std::memcpy(kai[1].beam_level, "1FL", 4);
     kai[1].height = 3000;
-    kai[2].height = 3000;
+    kai[2].height = base_row_height;
     Building::put(WF_WKAI, kai);
     std::vector<wspn_rec> sx(3), sy(3);
     for (int i = 0; i < 3; ++i) {
@@ -194,6 +195,21 @@ TEST_F(Floors, TopPlateRegionsAsSimpleBeams) {
   // The X region holds (5 and 2 below 27.056); the Y region fails twice on its own plate.
   EXPECT_EQ(warn_get(46), 0.0f);
   EXPECT_EQ(warn_get(47), 2.0f);
+}
+
+TEST_F(Floors, LowStoreyTakesTheNextWindRowAndIsAnnounced) {
+  outer_walls(0);
+  mark(0, 0, 0, 0, 1, 1);
+  base_row_height = 400;
+  std::vector<kw_wind2_rec> w2(3);
+  w2[1].force[0] = 20, w2[2].force[0] = 44;
+  Building::put(WF_KW_WIND2, w2);
+  ASSERT_EQ(run(), 0);
+  const auto r = read<kw_sd2x4_rec>("KW_SD2X4");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_DOUBLE_EQ(r[0].wind[0], 44.0);
+  EXPECT_DOUBLE_EQ(r[0].chord_wind[0], 44.0 / 8 * 8 * 8 / 8 / 10);
+  EXPECT_TRUE(logged("SLBDAN  WKAI[ 2 ], 階高[  400]"));
 }
 
 TEST_F(Floors, LevelWithoutWallsWritesNoRecord) {
