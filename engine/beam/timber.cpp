@@ -77,7 +77,9 @@ int floor_levels() { return g_model.rcnt.nz; }
 
 // The walls of the group standing on beam `index` (piers of the next level up whose
 // bottom-right, else bottom-left, corner lies strictly inside the beam's top corners).
-int upper_wall_collect(int index, int count, int32_t first, int pass) {
+// grp holds the count elements of the group (read once per group by the caller), nullptr when
+// they could not be held.
+int upper_wall_collect(int index, int count, const wt_elm_rec* grp, int pass) {
   g.walls = 0;
   g.fw = 1.0;
   std::memset(g.wall, 0, sizeof g.wall);
@@ -85,15 +87,10 @@ int upper_wall_collect(int index, int count, int32_t first, int pass) {
   std::memset(g.fow, 0, sizeof g.fow);
   std::memset(g.wfow, 0, sizeof g.wfow);
   if (count <= 0) return 0;
-  auto* grp = static_cast<wt_elm_rec*>(ml_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(count)));
   if (!grp) {
     err_regist(kNoMemory, -1, -1, -1);
     comp_logf("wtea malloc error n(%d)\n", count);
     return -1;
-  }
-  if (calc_read(WF_WT_ELM, first, count, grp) != count) {
-    mem_free(grp);
-    return 0;
   }
   const wt_elm_rec& beam = grp[index];
   const int32_t tl = beam.wza[WZ_LU][0], tr = beam.wza[WZ_RU][0];
@@ -114,7 +111,6 @@ int upper_wall_collect(int index, int count, int32_t first, int pass) {
     calc_read(WF_KW_FOW, w.force_rec, 1, &g.fow[k]);
     calc_read(WF_KW_WFOW, w.force_rec, 1, &g.wfow[k]);
   }
-  mem_free(grp);
   return g.walls;
 }
 
@@ -423,11 +419,15 @@ int hari_dan_2x4(int pass) {
   for (int32_t r = 0; r < rows; ++r) {
     const wt_ctl_rec& row = ctl[r];
     const int count = row.piers + row.others;
+    if (count <= 0) continue;
+    // The group's elements, read once for the searches of the walls standing on its beams.
+    auto* grp = static_cast<wt_elm_rec*>(ml_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(count)));
+    if (grp) calc_read(WF_WT_ELM, row.first, count, grp);  // records it lacks read as zero
     for (int i = 0; i < count; ++i) {
       wt_elm_rec e{};
       if (calc_read(WF_WT_ELM, row.first + i, 1, &e) != 1 || e.kind != WT_BEAM) continue;
       g.marked = false;
-      const int walls = upper_wall_collect(i, count, row.first, pass);
+      const int walls = upper_wall_collect(i, count, grp, pass);
       g.resizing = false;
       if (hari_2x4_elm(e, walls < 0 ? 0 : walls) != 0) {
         e.check_rec = -1;
@@ -463,6 +463,7 @@ int hari_dan_2x4(int pass) {
       }
       if (pass == 0) calc_write(WF_WT_ELM, row.first + i, 1, &e);
     }
+    mem_free(grp);
   }
   if (pass == 0) {
     if (ng_x) warn_set(kWarnX, ng_x);
