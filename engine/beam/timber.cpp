@@ -42,6 +42,14 @@ struct timber_state {
   std::vector<so_gp_rec> so_gp;
   std::vector<o_wari_rec> o_wari;
   std::vector<timber_size_entry> cat;
+  // Lists and masters the member checks look up, loaded once per run.
+  std::vector<wkai_rec> kai;
+  std::vector<kw_wind_rec> wind;
+  std::vector<glist_rec> glist;
+  std::vector<klist2x4_rec> klist;
+  std::vector<wk_kyodo_rec> kyodo;
+  std::vector<wk_sunpo_rec> sunpo;
+  std::vector<wk_kdkei_rec> kdkei;
   // Re-sizing mode: the imposed size (1-based) and count.
   bool resizing = false;
   int16_t imposed_size = 0;
@@ -58,11 +66,11 @@ struct timber_state {
 };
 timber_state g;
 
-// Record `number` (1-based) of file n; false when the file lacks it.
+// Record `number` (1-based) of a loaded table; nullptr when it has none of that number.
 template <class T>
-bool list_read(int n, int number, T& out) {
-  if (number <= 0 || number > wfc_rcnt(n)) return false;
-  return calc_read(n, number - 1, 1, &out) == 1;
+const T* numbered(const std::vector<T>& v, int number) {
+  return number > 0 && static_cast<size_t>(number) <= v.size() ? &v[static_cast<size_t>(number - 1)]
+                                                                : nullptr;
 }
 
 template <class T>
@@ -209,9 +217,9 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   m.b = m.d = 0;
   int16_t sunpo = 0, kyodo = 0;
   int n = 0;
-  klist2x4_rec kl{};
-  if (klist > 0 && lintel >= 1 && lintel <= 5 && list_read(WF_KLIST2X4, klist, kl)) {
-    const klist_opening& o = kl.opening[lintel - 1];
+  const klist2x4_rec* kl = numbered(g.klist, klist);
+  if (kl && lintel >= 1 && lintel <= 5) {
+    const klist_opening& o = kl->opening[lintel - 1];
     sunpo = o.lintel_size, kyodo = o.lintel_grade, n = o.lintels;
   }
   if (gl) {
@@ -225,13 +233,15 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   if (g.resizing) n = g.imposed_count;
   m.n = n == 0 ? 1 : n;
   m.grade = timber_grade{};
-  if (kyodo > 0 && timber_grade_read(kyodo, m.grade)) {
+  if (const wk_kyodo_rec* k = numbered(g.kyodo, kyodo)) {
+    m.grade = timber_grade_of(*k);
     m.e = m.grade.e;
     std::memcpy(h.grade_name, m.grade.name, 8);
   }
   if (g.resizing) sunpo = g.imposed_size;
   timber_size sz;
-  if (sunpo > 0 && timber_size_read(sunpo, sz)) {
+  if (const wk_sunpo_rec* z = numbered(g.sunpo, sunpo)) {
+    sz = timber_size_of(*z);
     m.b = sz.b;
     m.d = sz.d;
     std::memcpy(h.size_name, sz.name, 8);
@@ -248,7 +258,8 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   m.max_depth = atm.OT[1] / 10.0;
   if (m.max_depth == 0) m.max_depth = atm.ZA[1][1] / 10.0;
   m.size_factors = timber_size_factors{};
-  if (sz.kdkei != 0 && m.glulam == 1.0) timber_size_factors_read(sz.kdkei, m.size_factors);
+  if (const wk_kdkei_rec* k = numbered(g.kdkei, sz.kdkei); k && m.glulam == 1.0)
+    m.size_factors = timber_size_factors_of(*k);
   timber_member_section(m);
   m.num_long = kjg.DFL[5];
   m.num_snow = kjg.DFL[6];
@@ -273,13 +284,14 @@ int hari_2x4_elm(const wt_elm_rec& e, int walls) {
   const wseg_rec* edge = model_edge(g_model, j0.x, j0.y, j0.level);
   glist_rec gl{};
   bool has_gl = false;
-  if (edge && edge->slot[WS_BEAM] != 0) has_gl = list_read(WF_GLIST, edge->slot[WS_BEAM], gl);
+  if (edge)
+    if (const glist_rec* p = numbered(g.glist, edge->slot[WS_BEAM])) gl = *p, has_gl = true;
   const bool b_set = has_gl && gl.res_18[0] != 0;
   calc_read(b_set ? static_cast<int>(WF_KW_FOGB) : WF_KW_FOG, e.force_rec, 1, &fog);
   calc_read(b_set ? static_cast<int>(WF_KW_WFOGB) : WF_KW_WFOG, e.force_rec, 1, &wfog);
   wkai_rec kai{};
   const int kai_row = floor_levels() - j0.level;
-  if (kai_row >= 0) calc_read(WF_WKAI, kai_row, 1, &kai);
+  if (const wkai_rec* k = numbered(g.kai, kai_row + 1)) kai = *k;
   if (kai.kind == 1 && has_gl && gl.kind <= 2) return -1;
   if (walls > 0) upper_loads(e);
   if (!member_section(e, jt.data(), e.joints, has_gl ? &gl : nullptr, fog)) return -1;
@@ -289,7 +301,7 @@ int hari_2x4_elm(const wt_elm_rec& e, int walls) {
     m.head.outer_wall = 1;
     kw_wind_rec w{};
     const int row = floor_levels() - j0.level - 1;
-    if (row >= 0) calc_read(WF_KW_WIND, row, 1, &w);
+    if (const kw_wind_rec* p = numbered(g.wind, row + 1)) w = *p;
     const int k = m.dir == 0 ? 1 : 0;
     const double kz = w.kz[k] == 0 ? 1.0 : w.kz[k];
     timber_oop(m, kai.height / 1000.0, w.q[k] / 1000.0, kz);
@@ -355,13 +367,17 @@ bool load_tables() {
     return false;
   }
   g.o_wari = all_records<o_wari_rec>(WF_O_WARI);
+  g.kai = all_records<wkai_rec>(WF_WKAI);
+  g.wind = all_records<kw_wind_rec>(WF_KW_WIND);
+  g.glist = all_records<glist_rec>(WF_GLIST);
+  g.klist = all_records<klist2x4_rec>(WF_KLIST2X4);
+  g.kyodo = all_records<wk_kyodo_rec>(WF_WK_KYODO);
+  g.sunpo = all_records<wk_sunpo_rec>(WF_WK_SUNPO);
+  g.kdkei = all_records<wk_kdkei_rec>(WF_WK_KDKEI);
   return true;
 }
 
-void catalogue_build() {
-  const std::vector<wk_sunpo_rec> s = all_records<wk_sunpo_rec>(WF_WK_SUNPO);
-  g.cat = timber_catalogue_of(s.data(), static_cast<int>(s.size()));
-}
+void catalogue_build() { g.cat = timber_catalogue_of(g.sunpo.data(), static_cast<int>(g.sunpo.size())); }
 
 }  // namespace
 
