@@ -295,3 +295,33 @@ TEST_F(RcRun, BeamSectionListEntryMustFitThePlacedBeam) {
     }
   }
 }
+
+TEST_F(RcRun, SecondRowOfBottomBarsLowersTheirDepthAtEveryPosition) {
+  struct Case {
+    int16_t size;
+    float gap;       // given clear distance, mm (0 computed)
+    double clear;    // expected, mm
+  } cases[] = {{13, 0, 25}, {22, 0, 33}, {22, 40, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    reset();
+    rc_reset();
+    bars = rc_girder_bars(c.size, 1, 1);
+    bars.row_gap = c.gap;
+    bars.counts[4 + 3] = 2;  // a second row of bottom bars at mid-span only
+    build();
+    ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+    const auto r = gdaw("KW_GDAW");
+    ASSERT_EQ(r.size(), 1u);
+    const double outer = c.size == 13 ? 14 : 25;  // outer diameters of D13 and D22
+    const double pitch = (outer + c.clear) / 10, d0 = 60 - 5;
+    EXPECT_NEAR(r[0].row_clear, c.clear, 1e-5);
+    EXPECT_NEAR(r[0].row_pitch, pitch, 1e-5);
+    for (int pos = 0; pos < 3; ++pos) {
+      EXPECT_NEAR(r[0].d[pos], d0 - pitch / 2, 1e-4) << pos;
+      EXPECT_NEAR(r[0].d_bot2[pos], d0 - pitch, 1e-4) << pos;
+      EXPECT_NEAR(r[0].d_top[pos], d0, 1e-4) << pos;
+      EXPECT_EQ(r[0].second_row[pos][1], pos == 1 ? 1 : 0) << pos;
+    }
+  }
+}
