@@ -43,6 +43,7 @@ struct rc_frame {
   uint8_t bar_source = 0;      // GHAN byte 28: the beam section list is in use
   int16_t section_list = 0;    // the member's beam section list entry (1-based), 0 none
   gdlist_rec list{};           // that entry
+  int32_t slab[2] = {};        // slab thickness on the two sides, mm
 
   // X edge (2, 1) on level 1: a girder of 300 x depth on a 4 m clear span with 500 mm
   // support half widths, reinforcement master 1: 3-D22 top and bottom, 2-D10 at 200.
@@ -60,6 +61,8 @@ struct rc_frame {
     e.atm[0].FRD = 0;
     e.atm[0].GL_REC = -1;
     e.atm[0].ov_f76 = section_list;
+    e.atm[0].SLB_REC[0] = slab[0];
+    e.atm[0].SLB_REC[1] = slab[1];
     // Margin cells name their axes through A_SEG by their cell index: cover every index.
     for (const idseg_rec& c : b.idseg) b.rcnt.aseg_count = std::max(b.rcnt.aseg_count, c.index + 1);
     b.save();

@@ -325,3 +325,23 @@ TEST_F(RcRun, SecondRowOfBottomBarsLowersTheirDepthAtEveryPosition) {
     }
   }
 }
+
+TEST_F(RcRun, TBeamWidthTakesSixSlabThicknessesUpToOneMetrePerSide) {
+  // b 30, D 150: a 200 mm slab counts 100 x 20 cm2 (not 6 x 20 x 20); b' at most 1.5 b.
+  struct Case {
+    int32_t t0, t1;
+    double bt;
+  } cases[] = {{0, 0, 30}, {200, 0, (30 * 150 + 100 * 20) / 150.0}, {200, 200, 45},
+               {100, 0, (30 * 150 + 60 * 10) / 150.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.t0 << " " << c.t1);
+    reset();
+    rc_reset();
+    depth = 1.5f;
+    f.slab[0] = c.t0;
+    f.slab[1] = c.t1;
+    build();
+    ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+    EXPECT_NEAR(rc_module().pass.w.bt, c.bt, 1e-4);
+  }
+}
