@@ -104,6 +104,7 @@ class Anchors : public EngineTest {
     b.kibo.storeys = static_cast<int16_t>(s);
     b.kibo.xspans = 2, b.kibo.yspans = 1;
     nezi.assign(static_cast<size_t>(5 * s), kw_nezi_rec{});
+    edges.clear();
   }
   kw_nezi_rec& line(int storey, int dir, int l) {
     return nezi[static_cast<size_t>(5 * storey + (dir == 0 ? l : 2 + l))];
@@ -222,6 +223,33 @@ TEST_F(Anchors, ConcreteGroundStoreyTakesTheFirstTimberStoreysForce) {
   // No nail record for the concrete storey: 2 lines along X and 3 along Y for each of the
   // two timber storeys.
   EXPECT_EQ(read<kw_waud2x4_rec>("KW_WAUD2X4").size(), 2u * 5u);
+}
+
+TEST_F(Anchors, AnyMissingLinkOfTheSillDataGivesNoRecord) {
+  // Each case breaks one link: the GLIST sill byte, the WK_DODAI number, its grade, its size,
+  // the bolt diameter (no capacity).
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    TearDown();
+    SetUp();
+    lay(1);
+    masters(59);
+    glist_rec g{};
+    g.kind = 1;
+    g.res_39 = k == 0 ? 0 : 1;
+    const int16_t dodai = k == 1 ? 0 : 1;
+    std::memcpy(g.res_46, &dodai, 2);
+    Building::put(WF_GLIST, std::vector<glist_rec>{g});
+    wk_dodai_rec d{};
+    d.bolt_dia = k == 4 ? 0.0f : 12.0f, d.bolt_steel = 1, d.bolt_length = 59;
+    d.kyodo = k == 2 ? 0 : 1;
+    d.sunpo = k == 3 ? 7 : 1;  // record 7 is not in WK_SUNPO
+    Building::put(WF_WK_DODAI, std::vector<wk_dodai_rec>{d});
+    wall(kobu_test::x_edge(0, 0, 0), 1);
+    run();
+    EXPECT_EQ(wfc_rcnt(WF_KW_ANKA2X4), 0);
+  }
+  EXPECT_TRUE(logged("has no bolt capacity"));
 }
 
 TEST_F(Anchors, NailCountsAndPitchesPerLine) {
