@@ -90,9 +90,10 @@ int wl_sqar_store() {
   if (n <= 0) return 0;
   sqar_rec* recs = read_all(n);
   if (!recs) return -1;
+  int32_t skipped = 0, first = -1;
   each_element([&](elm_rec& e, int32_t el) {
     if (el < 0 || el >= n) {
-      comp_logf("wl_sqar_store: element %d has no WL_SQAR record (%d)\n", el, n);
+      if (skipped++ == 0) first = el;
       return;
     }
     for (int l = 0; l < e.N && l < ELM_MEMBERS; ++l) {
@@ -114,6 +115,9 @@ int wl_sqar_store() {
       take(it.f108, a.ov_f108);
     }
   });
+  if (skipped)
+    comp_logf("wl_sqar_store: %d elements (the first %d) have no WL_SQAR record (%d records)\n",
+              skipped, first, n);
   const int rc = calc_write(WF_WL_SQAR, 0, n, recs);
   calc_free(recs);
   return rc == 0 ? 0 : -1;

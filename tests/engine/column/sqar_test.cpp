@@ -159,6 +159,14 @@ TEST_F(MemberSettings, ItemsOutsideTheModelAreSkippedAndAFailedBufferIsReported)
   EXPECT_EQ(records("WL_SQAR"), before);
   g_fail_at = 0;
   EXPECT_EQ(wl_sqar_apply(), -1);
+  memload_set_alloc(nullptr);
+  // A file shorter than the element table: the elements beyond it are left out of the store,
+  // which writes the records the file has.
+  sq.resize(1);
+  Building::put(WF_WL_SQAR, sq);
+  ASSERT_EQ(wl_sqar_store(), 0);
+  EXPECT_EQ(wfc_rcnt(WF_WL_SQAR), 1);
+  EXPECT_TRUE(logged("have no WL_SQAR record"));
   EXPECT_EQ(member(wall, 0).ov_f84, 0);  // cleared before the buffer was asked for
 }
 
