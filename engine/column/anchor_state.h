@@ -53,6 +53,7 @@ struct yuka_level {
 struct anchor_state {
   int32_t anka_rec = 0;    // next KW_ANKA2X4 record
   int32_t waud_rec = 0;    // next KW_WAUD2X4 record
+  int32_t no_capacity = 0; // sills tried whose bolt has no capacity
   // Floor checks (tsunagi_yuka_init to tsunagi_yuka_free).
   wkhan_rec han{};
   int storeys = 0, basements = 0, xspans = 0, yspans = 0;

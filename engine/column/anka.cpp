@@ -70,8 +70,9 @@ int anchor_bolt_check(int x, int y, int z) {
   const double steel[3] = {st.f / 100.0, st.ft_short / 100.0, st.wft_short / 100.0};
   const bolt_yield b = bolt_yield_calc(d, l, ky.fc, steel[0]);
   if (!b.ok) {
-    comp_logf("anka_2x4_calc: sill of edge (%d,%d,%d) has no bolt capacity (d %g, l %g, Fe %g, "
-              "F %g)\n", x, y, z, d, l, static_cast<double>(ky.fc), steel[0]);
+    if (anchor_state_of().no_capacity++ == 0)
+      comp_logf("anka_2x4_calc: sill of edge (%d,%d,%d) has no bolt capacity (d %g, l %g, Fe %g, "
+                "F %g)\n", x, y, z, d, l, static_cast<double>(ky.fc), steel[0]);
     return -1;
   }
   kw_anka2x4_rec r{};
@@ -246,6 +247,9 @@ int anka_2x4_calc() {
   anchor_line_scan(1);
   nail_line_calc(0);
   nail_line_calc(1);
+  if (anchor_state_of().no_capacity > 1)
+    comp_logf("anka_2x4_calc: %d sill edges in all have no bolt capacity\n",
+              anchor_state_of().no_capacity);
   anchor_reset();
   return 0;
 }
