@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress/warn.h"
 #include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/wallforce.h"
@@ -147,7 +148,14 @@ class TimberRunWeak : public TimberRun {
 };
 
 TEST_F(TimberRunWeak, FailingGirderGetsTheFirstPassingProposal) {
+  // The NG count adds to the values the floor checks of the stage set; the second pass
+  // leaves them.
+  warn_set(46, 2);
+  warn_set(47, 3);
   ASSERT_EQ(hari_dan_2x4(0), 0);
+  EXPECT_EQ(warn_get(46) + warn_get(47), 6.0f);
+  ASSERT_EQ(hari_dan_2x4(1), 0);
+  EXPECT_EQ(warn_get(46) + warn_get(47), 6.0f);
   const std::vector<kw_gd2x4_rec> r = all<kw_gd2x4_rec>(WF_KW_GD2X4);
   const kw_gd2x4_rec* g = nullptr;
   for (const kw_gd2x4_rec& x : r)
