@@ -1,8 +1,10 @@
 #include "engine/beam/bind.h"
 
 #include "engine/beam/rc_beam.h"
+#include "engine/beam/timber.h"
 #include "engine/control/driver.h"
 
 void beam_bind() {
   rc_bind();
+  timber_bind();
 }

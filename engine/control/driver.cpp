@@ -17,6 +17,8 @@
 namespace {
 
 calc_routine_fn g_routines[CALC_ROUTINES] = {};
+constexpr int kResets = 16;
+calc_reset_fn g_resets[kResets] = {};
 int16_t g_all_state = 0;  // 全マーク: the state the next press gives boxes 1001-1009
 
 constexpr const char* kLabels[CALC_STAGES] = {
@@ -256,6 +258,9 @@ void run_stages(calc_run& run) {
       progress_line(sj("曲げもどし\n"));
       const call_list ret = {checked(CR_MAGEMODOSHI), unchecked(CR_WL_SQAR_STORE)};
       if (!all_bound(ret, 7, run) || !run_calls(ret, run)) return;
+      // The repeat of stages 6 and 7 starts from the module states of a fresh process.
+      for (calc_reset_fn f : g_resets)
+        if (f) f();
       s = 6;
       continue;
     }
@@ -294,6 +299,19 @@ calc_routine_fn calc_routine_bind(calc_routine r, calc_routine_fn fn) {
 
 void calc_routines_reset() {
   for (auto& r : g_routines) r = nullptr;
+  for (auto& f : g_resets) f = nullptr;
+}
+
+void calc_reset_bind(calc_reset_fn fn) {
+  if (!fn) return;
+  for (calc_reset_fn& f : g_resets) {
+    if (f == fn) return;
+    if (!f) {
+      f = fn;
+      return;
+    }
+  }
+  comp_log("calc_reset_bind: table full\n");
 }
 
 const char* calc_routine_name(calc_routine r) {

@@ -80,6 +80,12 @@ using calc_routine_fn = int (*)(const calc_run& run, const calc_args& args);
 // Binds fn to a routine (nullptr unbinds); returns the previous binding.
 calc_routine_fn calc_routine_bind(calc_routine r, calc_routine_fn fn);
 void calc_routines_reset();
+// Resets of module states that a run of the stages leaves in the process: the driver calls
+// every bound one before it repeats stages in the same run (the stress and beam stages after
+// the bending return), so that the repeat starts as a fresh process would. Binding the same
+// function twice keeps one; calc_routines_reset forgets them all.
+using calc_reset_fn = void (*)();
+void calc_reset_bind(calc_reset_fn fn);
 // The routine's name as the run log and the not-built message give it (ASCII).
 const char* calc_routine_name(calc_routine r);
 

@@ -139,6 +139,7 @@ static_assert(offsetof(ghan_rec, shear_formula) == 21 && offsetof(ghan_rec, retu
               offsetof(ghan_rec, bar_source) == 28 && offsetof(ghan_rec, crack_test) == 31);
 
 // ---- GDXY (39): wall-beam design options ---------------------------------------------------
+enum { WF_GDXY = 39 };
 struct gdxy_rec {
   uint8_t read_mark[2];  // set by the engine after reading
   uint8_t slab_bars;     // slab bars count in the yield moments

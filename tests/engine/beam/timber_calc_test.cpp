@@ -1,0 +1,203 @@
+// The member check without files: the simple beam under point loads against the statics of a
+// simple span, the out-of-plane wind line load and its moment, stresses M/Z and 1.5Q/A, the
+// deflection against 5wL⁴/384EI, the NG rules at their limits, the second evaluation, and the
+// re-sizing search order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/beam/timber.h"
+#include "engine/beam/timber_calc.h"
+
+namespace {
+
+// 3 x 38 x 235 mm of a grade with Fb 21.6, Fs 1.8 and E 9600 N/mm².
+timber_member group_of_three() {
+  timber_member m;
+  m.b = 3.8, m.d = 23.5, m.n = 3;
+  m.grade.fc = 17.4, m.grade.ft = 13.2, m.grade.fb = 21.6, m.grade.fs = 1.8;
+  m.e = 9600;
+  m.clear_span = 364;
+  timber_member_section(m);
+  return m;
+}
+
+timber_settings plain_settings() {
+  timber_settings s;
+  s.defl_div = 300;
+  s.defl_mm = 20;
+  return s;
+}
+
+TEST(TimberBeam, PointLoadOnASimpleSpanMatchesStatics) {
+  const double P = 10, a = 1, L = 4, b = L - a;
+  double r[6];
+  beam_point_simple(L, a, P, r);
+  EXPECT_DOUBLE_EQ(r[2], P * a / L);   // right reaction 2.5
+  EXPECT_DOUBLE_EQ(r[3], -P * b / L);  // minus the left reaction, -7.5
+  EXPECT_DOUBLE_EQ(r[4], P * a * b / L);
+  EXPECT_DOUBLE_EQ(r[4], 7.5);
+  EXPECT_DOUBLE_EQ(r[5], P * a * (3 * L * L - 4 * a * a) / 48);
+  EXPECT_EQ(r[0], 0.0);
+  EXPECT_EQ(r[1], 0.0);
+  // Two loads: reactions from equilibrium; the larger of the moments under the loads and at
+  // mid-span from the superposed triangles.
+  timber_loads l;
+  l.span = L;
+  l.add(1.0, 10.0);
+  l.add(3.0, 4.0);
+  beam_points_simple(l, r);
+  const double right = (10.0 * 1 + 4.0 * 3) / L, left = 14.0 - right;
+  EXPECT_DOUBLE_EQ(r[2], right);
+  EXPECT_DOUBLE_EQ(r[3], -left);
+  const double m1 = left * 1.0, m3 = right * 1.0, mid = left * 2.0 - 10.0 * 1.0;
+  EXPECT_NEAR(r[4], std::fmax(m1, std::fmax(m3, mid)), 1e-12);
+  // Upward loads give the moment of largest magnitude with its sign.
+  timber_loads up;
+  up.span = L;
+  up.add(1.0, -10.0);
+  beam_points_simple(up, r);
+  EXPECT_DOUBLE_EQ(r[4], -7.5);
+}
+
+TEST(TimberBeam, StressesAndDeflectionFollowTheBeamFormulas) {
+  timber_member m = group_of_three();
+  const double zx = 3 * 3.8 * 23.5 * 23.5 / 6, ix = 3 * 3.8 * std::pow(23.5, 3) / 12;
+  ASSERT_NEAR(m.sec.zx, zx, 1e-9);
+  // Long-term: uniform 3 kN/m over 3.64 m as the frame forces of a simple span.
+  const double w = 3, L = 3.64;
+  kw_fog_rec f{};
+  f.MC[0] = static_cast<float>(w * L * L / 8);  // sagging mid-span moment, no end moments
+  f.QL[0] = static_cast<float>(-w * L / 2);
+  f.QR[0] = static_cast<float>(w * L / 2);
+  m.num_long = 5 * (w * L) * L * L * L / 384;
+  const timber_settings s = plain_settings();
+  timber_forces(m, f, kw_fog_rec{}, s);
+  EXPECT_NEAR(m.M[1][TC_LONG], -w * L * L / 8, 1e-6);  // sagging is negative in the tables
+  timber_stress(m);
+  EXPECT_NEAR(m.sigma[1][TC_LONG], 1000 * w * L * L / 8 / zx, 1e-6);
+  EXPECT_NEAR(m.tau[0][TC_LONG], 1.5 * (w * L / 2 * 1000) / (m.sec.a * 100), 1e-6);
+  // A zero moment shows as 0.00001 kN·m.
+  EXPECT_EQ(m.M[0][TC_LONG], 0.00001);
+  kw_gd2x4_rec r{};
+  timber_result(m, s, r);
+  // 5wL⁴/384EI in cm with w N/mm, L mm, E N/mm², I mm⁴.
+  const double delta = 5 * w * std::pow(L * 1000, 4) / (384 * 9600 * ix * 1e4) / 10;
+  EXPECT_NEAR(r.defl_long, delta, 1e-5);
+  EXPECT_NEAR(r.defl_long, 0.579, 5e-4);
+  EXPECT_EQ(r.ng_defl, 0);  // 0.579 < 364/300 and < 2 cm
+  EXPECT_EQ(r.ng_bend, 0);
+  EXPECT_FLOAT_EQ(r.M[1][GDC_LONG], static_cast<float>(m.M[1][TC_LONG]));
+  EXPECT_NEAR(r.zx, 1049.275, 1e-3);
+  EXPECT_NEAR(r.f_long[2], 9.108, 1e-9);
+  EXPECT_NEAR(r.f_short[2], 16.56, 1e-9);
+  EXPECT_NEAR(r.fb_medium[0], 13.248, 1e-5);
+  EXPECT_NEAR(r.fb_medium[1], 11.8404, 1e-4);
+  EXPECT_DOUBLE_EQ(r.count_factor, 1.15);
+}
+
+TEST(TimberBeam, BendingStressOfFiveKilonewtonMetres) {
+  timber_member m = group_of_three();
+  m.M[1][TC_LONG] = 5.0;
+  timber_stress(m);
+  EXPECT_NEAR(m.sigma_max[TC_LONG], 5.0e6 / (m.sec.zx * 1e3), 1e-9);
+  EXPECT_NEAR(m.sigma_max[TC_LONG], 4.765, 5e-4);
+}
+
+TEST(TimberBeam, OutOfPlaneWindOnHalfTheStorey) {
+  EXPECT_NEAR(timber_oop_line_load(1.0, 1.0, 2.9), 1.45, 1e-12);
+  timber_member m = group_of_three();
+  timber_oop(m, 2.9, 1.0, 1.0);
+  const double w = 1.45, L = 3.64;
+  EXPECT_NEAR(m.M[1][TC_OOP], w * L * L / 8, 1e-12);
+  EXPECT_NEAR(m.Q[0][TC_OOP], w * L / 2, 1e-12);
+  EXPECT_NEAR(m.num_oop, 5 * w * std::pow(L, 4) / 384, 1e-12);
+  timber_stress(m);
+  // Weak-axis bending.
+  EXPECT_NEAR(m.sigma[1][TC_OOP], 1000 * w * L * L / 8 / m.sec.zy, 1e-9);
+}
+
+TEST(TimberBeam, WallsAboveLoadTheBeamAsPointLoadsOfOppositeSenses) {
+  timber_member m = group_of_three();
+  timber_loads pos, neg;
+  pos.span = neg.span = 4;
+  pos.add(1, 10);
+  neg.add(1, -10);
+  timber_upper_column(m, TC_SEIS_POS, pos);
+  timber_upper_column(m, TC_SEIS_NEG, neg);
+  timber_forces(m, kw_fog_rec{}, kw_fog_rec{}, plain_settings());
+  EXPECT_DOUBLE_EQ(m.M[1][TC_SEIS_POS], -7.5);
+  EXPECT_DOUBLE_EQ(m.M[1][TC_SEIS_NEG], 7.5);
+  EXPECT_DOUBLE_EQ(m.Q[0][TC_SEIS_POS], -7.5);
+  EXPECT_DOUBLE_EQ(m.Q[2][TC_SEIS_POS], 2.5);
+  EXPECT_DOUBLE_EQ(m.Q[1][TC_SEIS_POS], -2.5);
+  EXPECT_EQ(m.M[0][TC_WIND_POS], 0.0);
+}
+
+// Bending NG exactly at and just over the long-term allowable stress.
+TEST(TimberBeam, BendingAtTheAllowableStressPasses) {
+  for (const double over : {0.0, 1e-6}) {
+    timber_member m = group_of_three();
+    const double lfb = m.allow.f[TS_FB][TD_LONG];
+    // σ = 1000 M / Z = lfb (1 + over)
+    m.M[1][TC_LONG] = lfb * (1 + over) * m.sec.zx / 1000;
+    timber_stress(m);
+    kw_gd2x4_rec r{};
+    timber_result(m, plain_settings(), r);
+    EXPECT_EQ(r.ng_bend, over > 0 ? 1 : 0) << over;
+  }
+}
+
+TEST(TimberBeam, SecondEvaluationUsesTheGeneralDeflectionLimit) {
+  timber_member m = group_of_three();
+  m.own_div = 200;
+  const double l = m.clear_span;
+  m.num_long = (l / 250) * 9600 * m.sec.ix / 1e7;  // δ = l'/250: passes 1/200, fails 1/300
+  timber_stress(m);
+  timber_settings s = plain_settings();
+  s.defl_mm = 0;
+  kw_gd2x4_rec r{};
+  timber_result(m, s, r);
+  EXPECT_EQ(r.ng_defl, 0);
+  timber_ng_second(r, snows_rec{}, 300, 0);
+  EXPECT_EQ(r.ng_defl, 1);
+}
+
+TEST(TimberBeam, ResizingTriesNarrowFirstThenStiffFromTheOwnCount) {
+  std::vector<wk_sunpo_rec> s(5);
+  auto size = [&](int i, const char* n, int b, int d) {
+    std::strcpy(s[i].name, n);
+    s[i].b = static_cast<int16_t>(b), s[i].d = static_cast<int16_t>(d);
+  };
+  size(0, "W2", 89, 140);
+  size(1, "N2", 38, 286);
+  // record 2 has no name
+  size(3, "N1", 38, 184);
+  size(4, "W1", 89, 89);
+  std::vector<timber_size_entry> c = timber_catalogue_of(s.data(), 5);
+  ASSERT_EQ(c.size(), 4u);
+  timber_catalogue_sort(c);
+  const int want[4] = {3, 1, 4, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c[i].index, want[i]) << i;
+
+  std::vector<std::pair<int, int>> tried;
+  bool passed = false;
+  // Passes with the first size of width 89 mm at 3 pieces.
+  timber_resize_search(c, 2, [&](const timber_size_entry& e, int n) {
+    tried.push_back({e.index, n});
+    return e.b > 5 && n == 3;
+  }, &passed);
+  EXPECT_TRUE(passed);
+  const std::vector<std::pair<int, int>> order = {{3, 2}, {1, 2}, {4, 2}, {0, 2}, {3, 3}, {1, 3}, {4, 3}};
+  EXPECT_EQ(tried, order);
+  // Six pieces: no trial; none passing: all counts to 5 tried.
+  tried.clear();
+  EXPECT_EQ(timber_resize_search(c, 6, [&](const timber_size_entry&, int) { return true; }, &passed), 0);
+  EXPECT_FALSE(passed);
+  EXPECT_EQ(timber_resize_search(c, 4, [&](const timber_size_entry&, int) { return false; }, &passed), 8);
+  EXPECT_FALSE(passed);
+}
+
+}  // namespace
