@@ -19,7 +19,6 @@
 namespace {
 
 rc_state g_rc;
-constexpr int kGdxyFile = 39;  // GDXY, the wall-beam design options
 
 template <class T>
 void table_free(rc_table<T>& t) {
@@ -151,7 +150,7 @@ int hari_dan_rc() {
   for (int f : {WF_KW_GDAW, WF_KW_GDAWB, WF_KW_GDAWN, WF_KW_GDAWH}) wfc_clear(f);
   calc_read(WF_JIS_K, 0, 1, &s.jis);
   calc_read(WF_SNOWS, 0, 1, &s.snows);
-  calc_read(kGdxyFile, 0, 1, &s.gdxy);
+  calc_read(WF_GDXY, 0, 1, &s.gdxy);
   s.gdxy.read_mark[0] = s.gdxy.read_mark[1] = 1;
   calc_read(WF_GHAN, 0, 1, &s.ghan);
   const int32_t ngs = wfc_rcnt(WF_SO_GS), ngp = wfc_rcnt(WF_SO_GP);

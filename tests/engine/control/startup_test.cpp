@@ -141,15 +141,15 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   Building::put1(WF_JIS_K, j);
   wfc_closeall();
   const std::string sc = root.host() + "/calc.txt";
-  // Every stage up to 7 is done: the column checks (stage 8) alone are asked for.
-  kobu_test::TempRoot::write_file(sc, "dlg_tick COMPUTATION 1009 on\ndlg_press COMPUTATION 1\n");
+  // Every stage up to 8 is done: the horizontal capacity (stage 9) alone is asked for.
+  kobu_test::TempRoot::write_file(sc, "dlg_tick COMPUTATION 1010 on\ndlg_press COMPUTATION 1\n");
   setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
   EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
   unsetenv("KOBU_SCRIPT_KOBUWORK");
-  EXPECT_TRUE(logged("柱断面検定：計算処理が組み込まれていません")) << runlog();
-  EXPECT_NE(cerr().find(s("7018 柱断面検定：計算処理が組み込まれていません")), std::string::npos) << cerr();
-  // The bits up to stage 7 stay; stage 8's and the later ones are cleared.
-  EXPECT_EQ(ccpm_file().done, CCPM_ALL & ((CCPM_STAGE1 << 7) - 1)) << runlog();
+  EXPECT_TRUE(logged("保有水平耐力：計算処理が組み込まれていません")) << runlog();
+  EXPECT_NE(cerr().find(s("7019 保有水平耐力：計算処理が組み込まれていません")), std::string::npos) << cerr();
+  // The bits up to stage 8 stay; stage 9's and the later ones are cleared.
+  EXPECT_EQ(ccpm_file().done, CCPM_ALL & ((CCPM_STAGE1 << 8) - 1)) << runlog();
 }
 
 TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {
