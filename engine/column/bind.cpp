@@ -1,8 +1,10 @@
 #include "engine/column/bind.h"
 
 #include "engine/column/stud.h"
+#include "engine/column/wcd.h"
 #include "engine/control/driver.h"
 
 void column_bind() {
   stud_bind();
+  wcd_bind();
 }

@@ -49,6 +49,7 @@ std::string tables(const building& b, const grid_lattice& g) {
       const size_t i = static_cast<size_t>(z);
       r.height = i < b.heights.size() ? b.heights[i] : 2700;
       r.wall_height = r.height;
+      r.kind = i < b.kinds.size() ? b.kinds[i] : 0;
     }
   }
   name_of(kai[static_cast<size_t>(n - 1)].beam_level, 8, "FS");

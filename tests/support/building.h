@@ -8,6 +8,7 @@
 //   b.xspans = {910, 1820, 910};          // one length per span
 //   b.yspans = {1820, 1820};
 //   b.heights = {2800, 2700};             // storey heights from the lowest
+//   b.kinds = {1, 0};                     // a wall-type concrete ground storey
 //   b.wall(x_edge(0, 0, 0), 1)            // edge from node (0, 0) along X on level 0,
 //    .opening(x_edge(0, 0, 0), 1)         //   WLIST / KLIST2X4 entry 1 (1-based)
 //    .beam(y_edge(3, 0, 1), 1)
@@ -57,6 +58,8 @@ struct building {
   int above = 1, basement = 0, penthouse = 0;
   std::vector<int32_t> xspans{910}, yspans{910};  // mm, one per span
   std::vector<int32_t> heights{};                 // mm per storey from the lowest; 2700 each
+  std::vector<uint8_t> kinds{};                   // structure kind per storey from the lowest
+                                                  // (WKAI: 0 two-by-four, 1 wall-type concrete)
   bool masters = false;
 
   struct member {

@@ -171,6 +171,7 @@ static_assert(offsetof(cdk_rec, cover) == 6 && offsetof(cdk_rec, pitch_factor) =
               offsetof(cdk_rec, short_formula) == 13 && offsetof(cdk_rec, dc) == 16);
 
 // ---- CSKI (41): wall-pier design shear ---------------------------------------------------
+enum { WF_CSKI = 41 };
 struct cski_rec {
   uint8_t shear_kind[2]; // per direction: 0 min of 1, 2; 1 Qo + sum My/b'; 2 QL + n QE
   uint8_t res_2[2];

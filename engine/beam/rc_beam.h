@@ -1,0 +1,196 @@
+// Design of the reinforced-concrete beams of the wall frame (beam stage): the work record of
+// one design pass, the module tables with their one owner, and the design steps (section
+// set-up, design forces, bending, shear, bond, result record). The capacity and foundation
+// stages share the steps and the work record.
+//
+// Units inside a pass: lengths cm (stirrup spacing and row distance mm), areas cm2, moments
+// N·cm, forces N, stresses N/cm2; the force tables and the result record hold kN·m and kN.
+// A positive design moment puts the top bars in tension.
+#pragma once
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/storey.h"
+#include "common/recfile/records/wallforce.h"
+#include "common/recfile/records/wallframe.h"
+
+// |x| at most 0.00001, NaN included.
+inline bool rc_near_zero(double x) { return !(std::fabs(x) > 0.00001); }
+
+constexpr double RC_N = 15.0;            // Young's modulus ratio
+constexpr double RC_PT_LONG_MIN = 0.004; // least tension-bar ratio of the long-term column
+constexpr double RC_PT_MAX = 0.04;       // bound of the over-reinforced search
+constexpr double RC_KC = 0.72;           // shear-crack constant of the bond check
+
+enum { RC_POS = 3, RC_COLS = 4 };
+enum { RC_LONG = 0, RC_LEFT = 1, RC_RIGHT = 2, RC_SNOW = 3 };
+
+// One position and load column of a design pass.
+struct rc_beam_case {
+  double M = 0, Q = 0;              // magnitudes during the bending and shear steps
+  uint8_t m_neg = 0, q_neg = 0;     // 1 when negative
+  int16_t size1 = 0, size2 = 0;     // bar size codes of the first and the second row
+  int16_t n_top1 = 0, n_top2 = 0, n_bot1 = 0, n_bot2 = 0;
+  double ma_top = 0, ma_bot = 0;    // allowable moments, top / bottom bars in tension
+  double gamma = 0, pt = 0;         // of the provided bars
+  double a_top = 0, a_bot = 0;      // provided areas
+  double ma_top2 = 0, ma_bot2 = 0;  // copies of the allowable moments
+  int16_t psi_top = 0, psi_bot = 0; // bar perimeters, cm
+  int16_t stp_size = 0, stp_legs = 0;
+  double stp_pitch = 0;             // mm
+  uint8_t shear_ng = 0;
+  float psi_req[2] = {};            // required perimeter per face
+  float ld_req[2] = {};             // required development length per face
+  int16_t n_req[2] = {};            // required bar count per face
+  uint8_t psi_short = 0;            // a face is short of perimeter
+  double my_sum = 0, my_sum2 = 0;   // end yield moments of the seismic column (left end only)
+  double QA = 0, QD = 0, alpha = 0, pw = 0, pt2 = 0;
+  double areq_top = 0, areq_bot = 0;
+};
+
+// The work record of one design pass.
+struct rc_beam_work {
+  uint8_t dir = 0;                  // 0 X, 1 Y
+  int16_t x = 0, y = 0, level = 0, sub = 0;  // first joint
+  int16_t pos = 0, col = 0;
+  double dt = 0, b = 0;
+  double d = 0, d_bot1 = 0, d_bot2 = 0, d_top = 0, d_top1 = 0, d_top2 = 0;
+  double D = 0, bt = 0, L = 0;      // total depth, T-beam width b', clear span
+  double j = 0, j_bot1 = 0, j_bot2 = 0, j_top = 0, j_top1 = 0, j_top2 = 0;
+  double row_clear = 0;             // mm
+  double row_pitch = 0;             // cm
+  int32_t length = 0, a1 = 0, a2 = 0;  // mm
+  double area_top[RC_POS] = {}, area_bot[RC_POS] = {};
+  uint8_t row2_top[RC_POS] = {}, row2_bot[RC_POS] = {};
+  rc_beam_case c[RC_POS][RC_COLS];
+};
+
+// The design-force tables of one pass: per lateral case (0 seismic, 1 wind) and chosen.
+struct rc_force_tables {
+  float m[2][RC_POS][RC_COLS] = {}, q[2][RC_POS][RC_COLS] = {};
+  float face[2][RC_POS] = {};       // lateral moment at the left face, mid-span, right face
+  float qmax[2] = {};               // largest lateral end shear
+  float cm[RC_POS][RC_COLS] = {}, cq[RC_POS][RC_COLS] = {};  // chosen
+  int case_m[RC_POS] = {}, case_q[RC_POS] = {};
+};
+
+// Materials and options of the beam being designed.
+struct rc_design_mat {
+  int16_t conc_kind = 0;
+  double Fc = 0;                    // N/cm2
+  double fc[2] = {}, fs[2] = {};    // [long, short]
+  double fa[2][2] = {};             // [long, short][top, other bars]
+  double ft[2] = {};                // main bars
+  double wft[2] = {};               // stirrups as shear reinforcement
+  double sigma_wy = 0;              // short-term tension of the stirrup material
+  double sigma_y = 0;               // short-term tension of the main bars
+};
+struct rc_design_opts {
+  int16_t snow = 0;                 // SNOWS code
+  double sL = 0, sS = 0, sE = 0;    // snow factors (sL, sE 0 unless the code is 2)
+  double kL = 0, kC = 0;            // JIS_K end-moment factor and centre correction
+  double pw_min = 0, pw_max = 0;    // percent, of the beam's direction
+  uint8_t shear_formula = 0;        // GHAN byte 21
+  uint8_t bond_check = 0;           // GHAN byte 30
+  uint8_t crack_test = 0;           // GHAN byte 31
+  uint8_t slab_bars = 0;            // GDXY byte 2
+  uint8_t shear_choice = 0;         // GDXY byte 4 / 5 of the direction
+  double alpha3 = 0;                // GDXY float 8 / 12 of the direction
+  double qo[2] = {};                // long-term end shears of the girder load record, kN
+  double slab_area = 0;             // slab bars of the beam edge (cm2), 0 none
+  double slab_sigma = 0;            // their short-term allowable tension
+};
+
+// One design pass: work record, force tables, materials, options and the result record.
+struct rc_pass {
+  rc_beam_work w;
+  rc_force_tables f;
+  rc_design_mat mat;
+  rc_design_opts opt;
+  kw_gdaw_rec r{};
+};
+
+// ---- bending coefficients ------------------------------------------------------------------
+// Working values of one coefficient evaluation; dc the compression-bar depth, d the effective
+// depth, fc, ft the allowable stresses.
+struct rc_coef {
+  double gamma = 0, dc = 0, d = 0, b = 0, pt = 0, fc = 0, ft = 0, ca = 0;
+};
+double bend_coef_conc(rc_coef& v);   // the concrete governs
+double bend_coef_steel(rc_coef& v);  // the tension bars govern
+double bend_coef_bal(rc_coef& v);    // balanced: returns Cb, stores the balanced pt in v.pt
+
+// ---- steps of a pass --------------------------------------------------------------------
+int hari_rc_forces(rc_pass& p, const kw_fog_rec& seismic, const kw_fog_rec& wind);
+// The stress increase factors of O_WARI row `row` (beam group) on a force record.
+void rc_owari_apply(kw_fog_rec& f, const o_wari_rec& row, int dir);
+// Adds the loads of the wall pier standing on the beam (pier seismic / wind forces and
+// wall-end record) to the beam's two force records.
+int hari_rc_upper_loads(kw_fog_rec& seismic, kw_fog_rec& wind, const wt_elm_rec& beam,
+                        const wt_elm_rec& pier, const kw_fow_rec& fow, const kw_fow_rec& wfow,
+                        const kw_mow_rec& mow);
+int hari_rc_bending(rc_pass& p);
+int hari_rc_bars_req(rc_pass& p, rc_beam_case& e);
+int hari_rc_bend_check(rc_pass& p, rc_beam_case& e);
+int hari_rc_shear(rc_pass& p);
+int hari_rc_yield(rc_pass& p);
+int hari_rc_alpha(rc_pass& p, rc_beam_case& e);
+int hari_rc_shear_allow(rc_pass& p, rc_beam_case& e);
+double hari_rc_pw_req(rc_pass& p, const rc_beam_case& e);
+int hari_rc_shear_check(rc_pass& p);
+int hari_rc_bond(rc_pass& p);
+int hari_rc_bond_stress(rc_pass& p);
+int hari_rc_result(rc_pass& p);
+
+// ---- the beam-stage driver ---------------------------------------------------------------
+// Module tables of a run, loaded at its start and freed at its end (one owner, rc_reset).
+struct rc_storey_row {
+  int16_t conc = -1;                // MCONC index, -1 none
+  float dt[2] = {};                 // cover of X and Y beams, cm
+};
+// A table of a run's records held through the engine's allocation seam.
+template <class T>
+struct rc_table {
+  T* p = nullptr;
+  size_t n = 0;
+  size_t size() const { return n; }
+  const T& operator[](size_t i) const { return p[i]; }
+  T& operator[](size_t i) { return p[i]; }
+};
+struct rc_state {
+  jis_k_rec jis{};
+  snows_rec snows{};
+  gdxy_rec gdxy{};
+  ghan_rec ghan{};
+  rc_table<rc_storey_row> rows;
+  rc_table<mconc_rec> con;
+  rc_table<mtetsu_rec> tet;
+  rc_table<mlgir_rec> mgr;
+  rc_table<o_wari_rec> owari;
+  rc_table<wt_ctl_rec> wct;
+  wt_elm_rec upper{};               // the wall pier standing on the beam (pass 1)
+  uint8_t designated = 0;           // member-designation mark of the beam
+  int32_t next[4] = {};             // next record of KW_GDAW, KW_GDAWB, KW_GDAWN, KW_GDAWH
+  int32_t ng[2] = {};               // NG beams of X and Y
+  rc_pass pass;
+};
+rc_state& rc_module();
+void rc_reset();
+
+// The stage entry: 0, or -1 when SO_GS or SO_GP is empty or a table cannot be had.
+int hari_dan_rc();
+// One design pass of a beam element (pass 0 plain, 1 with the pier above): 0 when the
+// result record is to be written, -1 when the beam is skipped.
+int hari_dan_rc_elm(const wt_elm_rec& e, int pass);
+// The pier on the level above standing on beam `pos` of a wall group: its position (copied
+// into the module's upper record), 0 none, -1 out of memory.
+int16_t upper_wall_find(int pos, int count, int32_t first);
+// Section and materials of one beam into the pass; -1 when it cannot be designed.
+int hari_rc_setup(const wt_elm_rec& e, const wtjt_rec* joints, int njoints, rc_pass& p,
+                  kw_fog_rec& seismic, kw_fog_rec& wind);
+
+void rc_bind();

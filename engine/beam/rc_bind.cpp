@@ -1,0 +1,7 @@
+// The concrete beam check as a routine of the stage table.
+#include "engine/beam/rc_beam.h"
+#include "engine/control/driver.h"
+
+void rc_bind() {
+  calc_routine_bind(CR_HARI_DAN_RC, [](const calc_run&, const calc_args&) { return hari_dan_rc(); });
+}
