@@ -10,10 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/recfile.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/wallframe.h"
+#include "engine/control/calc_io.h"
 
 constexpr int HOYU_ALLOC_ERROR = 23000;
+
+// Record rec of work file `file` (a master, a section or a stiffness record); zero when the
+// file does not hold it.
+template <class T>
+T hoyu_record(int file, int rec) {
+  T r{};
+  if (rec >= 0 && rec < wfc_rcnt(file)) calc_read(file, rec, 1, &r);
+  return r;
+}
 
 // One above-ground storey of the stage (s = 0 the lowest).
 struct hcap_storey {
@@ -108,3 +119,13 @@ double wall_mu_value(double at, double sig_e, double aw, double sig_w, double n,
 double ultimate_shear(double pt, double fc, double r, double pw, double sig_w, double sig0,
                       double b, double j);
 double clip(double v, double lo, double hi);
+
+// ---- Beams of the frame line (a wall-type concrete storey's beams) -----------------------
+struct kw_gdaw_rec;
+// Bits: 1 when the beam's left node meets a narrow pier, 2 when its right node does.
+int beam_end_pin_check(const wt_elm_rec* a, int i, int n);
+// The beam's capacity record from its section check record: bars, sections, ultimate
+// moments, the shear at flexural yielding, the node moments and the ultimate shears.
+void beam_ultimate_calc(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec* a, int i, int n);
+// Ultimate shear strength of end e under load k.
+double beam_qsu(int k, int e, const kw_gdaw_rec& g, const ckw_pcg_rec& r);

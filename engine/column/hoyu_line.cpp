@@ -10,6 +10,7 @@
 
 #include "common/progress/progress.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/rcwall.h"
@@ -134,17 +135,8 @@ uint8_t storey_kind(const hoyu_state& h, int s) {
   return s >= 0 && s < h.nkai ? h.kid[static_cast<size_t>(s)].kind : 0;
 }
 
-template <class T>
-T master(int file, int rec) {
-  T r{};
-  if (rec >= 0 && rec < wfc_rcnt(file)) calc_read(file, rec, 1, &r);
-  return r;
-}
 kw_cdaw_rec section_of(const wt_elm_rec& e) {
-  kw_cdaw_rec s{};
-  if (e.check_rec >= 0 && e.check_rec < wfc_rcnt(WF_KW_CDAW))
-    calc_read(WF_KW_CDAW, e.check_rec, 1, &s);
-  return s;
+  return hoyu_record<kw_cdaw_rec>(WF_KW_CDAW, e.check_rec);
 }
 ckw_pcw_rec pcw_read(const wt_elm_rec& e) {
   ckw_pcw_rec r{};
@@ -153,6 +145,51 @@ ckw_pcw_rec pcw_read(const wt_elm_rec& e) {
 }
 void pcw_write(const wt_elm_rec& e, const ckw_pcw_rec& r) {
   calc_write(WF_CKW_PCW, e.capacity_rec, 1, &r);
+}
+bool beam_of_stage(const wt_elm_rec& e, const hoyu_state& h) {
+  return e.kind == WT_BEAM && e.storey >= h.nb && e.storey <= h.nb + h.nkai && e.capacity_rec >= 0;
+}
+ckw_pcg_rec pcg_read(const wt_elm_rec& e) {
+  ckw_pcg_rec r{};
+  calc_read(WF_CKW_PCG, e.capacity_rec, 1, &r);
+  return r;
+}
+void pcg_write(const wt_elm_rec& e, const ckw_pcg_rec& r) {
+  calc_write(WF_CKW_PCG, e.capacity_rec, 1, &r);
+}
+kw_gdaw_rec beam_section_of(const wt_elm_rec& e) {
+  return hoyu_record<kw_gdaw_rec>(WF_KW_GDAW, e.check_rec);
+}
+// Stiffness of a beam for the joint shares: I over the span with its rigid zones.
+double beam_k(const wt_elm_rec& b) {
+  const kw_gost_rec g = hoyu_record<kw_gost_rec>(WF_KW_GOSTG, b.force_rec);
+  const double l = g.span_m + (b.end_left + b.end_right) / 1000.0;
+  return l != 0 ? g.i / l : 0.0;
+}
+double pier_k(const wt_elm_rec& w) {
+  const kw_gost_rec g = hoyu_record<kw_gost_rec>(WF_KW_GOSTC, w.force_rec);
+  return w.length != 0 ? g.i / w.length : 0.0;
+}
+// Node moments of the beams framing into the pier and the piers stacked on it in
+// wall-type concrete storeys.
+void beam_moment_sum(const wt_elm_rec* a, int n, int i, const hoyu_state& h, ckw_pcw_rec& r) {
+  r.mb[0] = r.mb[1] = 0;
+  for (int cur = i;;) {
+    int l = 0, rt = 0;
+    wt_side_beam_find(a, n, cur, &l, &rt);
+    if (l > 0 && beam_of_stage(a[l], h)) {
+      const ckw_pcg_rec b = pcg_read(a[l]);
+      for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][1];
+    }
+    if (rt > 0 && beam_of_stage(a[rt], h)) {
+      const ckw_pcg_rec b = pcg_read(a[rt]);
+      for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][0];
+    }
+    if (a[cur].storey >= h.nb + h.nkai || storey_kind(h, storey_of(a[cur], h) + 1) != 1) break;
+    const int up = wt_upper_pier_find(a, n, cur, 0);
+    if (up <= 0) break;
+    cur = up;
+  }
 }
 
 // Ultimate moments of both sections of a pier under both loads; nlk and mek_l first.
@@ -169,13 +206,30 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
       a2 += ur.nlk[2];
     }
   }
+  // Beams framing in by position: their shears at flexural yielding add axial force.
+  int dd = -1;
+  for (int side = -1; side <= 1; side += 2)
+    for (int j = 0; j < n; ++j) {
+      const wt_elm_rec& b = a[j];
+      if (!beam_of_stage(b, h) || b.storey != w.storey || b.index != w.index + side) continue;
+      const ckw_pcg_rec br = pcg_read(b);
+      a1 += side < 0 ? br.q[0] : -br.q[0];
+      a2 += side < 0 ? -br.q[1] : br.q[1];
+      dd = std::max<int>(dd, br.dd[2]);
+      break;
+    }
   r.nlk[0] = w.n_long;
   r.nlk[1] = static_cast<float>(a1);
   r.nlk[2] = static_cast<float>(a2);
-  r.mek_l[0] = r.mek_l[1] = 0;  // no beams framing in: no rigid zones
+  if (dd < 0) {  // no beam framing in: no rigid zones
+    r.mek_l[0] = r.mek_l[1] = 0;
+  } else {
+    r.mek_l[0] = static_cast<int16_t>(dd - static_cast<int16_t>(w.drop_top));
+    r.mek_l[1] = static_cast<int16_t>(w.drop_bottom);
+  }
   const kw_cdaw_rec s = section_of(w);
-  const double sig_e = master<mtetsu_rec>(WF_MTETSU, s.end_grade0).ft_short * 10.0;
-  const double sig_w = master<mtetsu_rec>(WF_MTETSU, s.wall_grade0).wft_short * 10.0;
+  const double sig_e = hoyu_record<mtetsu_rec>(WF_MTETSU, s.end_grade0).ft_short * 10.0;
+  const double sig_w = hoyu_record<mtetsu_rec>(WF_MTETSU, s.wall_grade0).wft_short * 10.0;
   const double l = s.d[1][0] / 100.0;
   const double sp = s.v_pitch / 1000.0;
   for (int e = 0; e < 2; ++e) {
@@ -193,7 +247,7 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
 }
 
 double wall_qsu(int k, int e, const kw_cdaw_rec& s, const ckw_pcw_rec& r) {
-  const double sig_wh = master<mtetsu_rec>(WF_MTETSU, s.wall_grade0).wft_short;
+  const double sig_wh = hoyu_record<mtetsu_rec>(WF_MTETSU, s.wall_grade0).wft_short;
   const double area = r.tw[e] * r.lw[e] / 100.0;
   if (area <= 0) return 0.0;
   const double den = r.tw[e] * r.hpitch / 100.0;
@@ -210,8 +264,8 @@ double wall_qsu(int k, int e, const kw_cdaw_rec& s, const ckw_pcw_rec& r) {
 
 void wall_ultimate(ckw_pcw_rec& r, const kw_cdaw_rec& s, const wt_elm_rec& w,
                    const hoyu_state& h, const std::vector<double>& aawl) {
-  r.fc = static_cast<int32_t>(master<mconc_rec>(WF_MCONC, s.conc).fc);
-  r.sy = master<mtetsu_rec>(WF_MTETSU, s.end_grade0).ft_short;
+  r.fc = static_cast<int32_t>(hoyu_record<mconc_rec>(WF_MCONC, s.conc).fc);
+  r.sy = hoyu_record<mtetsu_rec>(WF_MTETSU, s.end_grade0).ft_short;
   std::memcpy(r.name, s.label, sizeof r.name);
   r.kai = s.level;
   r.tri = w.line;
@@ -305,52 +359,96 @@ void stack_moments(wt_elm_rec* a, int n, const hoyu_state& h) {
   }
 }
 
-// Base joints of the first-storey piers: without foundation beams in the capacity records
-// each pier keeps its own base moment and hinges.
+// One member end at a joint: its node moment as the joint's input, its mechanism moment and
+// hinge flag as the result.
+template <class R>
+joint_member end_of(const R& r, int k, int e, bool present, double stiffness) {
+  joint_member m;
+  m.present = present;
+  m.mu = r.mus[k][e];
+  m.k = stiffness;
+  return m;
+}
+template <class R>
+void end_put(R& r, int k, int e, const joint_member& m) {
+  r.mcs[k][e] = static_cast<float>(m.mcs);
+  r.meka[k][e] = m.meka;
+}
+
+// Base joints of the first-storey piers with the foundation beams whose nodes meet them.
 void base_joints(wt_elm_rec* a, int n, const hoyu_state& h) {
   for (int i = 0; i < n; ++i) {
     if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
-    ckw_pcw_rec r = pcw_read(a[i]);
-    for (int k = 0; k < 2; ++k) {
-      joint_member w, l, rr;
-      w.mu = r.mus[k][1];
-      base_joint(w, l, rr);
-      r.mcs[k][1] = static_cast<float>(w.mcs);
-      r.meka[k][1] = w.meka;
+    const wt_elm_rec& w = a[i];
+    ckw_pcw_rec r = pcw_read(w);
+    int bl = -1, br = -1;
+    for (int j = 0; j < n && (bl < 0 || br < 0); ++j) {
+      const wt_elm_rec& b = a[j];
+      if (!beam_of_stage(b, h) || b.storey != h.nb) continue;
+      if (bl < 0 && std::abs(w.cl_start[0] - (b.cl_end[0] + b.end_right)) <= 5) bl = j;
+      else if (br < 0 && std::abs(w.cl_start[0] - (b.cl_start[0] - b.end_left)) <= 5) br = j;
     }
-    pcw_write(a[i], r);
+    ckw_pcg_rec lr{}, rr{};
+    if (bl >= 0) lr = pcg_read(a[bl]);
+    if (br >= 0) rr = pcg_read(a[br]);
+    const bool both = bl >= 0 && br >= 0;
+    for (int k = 0; k < 2; ++k) {
+      joint_member wm = end_of(r, k, 1, true, 0.0);
+      joint_member l = end_of(lr, k, 1, bl >= 0, both ? beam_k(a[bl]) : 0.0);
+      joint_member rt = end_of(rr, k, 0, br >= 0, both ? beam_k(a[br]) : 0.0);
+      base_joint(wm, l, rt);
+      end_put(r, k, 1, wm);
+      end_put(lr, k, 1, l);
+      end_put(rr, k, 0, rt);
+    }
+    if (bl >= 0) pcg_write(a[bl], lr);
+    if (br >= 0) pcg_write(a[br], rr);
+    pcw_write(w, r);
   }
 }
 
 void top_joints(wt_elm_rec* a, int n, const hoyu_state& h) {
   for (int i = 0; i < n; ++i) {
     if (!pier_of_stage(a[i], h)) continue;
-    ckw_pcw_rec r = pcw_read(a[i]);
-    if (a[i].path_mark != 0)
+    const wt_elm_rec& w = a[i];
+    ckw_pcw_rec r = pcw_read(w);
+    if (w.path_mark != 0)
       for (int k = 0; k < 2; ++k) r.mcs[k][1] = 0, r.meka[k][1] = 0;
-    int up = -1;
-    for (int j = 0; j < n && up < 0; ++j)
-      if (pier_of_stage(a[j], h) && a[j].storey == a[i].storey + 1 &&
-          storey_kind(h, storey_of(a[j], h)) == 1 &&
-          std::abs(a[i].cl_end[0] - a[j].cl_start[0]) < 450)
+    int up = -1, b1 = -1, b2 = -1;
+    for (int j = 0; j < n && (up < 0 || b1 < 0 || b2 < 0); ++j) {
+      const wt_elm_rec& c = a[j];
+      if (up < 0 && pier_of_stage(c, h) && c.storey == w.storey + 1 &&
+          storey_kind(h, storey_of(c, h)) == 1 && std::abs(w.cl_end[0] - c.cl_start[0]) < 450)
         up = j;
-    ckw_pcw_rec ur{};
-    if (up >= 0) ur = pcw_read(a[up]);
-    for (int k = 0; k < 2; ++k) {
-      joint_member w, u, b1, b2;
-      w.mu = r.mus[k][0];
-      u.present = up >= 0;
-      u.mu = ur.mus[k][1];
-      top_joint(w, u, b1, b2);
-      r.mcs[k][0] = static_cast<float>(w.mcs);
-      r.meka[k][0] = w.meka;
-      if (up >= 0) {
-        ur.mcs[k][1] = static_cast<float>(u.mcs);
-        ur.meka[k][1] = u.meka;
-      }
+      if (!beam_of_stage(c, h) || c.storey != w.storey) continue;
+      const double th = std::atan2(c.cl_end[1] - c.cl_start[1], c.cl_end[0] - c.cl_start[0]);
+      if (b1 < 0 && std::fabs(w.cl_end[0] - (c.cl_end[0] + std::cos(th) * c.end_right)) <= 5)
+        b1 = j;
+      else if (b2 < 0 &&
+               std::fabs(w.cl_end[0] - (c.cl_start[0] - std::cos(th) * c.end_left)) <= 5)
+        b2 = j;
     }
+    ckw_pcw_rec ur{};
+    ckw_pcg_rec g1{}, g2{};
+    if (up >= 0) ur = pcw_read(a[up]);
+    if (b1 >= 0) g1 = pcg_read(a[b1]);
+    if (b2 >= 0) g2 = pcg_read(a[b2]);
+    const bool both = b1 >= 0 && b2 >= 0;
+    for (int k = 0; k < 2; ++k) {
+      joint_member wm = end_of(r, k, 0, true, up >= 0 ? pier_k(w) : 0.0);
+      joint_member u = end_of(ur, k, 1, up >= 0, up >= 0 ? pier_k(a[up]) : 0.0);
+      joint_member m1 = end_of(g1, k, 1, b1 >= 0, both ? beam_k(a[b1]) : 0.0);
+      joint_member m2 = end_of(g2, k, 0, b2 >= 0, both ? beam_k(a[b2]) : 0.0);
+      top_joint(wm, u, m1, m2);
+      end_put(r, k, 0, wm);
+      end_put(ur, k, 1, u);
+      end_put(g1, k, 1, m1);
+      end_put(g2, k, 0, m2);
+    }
+    if (b1 >= 0) pcg_write(a[b1], g1);
+    if (b2 >= 0) pcg_write(a[b2], g2);
     if (up >= 0) pcw_write(a[up], ur);
-    pcw_write(a[i], r);
+    pcw_write(w, r);
   }
 }
 
@@ -406,12 +504,17 @@ int hcap_line_calc() {
 
     // Pass 1: capacity records of the piers.
     for (int i = 0; i < n; ++i) {
+      a[i].capacity_rec = -1;
       if (pier_of_stage(a[i], h)) {
         a[i].capacity_rec = h.pcw_next++;
         const ckw_pcw_rec z{};
         pcw_write(a[i], z);
-      } else {
-        a[i].capacity_rec = -1;
+      } else if (a[i].kind == WT_BEAM && a[i].storey >= h.nb && a[i].storey <= h.nb + h.nkai &&
+                 a[i].h_left >= 150) {
+        a[i].capacity_rec = h.pcg_next++;
+        ckw_pcg_rec g{};
+        beam_ultimate_calc(g, beam_section_of(a[i]), a, i, n);
+        pcg_write(a[i], g);
       }
     }
     for (int i = n - 1; i >= 0; --i)
@@ -420,8 +523,8 @@ int hcap_line_calc() {
     for (int i = 0; i < n; ++i) {
       if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
       ckw_pcw_rec r = pcw_read(a[i]);
+      beam_moment_sum(a, n, i, h, r);
       for (int k = 0; k < 2; ++k) {
-        r.mb[k] = 0;
         r.inmu[0][k] = r.muf[k][1] + r.mb[k];
         sw1[k] += r.muf[k][1];
         sw2[k] += r.mb[k];
@@ -465,7 +568,27 @@ int hcap_line_calc() {
     top_joints(a, n, h);
     base_joints(a, n, h);
     stack_moments(a, n, h);
-    // Pier shear at the mechanism against the ultimate shear strength.
+    // Beam shear at the mechanism, amplified, against the ultimate shear strength; then the
+    // pier shear at the mechanism against the ultimate shear strength.
+    ghan_rec gh{};
+    calc_read(WF_GHAN, 0, 1, &gh);
+    for (int i = 0; i < n; ++i) {
+      if (!beam_of_stage(a[i], h)) continue;
+      ckw_pcg_rec g = pcg_read(a[i]);
+      const kw_gdaw_rec gd = beam_section_of(a[i]);
+      bool failed = false;
+      for (int k = 0; k < 2; ++k) {
+        g.qm[k] = gd.span != 0 ? static_cast<float>((g.mcs[k][0] + g.mcs[k][1]) / (gd.span / 100.0))
+                               : 0.0f;
+        g.alpha[k] = g.meka[k][0] && g.meka[k][1] ? 1.2f : 1.1f;
+        for (int e = 0; e < 2; ++e) {
+          g.han[k][e] = g.alpha[k] * g.q[k] + g.ql[e] > g.qu[k][e] ? 1 : 0;
+          failed = failed || g.han[k][e] != 0;
+        }
+      }
+      if (failed) ++h.beam_shear_ng[g.hoko == 0 ? 0 : 1];
+      pcg_write(a[i], g);
+    }
     for (int i = 0; i < n; ++i) {
       if (!pier_of_stage(a[i], h)) continue;
       ckw_pcw_rec r = pcw_read(a[i]);

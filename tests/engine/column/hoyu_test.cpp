@@ -10,6 +10,7 @@
 
 #include "common/model/model.h"
 #include "common/progress/warn.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -477,6 +478,79 @@ TEST_F(HoyuWall, ThreeStoreyCantileverBalancesTheBaseMomentByVirtualWork) {
   }
   EXPECT_NEAR(work, mu(150), 1e-3 * mu(150));
   EXPECT_NEAR(tr[0].Pi1[0], tr[0].Pi2[0], 1e-9);  // no beams: both mechanisms agree
+}
+
+// A one-storey wall on a foundation beam that frames into its base from the left: 30 x 60 cm,
+// two D16 top and bottom bars (1.99 cm2 each), effective depth 52 cm, j 45.5 cm, D10 stirrups
+// of two legs at 200 mm, 3.0 m clear span with 0.5 m rigid zones, bar factor 1.1.
+TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
+  wall({3.0}, {{400, 400, 1.0, 1.0}}, {150});
+  std::vector<wt_elm_rec> el = read<wt_elm_rec>("WT_ELM");
+  wt_elm_rec pier = el.at(0);
+  pier.cl_start[0] = pier.cl_end[0] = 4000;
+  wt_elm_rec beam{};
+  beam.kind = WT_BEAM;
+  beam.storey = 0;
+  beam.check_rec = 0;
+  beam.h_left = beam.h_right = 600;
+  beam.length = 3000;
+  beam.end_left = beam.end_right = 500;
+  beam.cl_start[0] = 0;
+  beam.cl_end[0] = 3500;
+  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam, pier});
+  wt_ctl_rec ct{};
+  ct.piers = 1;
+  ct.others = 1;
+  put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  kw_gdaw_rec g{};
+  g.stirrup_mat = 1;
+  g.span = 400;
+  for (int p = 0; p < 3; ++p) {
+    g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
+    for (int r = 0; r < 2; ++r) g.bars[p][r][0] = 2, g.bars[p][r][1] = 16;
+    g.stirrups[p][0] = 2, g.stirrups[p][1] = 10, g.stirrups[p][2] = 200;
+  }
+  put_recs(WF_KW_GDAW, std::vector<kw_gdaw_rec>{g});
+  ghan_rec gh{};
+  gh.bar_factor = 1.1f;
+  put_recs(WF_GHAN, std::vector<ghan_rec>{gh});
+
+  ASSERT_EQ(hoyu_calc(), 0);
+  // Beam: Mu = at σy factor 0.9 d; the shear at yielding over the clear span; the node moment
+  // over the rigid zone.
+  const double mub = 2 * 1.99e-4 * 345000 * 1.1 * 0.9 * 0.52;
+  const double qb = 2 * mub / 3.0;
+  const double mus = 0.5 * qb + mub;
+  const auto pcg = read<ckw_pcg_rec>("CKW_PCG");
+  ASSERT_EQ(pcg.size(), 1u);
+  EXPECT_NEAR(pcg[0].muf[0][1], mub, 1e-3);
+  EXPECT_NEAR(pcg[0].q[1], qb, 1e-3);
+  EXPECT_NEAR(pcg[0].mus[0][1], mus, 1e-3);
+  EXPECT_EQ(pcg[0].meka[0][1], 1);  // the beam hinges at the pier
+  EXPECT_EQ(pcg[0].meka[1][1], 1);
+  EXPECT_NEAR(pcg[0].mcs[0][1], mus, 1e-3);
+  // Ultimate shear of the right end: pw = 1.42 / (30 x 20) = 0.237 %, tension bars
+  // 3.98 cm2 over 30 x 52, M/Qd = Mu / (Q d); published formula in N/mm2.
+  const double pt = 3.98 / (30 * 52) * 100;
+  const double exact = published_qsu_kn(pt, 21, mub / (qb * 0.52), 1.42 / 600, 295, 0, 300, 455);
+  EXPECT_NEAR(pcg[0].qu[0][1], exact, 1e-3 * exact);
+  EXPECT_NEAR(pcg[0].alpha[0], 1.1f, 1e-6);  // only one end hinges
+  EXPECT_EQ(pcg[0].han[0][1], 0);
+  // Mechanism 1 takes the pier's ultimate base moment, mechanism 2 the beam's node moment.
+  const auto tr = read<ckw_tr_rec>("CKW_TR");
+  ASSERT_EQ(tr.size(), 2u);
+  EXPECT_NEAR(tr[0].alph1[0], mu(150) / (400 * 3.0), 1e-6);
+  EXPECT_NEAR(tr[0].Pi1[0], mu(150) / 3.0, 1e-3);
+  EXPECT_NEAR(tr[0].alph2[0], mus / (400 * 3.0), 1e-6);
+  EXPECT_NEAR(tr[0].Qu[0], mus / 3.0, 1e-3);
+  EXPECT_NEAR(tr[0].MW2[1], mus, 1e-3);
+  const auto pcw = read<ckw_pcw_rec>("CKW_PCW");
+  ASSERT_EQ(pcw.size(), 1u);
+  EXPECT_EQ(pcw[0].meka[0][1], 0);
+  EXPECT_NEAR(pcw[0].mcs[0][1], mus, 1e-3);
+  const auto out = read<wt_elm_rec>("WT_ELM");
+  EXPECT_EQ(out.at(0).capacity_rec, 0);
+  EXPECT_EQ(out.at(1).capacity_rec, 0);
 }
 
 }  // namespace
