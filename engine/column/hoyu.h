@@ -129,3 +129,7 @@ int beam_end_pin_check(const wt_elm_rec* a, int i, int n);
 void beam_ultimate_calc(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec* a, int i, int n);
 // Ultimate shear strength of end e under load k.
 double beam_qsu(int k, int e, const kw_gdaw_rec& g, const ckw_pcg_rec& r);
+// Bond of the beam's main bars at the mechanism (splitting index K, bond strength fb against
+// the bond stress of the bar's yield force over its anchorage length): fills the bond fields
+// of r; true when a bar group fails.
+bool bond_check(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec& e);

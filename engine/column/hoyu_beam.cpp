@@ -2,11 +2,14 @@
 // sections from their tension bars, the shear at flexural yielding of both ends (an end on a
 // narrow pier is taken as pinned), the node moments over the rigid zones and the mean
 // ultimate shear strength of each end.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/storey.h"
 #include "engine/beam/rc_bars.h"
 #include "engine/column/hoyu.h"
 #include "engine/control/calc_io.h"
@@ -107,4 +110,55 @@ void beam_ultimate_calc(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec* 
       r.qu[k][e] = static_cast<float>(beam_qsu(k, e, g, r));
       r.han[k][e] = r.q[k] <= r.qu[k][e] ? 0 : 1;
     }
+}
+
+bool bond_check(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec& e) {
+  const double fcn = r.fc / 100.0;
+  const mlgir_rec m = hoyu_record<mlgir_rec>(WF_MLGIR, g.mlgir - 1);
+  const double sy = hoyu_record<mtetsu_rec>(WF_MTETSU, m.bar_grade - 1).ft_short;
+  const double lmax = g.row_clear;
+  // Cover to the bar centre of the beam's floor level and direction.
+  const wtjt_rec jt = hoyu_record<wtjt_rec>(WF_WTJT, e.joint_first);
+  const so_gp_rec so = hoyu_record<so_gp_rec>(WF_SO_GP, wfc_rcnt(WF_SO_GP) - jt.level - 1);
+  const double dt = so.dt[g.dir != 0 ? 1 : 0];
+  const double ast = bar_area_n(m.stp_legs, m.stp_size);
+  bool ng = false;
+  for (int p = 0; p < 3; ++p) {
+    const double ld = g.ld[p];
+    const uint8_t flag = g.crack[p];
+    for (int layer = 0; layer < 2; ++layer)
+      for (int row = 0; row < 2; ++row) {
+        if (layer == 1 && g.second_row[p][row] == 0) break;
+        const int16_t count = g.bars[p][row][2 * layer];
+        const int16_t db = g.bars[p][row][2 * layer + 1];
+        if (count <= 0 || db <= 0) continue;
+        double fb = fcn / 40.0 + 0.9;
+        if (row == 0) fb *= 0.8;
+        if (g.conc_kind != 1) fb *= 0.8;
+        if (layer == 1) fb *= 0.6;
+        double cb = 3.0 * (dt * 10.0 - (bar_outer_dia(m.bar_size) / 2.0 + bar_outer_dia(m.stp_size)));
+        if (g.second_row[p][row] != 0 && cb > lmax) cb = lmax;
+        if (5.0 * db < cb) cb = 5.0 * db;
+        const double sn = static_cast<double>(m.stp_pitch) * count;
+        const double w = std::min(sn != 0 ? 80.0 * ast * 100.0 / sn : 0.0, 2.5 * db);
+        const double k = std::min((cb + w) / db * 0.3 + 0.4, 2.5);
+        const float* l0s = row == 0 ? (layer == 0 ? g.d_top1 : g.d_top2)
+                                    : (layer == 0 ? g.d_bot1 : g.d_bot2);
+        const double l0 = flag != 0 ? l0s[p] : 0.0;
+        const double den = (ld - l0) * 4.0 * 10.0;
+        const double tau = den != 0 ? sy / 100.0 * db / den : 0.0;
+        r.bld[p][row][layer] = static_cast<float>(ld);
+        r.bl0[p][row][layer] = static_cast<float>(l0);
+        r.bc[p][row][layer] = static_cast<float>(cb);
+        r.bwt[p][row][layer] = static_cast<float>(w);
+        r.bk[p][row][layer] = static_cast<float>(k);
+        r.bfb[p][row][layer] = static_cast<float>(fb);
+        r.bsy[p][row][layer] = static_cast<float>(sy);
+        r.btau[p][row][layer] = static_cast<float>(tau);
+        r.bng[p][row][layer] = k * fb < tau ? 1 : 0;
+        ng = ng || r.bng[p][row][layer] != 0;
+      }
+    r.bflag[p] = flag;
+  }
+  return ng;
 }

@@ -576,6 +576,7 @@ int hcap_line_calc() {
       if (!beam_of_stage(a[i], h)) continue;
       ckw_pcg_rec g = pcg_read(a[i]);
       const kw_gdaw_rec gd = beam_section_of(a[i]);
+      if (gh.bond_check != 0 && bond_check(g, gd, a[i])) ++h.bond_ng[g.hoko == 0 ? 0 : 1];
       bool failed = false;
       for (int k = 0; k < 2; ++k) {
         g.qm[k] = gd.span != 0 ? static_cast<float>((g.mcs[k][0] + g.mcs[k][1]) / (gd.span / 100.0))

@@ -553,4 +553,52 @@ TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
   EXPECT_EQ(out.at(1).capacity_rec, 0);
 }
 
+// Bond at the mechanism of two D19 top and bottom bars at the left end: D10 stirrups of two legs
+// at 200 mm, cover to the bar centre 6 cm, anchorage value 100, deducted lengths 20 (top) and
+// 60 (bottom), Fc 21 N/mm2 of a concrete kind other than 1, bars of 345 N/mm2.
+TEST_F(HoyuStage, BondCheckOfOneEnd) {
+  std::vector<mtetsu_rec> st(1);
+  st[0].ft_short = 34500;
+  put_recs(WF_MTETSU, st);
+  mlgir_rec m{};
+  m.bar_size = 19;
+  m.bar_grade = 1;
+  m.stp_size = 10;
+  m.stp_legs = 2;
+  m.stp_pitch = 200;
+  put_recs(WF_MLGIR, std::vector<mlgir_rec>{m});
+  so_gp_rec so{};
+  so.dt[0] = 6;
+  put_recs(WF_SO_GP, std::vector<so_gp_rec>{so});
+  wtjt_rec jt{};
+  put_recs(WF_WTJT, std::vector<wtjt_rec>{jt});
+  kw_gdaw_rec g{};
+  g.mlgir = 1;
+  g.ld[0] = 100;
+  g.crack[0] = 1;
+  g.d_top1[0] = 20;
+  g.d_bot1[0] = 60;
+  for (int r = 0; r < 2; ++r) g.bars[0][r][0] = 2, g.bars[0][r][1] = 19;
+  ckw_pcg_rec r{};
+  r.fc = 2100;
+  wt_elm_rec e{};
+  EXPECT_TRUE(bond_check(r, g, e));
+  // Cb = 3 (60 - (21 / 2 + 11)) = 115.5, above 5 db = 95; W = 80 x 1.42 x 100 / (200 x 2).
+  const double w = 80 * 1.42 * 100 / 400.0, k = (95 + w) / 19 * 0.3 + 0.4;
+  const double fb = (21 / 40.0 + 0.9) * 0.8;
+  const double top_tau = 345 * 19 / (80.0 * 40), bottom_tau = 345 * 19 / (40.0 * 40);
+  EXPECT_FLOAT_EQ(r.bc[0][0][0], 95.0f);
+  EXPECT_NEAR(r.bwt[0][0][0], w, 1e-4);
+  EXPECT_NEAR(r.bk[0][1][0], k, 1e-5);
+  EXPECT_NEAR(r.bfb[0][0][0], fb * 0.8, 1e-6);  // top bars
+  EXPECT_NEAR(r.bfb[0][1][0], fb, 1e-6);
+  EXPECT_NEAR(r.btau[0][0][0], top_tau, 1e-5);
+  EXPECT_NEAR(r.btau[0][1][0], bottom_tau, 1e-5);
+  EXPECT_EQ(r.bng[0][0][0], k * fb * 0.8 < top_tau ? 1 : 0);
+  EXPECT_EQ(r.bng[0][0][0], 0);
+  EXPECT_EQ(r.bng[0][1][0], 1);
+  EXPECT_EQ(r.bflag[0], 1);
+  EXPECT_EQ(r.bk[1][0][0], 0.0f);  // positions without bars stay zero
+}
+
 }  // namespace
