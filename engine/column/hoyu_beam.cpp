@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 #include "engine/beam/rc_bars.h"
 #include "engine/column/hoyu.h"
+#include "engine/control/elms.h"
 #include "engine/control/calc_io.h"
 
 namespace {
@@ -84,6 +86,16 @@ void beam_ultimate_calc(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec* 
              : 0.0f;
   r.ql[0] = g.q_group[0][0];
   r.ql[1] = g.q_group[2][0];
+  // Slab bars counted with the top bars: the first joint whose grid edge carries a slab entry.
+  for (int j = 0; j < std::min<int>(el.joints, WT_JOINTS); ++j) {
+    const wtjt_rec t = hoyu_record<wtjt_rec>(WF_WTJT, el.joint_first + j);
+    const wseg_rec* seg = model_edge(g_model, t.x, t.y, t.level);
+    const int32_t slot = seg ? seg->slot[WS_SLKL] : 0;
+    if (slot <= 0) continue;
+    const slkl_rec k = hoyu_record<slkl_rec>(WF_SLKL, slot - 1);
+    r.slab = static_cast<float>(k.area != 0 ? k.area : bar_area_n(k.bar_count, k.bar_size));
+    break;
+  }
   ghan_rec gh{};
   calc_read(WF_GHAN, 0, 1, &gh);
   // Left end: top bars resist loading from the right, bottom bars from the left; the right
@@ -117,10 +129,20 @@ bool bond_check(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec& e) {
   const mlgir_rec m = hoyu_record<mlgir_rec>(WF_MLGIR, g.mlgir - 1);
   const double sy = hoyu_record<mtetsu_rec>(WF_MTETSU, m.bar_grade - 1).ft_short;
   const double lmax = g.row_clear;
-  // Cover to the bar centre of the beam's floor level and direction.
+  // Cover to the bar centre: the member's own value where one of its joints' members has one,
+  // else that of the beam's floor level and direction.
   const wtjt_rec jt = hoyu_record<wtjt_rec>(WF_WTJT, e.joint_first);
-  const so_gp_rec so = hoyu_record<so_gp_rec>(WF_SO_GP, wfc_rcnt(WF_SO_GP) - jt.level - 1);
-  const double dt = so.dt[g.dir != 0 ? 1 : 0];
+  double dt = 0;
+  bool own = false;
+  for (int j = 0; j < std::min<int>(e.joints, WT_JOINTS) && !own; ++j) {
+    const wtjt_rec t = hoyu_record<wtjt_rec>(WF_WTJT, e.joint_first + j);
+    const elm_rec* el = ELMS(t.x, t.y, t.level);
+    if (!el || t.sub < 0 || t.sub >= std::min<int>(el->N, ELM_MEMBERS)) continue;
+    const float v = el->atm[t.sub].ov_f104;
+    if (std::fabs(v) > 0.001f) dt = v, own = true;
+  }
+  if (!own)
+    dt = hoyu_record<so_gp_rec>(WF_SO_GP, wfc_rcnt(WF_SO_GP) - jt.level - 1).dt[g.dir != 0 ? 1 : 0];
   const double ast = bar_area_n(m.stp_legs, m.stp_size);
   bool ng = false;
   for (int p = 0; p < 3; ++p) {

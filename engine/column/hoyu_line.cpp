@@ -19,6 +19,7 @@
 #include "platform/plat_text.h"
 #include "engine/beam/rc_bars.h"
 #include "engine/column/hoyu.h"
+#include "engine/column/stud.h"
 #include "engine/control/calc_io.h"
 #include "engine/lateral/wallframe.h"
 
@@ -228,6 +229,15 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
     r.mek_l[1] = static_cast<int16_t>(w.drop_bottom);
   }
   const kw_cdaw_rec s = section_of(w);
+  // Walls meeting the pier at right angles add an axial force and a moment per loading.
+  double p_orth = 0, m_orth[2] = {0, 0};
+  if (cdk.orth_walls != 0 && w.joints > 0) {
+    const int nj = std::min<int>(w.joints, WT_JOINTS);
+    std::vector<wtjt_rec> jt(static_cast<size_t>(nj));
+    calc_read(WF_WTJT, w.joint_first, nj, jt.data());
+    double areas[3] = {0, 0, 0};
+    wcd_orth_walls(w, jt.data(), &p_orth, m_orth, areas);
+  }
   const double sig_e = hoyu_record<mtetsu_rec>(WF_MTETSU, s.end_grade0).ft_short * 10.0;
   const double sig_w = hoyu_record<mtetsu_rec>(WF_MTETSU, s.wall_grade0).wft_short * 10.0;
   const double l = s.d[1][0] / 100.0;
@@ -241,7 +251,7 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
     const double aw = bar_area_n(static_cast<int16_t>(bars), s.v_size[0]) / 10000.0;
     for (int k = 0; k < 2; ++k)
       r.muf[k][e] = static_cast<float>(
-          wall_mu_value(at, sig_e, aw, sig_w, r.nlk[0] + r.nlk[1 + k], l, 0.0));
+          wall_mu_value(at, sig_e, aw, sig_w, r.nlk[0] + r.nlk[1 + k] + p_orth, l, m_orth[k]));
   }
   pcw_write(w, r);
 }
