@@ -432,6 +432,24 @@ class HoyuWall : public HoyuStage {
     ct.piers = static_cast<int16_t>(n);
     put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
   }
+  // The beam section of the tests with beams: 30 x 60 cm, two D16 top and bottom bars (1.99
+  // cm2 each), effective depth 52 cm, j 45.5 cm, D10 stirrups of two legs at 200 mm; bar
+  // factor 1.1. Its end ultimate moment at σy factor 0.9 d:
+  static constexpr double kMub = 2 * 1.99e-4 * 345000 * 1.1 * 0.9 * 0.52;
+  void beam_section() {
+    kw_gdaw_rec g{};
+    g.stirrup_mat = 1;
+    g.span = 400;
+    for (int p = 0; p < 3; ++p) {
+      g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
+      for (int r = 0; r < 2; ++r) g.bars[p][r][0] = 2, g.bars[p][r][1] = 16;
+      g.stirrups[p][0] = 2, g.stirrups[p][1] = 10, g.stirrups[p][2] = 200;
+    }
+    put_recs(WF_KW_GDAW, std::vector<kw_gdaw_rec>{g});
+    ghan_rec gh{};
+    gh.bar_factor = 1.1f;
+    put_recs(WF_GHAN, std::vector<ghan_rec>{gh});
+  }
   // The flexural strength of the wall computed here: edge bars at·σy, half the web bars
   // aw·σwy and half the axial force over the lever arm 0.9 l (areas of the bar table: D19
   // 2.87 cm2, D10 0.71 cm2; 14 web bars a layer for x = (3.0 - 2 (0.1 + 0.1)) / 0.2 = 13).
@@ -502,24 +520,9 @@ TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
   ct.piers = 1;
   ct.others = 1;
   put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
-  kw_gdaw_rec g{};
-  g.stirrup_mat = 1;
-  g.span = 400;
-  for (int p = 0; p < 3; ++p) {
-    g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
-    for (int r = 0; r < 2; ++r) g.bars[p][r][0] = 2, g.bars[p][r][1] = 16;
-    g.stirrups[p][0] = 2, g.stirrups[p][1] = 10, g.stirrups[p][2] = 200;
-  }
-  put_recs(WF_KW_GDAW, std::vector<kw_gdaw_rec>{g});
-  ghan_rec gh{};
-  gh.bar_factor = 1.1f;
-  put_recs(WF_GHAN, std::vector<ghan_rec>{gh});
-
+  beam_section();
   ASSERT_EQ(hoyu_calc(), 0);
-  // Beam: Mu = at σy factor 0.9 d; the shear at yielding over the clear span; the node moment
-  // over the rigid zone.
-  const double mub = 2 * 1.99e-4 * 345000 * 1.1 * 0.9 * 0.52;
-  const double qb = 2 * mub / 3.0;
+  const double qb = 2 * kMub / 3.0, mub = kMub;
   const double mus = 0.5 * qb + mub;
   const auto pcg = read<ckw_pcg_rec>("CKW_PCG");
   ASSERT_EQ(pcg.size(), 1u);
@@ -599,6 +602,60 @@ TEST_F(HoyuStage, BondCheckOfOneEnd) {
   EXPECT_EQ(r.bng[0][1][0], 1);
   EXPECT_EQ(r.bflag[0], 1);
   EXPECT_EQ(r.bk[1][0][0], 0.0f);  // positions without bars stay zero
+}
+
+// Two piers of one storey coupled by a beam of 3.0 m clear span with 1.5 m rigid zones: the
+// beam's shear at yielding moves axial force from one pier to the other (their moment sum
+// stays, the wall formula being linear in N), and the beam's node moments add to the
+// resisting moment of both mechanisms.
+TEST_F(HoyuWall, ACouplingBeamAddsItsNodeMomentsToTheMechanisms) {
+  wall({3.0}, {{400, 400, 1.0, 1.0}}, {150});
+  wt_elm_rec a = read<wt_elm_rec>("WT_ELM").at(0), b = a;
+  a.cl_start[0] = a.cl_end[0] = 1500;
+  b.cl_start[0] = b.cl_end[0] = 7500;
+  b.index = 2;
+  wt_elm_rec beam{};
+  beam.kind = WT_BEAM;
+  beam.storey = 1;
+  beam.index = 1;
+  beam.check_rec = 0;
+  beam.h_left = beam.h_right = 600;
+  beam.length = 3000;
+  beam.end_left = beam.end_right = 1500;
+  beam.cl_start[0] = 3000;
+  beam.cl_end[0] = 6000;
+  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{a, beam, b});
+  wt_ctl_rec ct{};
+  ct.piers = 2;
+  ct.others = 1;
+  put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  beam_section();
+  ASSERT_EQ(hoyu_calc(), 0);
+  const double qb = 2 * kMub / 3.0;
+  const double mus = 1.5 * qb + kMub;  // node moment of either end
+  const auto pcw = read<ckw_pcw_rec>("CKW_PCW");
+  ASSERT_EQ(pcw.size(), 2u);
+  EXPECT_NEAR(pcw[0].nlk[1], -qb, 1e-3);
+  EXPECT_NEAR(pcw[1].nlk[1], qb, 1e-3);
+  EXPECT_NEAR(pcw[0].muf[0][1], mu(150 - qb), 1e-2);
+  EXPECT_NEAR(pcw[0].mb[0], mus, 1e-3);
+  EXPECT_NEAR(pcw[1].mb[1], mus, 1e-3);
+  EXPECT_EQ(pcw[0].mek_l[0], 600);  // the beam depth at the top
+  const auto tr = read<ckw_tr_rec>("CKW_TR");
+  const double alpha = (2 * mu(150) + 2 * mus) / (400 * 3.0);
+  EXPECT_NEAR(tr[0].alph1[0], alpha, 1e-6);
+  EXPECT_NEAR(tr[0].Pi1[1], 400 * alpha, 1e-3);
+  EXPECT_NEAR(tr[0].alph2[0], alpha, 1e-6);  // no foundation beams: the bases keep their moments
+  EXPECT_NEAR(tr[0].Qu[0], 400 * alpha, 1e-3);
+  // At the top joints the beam is far weaker: both its ends hinge (shear amplified by 1.2)
+  // and each pier top takes the beam's node moment.
+  const auto pcg = read<ckw_pcg_rec>("CKW_PCG");
+  ASSERT_EQ(pcg.size(), 1u);
+  EXPECT_EQ(pcg[0].meka[0][0] + pcg[0].meka[0][1], 2);
+  EXPECT_NEAR(pcg[0].alpha[1], 1.2f, 1e-6);
+  EXPECT_EQ(pcw[0].meka[0][0], 0);
+  EXPECT_NEAR(pcw[0].mcs[0][0], mus, 1e-3);
+  EXPECT_NEAR(pcw[1].mcs[1][0], mus, 1e-3);
 }
 
 }  // namespace
