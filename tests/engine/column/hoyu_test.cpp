@@ -436,6 +436,28 @@ class HoyuWall : public HoyuStage {
   // cm2 each), effective depth 52 cm, j 45.5 cm, D10 stirrups of two legs at 200 mm; bar
   // factor 1.1. Its end ultimate moment at σy factor 0.9 d:
   static constexpr double kMub = 2 * 1.99e-4 * 345000 * 1.1 * 0.9 * 0.52;
+  // A 600 mm deep beam of 3.0 m clear span on level `storey`, its centre line from x0 to x1
+  // (mm) with rigid zones `end` at both ends.
+  static wt_elm_rec beam_element(uint8_t storey, uint8_t index, int32_t end, int32_t x0,
+                                 int32_t x1) {
+    wt_elm_rec b{};
+    b.kind = WT_BEAM;
+    b.storey = storey;
+    b.index = index;
+    b.check_rec = 0;
+    b.h_left = b.h_right = 600;
+    b.length = 3000;
+    b.end_left = b.end_right = end;
+    b.cl_start[0] = x0;
+    b.cl_end[0] = x1;
+    return b;
+  }
+  void line(int16_t piers, int16_t others) {
+    wt_ctl_rec ct{};
+    ct.piers = piers;
+    ct.others = others;
+    put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  }
   void beam_section() {
     kw_gdaw_rec g{};
     g.stirrup_mat = 1;
@@ -506,20 +528,8 @@ TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
   std::vector<wt_elm_rec> el = read<wt_elm_rec>("WT_ELM");
   wt_elm_rec pier = el.at(0);
   pier.cl_start[0] = pier.cl_end[0] = 4000;
-  wt_elm_rec beam{};
-  beam.kind = WT_BEAM;
-  beam.storey = 0;
-  beam.check_rec = 0;
-  beam.h_left = beam.h_right = 600;
-  beam.length = 3000;
-  beam.end_left = beam.end_right = 500;
-  beam.cl_start[0] = 0;
-  beam.cl_end[0] = 3500;
-  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam, pier});
-  wt_ctl_rec ct{};
-  ct.piers = 1;
-  ct.others = 1;
-  put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam_element(0, 0, 500, 0, 3500), pier});
+  line(1, 1);
   beam_section();
   ASSERT_EQ(hoyu_calc(), 0);
   const double qb = 2 * kMub / 3.0, mub = kMub;
@@ -614,21 +624,8 @@ TEST_F(HoyuWall, ACouplingBeamAddsItsNodeMomentsToTheMechanisms) {
   a.cl_start[0] = a.cl_end[0] = 1500;
   b.cl_start[0] = b.cl_end[0] = 7500;
   b.index = 2;
-  wt_elm_rec beam{};
-  beam.kind = WT_BEAM;
-  beam.storey = 1;
-  beam.index = 1;
-  beam.check_rec = 0;
-  beam.h_left = beam.h_right = 600;
-  beam.length = 3000;
-  beam.end_left = beam.end_right = 1500;
-  beam.cl_start[0] = 3000;
-  beam.cl_end[0] = 6000;
-  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{a, beam, b});
-  wt_ctl_rec ct{};
-  ct.piers = 2;
-  ct.others = 1;
-  put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{a, beam_element(1, 1, 1500, 3000, 6000), b});
+  line(2, 1);
   beam_section();
   ASSERT_EQ(hoyu_calc(), 0);
   const double qb = 2 * kMub / 3.0;
