@@ -655,4 +655,42 @@ TEST_F(HoyuWall, ACouplingBeamAddsItsNodeMomentsToTheMechanisms) {
   EXPECT_NEAR(pcw[1].mcs[1][0], mus, 1e-3);
 }
 
+// A beam shallower than 150 mm takes no part; a line whose elements lie beyond the element
+// file, and a line whose elements cannot be had, are skipped (the latter with error 23000).
+TEST_F(HoyuWall, ShallowBeamsBadLinesAndNoRoomForALine) {
+  wall({3.0}, {{400, 400, 1.0, 1.0}}, {150});
+  wt_elm_rec pier = read<wt_elm_rec>("WT_ELM").at(0);
+  pier.cl_start[0] = pier.cl_end[0] = 4000;
+  wt_elm_rec beam = beam_element(0, 0, 500, 0, 3500);
+  beam.h_left = 140;
+  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam, pier});
+  line(1, 1);
+  beam_section();
+  ASSERT_EQ(hoyu_calc(), 0);
+  EXPECT_TRUE(read<ckw_pcg_rec>("CKW_PCG").empty());
+  EXPECT_EQ(read<wt_elm_rec>("WT_ELM").at(0).capacity_rec, -1);
+  EXPECT_NEAR(read<ckw_tr_rec>("CKW_TR").at(0).Qu[0], mu(150) / 3.0, 1e-3);
+
+  wt_ctl_rec ct{};
+  ct.piers = 5;
+  ct.first = 1;  // records 1 to 5 of a file of 2
+  put_recs(WF_WT_CTL, std::vector<wt_ctl_rec>{ct});
+  hoyu_reset();
+  ASSERT_EQ(hoyu_calc(), 0);
+  EXPECT_TRUE(read<ckw_pcw_rec>("CKW_PCW").empty());
+  EXPECT_EQ(read<ckw_tr_rec>("CKW_TR").at(0).Qu[0], 0.0);
+  EXPECT_EQ(read<wt_elm_rec>("WT_ELM").size(), 2u);
+
+  line(1, 1);
+  memload_set_alloc(failing_alloc);
+  hoyu_reset();
+  g_fail_at = 7;  // after the seven arrays of the stage
+  EXPECT_EQ(hoyu_calc(), 0);
+  EXPECT_EQ(g_fail_at, -1);
+  memload_set_alloc(nullptr);
+  EXPECT_NE(runlog().find("wte malloc error n(2)\r\n"), std::string::npos);
+  EXPECT_NE(cerr().find("23000"), std::string::npos);
+  EXPECT_EQ(read<ckw_tr_rec>("CKW_TR").at(0).Qu[0], 0.0);
+}
+
 }  // namespace
