@@ -84,7 +84,6 @@ int hcap_load() {
   const int32_t njis = std::max<int32_t>(wfc_rcnt(WF_KW_JIS), 0);
   std::vector<hcap_storey> rows;
   hcap_storey row;
-  bool open = false;
   for (int32_t r = 0; r < njis; ++r) {
     kw_jis_rec j{};
     calc_read(WF_KW_JIS, r, 1, &j);
@@ -93,14 +92,11 @@ int hcap_load() {
     row.TWi[d] = j.twi;
     row.Ai[d] = j.ai;
     row.H = j.h;
-    open = true;
-    if (d == 1) {
+    if (d == 1) {  // the row is complete after its Y record
       rows.push_back(row);
       row = hcap_storey{};
-      open = false;
     }
   }
-  (void)open;
   for (int s = h.nkai - 1, r = static_cast<int>(rows.size()) - 1; s >= 0 && r >= 0; --s, --r)
     h.kid[static_cast<size_t>(s)] = rows[static_cast<size_t>(r)];
   for (int s = 0; s < h.nkai; ++s) {
