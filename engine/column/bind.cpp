@@ -1,6 +1,7 @@
 #include "engine/column/bind.h"
 
 #include "engine/column/nijizai.h"
+#include "engine/column/hoyu.h"
 #include "engine/column/stud.h"
 #include "engine/column/wcd.h"
 #include "engine/control/driver.h"
@@ -10,4 +11,5 @@ void column_bind() {
   anchor_bind();
   wcd_bind();
   nijizai_bind();
+  hoyu_bind();
 }

@@ -1,0 +1,6 @@
+#include "engine/column/hoyu.h"
+#include "engine/control/driver.h"
+
+void hoyu_bind() {
+  calc_routine_bind(CR_HOYU_CALC, [](const calc_run&, const calc_args&) { return hoyu_calc(); });
+}
