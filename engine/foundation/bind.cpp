@@ -4,6 +4,7 @@
 #include "engine/foundation/found.h"
 #include "engine/foundation/pile_vert.h"
 #include "engine/foundation/zcmft.h"
+#include "engine/memload/chkrsl.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ int beta_slab_entry() { return beta_slab_calc(0); }
 }  // namespace
 
 void foundation_bind() {
+  calc_routine_bind(CR_CHKRSL_PURGE, [](const calc_run&, const calc_args&) { return chkrsl_purge(); });
+  calc_routine_bind(CR_BETA_KISO_CALC, [](const calc_run&, const calc_args&) { return beta_kiso_calc(); });
+  calc_routine_bind(CR_NUNO_KISO_CALC, [](const calc_run&, const calc_args&) { return nuno_kiso_calc(); });
   calc_routine_bind(CR_KISOMAIN, kisomain_entry);
   found_step_bind(FS_PILE_VERTICAL, pile_vertical_entry);
   found_step_bind(FS_DKISO, dkiso_calc);

@@ -13,7 +13,8 @@
 enum {
   WF_FTPIL = 64, WF_FTOUTP = 67, WF_SISIN_MAST = 108, WF_S_KIHON = 165,
   WF_KW_BETA = 172, WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
-  WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BTBN = 180, WF_FTVERP = 183
+  WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BETAN = 177, WF_KW_BTSN = 178, WF_KW_BTBN = 180,
+  WF_FTVERP = 183
 };
 
 #pragma pack(push, 1)
@@ -416,5 +417,71 @@ static_assert(offsetof(t_dkiso_rec, w) == 16 && offsetof(t_dkiso_rec, cover) == 
               offsetof(t_dkiso_rec, phi) == 2216 && offsetof(t_dkiso_rec, tau) == 2456 &&
               offsetof(t_dkiso_rec, ft308) == 2802 && offsetof(t_dkiso_rec, name) == 2804 &&
               offsetof(t_dkiso_rec, ksl) == 2852);
+
+// ---- KW_BTSN (178): one strip footing, 960 bytes -------------------------------------------
+constexpr int KW_BTSN_LOADS = 256;
+struct kw_btsn_rec {
+  int16_t x, y, z;        // cell of the wall edge
+  uint8_t res_6[4];
+  int16_t nref;           // load references in use (the KSLIST entry's count)
+  int16_t ref[KW_BTSN_LOADS];  // column-load record numbers (0-based); -1 none
+  float A;                // footing area, m2
+  int32_t Xc, Yc;         // footing centre, mm
+  float AX, AY;           // A Xc / 1000, A Yc / 1000
+  float Ix, Iy;           // about the level's footing-area centroid, m4
+  int32_t a, b;           // X and Y size, mm (whole cm)
+  float pressure;         // mean contact pressure of the load points, kN/m2
+  int32_t w;              // footing weight per area, 1/1000 kN/m2
+  float Wf;               // footing weight, kN
+  float WX, WY;           // Wf Xc / 1000, Wf Yc / 1000
+  uint8_t kind;           // 2
+  uint8_t active;         // 1
+  uint8_t res_582[2];
+  int16_t ksl;            // KSLIST entry (1-based)
+  uint8_t res_586[11];
+  uint8_t member;         // member index in the edge's element
+  uint8_t res_598[266];
+  float Nf;               // borne load, kN
+  uint8_t res_868[92];
+};
+static_assert(sizeof(kw_btsn_rec) == 960 && offsetof(kw_btsn_rec, nref) == 10 &&
+              offsetof(kw_btsn_rec, ref) == 12 && offsetof(kw_btsn_rec, A) == 524 &&
+              offsetof(kw_btsn_rec, Xc) == 528 && offsetof(kw_btsn_rec, AX) == 536 &&
+              offsetof(kw_btsn_rec, Ix) == 544 && offsetof(kw_btsn_rec, a) == 552 &&
+              offsetof(kw_btsn_rec, pressure) == 560 && offsetof(kw_btsn_rec, w) == 564 &&
+              offsetof(kw_btsn_rec, Wf) == 568 && offsetof(kw_btsn_rec, WX) == 572 &&
+              offsetof(kw_btsn_rec, kind) == 580 && offsetof(kw_btsn_rec, active) == 581 &&
+              offsetof(kw_btsn_rec, ksl) == 584 && offsetof(kw_btsn_rec, member) == 597 &&
+              offsetof(kw_btsn_rec, Nf) == 864);
+
+// ---- KW_BETAN (177): strip footing contact pressure of one level, 1244 bytes ---------------
+// The sums and centroids have the layout of KW_BETA's first 88 bytes.
+constexpr int KW_BETAN_FOOTINGS = 577;
+struct kw_betan_rec {
+  int16_t level;
+  uint8_t res_2[2];
+  float W;                // load points' N and footing weights, kN
+  float WX, WY;           // kN m
+  float A;                // footing area, m2
+  float AX, AY;
+  float xW, yW;           // centre of load, m
+  float xA, yA;           // centroid of the footing area, m
+  float Ix, Iy;           // m4
+  float ex, ey;           // m
+  float i;                // sqrt(Ip / A)
+  float Ip;               // Ix + Iy
+  float ex_i, ey_i;       // e / sqrt(12 / i)
+  float Mx, My;           // W ex, W ey, kN m
+  float sigma0;           // W / A, kN/m2
+  int16_t nfoot;
+  int16_t foot[KW_BETAN_FOOTINGS];  // KW_BTSN records (0-based)
+};
+static_assert(sizeof(kw_betan_rec) == 1244 && offsetof(kw_betan_rec, W) == 4 &&
+              offsetof(kw_betan_rec, A) == 16 && offsetof(kw_betan_rec, xW) == 28 &&
+              offsetof(kw_betan_rec, xA) == 36 && offsetof(kw_betan_rec, Ix) == 44 &&
+              offsetof(kw_betan_rec, ex) == 52 && offsetof(kw_betan_rec, i) == 60 &&
+              offsetof(kw_betan_rec, ex_i) == 68 && offsetof(kw_betan_rec, Mx) == 76 &&
+              offsetof(kw_betan_rec, sigma0) == 84 && offsetof(kw_betan_rec, nfoot) == 88 &&
+              offsetof(kw_betan_rec, foot) == 90);
 
 #pragma pack(pop)
