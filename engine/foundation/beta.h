@@ -41,3 +41,8 @@ void beta_panel_sigma(beta_level& lv, kw_bts_rec& p, int method);
 // panel under the largest tension is dropped with its columns under tension and the level
 // computed again, until none is under tension. Returns the number of panels dropped.
 int beta_level_solve(beta_level& lv, int method, bool drop);
+
+// The mat levels of the loaded model from the column loads of KW_KJC2: KW_BTB, KW_BTS and
+// KW_BETA written, the panels linked into S_SEG and W_SEG2. 0; -1 when the tables cannot be
+// allocated (the run-log line, the three files left empty).
+int beta_mat_levels();

@@ -318,13 +318,7 @@ void panel_links(const mat_tables& t) {
 
 }  // namespace
 
-int beta_kiso_calc() {
-  memload_set_model({ELMS});
-  member_load_set();
-  yane_load_pass(0);
-  kj_calc(1);
-  axial_transfer(1);
-
+int beta_mat_levels() {
   wfc_clear(WF_KW_BTB);
   wfc_clear(WF_KW_BTS);
   wfc_clear(WF_KW_BETA);
@@ -381,6 +375,16 @@ int beta_kiso_calc() {
   panel_links(t);
   mem_free(t.cols);
   mem_free(t.panels);
+  return 0;
+}
+
+int beta_kiso_calc() {
+  memload_set_model({ELMS});
+  member_load_set();
+  yane_load_pass(0);
+  kj_calc(1);
+  axial_transfer(1);
+  if (beta_mat_levels() != 0) return -1;
   member_load_set();
   kjsat_set();
   return 0;
