@@ -94,8 +94,8 @@ lat_point pile_deflection_at(const lat_pile& p, const lat_line& c, double x, dou
 
 double zero_shear_depth(const lat_pile& p, const lat_line& c, double a, double b, double Qt,
                         bool& found) {
-  // The first zero of the shear from the head: the first step whose ends differ in sign (or
-  // meet |S| <= 0.001), then halvings inside it. Halving the whole length instead could land
+  // The first zero of the shear from the head: the first step whose ends differ in sign, then
+  // halvings inside it. Halving the whole length instead could land
   // on a deeper zero where the decayed shear is small, far below the largest moment.
   found = false;
   constexpr int kSteps = 1000;
@@ -104,7 +104,7 @@ double zero_shear_depth(const lat_pile& p, const lat_line& c, double a, double b
   for (int i = 1; i <= kSteps; ++i) {
     const double x1 = a + (b - a) * i / kSteps, s1 = shear_at(p, c, x1, Qt);
     if (std::fabs(s0) < best_s) best_s = std::fabs(s0), best = x0;
-    if (std::fabs(s0) <= 0.001 && x0 > a) {
+    if (s0 == 0.0 && x0 > a) {
       found = true;
       return x0;
     }

@@ -67,7 +67,7 @@ struct ftoutp_rec {
   int16_t s_hon;
   uint8_t res_246[2];
   int16_t shon;           // S_KIHON record (1-based), pile steps
-  uint8_t res_250[2];
+  int16_t kkihon;         // second pile-count record (1-based), pile steps
   int16_t psan;           // K_PSAN record (1-based), pile steps
   uint8_t res_254[2];
   int16_t ssui;           // FTS_SUI record (1-based), pile steps
@@ -142,44 +142,93 @@ static_assert(offsetof(s_kihon_rec, NL) == 8 && offsetof(s_kihon_rec, inc) == 12
               offsetof(s_kihon_rec, ksl) == 152 && offsetof(s_kihon_rec, kind) == 154 &&
               offsetof(s_kihon_rec, f2001) == 157);
 
-// ---- FTSIGX (166), FTSIGY (167): pile horizontal stresses, 4688 bytes ----------------------
-// Items of 36 bytes from byte 16; the count at byte 0.
-constexpr int FTSIG_ITEMS = (4688 - 16) / 36;
-struct ftsig_item {
-  float depth;
-  float v4, v8;           // force and moment of the item
-  uint8_t res_12[24];
+// ---- FTSIGX (166), FTSIGY (167): the deflection line of one pile case, 4688 bytes ---------
+// Nodes of 36 bytes from byte 8; the node count (130 when filled) at byte 0.
+constexpr int FTSIG_NODES = 130;
+struct ftsig_node {
+  float depth;            // m
+  float y;                // horizontal displacement, cm
+  float rotation;         // radians
+  float M;                // bending moment, t m (kN m in the file)
+  float S;                // shear, t (kN in the file)
+  uint8_t res_20[16];
 };
 struct ftsig_rec {
-  int16_t n;              // items in use
-  uint8_t res_2[14];
-  ftsig_item item[FTSIG_ITEMS];
-  uint8_t res_4660[28];
+  int16_t n;              // nodes in use
+  uint8_t res_2[2];
+  float L;                // pile length, m (the depth of the deepest node)
+  ftsig_node node[FTSIG_NODES];
 };
-static_assert(sizeof(ftsig_item) == 36);
-static_assert(sizeof(ftsig_rec) == 4688 && offsetof(ftsig_rec, item) == 16);
+static_assert(sizeof(ftsig_node) == 36);
+static_assert(sizeof(ftsig_rec) == 4688 && offsetof(ftsig_rec, L) == 4 &&
+              offsetof(ftsig_rec, node) == 8);
 constexpr int FTSIG_PER_FOOTING = 4;
 
-// ---- FTS_SUI (168): pile horizontal results per pile footing, 672 bytes ------------------
-// l the pile specification (0-2), d the direction (0 X, 1 Y). Gravitational units while the
-// pile steps run (t, t m), SI units in the file.
+// ---- FTS_SUI (168): pile horizontal results per pile item, 672 bytes ---------------------
+// [d][c]: direction (0 X, 1 Y) and pile case (0-3). Gravitational units while the pile steps
+// run (t, t m, t/cm2), SI units in the file.
 struct fts_sui_rec {
   char name[8];
-  uint8_t linked;         // 1 when linked to a footing record
-  int8_t y;               // Y grid index
-  uint8_t x;              // X grid index; the footing's KSLIST number (low byte) after the stage
-  uint8_t res_11[33];
-  int16_t resisting[2][4];  // piles resisting the horizontal force: [d][l]
-  uint8_t res_60[256];
-  float shear[2][4];      // pile-head shear per pile: [d][l]
-  uint8_t res_348[96];
-  float head_moment[2][4];  // pile-head moment per pile: [d][l]
-  uint8_t res_476[196];
+  uint8_t linked;         // 0 on the frame, 1 off the frame
+  int8_t y;               // grid line, -1 off the frame
+  uint8_t x;              // grid position; the footing's KSLIST number (low byte) after the stage
+  uint8_t res_11[3];
+  int16_t sui_no;         // horizontal resistance group (1-based)
+  int16_t sui_max;
+  int16_t lst_no;         // pile group
+  int16_t hon[4];         // piles per case
+  int16_t outp;           // footing record (1-based)
+  uint8_t res_30[4];
+  int16_t cls;            // pile class of the last case computed: 1 long, 2 short
+  int16_t kei_no[4];      // diameter number per case
+  int16_t resisting[2][4];  // all_hon: piles resisting the horizontal force
+  float t[4];             // wall thickness, mm
+  float kei[4];           // outer diameter, mm
+  float total_shear[2];   // design shear of the resistance group, t
+  float ar[2];            // pile head fixity
+  float bl[4];            // β l
+  float beta[4];          // 1/cm
+  float kh;               // kgf/cm3
+  uint8_t res_144[4];
+  float yo_coef[2][4], mo_coef[2][4], mmax_coef[2][4], lm_coef[2][4];
+  float res_276;
+  float L;                // pile length, m
+  float ng_depth[2][4];   // m
+  float shear[2][4];      // horizontal force per pile Q, t
+  float E[4];             // t/cm2
+  float I[4];             // cm4
+  float axial[2][4];      // t
+  float yo[2][4];         // cm
+  float head_moment[2][4];  // t m
+  float mmax[2][4];       // t m
+  float tip_moment[2][4]; // t m
+  float lm[2][4];         // m
+  float all_shear[2][4];  // Q all_hon, t
+  int32_t sigl[2][4];     // FTSIGX, FTSIGY records (1-based)
+  int8_t kind[3];
+  int8_t prc_class[3];
+  int8_t okf;             // 1 data error
+  uint8_t res_643[29];
 };
 static_assert(sizeof(fts_sui_rec) == 672);
 static_assert(offsetof(fts_sui_rec, linked) == 8 && offsetof(fts_sui_rec, x) == 10 &&
-              offsetof(fts_sui_rec, resisting) == 44 && offsetof(fts_sui_rec, shear) == 316 &&
-              offsetof(fts_sui_rec, head_moment) == 444);
+              offsetof(fts_sui_rec, sui_no) == 14 && offsetof(fts_sui_rec, lst_no) == 18 &&
+              offsetof(fts_sui_rec, hon) == 20 && offsetof(fts_sui_rec, outp) == 28 &&
+              offsetof(fts_sui_rec, cls) == 34 && offsetof(fts_sui_rec, kei_no) == 36 &&
+              offsetof(fts_sui_rec, resisting) == 44 && offsetof(fts_sui_rec, t) == 60 &&
+              offsetof(fts_sui_rec, kei) == 76 && offsetof(fts_sui_rec, total_shear) == 92 &&
+              offsetof(fts_sui_rec, ar) == 100 && offsetof(fts_sui_rec, bl) == 108 &&
+              offsetof(fts_sui_rec, beta) == 124 && offsetof(fts_sui_rec, kh) == 140 &&
+              offsetof(fts_sui_rec, yo_coef) == 148 && offsetof(fts_sui_rec, mo_coef) == 180 &&
+              offsetof(fts_sui_rec, mmax_coef) == 212 && offsetof(fts_sui_rec, lm_coef) == 244 &&
+              offsetof(fts_sui_rec, L) == 280 && offsetof(fts_sui_rec, ng_depth) == 284 &&
+              offsetof(fts_sui_rec, shear) == 316 && offsetof(fts_sui_rec, E) == 348 &&
+              offsetof(fts_sui_rec, I) == 364 && offsetof(fts_sui_rec, axial) == 380 &&
+              offsetof(fts_sui_rec, yo) == 412 && offsetof(fts_sui_rec, head_moment) == 444 &&
+              offsetof(fts_sui_rec, mmax) == 476 && offsetof(fts_sui_rec, tip_moment) == 508 &&
+              offsetof(fts_sui_rec, lm) == 540 && offsetof(fts_sui_rec, all_shear) == 572 &&
+              offsetof(fts_sui_rec, sigl) == 604 && offsetof(fts_sui_rec, kind) == 636 &&
+              offsetof(fts_sui_rec, prc_class) == 639 && offsetof(fts_sui_rec, okf) == 642);
 
 // ---- K_PSAN (169): pile section design result per footing, 1220 bytes ---------------------
 struct k_psan_rec {
