@@ -231,34 +231,96 @@ static_assert(offsetof(fts_sui_rec, linked) == 8 && offsetof(fts_sui_rec, x) == 
               offsetof(fts_sui_rec, prc_class) == 639 && offsetof(fts_sui_rec, okf) == 642);
 
 // ---- K_PSAN (169): pile section design result per footing, 1220 bytes ---------------------
+// l the pile specification (0-2), k the direction (0 X, 1 Y), i the bar position of
+// cast-in-place piles (0 pile head, 1 middle). Gravitational units (t, t m, kgf/cm2) while
+// the pile steps run, SI units in the file.
 struct k_psan_rec {
-  uint8_t res_0[508];
-  float NL;               // long-term axial force per pile
-  uint8_t res_512[8];
-  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 d, Nk2 at 532 + 48 d
-  float head_m[2][12];    // pile-head moments: 616 + 48 d, other loading 628 + 48 d
-  uint8_t res_712[96];
-  float head_q[2][12];    // pile-head shears: 808 + 48 d, other loading 820 + 48 d
-  uint8_t res_904[120];
-  float wf;               // footing weight per pile
-  uint8_t res_1028[132];
-  int16_t np[6];          // piles resisting the horizontal force at 1160 + 6 d
+  float L;                // pile length, m
+  float D[3];             // diameter, mm
+  float t[3];             // wall thickness, mm
+  float ts[3];            // steel pipe part of SC piles, mm
+  float corr[3][2];       // corrosion allowances, outer and inner, mm
+  float Ec, Es;           // t/cm2
+  float sigma_e[3];       // effective prestress
+  float Fc[3];
+  float F;
+  float Ae[3];            // cm2
+  float As[3];            // effective steel area, cm2
+  float Ie[3];            // cm4
+  float So[3];            // cm3
+  float fb[3], fc[3], sd[3];
+  float ta[2][3];         // allowable shear (fs of steel for steel pipe and SC)
+  float fsc[3], ft[3], fs[3];  // allowable compression, tension and shear of steel
+  float st[2][3];         // governing tension edge stress; SC, PRC: Ma at the minimum force
+  float st2[2][3];        // under the underground maximum moment
+  float sc[2][3];         // governing compression edge stress; SC, PRC: Ma at the maximum force
+  float sc2[2][3];
+  float sg[2][3];         // axial stress
+  float res_364[2][3];
+  float r_t[2][3], r_c[2][3], r_s[2][3];  // ratios: tension, compression, shear
+  float ng_depth[2][3];   // m
+  float Nkmin[2][3];
+  float NL[3];            // long-term axial force per pile
+  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 k, Nk2 at 532 + 48 k
+  float head_m[2][12];    // pile-head moments at 616 + 48 k, negated at 628 + 48 k
+  float lm_m[2][12];      // underground maximum moments at 712 + 48 k, negated at 724 + 48 k
+  float head_q[2][12];    // pile-head shears at 808 + 48 k, negated at 820 + 48 k
+  float res_904[24];
+  float QD[2][3];         // design shear
+  float wf[3];            // footing weight per pile
+  float fcL, fcS, sfs;
+  float ftL[2], ftS[2];   // allowable bar stresses per bar position
+  float pg[2][2];         // provided bar ratio, %: [k][i]
+  float ag[2][2];         // provided bar area, cm2
+  float tmax[2][3];       // shear stress
+  float spacing[2];       // main-bar spacing, mm
+  uint8_t bar_size[2];
+  uint8_t bar_count[2];
+  int16_t sui_no;
+  int16_t list_no;
+  int16_t dia_no[3];
+  uint8_t res_1142[2];
+  float dt;               // cover to the main bars, cm
+  int16_t dia_no2[3];
+  int16_t n[3];           // piles per specification
+  int16_t np[6];          // piles resisting the horizontal force at 1160 + 6 k
   uint8_t res_1172[2];
   uint8_t kind[3];        // pile kind code of each specification
-  uint8_t res_1177[3];
+  uint8_t cls2[3];        // pile class byte of the master item
   int16_t try_;
   uint8_t res_1182[2];
   int16_t ksl;
-  uint8_t res_1186[2];
+  int16_t verdict;        // 1 all pass, -1 some NG, 0 nothing stored
   char name[8];
-  uint8_t res_1196[24];
+  uint8_t res_1196[8];
+  uint8_t ng[8];          // NG codes: 11 bending, 12 shear, 0-terminated
+  uint8_t incomplete;     // 1 when some specification lacked its data
+  uint8_t res_1213[7];
 };
 static_assert(sizeof(k_psan_rec) == 1220);
-static_assert(offsetof(k_psan_rec, NL) == 508 && offsetof(k_psan_rec, Nk) == 520 &&
-              offsetof(k_psan_rec, head_m) == 616 && offsetof(k_psan_rec, head_q) == 808 &&
-              offsetof(k_psan_rec, wf) == 1024 && offsetof(k_psan_rec, np) == 1160 &&
-              offsetof(k_psan_rec, kind) == 1174 && offsetof(k_psan_rec, try_) == 1180 &&
-              offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, name) == 1188);
+static_assert(offsetof(k_psan_rec, corr) == 40 && offsetof(k_psan_rec, Ec) == 64 &&
+              offsetof(k_psan_rec, sigma_e) == 72 && offsetof(k_psan_rec, F) == 96 &&
+              offsetof(k_psan_rec, Ae) == 100 && offsetof(k_psan_rec, So) == 136 &&
+              offsetof(k_psan_rec, fb) == 148 && offsetof(k_psan_rec, ta) == 184 &&
+              offsetof(k_psan_rec, fsc) == 208 && offsetof(k_psan_rec, st) == 244 &&
+              offsetof(k_psan_rec, st2) == 268 && offsetof(k_psan_rec, sc) == 292 &&
+              offsetof(k_psan_rec, sg) == 340 && offsetof(k_psan_rec, r_t) == 388 &&
+              offsetof(k_psan_rec, r_s) == 436 && offsetof(k_psan_rec, ng_depth) == 460 &&
+              offsetof(k_psan_rec, Nkmin) == 484 && offsetof(k_psan_rec, NL) == 508 &&
+              offsetof(k_psan_rec, Nk) == 520 && offsetof(k_psan_rec, head_m) == 616 &&
+              offsetof(k_psan_rec, lm_m) == 712 && offsetof(k_psan_rec, head_q) == 808 &&
+              offsetof(k_psan_rec, QD) == 1000 && offsetof(k_psan_rec, wf) == 1024 &&
+              offsetof(k_psan_rec, fcL) == 1036 && offsetof(k_psan_rec, ftL) == 1048 &&
+              offsetof(k_psan_rec, pg) == 1064 && offsetof(k_psan_rec, ag) == 1080 &&
+              offsetof(k_psan_rec, tmax) == 1096 && offsetof(k_psan_rec, spacing) == 1120 &&
+              offsetof(k_psan_rec, bar_size) == 1128 && offsetof(k_psan_rec, sui_no) == 1132 &&
+              offsetof(k_psan_rec, dia_no) == 1136 && offsetof(k_psan_rec, dt) == 1144 &&
+              offsetof(k_psan_rec, dia_no2) == 1148 && offsetof(k_psan_rec, n) == 1154 &&
+              offsetof(k_psan_rec, np) == 1160 && offsetof(k_psan_rec, kind) == 1174 &&
+              offsetof(k_psan_rec, cls2) == 1177 && offsetof(k_psan_rec, try_) == 1180 &&
+              offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, verdict) == 1186 &&
+              offsetof(k_psan_rec, name) == 1188 && offsetof(k_psan_rec, ng) == 1204 &&
+              offsetof(k_psan_rec, incomplete) == 1212);
 
 // ---- FTVERP (183): vertical bearing capacity table per footing, 2312 bytes ----------------
 // The values of the last pile specification evaluated for the footing. Units as in the file
