@@ -21,6 +21,7 @@
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/pile_sect.h"
 #include "engine/foundation/prc.h"
+#include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"
 #include "platform/plat_text.h"
 
@@ -81,7 +82,7 @@ int cast_bar_design(int plist, k_psan_rec& p) {
       const double pg_min = pl->bar_ratio_min / 100.0;
       mtetsu_rec mt{};
       if (pl->bar_steel < 1 || calc_read(WF_MTETSU, pl->bar_steel - 1, 1, &mt) != 1) continue;
-      const double ftL = mt.ft_long / 100.0 / 0.0980665, ftS = mt.ft_short / 100.0 / 0.0980665;
+      const double ftL = grav_stress(mt.ft_long / 100.0), ftS = grav_stress(mt.ft_short / 100.0);
       ring_design r[3];
       ring_pg_design(D, dt, 15, a.v[PA_CONC_FC_L], ftL, N0, 0, 1, size, pg_min, r[0]);
       ring_pg_design(D, dt, 15, a.v[PA_CONC_FC_S], ftS, N1, Mpos[i], 1, size, pg_min, r[1]);
