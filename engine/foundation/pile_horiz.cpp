@@ -7,6 +7,7 @@
 
 #include "common/numerics/frame/frame_work.h"
 #include "common/numerics/pile.h"
+#include "common/numerics/pile_hollow.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/calc_start.h"
@@ -76,6 +77,15 @@ bool case_capacity(pile_item& it, int d, int c, double& Ma, double& Ma2, bool& h
       pipe_pile_moment(it.s.kei[c], it.t[c], corr, k.v[PA_STEEL_C_S], k.v[PA_STEEL_B_S],
                        k.v[PA_STEEL_T_S], Ma, Ma2);
       has2 = true;
+      return true;
+    }
+    case PK_SC: {
+      hollow_section h;
+      h.D = it.s.kei[c] / 10.0, h.ts = it.sc_t[c] / 10.0, h.tw = it.t[c] / 10.0;
+      h.Ec = it.E[c] * 1000.0, h.Es = it.Es[c] * 1000.0;
+      h.fc = k.v[PA_CONC_FC_S], h.fst = k.v[PA_STEEL_T_S], h.fsc = k.v[PA_STEEL_C_S];
+      h.c_mm = it.corr[c][0];
+      pile_hollow_mcap_tm(h, it.pile_N[c] * 1000.0, Ma);
       return true;
     }
     case PK_PRC: {

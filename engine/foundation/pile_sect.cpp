@@ -11,6 +11,7 @@
 
 #include "common/numerics/frame/frame_work.h"
 #include "common/numerics/pile_circ.h"
+#include "common/numerics/pile_hollow.h"
 #include "common/numerics/pile_ring.h"
 #include "common/numerics/rebar.h"
 #include "common/recfile/memtrace.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr int16_t kErrNotBuilt = 7020;
 
 const pmas_item* master_item(int g, int t, int i) {
   const zcmft_rec& z = zcmft();
@@ -188,12 +188,25 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
       rt = std::fabs(st / a.v[PA_STEEL_B_S]), rc = std::fabs(sc / a.v[PA_STEEL_C_S]), rs = tmax / ta;
       break;
     }
-    case PK_SC:
-      // The M-N capacity of the SC section is not available: stop with the not-built message.
-      progress_line(sj("ＳＣ杭の断面算定は作成されていません\n"));
-      comp_log("pile_hollow_mcap: not built\n");
-      err_regist(kErrNotBuilt, -1, -1, -1);
-      return -1;
+    case PK_SC: {
+      hollow_section h;
+      h.D = D, h.ts = ts, h.tw = th, h.Ec = e.e_conc * 1000.0, h.Es = e.e_steel * 1000.0;
+      h.fc = fc, h.fst = a.v[PA_STEEL_T_S], h.fsc = a.v[PA_STEEL_C_S], h.c_mm = co * 10;
+      pile_hollow_mcap_tm(h, Nmax, Mamax);
+      pile_hollow_mcap_tm(h, Nmin, Mamin);
+      const double M = M1 / 100000.0;
+      if (Mamax == 0 || std::fabs(M / Mamax) >= 1) bend_ng = true;
+      if (Mamin == 0 || std::fabs(M / Mamin) >= 1) bend_ng = true;
+      st = Mamin, sc = Mamax;
+      if (Mamin != 0) rt = std::fabs(M / Mamin);
+      if (Mamax != 0) rc = std::fabs(M / Mamax);
+      As = kPi * ((r - co) * (r - co) - (r - ts) * (r - ts));
+      tmax = 2 * Q * 1000.0 / As;
+      ta = a.v[PA_STEEL_SHEAR_S];
+      if (ta <= tmax) shear_ng = true;
+      rs = tmax / ta;
+      break;
+    }
     case PK_PRC: {
       pile_sec_rec sec{};
       sec[PS_D] = D, sec[PS_T] = th, sec[PS_AE] = Ae, sec[PS_I] = Ie;

@@ -19,8 +19,7 @@ struct psan_work {
 // Allowable shear of prestressed concrete τa = ½ √|(σg + 2σd)² − σg²|, negative when
 // (σg + 2σd)² < σg² (kgf/cm2).
 double phc_tau_a(double sg, double sd);
-// Specification l of the footing in direction k into its K_PSAN image; 0, or -1 when the
-// kind's check is not available (the not-built message and error registered).
+// Specification l of the footing in direction k into its K_PSAN image. 0.
 int pile_seg_check(int kind, int k, int l, psan_work& w);
-// The step: 0; -1 when a specification's check is not available.
+// The step. 0.
 int pile_section_design(int mode);

@@ -92,6 +92,26 @@ TEST_F(PileSect, NgCodesOncePerFooting) {
   EXPECT_EQ(log.find(bend), log.rfind(bend));
 }
 
+TEST_F(PileSect, ScByItsAllowableMoments) {
+  arrays(PK_SC, 0.5f, 0.5f);
+  zcmft_rec& z = zcmft();
+  z.plst.data[0].size[0][0].e_steel = 2100.0f;
+  pmas_item& m = z.pmas2.data[0].groups[0].items[0];
+  m.f[1] = 2400.0f;             // steel F
+  m.size(0, 16) = 9.0f;         // steel pipe, mm
+  ASSERT_EQ(pile_section_design(1), 0) << runlog();
+  const k_psan_rec p = get<k_psan_rec>(WF_K_PSAN)[0];
+  EXPECT_GT(p.sc[0][0], 0.0f);  // Ma at the largest force, t m
+  EXPECT_GT(p.st[0][0], 0.0f);  // at the smallest
+  EXPECT_NEAR(p.r_c[0][0], 0.5 / p.sc[0][0], 1e-5);
+  const double r = 20, ts = 0.9;
+  const double As = M_PI * (r * r - (r - ts) * (r - ts));
+  EXPECT_NEAR(p.As[0], As, 1e-3);
+  EXPECT_NEAR(p.tmax[0][0], 2 * 0.5 * 1000 / As, 1e-3);  // Q, not Q α
+  EXPECT_NEAR(p.QD[0][0], 1.0, 1e-6);                    // α = 2 stored
+  EXPECT_FLOAT_EQ(p.ts[0], 9.0f);
+}
+
 TEST_F(PileSect, TbPrintsAndNoDataWritesNothing) {
   arrays(PK_TB, 1.0f, 1.0f);
   ASSERT_EQ(pile_section_design(1), 0);
