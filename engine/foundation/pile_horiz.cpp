@@ -166,16 +166,20 @@ int pile_item_data(int d, pile_item& it) {
   if (!sk) sk = &none;
   const ftpind_rec* pi = it.pind > 0 ? z.pind.at(it.pind - 1) : nullptr;
   it.cases = 0;
+  it.last = -1;
+  for (int c = 0; c < PILE_CASES; ++c) {
+    it.active[c] = pl->entry[c] > 0;
+    if (it.active[c]) ++it.cases, it.last = c;
+  }
   for (int c = 0; c < PILE_CASES; ++c)
-    if (pl->entry[c] > 0) ++it.cases;
-  for (int c = 0; c < it.cases; ++c)
-    s.resisting[d][c] = !pi || pi->resisting[d] == FTPIND_DESIGNED ? sk->n[c] : pi->resisting[d];
+    if (it.active[c]) s.resisting[d][c] = !pi || pi->resisting[d] == FTPIND_DESIGNED ? sk->n[c] : pi->resisting[d];
   s.L = pl->length;
   s.ar[d] = pl->head_fixity;
   it.tip = pl->tip;
   const ftkyopi_rec* ky = z.kyopi.at(0);
   const zc_array<pmas_rec>& img = ky && ky->pile_master == 0 ? z.pmas : z.pmas2;
-  for (int c = 0; c < it.cases; ++c) {
+  for (int c = 0; c < PILE_CASES; ++c) {
+    if (!it.active[c]) continue;
     s.kind[c] = static_cast<int8_t>(pl->kind_code[c]);
     s.kei_no[c] = sk->dia_no[c];
     const int e = s.kei_no[c] - 1;
@@ -292,17 +296,19 @@ void pile_group_stiffness(int d, pile_item* items, int32_t n, double sums[SUID_G
       if (!found) continue;
       it.s.sui_no = static_cast<int16_t>(g);
       if (it.plist > 0) {
+        // The item's own cases first; a column without a case takes the spring of the last.
+        bool done[PILE_CASES] = {};
         for (int c = 0; c < PILE_CASES; ++c) {
-          if (c < it.cases) {
-            lat_pile p;
-            lat_line line;
-            if (case_beta(it, d, c, p) != 0 || pile_spring(p, line) != 0) break;
-            it.spring[c] = line.k * it.s.resisting[d][c];
-            sums[g][c] += it.spring[c];
-          } else if (it.cases > 0) {
-            sums[g][c] += it.spring[it.cases - 1];
-          }
+          if (!it.active[c]) continue;
+          lat_pile p;
+          lat_line line;
+          if (case_beta(it, d, c, p) != 0 || pile_spring(p, line) != 0) break;
+          it.spring[c] = line.k * it.s.resisting[d][c];
+          sums[g][c] += it.spring[c];
+          done[c] = true;
         }
+        for (int c = 0; c < PILE_CASES; ++c)
+          if (!it.active[c] && it.last >= 0 && done[it.last]) sums[g][c] += it.spring[it.last];
       }
       it.s.total_shear[d] = G.lbp[d];
     }
@@ -340,7 +346,8 @@ int pile_horizontal_calc(int mode) {
         const lbgrp_rec* G = z.lbgrp.at(g - 1);
         const float lbp = G ? G->lbp[d] : 0.0f;
         it.s.total_shear[d] = lbp;
-        for (int c = 0; c < it.cases; ++c) {
+        for (int c = 0; c < PILE_CASES; ++c) {
+          if (!it.active[c]) continue;
           lat_pile lp;
           lat_line line;
           if (case_beta(it, d, c, lp) != 0 || pile_spring(lp, line) != 0) continue;

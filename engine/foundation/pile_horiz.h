@@ -15,6 +15,10 @@ constexpr int SUID_GROUPS = 20;
 
 struct pile_item {
   int32_t shon = 0, kkihon = 0, cases = 0, grp = 0, plist = 0, pind = 0;
+  // The cases are the pile specifications whose master item is positive, each kept at its
+  // own index; last the highest of them (-1 none).
+  bool active[PILE_CASES] = {};
+  int last = -1;
   double sc_t[4] = {}, t[4] = {};
   double area[2][4] = {}, I2[2][4] = {};
   double corr[4][2] = {};

@@ -133,4 +133,26 @@ TEST_F(PileHoriz, NoItemsAndABadDiameterNumber) {
   EXPECT_NEAR(4 * sui[0].shear[0][0], 10.0, 1e-5);
 }
 
+TEST_F(PileHoriz, CasesAreTheSpecificationsWithAnItem) {
+  arrays();
+  // The second pile list names only its second specification: its case keeps index 1.
+  zcmft_rec& z = zcmft();
+  ftpil_rec& pl = z.plst.data[1];
+  pl.entry[0] = 0, pl.entry[1] = 3, pl.group[1] = 1;
+  pl.kind_code[1] = PK_CAST;
+  pl.size[1][0] = pl.size[0][0];
+  pl.size[0][0] = ftpil_size_rec{};
+  s_kihon_rec& s = z.skihon.data[1];
+  s.n[1] = 2, s.dia_no[1] = 1, s.n[0] = 0, s.dia_no[0] = 0;
+  ASSERT_EQ(pile_horizontal_calc(1), 0) << runlog();
+  const auto sui = get<fts_sui_rec>(WF_FTS_SUI);
+  ASSERT_EQ(sui.size(), 2u);
+  EXPECT_EQ(sui[1].shear[0][0], 0.0f);
+  EXPECT_GT(sui[1].shear[0][1], 0.0f);
+  EXPECT_EQ(sui[1].kind[1], PK_CAST);
+  EXPECT_EQ(sui[1].okf, 0);
+  // Each case column of the group holds both footings' springs: the force is shared alike.
+  EXPECT_NEAR(4 * sui[0].shear[0][0] + 2 * sui[1].shear[0][1], 10.0, 1e-5);
+}
+
 }  // namespace
