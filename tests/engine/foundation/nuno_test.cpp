@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "common/recfile/records/sqar.h"
+#include "engine/control/axial.h"
+#include "tests/engine/control/axial_building.h"
 #include "tests/engine/foundation/found_test.h"
 
 namespace {
@@ -190,3 +192,98 @@ TEST_F(Strip, AllocationFailureWritesNothing) {
 }
 
 }  // namespace
+
+// A two-storey wall building on strip footings under its foundation walls: stage 0's axial
+// transfer carries every load to the lowest level, every footing gets its pressure, and the
+// linear pressure over the footings' areas holds the level's load (the foundation's
+// equilibrium): Σσ·A = ΣN of stage 0 + ΣWf.
+class StripBuilding : public FoundTest {
+ protected:
+  void SetUp() override {
+    FoundTest::SetUp();
+    axial_reset();
+    axial_set_files(0);
+  }
+  void TearDown() override {
+    axial_reset();
+    FoundTest::TearDown();
+  }
+  AxialBuilding a;
+};
+
+TEST_F(StripBuilding, FootingPressuresHoldTheLowestLevelAxialSum) {
+  a.b.sx = 3, a.b.sy = 2, a.b.nz = 2;
+  a.walls();
+  std::vector<kslist_rec> ks;
+  std::vector<sqar_rec> sq(a.b.elm.size(), sqar_rec{});
+  int edges = 0;
+  for (int y = 0; y < a.b.ny2(); ++y)
+    for (int x = 0; x < a.b.nx2(); ++x) {
+      const idseg_rec& c = a.b.cell(x, y, 0);
+      if (c.element < 0 || static_cast<size_t>(c.element) >= a.b.elm.size()) continue;
+      elm_rec& e = a.b.elm[static_cast<size_t>(c.element)];
+      if (e.N == 0) continue;
+      const bool along_x = (y & 1) != 0;
+      const int32_t u = along_x ? (x - 2) / 2 * a.b.span : (x - 1) / 2 * a.b.span;
+      const int32_t v = along_x ? (y - 1) / 2 * a.b.span : (y - 2) / 2 * a.b.span;
+      kslist_rec k{};
+      k.found_kind = 1, k.ftftin = 1, k.pile_pos = KSLIST_MIDDLE;
+      for (int m = 0; m < e.N; ++m) {
+        elm_atm& at = e.atm[m];
+        const int32_t s = at.MP, t = at.MP + static_cast<int32_t>(at.OT[0]);
+        sqar_item& it = sq[static_cast<size_t>(c.element)].item[m];
+        it.p[3][0] = along_x ? u + s : u, it.p[3][1] = along_x ? v : v + s;
+        it.p[2][0] = along_x ? u + t : u, it.p[2][1] = along_x ? v : v + t;
+        if (!(at.P & ATM_WALL_COLUMN)) continue;
+        at.P |= ATM_FOUNDATION;
+        k.column[k.count] = static_cast<int16_t>(at.FRD + 1), k.percent[k.count] = 100.0f;
+        ++k.count;
+      }
+      // One footing on the edge, under its first column, centred on the span.
+      ks.push_back(k);
+      e.atm[0].ov_f78 = static_cast<int16_t>(ks.size());
+      ++edges;
+    }
+  ASSERT_GT(edges, 0);
+  a.save();
+  put(WF_KSLIST, ks);
+  ftftin_rec f{};
+  f.size_x = 0.6f, f.size_y = 0.45f, f.df = 0.8f, f.gamma = 20.0f;
+  put(WF_FTFTIN, std::vector<ftftin_rec>{f});
+  load(a.b);
+  put(WF_WL_SQAR, sq);
+  ASSERT_EQ(stor_load(0), 0) << runlog();
+  ASSERT_EQ(elms_load(), 0) << runlog();
+  ASSERT_EQ(axial_transfer(0), 0) << runlog();
+  // Stage 0's axial sum over the lowest level's columns.
+  const auto kjc = get<kw_kjc_rec>(WF_KW_KJC);
+  double sumN = 0;
+  for (int y = 0; y < a.b.ny2(); ++y)
+    for (int x = 0; x < a.b.nx2(); ++x) {
+      const idseg_rec& c = a.b.cell(x, y, 0);
+      if (c.element < 0 || static_cast<size_t>(c.element) >= a.b.elm.size()) continue;
+      const elm_rec& e = a.b.elm[static_cast<size_t>(c.element)];
+      for (int m = 0; m < e.N; ++m)
+        if (e.atm[m].P & ATM_WALL_COLUMN) sumN += kjc[static_cast<size_t>(e.atm[m].FRD)].N_T;
+    }
+  ASSERT_GT(a.put_in, 0.0);
+  EXPECT_NEAR(sumN, a.put_in, 2e-6 * a.put_in);
+  ASSERT_EQ(nuno_kiso_calc(), 0) << runlog();
+  const auto lv = get<kw_betan_rec>(WF_KW_BETAN);
+  const auto ft = get<kw_btsn_rec>(WF_KW_BTSN);
+  ASSERT_EQ(lv.size(), 1u);
+  ASSERT_EQ(lv[0].level, 0);
+  ASSERT_EQ(lv[0].nfoot, edges);
+  ASSERT_EQ(ft.size(), static_cast<size_t>(edges));
+  double Wf = 0, sA = 0;
+  for (const kw_btsn_rec& b : ft) {
+    EXPECT_GT(b.pressure, 0.0f);
+    Wf += b.Wf;
+    const double s = lv[0].sigma0 + lv[0].Mx / lv[0].Iy * (b.Xc / 1000.0 - lv[0].xA) +
+                     lv[0].My / lv[0].Ix * (b.Yc / 1000.0 - lv[0].yA);
+    sA += s * b.A;
+  }
+  EXPECT_NEAR(Wf, edges * 0.6 * 0.45 * 16.0, 1e-3);
+  EXPECT_NEAR(lv[0].W, sumN + Wf, 1e-5 * lv[0].W);
+  EXPECT_NEAR(sA, sumN + Wf, 1e-4 * lv[0].W);
+}
