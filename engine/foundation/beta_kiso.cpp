@@ -378,6 +378,21 @@ int beta_mat_levels() {
   return 0;
 }
 
+beta_tento_result beta_tento_eval(const kw_beta_rec& lv, float sigma_s, const float mo[2],
+                                  const float mw[2]) {
+  beta_tento_result r;
+  r.lx = lv.xmax - lv.xmin, r.ly = lv.ymax - lv.ymin;
+  r.dx = std::max(lv.xmax - lv.cx, lv.cx - lv.xmin);
+  r.dy = std::max(lv.ymax - lv.cy, lv.cy - lv.ymin);
+  r.mr[0] = r.dx != 0.0f ? lv.Iy / r.dx * sigma_s : 0.0f;
+  r.mr[1] = r.dy != 0.0f ? lv.Ix / r.dy * sigma_s : 0.0f;
+  for (int d = 0; d < 2; ++d) {
+    r.judge[d] = mo[d] <= r.mr[d] ? 1 : 2;
+    r.judge[2 + d] = mw[d] <= r.mr[d] ? 1 : 2;
+  }
+  return r;
+}
+
 int beta_kiso_calc() {
   memload_set_model({ELMS});
   member_load_set();

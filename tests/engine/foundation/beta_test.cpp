@@ -281,3 +281,35 @@ TEST_F(MatWalk, NoPanelNoLevelRecordAndAllocationFailureWritesNothing) {
   EXPECT_NE(runlog().find("seta malloc error"), std::string::npos);
   EXPECT_EQ(wfc_rcnt(WF_KW_BTB), 0);
 }
+
+// The overturning of a mat: the 10 x 8 m panel (Ix 426.667, Iy 666.667 about its centre) and
+// σs 100: Mr = Iy / 5 · 100 and Ix / 4 · 100; with the area centroid off the middle the
+// larger distance counts.
+TEST(BetaTento, ResistingMomentsAndJudgements) {
+  kw_beta_rec lv{};
+  lv.xmin = 0, lv.xmax = 10, lv.ymin = 0, lv.ymax = 8;
+  lv.cx = 5, lv.cy = 4;
+  lv.Ix = 10.0f * 8 * 8 * 8 / 12, lv.Iy = 8.0f * 10 * 10 * 10 / 12;
+  const float mo[2] = {13000, 11000}, mw[2] = {14000, 10000};
+  beta_tento_result r = beta_tento_eval(lv, 100.0f, mo, mw);
+  EXPECT_FLOAT_EQ(r.lx, 10.0f);
+  EXPECT_FLOAT_EQ(r.ly, 8.0f);
+  EXPECT_FLOAT_EQ(r.dx, 5.0f);
+  EXPECT_FLOAT_EQ(r.dy, 4.0f);
+  EXPECT_NEAR(r.mr[0], 666.6667 / 5 * 100, 1e-2);
+  EXPECT_NEAR(r.mr[1], 426.6667 / 4 * 100, 1e-2);
+  EXPECT_EQ(r.judge[0], 1);  // 13000 <= 13333
+  EXPECT_EQ(r.judge[1], 2);  // 11000 > 10667
+  EXPECT_EQ(r.judge[2], 2);  // 14000 > 13333
+  EXPECT_EQ(r.judge[3], 1);  // 10000 <= 10667
+  lv.cx = 3, lv.cy = 5.5f;
+  r = beta_tento_eval(lv, 100.0f, mo, mw);
+  EXPECT_FLOAT_EQ(r.dx, 7.0f);
+  EXPECT_FLOAT_EQ(r.dy, 5.5f);
+  EXPECT_NEAR(r.mr[0], 666.6667 / 7 * 100, 1e-2);
+  // A mat of no extent resists nothing.
+  const kw_beta_rec none{};
+  r = beta_tento_eval(none, 100.0f, mo, mw);
+  EXPECT_EQ(r.mr[0], 0.0f);
+  EXPECT_EQ(r.judge[0], 2);
+}
