@@ -121,9 +121,9 @@ plan_state& plan();
 // Frees the element table and the model arrays and forgets the run state (tests, run end).
 void plan_reset();
 // The model generation's whole run state as at program start, in one step: the model and the
-// plan state (plan_reset), the passes bound to the plan (plan_passes_reset; bind them again
-// with plan_bind_own), the foundation-beam table, and the run's progress area and warnings
-// record. Tests call it before and after each case.
+// plan state (plan_reset), the member-load library's state (memload_reset), the passes
+// bound to the plan (plan_passes_reset; bind them again with plan_bind_own), the
+// foundation-beam table, and the run's progress area and warnings record. Tests call it before and after each case.
 void modelgen_reset();
 
 // ---- The model: load, save, element accessor -------------------------------------------

@@ -5,6 +5,7 @@
 #include "common/recfile/recfile.h"
 #include "common/progress/progress.h"
 #include "common/progress/warn.h"
+#include "engine/memload/kj.h"
 #include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 
@@ -92,6 +93,7 @@ void plan_reset() {
 void modelgen_reset() {
   sqar_table(0);
   plan_reset();
+  memload_reset();
   plan_passes_reset();
   warn_reset();
   progress_reset();

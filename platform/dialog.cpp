@@ -351,7 +351,7 @@ constexpr key_name kKeys[] = {
     {"left", DLG_K_LEFT},   {"right", DLG_K_RIGHT},   {"up", DLG_K_UP},
     {"down", DLG_K_DOWN},   {"home", DLG_K_HOME},     {"end", DLG_K_END},
     {"delete", DLG_K_DELETE}, {"prior", DLG_K_PRIOR}, {"next", DLG_K_NEXT},
-    {"f4", DLG_K_F4},       {"ctrl+a", DLG_K_SELECT_ALL},
+    {"f4", DLG_K_F4},       {"ctrl+a", DLG_K_SELECT_ALL}, {"f1", DLG_K_F1},
     {"shift+left", DLG_K_SHIFT | DLG_K_LEFT},   {"shift+right", DLG_K_SHIFT | DLG_K_RIGHT},
     {"shift+home", DLG_K_SHIFT | DLG_K_HOME},   {"shift+end", DLG_K_SHIFT | DLG_K_END},
 };

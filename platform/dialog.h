@@ -53,6 +53,7 @@ enum : int {
   DLG_K_BACKTAB = 0x100, DLG_K_LEFT, DLG_K_RIGHT, DLG_K_UP, DLG_K_DOWN, DLG_K_HOME, DLG_K_END,
   DLG_K_DELETE, DLG_K_PRIOR, DLG_K_NEXT, DLG_K_F4,
   DLG_K_SELECT_ALL,         // Ctrl+A: the focused edit's whole text is selected
+  DLG_K_F1,                 // help on the focused control (DLG_HELP)
   DLG_K_SHIFT = 0x1000,     // added to Left, Right, Home and End: the selection follows the caret
 };
 
@@ -108,9 +109,10 @@ struct dlg_control : dlg_control_tpl {
 };
 
 class dlg_box;
-enum dlg_msg { DLG_INIT, DLG_COMMAND, DLG_CLOSE, DLG_RBUTTON, DLG_KEY };
+enum dlg_msg { DLG_INIT, DLG_COMMAND, DLG_CLOSE, DLG_RBUTTON, DLG_KEY, DLG_HELP };
 // Dialog procedure: true when it handled the message. For DLG_COMMAND id is the control or
-// command id and code the notification; for DLG_KEY id is the key (13 Enter, 27 Esc, 9 Tab).
+// command id and code the notification; for DLG_KEY id is the key (13 Enter, 27 Esc, 9 Tab);
+// for DLG_HELP (F1) id is the focused control, or 0 when no control has the focus.
 using dlg_proc = std::function<bool(dlg_box&, dlg_msg, int id, int code)>;
 
 class dlg_box {
@@ -166,7 +168,8 @@ class dlg_box {
   // A key (DLG_K_...): a dropped list takes it first, then the procedure sees it (DLG_KEY);
   // Enter presses enter_id(), Esc
   // gives Cancel, Tab and Shift+Tab move the focus, Space presses the focused button, the
-  // caret keys edit the focused edit, Up and Down step a list, F4 drops a list; while a list
+  // caret keys edit the focused edit, Up and Down step a list, F4 drops a list, F1 asks the
+  // procedure for help on the focused control (DLG_HELP); while a list
   // is dropped the keys move in it (Enter takes the entry, Esc closes it).
   void key(int k);
   // Characters typed: they replace the selected text of the focused edit, else go in at its

@@ -362,6 +362,9 @@ void dlg_box::key(int k) {
     case DLG_K_F4:
       if (drops(fc)) fb.drop(fc->id, true);
       return;
+    case DLG_K_F1:
+      send(DLG_HELP, fc ? fc->id : 0, 0);
+      return;
     default:
       break;
   }

@@ -54,6 +54,7 @@ int dialog_key(KeySym sym, unsigned state) {
     case XK_Prior: case XK_KP_Prior: return DLG_K_PRIOR;
     case XK_Next: case XK_KP_Next: return DLG_K_NEXT;
     case XK_F4: return DLG_K_F4;
+    case XK_F1: return DLG_K_F1;
     case XK_space: return DLG_K_SPACE;
     default: return 0;
   }

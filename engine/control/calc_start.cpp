@@ -11,6 +11,7 @@
 #include "common/progress/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
+#include "engine/memload/kj.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -43,6 +44,7 @@ void calc_control_reset() {
   vload_reset();
   axial_reset();
   calc_dlg_reset();
+  memload_reset();
 }
 
 int calc_model_load() {

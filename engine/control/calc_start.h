@@ -25,6 +25,7 @@ int calc_model_load();
 void calc_start_reset();
 // The one reset of the control module's run state, as a fresh process has it: the model and
 // the start-up state (calc_start_reset), the storey and element tables, the point-load
-// cursor, the vertical-load and axial-transfer state and the all-mark of the dialog. The
-// stage table's bindings, the progress area and the warnings record have their own resets.
+// cursor, the vertical-load and axial-transfer state, the all-mark of the dialog and the
+// member-load library's state (memload_reset). The stage table's bindings, the progress area
+// and the warnings record have their own resets.
 void calc_control_reset();

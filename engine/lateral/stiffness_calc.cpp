@@ -2,11 +2,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "common/recfile/records/limits.h"
 #include "engine/lateral/stiffness.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Division guard of the sums (the engine's near-zero test).
 bool near_zero_sum(double x) { return !(std::fabs(x) > 0.00001); }
 
@@ -66,7 +66,7 @@ double eccentricity_factor(double re) {
 void line_distance(double a, double b, double c, double px, double py, double* dist, double* angle) {
   const auto root = static_cast<double>(static_cast<float>(std::sqrt(a * a + b * b)));
   *dist = root != 0.0 ? -(a * px + b * py + c) / root : 0.0;
-  *angle = std::atan2(-a, b) * 180.0 / kPi;
+  *angle = std::atan2(-a, b) * 180.0 / KOBU_PI;
 }
 
 bool line_equation(double x1, double y1, double x2, double y2, double* a, double* b, double* c) {
@@ -86,7 +86,7 @@ void eccentricity_calc(ecc_storey& s, const ecc_line* lines, size_t n) {
   s.sum_d[0] = s.sum_d[1] = s.sum_a[0] = s.sum_a[1] = 0;
   for (size_t i = 0; i < n; ++i) {
     const ecc_line& l = lines[i];
-    const double t = l.theta * kPi / 180.0, c = std::cos(t), sn = std::sin(t);
+    const double t = l.theta * KOBU_PI / 180.0, c = std::cos(t), sn = std::sin(t);
     s.kxx += c * c * l.D;
     s.kxy += c * sn * l.D;
     s.kyy += sn * sn * l.D;
@@ -125,7 +125,7 @@ void torsion_calc(ecc_storey& s, const ecc_line* lines, ecc_line_out* out, size_
     ecc_line_out& o = out[i];
     const double root = std::sqrt(l.a * l.a + l.b * l.b);
     o.from_rigid = root != 0.0 ? -(l.a * s.x0 + l.b * s.y0 + l.c) / root : 0.0;
-    const double t = l.theta * kPi / 180.0;
+    const double t = l.theta * KOBU_PI / 180.0;
     const double kt = std::cos(t) * std::cos(t) * s.kxx + std::sin(t) * std::sin(t) * s.kyy;
     o.alpha = s.kr == 0.0 ? 1.0 : 1.0 + kt * e * std::sin(phi - t) * o.from_rigid / s.kr;
     if (!s.torsion) {

@@ -10,6 +10,7 @@
 #include "common/progress/progress.h"
 #include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kStage = 4;
-constexpr double kPi = 3.141592653589793;
 enum { W_TAU = 34, W_RS_X = 35, W_RS_Y = 36, W_NO_TORSION = 30, W_BOUND = 31, W_USER_TAU = 55 };
 
 // The tables of the step, all in memory from the seam: the files are written only once every
@@ -91,7 +91,7 @@ void line_stiffness(gohen_tables& t) {
         const elm_rec* e = ELMS(x, y, r);
         if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN) || !e) continue;
         const double th = (grid_seg_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(r)) -
-                           (yl ? 0.0 : 90.0)) * kPi / 180.0;
+                           (yl ? 0.0 : 90.0)) * KOBU_PI / 180.0;
         const int n = std::min<int>(e->N, ELM_MEMBERS);
         for (int m = 0; m < n; ++m) {
           const elm_atm& a = e->atm[m];
@@ -119,7 +119,7 @@ void line_stiffness(gohen_tables& t) {
           if (!e || jt.sub < 0 || jt.sub >= std::min<int>(e->N, ELM_MEMBERS)) continue;
           const elm_atm& a = e->atm[jt.sub];
           if (!(a.P & ATM_STRESS_WALL)) continue;
-          const double th = (grid_seg_angle(jt.x, jt.y, jt.level) - (w.dir == 1 ? 90.0 : 0.0)) * kPi / 180.0;
+          const double th = (grid_seg_angle(jt.x, jt.y, jt.level) - (w.dir == 1 ? 90.0 : 0.0)) * KOBU_PI / 180.0;
           const double mult = std::isfinite(a.gotei) && std::fabs(a.gotei) >= 0.000001 ? a.gotei : 1.0;
           d += std::cos(th) * std::cos(th) * (w.stiffness / 100.0) * mult;
         }

@@ -9,6 +9,7 @@
 
 #include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kStage = 4;
 constexpr int16_t W_POINT_LOAD = 59;
-constexpr double kPi = 3.141592653589793;
 
 // Lowest floor level whose storey number is k; -1 when there is none.
 int lowest_level_of(int k) {
@@ -48,7 +48,7 @@ void gravity_centre(int L, double* gx, double* gy) {
   double w = 0, wx = 0, wy = 0;
   wall_edges_of_level(L + 1, [&](const wall_edge& e) {
     if (!e.elm) return;
-    const double t = elm_angle(e.x, e.y, e.z) * kPi / 180.0;
+    const double t = elm_angle(e.x, e.y, e.z) * KOBU_PI / 180.0;
     double x0 = 0, y0 = 0;
     lattice_xy s, end;
     edge_nodes(e.x, e.y, s, end);

@@ -7,6 +7,8 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "engine/memload/outline.h"
+#include "engine/memload/partition.h"
+#include "engine/memload/roofload.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -137,6 +139,8 @@ void memload_reset() {
   mem_free(g_ml.roof.images);
   g_ml = memload_state{};
   load_area_clear();
+  ap_state_reset();
+  yane_beam_loads_clear();
 }
 
 void* ml_load_records(int n, size_t recsize, int32_t cap, int32_t extra, int32_t& count,

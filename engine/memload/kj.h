@@ -111,8 +111,10 @@ struct memload_state {
   roof_model_cache roof;           // the roof passes' model
 };
 
-// The one state of this process; memload_reset frees every array and clears everything
-// (tests call it between cases).
+// The one state of this process; memload_reset frees every array and clears everything of
+// the library's run state (the work record, the floor-region model, the partition state and
+// the roof-beam table; the cantilever-floor state is set afresh by each distribution). The
+// programs' own resets call it; tests call those between cases.
 memload_state& ml_state();
 void memload_reset();
 // Allocation seam: a zero-filled block or nullptr. Tests inject failures here.

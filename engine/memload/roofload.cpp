@@ -92,6 +92,8 @@ double angle_of(double a, double b) {
 
 }  // namespace
 
+void yane_beam_loads_clear() { std::memset(g_beam_loads, 0, sizeof g_beam_loads); }
+
 kjgw_rec* yane_beam_loads(int s) {
   return s >= 0 && s < YANE_FLOORS ? g_beam_loads[s] : nullptr;
 }

@@ -20,6 +20,8 @@
 // End reactions of the roof beams of a floor level, one record per beam in the member-load
 // girder form: load kind 0 at YS_K, kind 1 at YS_J, kind 2 at S_S, element [end].
 kjgw_rec* yane_beam_loads(int s);
+// Zeroes the roof-beam table of every level (memload_reset).
+void yane_beam_loads_clear();
 // Reaction of load kind k (0-2) at end e of roof beam b of level s; 0 for any other k or an
 // index outside the table. roof_beam_result is the same value under the roof program's name.
 float kjgw_value(int s, int b, int e, int k);

@@ -6,8 +6,6 @@
 // against the areas computed by hand from the sample's spans, and vertical equilibrium at
 // every level once the engine's first stage has run.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/model/model.h"
@@ -28,9 +27,8 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_text.h"
+#include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,25 +51,7 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {0, 9.9372}};
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {0, 46.3736, 46.3736}};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
-  std::vector<std::string> env = extra_env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-  std::vector<char*> envp, argv;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return kobu_test::spawn_job(std::move(args), extra_env, out);
 }
 
 bool contains(const std::string& text, const char* utf8) { return text.find(sj(utf8)) != std::string::npos; }

@@ -811,6 +811,40 @@ std::string frame_help_path() {
   return std::string(dir) + "\\respane.txt";
 }
 
+std::string frame_help_section(const std::string& document, int context) {
+  const std::string head = "[" + std::to_string(context) + "]";
+  std::string out;
+  bool in = false;
+  size_t at = 0;
+  while (at < document.size()) {
+    size_t end = document.find('\n', at);
+    if (end == std::string::npos) end = document.size();
+    std::string line = document.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      if (in) break;
+      in = line == head;
+      continue;
+    }
+    if (in) out += (out.empty() ? "" : "\n") + line;
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+void frame_help_popup(int context) {
+  const std::string path = frame_help_path();
+  std::string doc;
+  if (!plat_file_read_all(path, doc)) {
+    comp_logf("help: %s is not installed\n", path.c_str());
+    plat_message_box((std::string(sj("ヘルプファイルがインストールされていません: ")) + path).c_str(), "Message", PLAT_MB_OK);
+    return;
+  }
+  const std::string text = frame_help_section(doc, context);
+  plat_message_box(text.empty() ? sj("この項目のヘルプはありません") : text.c_str(), sj("ヘルプ"), PLAT_MB_OK);
+}
+
 void frame_paint() {
   plat_surface* s = frame_surface();
   if (!s || s->width <= 0 || s->height <= 0) return;

@@ -65,7 +65,13 @@ void frame_reset();
 // is loaded and while an item window is made, then the job number; part 1 the project name.
 std::string frame_status_text(int part);
 // The help document of the installation (Windows path): a text file shown in the text viewer.
+// Its sections "[n]" (n a control's id, its help context) hold the pop-up help of controls.
 std::string frame_help_path();
+// The lines of section "[context]" of the help document (CP932, CR LF ends dropped); empty
+// when the document or the section is missing or the section has no text.
+std::string frame_help_section(const std::string& document, int context);
+// F1 on a dialog control: its help section in a pop-up box, or a box saying that there is none.
+void frame_help_popup(int context);
 
 // Commands of the menus, the accelerators and the output selection. 1 when handled.
 int frame_command(int id);

@@ -574,6 +574,10 @@ int outsel_dialog(int* count) {
       init(b, st);
       return true;
     }
+    if (m == DLG_HELP) {
+      frame_help_popup(outsel_help_context(id));
+      return true;
+    }
     return m == DLG_COMMAND && command(b, st, id, code);
   });
   for (dlg_box*& p : st.page) {
@@ -594,6 +598,11 @@ void outsel_run() {
     plat_record("kobuview", "print run failed");
   else if (!v.sel.last_pdf.empty())
     plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+}
+
+int outsel_help_context(int id) {
+  // The item check boxes share one help context, the first box's id.
+  return id >= VIEW_CTRL_BASE && id < VIEW_CTRL_BASE + VIEW_ITEMS ? VIEW_CTRL_BASE : id;
 }
 
 void outsel_bind() { view().hooks.selection_dialog = outsel_run; }

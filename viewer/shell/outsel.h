@@ -10,6 +10,9 @@
 // `selected` of the items set for a print with view().sel.destination 1006 or 1403), 0 for
 // Cancel. *count gets the selected-item count of a print (0 otherwise).
 int outsel_dialog(int* count);
+// The help context of a control of the dialog for F1: its id, or the first item check box's
+// for every item check box.
+int outsel_help_context(int id);
 // Frame command 出力選択: the dialog, then the print run it chose.
 void outsel_run();
 

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/viewer.h"
 #include "platform/dialog.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
+#include "viewer/core/read.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/prnjob.h"
 #include "viewer/shell/contents.h"
@@ -248,7 +250,11 @@ int print_selected(int destination) {
   if (prn_start_job(path, v.sel.start_page < 1 ? 1 : v.sel.start_page, v.sel.date_shown ? 1 : 0,
                     version, view_paper_code(), v.job.date_time, v.sel.margin) != 0)
     return -1;
-  // The contents page holds the page table as it stands when it is printed.
+  // The contents page holds the page table as it stands when it is printed. A cancelled run
+  // writes no document, so the pages it numbered must not stay in the table or in MOKUP.
+  const auto pages_before = v.job.page_table;
+  mokup_rec mokup_before{};
+  const bool had_mokup = view_read(WF_MOKUP, 0, mokup_before) == 0;
   run_state rs;
   v.sel.last_pdf.clear();
   pmes_open(rs, path);
@@ -261,6 +267,8 @@ int print_selected(int destination) {
   if (rs.abort) {
     // A cancelled run writes no document; the ones of earlier runs stay as they are.
     prn_end_job(1);
+    v.job.page_table = pages_before;
+    if (had_mokup) wfc_writ(WF_MOKUP, 0, 1, &mokup_before);
     comp_logf("print: cancelled, %s not written (earlier documents kept)\n", path.c_str());
     return 1;
   }

@@ -13,6 +13,8 @@
 enum { WF_WK_SUNPO = 114, WF_CLT = 218, WF_OUR_K = 29, WF_MCONC = 101, WF_MTETSU = 102 };
 // Work-file numbers of the two-by-four wall masters and the slab factors of beam sections.
 enum { WF_WK_KGTAI = 111, WF_WK_MENSEN = 112, WF_WK_SEINO = 115, WF_SL_GO = 28 };
+// Work-file numbers of the lumber grade and size-factor masters of the timber checks.
+enum { WF_WK_KYODO = 110, WF_WK_KDKEI = 113 };
 
 #pragma pack(push, 1)
 

@@ -14,6 +14,7 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/engine/control/generated_run.h"
@@ -40,6 +41,18 @@ class StressRun : public GeneratedRun {
     wkhan2_rec h = wkhan2_form_defaults();
     h.head.model = wall_ends;
     ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
+    // A reference wind speed of 34 m/s on terrain of category 3 (the builder's projects have
+    // none, which would leave every wind force 0).
+    jis_k_rec jk{};
+    wfc_read(WF_JIS_K, 0, 1, &jk);
+    jk.v0 = 34;
+    jk.roughness = 3;
+    ASSERT_GE(wfc_writ(WF_JIS_K, 0, 1, &jk), 0);
+    // The designer's wind areas of every level (m2 below and above it, both directions).
+    std::vector<wind_rec> wr(static_cast<size_t>(b.above));
+    for (wind_rec& r : wr)
+      for (int d = 0; d < 2; ++d) r.area_lower[d] = r.area_upper[d] = 4.0f + d;
+    ASSERT_GE(wfc_writ(WF_WIND, 0, static_cast<int32_t>(wr.size()), wr.data()), 0);
     wlist_rec w{};
     ASSERT_GT(wfc_read(WF_WLIST, 0, 1, &w), 0);
     w.multiplier = multiplier;
@@ -107,10 +120,7 @@ TEST_F(StressRun, PierShearsAddUpToTheLineSharesAndTheStoreyShear) {
         const double share = file == WF_KW_FOW ? nezi[rec].share : nezi[rec].w_share;
         EXPECT_TRUE(std::isfinite(q));
         EXPECT_NEAR(q, share, 1e-4 * std::fmax(1.0, std::fabs(share))) << z << " " << dir << " " << line;
-        // The builder's projects carry no wind speed: their wind forces are 0.
-        if (file == WF_KW_FOW) {
-          EXPECT_GT(q, 0.0);
-        }
+        EXPECT_GT(q, 0.0);
         storey[{z, dir}] += q;
       }
       if (!c.symmetric) continue;

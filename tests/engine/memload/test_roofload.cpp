@@ -13,6 +13,7 @@
 #include "common/recfile/memtrace.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/yaned.h"
+#include "engine/memload/partition.h"
 #include "engine/memload/roofgeom.h"
 #include "engine/memload/roofload.h"
 #include "engine/memload/yaned.h"
@@ -413,6 +414,26 @@ TEST_F(Crossing, UntrustedRoofDataAddsNothingAndIsKept) {
   EXPECT_EQ(bytes(WF_YANED), before);
   EXPECT_EQ(wfc_rcnt(WF_KW_KJGW2), 0);  // the set's records are not rewritten
   EXPECT_NE(log_lf().find("roof data YANED cannot be used"), std::string::npos) << log_lf();
+}
+
+}  // namespace
+
+namespace {
+
+// The library's one reset leaves nothing of a run: the work record's arrays, the partition
+// state and the roof-beam table of every level.
+TEST(MemloadReset, ClearsThePartitionStateAndTheRoofBeamTable) {
+  memload_reset();
+  const ap_state fresh = ap_state_get();
+  ap_state_get().spacing = 303;
+  ap_state_get().edge_count = 4;
+  yane_beam_loads(0)[0].YS_K[0] = 5.0f;
+  yane_beam_loads(YANE_FLOORS - 1)[YANE_MAX_BEAMS - 1].S_S[1] = 7.0f;
+  memload_reset();
+  EXPECT_EQ(ap_state_get().spacing, fresh.spacing);
+  EXPECT_EQ(ap_state_get().edge_count, 0);
+  EXPECT_EQ(kjgw_value(0, 0, 0, 0), 0.0f);
+  EXPECT_EQ(kjgw_value(YANE_FLOORS - 1, YANE_MAX_BEAMS - 1, 1, 2), 0.0f);
 }
 
 }  // namespace

@@ -123,9 +123,9 @@ class X11Session : public ::testing::Test {
     return reap(p, 10000ms);
   }
   // First viewable top-level window whose UTF-8 name is `name`; 0 when none in time.
-  Window find(const std::string& name) {
+  Window find(const std::string& name, std::chrono::milliseconds limit = 10s) {
     Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False), net = XInternAtom(dpy, "_NET_WM_NAME", False);
-    for (auto end = steady::now() + 10s; steady::now() < end; std::this_thread::sleep_for(20ms)) {
+    for (auto end = steady::now() + limit; steady::now() < end; std::this_thread::sleep_for(20ms)) {
       Window r, parent, *kids = nullptr;
       unsigned n = 0;
       Window hit = 0;
@@ -183,7 +183,15 @@ TEST_F(X11Session, TitleListAndSaveQuestionOnTheDisplay) {
   EXPECT_TRUE(kobu_test::snapshot_check(shown, "tests/input/app/snapshots/list_x11.png"));
   // Open project 1, end the run with Esc and answer the question with Return (Yes).
   ASSERT_EQ(keys_to("^Select Data$", "Return"), 0);
-  ASSERT_EQ(keys_to("^Zoom Window$|^Lumira", "Escape"), 0);
+  // The views poll the queue while they draw and drop what is not a click (as the drawing
+  // loops of the program do), so an Escape sent while the opening views still draw is lost on
+  // a slow machine: it is sent again until the question shows.
+  bool asked = false;
+  for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+    ASSERT_EQ(keys_to("^Zoom Window$|^Lumira", "Escape"), 0);
+    asked = find("！！！", 5s) != 0;
+  }
+  ASSERT_TRUE(asked) << kobu_test::TempRoot::read_file(log);
   ASSERT_EQ(keys_to("^！！！$", "Return", false), 0) << kobu_test::TempRoot::read_file(root.host() + "/xdotool.log") << kobu_test::TempRoot::read_file(log);
   EXPECT_EQ(reap(kobu, 10000ms), 0) << kobu_test::TempRoot::read_file(log);
   kobu = -1;

@@ -3,7 +3,10 @@
 // the edits, the saved selection restored, グループ別, the option dialogs and the storey choice.
 #include <gtest/gtest.h>
 
+#include "platform/dialog.h"
+#include "platform/plat_file.h"
 #include "platform/plat_script.h"
+#include "platform/plat_text.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/shell/frame.h"
 #include "viewer/shell/outsel.h"
@@ -161,6 +164,61 @@ TEST(ChoiceRows, NamesEqualInTheirFirstFiveCharactersMoveTheFirst) {
   EXPECT_TRUE(choice_remove(c, "X1"));
   EXPECT_FALSE(choice_remove(c, "Z"));
   EXPECT_FALSE(choice_add(c, ""));
+}
+
+}  // namespace
+
+namespace {
+
+// F1 on a control: its section of the help document in a pop-up box (the tab control, then
+// the radio buttons by Tab: 1005 has no section here); the item check boxes share one
+// section; a control without a section and a missing document are said so.
+TEST_F(OutSel, F1ShowsTheHelpSectionOfTheFocusedControl) {
+  ASSERT_TRUE(plat_file_replace_text(frame_help_path(), "intro\n[1436]\ntabs\nline 2\n[1020]\nitem box\n"));
+  const size_t n0 = plat_recorded().size();
+  ASSERT_EQ(run("dlg_key OUTDLG f1\nanswer ok\ndlg_key OUTDLG tab\ndlg_key OUTDLG f1\nanswer ok\n"
+                "dlg_key OUTDLG tab\ndlg_key OUTDLG f1\nanswer ok\ndlg_press OUTDLG 1007\n"), 0);
+  const std::vector<std::string> rec(plat_recorded().begin() + static_cast<long>(n0), plat_recorded().end());
+  ASSERT_EQ(rec.size(), 3u);
+  EXPECT_NE(rec[0].find("tabs\nline 2"), std::string::npos) << rec[0];
+  EXPECT_EQ(rec[0].find("intro"), std::string::npos) << rec[0];
+  EXPECT_NE(rec[1].find(plat_cp932_to_utf8(sj("この項目のヘルプはありません"))), std::string::npos) << rec[1];
+  EXPECT_NE(rec[2].find(plat_cp932_to_utf8(sj("この項目のヘルプはありません"))), std::string::npos) << rec[2];
+  // Every item check box (1020 + item) takes the first one's section.
+  for (int id : {VIEW_CTRL_BASE, VIEW_CTRL_BASE + 32, VIEW_CTRL_BASE + VIEW_ITEMS - 1})
+    EXPECT_EQ(outsel_help_context(id), VIEW_CTRL_BASE) << id;
+  EXPECT_EQ(outsel_help_context(VIEW_CTRL_BASE + VIEW_ITEMS), VIEW_CTRL_BASE + VIEW_ITEMS);
+  EXPECT_EQ(outsel_help_context(1436), 1436);
+  ASSERT_TRUE(plat_remove(frame_help_path()));
+  const size_t n1 = plat_recorded().size();
+  ASSERT_EQ(run("dlg_key OUTDLG f1\nanswer ok\ndlg_press OUTDLG 1007\n"), 0);
+  ASSERT_EQ(plat_recorded().size(), n1 + 1);
+  EXPECT_NE(plat_recorded().back().find(plat_cp932_to_utf8(sj("ヘルプファイルがインストールされていません"))), std::string::npos);
+}
+
+TEST(HelpDocument, SectionsEndAtTheNextHeadAndDropLineEnds) {
+  const std::string doc = "top\r\n[5]\r\na\r\n\r\nb\r\n\r\n[50]\r\nc\n[7]\r\n[8]\r\nlast";
+  EXPECT_EQ(frame_help_section(doc, 5), "a\n\nb");
+  EXPECT_EQ(frame_help_section(doc, 50), "c");
+  EXPECT_EQ(frame_help_section(doc, 7), "");
+  EXPECT_EQ(frame_help_section(doc, 8), "last");
+  EXPECT_EQ(frame_help_section(doc, 9), "");
+  EXPECT_EQ(frame_help_section("", 5), "");
+}
+
+// The installed help document has a section for every control of the output selection that
+// takes the focus (and the item check boxes' one).
+TEST_F(OutSel, TheInstalledHelpCoversEveryControlOfTheDialog) {
+  std::string doc;
+  ASSERT_TRUE(plat_file_read_all_host(KOBU_TEST_HELP, doc)) << KOBU_TEST_HELP;
+  ASSERT_EQ(run("dlg_press OUTDLG 1007\n"), 0);  // registers the templates
+  std::vector<int> ids = {VIEW_CTRL_BASE, 5000, 1369, 1371, 1375, 1377, 1376};
+  const dlg_template* t = dlg_find_template("OUTDLG");
+  ASSERT_NE(t, nullptr);
+  for (const dlg_control_tpl& c : t->controls)
+    if (c.id > 0 && c.cls != DLG_STATIC && c.cls != DLG_GROUP) ids.push_back(c.id);
+  EXPECT_GT(ids.size(), 20u);
+  for (int id : ids) EXPECT_NE(frame_help_section(doc, id), "") << id;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <set>
 
 #include "common/recfile/records/input.h"
@@ -218,14 +219,23 @@ TEST_F(PrintRun, FiguresPrintThroughTheirPrinterAndGiveBackTheTabTitle) {
 namespace {
 
 TEST_F(PrintRun, CancelInThePrintingDialogWritesNoDocumentAndKeepsTheEarlierOne) {
-  choose({108, 151, 170});
+  choose({108, 151, 170, CONTENTS_ITEM});
   ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
   const std::string first = host();
   const std::string before = pdf_check::text(first, 1);
-  // Cancel pressed while the first item prints: the run stops after it; the action after the
-  // press is not the printing dialog's and is left for the viewer.
+  const auto pages = view().job.page_table;
+  mokup_rec m0{};
+  ASSERT_EQ(view_read(WF_MOKUP, 0, m0), 0);
+  ASSERT_GT(m0.first_page[108], 0);
+  // Cancel pressed while the first item (the contents, numbered from page 5) prints: the run
+  // stops after it; the action after the press is not the printing dialog's and is left for
+  // the viewer.
+  for (int i : {108, 151}) view().items[static_cast<size_t>(i)].selected = 0;
+  view().sel.start_page = 5;
   ASSERT_TRUE(plat_script_load_text("dlg_press PMES 2\nwindow\n"));
   ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
+  view().sel.start_page = 1;
+  for (int i : {108, 151}) view().items[static_cast<size_t>(i)].selected = 1;
   EXPECT_TRUE(view().sel.last_pdf.empty());
   EXPECT_FALSE(plat_host_exists(plat_host_path("C:\\DATA\\zd001\\PRINT002.PDF")));
   EXPECT_NE(viewlog().find("print: cancelled, C:\\DATA\\zd001\\PRINT002.PDF not written (earlier documents kept)"),
@@ -234,11 +244,16 @@ TEST_F(PrintRun, CancelInThePrintingDialogWritesNoDocumentAndKeepsTheEarlierOne)
   ASSERT_NE(plat_script_peek(), nullptr);
   EXPECT_EQ(plat_script_peek()->verb, "window");
   EXPECT_EQ(pdf_check::text(first, 1), before);
+  // The pages of the unwritten document are in neither the page table nor MOKUP.
+  EXPECT_TRUE(view().job.page_table == pages);
+  mokup_rec m1{};
+  ASSERT_EQ(view_read(WF_MOKUP, 0, m1), 0);
+  EXPECT_EQ(std::memcmp(&m0, &m1, sizeof m0), 0);
   // A run whose dialog is left alone (an unattended print) writes its document.
   ASSERT_TRUE(plat_script_load_text(""));
   ASSERT_EQ(print_selected(SEL_PRINTER), 1) << viewlog();
   EXPECT_EQ(view().sel.last_pdf, "C:\\DATA\\zd001\\PRINT002.PDF");
-  EXPECT_EQ(pdf_check::pages(host()), 1);
+  EXPECT_EQ(pdf_check::pages(host()), pdf_check::pages(first));
   plat_script_reset();
 }
 

@@ -1,0 +1,556 @@
+// The stud check on sample 3 (a two-storey house of 6 x 4 spans): the suite is installed into
+// a fresh root, the main job enters the sample and calculates it through the stress stage,
+// and the check runs on the project's wall frame for both force sets. Every wall pier of both
+// storeys gets its record at the number its element keeps, the two force sets number their
+// records alike, and on the lowest storey the wall-end compression the end studs carry is at
+// least half the stage-0 axial force of the wall column plus the overturning share of the
+// seismic case (the foot moment over the pier length), both recomputed from the records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/recfile/memtrace.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
+#include "common/recfile/records/storey.h"
+#include "common/recfile/records/stud.h"
+#include "common/recfile/records/wallforce.h"
+#include "common/recfile/records/wallframe.h"
+#include "common/progress/warn.h"
+#include "engine/column/stud.h"
+#include "common/model/model.h"
+#include "engine/control/calc_io.h"
+#include "engine/control/calc_start.h"
+#include "engine/control/elms.h"
+#include "engine/memload/kj.h"
+#include "engine/control/tables.h"
+#include "tests/support/job_spawn.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
+
+class StudSample : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    calc_control_reset();
+    stud_reset();
+    wfc_closeall();
+  }
+  void run_sample3() {
+    const std::string inst = root.host() + "/c/KOBU";
+    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    const std::string out = root.host() + "/job.txt";
+    kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample3.txt"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
+    const std::string job = kobu_test::TempRoot::read_file(out);
+    ASSERT_EQ(wfc_ini_read(), 0);
+    ASSERT_EQ(wfc_project_set(1), 0);
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+    ASSERT_EQ(ccpm.size(), 1u);
+    ASSERT_TRUE(ccpm[0].done & kStage6) << job;
+    // The engine's state as the column stage sees it.
+    ASSERT_EQ(calc_model_load(), 0);
+    ASSERT_EQ(stor_load(8), 0);
+    ASSERT_EQ(elms_load(), 0);
+  }
+  kobu_test::TempRoot root;
+};
+
+bool same_place(const kw_cd2x4_rec& r, const wt_elm_rec& e) {
+  return r.storey == e.storey && r.line == e.line && r.number == e.member;
+}
+
+TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturning) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_EQ(tatewaku_check(1, 0), 0);
+  const auto elm0 = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+  const auto ng = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4N);
+  const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+  const auto mow = wfc_read_all<kw_mow_rec>(WF_KW_MOW);
+  const auto wkai = wfc_read_all<wkai_rec>(WF_WKAI);
+  const int levels = wfc_read_all<rcnt_rec>(WF_RCNT).at(0).nz;
+  ASSERT_FALSE(cd.empty());
+  int piers = 0, storeys[2] = {}, lowest = 99, failing = 0;
+  for (const wt_elm_rec& e : elm0)
+    if (e.kind != WT_BEAM) lowest = std::min<int>(lowest, e.storey);
+  for (const wt_elm_rec& e : elm0) {
+    if (e.kind == WT_BEAM) continue;
+    ++piers;
+    ASSERT_GE(e.cd2x4_rec, 0);
+    ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), cd.size());
+    const kw_cd2x4_rec& r = cd[static_cast<size_t>(e.cd2x4_rec)];
+    EXPECT_TRUE(same_place(r, e)) << e.storey << " " << int(e.line) << " " << int(e.member);
+    EXPECT_NE(r.name[0], 0) << "a stud wall of a two-by-four storey has its member name";
+    // Studs of the storey's wall height less the plates (11.4 cm), 38 x 89 as the wall list has
+    // them: slenderness and buckling factor as the section gives them.
+    const size_t row = static_cast<size_t>(levels - e.storey);
+    ASSERT_LT(row, wkai.size());
+    EXPECT_NEAR(r.lk, wkai[row].wall_height / 10.0 - 11.4, 1e-4);
+    EXPECT_NEAR(r.lambda, r.lk / (r.d / std::sqrt(12.0)), 1e-3);
+    EXPECT_NEAR(r.eta, stud_eta(r.lambda), 1e-6);
+    if (e.storey - lowest < 2) ++storeys[e.storey - lowest];
+    if (std::any_of(r.ng, r.ng + 6, [](uint8_t b) { return b != 0; })) ++failing;
+    if (e.storey != lowest) continue;
+    // The stage-0 axial force of the wall column whose label the record carries.
+    const auto c = std::find_if(kjc.begin(), kjc.end(),
+                                [&](const kw_kjc_rec& k) { return std::memcmp(k.head.label, r.name, 10) == 0; });
+    ASSERT_NE(c, kjc.end());
+    EXPECT_GE(r.n_long, c->N_T - 1e-4) << "the pier carries at least its first column's load";
+    // The overturning share of the seismic case: the foot moment over the pier length.
+    ASSERT_LT(static_cast<size_t>(e.force_rec), mow.size());
+    const double L = e.length / 1000.0;
+    ASSERT_GT(L, 0.0);
+    const double share = std::fabs(mow[static_cast<size_t>(e.force_rec)].slot[0].v[MOW_M_BASE]) / L;
+    EXPECT_GT(share, 0.0);
+    const double carried = std::max(r.nc[0][0], r.nc[0][1]);
+    EXPECT_GE(carried, c->N_T * 1000.0 / 2.0 + share - 1e-2 * std::max(1.0, share))
+        << e.storey << " " << int(e.line) << " " << int(e.member);
+  }
+  EXPECT_EQ(static_cast<size_t>(piers), cd.size());
+  EXPECT_GT(storeys[0], 0);
+  EXPECT_GT(storeys[1], 0);
+  EXPECT_EQ(static_cast<size_t>(failing), ng.size());
+
+  // The second force set numbers its records as the first: record n of both is one element.
+  ASSERT_EQ(tatewaku_check(1, 1), 0);
+  const auto elm1 = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto cd2 = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD24K);
+  ASSERT_EQ(elm1.size(), elm0.size());
+  ASSERT_EQ(cd2.size(), cd.size());
+  for (size_t i = 0; i < elm0.size(); ++i) {
+    if (elm0[i].kind == WT_BEAM) continue;
+    EXPECT_EQ(elm1[i].cd2x4_rec, elm0[i].cd2x4_rec) << i;
+    const size_t n = static_cast<size_t>(elm1[i].cd2x4_rec);
+    ASSERT_LT(n, cd2.size());
+    EXPECT_TRUE(same_place(cd2[n], elm1[i])) << i;
+    EXPECT_EQ(std::memcmp(cd2[n].name, cd[n].name, 10), 0) << i;
+  }
+  // The first set's list is still there for the bolt-type hold-down count of the second call.
+  EXPECT_EQ(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size(), cd.size());
+}
+
+// A loaded wall end of the lowest storey: tie-downs beyond the storey's limit call for the
+// weakest sufficient hold-down of an allowed class; a storey without a connector and an
+// anchor bolt of diameter 0 are NG with no count and a logged reason.
+class StudHardwareSample : public StudSample {
+ protected:
+  // The first pier of the lowest storey, its first joint and its KI_WL record.
+  void pick() {
+    const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    int lowest = 99;
+    for (const wt_elm_rec& e : elm)
+      if (e.kind == WT_PIER) lowest = std::min<int>(lowest, e.storey);
+    for (const wt_elm_rec& e : elm)
+      if (e.kind == WT_PIER && e.storey == lowest) {
+        pier = e;
+        break;
+      }
+    ASSERT_GT(pier.joints, 0);
+    ASSERT_GE(calc_read(WF_WTJT, pier.joint_first, 1, &joint), 1);
+    levels = wfc_read_all<rcnt_rec>(WF_RCNT).at(0).nz;
+    ki_rec = levels - joint.level - 1;
+    // The demands: tension 25 kN in the seismic case and 12 kN in the wind case at end 0.
+    kw_mow_rec m{};
+    ASSERT_EQ(calc_read(WF_KW_MOW, pier.force_rec, 1, &m), 1);
+    for (int k = 0; k < STUD_CASES; ++k)
+      for (int off : {MOW_B_NT0, MOW_B_NT1}) {
+        const float v = off == MOW_B_NT0 && k == 0 ? -25000.0f : off == MOW_B_NT0 && k == 1 ? -12000.0f : 1.0f;
+        std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * k + off, &v, sizeof v);
+      }
+    ASSERT_EQ(calc_write(WF_KW_MOW, pier.force_rec, 1, &m), 0);
+    wkhan2_rec h{};
+    calc_wkhan2_read(h);
+    reinterpret_cast<uint8_t*>(&h)[44] = 0;  // no orthogonal share
+    reinterpret_cast<uint8_t*>(&h)[51] = 0;  // the tension values alone
+    ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
+    // Hold-downs: 20, 10, 40 (not an allowed class) and 30 kN for every species group.
+    const struct {
+      float kn;
+      uint8_t cls;
+    } kana[] = {{20, 1}, {10, 1}, {40, 2}, {30, 1}};
+    wfc_clear(WF_WK_KANA_FILE);
+    for (int i = 0; i < 4; ++i) {
+      wk_kana_rec k{};
+      std::snprintf(k.name, sizeof k.name, "HD%d", i + 1);
+      for (float& c : k.capacity) c = kana[i].kn;
+      k.short_term = 1;
+      k.class_code = kana[i].cls;
+      ASSERT_GE(wfc_writ(WF_WK_KANA_FILE, i, 1, &k), 0);
+    }
+  }
+  void storey_connector(int16_t connector, float capacity) {
+    ki_wl_rec kw{};
+    ASSERT_EQ(calc_read(WF_KI_WL, ki_rec, 1, &kw), 1);
+    kw.connector = kw.corner = connector;
+    kw.connector_max = kw.corner_max = 1;
+    std::memset(kw.class_outer, 0, 5);
+    std::memset(kw.class_inner, 0, 5);
+    kw.class_outer[0] = kw.class_inner[0] = 1;
+    ASSERT_GE(wfc_writ(WF_KI_WL, ki_rec, 1, &kw), 0);
+    wk_kgtai_rec g{};
+    g.capacity = capacity;
+    ASSERT_GE(wfc_writ(WF_WK_KGTAI, 0, 1, &g), 0);
+  }
+  kw_cd2x4_rec checked(kw_mow_rec* mow) {
+    stud_reset();
+    EXPECT_EQ(tatewaku_check(1, 0), 0);
+    const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+    kw_cd2x4_rec r{};
+    for (const wt_elm_rec& e : elm)
+      if (e.force_rec == pier.force_rec && e.kind == WT_PIER && e.cd2x4_rec >= 0 &&
+          static_cast<size_t>(e.cd2x4_rec) < cd.size())
+        r = cd[static_cast<size_t>(e.cd2x4_rec)];
+    calc_read(WF_KW_MOW, pier.force_rec, 1, mow);
+    return r;
+  }
+  static uint8_t byte(const kw_mow_rec& m, int k, int off) { return reinterpret_cast<const uint8_t*>(&m)[160 * k + off]; }
+  static int16_t i16(const kw_mow_rec& m, int off) {
+    int16_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&m) + off, sizeof v);
+    return v;
+  }
+  std::string runlog() { return kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG")); }
+  std::string cerr() {
+    char dir[160];
+    return wfc_project_dir(1, dir, sizeof dir) ? kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT")) : "";
+  }
+  static constexpr int WF_WK_KANA_FILE = 116;
+  wt_elm_rec pier{};
+  wtjt_rec joint{};
+  int levels = 0, ki_rec = 0;
+};
+
+TEST_F(StudHardwareSample, WeakestSufficientHoldDownAndNgWithoutCapacity) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  // Connectors of 5 kN, at most one per end: 25 kN takes trunc(25 / 10) + 1 = 3, NG.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  kw_mow_rec m{};
+  kw_cd2x4_rec r = checked(&m);
+  ASSERT_NE(r.name[0], 0);
+  EXPECT_EQ(r.tie_req[0][0], 3);
+  EXPECT_EQ(r.tie_req[1][0], 2);  // 12 kN: trunc(12 / 10) + 1
+  EXPECT_EQ(r.tie_req[2][0], 0);  // no tension
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_EQ(i16(m, MOW_B_TIES), 3);
+  // Of the allowed class, 10 and 20 kN are short of 25 kN: the 30 kN hold-down (entry 4), not
+  // the 40 kN one of another class.
+  EXPECT_EQ(r.hold_down[0], 4);
+  EXPECT_FLOAT_EQ(r.hd_cap[0], 30000.0f);
+  EXPECT_EQ(byte(m, 0, MOW_B_HOLD), 1);
+  EXPECT_EQ(byte(m, 1, MOW_B_HOLD), 1);
+  EXPECT_EQ(byte(m, 2, MOW_B_HOLD), 0);
+  EXPECT_EQ(i16(m, MOW_T_HOLD), 4);
+  EXPECT_EQ(r.hold_down[1], 0) << "the other end has no tension";
+
+  // No connector for the storey: NG, no count, and the reason in the run log.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(0, 0.0f));
+  r = checked(&m);
+  EXPECT_EQ(r.tie_req[0][0], 0);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_NE(runlog().find("tie-down connector 0 of no capacity"), std::string::npos);
+
+  // Anchor bolts of diameter 0 at end 0: no capacity, NG with no bolt count, never infinite.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  wklist_rec wk{};
+  wk.anchors[0] = 2;
+  wk.no_hardware[0] = wk.no_hardware[1] = 1;
+  wk.anchor_fb[0] = 235;
+  ASSERT_GE(wfc_writ(WF_WKLIST, 0, 1, &wk), 0);
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  el->atm[joint.sub].wklist_no = 1;
+  r = checked(&m);
+  EXPECT_EQ(r.anchors[0], 2);
+  EXPECT_EQ(r.bolt_pt[0], 0.0f);
+  EXPECT_EQ(r.anchor_req[0][0], 0);
+  EXPECT_EQ(r.yield_req[0][0], 0);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+  EXPECT_NE(runlog().find("anchor bolt of diameter 0 at end 0: no capacity"), std::string::npos);
+  EXPECT_NE(cerr().find("22003 "), std::string::npos) << "the seismic case's hardware is short";
+  for (int k = 0; k < STUD_CASES; ++k)
+    for (int e = 0; e < 2; ++e) EXPECT_TRUE(std::isfinite(r.nt[k][e]) && std::isfinite(r.bolt_pt[e]));
+}
+
+// The failures of the check: a table that cannot be had (error 22000 and its log line) stops
+// it, a row that cannot be had is skipped; a project without storey rows stops it with 22001
+// and leaves its lists empty.
+int g_fail_at = -1;
+void* failing(size_t n) {
+  if (g_fail_at == 0) {
+    g_fail_at = -1;
+    return nullptr;
+  }
+  if (g_fail_at > 0) --g_fail_at;
+  return mem_alloc(n);
+}
+
+TEST_F(StudHardwareSample, FailuresStopTheCheckOrSkipTheRow) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_EQ(tatewaku_check(1, 0), 0);
+  const size_t all = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
+  const char* texts[] = {"hari malloc error", "con malloc error", "tet malloc error", "mwr malloc error",
+                         "wct malloc error"};
+  memload_set_alloc(failing);
+  for (int k = 0; k < 5; ++k) {
+    g_fail_at = k;
+    EXPECT_EQ(tatewaku_check(1, 0), -1) << k;
+    EXPECT_EQ(g_fail_at, -1) << k;
+    EXPECT_NE(runlog().find(texts[k]), std::string::npos) << k;
+  }
+  // The first row's elements: that row has no records, the others do.
+  g_fail_at = 5;
+  EXPECT_EQ(tatewaku_check(1, 0), 0);
+  memload_set_alloc(nullptr);
+  EXPECT_NE(runlog().find("wte n=("), std::string::npos);
+  const size_t fewer = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
+  EXPECT_GT(fewer, 0u);
+  EXPECT_LT(fewer, all);
+  EXPECT_NE(cerr().find("22000 "), std::string::npos);
+  // No storey rows.
+  wfc_clear(WF_KI_WL);
+  EXPECT_EQ(tatewaku_check(1, 0), -1);
+  EXPECT_NE(cerr().find("22001 "), std::string::npos);
+  EXPECT_TRUE(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).empty());
+}
+
+// Piers of a wall-type concrete storey, and of a storey of 500 mm or less, get an all-zero
+// record in the full list only; their elements still keep its number.
+TEST_F(StudHardwareSample, ConcreteAndLowStoreysGetZeroRecords) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  auto wkai = wfc_read_all<wkai_rec>(WF_WKAI);
+  const size_t row = static_cast<size_t>(levels - joint.level);
+  ASSERT_LT(row, wkai.size());
+  for (int variant = 0; variant < 2; ++variant) {
+    SCOPED_TRACE(variant);
+    wkai_rec w = wkai[row];
+    if (variant == 0) w.kind = 1;
+    else w.height = 500;
+    ASSERT_GE(wfc_writ(WF_WKAI, static_cast<int32_t>(row), 1, &w), 0);
+    stud_reset();
+    ASSERT_EQ(tatewaku_check(1, 0), 0);
+    const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+    const auto ng = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4N);
+    int zero = 0, other = 0;
+    for (const wt_elm_rec& e : wfc_read_all<wt_elm_rec>(WF_WT_ELM)) {
+      if (e.kind == WT_BEAM) continue;
+      ASSERT_GE(e.cd2x4_rec, 0);
+      ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), cd.size());
+      const kw_cd2x4_rec& r = cd[static_cast<size_t>(e.cd2x4_rec)];
+      const kw_cd2x4_rec blank{};
+      const bool is_zero = std::memcmp(&r, &blank, sizeof r) == 0;
+      if (e.storey == pier.storey) {
+        EXPECT_TRUE(is_zero);
+        ++zero;
+      } else {
+        EXPECT_FALSE(is_zero);
+        ++other;
+      }
+    }
+    EXPECT_GT(zero, 0);
+    EXPECT_GT(other, 0);
+    for (const kw_cd2x4_rec& r : ng) EXPECT_NE(r.name[0], 0) << "no zero record in the failing list";
+    ASSERT_GE(wfc_writ(WF_WKAI, static_cast<int32_t>(row), 1, &wkai[row]), 0);
+  }
+}
+
+// Out-of-plane wind on an exterior wall: line loads (0.8 Kz + 0.2) q b of the three tributary
+// widths, the widest one's simple-beam forces in column 6 of the force table, and the nail
+// count at the stud end from the spacing's load, all by hand.
+TEST_F(StudHardwareSample, OutOfPlaneWindOnAnExteriorWall) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  wseg_rec* ws = model_edge(g_model, joint.x, joint.y, joint.level);
+  ASSERT_NE(ws, nullptr);
+  ws->outer = 1;
+  auto wind = wfc_read_all<kw_wind_rec>(WF_KW_WIND);
+  const size_t wr = static_cast<size_t>(levels - joint.level - 1);
+  ASSERT_LT(wr, wind.size());
+  wind[wr].q[0] = wind[wr].q[1] = 1000.0f;
+  wind[wr].kz[0] = wind[wr].kz[1] = 0.5f;
+  ASSERT_GE(wfc_writ(WF_KW_WIND, static_cast<int32_t>(wr), 1, &wind[wr]), 0);
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r = checked(&m);
+  ASSERT_NE(r.name[0], 0);
+  EXPECT_EQ(r.exterior, 1);
+  EXPECT_FLOAT_EQ(r.wind_q, 1000.0f);
+  const double l = r.stud_len / 100.0, s = r.spacing / 100.0;
+  const double k = 0.5 * 0.8 + 0.2;
+  double widths[3] = {s, s, s};
+  widths[1] = r.beam_len[0] > 0 ? s + r.beam_len[0] / 200.0 : s;
+  widths[2] = r.beam_len[1] > 0 ? s + r.beam_len[1] / 200.0 : s;
+  const double b = std::max({widths[0], widths[1], widths[2]});
+  const double w = k * 1000.0 * b;
+  EXPECT_NEAR(r.force_m[0][SF_OOP], -w * l * l / 12.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_m[1][SF_OOP], w * l * l / 8.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_m[2][SF_OOP], w * l * l / 12.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_q[0][SF_OOP], -w * l / 2.0 / 1000.0, 1e-6);
+  EXPECT_NEAR(r.force_q[2][SF_OOP], w * l / 2.0 / 1000.0, 1e-6);
+  EXPECT_EQ(r.oop_nails, static_cast<int16_t>(std::trunc(k * 1000.0 * s * l / 2.0 / 2.0) + 1));
+  EXPECT_FLOAT_EQ(r.oop[0], 0.8f);
+  const int g = r.oop_width;
+  ASSERT_LE(g, 2);
+  EXPECT_NEAR(r.oop[1], widths[g], 1e-6);
+  EXPECT_NEAR(r.oop[2], k * 1000.0 * widths[g], 1e-3);
+  EXPECT_NEAR(r.oop_gov[0], k * 1000.0 * widths[g] * l * l / 8.0, 1e-2);
+  EXPECT_NEAR(r.oop_gov[2], 1.5 * r.oop_gov[1] / (r.a1 * (g == 0 ? r.plies : g == 1 ? r.side_left : r.side_right)), 1e-3);
+  EXPECT_NE(r.judge[4], 0);
+  EXPECT_NE(r.judge[5], 0);
+}
+
+// A pier overloaded in both force sets fails its compression check: its record goes to the
+// failing list, the set the options name marks its members NG in the element table, and the
+// first set's count goes to the warnings of its direction.
+TEST_F(StudHardwareSample, FailingPiersAreListedMarkedAndCounted) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  for (int file : {WF_KW_FOW, WF_KW_FOW2}) {
+    kw_fow_rec f{};
+    ASSERT_EQ(calc_read(file, pier.force_rec, 1, &f), 1);
+    f.N[0] = 10000.0f;  // kN
+    ASSERT_EQ(calc_write(file, pier.force_rec, 1, &f), 0);
+  }
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  const uint8_t* ng_mark = reinterpret_cast<const uint8_t*>(&el->atm[joint.sub]) + 296;
+  const int warning = pier.dir == 0 ? 48 : 49;
+  for (uint8_t marks : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
+    SCOPED_TRACE(static_cast<int>(marks));
+    wkhan2_rec h{};
+    calc_wkhan2_read(h);
+    reinterpret_cast<uint8_t*>(&h)[64] = marks;
+    ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h), 0);
+    warn_reset();
+    warn_stage_clear(99);
+    el->atm[joint.sub].ov_f74 = 0;
+    ASSERT_EQ(tatewaku_check(1, 0), 0);
+    EXPECT_EQ(*ng_mark, marks == 1 ? 0 : 1) << "the first set marks unless the second is named";
+    const auto ng = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4N);
+    ASSERT_EQ(ng.size(), 1u);
+    EXPECT_EQ(ng[0].ng[0], 1);
+    EXPECT_EQ(ng[0].judge[0], 2);
+    EXPECT_GT(ng[0].ratio_long[0], 1.0f);
+    EXPECT_FLOAT_EQ(warn_get(static_cast<int16_t>(warning)), 1.0f);
+    el->atm[joint.sub].ov_f74 = 0;
+    ASSERT_EQ(tatewaku_check(1, 1), 0);
+    EXPECT_EQ(*ng_mark, marks == 1 ? 1 : 0) << "the second set marks only when named";
+    EXPECT_EQ(wfc_read_all<kw_cd2x4_rec>(WF_KW_CD24KN).size(), 1u);
+  }
+}
+
+// A pier standing as a column: judged on its axial force alone, its section the wall list's
+// column thickness by the pier length, slender about its weaker side.
+TEST_F(StudHardwareSample, APierMarkedAsAColumnIsJudgedAsOne) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  size_t at = elm.size();
+  for (size_t i = 0; i < elm.size(); ++i)
+    if (elm[i].force_rec == pier.force_rec && elm[i].kind == WT_PIER) at = i;
+  ASSERT_LT(at, elm.size());
+  elm[at].narrow_clist = 1;
+  ASSERT_EQ(calc_write(WF_WT_ELM, static_cast<int32_t>(at), 1, &elm[at]), 0);
+  const wseg_rec* ws = model_edge(g_model, joint.x, joint.y, joint.level);
+  ASSERT_NE(ws, nullptr);
+  const int entry = ws->slot[0] & 0xffff;
+  wlist_rec wl{};
+  ASSERT_EQ(calc_read(WF_WLIST, entry - 1, 1, &wl), 1);
+  wl.kind2_thick = 105;
+  ASSERT_GE(wfc_writ(WF_WLIST, entry - 1, 1, &wl), 0);
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r = checked(&m);
+  EXPECT_EQ(r.column, 1);
+  EXPECT_FLOAT_EQ(r.studs, 1.0f);
+  EXPECT_FLOAT_EQ(r.b, 10.5f);
+  EXPECT_FLOAT_EQ(r.d, r.L);
+  char name[16];
+  std::snprintf(name, sizeof name, "%3dx%3d", 105, static_cast<int>(std::lround(r.L * 10)) % 1000);
+  EXPECT_EQ(std::string(r.size_name, 7), std::string(name, 7));
+  EXPECT_NEAR(r.lambda, r.lk / (std::min(r.b, r.d) / std::sqrt(12.0)), 1e-3);
+  EXPECT_FLOAT_EQ(r.n_stud, r.n_long * 1000.0f);
+  EXPECT_NEAR(r.ratio_long[0], r.n_stud / r.na[0], 1e-6);
+  EXPECT_EQ(r.judge[1], 0) << "no end-stud check for a column";
+  EXPECT_EQ(r.hold_down[0], 0);
+}
+
+// Hardware failures are counted by the stage that owns their case: the column stage's second
+// call raises the ordinary count (44/45), the capacity stage's call the capacity count (38/39)
+// and registers only the capacity cases.
+TEST_F(StudHardwareSample, HardwareWarningsComeFromTheirStage) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  wklist_rec wk{};
+  wk.anchors[0] = 1;
+  wk.anchor_dia[0] = 12;
+  wk.no_hardware[0] = wk.no_hardware[1] = 1;
+  ASSERT_GE(wfc_writ(WF_WKLIST, 0, 1, &wk), 0);
+  elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+  ASSERT_NE(el, nullptr);
+  el->atm[joint.sub].wklist_no = 1;
+  // One M12 bolt (19.9 kN) under 25 kN in the seismic case of both sets, and in the capacity
+  // case of the first.
+  for (int file : {WF_KW_MOW, WF_KW_MOW2}) {
+    kw_mow_rec m{};
+    ASSERT_EQ(calc_read(WF_KW_MOW, pier.force_rec, 1, &m), 1);
+    const float t = -25000.0f;
+    std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * 4 + MOW_B_NT0, &t, sizeof t);
+    ASSERT_EQ(calc_write(file, pier.force_rec, 1, &m), 0);
+  }
+  const int16_t ordinary = pier.dir == 0 ? 44 : 45, capacity = pier.dir == 0 ? 38 : 39;
+  warn_reset();
+  warn_stage_clear(99);
+  ASSERT_EQ(tatewaku_check(1, 0), 0);
+  EXPECT_EQ(warn_get(ordinary), 0.0f) << "the first call counts but does not raise";
+  ASSERT_EQ(tatewaku_check(1, 1), 0);
+  EXPECT_GE(warn_get(ordinary), 1.0f);
+  EXPECT_EQ(warn_get(capacity), 0.0f);
+  const std::string before = cerr();
+  EXPECT_NE(before.find("22003 "), std::string::npos);
+  EXPECT_EQ(before.find("22007 "), std::string::npos) << "the column stage leaves the capacity case";
+  ASSERT_EQ(tatewaku_check(2, 0), 0);
+  EXPECT_GE(warn_get(capacity), 1.0f);
+  const std::string after = cerr().substr(before.size());
+  EXPECT_NE(after.find("22007 "), std::string::npos);
+  EXPECT_EQ(after.find("22003 "), std::string::npos) << "the capacity stage leaves the ordinary cases";
+}
+
+// The walls meeting sample 3's piers at right angles (its corners and tees): a quarter of their
+// axial forces, whose moments about the pier's centre are equal and opposite for the two
+// senses and no larger than the forces at half the pier's length; no flange bars in timber.
+TEST_F(StudHardwareSample, OrthogonalWallsAtThePiersEnds) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto jt = wfc_read_all<wtjt_rec>(WF_WTJT);
+  int met = 0;
+  for (const wt_elm_rec& e : elm) {
+    if (e.kind == WT_BEAM) continue;
+    ASSERT_LE(static_cast<size_t>(e.joint_first + e.joints), jt.size());
+    double sum = -1, m[2] = {-1, -1}, a[3] = {-1, -1, -1};
+    ASSERT_EQ(wcd_orth_walls(e, &jt[static_cast<size_t>(e.joint_first)], &sum, m, a), 0);
+    EXPECT_TRUE(std::isfinite(sum) && std::isfinite(m[0]) && std::isfinite(m[1]));
+    EXPECT_GE(sum, 0.0);
+    EXPECT_DOUBLE_EQ(m[0], -m[1]);
+    EXPECT_LE(std::fabs(m[0]), sum * (e.length / 2 / 10) + 1e-9);
+    for (double v : a) EXPECT_EQ(v, 0.0);
+    if (sum > 0) ++met;
+  }
+  EXPECT_GT(met, 0) << "the corners of the house meet walls of the other direction";
+}
+
+}  // namespace
