@@ -1,4 +1,4 @@
-// The foundation stage on sample 3 (a two-storey house of 6 x 4 spans on foundation beams): the
+// The foundation stage on the samples (houses on foundation beams; sample 3 of two storeys): the
 // suite is installed into a fresh root, the main job enters the sample and calculates it
 // through the stress stage, and stage 10 then runs in this process with the foundation
 // library's routines bound: its four routines are bound, and the strip step's load points carry
@@ -23,7 +23,7 @@
 
 namespace {
 
-class FoundSample : public ::testing::Test {
+class FoundSample : public ::testing::TestWithParam<int> {
  protected:
   void TearDown() override {
     calc_control_reset();
@@ -34,8 +34,8 @@ class FoundSample : public ::testing::Test {
   kobu_test::TempRoot root;
 };
 
-TEST_F(FoundSample, ItsRoutinesRunOnSample3AndTheLoadPointsCarryTheLowestLevel) {
-  ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, 3));
+TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, GetParam()));
   foundation_bind();
   const std::string log = root.host() + "/c/KOBU/WCOMP.LOG";
   const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -58,10 +58,12 @@ TEST_F(FoundSample, ItsRoutinesRunOnSample3AndTheLoadPointsCarryTheLowestLevel) 
   const double total = std::stod(run.substr(at + 4));
   EXPECT_GT(total, 0.0);
   EXPECT_NEAR(n, total, 0.006);
-  // The sample has foundation beams but no footing or pile lists: no level record.
+  // The samples have foundation beams but no footing or pile lists: no level record.
   EXPECT_EQ(wfc_rcnt(WF_KSLIST), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_BETAN), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_BTSN), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, FoundSample, ::testing::Values(1, 2, 3));
 
 }  // namespace
