@@ -41,3 +41,24 @@ void beta_panel_sigma(beta_level& lv, kw_bts_rec& p, int method);
 // panel under the largest tension is dropped with its columns under tension and the level
 // computed again, until none is under tension. Returns the number of panels dropped.
 int beta_level_solve(beta_level& lv, int method, bool drop);
+
+// The mat levels of the loaded model from the column loads of KW_KJC2: KW_BTB, KW_BTS and
+// KW_BETA written, the panels linked into S_SEG and W_SEG2. 0; -1 when the tables cannot be
+// allocated (the run-log line, the three files left empty).
+int beta_mat_levels();
+
+// The overturning of a mat (beta_tento, the last step of the mat stage when any panel was
+// made): from level record 0 of KW_BETA and the beam stage's KW_TENTO values — the short-term
+// allowable pressure σs (float at byte 48) and the seismic and wind overturning moments X, Y
+// (bytes 76, 80, 84, 88) — the mat's extents, its largest distances from the area centroid,
+// the resisting moments Iy / dX · σs and Ix / dY · σs and the four judgements. The caller
+// writes them into the KW_TENTO record (bytes 0-3, 60-72, 92, 96; byte 4 = 1; the strip
+// counts and the strip width and weight 0), whose layout comes with the beam stage's check.
+struct beta_tento_result {
+  uint8_t judge[4]{};  // 1 holds, 2 not: seismic X, seismic Y, wind X, wind Y
+  float lx = 0, ly = 0;  // largest - smallest X, Y, m
+  float dx = 0, dy = 0;  // largest distances from the area centroid, m
+  float mr[2]{};         // resisting moments X, Y, kN m (0 for a zero distance)
+};
+beta_tento_result beta_tento_eval(const kw_beta_rec& lv, float sigma_s, const float mo[2],
+                                  const float mw[2]);

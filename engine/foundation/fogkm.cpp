@@ -158,10 +158,10 @@ void fbeam_moments(int d, double L, const kmm_rec& kmm, const k_psan_rec& pI,
     }
   } else if (n > 1) {
     fog_case c;
-    long_case(beam_points_sum(L, -pI.NL - pI.wf, n), kmm, c.endI, c.centre, c.endJ, c.q1, c.q2);
+    long_case(beam_points_sum(L, -pI.NL[0] - pI.wf[0], n), kmm, c.endI, c.centre, c.endJ, c.q1, c.q2);
     set_column(fog, 0, c);
     if (snow) {
-      long_case(beam_points_sum(L, fog.pile_snow - pI.wf, n), kmm, c.endI, c.centre, c.endJ,
+      long_case(beam_points_sum(L, fog.pile_snow - pI.wf[0], n), kmm, c.endI, c.centre, c.endJ,
                 c.q1, c.q2);
       set_column(fog, 1, c);
     }
@@ -299,10 +299,10 @@ int fog_member_set(const joint_ctx& ctx, kw_fogkm_rec& fog) {
     fog.head2.endI = -pJ.head_m[d][0];
     fog.head2.centre = -pJ.head_m[d][3];
   }
-  fog.pile_long = -pI.NL;
+  fog.pile_long = -pI.NL[0];
   fog.pile_snow = 0.0f;
   const bool snow = snows.kind == 2;
-  if (snow) fog.pile_snow = f32(-static_cast<double>(pI.NL) - k.snow_n * snows.f_long);
+  if (snow) fog.pile_snow = f32(-static_cast<double>(pI.NL[0]) - k.snow_n * snows.f_long);
   const double L = fog.L;
   const float B = d == 0 ? ftI.size_y : ftI.size_x;
   fbeam_moments(d, L, kmm, pI, pJ, ctx.e->beam_left, ctx.e->beam_right, B, ctx.sat, snow, fog);

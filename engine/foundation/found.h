@@ -8,6 +8,17 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 
+// Mat foundation ground pressure: the member loads for the foundation, then per lattice level
+// the foundation columns (KW_BTB), the mat panels (KW_BTS) and the level's rigid-plate
+// solution (KW_BETA), the panels linked into the model and the member loads again with their
+// pressures. 0; -1 when its tables cannot be allocated ("beta malloc error" or "seta malloc
+// error" on the run log; the three files stay empty).
+int beta_kiso_calc();
+// Strip foundation contact pressure per lattice level: the load points (KW_BTBN), the direct
+// footings (KW_BTSN) and the level's linear pressure (KW_BETAN) from the plain column loads.
+// 0; -1 when its tables cannot be allocated or there are no column loads (nothing written).
+int nuno_kiso_calc();
+
 // The whole foundation stage after the mat and strip ground pressure: 0 on completion; -1
 // when a step it calls is not built (the not-built message names it and nothing is written),
 // when a pile master file is damaged (refused with a message, nothing written), when WKIBO

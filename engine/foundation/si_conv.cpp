@@ -131,10 +131,10 @@ void dkiso_conv(t_dkiso_rec* recs, int32_t n, int direction) {
 void sig_conv(ftsig_rec* recs, int32_t n, int direction) {
   if (!recs || !valid(direction)) return;
   for (int32_t r = 0; r < n; ++r) {
-    const int items = std::clamp<int>(recs[r].n, 0, FTSIG_ITEMS);
-    for (int j = 0; j < items; ++j) {
-      recs[r].item[j].v4 = scaled(recs[r].item[j].v4, kForce, direction);
-      recs[r].item[j].v8 = scaled(recs[r].item[j].v8, kForce, direction);
+    const int nodes = std::clamp<int>(recs[r].n, 0, FTSIG_NODES);
+    for (int j = 0; j < nodes; ++j) {
+      recs[r].node[j].M = scaled(recs[r].node[j].M, kForce, direction);
+      recs[r].node[j].S = scaled(recs[r].node[j].S, kForce, direction);
     }
   }
 }

@@ -13,7 +13,8 @@
 enum {
   WF_FTPIL = 64, WF_FTOUTP = 67, WF_SISIN_MAST = 108, WF_S_KIHON = 165,
   WF_KW_BETA = 172, WF_FTSIGX = 166, WF_FTSIGY = 167, WF_FTS_SUI = 168, WF_K_PSAN = 169, WF_KW_BTB = 174,
-  WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BTBN = 180, WF_FTVERP = 183
+  WF_T_DKISO = 175, WF_KW_FOGKM = 176, WF_KW_BETAN = 177, WF_KW_BTSN = 178, WF_KW_BTBN = 180,
+  WF_FTVERP = 183
 };
 
 #pragma pack(push, 1)
@@ -66,7 +67,7 @@ struct ftoutp_rec {
   int16_t s_hon;
   uint8_t res_246[2];
   int16_t shon;           // S_KIHON record (1-based), pile steps
-  uint8_t res_250[2];
+  int16_t kkihon;         // second pile-count record (1-based), pile steps
   int16_t psan;           // K_PSAN record (1-based), pile steps
   uint8_t res_254[2];
   int16_t ssui;           // FTS_SUI record (1-based), pile steps
@@ -141,74 +142,185 @@ static_assert(offsetof(s_kihon_rec, NL) == 8 && offsetof(s_kihon_rec, inc) == 12
               offsetof(s_kihon_rec, ksl) == 152 && offsetof(s_kihon_rec, kind) == 154 &&
               offsetof(s_kihon_rec, f2001) == 157);
 
-// ---- FTSIGX (166), FTSIGY (167): pile horizontal stresses, 4688 bytes ----------------------
-// Items of 36 bytes from byte 16; the count at byte 0.
-constexpr int FTSIG_ITEMS = (4688 - 16) / 36;
-struct ftsig_item {
-  float depth;
-  float v4, v8;           // force and moment of the item
-  uint8_t res_12[24];
+// ---- FTSIGX (166), FTSIGY (167): the deflection line of one pile case, 4688 bytes ---------
+// Nodes of 36 bytes from byte 8; the node count (130 when filled) at byte 0.
+constexpr int FTSIG_NODES = 130;
+struct ftsig_node {
+  float depth;            // m
+  float y;                // horizontal displacement, cm
+  float rotation;         // radians
+  float M;                // bending moment, t m (kN m in the file)
+  float S;                // shear, t (kN in the file)
+  uint8_t res_20[16];
 };
 struct ftsig_rec {
-  int16_t n;              // items in use
-  uint8_t res_2[14];
-  ftsig_item item[FTSIG_ITEMS];
-  uint8_t res_4660[28];
+  int16_t n;              // nodes in use
+  uint8_t res_2[2];
+  float L;                // pile length, m (the depth of the deepest node)
+  ftsig_node node[FTSIG_NODES];
 };
-static_assert(sizeof(ftsig_item) == 36);
-static_assert(sizeof(ftsig_rec) == 4688 && offsetof(ftsig_rec, item) == 16);
+static_assert(sizeof(ftsig_node) == 36);
+static_assert(sizeof(ftsig_rec) == 4688 && offsetof(ftsig_rec, L) == 4 &&
+              offsetof(ftsig_rec, node) == 8);
 constexpr int FTSIG_PER_FOOTING = 4;
 
-// ---- FTS_SUI (168): pile horizontal results per pile footing, 672 bytes ------------------
-// l the pile specification (0-2), d the direction (0 X, 1 Y). Gravitational units while the
-// pile steps run (t, t m), SI units in the file.
+// ---- FTS_SUI (168): pile horizontal results per pile item, 672 bytes ---------------------
+// [d][c]: direction (0 X, 1 Y) and pile case (0-3). Gravitational units while the pile steps
+// run (t, t m, t/cm2), SI units in the file.
 struct fts_sui_rec {
   char name[8];
-  uint8_t linked;         // 1 when linked to a footing record
-  int8_t y;               // Y grid index
-  uint8_t x;              // X grid index; the footing's KSLIST number (low byte) after the stage
-  uint8_t res_11[33];
-  int16_t resisting[2][4];  // piles resisting the horizontal force: [d][l]
-  uint8_t res_60[256];
-  float shear[2][4];      // pile-head shear per pile: [d][l]
-  uint8_t res_348[96];
-  float head_moment[2][4];  // pile-head moment per pile: [d][l]
-  uint8_t res_476[196];
+  uint8_t linked;         // 0 on the frame, 1 off the frame
+  int8_t y;               // grid line, -1 off the frame
+  uint8_t x;              // grid position; the footing's KSLIST number (low byte) after the stage
+  uint8_t res_11[3];
+  int16_t sui_no;         // horizontal resistance group (1-based)
+  int16_t sui_max;
+  int16_t lst_no;         // pile group
+  int16_t hon[4];         // piles per case
+  int16_t outp;           // footing record (1-based)
+  uint8_t res_30[4];
+  int16_t cls;            // pile class of the last case computed: 1 long, 2 short
+  int16_t kei_no[4];      // diameter number per case
+  int16_t resisting[2][4];  // all_hon: piles resisting the horizontal force
+  float t[4];             // wall thickness, mm
+  float kei[4];           // outer diameter, mm
+  float total_shear[2];   // design shear of the resistance group, t
+  float ar[2];            // pile head fixity
+  float bl[4];            // β l
+  float beta[4];          // 1/cm
+  float kh;               // kgf/cm3
+  uint8_t res_144[4];
+  float yo_coef[2][4], mo_coef[2][4], mmax_coef[2][4], lm_coef[2][4];
+  float res_276;
+  float L;                // pile length, m
+  float ng_depth[2][4];   // m
+  float shear[2][4];      // horizontal force per pile Q, t
+  float E[4];             // t/cm2
+  float I[4];             // cm4
+  float axial[2][4];      // t
+  float yo[2][4];         // cm
+  float head_moment[2][4];  // t m
+  float mmax[2][4];       // t m
+  float tip_moment[2][4]; // t m
+  float lm[2][4];         // m
+  float all_shear[2][4];  // Q all_hon, t
+  int32_t sigl[2][4];     // FTSIGX, FTSIGY records (1-based)
+  int8_t kind[3];
+  int8_t prc_class[3];
+  int8_t okf;             // 1 data error
+  uint8_t res_643[29];
 };
 static_assert(sizeof(fts_sui_rec) == 672);
 static_assert(offsetof(fts_sui_rec, linked) == 8 && offsetof(fts_sui_rec, x) == 10 &&
-              offsetof(fts_sui_rec, resisting) == 44 && offsetof(fts_sui_rec, shear) == 316 &&
-              offsetof(fts_sui_rec, head_moment) == 444);
+              offsetof(fts_sui_rec, sui_no) == 14 && offsetof(fts_sui_rec, lst_no) == 18 &&
+              offsetof(fts_sui_rec, hon) == 20 && offsetof(fts_sui_rec, outp) == 28 &&
+              offsetof(fts_sui_rec, cls) == 34 && offsetof(fts_sui_rec, kei_no) == 36 &&
+              offsetof(fts_sui_rec, resisting) == 44 && offsetof(fts_sui_rec, t) == 60 &&
+              offsetof(fts_sui_rec, kei) == 76 && offsetof(fts_sui_rec, total_shear) == 92 &&
+              offsetof(fts_sui_rec, ar) == 100 && offsetof(fts_sui_rec, bl) == 108 &&
+              offsetof(fts_sui_rec, beta) == 124 && offsetof(fts_sui_rec, kh) == 140 &&
+              offsetof(fts_sui_rec, yo_coef) == 148 && offsetof(fts_sui_rec, mo_coef) == 180 &&
+              offsetof(fts_sui_rec, mmax_coef) == 212 && offsetof(fts_sui_rec, lm_coef) == 244 &&
+              offsetof(fts_sui_rec, L) == 280 && offsetof(fts_sui_rec, ng_depth) == 284 &&
+              offsetof(fts_sui_rec, shear) == 316 && offsetof(fts_sui_rec, E) == 348 &&
+              offsetof(fts_sui_rec, I) == 364 && offsetof(fts_sui_rec, axial) == 380 &&
+              offsetof(fts_sui_rec, yo) == 412 && offsetof(fts_sui_rec, head_moment) == 444 &&
+              offsetof(fts_sui_rec, mmax) == 476 && offsetof(fts_sui_rec, tip_moment) == 508 &&
+              offsetof(fts_sui_rec, lm) == 540 && offsetof(fts_sui_rec, all_shear) == 572 &&
+              offsetof(fts_sui_rec, sigl) == 604 && offsetof(fts_sui_rec, kind) == 636 &&
+              offsetof(fts_sui_rec, prc_class) == 639 && offsetof(fts_sui_rec, okf) == 642);
 
 // ---- K_PSAN (169): pile section design result per footing, 1220 bytes ---------------------
+// l the pile specification (0-2), k the direction (0 X, 1 Y), i the bar position of
+// cast-in-place piles (0 pile head, 1 middle). Gravitational units (t, t m, kgf/cm2) while
+// the pile steps run, SI units in the file.
 struct k_psan_rec {
-  uint8_t res_0[508];
-  float NL;               // long-term axial force per pile
-  uint8_t res_512[8];
-  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 d, Nk2 at 532 + 48 d
-  float head_m[2][12];    // pile-head moments: 616 + 48 d, other loading 628 + 48 d
-  uint8_t res_712[96];
-  float head_q[2][12];    // pile-head shears: 808 + 48 d, other loading 820 + 48 d
-  uint8_t res_904[120];
-  float wf;               // footing weight per pile
-  uint8_t res_1028[132];
-  int16_t np[6];          // piles resisting the horizontal force at 1160 + 6 d
+  float L;                // pile length, m
+  float D[3];             // diameter, mm
+  float t[3];             // wall thickness, mm
+  float ts[3];            // steel pipe part of SC piles, mm
+  float corr[3][2];       // corrosion allowances, outer and inner, mm
+  float Ec, Es;           // t/cm2
+  float sigma_e[3];       // effective prestress
+  float Fc[3];
+  float F;
+  float Ae[3];            // cm2
+  float As[3];            // effective steel area, cm2
+  float Ie[3];            // cm4
+  float So[3];            // cm3
+  float fb[3], fc[3], sd[3];
+  float ta[2][3];         // allowable shear (fs of steel for steel pipe and SC)
+  float fsc[3], ft[3], fs[3];  // allowable compression, tension and shear of steel
+  float st[2][3];         // governing tension edge stress; SC, PRC: Ma at the minimum force
+  float st2[2][3];        // under the underground maximum moment
+  float sc[2][3];         // governing compression edge stress; SC, PRC: Ma at the maximum force
+  float sc2[2][3];
+  float sg[2][3];         // axial stress
+  float res_364[2][3];
+  float r_t[2][3], r_c[2][3], r_s[2][3];  // ratios: tension, compression, shear
+  float ng_depth[2][3];   // m
+  float Nkmin[2][3];
+  float NL[3];            // long-term axial force per pile
+  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 k, Nk2 at 532 + 48 k
+  float head_m[2][12];    // pile-head moments at 616 + 48 k, negated at 628 + 48 k
+  float lm_m[2][12];      // underground maximum moments at 712 + 48 k, negated at 724 + 48 k
+  float head_q[2][12];    // pile-head shears at 808 + 48 k, negated at 820 + 48 k
+  float res_904[24];
+  float QD[2][3];         // design shear
+  float wf[3];            // footing weight per pile
+  float fcL, fcS, sfs;
+  float ftL[2], ftS[2];   // allowable bar stresses per bar position
+  float pg[2][2];         // provided bar ratio, %: [k][i]
+  float ag[2][2];         // provided bar area, cm2
+  float tmax[2][3];       // shear stress
+  float spacing[2];       // main-bar spacing, mm
+  uint8_t bar_size[2];
+  uint8_t bar_count[2];
+  int16_t sui_no;
+  int16_t list_no;
+  int16_t dia_no[3];
+  uint8_t res_1142[2];
+  float dt;               // cover to the main bars, cm
+  int16_t dia_no2[3];
+  int16_t n[3];           // piles per specification
+  int16_t np[6];          // piles resisting the horizontal force at 1160 + 6 k
   uint8_t res_1172[2];
   uint8_t kind[3];        // pile kind code of each specification
-  uint8_t res_1177[3];
+  uint8_t cls2[3];        // pile class byte of the master item
   int16_t try_;
   uint8_t res_1182[2];
   int16_t ksl;
-  uint8_t res_1186[2];
+  int16_t verdict;        // 1 all pass, -1 some NG, 0 nothing stored
   char name[8];
-  uint8_t res_1196[24];
+  uint8_t res_1196[8];
+  uint8_t ng[8];          // NG codes: 11 bending, 12 shear, 0-terminated
+  uint8_t incomplete;     // 1 when some specification lacked its data
+  uint8_t res_1213[7];
 };
 static_assert(sizeof(k_psan_rec) == 1220);
-static_assert(offsetof(k_psan_rec, NL) == 508 && offsetof(k_psan_rec, Nk) == 520 &&
-              offsetof(k_psan_rec, head_m) == 616 && offsetof(k_psan_rec, head_q) == 808 &&
-              offsetof(k_psan_rec, wf) == 1024 && offsetof(k_psan_rec, np) == 1160 &&
-              offsetof(k_psan_rec, kind) == 1174 && offsetof(k_psan_rec, try_) == 1180 &&
-              offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, name) == 1188);
+static_assert(offsetof(k_psan_rec, corr) == 40 && offsetof(k_psan_rec, Ec) == 64 &&
+              offsetof(k_psan_rec, sigma_e) == 72 && offsetof(k_psan_rec, F) == 96 &&
+              offsetof(k_psan_rec, Ae) == 100 && offsetof(k_psan_rec, So) == 136 &&
+              offsetof(k_psan_rec, fb) == 148 && offsetof(k_psan_rec, ta) == 184 &&
+              offsetof(k_psan_rec, fsc) == 208 && offsetof(k_psan_rec, st) == 244 &&
+              offsetof(k_psan_rec, st2) == 268 && offsetof(k_psan_rec, sc) == 292 &&
+              offsetof(k_psan_rec, sg) == 340 && offsetof(k_psan_rec, r_t) == 388 &&
+              offsetof(k_psan_rec, r_s) == 436 && offsetof(k_psan_rec, ng_depth) == 460 &&
+              offsetof(k_psan_rec, Nkmin) == 484 && offsetof(k_psan_rec, NL) == 508 &&
+              offsetof(k_psan_rec, Nk) == 520 && offsetof(k_psan_rec, head_m) == 616 &&
+              offsetof(k_psan_rec, lm_m) == 712 && offsetof(k_psan_rec, head_q) == 808 &&
+              offsetof(k_psan_rec, QD) == 1000 && offsetof(k_psan_rec, wf) == 1024 &&
+              offsetof(k_psan_rec, fcL) == 1036 && offsetof(k_psan_rec, ftL) == 1048 &&
+              offsetof(k_psan_rec, pg) == 1064 && offsetof(k_psan_rec, ag) == 1080 &&
+              offsetof(k_psan_rec, tmax) == 1096 && offsetof(k_psan_rec, spacing) == 1120 &&
+              offsetof(k_psan_rec, bar_size) == 1128 && offsetof(k_psan_rec, sui_no) == 1132 &&
+              offsetof(k_psan_rec, dia_no) == 1136 && offsetof(k_psan_rec, dt) == 1144 &&
+              offsetof(k_psan_rec, dia_no2) == 1148 && offsetof(k_psan_rec, n) == 1154 &&
+              offsetof(k_psan_rec, np) == 1160 && offsetof(k_psan_rec, kind) == 1174 &&
+              offsetof(k_psan_rec, cls2) == 1177 && offsetof(k_psan_rec, try_) == 1180 &&
+              offsetof(k_psan_rec, ksl) == 1184 && offsetof(k_psan_rec, verdict) == 1186 &&
+              offsetof(k_psan_rec, name) == 1188 && offsetof(k_psan_rec, ng) == 1204 &&
+              offsetof(k_psan_rec, incomplete) == 1212);
 
 // ---- FTVERP (183): vertical bearing capacity table per footing, 2312 bytes ----------------
 // The values of the last pile specification evaluated for the footing. Units as in the file
@@ -416,5 +528,71 @@ static_assert(offsetof(t_dkiso_rec, w) == 16 && offsetof(t_dkiso_rec, cover) == 
               offsetof(t_dkiso_rec, phi) == 2216 && offsetof(t_dkiso_rec, tau) == 2456 &&
               offsetof(t_dkiso_rec, ft308) == 2802 && offsetof(t_dkiso_rec, name) == 2804 &&
               offsetof(t_dkiso_rec, ksl) == 2852);
+
+// ---- KW_BTSN (178): one strip footing, 960 bytes -------------------------------------------
+constexpr int KW_BTSN_LOADS = 256;
+struct kw_btsn_rec {
+  int16_t x, y, z;        // cell of the wall edge
+  uint8_t res_6[4];
+  int16_t nref;           // load references in use (the KSLIST entry's count)
+  int16_t ref[KW_BTSN_LOADS];  // column-load record numbers (0-based); -1 none
+  float A;                // footing area, m2
+  int32_t Xc, Yc;         // footing centre, mm
+  float AX, AY;           // A Xc / 1000, A Yc / 1000
+  float Ix, Iy;           // about the level's footing-area centroid, m4
+  int32_t a, b;           // X and Y size, mm (whole cm)
+  float pressure;         // mean contact pressure of the load points, kN/m2
+  int32_t w;              // footing weight per area, 1/1000 kN/m2
+  float Wf;               // footing weight, kN
+  float WX, WY;           // Wf Xc / 1000, Wf Yc / 1000
+  uint8_t kind;           // 2
+  uint8_t active;         // 1
+  uint8_t res_582[2];
+  int16_t ksl;            // KSLIST entry (1-based)
+  uint8_t res_586[11];
+  uint8_t member;         // member index in the edge's element
+  uint8_t res_598[266];
+  float Nf;               // borne load, kN
+  uint8_t res_868[92];
+};
+static_assert(sizeof(kw_btsn_rec) == 960 && offsetof(kw_btsn_rec, nref) == 10 &&
+              offsetof(kw_btsn_rec, ref) == 12 && offsetof(kw_btsn_rec, A) == 524 &&
+              offsetof(kw_btsn_rec, Xc) == 528 && offsetof(kw_btsn_rec, AX) == 536 &&
+              offsetof(kw_btsn_rec, Ix) == 544 && offsetof(kw_btsn_rec, a) == 552 &&
+              offsetof(kw_btsn_rec, pressure) == 560 && offsetof(kw_btsn_rec, w) == 564 &&
+              offsetof(kw_btsn_rec, Wf) == 568 && offsetof(kw_btsn_rec, WX) == 572 &&
+              offsetof(kw_btsn_rec, kind) == 580 && offsetof(kw_btsn_rec, active) == 581 &&
+              offsetof(kw_btsn_rec, ksl) == 584 && offsetof(kw_btsn_rec, member) == 597 &&
+              offsetof(kw_btsn_rec, Nf) == 864);
+
+// ---- KW_BETAN (177): strip footing contact pressure of one level, 1244 bytes ---------------
+// The sums and centroids have the layout of KW_BETA's first 88 bytes.
+constexpr int KW_BETAN_FOOTINGS = 577;
+struct kw_betan_rec {
+  int16_t level;
+  uint8_t res_2[2];
+  float W;                // load points' N and footing weights, kN
+  float WX, WY;           // kN m
+  float A;                // footing area, m2
+  float AX, AY;
+  float xW, yW;           // centre of load, m
+  float xA, yA;           // centroid of the footing area, m
+  float Ix, Iy;           // m4
+  float ex, ey;           // m
+  float i;                // sqrt(Ip / A)
+  float Ip;               // Ix + Iy
+  float ex_i, ey_i;       // e / sqrt(12 / i)
+  float Mx, My;           // W ex, W ey, kN m
+  float sigma0;           // W / A, kN/m2
+  int16_t nfoot;
+  int16_t foot[KW_BETAN_FOOTINGS];  // KW_BTSN records (0-based)
+};
+static_assert(sizeof(kw_betan_rec) == 1244 && offsetof(kw_betan_rec, W) == 4 &&
+              offsetof(kw_betan_rec, A) == 16 && offsetof(kw_betan_rec, xW) == 28 &&
+              offsetof(kw_betan_rec, xA) == 36 && offsetof(kw_betan_rec, Ix) == 44 &&
+              offsetof(kw_betan_rec, ex) == 52 && offsetof(kw_betan_rec, i) == 60 &&
+              offsetof(kw_betan_rec, ex_i) == 68 && offsetof(kw_betan_rec, Mx) == 76 &&
+              offsetof(kw_betan_rec, sigma0) == 84 && offsetof(kw_betan_rec, nfoot) == 88 &&
+              offsetof(kw_betan_rec, foot) == 90);
 
 #pragma pack(pop)

@@ -34,12 +34,10 @@
 #include "engine/control/elms.h"
 #include "engine/memload/kj.h"
 #include "engine/control/tables.h"
-#include "tests/support/job_spawn.h"
+#include "tests/support/sample_job.h"
 #include "tests/support/temp_root.h"
 
 namespace {
-
-constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
 
 class StudSample : public ::testing::Test {
  protected:
@@ -49,19 +47,8 @@ class StudSample : public ::testing::Test {
     wfc_closeall();
   }
   void run_sample3() {
-    const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
-        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
-    const std::string out = root.host() + "/job.txt";
-    kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample3.txt"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
-    const std::string job = kobu_test::TempRoot::read_file(out);
-    ASSERT_EQ(wfc_ini_read(), 0);
-    ASSERT_EQ(wfc_project_set(1), 0);
-    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
-    ASSERT_EQ(ccpm.size(), 1u);
-    ASSERT_TRUE(ccpm[0].done & kStage6) << job;
+    ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, 3));
     // The engine's state as the column stage sees it.
-    ASSERT_EQ(calc_model_load(), 0);
     ASSERT_EQ(stor_load(8), 0);
     ASSERT_EQ(elms_load(), 0);
   }

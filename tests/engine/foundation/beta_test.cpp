@@ -6,7 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "common/model/model.h"
+#include "common/recfile/records/masters.h"
 #include "engine/foundation/beta.h"
+#include "tests/engine/foundation/found_test.h"
 
 namespace {
 
@@ -160,3 +163,153 @@ TEST(BetaLevel, APanelUnderTensionIsDropped) {
 }
 
 }  // namespace
+
+// The lattice walk of the mat step over a 6 x 3 m building of two 3 x 3 m mat panels with
+// foundation columns at the middles of their edges.
+class MatWalk : public FoundTest {
+ protected:
+  Building b;
+  void SetUp() override {
+    FoundTest::SetUp();
+    b.sx = 2, b.sy = 1, b.nz = 1;
+    b.lay();
+    b.kicnt.count[KICNT_COLUMNS] = 5;
+  }
+  void column(int x, int y, int32_t frd) {
+    elm_rec& e = b.element(x, y, 0);
+    e.N = 1;
+    e.atm[0].P = ATM_FOUNDATION | ATM_WALL_COLUMN;
+    e.atm[0].OT[0] = 3000.0f;
+    e.atm[0].FRD = frd;
+  }
+};
+
+TEST_F(MatWalk, ColumnsPanelsAndTheLevelByHand) {
+  column(2, 1, 0), column(4, 1, 1), column(3, 2, 2), column(2, 3, 3), column(4, 3, 4);
+  b.cell(2, 2, 0).flags |= PANEL_LOWER_FLOOR;
+  b.cell(4, 2, 0).flags |= PANEL_LOWER_FLOOR;
+  std::vector<kw_kjc_rec> kjc(5);
+  const float N[5] = {100, 100, 200, 300, 300};
+  for (int i = 0; i < 5; ++i) kjc[i].N_T = N[i];
+  slist_rec sl{};
+  sl.unit_load = 5000;  // 5 kN/m2
+  sl.thick = 150;
+  put(WF_SLIST, std::vector<slist_rec>{sl});
+  load(b);
+  ASSERT_EQ(stor_load(0), 0);
+  ASSERT_EQ(elms_load(), 0);
+  put(WF_KW_KJC2, kjc);
+  for (int x : {2, 4}) {
+    sseg_rec* s = model_panel(g_model, x, 2, 0);
+    ASSERT_NE(s, nullptr);
+    s->lower_slist[0] = 1;
+    s->far_x = static_cast<int16_t>(x), s->far_y = 2;
+  }
+  ASSERT_EQ(beta_mat_levels(), 0);
+  const auto lv = get<kw_beta_rec>(WF_KW_BETA);
+  const auto cs = get<kw_btb_rec>(WF_KW_BTB);
+  const auto ps = get<kw_bts_rec>(WF_KW_BTS);
+  ASSERT_EQ(lv.size(), 1u);
+  ASSERT_EQ(cs.size(), 5u);
+  ASSERT_EQ(ps.size(), 2u);
+  // Columns: X edges first, then Y edges.
+  const int32_t at[5][2] = {{1500, 0}, {4500, 0}, {1500, 3000}, {4500, 3000}, {3000, 1500}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cs[i].X, at[i][0]) << i;
+    EXPECT_EQ(cs[i].Y, at[i][1]) << i;
+  }
+  const double W = 1000 + 2 * 45.0, A = 18.0;
+  double WY = 2 * 45.0 * 1.5;
+  for (int i = 0; i < 5; ++i) WY += cs[i].N * at[i][1] / 1000.0;
+  const double ey = WY / W - 1.5, Ix = 6.0 * 27 / 12, Iy = 3.0 * 216 / 12;
+  EXPECT_NEAR(lv[0].W, W, 1e-3);
+  EXPECT_NEAR(lv[0].A, A, 1e-5);
+  EXPECT_NEAR(lv[0].cx, 3.0, 1e-5);
+  EXPECT_NEAR(lv[0].cy, 1.5, 1e-5);
+  EXPECT_NEAR(lv[0].ex, 0.0, 1e-5);
+  EXPECT_NEAR(lv[0].ey, ey, 1e-5);
+  EXPECT_NEAR(lv[0].Ix, Ix, 1e-4);
+  EXPECT_NEAR(lv[0].Iy, Iy, 1e-4);
+  EXPECT_FLOAT_EQ(lv[0].xmin, 0.0f);
+  EXPECT_FLOAT_EQ(lv[0].xmax, 6.0f);
+  EXPECT_FLOAT_EQ(lv[0].ymax, 3.0f);
+  EXPECT_EQ(lv[0].npanels, 2);
+  double s[5];
+  for (int i = 0; i < 5; ++i) {
+    s[i] = W / A + W * ey / Ix * (at[i][1] / 1000.0 - 1.5);
+    EXPECT_NEAR(cs[i].pressure, s[i], 1e-3) << i;
+  }
+  // Panel 1: 3 x 3 m from (0, 0), its bottom, right and top columns; right side continuous.
+  EXPECT_EQ(ps[0].a, 3000);
+  EXPECT_EQ(ps[0].b, 3000);
+  EXPECT_FLOAT_EQ(ps[0].A, 9.0f);
+  EXPECT_EQ(ps[0].cx, 1500);
+  EXPECT_EQ(ps[0].cy, 1500);
+  EXPECT_NEAR(ps[0].W, 45.0, 1e-4);
+  ASSERT_EQ(ps[0].ncol, 3);
+  EXPECT_EQ(ps[0].col[0], 0);
+  EXPECT_EQ(ps[0].col[1], 4);
+  EXPECT_EQ(ps[0].col[2], 2);
+  EXPECT_EQ(ps[0].cont, 0x20);
+  EXPECT_EQ(ps[1].cont, 0x10);
+  EXPECT_EQ(ps[0].support, 1);
+  EXPECT_NEAR(ps[0].ground, (s[0] + s[4] + s[2]) / 3, 1e-3);
+  // The shared column on the continuous side counts half in each panel.
+  EXPECT_NEAR(ps[0].total_load, 45 + 100 + 0.5 * 200 + 300, 1e-3);
+  EXPECT_NEAR(ps[1].total_load, 45 + 100 + 0.5 * 200 + 300, 1e-3);
+  // Links into the model and its file.
+  EXPECT_EQ(model_panel(g_model, 2, 2, 0)->mat_bts, 1);
+  EXPECT_EQ(model_panel(g_model, 4, 2, 0)->mat_bts, 2);
+  sseg_rec f{};
+  ASSERT_EQ(wfc_read(WF_SSEG, model_cell(g_model, 4, 2, 0)->index, 1, &f), int(sizeof f));
+  EXPECT_EQ(f.mat_bts, 2);
+}
+
+TEST_F(MatWalk, NoPanelNoLevelRecordAndAllocationFailureWritesNothing) {
+  column(2, 1, 0);
+  load(b);
+  ASSERT_EQ(stor_load(0), 0);
+  ASSERT_EQ(elms_load(), 0);
+  put(WF_KW_KJC2, std::vector<kw_kjc_rec>(5));
+  ASSERT_EQ(beta_mat_levels(), 0);
+  EXPECT_EQ(wfc_rcnt(WF_KW_BETA), 0);
+  EXPECT_EQ(wfc_rcnt(WF_KW_BTB), 1);
+  found().alloc = failing_alloc;
+  g_fail_at = 1;
+  EXPECT_EQ(beta_mat_levels(), -1);
+  EXPECT_EQ(g_fail_at, -1);
+  EXPECT_NE(runlog().find("seta malloc error"), std::string::npos);
+  EXPECT_EQ(wfc_rcnt(WF_KW_BTB), 0);
+}
+
+// The overturning of a mat: the 10 x 8 m panel (Ix 426.667, Iy 666.667 about its centre) and
+// σs 100: Mr = Iy / 5 · 100 and Ix / 4 · 100; with the area centroid off the middle the
+// larger distance counts.
+TEST(BetaTento, ResistingMomentsAndJudgements) {
+  kw_beta_rec lv{};
+  lv.xmin = 0, lv.xmax = 10, lv.ymin = 0, lv.ymax = 8;
+  lv.cx = 5, lv.cy = 4;
+  lv.Ix = 10.0f * 8 * 8 * 8 / 12, lv.Iy = 8.0f * 10 * 10 * 10 / 12;
+  const float mo[2] = {13000, 11000}, mw[2] = {14000, 10000};
+  beta_tento_result r = beta_tento_eval(lv, 100.0f, mo, mw);
+  EXPECT_FLOAT_EQ(r.lx, 10.0f);
+  EXPECT_FLOAT_EQ(r.ly, 8.0f);
+  EXPECT_FLOAT_EQ(r.dx, 5.0f);
+  EXPECT_FLOAT_EQ(r.dy, 4.0f);
+  EXPECT_NEAR(r.mr[0], 666.6667 / 5 * 100, 1e-2);
+  EXPECT_NEAR(r.mr[1], 426.6667 / 4 * 100, 1e-2);
+  EXPECT_EQ(r.judge[0], 1);  // 13000 <= 13333
+  EXPECT_EQ(r.judge[1], 2);  // 11000 > 10667
+  EXPECT_EQ(r.judge[2], 2);  // 14000 > 13333
+  EXPECT_EQ(r.judge[3], 1);  // 10000 <= 10667
+  lv.cx = 3, lv.cy = 5.5f;
+  r = beta_tento_eval(lv, 100.0f, mo, mw);
+  EXPECT_FLOAT_EQ(r.dx, 7.0f);
+  EXPECT_FLOAT_EQ(r.dy, 5.5f);
+  EXPECT_NEAR(r.mr[0], 666.6667 / 7 * 100, 1e-2);
+  // A mat of no extent resists nothing.
+  const kw_beta_rec none{};
+  r = beta_tento_eval(none, 100.0f, mo, mw);
+  EXPECT_EQ(r.mr[0], 0.0f);
+  EXPECT_EQ(r.judge[0], 2);
+}

@@ -140,10 +140,12 @@ TEST(FoundConv, ConditionsLeaveRecordsAndItemsAlone) {
   const ftsig_rec sb = s;
   sig_conv(&s, 1, 0);
   EXPECT_EQ(std::memcmp(&s, &sb, sizeof s), 0);
-  s.n = 30000;  // more items than the record holds: only those it holds
+  s.n = 30000;  // more nodes than the record holds: only those it holds
   sig_conv(&s, 1, 0);
-  EXPECT_FLOAT_EQ(s.item[FTSIG_ITEMS - 1].v4, sb.item[FTSIG_ITEMS - 1].v4 * 9.80665f);
-  EXPECT_EQ(std::memcmp(s.res_4660, sb.res_4660, sizeof s.res_4660), 0);
+  EXPECT_FLOAT_EQ(s.node[FTSIG_NODES - 1].M, sb.node[FTSIG_NODES - 1].M * 9.80665f);
+  EXPECT_FLOAT_EQ(s.node[FTSIG_NODES - 1].S, sb.node[FTSIG_NODES - 1].S * 9.80665f);
+  EXPECT_EQ(s.node[FTSIG_NODES - 1].depth, sb.node[FTSIG_NODES - 1].depth);  // m stays
+  EXPECT_EQ(s.L, sb.L);
 
   // The qu layers at 1160 of a record with a formula route stay as they are (kN/m2); the pile
   // kind 5 converts the float at 88.

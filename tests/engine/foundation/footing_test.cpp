@@ -216,7 +216,7 @@ TEST_F(Footing, GroundReactionOfAFoundationBeam) {
   put(WF_FTOUTP, std::vector<ftoutp_rec>{o});
   put(WF_FTS_SUI, std::vector<fts_sui_rec>(1));
   k_psan_rec p{};
-  p.NL = 30.0f;
+  p.NL[0] = 30.0f;
   put(WF_K_PSAN, std::vector<k_psan_rec>{p});
   put(WF_SNOWS, std::vector<snows_rec>(1));
   std::vector<kw_btb_rec> btb(2);

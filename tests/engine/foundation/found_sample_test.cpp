@@ -1,0 +1,69 @@
+// The foundation stage on the samples (houses on foundation beams; sample 3 of two storeys): the
+// suite is installed into a fresh root, the main job enters the sample and calculates it
+// through the stress stage, and stage 10 then runs in this process with the foundation
+// library's routines bound: its four routines are bound, and the strip step's load points carry
+// the lowest level's axial total.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/model/model.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/project.h"
+#include "engine/control/calc_start.h"
+#include "engine/control/driver.h"
+#include "engine/foundation/bind.h"
+#include "engine/foundation/zcmft.h"
+#include "tests/support/sample_job.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+class FoundSample : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    calc_control_reset();
+    calc_routines_reset();
+    found_reset();
+    wfc_closeall();
+  }
+  kobu_test::TempRoot root;
+};
+
+TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, GetParam()));
+  foundation_bind();
+  const std::string log = root.host() + "/c/KOBU/WCOMP.LOG";
+  const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  ASSERT_EQ(calc_stage_run(10, 10, ticks), 0);
+  wfc_closeall();
+  const std::string run = kobu_test::TempRoot::read_file(log);  // the stage starts its own log
+  // The stage's own routines are bound (the foundation beams' step, another library's, may
+  // still say it is not).
+  for (const char* r : {"chkrsl_purge", "beta_kiso_calc", "nuno_kiso_calc", "kisomain"})
+    EXPECT_EQ(run.find(std::string(r) + ": not built"), std::string::npos) << run;
+  ASSERT_EQ(wfc_project_set(1), 0);
+  // The strip step's load points carry the lowest level's axial total the stage's axial
+  // transfer reports ("[X(..)+Y(..)]=[total]").
+  const auto pts = wfc_read_all<kw_btb_rec>(WF_KW_BTBN);
+  ASSERT_FALSE(pts.empty()) << run;
+  double n = 0;
+  for (const kw_btb_rec& b : pts) n += b.N;
+  const size_t at = run.find(")]=[");
+  ASSERT_NE(at, std::string::npos) << run;
+  const double total = std::stod(run.substr(at + 4));
+  EXPECT_GT(total, 0.0);
+  EXPECT_NEAR(n, total, 0.006);
+  // The samples have foundation beams but no footing or pile lists: no level record.
+  EXPECT_EQ(wfc_rcnt(WF_KSLIST), 0);
+  EXPECT_EQ(wfc_rcnt(WF_KW_BETAN), 0);
+  EXPECT_EQ(wfc_rcnt(WF_KW_BTSN), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, FoundSample, ::testing::Values(1, 2, 3));
+
+}  // namespace

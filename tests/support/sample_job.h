@@ -1,0 +1,39 @@
+// Test support: a sample building calculated by the main job in a fresh root. The suite of
+// this build is installed into root's C:\KOBU, the job enters the sample named by its number
+// and calculates it as far as the engine's stages are built, and the current project is then
+// opened in this process with the stress stage (6) done and the engine's model loaded.
+// The including target defines KOBU_BUILD_DIR and KOBU_CMAKE (and depends on the programs).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
+#include "engine/control/calc_start.h"
+#include "tests/support/job_spawn.h"
+#include "tests/support/temp_root.h"
+
+namespace kobu_test {
+
+// Fatal failures when the job did not get through the stress stage; *job the job's output.
+inline void run_sample_job(const TempRoot& root, int sample, std::string* job = nullptr) {
+  const std::string inst = root.host() + "/c/KOBU";
+  ASSERT_EQ(spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {},
+                      root.host() + "/install.txt"),
+            0)
+      << TempRoot::read_file(root.host() + "/install.txt");
+  const std::string out = root.host() + "/job.txt";
+  spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(sample) + ".txt"},
+            {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
+  const std::string text = TempRoot::read_file(out);
+  if (job) *job = text;
+  ASSERT_EQ(wfc_ini_read(), 0);
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+  ASSERT_EQ(ccpm.size(), 1u);
+  ASSERT_TRUE(ccpm[0].done & (CCPM_STAGE1 << 5)) << text;
+  ASSERT_EQ(calc_model_load(), 0);
+}
+
+}  // namespace kobu_test
