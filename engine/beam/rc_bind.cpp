@@ -4,4 +4,5 @@
 
 void rc_bind() {
   calc_routine_bind(CR_HARI_DAN_RC, [](const calc_run&, const calc_args&) { return hari_dan_rc(); });
+  calc_reset_bind(rc_reset);
 }

@@ -18,4 +18,5 @@ void anchor_bind() {
   calc_routine_bind(CR_WL_SQAR_STORE, [](const calc_run&, const calc_args&) {
     return wl_sqar_store();
   });
+  calc_reset_bind(anchor_reset);
 }

@@ -1,7 +1,7 @@
 #include "engine/column/bind.h"
 
-#include "engine/column/nijizai.h"
 #include "engine/column/hoyu.h"
+#include "engine/column/nijizai.h"
 #include "engine/column/stud.h"
 #include "engine/column/wcd.h"
 #include "engine/control/driver.h"

@@ -3,4 +3,5 @@
 
 void hoyu_bind() {
   calc_routine_bind(CR_HOYU_CALC, [](const calc_run&, const calc_args&) { return hoyu_calc(); });
+  calc_reset_bind(hoyu_reset);
 }

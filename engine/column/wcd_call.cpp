@@ -428,4 +428,5 @@ int orth_terms(const wt_elm_rec& e, const wtjt_rec* joints, double* no, double m
 void wcd_bind() {
   calc_routine_bind(CR_WCD_CALL, [](const calc_run&, const calc_args&) { return WCD_CALL(); });
   wcd_orth_bind(orth_terms);
+  calc_reset_bind(wcd_reset);
 }

@@ -45,6 +45,7 @@ void calc_control_reset() {
   axial_reset();
   calc_dlg_reset();
   memload_reset();
+  calc_module_resets();
 }
 
 int calc_model_load() {

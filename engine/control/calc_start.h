@@ -26,6 +26,7 @@ void calc_start_reset();
 // The one reset of the control module's run state, as a fresh process has it: the model and
 // the start-up state (calc_start_reset), the storey and element tables, the point-load
 // cursor, the vertical-load and axial-transfer state, the all-mark of the dialog and the
-// member-load library's state (memload_reset). The stage table's bindings, the progress area
-// and the warnings record have their own resets.
+// member-load library's state (memload_reset), then the resets the stage modules registered
+// (calc_module_resets). The stage table's bindings, the progress area and the warnings record
+// have their own resets.
 void calc_control_reset();

@@ -259,8 +259,7 @@ void run_stages(calc_run& run) {
       const call_list ret = {checked(CR_MAGEMODOSHI), unchecked(CR_WL_SQAR_STORE)};
       if (!all_bound(ret, 7, run) || !run_calls(ret, run)) return;
       // The repeat of stages 6 and 7 starts from the module states of a fresh process.
-      for (calc_reset_fn f : g_resets)
-        if (f) f();
+      calc_module_resets();
       s = 6;
       continue;
     }
@@ -312,6 +311,11 @@ void calc_reset_bind(calc_reset_fn fn) {
     }
   }
   comp_log("calc_reset_bind: table full\n");
+}
+
+void calc_module_resets() {
+  for (calc_reset_fn f : g_resets)
+    if (f) f();
 }
 
 const char* calc_routine_name(calc_routine r) {

@@ -84,8 +84,10 @@ void calc_routines_reset();
 // every bound one before it repeats stages in the same run (the stress and beam stages after
 // the bending return), so that the repeat starts as a fresh process would. Binding the same
 // function twice keeps one; calc_routines_reset forgets them all.
+// calc_control_reset runs them too (calc_module_resets).
 using calc_reset_fn = void (*)();
 void calc_reset_bind(calc_reset_fn fn);
+void calc_module_resets();
 // The routine's name as the run log and the not-built message give it (ASCII).
 const char* calc_routine_name(calc_routine r);
 

@@ -13,4 +13,6 @@ void box_bind() {
     overhang_reset();
     return overhang_design();
   });
+  calc_reset_bind(box_reset);
+  calc_reset_bind(overhang_reset);
 }

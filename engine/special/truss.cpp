@@ -62,4 +62,5 @@ int truss_calc(wk_truss_rec& entry) {
 
 void truss_bind() {
   calc_routine_bind(CR_TRUSS_DESIGN, [](const calc_run&, const calc_args&) { return truss_design(); });
+  calc_reset_bind(truss_reset);
 }
