@@ -62,3 +62,7 @@ struct beta_tento_result {
 };
 beta_tento_result beta_tento_eval(const kw_beta_rec& lv, float sigma_s, const float mo[2],
                                   const float mw[2]);
+// Rewrites record 0 of KW_TENTO with the mat's resisting side from level record 0 of KW_BETA
+// (nothing when there is no mat level). -1 with a run-log line when the beam stage left no
+// KW_TENTO record (nothing written) or the write fails.
+int beta_tento_store();

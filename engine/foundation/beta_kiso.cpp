@@ -15,6 +15,7 @@
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/numerics/frame/frame_work.h"
+#include "common/recfile/records/anchor.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "engine/control/axial.h"
@@ -393,6 +394,25 @@ beta_tento_result beta_tento_eval(const kw_beta_rec& lv, float sigma_s, const fl
   return r;
 }
 
+int beta_tento_store() {
+  kw_beta_rec lv{};
+  if (calc_read(WF_KW_BETA, 0, 1, &lv) != 1) return 0;
+  kw_tento_rec r{};
+  if (calc_read(WF_KW_TENTO, 0, 1, &r) != 1) {
+    comp_log("KW_TENTO: no overturning record, the mat's is not written\n");
+    return -1;
+  }
+  const beta_tento_result m = beta_tento_eval(lv, r.sigma_s, r.mo, r.mw);
+  for (int i = 0; i < 4; ++i) r.judge[i] = m.judge[i];
+  r.mat = 1;
+  r.strips[0] = r.strips[1] = 0;
+  r.bx = r.by = r.w0 = 0.0f;
+  r.lx = m.lx, r.ly = m.ly;
+  r.x_bal[0] = m.dx, r.x_bal[1] = m.dy;
+  r.mr[0] = m.mr[0], r.mr[1] = m.mr[1];
+  return calc_write(WF_KW_TENTO, 0, 1, &r);
+}
+
 int beta_kiso_calc() {
   memload_set_model({ELMS});
   member_load_set();
@@ -400,6 +420,7 @@ int beta_kiso_calc() {
   kj_calc(1);
   axial_transfer(1);
   if (beta_mat_levels() != 0) return -1;
+  if (wfc_rcnt(WF_KW_BETA) > 0) beta_tento_store();
   member_load_set();
   kjsat_set();
   return 0;

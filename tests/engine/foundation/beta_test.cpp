@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/anchor.h"
 #include "common/recfile/records/masters.h"
 #include "engine/foundation/beta.h"
 #include "tests/engine/foundation/found_test.h"
@@ -263,6 +264,36 @@ TEST_F(MatWalk, ColumnsPanelsAndTheLevelByHand) {
   sseg_rec f{};
   ASSERT_EQ(wfc_read(WF_SSEG, model_cell(g_model, 4, 2, 0)->index, 1, &f), int(sizeof f));
   EXPECT_EQ(f.mat_bts, 2);
+
+  // The overturning record: the beam stage's strip values give way to the mat's extents,
+  // distances and resisting moments; its σs and overturning moments stay.
+  EXPECT_EQ(beta_tento_store(), -1);
+  EXPECT_NE(runlog().find("KW_TENTO: no overturning record"), std::string::npos);
+  EXPECT_EQ(wfc_rcnt(WF_KW_TENTO), 0);
+  kw_tento_rec t{};
+  t.strips[0] = 2, t.strips[1] = 3;
+  t.sigma_s = 100, t.bx = 0.45f, t.by = 0.45f, t.w0 = 80, t.lx = 9, t.ly = 9;
+  t.mo[0] = 500, t.mo[1] = 950, t.mw[0] = 100, t.mw[1] = 850;
+  put(WF_KW_TENTO, std::vector<kw_tento_rec>{t});
+  ASSERT_EQ(beta_tento_store(), 0);
+  const auto to = get<kw_tento_rec>(WF_KW_TENTO);
+  ASSERT_EQ(to.size(), 1u);
+  EXPECT_EQ(to[0].mat, 1);
+  EXPECT_EQ(to[0].strips[0], 0);
+  EXPECT_EQ(to[0].w0, 0.0f);
+  EXPECT_EQ(to[0].bx, 0.0f);
+  EXPECT_FLOAT_EQ(to[0].lx, 6.0f);
+  EXPECT_FLOAT_EQ(to[0].ly, 3.0f);
+  EXPECT_NEAR(to[0].x_bal[0], 3.0, 1e-5);
+  EXPECT_NEAR(to[0].x_bal[1], 1.5, 1e-5);
+  // Mr = Iy / 3 · 100 = 1800 and Ix / 1.5 · 100 = 900.
+  EXPECT_NEAR(to[0].mr[0], Iy / 3.0 * 100, 1e-2);
+  EXPECT_NEAR(to[0].mr[1], Ix / 1.5 * 100, 1e-2);
+  EXPECT_EQ(to[0].mo[0], 500.0f);
+  EXPECT_EQ(to[0].judge[0], 1);  // 500 <= 1800
+  EXPECT_EQ(to[0].judge[1], 2);  // 950 > 900
+  EXPECT_EQ(to[0].judge[2], 1);  // 100 <= 1800
+  EXPECT_EQ(to[0].judge[3], 1);  // 850 <= 900
 }
 
 TEST_F(MatWalk, NoPanelNoLevelRecordAndAllocationFailureWritesNothing) {
