@@ -153,6 +153,59 @@ int hari_rc_shear_check(rc_pass& p);
 int hari_rc_bond(rc_pass& p);
 int hari_rc_bond_stress(rc_pass& p);
 int hari_rc_result(rc_pass& p);
+// The result fields of one position that the beam and the foundation-beam records share: the
+// largest required bar area per face over the columns (and the first column that gave it),
+// perimeter, development length and bar count, the long-term column's bars and stirrups and
+// its pt flag, and whether some column is short of perimeter.
+struct rc_pos_result {
+  float a_req[2] = {};
+  uint8_t a_req_col[2] = {};
+  float psi_req[2] = {};
+  int16_t ld_req[4] = {};     // development length top, bottom (cm, truncated); bar count top, bottom
+  int16_t bars[2][4] = {};    // per face: first-row count, size code, second-row count, size code
+  int16_t stirrups[3] = {};   // legs (1 for an odd count below 3, 2 for 0 or 2), size code, spacing mm
+  uint8_t pt_low = 0;
+  bool short_psi = false;
+  float qa[4] = {};           // allowable shear per column, kN (column 3 0 without snow)
+  float alpha[4] = {};        // α: long-term, snow, left loading, right loading
+};
+rc_pos_result rc_result_pos(const rc_pass& p, int pos);
+// The shared fields into position pos of a result record with the same field names.
+template <class R>
+void rc_pos_store(R& r, int pos, const rc_pos_result& k) {
+  std::memcpy(r.bars[pos], k.bars, sizeof k.bars);
+  std::memcpy(r.stirrups[pos], k.stirrups, sizeof k.stirrups);
+  std::memcpy(r.a_req[pos], k.a_req, sizeof k.a_req);
+  std::memcpy(r.psi_req[pos], k.psi_req, sizeof k.psi_req);
+  std::memcpy(r.ld_req[pos], k.ld_req, sizeof k.ld_req);
+  std::memcpy(r.qa[pos], k.qa, sizeof k.qa);
+  std::memcpy(r.alpha[pos], k.alpha, sizeof k.alpha);
+  r.pt_low[pos] = k.pt_low;
+}
+// The span, section and bar-row fields of the work record into a result record with the same
+// field names: span between support centres, clear span, a1, a1 + L/2, a1 + L; per position
+// b, D, d, j and the second-row flags; the row distance and pitch.
+template <class R>
+void rc_section_store(R& r, const rc_beam_work& w) {
+  const double a1 = w.a1 / 10.0, a2 = w.a2 / 10.0;
+  r.span = static_cast<float>(a1 + w.L + a2);
+  r.clear_span = static_cast<float>(w.L);
+  r.a1 = static_cast<float>(a1);
+  r.a1_mid = static_cast<float>(a1 + w.L / 2);
+  r.a1_l = static_cast<float>(a1 + w.L);
+  for (int pos = 0; pos < RC_POS; ++pos) {
+    r.b[pos] = static_cast<float>(w.b);
+    r.D[pos] = static_cast<float>(w.D);
+    r.d[pos] = static_cast<float>(w.d);
+    r.j[pos] = static_cast<float>(w.j);
+    r.second_row[pos][0] = w.row2_top[pos];
+    r.second_row[pos][1] = w.row2_bot[pos];
+  }
+  r.row_clear = static_cast<float>(w.row_clear);
+  r.row_pitch = static_cast<float>(w.row_pitch);
+}
+// A value as a truncated int16 (0 when it is not a number that fits).
+int16_t rc_trunc16(double v);
 
 // ---- the beam-stage driver ---------------------------------------------------------------
 // Module tables of a run, loaded at its start and freed at its end (one owner, rc_reset).
@@ -198,8 +251,17 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass);
 // foot within the beam's top edge): its position, copied into the module's upper record;
 // 0 none (also without the group's elements).
 int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group);
-// Section and materials of one beam into the pass; -1 when it cannot be designed.
+// Section and materials of one beam into the pass; -1 when it cannot be designed. The first
+// form takes the beam stage's tables, the second those of another run's own state.
 int hari_rc_setup(const wt_elm_rec& e, const wtjt_rec* joints, int njoints, rc_pass& p,
                   kw_fog_rec& seismic, kw_fog_rec& wind);
+int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int njoints,
+                  rc_pass& p, kw_fog_rec& seismic, kw_fog_rec& wind);
+// The module tables of a run into s, in the beam stage's order: 0, or -1 when SO_GS or SO_GP
+// is empty (a progress line says which) or a table cannot be had (nothing stays held).
+int rc_tables_load(rc_state& s);
+void rc_tables_free(rc_state& s);
+// Joints of element e (at most WT_JOINTS); their count, 0 when it has none.
+int rc_joints_read(const wt_elm_rec& e, wtjt_rec* out);
 
 void rc_bind();

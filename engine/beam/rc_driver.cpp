@@ -59,8 +59,9 @@ bool table_load(rc_table<T>& t, int file, const char* fail) {
   return true;
 }
 
-// Joints of element e (at most WT_JOINTS); their count, 0 when it has none.
-int joints_read(const wt_elm_rec& e, wtjt_rec* out) {
+}  // namespace
+
+int rc_joints_read(const wt_elm_rec& e, wtjt_rec* out) {
   int n = e.joints;
   if (n <= 0 || e.joint_first < 0) return 0;
   if (n > WT_JOINTS) {
@@ -70,9 +71,11 @@ int joints_read(const wt_elm_rec& e, wtjt_rec* out) {
   return calc_read(WF_WTJT, e.joint_first, n, out) == n ? n : 0;
 }
 
+namespace {
+
 void ng_mark(const wt_elm_rec& e) {
   wtjt_rec jt[WT_JOINTS];
-  const int n = joints_read(e, jt);
+  const int n = rc_joints_read(e, jt);
   for (int i = 0; i < n; ++i) {
     elm_rec* el = ELMS(jt[i].x, jt[i].y, jt[i].level);
     if (el && jt[i].sub >= 0 && jt[i].sub < ELM_MEMBERS) el->atm[jt[i].sub].ov_f74 = 1;
@@ -80,6 +83,45 @@ void ng_mark(const wt_elm_rec& e) {
 }
 
 }  // namespace
+
+int rc_tables_load(rc_state& s) {
+  calc_read(WF_JIS_K, 0, 1, &s.jis);
+  calc_read(WF_SNOWS, 0, 1, &s.snows);
+  calc_read(WF_GDXY, 0, 1, &s.gdxy);
+  s.gdxy.read_mark[0] = s.gdxy.read_mark[1] = 1;
+  calc_read(WF_GHAN, 0, 1, &s.ghan);
+  const int32_t ngs = wfc_rcnt(WF_SO_GS), ngp = wfc_rcnt(WF_SO_GP);
+  if (ngs <= 0) {
+    progress_line(sj("SO_GS 無し"));
+    return -1;
+  }
+  if (ngp <= 0) {
+    progress_line(sj("SO_GP 無し"));
+    return -1;
+  }
+  bool ok = table_take(s.rows, ngs, "row malloc error\n");
+  for (int32_t i = 0; ok && i < ngs; ++i) {
+    so_gs_rec gs{};
+    so_gp_rec gp{};
+    calc_read(WF_SO_GS, ngs - 1 - i, 1, &gs);
+    if (ngp - 1 - i >= 0) calc_read(WF_SO_GP, ngp - 1 - i, 1, &gp);
+    s.rows[static_cast<size_t>(i)].conc = static_cast<int16_t>(gs.beam_conc - 1);
+    s.rows[static_cast<size_t>(i)].dt[0] = gp.dt[0];
+    s.rows[static_cast<size_t>(i)].dt[1] = gp.dt[1];
+  }
+  ok = ok && table_load(s.con, WF_MCONC, "con malloc error\n") &&
+       table_load(s.tet, WF_MTETSU, "tet malloc error\n") &&
+       table_load(s.mgr, WF_MLGIR, "mgr malloc error\n");
+  if (ok && !table_load(s.owari, WF_O_WARI, "o_wari malloc error\n")) table_free(s.owari);
+  ok = ok && table_load(s.wct, WF_WT_CTL, "wct malloc error\n");
+  if (!ok) {
+    tables_free(s);
+    return -1;
+  }
+  return 0;
+}
+
+void rc_tables_free(rc_state& s) { tables_free(s); }
 
 rc_state& rc_module() { return g_rc; }
 
@@ -101,7 +143,7 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
   rc_pass& p = s.pass;
   p = rc_pass{};
   wtjt_rec jt[WT_JOINTS];
-  const int n = joints_read(e, jt);
+  const int n = rc_joints_read(e, jt);
   if (n == 0) return -1;
   const int levels = model_grid(g_model).nz;
   wkai_rec kai{};
@@ -148,39 +190,7 @@ int hari_dan_rc() {
   rc_reset();
   rc_state& s = g_rc;
   for (int f : {WF_KW_GDAW, WF_KW_GDAWB, WF_KW_GDAWN, WF_KW_GDAWH}) wfc_clear(f);
-  calc_read(WF_JIS_K, 0, 1, &s.jis);
-  calc_read(WF_SNOWS, 0, 1, &s.snows);
-  calc_read(WF_GDXY, 0, 1, &s.gdxy);
-  s.gdxy.read_mark[0] = s.gdxy.read_mark[1] = 1;
-  calc_read(WF_GHAN, 0, 1, &s.ghan);
-  const int32_t ngs = wfc_rcnt(WF_SO_GS), ngp = wfc_rcnt(WF_SO_GP);
-  if (ngs <= 0) {
-    progress_line(sj("SO_GS 無し"));
-    return -1;
-  }
-  if (ngp <= 0) {
-    progress_line(sj("SO_GP 無し"));
-    return -1;
-  }
-  bool ok = table_take(s.rows, ngs, "row malloc error\n");
-  for (int32_t i = 0; ok && i < ngs; ++i) {
-    so_gs_rec gs{};
-    so_gp_rec gp{};
-    calc_read(WF_SO_GS, ngs - 1 - i, 1, &gs);
-    if (ngp - 1 - i >= 0) calc_read(WF_SO_GP, ngp - 1 - i, 1, &gp);
-    s.rows[static_cast<size_t>(i)].conc = static_cast<int16_t>(gs.beam_conc - 1);
-    s.rows[static_cast<size_t>(i)].dt[0] = gp.dt[0];
-    s.rows[static_cast<size_t>(i)].dt[1] = gp.dt[1];
-  }
-  ok = ok && table_load(s.con, WF_MCONC, "con malloc error\n") &&
-       table_load(s.tet, WF_MTETSU, "tet malloc error\n") &&
-       table_load(s.mgr, WF_MLGIR, "mgr malloc error\n");
-  if (ok && !table_load(s.owari, WF_O_WARI, "o_wari malloc error\n")) table_free(s.owari);
-  ok = ok && table_load(s.wct, WF_WT_CTL, "wct malloc error\n");
-  if (!ok) {
-    tables_free(s);
-    return -1;
-  }
+  if (rc_tables_load(s) != 0) return -1;
   for (size_t row = 0; row < s.wct.size(); ++row) {
     const wt_ctl_rec& ctl = s.wct[row];
     const int count = ctl.piers + ctl.others;

@@ -134,7 +134,11 @@ void options(rc_pass& p, const rc_state& s, const kw_kjg_rec& first, int x, int 
 
 int hari_rc_setup(const wt_elm_rec& e, const wtjt_rec* joints, int njoints, rc_pass& p,
                   kw_fog_rec& seismic, kw_fog_rec& wind) {
-  rc_state& s = rc_module();
+  return hari_rc_setup(rc_module(), e, joints, njoints, p, seismic, wind);
+}
+
+int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int njoints,
+                  rc_pass& p, kw_fog_rec& seismic, kw_fog_rec& wind) {
   p.r = kw_gdaw_rec{};
   const wtjt_rec& j0 = joints[0];
   const elm_atm* a0 = joint_member(j0);

@@ -2,6 +2,7 @@
 
 #include "engine/control/driver.h"
 #include "engine/foundation/found.h"
+#include "engine/foundation/hari_dan_kiso.h"
 #include "engine/foundation/pile_horiz.h"
 #include "engine/foundation/pile_sect.h"
 #include "engine/foundation/pile_vert.h"
@@ -28,4 +29,5 @@ void foundation_bind() {
   found_step_bind(FS_PILE_SECTION, pile_section_entry);
   found_step_bind(FS_DKISO, dkiso_calc);
   found_step_bind(FS_BETA_SLAB, beta_slab_entry);
+  kiso_beam_bind();
 }

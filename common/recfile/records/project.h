@@ -273,14 +273,24 @@ static_assert(offsetof(ftftin_rec, surcharge) == 12 && offsetof(ftftin_rec, size
 static_assert(offsetof(ftftin_rec, size_x) == 36 && offsetof(ftftin_rec, thick) == 44);
 
 // ---- JINTSU (216): access openings in beams ---------------------------------------------
+// The section at the opening: the beam's depth less the two deductions (the opening height
+// first), its bars in two groups per face, and its width.
 struct jintsu_rec {
   char name[12];
   int16_t pos;            // from the edge's start node, mm
-  int16_t width, height;  // mm
-  uint8_t res_18[56];
+  int16_t width, height;  // mm; the height is the first depth deduction
+  int16_t bar_size[2][2]; // [face][group] bar size codes, face 0 top, 1 bottom
+  int16_t bar_count[2][2];
+  int16_t bar_mat[2][2];  // MTETSU records (1-based), 0 none
+  int16_t deduct2;        // second depth deduction, mm
+  int16_t width_o;        // width of the section at the opening, mm (0 or less: the beam's)
+  uint8_t res_46[28];
 };
 static_assert(sizeof(jintsu_rec) == 74);
-static_assert(offsetof(jintsu_rec, pos) == 12 && offsetof(jintsu_rec, height) == 16);
+static_assert(offsetof(jintsu_rec, pos) == 12 && offsetof(jintsu_rec, height) == 16 &&
+              offsetof(jintsu_rec, bar_size) == 18 && offsetof(jintsu_rec, bar_count) == 26 &&
+              offsetof(jintsu_rec, bar_mat) == 34 && offsetof(jintsu_rec, deduct2) == 42 &&
+              offsetof(jintsu_rec, width_o) == 44);
 
 // ---- WKLIST (72): wall-end hardware list; the 1.10 migration sets the floats at 40, 44 ---
 struct wklist_rec {

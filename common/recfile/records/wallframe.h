@@ -87,7 +87,7 @@ struct wt_elm_rec {
   int16_t opening_h;      // opening height beside a pier
   int16_t sill_h;         // sill height beside a pier
   int16_t fogkm;          // KW_FOGKM record (1-based) of a foundation beam, set by the foundation stage
-  uint8_t res_154[2];
+  int16_t found_rec;      // KM_GDAW / KM_GDAW2 record of a foundation beam, -1 none (foundation stage)
   // Beam links from the load paths (positive ones); the foundation stage reads a linked end
   // as fixed when it halves the end moments of a foundation beam.
   int16_t beam_left;
@@ -131,7 +131,7 @@ static_assert(offsetof(wt_elm_rec, wza) == 4 && offsetof(wt_elm_rec, section) ==
               offsetof(wt_elm_rec, capacity_rec) == 132 && offsetof(wt_elm_rec, drop_top) == 136 &&
               offsetof(wt_elm_rec, path_mark) == 144 && offsetof(wt_elm_rec, member) == 145 &&
               offsetof(wt_elm_rec, post_mark) == 146 && offsetof(wt_elm_rec, opening_h) == 148 &&
-              offsetof(wt_elm_rec, fogkm) == 152 && offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
+              offsetof(wt_elm_rec, fogkm) == 152 && offsetof(wt_elm_rec, found_rec) == 154 && offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
               offsetof(wt_elm_rec, n_seismic) == 164 && offsetof(wt_elm_rec, qa) == 168 &&
               offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, split_chain) == 188 &&
               offsetof(wt_elm_rec, wallend_rec) == 192 && offsetof(wt_elm_rec, ovh_first) == 196 &&

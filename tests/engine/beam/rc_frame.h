@@ -31,6 +31,20 @@ inline mlgir_rec rc_girder_bars(int16_t size, int16_t grade, int16_t stirrup_gra
   return g;
 }
 
+// Girder forces: fixed-end -60 / 60 kN·m, `mid` at mid-span, end shears -30 / 30 kN; lateral
+// end moments `lateral` and a lateral shear of 0.4 times it.
+inline void rc_girder_forces(kw_fog_rec& f, float lateral, float mid = 40) {
+  f.ML[0] = -60;
+  f.MC[0] = mid;
+  f.MR[0] = 60;
+  f.QL[0] = -30;
+  f.QR[0] = 30;
+  f.ML[2] = lateral;
+  f.MR[2] = lateral;
+  f.QL[2] = lateral * 0.4f;
+  f.QR[2] = lateral * 0.4f;
+}
+
 struct rc_frame {
   int beams = 1;
   Building b;

@@ -59,17 +59,7 @@ gdlist_rec rc_gdlist(int16_t glist, int16_t mlgir, int16_t storey) {
   return g;
 }
 
-void forces(kw_fog_rec& f, float lateral) {
-  f.ML[0] = -60;
-  f.MC[0] = 40;
-  f.MR[0] = 60;
-  f.QL[0] = -30;
-  f.QR[0] = 30;
-  f.ML[2] = lateral;
-  f.MR[2] = lateral;
-  f.QL[2] = lateral * 0.4f;
-  f.QR[2] = lateral * 0.4f;
-}
+void forces(kw_fog_rec& f, float lateral) { rc_girder_forces(f, lateral); }
 
 }  // namespace
 
