@@ -1,8 +1,8 @@
 // The foundation stage on the samples (houses on foundation beams; sample 3 of two storeys): the
 // suite is installed into a fresh root, the main job enters the sample and calculates it
 // through the stress stage, and stage 10 then runs in this process with the foundation
-// library's routines bound: its four routines are bound, and the strip step's load points carry
-// the lowest level's axial total.
+// library's routines bound: nothing of it is left unbuilt, the strip step's load points carry
+// the lowest level's axial total, and the two foundation-beam files number their beams alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +12,15 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/wallframe.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/foundation/bind.h"
 #include "engine/foundation/zcmft.h"
+#include "platform/plat_text.h"
 #include "tests/support/sample_job.h"
 #include "tests/support/temp_root.h"
 
@@ -42,11 +45,30 @@ TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
   ASSERT_EQ(calc_stage_run(10, 10, ticks), 0);
   wfc_closeall();
   const std::string run = kobu_test::TempRoot::read_file(log);  // the stage starts its own log
-  // The stage's own routines are bound (the foundation beams' step, another library's, may
-  // still say it is not).
+  // The foundation's routines and all the steps of kisomain are bound, the foundation beams'
+  // included, and kisomain runs to its end.
   for (const char* r : {"chkrsl_purge", "beta_kiso_calc", "nuno_kiso_calc", "kisomain"})
     EXPECT_EQ(run.find(std::string(r) + ": not built"), std::string::npos) << run;
+  for (int s = 0; s < FOUND_STEPS; ++s)
+    EXPECT_EQ(run.find(std::string(found_step_name(static_cast<found_step>(s))) + ": not built"),
+              std::string::npos) << run;
+  EXPECT_NE(run.find(sj("KISO_MAIN: --<< 計算終了 >>--")), std::string::npos) << run;
   ASSERT_EQ(wfc_project_set(1), 0);
+  // Both foundation-beam runs numbered the same beams alike: each element's number is none or
+  // a record of both files, and the files hold as many records as there are numbers.
+  const auto stress = wfc_read_all<km_gdaw_rec>(WF_KM_GDAW);
+  const auto capacity = wfc_read_all<km_gdaw_rec>(WF_KM_GDAW2);
+  EXPECT_EQ(stress.size(), capacity.size());
+  size_t numbered = 0;
+  for (const wt_elm_rec& e : wfc_read_all<wt_elm_rec>(WF_WT_ELM)) {
+    if (e.found_rec == -1) continue;
+    ASSERT_GE(e.found_rec, 0);
+    ASSERT_LT(static_cast<size_t>(e.found_rec), stress.size());
+    EXPECT_NE(e.fogkm, 0);
+    EXPECT_EQ(stress[static_cast<size_t>(e.found_rec)].level, capacity[static_cast<size_t>(e.found_rec)].level);
+    ++numbered;
+  }
+  EXPECT_EQ(numbered, stress.size());
   // The strip step's load points carry the lowest level's axial total the stage's axial
   // transfer reports ("[X(..)+Y(..)]=[total]").
   const auto pts = wfc_read_all<kw_btb_rec>(WF_KW_BTBN);
