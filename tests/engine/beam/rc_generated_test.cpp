@@ -21,46 +21,11 @@
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "tests/engine/beam/rc_frame.h"
-#include "tests/engine/control/generated_run.h"
+#include "tests/engine/beam/rc_generated.h"
 
 namespace {
 
-constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
-
-class RcGenerated : public GeneratedRun {
- protected:
-  void TearDown() override {
-    rc_reset();
-    calc_control_reset();
-    warn_reset();
-    GeneratedRun::TearDown();
-  }
-  // The house with its lower storey of concrete walls, every beam edge given reinforcement
-  // master `bars`, run through the stress stage.
-  void run_to_stage6(const kobu_test::building& b, int16_t bars) {
-    generate(b);
-    std::vector<wkai_rec> kai = all<wkai_rec>(WF_WKAI);
-    ASSERT_GE(kai.size(), 3u);
-    kai[kai.size() - 2].kind = 1;  // the lowest storey (rows run from the top)
-    ASSERT_GE(wfc_writ(WF_WKAI, 0, static_cast<int32_t>(kai.size()), kai.data()), 0);
-    std::vector<wseg_rec> seg = all<wseg_rec>(WF_WSEG);
-    for (wseg_rec& s : seg)
-      if (s.slot[WS_BEAM] != 0 || s.slot[WS_WALL] != 0) s.slot[WS_MLGIR] = bars;
-    ASSERT_GE(wfc_writ(WF_WSEG, 0, static_cast<int32_t>(seg.size()), seg.data()), 0);
-    wfc_closeall();
-    engine({1001, 1002, 1003, 1004, 1005, 1006, 1007});
-    ccpm_rec cc{};
-    ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &cc), 0);
-    ASSERT_TRUE(cc.done & kStage6) << runlog();
-  }
-  // The beam check in this process, on the project as the stage driver has it.
-  void check() {
-    ASSERT_EQ(calc_model_load(), 0) << runlog();
-    ASSERT_EQ(stor_load(7), 0) << runlog();
-    ASSERT_EQ(elms_load(), 0) << runlog();
-    ASSERT_EQ(hari_dan_rc(), 0) << runlog();
-  }
-};
+class RcGenerated : public RcGeneratedRun {};
 
 // Two storeys on 3 x 2 spans, walls all round but for the middle span of the front line of
 // the lower storey, where a girder spans between the piers; the upper storey's wall stands on it.
@@ -110,16 +75,8 @@ TEST_F(RcGenerated, EveryBeamElementGetsItsRecordWithTheStressStagesMoments) {
     ASSERT_GE(wfc_writ(WF_MLGIR, 0, 1, &g), 0);
     wfc_closeall();
     check();
-    const auto elm = all<wt_elm_rec>(WF_WT_ELM);
-    const auto gdaw = all<kw_gdaw_rec>(WF_KW_GDAW);
-    const auto fog = all<kw_fog_rec>(WF_KW_FOG);
-    const auto wfog = all<kw_fog_rec>(WF_KW_WFOG);
-    const auto owari = all<o_wari_rec>(WF_O_WARI);
-    jis_k_rec jk{};
-    snows_rec sn{};
-    wfc_read(WF_JIS_K, 0, 1, &jk);
-    wfc_read(WF_SNOWS, 0, 1, &sn);
-    const int levels = static_cast<int>(all<rcnt_rec>(WF_RCNT).at(0).nz);
+    const rc_project_forces pf = project_forces();
+    const auto& [elm, gdaw, fog, wfog, owari, jk, sn, levels] = pf;
     std::vector<int32_t> seen;
     int beams = 0, ng = 0;
     for (const wt_elm_rec& e : elm) {

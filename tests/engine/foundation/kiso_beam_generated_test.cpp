@@ -23,11 +23,9 @@
 #include "engine/control/tables.h"
 #include "engine/foundation/hari_dan_kiso.h"
 #include "tests/engine/beam/rc_frame.h"
-#include "tests/engine/control/generated_run.h"
+#include "tests/engine/beam/rc_generated.h"
 
 namespace {
-
-constexpr int32_t kStage6 = CCPM_STAGE1 << 5;
 
 // Two storeys on 3 x 2 spans of 1820 mm, walls all round but for the middle spans of the
 // front and back lines of the lower storey, where girders span between the piers.
@@ -56,41 +54,22 @@ kobu_test::building house() {
   return b;
 }
 
-class KisoGenerated : public GeneratedRun {
+class KisoGenerated : public RcGeneratedRun {
  protected:
   void TearDown() override {
     kiso_beam_reset();
-    rc_reset();
-    calc_control_reset();
-    warn_reset();
-    GeneratedRun::TearDown();
+    RcGeneratedRun::TearDown();
   }
 };
 
 }  // namespace
 
 TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
-  generate(house());
-  std::vector<wkai_rec> kai = all<wkai_rec>(WF_WKAI);
-  ASSERT_GE(kai.size(), 3u);
-  kai[kai.size() - 2].kind = 1;  // the lowest storey (rows run from the top)
-  ASSERT_GE(wfc_writ(WF_WKAI, 0, static_cast<int32_t>(kai.size()), kai.data()), 0);
-  std::vector<wseg_rec> seg = all<wseg_rec>(WF_WSEG);
-  for (wseg_rec& s : seg)
-    if (s.slot[WS_BEAM] != 0 || s.slot[WS_WALL] != 0) s.slot[WS_MLGIR] = 1;
-  ASSERT_GE(wfc_writ(WF_WSEG, 0, static_cast<int32_t>(seg.size()), seg.data()), 0);
-  wfc_closeall();
-  engine({1001, 1002, 1003, 1004, 1005, 1006, 1007});
-  ccpm_rec cc{};
-  ASSERT_GE(wfc_read(WF_CCPM, 0, 1, &cc), 0);
-  ASSERT_TRUE(cc.done & kStage6) << runlog();
+  run_to_stage6(house(), 1);
   const mlgir_rec bars = rc_girder_bars(19, 4, 3);  // 3-D19 top and bottom, SD345
   ASSERT_GE(wfc_writ(WF_MLGIR, 0, 1, &bars), 0);
   wfc_closeall();
-  ASSERT_EQ(calc_model_load(), 0) << runlog();
-  ASSERT_EQ(stor_load(7), 0) << runlog();
-  ASSERT_EQ(elms_load(), 0) << runlog();
-  ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+  check();
 
   // The ground reaction of girder n (from 1): moments of n kN·m in every part, and for the
   // first girder a long-term left-end moment of -400 that its 3-D19 cannot carry.
@@ -118,20 +97,12 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
   wfc_closeall();
   ASSERT_EQ(hari_dan_kiso(), 0) << runlog();
 
-  elm = all<wt_elm_rec>(WF_WT_ELM);
   const auto km = all<km_gdaw_rec>(WF_KM_GDAW);
-  const auto gdaw = all<kw_gdaw_rec>(WF_KW_GDAW);
-  const auto fog = all<kw_fog_rec>(WF_KW_FOG);
-  const auto wfog = all<kw_fog_rec>(WF_KW_WFOG);
-  const auto owari = all<o_wari_rec>(WF_O_WARI);
-  jis_k_rec jk{};
-  snows_rec sn{};
-  wfc_read(WF_JIS_K, 0, 1, &jk);
-  wfc_read(WF_SNOWS, 0, 1, &sn);
-  const int levels = static_cast<int>(all<rcnt_rec>(WF_RCNT).at(0).nz);
+  const rc_project_forces pf = project_forces();
+  const auto& [elm_after, gdaw, fog, wfog, owari, jk, sn, levels] = pf;
   ASSERT_EQ(km.size(), fogkm.size());
   int32_t next = 0;
-  for (const wt_elm_rec& e : elm) {
+  for (const wt_elm_rec& e : elm_after) {
     if (e.kind != WT_BEAM) {
       EXPECT_EQ(e.found_rec, -1);
       continue;
