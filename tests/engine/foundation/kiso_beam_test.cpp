@@ -287,6 +287,16 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   fogkm = {reaction(), reaction()};
   fogkm[1].endI[0] = 50;
   build();
+  // The beam stage's record 7 of every element: its moment groups mark which file was read
+  // (the capacity run reads the capacity stage's KW_GDAWY), and the wind case is the larger
+  // there, which the capacity run does not heed.
+  std::vector<kw_gdaw_rec> stage(8, kw_gdaw_rec{}), capacity(8, kw_gdaw_rec{});
+  stage[7].m_group[0][0] = 1;
+  capacity[7].m_group[0][0] = 2;
+  capacity[7].mk_case[0][1] = 100;
+  Building::put(WF_KW_GDAW, stage);
+  Building::put(WF_KW_GDAWY, capacity);
+  wfc_closeall();
   ASSERT_EQ(hari_dan_kiso(), 0) << runlog();
   EXPECT_EQ(numbers(), (std::vector<int16_t>{0, -1, 1}));
   const auto r = km("KM_GDAW");
@@ -304,6 +314,9 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   EXPECT_NEAR(h[0].m[0][3], -7.8, 1e-4);
   EXPECT_NEAR(h[0].qk_max, 2.1, 1e-5);  // |0.6 + 1.5|
   EXPECT_EQ(std::memcmp(h[0].label, r[0].label, sizeof r[0].label), 0);
+  EXPECT_FLOAT_EQ(r[0].stage_m[0][0], 1);
+  EXPECT_FLOAT_EQ(h[0].stage_m[0][0], 2);
+  EXPECT_FLOAT_EQ(h[0].stage_mk[0][1], 100);
   // The capacity forces, when there are, take the place of the seismic forces.
   kw_fog_rec cap{};
   forces(cap, 20);
