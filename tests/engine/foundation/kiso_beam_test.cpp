@@ -282,11 +282,15 @@ TEST_F(KisoBeam, AnEntryWidthAndAMissingEntry) {
 }
 
 TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
-  // Three beam elements, the middle one without a ground reaction.
-  with_reaction = {1, 0, 2};
+  // Four beam elements: the second one without a ground reaction, the third without joints
+  // (skipped, leaving no gap).
+  with_reaction = {1, 0, 1, 2};
   fogkm = {reaction(), reaction()};
   fogkm[1].endI[0] = 50;
   build();
+  std::vector<wt_elm_rec> elems = read<wt_elm_rec>("WT_ELM");
+  elems.at(2).joints = 0;
+  Building::put(WF_WT_ELM, elems);
   // The beam stage's record 7 of every element: its moment groups mark which file was read
   // (the capacity run reads the capacity stage's KW_GDAWY), and the wind case is the larger
   // there, which the capacity run does not heed.
@@ -298,12 +302,12 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   Building::put(WF_KW_GDAWY, capacity);
   wfc_closeall();
   ASSERT_EQ(hari_dan_kiso(), 0) << runlog();
-  EXPECT_EQ(numbers(), (std::vector<int16_t>{0, -1, 1}));
+  EXPECT_EQ(numbers(), (std::vector<int16_t>{0, -1, -1, 1}));
   const auto r = km("KM_GDAW");
   ASSERT_EQ(r.size(), 2u);
   EXPECT_NEAR(r[1].m[0][0], 60 - 50, 1e-4);
   ASSERT_EQ(hari_dan_kiso_hoyu(), 0) << runlog();
-  EXPECT_EQ(numbers(), (std::vector<int16_t>{0, -1, 1}));
+  EXPECT_EQ(numbers(), (std::vector<int16_t>{0, -1, -1, 1}));
   const auto h = km("KM_GDAW2");
   ASSERT_EQ(h.size(), 2u);
   // No capacity forces: the beams are designed for the ground reaction alone, in the seismic
@@ -320,7 +324,7 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   // The capacity forces, when there are, take the place of the seismic forces.
   kw_fog_rec cap{};
   forces(cap, 20);
-  Building::put(WF_KW_HFOG, std::vector<kw_fog_rec>(3, cap));
+  Building::put(WF_KW_HFOG, std::vector<kw_fog_rec>(4, cap));
   wfc_closeall();
   ASSERT_EQ(hari_dan_kiso_hoyu(), 0);
   // Face moment -16 of the lateral line -20 .. 20: col 1 at the left end -16 + 60 - 7.8.
