@@ -176,6 +176,10 @@ calc_tables_state& calc_tables() { return g_tables; }
 
 int stor_load(int16_t first) {
   model_state& m = g_model;
+  // A load replaces the table of an earlier one.
+  mem_free(g_tables.stor);
+  g_tables.stor = nullptr;
+  g_tables.storeys = 0;
   calc_read(WF_KICNT, 0, 1, &g_tables.kicnt);
   const int32_t levels = m.rcnt.nz2;
   g_tables.stor = static_cast<kw_stor_rec*>(
@@ -225,6 +229,12 @@ int stor_load(int16_t first) {
 }
 
 int elms_load() {
+  // A load replaces the tables of an earlier one.
+  mem_free(g_tables.elm);
+  mem_free(g_tables.gl);
+  g_tables.elm = nullptr;
+  g_tables.gl = nullptr;
+  g_tables.elements = g_tables.beams = 0;
   const kicnt_rec& k = g_tables.kicnt;
   const int32_t elements = k.count[KICNT_ELEMENTS], beams = k.count[KICNT_BEAMS];
   if (elements <= 0) {

@@ -19,9 +19,10 @@ struct calc_tables_state {
 };
 calc_tables_state& calc_tables();
 
-// Storey table of a run that starts at stage first; 0 or -1 (errors 7000, 7002).
+// Storey table of a run that starts at stage first, in place of any loaded before; 0 or -1
+// (errors 7000, 7002).
 int stor_load(int16_t first);
-// Element and beam-element tables; 0 or -1 (errors 7001, 7000).
+// Element and beam-element tables, in place of any loaded before; 0 or -1 (errors 7001, 7000).
 int elms_load();
 // Frees the three tables; returns 0.
 int elms_free();

@@ -66,15 +66,7 @@ void* take(size_t count, size_t size) {
 }
 
 void column_add(mat_tables& t, kw_beta_rec& lv, int x, int y, int z) {
-  elm_rec* e = found_edge_element(x, y, z);
-  if (!e) return;
-  const int n = std::min<int>(e->N, ELM_MEMBERS);
-  for (int k = 0; k < n; ++k) {
-    if (!found_column(e->atm[k].P) || t.ncols >= t.col_cap) continue;
-    kw_btb_rec& c = t.cols[t.ncols++];
-    c = found_load_point(x, y, z, k, e->atm[k], WF_KW_KJC2);
-    lv.W += c.N, lv.WX += c.NX, lv.WY += c.NY;
-  }
+  found_edge_points(x, y, z, WF_KW_KJC2, t.cols, t.ncols, t.col_cap, lv);
 }
 
 // The KW_BTB record of member k of edge (x, y, z) among the level's columns, or -1.

@@ -42,15 +42,7 @@ const kw_btb_rec* load_point(const strip_tables& t, int32_t r) {
 }
 
 void load_points(strip_tables& t, kw_betan_rec& lv, int x, int y, int z) {
-  elm_rec* e = found_edge_element(x, y, z);
-  if (!e) return;
-  const int n = std::min<int>(e->N, ELM_MEMBERS);
-  for (int k = 0; k < n; ++k) {
-    if (!found_column(e->atm[k].P) || t.npts >= t.cap) continue;
-    kw_btb_rec& p = t.pts[t.npts++];
-    p = found_load_point(x, y, z, k, e->atm[k], WF_KW_KJC);
-    lv.W += p.N, lv.WX += p.NX, lv.WY += p.NY;
-  }
+  found_edge_points(x, y, z, WF_KW_KJC, t.pts, t.npts, t.cap, lv);
 }
 
 // The footings of the members of edge (x, y, z); -1 when a footing of zero size ends the edge.

@@ -155,6 +155,15 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
   double st = 0, sc = 0, st2 = 0, sc2 = 0, ta = 0, tmax = 0, As = 0, Mamin = 0, Mamax = 0;
   double rt = p.r_t[k][l], rc = p.r_c[k][l], rs = 0;
   bool bend_ng = false, shear_ng = false;
+  // The head moment M (t m) against the allowable moments at the largest and the smallest
+  // axial force: NG from a ratio of 1 or where the section carries none.
+  auto judge_moment = [&](double M) {
+    if (Mamax == 0 || std::fabs(M / Mamax) >= 1) bend_ng = true;
+    if (Mamin == 0 || std::fabs(M / Mamin) >= 1) bend_ng = true;
+    st = Mamin, sc = Mamax;
+    if (Mamin != 0) rt = std::fabs(M / Mamin);
+    if (Mamax != 0) rc = std::fabs(M / Mamax);
+  };
   switch (kind) {
     case PK_PHC_DRIVEN:
     case PK_PHC_BORED:
@@ -194,12 +203,7 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
       h.fc = fc, h.fst = a.v[PA_STEEL_T_S], h.fsc = a.v[PA_STEEL_C_S], h.c_mm = co * 10;
       pile_hollow_mcap_tm(h, Nmax, Mamax);
       pile_hollow_mcap_tm(h, Nmin, Mamin);
-      const double M = M1 / 100000.0;
-      if (Mamax == 0 || std::fabs(M / Mamax) >= 1) bend_ng = true;
-      if (Mamin == 0 || std::fabs(M / Mamin) >= 1) bend_ng = true;
-      st = Mamin, sc = Mamax;
-      if (Mamin != 0) rt = std::fabs(M / Mamin);
-      if (Mamax != 0) rc = std::fabs(M / Mamax);
+      judge_moment(M1 / 100000.0);
       As = kPi * ((r - co) * (r - co) - (r - ts) * (r - ts));
       tmax = 2 * Q * 1000.0 / As;
       ta = a.v[PA_STEEL_SHEAR_S];
@@ -226,12 +230,7 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
       sec[PS_N] = Nmin;
       pile_circ_mcap(sec);
       Mamin = sec[PS_M] / 100000.0;
-      const double M = M1 / 100000.0;
-      if (Mamax == 0 || std::fabs(M / Mamax) >= 1) bend_ng = true;
-      if (Mamin == 0 || std::fabs(M / Mamin) >= 1) bend_ng = true;
-      st = Mamin, sc = Mamax;
-      if (Mamin != 0) rt = std::fabs(M / Mamin);
-      if (Mamax != 0) rc = std::fabs(M / Mamax);
+      judge_moment(M1 / 100000.0);
       ta = phc_tau_a(sg, sd);
       tmax = QD * 1000.0 * So / (2 * th * Ie);
       if (ta <= tmax) shear_ng = true;

@@ -46,11 +46,12 @@ bool return_ratio(const side_beam& s, double factor, double* out) {
   const uint8_t* col = s.design.bend_ng_col;
   const uint8_t both = up | down;
   if (!((col[1] | col[2]) & both) || (col[0] & both)) return false;
-  const float* ma = s.design.ma[s.pos];
+  // The record is packed: its members are read by name, never through a float pointer.
+  const double ma2 = s.design.ma[s.pos][2], ma3 = s.design.ma[s.pos][3];
   const double ml = std::fabs(s.design.m_group[s.pos][0]);
   const double mk = s.design.m_group[s.pos][1];
   const bool top = !((col[1] | col[2]) & down) || ((col[1] | col[2]) & up);
-  const double v = top ? std::fabs(ma[2]) - ml : std::fabs(ma[3]) + ml;
+  const double v = top ? std::fabs(ma2) - ml : std::fabs(ma3) + ml;
   *out = near_zero(mk) ? 0.0 : v / std::fabs(mk) * factor;
   return true;
 }
