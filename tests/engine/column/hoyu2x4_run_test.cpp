@@ -2,7 +2,9 @@
 // checks run as the engine program, then stage 9 runs in this process. Route 2 refuses it;
 // otherwise it runs whole, sets its bit, gives every storey and direction its level-table
 // row, and each storey's capacity is the sum of its piers' capacities, each its element's
-// design shear; the beam checks at capacity are numbered as the beam stage's.
+// design shear; the hold-down forces of a pier under an upper pier add that pier's, scaled by
+// the level factor; the capacity wall-end blocks carry the piers' own records; and the beam
+// checks at capacity are numbered as the beam stage's.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/beam/bind.h"
 #include "engine/column/bind.h"
@@ -78,6 +81,12 @@ TEST_F(Hoyu2x4Run, RouteTwoRefusesThenTheStageRunsWhole) {
 
   h2.route2 = 0;
   ASSERT_GE(wfc_writ(WF_WKHAN2, 0, 1, &h2), 0);
+  // The level factors limited to 1 (HOKE byte 17), the capacity frames not storey by storey.
+  hoke_rec ho{};
+  ASSERT_GE(wfc_read(WF_HOKE, 0, 1, &ho), 0);
+  ho.level_factors = 1;
+  ho.capacity_forces = 0;
+  ASSERT_GE(wfc_writ(WF_HOKE, 0, 1, &ho), 0);
   const int32_t done = stage9();
   const std::string log = runlog();
   EXPECT_TRUE(done & CCPM_STAGE9) << log;
@@ -120,6 +129,44 @@ TEST_F(Hoyu2x4Run, RouteTwoRefusesThenTheStageRunsWhole) {
       EXPECT_FLOAT_EQ(l.Fs[d], kai[static_cast<size_t>(st)].fs[d]);
       EXPECT_FLOAT_EQ(l.factor[st + 1][d], 1.0f);
     }
+  // Hold-down forces: an upper-storey pier receives nothing, so its ends carry its own couple
+  // -M/pa and M/pa; a pier under one of the same extents adds that pier's end forces scaled by
+  // the factor of the upper level at its own storey.
+  const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  int stacked = 0;
+  for (const wt_elm_rec& u : elm) {
+    if (u.hstw_rec <= 0 || u.storey != 2) continue;
+    const kw_hstw_rec& ru = hstw[static_cast<size_t>(u.hstw_rec - 1)];
+    EXPECT_NEAR(ru.NL, -ru.M / ru.pa * 1000, 1e-4 * std::fabs(ru.NL) + 1e-3);
+    EXPECT_NEAR(ru.NR, ru.M / ru.pa * 1000, 1e-4 * std::fabs(ru.NR) + 1e-3);
+    for (const wt_elm_rec& l : elm) {
+      if (l.hstw_rec <= 0 || l.storey != 1 || l.dir != u.dir || l.line != u.line) continue;
+      if (l.wza[WZ_LU][0] != u.wza[WZ_LD][0] || l.wza[WZ_RU][0] != u.wza[WZ_RD][0]) continue;
+      const kw_hstw_rec& rl = hstw[static_cast<size_t>(l.hstw_rec - 1)];
+      const double f = senai[1].factor[2][u.dir != 0 ? 1 : 0];
+      EXPECT_GT(f, 0.0);
+      EXPECT_LE(f, 1.0);
+      EXPECT_NEAR(rl.NL, -rl.M / rl.pa * 1000 + f * ru.NL, 1e-4 * std::fabs(rl.NL) + 1e-2);
+      EXPECT_NEAR(rl.NR, rl.M / rl.pa * 1000 + f * ru.NR, 1e-4 * std::fabs(rl.NR) + 1e-2);
+      ++stacked;
+    }
+  }
+  EXPECT_GT(stacked, 0);
+  // Without the capacity frame forces the piers' capacity wall-end blocks carry their own
+  // records: M x 1000, NR and -NL, no capacity axial force.
+  const auto mow = all<kw_mow_rec>(WF_KW_MOW);
+  for (const wt_elm_rec& e : elm) {
+    if (e.hstw_rec <= 0) continue;
+    ASSERT_LT(static_cast<size_t>(e.force_rec), mow.size());
+    const kw_hstw_rec& r = hstw[static_cast<size_t>(e.hstw_rec - 1)];
+    for (int b = 4; b <= 5; ++b) {
+      const float* w = mow[static_cast<size_t>(e.force_rec)].slot[b].v;
+      EXPECT_NEAR(w[0], r.M * 1000, 1e-4 * std::fabs(w[0]) + 1e-2);
+      EXPECT_FLOAT_EQ(w[1], r.NR);
+      EXPECT_FLOAT_EQ(w[2], -r.NL);
+      EXPECT_EQ(w[24], 0.0f);
+    }
+  }
   // The capacity checks of the beams are numbered as the beam stage's.
   EXPECT_GT(wfc_rcnt(WF_KW_GD2X4), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_GDHY), wfc_rcnt(WF_KW_GD2X4));
