@@ -1,14 +1,17 @@
 // The capacity blocks of the wall-end force record by hand: the moment from the capacity
 // shear over the pier's height, the couple over its length, the four end values of each end,
 // the heavy-snow rule of the second block and the two-by-four record in place of the frame
-// forces.
+// forces; and the routine on written frame lines.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/column/hoyu_wall.h"
+#include "tests/engine/control/engine_test.h"
 
 namespace {
 
@@ -106,6 +109,60 @@ TEST(HoyuWallForce, TwoByFourRecordWhenTheCapacityFramesAreNotAskedFor) {
   mow_capacity_blocks(y.m, y.f, y.e, y.hs, y.hoke, y.snow);
   EXPECT_EQ(y.m.slot[4].v[0], 0.0f);
   fixture::ends(y.m.slot[4].v, 1, 18000, 0, 0, 0);
+}
+
+}  // namespace
+
+// The routine on written frame lines: the storey-by-storey capacity forces when HOKE asks for
+// them (levels 1 to 9), the whole-building ones above level 9, every pier kind, no beam.
+namespace {
+
+class HoyuWallRun : public EngineTest {};
+
+TEST_F(HoyuWallRun, StoreyFilesForLevelsOneToNineAndTheWholeFileAbove) {
+  wt_ctl_rec ctl{};
+  ctl.piers = 3;
+  ctl.others = 1;
+  Building::put1(WF_WT_CTL, ctl);
+  std::vector<wt_elm_rec> el(4);
+  const uint8_t level[4] = {1, 2, 10, 1};
+  const uint8_t kind[4] = {WT_PIER, WT_NARROW_PIER, WT_PIER, WT_BEAM};
+  for (int i = 0; i < 4; ++i) {
+    el[static_cast<size_t>(i)].storey = level[i];
+    el[static_cast<size_t>(i)].kind = kind[i];
+    el[static_cast<size_t>(i)].force_rec = i;
+    el[static_cast<size_t>(i)].length = 1000;
+  }
+  Building::put(WF_WT_ELM, el);
+  // Capacity axial force (float 8) 1 in the whole file, 10 + level in the storey files.
+  std::vector<kw_fow_rec> all(4);
+  for (kw_fow_rec& f : all) f.N[FC_HORIZONTAL] = 1;
+  Building::put(WF_KW_HFOW, all);
+  for (int lv = 1; lv <= 9; ++lv) {
+    std::vector<kw_fow_rec> s(4);
+    for (kw_fow_rec& f : s) f.N[FC_HORIZONTAL] = static_cast<float>(10 + lv);
+    Building::put(kw_hfow_level_file(lv), s);
+  }
+  Building::put(WF_KW_MOW, std::vector<kw_mow_rec>(4));
+  hoke_rec h{};
+  h.level_factors = h.capacity_forces = 1;
+  Building::put1(WF_HOKE, h);
+  Building::put1(WF_SNOWS, snows_rec{});
+  wfc_closeall();
+  ASSERT_EQ(hoyu_wall_force(), 0) << runlog();
+  const auto mow = read<kw_mow_rec>("KW_MOW");
+  ASSERT_EQ(mow.size(), 4u);
+  EXPECT_FLOAT_EQ(mow[0].slot[4].v[24], 11.0f);  // level 1
+  EXPECT_FLOAT_EQ(mow[1].slot[5].v[25], 12.0f);  // level 2, a narrow pier
+  EXPECT_FLOAT_EQ(mow[2].slot[4].v[24], 1.0f);   // level 10: the whole file
+  EXPECT_FLOAT_EQ(mow[0].slot[4].v[3], 11000.0f / 2);  // (J + N) / 2 - w1 with J = 0, w1 = 0
+  EXPECT_EQ(mow[3].slot[4].v[24], 0.0f);         // the beam is left alone
+  // Without the storey-by-storey runs every level takes the whole file.
+  h.level_factors = 0;
+  Building::put1(WF_HOKE, h);
+  wfc_closeall();
+  ASSERT_EQ(hoyu_wall_force(), 0);
+  EXPECT_FLOAT_EQ(read<kw_mow_rec>("KW_MOW")[0].slot[4].v[24], 1.0f);
 }
 
 }  // namespace
