@@ -170,7 +170,14 @@ TEST_F(Hoyu2x4Run, RouteTwoRefusesThenTheStageRunsWhole) {
   // The capacity checks of the beams are numbered as the beam stage's.
   EXPECT_GT(wfc_rcnt(WF_KW_GD2X4), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_GDHY), wfc_rcnt(WF_KW_GD2X4));
+  // Every beam element gets a concrete record (all zero in a two-by-four storey) in both.
+  EXPECT_GT(wfc_rcnt(WF_KW_GDAW), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_GDAWY), wfc_rcnt(WF_KW_GDAW));
+  for (const wt_elm_rec& e : elm)
+    if (e.kind == WT_BEAM) {
+      EXPECT_GE(e.check_rec, 0);
+      EXPECT_LT(e.check_rec, wfc_rcnt(WF_KW_GDAWY));
+    }
 }
 
 }  // namespace
