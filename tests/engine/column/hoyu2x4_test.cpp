@@ -1,14 +1,17 @@
 // The two-by-four part of the capacity stage by hand: a pier's capacity from its two faces,
 // the level table's ratios, moments and factors, and the split of an upper pier's end force
-// between the lower pier's ends and its side beams.
+// between the lower pier's ends and its side beams; the step without room for its lines.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/column/hoyu2x4.h"
+#include "engine/lateral/wallframe.h"
+#include "tests/engine/control/engine_test.h"
 
 namespace {
 
@@ -160,6 +163,41 @@ TEST(Hoyu2x4Ends, UpperEndForcesSplitByPositionOrGoToTheSideBeams) {
   double sl = 0, sr = 0;
   hstw_end_share(p, nullptr, nullptr, 2300, 1000, sl, sr);  // no side beams
   EXPECT_EQ(sl + sr, 0.0);
+}
+
+}  // namespace
+
+// No room for the frame lines: the step logs it, returns -1 and leaves the files it cleared
+// empty; no room for a line's elements: that line is skipped with its count in the log.
+namespace {
+
+class Hoyu2x4Memory : public EngineTest {
+ protected:
+  void TearDown() override {
+    wf_set_alloc(nullptr);
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(Hoyu2x4Memory, FrameLinesAndTheirElements) {
+  wt_ctl_rec ctl{};
+  ctl.piers = 1;
+  Building::put1(WF_WT_CTL, ctl);
+  wt_elm_rec e = pier(0, 1820, 2450);
+  Building::put1(WF_WT_ELM, e);
+  Building::put1(WF_KW_HSTW, kw_hstw_rec{});
+  wfc_closeall();
+  wf_set_alloc(failing_alloc);
+  g_fail_at = 0;
+  EXPECT_EQ(hoyu_2x4_calc(), -1);
+  EXPECT_EQ(g_fail_at, -1);
+  EXPECT_NE(runlog().find("WCT malloc error\r\n"), std::string::npos) << runlog();
+  EXPECT_TRUE(read<kw_hstw_rec>("KW_HSTW").empty());
+  g_fail_at = 1;
+  EXPECT_EQ(hoyu_2x4_calc(), 0);
+  EXPECT_EQ(g_fail_at, -1);
+  EXPECT_NE(runlog().find("(2X4) wte malloc error n(1)\r\n"), std::string::npos) << runlog();
+  EXPECT_TRUE(read<kw_hstw_rec>("KW_HSTW").empty());
 }
 
 }  // namespace
