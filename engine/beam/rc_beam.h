@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/storey.h"
@@ -246,7 +247,16 @@ void rc_reset();
 int hari_dan_rc();
 // One design pass of a beam element (pass 0 plain, 1 with the pier above): 0 when the
 // result record is to be written, -1 when the beam is skipped.
-int hari_dan_rc_elm(const wt_elm_rec& e, int pass);
+int hari_dan_rc_elm(const wt_elm_rec& e, int pass, bool capacity = false);
+// The run of the beam stage, or (capacity) of the capacity stage: the frame forces of the
+// capacity analysis (KW_HFOG) as the only lateral case, every record to KW_GDAWY numbered as
+// KW_GDAW, no other file and no element written; NG marks and warnings 40 and 41 as ever.
+int rc_stage_run(bool capacity);
+// The capacity stage's entry.
+int hari_dan_rc_hoyu();
+// The design forces of the capacity stage: the capacity record alone; no wind values reach
+// the result record.
+int hari_rc_hoyu_forces(rc_pass& p, const kw_fog_rec& capacity);
 // The pier on the level above standing on beam `pos` of a wall group's `count` elements (its
 // foot within the beam's top edge): its position, copied into the module's upper record;
 // 0 none (also without the group's elements).

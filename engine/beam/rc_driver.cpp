@@ -138,7 +138,7 @@ void rc_reset() {
   g_rc = rc_state{};
 }
 
-int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
+int hari_dan_rc_elm(const wt_elm_rec& e, int pass, bool capacity) {
   rc_state& s = g_rc;
   rc_pass& p = s.pass;
   p = rc_pass{};
@@ -150,7 +150,7 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
   rc_read_at(WF_WKAI, levels - jt[0].level, &kai);
   if (kai.kind == 0) return 0;
   kw_fog_rec fog{}, wfog{};
-  rc_read_at(WF_KW_FOG, e.force_rec, &fog);
+  rc_read_at(capacity ? static_cast<int>(WF_KW_HFOG) : WF_KW_FOG, e.force_rec, &fog);
   rc_read_at(WF_KW_WFOG, e.force_rec, &wfog);
   if (pass == 1) {
     kw_fow_rec fow{}, wfow{};
@@ -161,7 +161,10 @@ int hari_dan_rc_elm(const wt_elm_rec& e, int pass) {
     hari_rc_upper_loads(fog, wfog, e, s.upper, fow, wfow, mow);
   }
   if (hari_rc_setup(e, jt, n, p, fog, wfog) != 0) return -1;
-  hari_rc_forces(p, fog, wfog);
+  if (capacity)
+    hari_rc_hoyu_forces(p, fog);
+  else
+    hari_rc_forces(p, fog, wfog);
   hari_rc_bending(p);
   hari_rc_shear(p);
   hari_rc_shear_check(p);
@@ -186,10 +189,15 @@ int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group) {
   return 0;
 }
 
-int hari_dan_rc() {
+int hari_dan_rc() { return rc_stage_run(false); }
+
+int rc_stage_run(bool capacity) {
   rc_reset();
   rc_state& s = g_rc;
-  for (int f : {WF_KW_GDAW, WF_KW_GDAWB, WF_KW_GDAWN, WF_KW_GDAWH}) wfc_clear(f);
+  if (capacity)
+    wfc_clear(WF_KW_GDAWY);
+  else
+    for (int f : {WF_KW_GDAW, WF_KW_GDAWB, WF_KW_GDAWN, WF_KW_GDAWH}) wfc_clear(f);
   if (rc_tables_load(s) != 0) return -1;
   for (size_t row = 0; row < s.wct.size(); ++row) {
     const wt_ctl_rec& ctl = s.wct[row];
@@ -206,27 +214,30 @@ int hari_dan_rc() {
       const int32_t rec = ctl.first + k;
       if (calc_read(WF_WT_ELM, rec, 1, &e) != 1 || e.kind != WT_BEAM) continue;
       s.designated = 0;
-      if (hari_dan_rc_elm(e, 0) != 0) {
+      if (hari_dan_rc_elm(e, 0, capacity) != 0) {
         e.check_rec = -1;
       } else {
         if (upper_wall_find(k, count, group.p) > 0) {
           const kw_gdaw_rec plain = s.pass.r;
-          if (hari_dan_rc_elm(e, 1) == 0)
-            calc_write(WF_KW_GDAWH, s.next[3]++, 1, &s.pass.r);
-          else
+          if (hari_dan_rc_elm(e, 1, capacity) == 0) {
+            if (!capacity) calc_write(WF_KW_GDAWH, s.next[3]++, 1, &s.pass.r);
+          } else {
             s.pass.r = plain;  // a failed second pass keeps the plain design
+          }
         }
+        // The capacity run writes its own file in the same numbering and leaves the element,
+        // the beam stage's files and their numbers alone.
         const kw_gdaw_rec& r = s.pass.r;
-        calc_write(WF_KW_GDAW, s.next[0], 1, &r);
+        calc_write(capacity ? static_cast<int>(WF_KW_GDAWY) : WF_KW_GDAW, s.next[0], 1, &r);
         e.check_rec = s.next[0]++;
         if (r.bend_ng != 0 || r.shear_ng != 0) {
-          calc_write(WF_KW_GDAWN, s.next[2]++, 1, &r);
+          if (!capacity) calc_write(WF_KW_GDAWN, s.next[2]++, 1, &r);
           ng_mark(e);
           ++s.ng[r.dir == 0 ? 0 : 1];
         }
-        if (s.designated) calc_write(WF_KW_GDAWB, s.next[1]++, 1, &r);
+        if (s.designated && !capacity) calc_write(WF_KW_GDAWB, s.next[1]++, 1, &r);
       }
-      calc_write(WF_WT_ELM, rec, 1, &e);
+      if (!capacity) calc_write(WF_WT_ELM, rec, 1, &e);
     }
   }
   if (s.ng[0] != 0) warn_set(40, s.ng[0]);

@@ -107,7 +107,7 @@ int upper_wall_collect(int index, int count, const wt_elm_rec* grp, int pass) {
     const wt_elm_rec& w = grp[i];
     if (i == index || w.kind != WT_PIER || w.storey != beam.storey + 1) continue;
     if (!inside(w.wza[WZ_RD][0]) && !inside(w.wza[WZ_LD][0])) continue;
-    int file = WF_KW_MOWA;
+    int file = pass == TIMBER_CAPACITY ? static_cast<int>(WF_KW_MOW) : WF_KW_MOWA;
     if (pass == 0 && g.han2.route2 == 1) {
       const bool deep = wt_deep_beam_chk(beam) != 0;
       file = deep ? WF_KW_MOW00 : WF_KW_MOW01;
@@ -132,14 +132,18 @@ void upper_loads(const wt_elm_rec& beam) {
     const kw_fow_rec* f;
   };
   const sense senses[2] = {{0, TC_SEIS_POS, TC_SEIS_NEG, g.fow}, {1, TC_WIND_POS, TC_WIND_NEG, g.wfow}};
+  // The capacity stage: the capacity block of the wall-end forces in both columns, without the
+  // walls' own frame force.
+  const bool capacity = g.pass == TIMBER_CAPACITY;
   for (const sense& s : senses) {
     timber_loads pos, neg;
     pos.span = neg.span = span;
+    const int slot = capacity ? TIMBER_CAPACITY_SLOT : s.slot;
     for (int k = 0; k < g.walls; ++k) {
       const wt_elm_rec& w = g.wall[k];
-      const double f = g.fw * s.f[k].N[2];
-      const double e4 = g.mow[k].slot[s.slot].v[MOW_T_POS] / 1000.0;
-      const double e8 = g.mow[k].slot[s.slot].v[MOW_T_NEG] / 1000.0;
+      const double f = capacity ? 0.0 : g.fw * s.f[k].N[2];
+      const double e4 = g.mow[k].slot[slot].v[MOW_T_POS] / 1000.0;
+      const double e8 = g.mow[k].slot[slot].v[MOW_T_NEG] / 1000.0;
       const int32_t br = w.wza[WZ_RD][0], bl = w.wza[WZ_LD][0];
       if (inside(br)) pos.add((br - tl) / 1000.0, f / 2 + e4);
       if (inside(bl)) pos.add((bl - tl) / 1000.0, f / 2 - e8);
@@ -406,8 +410,11 @@ void timber_catalogue_sort(std::vector<timber_size_entry>& c) {
 int hari_dan_2x4(int pass) {
   timber_reset();
   g.pass = pass;
-  const int main_file = pass == 0 ? WF_KW_GD2X4 : WF_KW_GD242;
-  if (pass == 0) {
+  const bool capacity = pass == TIMBER_CAPACITY;
+  const int main_file = capacity ? static_cast<int>(WF_KW_GDHY) : pass == 0 ? WF_KW_GD2X4 : WF_KW_GD242;
+  if (capacity) {
+    wfc_clear(WF_KW_GDHY);
+  } else if (pass == 0) {
     wfc_clear(WF_KW_GD2X4);
     wfc_clear(WF_KW_GD2X4B);
     wfc_clear(WF_KW_GD2X4N);
@@ -453,7 +460,18 @@ int hari_dan_2x4(int pass) {
         calc_write(main_file, at, 1, &g.rec);
         e.cd2x4_rec = at;
         timber_ng_second(g.rec, g.snow_raw, g.set.defl_div, g.set.defl_mm);
-        if (timber_ng(g.rec)) {
+        if (capacity) {
+          // Only a bending or shear failure is re-sized; the record keeps the last trial with
+          // its own count and size as the proposal.
+          // A failing record is written again with its second judgement.
+          if (g.rec.ng_bend != 0 || g.rec.ng_shear != 0) {
+            resize_search(e);
+            g.rec.proposed_n = static_cast<float>(static_cast<int>(g.rec.n));
+            std::memcpy(g.rec.proposed_size, g.rec.size_name, sizeof g.rec.proposed_size);
+            set_ng_marks(e);
+          }
+          if (timber_ng(g.rec)) calc_write(main_file, at, 1, &g.rec);
+        } else if (timber_ng(g.rec)) {
           const int32_t ng_at = ng_n;
           if (pass == 0) calc_write(WF_KW_GD2X4N, ng_at, 1, &g.rec);
           const kw_gd2x4_rec kept = g.rec;

@@ -14,6 +14,13 @@
 // and counts the failing members into warnings 46 (X) and 47 (Y); pass 1 writes KW_GD242.
 // 0 when the run completed, -1 when SO_GS or SO_GP is empty or a table cannot be held.
 int hari_dan_2x4(int pass);
+// The check of the capacity stage (pass TIMBER_CAPACITY): the walls above act through the
+// capacity block of their wall-end forces in both lateral columns; every record goes to
+// KW_GDHY, numbered as KW_GD2X4, no other file, element or warning is written, and a member
+// failing in bending or shear keeps the passing (or last) trial with itself as the proposal.
+constexpr int TIMBER_CAPACITY = 2;
+constexpr int TIMBER_CAPACITY_SLOT = 4;  // KW_MOW block of the capacity case
+int hari_dan_2x4_hoyu();
 
 // One entry of the re-sizing catalogue: a named size of the size master with the section of
 // one piece.

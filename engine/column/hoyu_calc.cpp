@@ -16,6 +16,7 @@
 #include "common/recfile/records/stiffness.h"
 #include "common/recfile/records/storey.h"
 #include "engine/column/hoyu.h"
+#include "engine/column/hoyu2x4.h"
 #include "engine/control/calc_io.h"
 
 namespace {
@@ -324,6 +325,7 @@ int hoyu_calc() {
     warn_set2(54, h.wall_shear_ng[0], h.wall_shear_ng[1], 1);
   warn_set(52, 2);
   warn_set(53, 2);
+  hoyu_2x4_calc();
   h.kid.clear();
   if (h.bond_ng[0] != 0 || h.bond_ng[1] != 0) warn_set2(75, h.bond_ng[0], h.bond_ng[1], 2);
   if (h.judge_ng[0] != 0) warn_set(56, h.judge_ng[0]);

@@ -11,6 +11,7 @@
 #include "common/model/model.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "engine/beam/rc_bars.h"

@@ -182,4 +182,51 @@ static_assert(offsetof(ckw_kai_rec, Ds) == 8 && offsetof(ckw_kai_rec, Qu) == 24 
               offsetof(ckw_kai_rec, Qud) == 136 && offsetof(ckw_kai_rec, fs) == 144 &&
               offsetof(ckw_kai_rec, fe) == 152);
 
+// ---- KW_HSTW (197): capacity of one two-by-four wall pier, in the order the piers are met ---
+// The element keeps the record number + 1 (WT_ELM hstw_rec). Shares in N, Qu in kN, lengths in
+// m, end forces in N (tension negative at the left end under a positive moment).
+enum { WF_KW_HSTW = 197 };
+struct kw_hstw_rec {
+  int16_t level;          // output level of the element
+  int16_t dir;            // 0 X, 1 Y
+  int16_t line;           // grid line of the element
+  uint8_t res_6[2];
+  int16_t face[2];        // sheathing codes of the two faces (WK_SEINO record + 1)
+  float pa;               // wall length x the element's direction factor, m
+  float Qa[2];            // per face: sheathing capacity x 910 / test length
+  float Qy0;              // capacity share of the faces of sheathing kinds 0 and 2
+  float Qy1;              // of the other kinds
+  float Qu;               // capacity shear of the pier, kN
+  float h;                // pier height, m
+  float NL, NR;           // wall-end axial forces at the left and the right end
+  float M;                // Qu x h
+  uint8_t res_52[36];
+};
+static_assert(sizeof(kw_hstw_rec) == 88);
+static_assert(offsetof(kw_hstw_rec, face) == 8 && offsetof(kw_hstw_rec, pa) == 12 &&
+              offsetof(kw_hstw_rec, Qa) == 16 && offsetof(kw_hstw_rec, Qy0) == 24 &&
+              offsetof(kw_hstw_rec, Qu) == 32 && offsetof(kw_hstw_rec, h) == 36 &&
+              offsetof(kw_hstw_rec, NL) == 40 && offsetof(kw_hstw_rec, M) == 48);
+
+// ---- KW_SENAI (298) seen by the capacity stage: the level table, one record per floor level
+// 0 to the top, written as one block. Per level L2 above this level: ratio = Qi(L2) / Qi(this),
+// moment = Q(this) x ratio x Fs(L2), factor = moment / Q(L2) at most 1.
+constexpr int SENAI_LEVELS = 10;  // base, a basement, seven storeys and a penthouse
+struct senai_level_rec {
+  float Qi[2];            // lateral force distribution value [direction]
+  float Q[2];             // capacity of the level
+  float Fs[2];            // shape factor
+  float ratio[SENAI_LEVELS][2];
+  float moment[SENAI_LEVELS][2];
+  float factor[SENAI_LEVELS][2];
+};
+static_assert(sizeof(senai_level_rec) == 264);
+static_assert(offsetof(senai_level_rec, ratio) == 24 && offsetof(senai_level_rec, moment) == 104 &&
+              offsetof(senai_level_rec, factor) == 184);
+
+// Capacity-case frame forces: girders (KW_FOG layout) and walls (KW_FOW layout); the walls of
+// the storey-by-storey capacity runs of level n (1 to 9) in file 279 + 2n.
+enum { WF_KW_HFOG = 248, WF_KW_HFOW = 249 };
+constexpr int kw_hfow_level_file(int level) { return 279 + 2 * level; }
+
 #pragma pack(pop)

@@ -17,8 +17,6 @@ enum {
   WF_KW_MOW01 = 272, WF_KW_MOW10 = 273, WF_KW_MOW11 = 274, WF_KW_MOW20 = 275,
   WF_KW_MOW21 = 276, WF_KW_MOWA = 278, WF_KW_MOW2A = 279, WF_KW_GSEPA = 231, WF_KW_OVH = 235
 };
-// Girder forces of the capacity analysis of the wall frame (the layout of KW_FOG).
-enum { WF_KW_HFOG = 248 };
 // Girder forces of the beams that use the B load set.
 enum { WF_KW_FOGB = 244, WF_KW_WFOGB = 246 };
 enum { FC_LONG = 0, FC_SNOW = 1, FC_HORIZONTAL = 2, FC_COMPONENTS = 4 };

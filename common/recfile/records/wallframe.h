@@ -98,7 +98,7 @@ struct wt_elm_rec {
   float stiffness;
   float delta;            // deformation at the allowable shear
   float rating;           // wall rating of the wall list
-  uint8_t res_184[4];
+  int32_t hstw_rec;       // KW_HSTW record + 1 of a two-by-four pier (capacity stage), 0 none
   int32_t split_chain;    // beam: first KW_GSEPA record + 1 of its splits, 0 none (post step)
   int32_t wallend_rec;    // KW_HSTWJ / KW_HSTWW record + 1, 0 none
   int32_t ovh_first;      // KW_OVH record + 1 of the first offset pier standing on it (post step)
@@ -133,7 +133,7 @@ static_assert(offsetof(wt_elm_rec, wza) == 4 && offsetof(wt_elm_rec, section) ==
               offsetof(wt_elm_rec, post_mark) == 146 && offsetof(wt_elm_rec, opening_h) == 148 &&
               offsetof(wt_elm_rec, fogkm) == 152 && offsetof(wt_elm_rec, found_rec) == 154 && offsetof(wt_elm_rec, beam_left) == 156 && offsetof(wt_elm_rec, cd2x4_rec) == 160 &&
               offsetof(wt_elm_rec, n_seismic) == 164 && offsetof(wt_elm_rec, qa) == 168 &&
-              offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, split_chain) == 188 &&
+              offsetof(wt_elm_rec, rating) == 180 && offsetof(wt_elm_rec, hstw_rec) == 184 && offsetof(wt_elm_rec, split_chain) == 188 &&
               offsetof(wt_elm_rec, wallend_rec) == 192 && offsetof(wt_elm_rec, ovh_first) == 196 &&
               offsetof(wt_elm_rec, ovh_more) == 220 &&
               offsetof(wt_elm_rec, face_shear) == 200 && offsetof(wt_elm_rec, face_spec) == 212 &&

@@ -317,7 +317,7 @@ TEST_F(HoyuStage, TwoStoreyArraysJudgementDumpAndWarnings) {
   hcap_free();
 
   // The whole step: no frame lines, so every line row stays zero and the concrete storey
-  // fails in both directions and loads.
+  // fails in both directions and loads (the two-by-four storey once per direction).
   hoyu_reset();
   ASSERT_EQ(hoyu_calc(), 0);
   const std::string tr = [] {
@@ -347,8 +347,9 @@ TEST_F(HoyuStage, TwoStoreyArraysJudgementDumpAndWarnings) {
   EXPECT_NE(runlog().find(crlf), std::string::npos);
   EXPECT_EQ(warn_record().rec.flag[52], 2);
   EXPECT_EQ(warn_record().rec.flag[53], 2);
-  EXPECT_FLOAT_EQ(warn_get(56), 2.0f);
-  EXPECT_FLOAT_EQ(warn_get(57), 2.0f);
+  // The two-by-four storey, 2.5 m high and without piers, adds one NG per direction.
+  EXPECT_FLOAT_EQ(warn_get(56), 3.0f);
+  EXPECT_FLOAT_EQ(warn_get(57), 3.0f);
   EXPECT_EQ(warn_record().rec.flag[51], 0);
 }
 

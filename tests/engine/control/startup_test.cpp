@@ -123,7 +123,9 @@ TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
   EXPECT_EQ(runlog().find("Exit Error"), std::string::npos);
 }
 
-TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
+// The capacity stage is built: asked for alone, it runs, and on this building without the
+// stiffness records its capacity frame cannot be built, so the run stops inside the stage.
+TEST_F(Program, AScriptedRunOfTheCapacityStageAloneStopsWhereItFails) {
   install();
   Building b;
   b.lay();
@@ -146,8 +148,9 @@ TEST_F(Program, AScriptedRunStopsAtTheFirstStageNotBuilt) {
   setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
   EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
   unsetenv("KOBU_SCRIPT_KOBUWORK");
-  EXPECT_TRUE(logged("保有水平耐力：計算処理が組み込まれていません")) << runlog();
-  EXPECT_NE(cerr().find(s("7019 保有水平耐力：計算処理が組み込まれていません")), std::string::npos) << cerr();
+  EXPECT_TRUE(logged("保有水平耐力\n")) << runlog();
+  EXPECT_FALSE(logged("計算処理が組み込まれていません")) << runlog();
+  EXPECT_NE(runlog().find("F_KW_NEZI"), std::string::npos) << runlog();
   // The bits up to stage 8 stay; stage 9's and the later ones are cleared.
   EXPECT_EQ(ccpm_file().done, CCPM_ALL & ((CCPM_STAGE1 << 8) - 1)) << runlog();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/project.h"
 #include "engine/beam/rc_beam.h"
