@@ -23,6 +23,7 @@
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
@@ -196,6 +197,43 @@ class Road : public ::testing::Test {
     }
   }
 
+  // The stages the job reports, the foundation stage's load points against the lowest
+  // level's axial forces, and the document it printed.
+  void check_document_and_foundation(int32_t done) {
+    for (int st = 0; st <= 10; ++st)
+      EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
+    // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
+    EXPECT_EQ(done & (CCPM_STAGE1 << 7), CCPM_STAGE1 << 7) << job;
+    if (!(done & CCPM_STAGE9)) {
+      EXPECT_NE(job.find("is not part of this build (保有水平耐力)"), std::string::npos) << job;
+    }
+    // Foundation equilibrium: the load points under the walls carry the lowest level.
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    ASSERT_FALSE(kjc.empty());
+    int bottom = kjc[0].head.level;
+    for (const kw_kjc_rec& c : kjc) bottom = std::min<int>(bottom, c.head.level);
+    double axial = 0, points = 0;
+    for (const kw_kjc_rec& c : kjc)
+      if (c.head.level == bottom) axial += c.N_T;
+    const auto btb = wfc_read_all<kw_btb_rec>(WF_KW_BTBN);
+    ASSERT_FALSE(btb.empty()) << job;
+    for (const kw_btb_rec& b : btb) points += b.N;
+    EXPECT_NEAR(points, axial, 1e-4 * axial);
+    // The document: the summary's path and page count, the pages counted here one by one.
+    const size_t at = job.find("  document           ");
+    ASSERT_NE(at, std::string::npos) << job;
+    const std::string line = job.substr(at + 21, job.find('\n', at) - at - 21);
+    const size_t comma = line.rfind(", ");
+    ASSERT_NE(comma, std::string::npos) << line;
+    const std::string pdf = kobu_test::TempRoot::read_file(line.substr(0, comma));
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u) << line;
+    int pages = 0;
+    for (size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+      pages += pdf.compare(p, 12, "/Type /Pages") != 0;
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(line.substr(comma + 2), std::to_string(pages) + " pages");
+  }
+
   void road(const sample& s) {
     ASSERT_NO_FATAL_FAILURE(run_road(s));
     ASSERT_NO_FATAL_FAILURE(check_entered(s));
@@ -211,6 +249,7 @@ class Road : public ::testing::Test {
                                    << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
+    check_document_and_foundation(done);
     wfc_closeall();
   }
 
@@ -249,7 +288,7 @@ class Road : public ::testing::Test {
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 
-// The engine run again on the unchanged project, every stage ticked, writes every file as the
+// The engine run again on the unchanged project as the job ran it writes every file as the
 // first run wrote it. (A run that starts after the stress stage clears that stage's warnings,
 // which every run clears, without setting them again.)
 TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
@@ -265,13 +304,16 @@ TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
   };
   const auto first = files();
   const std::string inst = root.host() + "/c/KOBU";
-  kobu_test::TempRoot::write_file(root.host() + "/engine.txt",
-                                  "dlg_press COMPUTATION 100\ndlg_press COMPUTATION 1\nanswer ok\n");
-  ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
-                                         "KOBU_SCRIPT=" + root.host() + "/engine.txt"},
-                  root.host() + "/rerun.txt"),
-            0)
-      << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  // The engine runs as the job ran it: every stage ticked, then the foundation stage on its
+  // own when the capacity stage stopped before it.
+  for (const char* script : {"KOBUJOB_KOBUWORK.TXT", "KOBUJOB_KOBUWORK10.TXT"}) {
+    if (!fs::exists(inst + "/" + script)) continue;
+    ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
+                                           "KOBU_SCRIPT=" + inst + "/" + script},
+                    root.host() + "/rerun.txt"),
+              0)
+        << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  }
   const auto second = files();
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
