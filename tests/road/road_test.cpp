@@ -43,13 +43,13 @@ struct sample {
   std::vector<double> area;                 // floor area per level, m2, by hand
 };
 
-// Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the floor of
-// level 1: 3.64 x 2.73 = 9.9372 m2.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {0, 9.9372}};
+// Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
+// and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
-// 7.28 x 6.37 = 46.3736 m2 on levels 1 and 2.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {0, 46.3736, 46.3736}};
+// 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
