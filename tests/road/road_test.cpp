@@ -24,6 +24,8 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
@@ -50,6 +52,13 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}};
+
+// Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
+// levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
+// (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
+// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
+// three levels.
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -219,6 +228,28 @@ class Road : public ::testing::Test {
     ASSERT_FALSE(btb.empty()) << job;
     for (const kw_btb_rec& b : btb) points += b.N;
     EXPECT_NEAR(points, axial, 1e-4 * axial);
+    // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
+    // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
+    ASSERT_TRUE(done & (CCPM_STAGE1 << 3)) << job;
+    const auto jis = wfc_read_all<kw_jis_rec>(WF_KW_JIS);
+    const auto nezi = wfc_read_all<kw_nezi_rec>(WF_KW_NEZI);
+    ASSERT_FALSE(nezi.empty());
+    int storeys_checked = 0;
+    for (size_t r = 0; r < jis.size(); ++r) {
+      const kw_jis_rec& j = jis[r];
+      if (j.kind != 1) continue;
+      const int x_line = static_cast<int>(r % 2);
+      double parts = 0, shares = 0;
+      for (const kw_nezi_rec& n : nezi) {
+        if (n.x_line != x_line || std::strncmp(n.level, j.name, sizeof n.level) != 0 || n.alpha <= 0) continue;
+        parts += n.share / n.alpha;
+        shares += n.share;
+      }
+      EXPECT_NEAR(parts, j.qi, 1e-4 * j.qi + 1e-6) << j.name << " direction " << x_line;
+      EXPECT_GE(shares, j.qi * (1 - 1e-6)) << j.name << " direction " << x_line;
+      ++storeys_checked;
+    }
+    EXPECT_GT(storeys_checked, 0);
     // The document: the summary's path and page count, the pages counted here one by one.
     const size_t at = job.find("  document           ");
     ASSERT_NE(at, std::string::npos) << job;
@@ -287,6 +318,7 @@ class Road : public ::testing::Test {
 
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
+TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
 
 // The engine run again on the unchanged project as the job ran it writes every file as the
 // first run wrote it. (A run that starts after the stress stage clears that stage's warnings,
