@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -250,6 +251,33 @@ class Road : public ::testing::Test {
       ++storeys_checked;
     }
     EXPECT_GT(storeys_checked, 0);
+    // The weight on the ground against the engineer's estimate in the sample's comment, a hand
+    // calculation from the unit loads of the layers, within 3 %.
+    const size_t w = job.find("  weight on ground   ");
+    ASSERT_NE(w, std::string::npos) << job;
+    const std::string weight = job.substr(w + 21, job.find('\n', w) - w - 21);
+    const size_t about = weight.find(", about ");
+    ASSERT_NE(about, std::string::npos) << weight;
+    const double engine = std::atof(weight.c_str()), estimate = std::atof(weight.c_str() + about + 8);
+    EXPECT_NEAR(engine, axial, 0.05 + 1e-3 * axial) << weight;
+    EXPECT_NEAR(engine / estimate, 1.0, 0.03) << weight;
+    // The engine's error register holds nothing but the not-built codes (7010 + stage) of the
+    // stages the job reports as lacking a routine.
+    char dir[160];
+    ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+    const std::string cerr = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT"));
+    for (size_t p = 0; p < cerr.size();) {
+      size_t q = cerr.find('\n', p);
+      if (q == std::string::npos) q = cerr.size();
+      const std::string entry = cerr.substr(p, q - p);
+      p = q + 1;
+      if (entry.find_first_not_of(" \t\r") == std::string::npos) continue;
+      const int code = std::atoi(entry.c_str());
+      ASSERT_TRUE(code >= 7010 && code <= 7020) << plat_cp932_to_utf8(entry);
+      const std::string line = job.substr(job.find("engine stage " + std::to_string(code - 7010) + " "));
+      EXPECT_NE(line.substr(0, line.find('\n')).find("is not part of this build"), std::string::npos)
+          << plat_cp932_to_utf8(entry) << "\n" << job;
+    }
     // The document: the summary's path and page count, the pages counted here one by one.
     const size_t at = job.find("  document           ");
     ASSERT_NE(at, std::string::npos) << job;
