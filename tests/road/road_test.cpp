@@ -251,6 +251,20 @@ class Road : public ::testing::Test {
       ++storeys_checked;
     }
     EXPECT_GT(storeys_checked, 0);
+    // The distribution factor of each storey above ground by the textbook formula, from the
+    // weight ratio and the period 0.03 h of a wooden building (h the period height entered).
+    const auto jis_k = wfc_read_all<jis_k_rec>(WF_JIS_K);
+    ASSERT_EQ(jis_k.size(), 1u);
+    const double t = 0.03 * jis_k[0].period_height / 1000.0;
+    EXPECT_GT(t, 0.0) << "the sample sets the period height";
+    double total = 0;
+    for (const kw_jis_rec& j : jis)
+      if (j.kind == 1) total = std::max<double>(total, j.twi);
+    for (const kw_jis_rec& j : jis) {
+      if (j.kind != 1) continue;
+      const double alpha = j.twi / total;
+      EXPECT_NEAR(j.ai, 1 + (1 / std::sqrt(alpha) - alpha) * 2 * t / (1 + 3 * t), 1e-4) << j.name;
+    }
     // The weight on the ground against the engineer's estimate in the sample's comment, a hand
     // calculation from the unit loads of the layers, within 3 %.
     const size_t w = job.find("  weight on ground   ");
