@@ -115,7 +115,8 @@ void wall_quantity(std::vector<std::string>& out) {
     }
   }
   if (rows == 0)
-    out.push_back("      no storey the check applies to: it covers the concrete wall storeys (KW_2IAW rows empty)");
+    out.push_back("      no storey row filled (KW_2IAW): the check covers the storeys whose walls have a concrete "
+                  "strength");
 }
 
 void stiffness(std::vector<std::string>& out) {
