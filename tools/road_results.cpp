@@ -157,9 +157,31 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
   auto row = [&](const char* what, int checked, int ng) {
     out.push_back(fmt("                     %-30s %7d  %d", what, checked, ng));
   };
+  // The failing members by their labels, a few at most.
+  auto names = [&](auto&& recs, auto&& label, auto&& why) {
+    std::string t;
+    int n = 0;
+    for (const auto& r : recs) {
+      if (n++ == 6) {
+        t += " ...";
+        break;
+      }
+      t += " " + label(r) + why(r);
+    }
+    if (!t.empty()) out.push_back("                       NG:" + t);
+  };
   if (stage_done(bits, 7)) {
     row("two-by-four beams and lintels", rcnt(WF_KW_GD2X4), rcnt(WF_KW_GD2X4N));
+    names(read_all<kw_gd2x4_rec>(WF_KW_GD2X4N), [](const kw_gd2x4_rec& r) { return text_of(r.name, sizeof r.name); },
+          [](const kw_gd2x4_rec& r) {
+      return std::string(" (") + (r.ng_bend ? "bending" : r.ng_shear ? "shear" : r.ng_defl ? "deflection" : "depth") +
+             ")";
+    });
     row("concrete beams", rcnt(WF_KW_GDAW), rcnt(WF_KW_GDAWN));
+    names(read_all<kw_gdaw_rec>(WF_KW_GDAWN), [](const kw_gdaw_rec& r) { return text_of(r.label, sizeof r.label); },
+          [](const kw_gdaw_rec& r) {
+      return std::string(" (") + (r.bend_ng ? "bending" : r.shear_ng ? "shear" : "bond") + ")";
+    });
   } else {
     out.push_back("      beams: not checked (stage 7 did not run)");
   }
