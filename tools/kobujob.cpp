@@ -7,15 +7,19 @@
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
 // building and saves it, the data check (command 52) writes CHECK.TXT, the calculation
-// (command 53) starts the model generation program and the engine. While the programs run,
-// the new lines of their run logs are shown. Then the viewer starts on the project headless,
-// prepares its output items and writes its job dump (VIEWJOB.TXT in the project folder). At
-// the end it prints a summary read from the project's work files: the check findings, how far
-// generation and engine got, the storey table with the floor areas of the floor regions (and
-// of the engine when its first stage ran), the axial forces at the lowest level against the
-// loads entered, the output items the viewer offers, and where the reports and the project
-// folder are. Exit code 0 when the road ran as far as the installed programs go, 1 when a
-// program failed or the data check found errors.
+// (command 53) starts the model generation program and the engine with every stage of the
+// Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
+// engine runs again on the foundation stage alone. While the programs run, the new lines of
+// their run logs are shown. Then the viewer starts on the project headless, prints the
+// submission document to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
+// At the end it prints a summary read from the project's work files: the check findings, how
+// far generation and each engine stage got and why a stage stopped, the storey table, the
+// axial forces at the lowest level against the loads entered and the weight the sample's
+// comment expects, the results a designer looks at first (road_results.h), the document's
+// path and page count, the output items the viewer offers, and where the reports and the
+// project folder are. Exit code 0 when the road ran as far as the installed programs go and
+// the document was printed, 1 when a program failed, the data check found errors or no
+// document was printed.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +41,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
+#include "tools/road_results.h"
 
 namespace {
 
@@ -49,8 +54,21 @@ constexpr const char* kCheckScript =
 constexpr const char* kCalcScript =
     "# The calculation: command 53 starts the model generation program and the engine.\n"
     "key Enter\nkey Enter\nmenu 6 1\nkey Esc\nanswer yes\n";
-// The engine's Computation dialog: run the stages as it proposes them.
-constexpr const char* kEngineScript = "dlg_press COMPUTATION 1\nanswer ok\n";
+// The engine's Computation dialog: every stage ticked (the capacity and foundation stages
+// start unticked), then run. The answer is for the message of a route that asks for no
+// capacity check.
+constexpr const char* kEngineScript =
+    "dlg_tick COMPUTATION 1001 on\ndlg_tick COMPUTATION 1002 on\ndlg_tick COMPUTATION 1003 on\n"
+    "dlg_tick COMPUTATION 1004 on\ndlg_tick COMPUTATION 1005 on\ndlg_tick COMPUTATION 1006 on\n"
+    "dlg_tick COMPUTATION 1007 on\ndlg_tick COMPUTATION 1008 on\ndlg_tick COMPUTATION 1009 on\n"
+    "dlg_tick COMPUTATION 1010 on\ndlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\nanswer ok\n";
+// The foundation stage on its own, as a designer runs it when the capacity stage stops
+// before it: stages 0-9 unticked, the foundation ticked.
+constexpr const char* kFoundationScript =
+    "dlg_tick COMPUTATION 1001 off\ndlg_tick COMPUTATION 1002 off\ndlg_tick COMPUTATION 1003 off\n"
+    "dlg_tick COMPUTATION 1004 off\ndlg_tick COMPUTATION 1005 off\ndlg_tick COMPUTATION 1006 off\n"
+    "dlg_tick COMPUTATION 1007 off\ndlg_tick COMPUTATION 1008 off\ndlg_tick COMPUTATION 1009 off\n"
+    "dlg_tick COMPUTATION 1010 off\ndlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n";
 
 // A run log whose new lines are shown while a program runs.
 struct log_tail {
@@ -170,7 +188,72 @@ struct road_state {
   int items_offered = -1;
   std::vector<std::pair<std::string, int>> items_off;
   std::vector<std::pair<std::string, int>> not_built;  // what is missing, by the items lacking it
+  road_stage stages[kRoadStages];  // how far each engine stage got
+  bool foundation_done = false;    // the foundation stage ran to its end
+  std::vector<std::string> results;
+  double weight_expected = -1;     // kN, from the sample's comment
+  std::string pdf_host, pdf_why;   // the printed document, or why there is none
+  int pdf_pages = -1;
 };
+
+// The weight on the ground that the sample's comment states ("weight an engineer expects:
+// about N kN"), kN; -1 when it states none.
+double expected_weight(const std::string& sample_host) {
+  std::string text;
+  if (!plat_file_read_all_host(sample_host, text)) return -1;
+  const std::string mark = "weight an engineer expects:";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return -1;
+  size_t p = at + mark.size();
+  while (p < text.size() && !(text[p] >= '0' && text[p] <= '9') && text[p] != '\n') ++p;
+  return p < text.size() && text[p] != '\n' ? std::atof(text.c_str() + p) : -1;
+}
+
+// How far each stage got, from the completion bits, the engine's not-built lines and the
+// messages it showed (the record of the run).
+void stage_states(road_state& s, const std::vector<log_tail>& logs, const std::string& record_host,
+                  bool foundation_reached) {
+  std::string record;
+  plat_file_read_all_host(record_host, record);
+  const bool route2 = record.find("ルート２です") != std::string::npos;
+  std::string why[kRoadStages];
+  for (const log_tail& l : logs) {
+    if (l.tag != "kobuwork") continue;
+    for (const std::string& line : l.lines) {
+      const size_t at = line.find(": not built");
+      if (at == std::string::npos) continue;
+      // The routine's name is the word before the mark (a run number may precede it).
+      const size_t from = line.rfind(' ', at);
+      const std::string routine = line.substr(from == std::string::npos ? 0 : from + 1, at - (from == std::string::npos ? 0 : from + 1));
+      const int st = road_routine_stage(routine, s.done);
+      if (st >= 0 && why[st].empty())
+        why[st] = (st == 10 ? "partly done: its step " : "stopped: its routine ") + routine + " is not part of this build";
+    }
+  }
+  int first_missing = -1;
+  for (int st = 0; st < kRoadStages; ++st) {
+    road_stage& r = s.stages[st];
+    if (st <= 9) {
+      const int32_t bit = st == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (st - 1));
+      r.done = (s.done & bit) == bit;
+    } else {
+      r.done = foundation_reached && why[st].empty();
+      s.foundation_done = foundation_reached;
+    }
+    if (r.done) continue;
+    if (!why[st].empty())
+      r.why = why[st];
+    else if (st == 9 && route2)
+      r.why = "not run: the calculation route asks for no horizontal capacity (ルート２です)";
+    else if (st == 10 && !foundation_reached)
+      r.why = "not run";
+    else if (first_missing >= 0)
+      r.why = "not run: stage " + std::to_string(first_missing) + " stopped before it";
+    else
+      r.why = "stopped (see the engine run log)";
+    if (first_missing < 0 && st <= 9) first_missing = st;
+  }
+}
 
 // Counts a text in a list of (text, count).
 void tally(std::vector<std::pair<std::string, int>>& list, const std::string& text) {
@@ -324,18 +407,14 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
               (s.done & CCPM_FLOORS) ? "done" : "not done");
   for (const std::string& l : log_lines_with(plan_log, {"not built"})) std::printf("      %s\n", l.c_str());
   // Stage 0 has two bits (loads, axial forces); stages 1-9 one each; the foundation stage none.
-  static const char* const kStages[] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",
-                                        "剛性率・偏心率", "Ｐｓ算定", "応力計算", "梁断面検定",
-                                        "柱断面検定", "保有水平耐力"};
-  for (int st = 0; st < 10; ++st) {
-    const int32_t bit = st == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (st - 1));
-    std::printf("  engine stage %-5d %s (%s)\n", st, (s.done & bit) == bit ? "done" : "not done",
+  static const char* const kStages[kRoadStages] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",
+                                                   "剛性率・偏心率", "Ｐｓ算定", "応力計算", "梁断面検定",
+                                                   "柱断面検定", "保有水平耐力", "基礎"};
+  for (int st = 0; st < kRoadStages; ++st)
+    std::printf("  engine stage %-5d %s (%s)\n", st, s.stages[st].done ? "done" : s.stages[st].why.c_str(),
                 kStages[st]);
-  }
-  for (const std::string& l : log_lines_with(work_log, {sj("計算処理が組み込まれていません"),
-                                                        sj("自動処理を実行してません")}))
+  for (const std::string& l : log_lines_with(work_log, {sj("自動処理を実行してません")}))
     std::printf("      %s\n", l.c_str());
-
   std::printf("\n  level  beam level  storey  height mm   floor area m2 (regions)%s\n",
               s.stor.empty() ? "" : "   floor area m2 (stage 0)");
   // Lattice level z is row levels - 1 - z of the storey table (WKAI, top row first), the
@@ -368,6 +447,23 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
                 s.loads_entered, s.lowest_level, s.columns, s.axial_lowest, diff, rel,
                 rel <= kEquilibriumTolerance ? "holds" : "DOES NOT HOLD");
   }
+  std::printf("  weight on ground   ");
+  if (!(s.done & CCPM_LOADS))
+    std::printf("not computed\n");
+  else if (s.weight_expected > 0)
+    std::printf("%.1f kN by the engine (axial forces at level %d), about %.0f kN by an engineer's estimate "
+                "(the sample's comment): %.2f of it\n",
+                s.axial_lowest, s.lowest_level, s.weight_expected, s.axial_lowest / s.weight_expected);
+  else
+    std::printf("%.1f kN by the engine (axial forces at level %d); the sample states no estimate\n", s.axial_lowest,
+                s.lowest_level);
+  std::printf("\n  results\n");
+  for (const std::string& l : s.results) std::printf("%s\n", l.c_str());
+  std::printf("\n  document           ");
+  if (s.pdf_host.empty())
+    std::printf("not printed: %s\n", s.pdf_why.c_str());
+  else
+    std::printf("%s, %d pages\n", s.pdf_host.c_str(), s.pdf_pages);
   std::printf("\n  viewer             ");
   if (s.items_offered < 0) {
     std::printf("no job dump\n");
@@ -496,6 +592,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
+  // The record of what the programs showed, afresh for this job.
+  plat_remove(inst + "\\KOBUJOB.REC");
   setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
   const std::string log_copy = plat_host_path(inst + "\\KOBUJOB.LOG");
   plat_remove(inst + "\\KOBUJOB.LOG");
@@ -511,12 +609,13 @@ int main(int argc, char** argv) {
   const road_step road[] = {
       {"input program", "enters the sample building", sample},
       {"data check", "command 52 checks it and writes CHECK.TXT", check},
-      {"calculation", "command 53 runs the model generation and the engine", calc},
+      {"calculation", "command 53 runs the model generation and the engine, every stage ticked", calc},
   };
+  constexpr int kSteps = 5;
   int n = 0;
   bool ran = true;
   for (const road_step& st : road) {
-    std::printf("[%d/4] %s: %s (project %d)\n", ++n, st.name, st.what, project);
+    std::printf("[%d/%d] %s: %s (project %d)\n", ++n, kSteps, st.name, st.what, project);
     std::fflush(stdout);
     const step_result r = run_input(inst, st.script, logs);
     steps.emplace_back(st.name, r);
@@ -536,15 +635,40 @@ int main(int argc, char** argv) {
       }
     }
   }
-  // The viewer on the calculated project: it prepares its output items and writes the job
-  // dump that the summary reads.
+  // A stage that stops ends the run there; the foundation stage needs only the first stage's
+  // axial forces, so it runs on its own after a capacity stage that stopped or was not asked.
+  bool foundation_reached = false;
+  if (ran) {
+    road_state s;
+    read_state(project, s);
+    foundation_reached = (s.done & CCPM_STAGE9) != 0;
+    if (!foundation_reached && (s.done & CCPM_AXIAL)) {
+      std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);
+      std::fflush(stdout);
+      const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
+      const step_result r = script.empty() ? step_result{"its run script cannot be written", 0}
+                                           : run_program(inst, inst + "\\kobuwork", "KOBU_SCRIPT_KOBUWORK", script, logs);
+      setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
+      steps.emplace_back("foundation", r);
+      foundation_reached = r.status.empty();
+    }
+  }
+  // The viewer on the calculated project: it prepares its output items, prints the
+  // submission document as PDF into the project folder and writes the job dump that the
+  // summary reads.
   char dir[160] = "";
   wfc_project_dir(project, dir, sizeof dir);
   const std::string dump = plat_host_path(std::string(dir) + "\\VIEWJOB.TXT");
+  const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
+  std::string pdf_why = "the viewer did not run";
+  std::string pdf_win;
   if (ran) {
-    std::printf("[4/4] viewer: kobuview prepares the output items (project %d)\n", project);
+    std::printf("[5/%d] viewer: kobuview prints the submission document (project %d)\n", kSteps, project);
     std::fflush(stdout);
-    const std::string text = "# The viewer writes its job dump and ends.\ndump \"" + dump + "\"\nclose 0\n";
+    std::string before;
+    plat_file_read_all_host(record, before);
+    const std::string text = "# The viewer prints the submission document, writes its job dump and ends.\n"
+                             "select submission 1\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
     const std::string script = road_script(inst, "KOBUVIEW", text.c_str());
     // Its run log holds a trace line per item; the summary says what they come to.
     std::vector<log_tail> view_log;
@@ -552,15 +676,42 @@ int main(int argc, char** argv) {
                                          : run_program(inst, inst + "\\kobuview " + std::to_string(project),
                                                        "KOBU_SCRIPT_KOBUVIEW", script, view_log);
     steps.emplace_back("viewer", r);
+    // What the viewer recorded of its print: the document, or why there is none.
+    std::string after;
+    plat_file_read_all_host(record, after);
+    pdf_why = r.status.empty() ? "the viewer recorded no print" : "the viewer ended with " + r.status;
+    for (size_t p = after.size() >= before.size() ? before.size() : 0; p < after.size();) {
+      size_t q = after.find('\n', p);
+      if (q == std::string::npos) q = after.size();
+      const std::string line = after.substr(p, q - p);
+      p = q + 1;
+      if (line.rfind("kobuview printed ", 0) == 0)
+        pdf_win = plat_utf8_to_cp932(line.substr(17));
+      else if (line.rfind("kobuview ", 0) == 0 && line.find("print") != std::string::npos)
+        pdf_why = line.substr(9);
+    }
   }
   road_state s;
   if (!read_state(project, s)) {
     std::fprintf(stderr, "kobujob: project %d cannot be read\n", project);
     return 1;
   }
+  const std::vector<log_tail> all_logs = copied_logs(log_copy, logs);
+  stage_states(s, all_logs, record, foundation_reached);
+  if (wfc_project_set(project) == 0) s.results = road_results(project, s.done, s.foundation_done);
+  wfc_closeall();
+  s.weight_expected = expected_weight(sample);
+  if (!pdf_win.empty()) {
+    s.pdf_host = plat_host_path(pdf_win);
+    s.pdf_pages = road_pdf_pages(s.pdf_host);
+    if (s.pdf_pages < 1) s.pdf_why = "the document " + s.pdf_host + " holds no page";
+  } else {
+    s.pdf_why = pdf_why;
+  }
   read_view_dump(dump, s);
   print_summary(inst, project, s, steps);
-  const std::vector<std::string> failures = road_failures(s, steps, copied_logs(log_copy, logs), ran);
+  std::vector<std::string> failures = road_failures(s, steps, all_logs, ran);
+  if (ran && s.pdf_pages < 1) failures.push_back("the document was not printed: " + s.pdf_why);
   for (const std::string& f : failures) std::printf("  failure            %s\n", f.c_str());
   // The last line says how the road ended and, when it failed, why.
   if (failures.empty()) {

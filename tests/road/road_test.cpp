@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,9 @@
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
@@ -42,13 +46,20 @@ struct sample {
   std::vector<double> area;                 // floor area per level, m2, by hand
 };
 
-// Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the floor of
-// level 1: 3.64 x 2.73 = 9.9372 m2.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {0, 9.9372}};
+// Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
+// and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
-// 7.28 x 6.37 = 46.3736 m2 on levels 1 and 2.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {0, 46.3736, 46.3736}};
+// 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}};
+
+// Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
+// levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
+// (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
+// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
+// three levels.
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -196,6 +207,106 @@ class Road : public ::testing::Test {
     }
   }
 
+  // The stages the job reports, the foundation stage's load points against the lowest
+  // level's axial forces, and the document it printed.
+  void check_document_and_foundation(int32_t done) {
+    for (int st = 0; st <= 10; ++st)
+      EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
+    // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
+    EXPECT_EQ(done & (CCPM_STAGE1 << 7), CCPM_STAGE1 << 7) << job;
+    if (!(done & CCPM_STAGE9)) {
+      EXPECT_NE(job.find("is not part of this build (保有水平耐力)"), std::string::npos) << job;
+    }
+    // Foundation equilibrium: the load points under the walls carry the lowest level.
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    ASSERT_FALSE(kjc.empty());
+    int bottom = kjc[0].head.level;
+    for (const kw_kjc_rec& c : kjc) bottom = std::min<int>(bottom, c.head.level);
+    double axial = 0, points = 0;
+    for (const kw_kjc_rec& c : kjc)
+      if (c.head.level == bottom) axial += c.N_T;
+    const auto btb = wfc_read_all<kw_btb_rec>(WF_KW_BTBN);
+    ASSERT_FALSE(btb.empty()) << job;
+    for (const kw_btb_rec& b : btb) points += b.N;
+    EXPECT_NEAR(points, axial, 1e-4 * axial);
+    // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
+    // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
+    ASSERT_TRUE(done & (CCPM_STAGE1 << 3)) << job;
+    const auto jis = wfc_read_all<kw_jis_rec>(WF_KW_JIS);
+    const auto nezi = wfc_read_all<kw_nezi_rec>(WF_KW_NEZI);
+    ASSERT_FALSE(nezi.empty());
+    int storeys_checked = 0;
+    for (size_t r = 0; r < jis.size(); ++r) {
+      const kw_jis_rec& j = jis[r];
+      if (j.kind != 1) continue;
+      const int x_line = static_cast<int>(r % 2);
+      double parts = 0, shares = 0;
+      for (const kw_nezi_rec& n : nezi) {
+        if (n.x_line != x_line || std::strncmp(n.level, j.name, sizeof n.level) != 0 || n.alpha <= 0) continue;
+        parts += n.share / n.alpha;
+        shares += n.share;
+      }
+      EXPECT_NEAR(parts, j.qi, 1e-4 * j.qi + 1e-6) << j.name << " direction " << x_line;
+      EXPECT_GE(shares, j.qi * (1 - 1e-6)) << j.name << " direction " << x_line;
+      ++storeys_checked;
+    }
+    EXPECT_GT(storeys_checked, 0);
+    // The distribution factor of each storey above ground by the textbook formula, from the
+    // weight ratio and the period 0.03 h of a wooden building (h the period height entered).
+    const auto jis_k = wfc_read_all<jis_k_rec>(WF_JIS_K);
+    ASSERT_EQ(jis_k.size(), 1u);
+    const double t = 0.03 * jis_k[0].period_height / 1000.0;
+    EXPECT_GT(t, 0.0) << "the sample sets the period height";
+    double total = 0;
+    for (const kw_jis_rec& j : jis)
+      if (j.kind == 1) total = std::max<double>(total, j.twi);
+    for (const kw_jis_rec& j : jis) {
+      if (j.kind != 1) continue;
+      const double alpha = j.twi / total;
+      EXPECT_NEAR(j.ai, 1 + (1 / std::sqrt(alpha) - alpha) * 2 * t / (1 + 3 * t), 1e-4) << j.name;
+    }
+    // The weight on the ground against the engineer's estimate in the sample's comment, a hand
+    // calculation from the unit loads of the layers, within 3 %.
+    const size_t w = job.find("  weight on ground   ");
+    ASSERT_NE(w, std::string::npos) << job;
+    const std::string weight = job.substr(w + 21, job.find('\n', w) - w - 21);
+    const size_t about = weight.find(", about ");
+    ASSERT_NE(about, std::string::npos) << weight;
+    const double engine = std::atof(weight.c_str()), estimate = std::atof(weight.c_str() + about + 8);
+    EXPECT_NEAR(engine, axial, 0.05 + 1e-3 * axial) << weight;
+    EXPECT_NEAR(engine / estimate, 1.0, 0.03) << weight;
+    // The engine's error register holds nothing but the not-built codes (7010 + stage) of the
+    // stages the job reports as lacking a routine.
+    char dir[160];
+    ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+    const std::string cerr = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT"));
+    for (size_t p = 0; p < cerr.size();) {
+      size_t q = cerr.find('\n', p);
+      if (q == std::string::npos) q = cerr.size();
+      const std::string entry = cerr.substr(p, q - p);
+      p = q + 1;
+      if (entry.find_first_not_of(" \t\r") == std::string::npos) continue;
+      const int code = std::atoi(entry.c_str());
+      ASSERT_TRUE(code >= 7010 && code <= 7020) << plat_cp932_to_utf8(entry);
+      const std::string line = job.substr(job.find("engine stage " + std::to_string(code - 7010) + " "));
+      EXPECT_NE(line.substr(0, line.find('\n')).find("is not part of this build"), std::string::npos)
+          << plat_cp932_to_utf8(entry) << "\n" << job;
+    }
+    // The document: the summary's path and page count, the pages counted here one by one.
+    const size_t at = job.find("  document           ");
+    ASSERT_NE(at, std::string::npos) << job;
+    const std::string line = job.substr(at + 21, job.find('\n', at) - at - 21);
+    const size_t comma = line.rfind(", ");
+    ASSERT_NE(comma, std::string::npos) << line;
+    const std::string pdf = kobu_test::TempRoot::read_file(line.substr(0, comma));
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u) << line;
+    int pages = 0;
+    for (size_t p = pdf.find("/Type /Page"); p != std::string::npos; p = pdf.find("/Type /Page", p + 1))
+      pages += pdf.compare(p, 12, "/Type /Pages") != 0;
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(line.substr(comma + 2), std::to_string(pages) + " pages");
+  }
+
   void road(const sample& s) {
     ASSERT_NO_FATAL_FAILURE(run_road(s));
     ASSERT_NO_FATAL_FAILURE(check_entered(s));
@@ -211,6 +322,7 @@ class Road : public ::testing::Test {
                                    << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
+    check_document_and_foundation(done);
     wfc_closeall();
   }
 
@@ -248,8 +360,9 @@ class Road : public ::testing::Test {
 
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
+TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
 
-// The engine run again on the unchanged project, every stage ticked, writes every file as the
+// The engine run again on the unchanged project as the job ran it writes every file as the
 // first run wrote it. (A run that starts after the stress stage clears that stage's warnings,
 // which every run clears, without setting them again.)
 TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
@@ -265,13 +378,16 @@ TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
   };
   const auto first = files();
   const std::string inst = root.host() + "/c/KOBU";
-  kobu_test::TempRoot::write_file(root.host() + "/engine.txt",
-                                  "dlg_press COMPUTATION 100\ndlg_press COMPUTATION 1\nanswer ok\n");
-  ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
-                                         "KOBU_SCRIPT=" + root.host() + "/engine.txt"},
-                  root.host() + "/rerun.txt"),
-            0)
-      << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  // The engine runs as the job ran it: every stage ticked, then the foundation stage on its
+  // own when the capacity stage stopped before it.
+  for (const char* script : {"KOBUJOB_KOBUWORK.TXT", "KOBUJOB_KOBUWORK10.TXT"}) {
+    if (!fs::exists(inst + "/" + script)) continue;
+    ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
+                                           "KOBU_SCRIPT=" + inst + "/" + script},
+                    root.host() + "/rerun.txt"),
+              0)
+        << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  }
   const auto second = files();
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name << " differs";

@@ -91,7 +91,8 @@ class Samples : public ::testing::TestWithParam<sample> {
     view.back() = "KOBU_SCRIPT=" + script;
     view.insert(view.end(), {inst + "/kobuview", "1"});
     EXPECT_EQ(pdf_check::run(view, out), 0) << out;
-    return root.host("C:\\KOBUDATA\\zd001\\PRINT001.PDF");
+    // The job printed the submission document first (PRINT001.PDF); this print is the next.
+    return root.host("C:\\KOBUDATA\\zd001\\PRINT002.PDF");
   }
 
   kobu_test::TempRoot root;

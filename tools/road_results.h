@@ -1,0 +1,31 @@
+// The results a designer looks at first, read from the work files of the current project after
+// the engine has run: the seismic forces per storey and direction, the wall quantity, the
+// stiffness and eccentricity ratios, the failing members per check, the horizontal capacity
+// against the required one, the ground pressure against its allowable value or the pile
+// result, and the printed document. Each part says when the stage that writes it did not run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Stages of the engine, 0-10, as the Computation dialog lists them.
+constexpr int kRoadStages = 11;
+
+// How far one stage got: done, or stopped / not run with the reason.
+struct road_stage {
+  bool done = false;
+  std::string why;  // empty when done
+};
+
+// The stage of a routine whose not-built line names it, given the stages done: the first
+// stage not done that calls it; -1 when no stage does.
+int road_routine_stage(const std::string& routine, int32_t done_bits);
+
+// Page count of a PDF document (its page tree's count); -1 when the file cannot be read or
+// holds no page tree.
+int road_pdf_pages(const std::string& host_path);
+
+// Lines of the results for the stages done (done_bits of CCPM; foundation: whether stage 10
+// ran). Reads the work files of the project, which is the one set in the record store; a file
+// that is not there is not created.
+std::vector<std::string> road_results(int16_t project, int32_t done_bits, bool foundation_done);
