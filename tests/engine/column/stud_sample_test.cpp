@@ -406,6 +406,12 @@ TEST_F(StudHardwareSample, OutOfPlaneWindOnAnExteriorWall) {
 TEST_F(StudHardwareSample, FailingPiersAreListedMarkedAndCounted) {
   ASSERT_NO_FATAL_FAILURE(run_sample3());
   ASSERT_NO_FATAL_FAILURE(pick());
+  // The column stage as it runs before the capacity stage: the job's capacity-case wall-end
+  // forces (case blocks 4 and 5 of 160 bytes) are taken out, so only the overloaded pier fails.
+  auto mows = wfc_read_all<kw_mow_rec>(WF_KW_MOW);
+  ASSERT_FALSE(mows.empty());
+  for (kw_mow_rec& m : mows) std::memset(reinterpret_cast<unsigned char*>(&m) + 4 * 160, 0, 2 * 160);
+  ASSERT_EQ(calc_write(WF_KW_MOW, 0, static_cast<int32_t>(mows.size()), mows.data()), 0);
   for (int file : {WF_KW_FOW, WF_KW_FOW2}) {
     kw_fow_rec f{};
     ASSERT_EQ(calc_read(file, pier.force_rec, 1, &f), 1);
