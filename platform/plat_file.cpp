@@ -410,6 +410,33 @@ int plat_file_copy(std::string_view src, std::string_view dst) {
   return plat_file_commit(out) ? 0 : -1;
 }
 
+int plat_file_mirror(std::string_view src, std::string_view dst) {
+  std::string bytes;
+  if (!plat_file_read_all(src, bytes)) return -1;
+  plat_file* out = plat_file_open(dst, PLAT_UPDATE);
+  if (out) {
+    const int64_t len = plat_file_length(out);
+    if (len == static_cast<int64_t>(bytes.size())) {
+      std::string old;
+      old.resize(bytes.size());
+      if (plat_file_pread(out, old.data(), old.size(), 0) == len && old == bytes)
+        return plat_file_close(out) ? 0 : -1;
+    }
+    // Cut to the new length first: the write then leaves no old tail.
+    if (len > static_cast<int64_t>(bytes.size()) && !plat_file_truncate(out, static_cast<int64_t>(bytes.size()))) {
+      plat_file_close(out);
+      return -1;
+    }
+  } else {
+    if (errno != ENOENT) return -1;
+    out = plat_file_open(dst, PLAT_CREATE);
+    if (!out) return -1;
+  }
+  const bool ok = bytes.empty() || plat_file_pwrite(out, bytes.data(), bytes.size(), 0) ==
+                                       static_cast<int64_t>(bytes.size());
+  return plat_file_close(out) && ok ? 0 : -1;
+}
+
 bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   plat_file* f = plat_file_open_host(host_path, PLAT_READ);
   if (!f) return false;

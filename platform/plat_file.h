@@ -57,6 +57,11 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
+// Make dst hold the bytes of src, for copies that are remade whenever they are needed and
+// so need no protection from a crash: a dst that already holds them is left untouched, an
+// existing dst is rewritten in place (no new file, no rename, no sync), a missing one is
+// created. 0 on success, -1 otherwise (dst may then hold anything).
+int plat_file_mirror(std::string_view src, std::string_view dst);
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);

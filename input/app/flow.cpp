@@ -103,9 +103,10 @@ void exit_save_cb() { exit_save_prompt(); }
 }
 void app_set_exit(void (*fn)(int)) { g_exit = fn; }
 
-// Every catalogued work file of project `from` copied over project `to`; a file that
-// `from` lacks is removed from `to`, so that `to` becomes what `from` is. 0, or -1 when a
-// file could not be copied or removed (logged).
+// Every catalogued work file of project `from` mirrored into project `to` (files `to`
+// already holds unchanged are not written again); a file that `from` lacks is removed from
+// `to`, so that `to` becomes what `from` is. 0, or -1 when a file could not be copied or
+// removed (logged).
 int project_mirror(int16_t from, int16_t to) {
   char src[160], dst[160];
   if (!wfc_project_dir(from, src, sizeof src) || !wfc_project_dir(to, dst, sizeof dst)) return -1;
@@ -117,8 +118,7 @@ int project_mirror(int16_t from, int16_t to) {
     if (!e) continue;
     const std::string leaf = std::string("\\") + e->name + ".DAT";
     const std::string a = src + leaf, b = dst + leaf;
-    const bool ok = plat_exists(a) ? hook_lz_file_copy(a.c_str(), b.c_str()) == 0
-                                   : !plat_exists(b) || plat_remove(b);
+    const bool ok = plat_exists(a) ? plat_file_mirror(a, b) == 0 : !plat_exists(b) || plat_remove(b);
     if (!ok) {
       comp_logf("%s cannot be brought to %s\n", a.c_str(), b.c_str());
       result = -1;
@@ -128,12 +128,11 @@ int project_mirror(int16_t from, int16_t to) {
 }
 
 // The scratch copy is remade whenever a project opens and only matters while this program
-// runs: its files are written without syncs (a crash loses nothing the project lacks).
+// runs: its files are rewritten in place without syncs (a crash loses nothing the project
+// lacks), and those the last copy left unchanged are not written at all.
 int scratch_take() {
   const int16_t cur = wfc_env.project;
-  plat_sync_defer(true);
   const int r = project_mirror(cur, kScratch);
-  plat_sync_defer(false);
   wfc_project_set(cur);
   return r;
 }
