@@ -411,9 +411,13 @@ int plat_file_copy(std::string_view src, std::string_view dst) {
 }
 
 int plat_file_mirror(std::string_view src, std::string_view dst) {
+  return plat_file_mirror_host(src, plat_host_path(dst));
+}
+
+int plat_file_mirror_host(std::string_view src, const std::string& dst) {
   std::string bytes;
-  if (!plat_file_read_all(src, bytes)) return -1;
-  plat_file* out = plat_file_open(dst, PLAT_UPDATE);
+  if (dst.empty() || !plat_file_read_all(src, bytes)) return -1;
+  plat_file* out = plat_file_open_host(dst, PLAT_UPDATE);
   if (out) {
     const int64_t len = plat_file_length(out);
     if (len == static_cast<int64_t>(bytes.size())) {
@@ -429,7 +433,7 @@ int plat_file_mirror(std::string_view src, std::string_view dst) {
     }
   } else {
     if (errno != ENOENT) return -1;
-    out = plat_file_open(dst, PLAT_CREATE);
+    out = plat_file_open_host(dst, PLAT_CREATE);
     if (!out) return -1;
   }
   const bool ok = bytes.empty() || plat_file_pwrite(out, bytes.data(), bytes.size(), 0) ==
@@ -456,8 +460,12 @@ bool plat_file_read_all(std::string_view win_path, std::string& out) {
 }
 
 bool plat_link(std::string_view from, std::string_view to) {
+  return plat_link_host(plat_host_path(from), plat_host_path(to));
+}
+
+bool plat_link_host(const std::string& from_host, const std::string& to_host) {
   if (plat_fault_call(PLAT_CALL_LINK)) return false;
-  return ::link(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
+  return ::link(from_host.c_str(), to_host.c_str()) == 0;
 }
 
 bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
