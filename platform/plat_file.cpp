@@ -410,6 +410,37 @@ int plat_file_copy(std::string_view src, std::string_view dst) {
   return plat_file_commit(out) ? 0 : -1;
 }
 
+int plat_file_mirror(std::string_view src, std::string_view dst) {
+  return plat_file_mirror_host(src, plat_host_path(dst));
+}
+
+int plat_file_mirror_host(std::string_view src, const std::string& dst) {
+  std::string bytes;
+  if (dst.empty() || !plat_file_read_all(src, bytes)) return -1;
+  plat_file* out = plat_file_open_host(dst, PLAT_UPDATE);
+  if (out) {
+    const int64_t len = plat_file_length(out);
+    if (len == static_cast<int64_t>(bytes.size())) {
+      std::string old;
+      old.resize(bytes.size());
+      if (plat_file_pread(out, old.data(), old.size(), 0) == len && old == bytes)
+        return plat_file_close(out) ? 0 : -1;
+    }
+    // Cut to the new length first: the write then leaves no old tail.
+    if (len > static_cast<int64_t>(bytes.size()) && !plat_file_truncate(out, static_cast<int64_t>(bytes.size()))) {
+      plat_file_close(out);
+      return -1;
+    }
+  } else {
+    if (errno != ENOENT) return -1;
+    out = plat_file_open_host(dst, PLAT_CREATE);
+    if (!out) return -1;
+  }
+  const bool ok = bytes.empty() || plat_file_pwrite(out, bytes.data(), bytes.size(), 0) ==
+                                       static_cast<int64_t>(bytes.size());
+  return plat_file_close(out) && ok ? 0 : -1;
+}
+
 bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   plat_file* f = plat_file_open_host(host_path, PLAT_READ);
   if (!f) return false;
@@ -429,8 +460,12 @@ bool plat_file_read_all(std::string_view win_path, std::string& out) {
 }
 
 bool plat_link(std::string_view from, std::string_view to) {
+  return plat_link_host(plat_host_path(from), plat_host_path(to));
+}
+
+bool plat_link_host(const std::string& from_host, const std::string& to_host) {
   if (plat_fault_call(PLAT_CALL_LINK)) return false;
-  return ::link(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
+  return ::link(from_host.c_str(), to_host.c_str()) == 0;
 }
 
 bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {

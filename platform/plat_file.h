@@ -57,6 +57,12 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
+// Make dst hold the bytes of src, for copies that are remade whenever they are needed and
+// so need no protection from a crash: a dst that already holds them is left untouched, an
+// existing dst is rewritten in place (no new file, no rename, no sync), a missing one is
+// created. 0 on success, -1 otherwise (dst may then hold anything).
+int plat_file_mirror(std::string_view src, std::string_view dst);
+int plat_file_mirror_host(std::string_view src, const std::string& dst_host);
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);
@@ -73,6 +79,7 @@ bool plat_file_is_temp(std::string_view name);
 // Folders replaced whole: a stage folder is filled beside the target and then takes its
 // place in one step. plat_link makes to a second name of the file from (no copy).
 bool plat_link(std::string_view from, std::string_view to);
+bool plat_link_host(const std::string& from_host, const std::string& to_host);
 // Swap the folders stage and dir when dir exists (the old dir then stands at stage's name),
 // else rename stage to dir. true on success.
 bool plat_dir_swap_in(std::string_view stage, std::string_view dir);

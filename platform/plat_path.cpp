@@ -239,6 +239,15 @@ std::string plat_host_path(std::string_view win) {
   return resolve(base, comps, kept_up);
 }
 
+std::string plat_host_path_as(std::string_view win_dir, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || !path_text_ok(name) || next_sep(name, 0) != name.size())
+    return std::string();
+  const std::string dir = plat_host_path(win_dir);
+  if (dir.empty()) return dir;
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return dir + "/" + (ascii ? std::string(name) : plat_cp932_to_utf8(name));
+}
+
 void plat_private_dir(const std::string& host_dir) {
   // Most calls find it in place: one stat, no change.
   struct stat st;

@@ -29,6 +29,11 @@ std::string plat_windows_dir();
 // Host path for a Windows-style path, resolving existing components without regard to case;
 // empty when the path names no file (see above).
 std::string plat_host_path(std::string_view win_path);
+// Host path of the entry name of folder win_dir, name taken as spelled: for a name the caller
+// knows to be the folder's only spelling of it (one it listed, or one a fresh folder lacks),
+// so that no folder listing is read for it. Empty when win_dir names no file or name is
+// not one plain component.
+std::string plat_host_path_as(std::string_view win_dir, std::string_view name);
 // Host path of a file in the suite's private runtime folder (<root>/.kobu), created on demand.
 std::string plat_runtime_path(std::string_view name);
 // Make host_dir (with its parents) a folder only its owner may enter (mode 0700).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
@@ -44,6 +45,8 @@ bool is_standard_master(const std::string& name) {
     if (name == s) return true;
   return false;
 }
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr int kMasterSets = 5;  // master sets m1 to m5
 
@@ -101,7 +104,9 @@ int wfc_folder_staged(const std::string& dir,
     for (const std::string& name : plat_list_dir(dir)) {
       const std::string from = dir + "\\" + name;
       if (plat_file_is_temp(name)) continue;
-      if (!plat_is_regular(from) || !plat_link(from, stage + "\\" + name)) {
+      // The stage is new and empty: each listed name is linked as spelled.
+      if (!plat_is_regular(from) ||
+          !plat_link_host(plat_host_path_as(dir, name), plat_host_path_as(stage, name))) {
         comp_logf("%s: cannot be staged\n", from.c_str());
         result = -1;
       }
@@ -130,11 +135,18 @@ int wfc_project_make(int16_t n, int16_t m) {
   const std::string set = zmast() + "\\m" + std::to_string(m);
   int result = wfc_folder_staged(dir, [&](const std::string& stage) {
     // Every catalogued file that does not exist gets an empty file with its header. A name
-    // the catalogue lists twice is made through the number its programs use.
+    // the catalogue lists twice is made through the number its programs use. The stage's
+    // names are listed once; a missing one is then made as spelled.
+    std::vector<std::string> held = plat_list_dir(stage);
+    for (std::string& h : held) std::transform(h.begin(), h.end(), h.begin(), ascii_upper);
+    std::sort(held.begin(), held.end());
     for (int i = 0; i < WFC_SLOTS; ++i) {
       if (!wfc_cat_find(i) || wfc_cat_in_use(i) != i) continue;
-      const std::string f = stage + "\\" + cat_name(i) + ".DAT";
-      if (!plat_exists(f) && !plat_file_replace(f, empty_header(i))) {
+      const std::string leaf = cat_name(i) + ".DAT";
+      std::string key = leaf;
+      std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
+      if (std::binary_search(held.begin(), held.end(), key)) continue;
+      if (!plat_file_replace_host(plat_host_path_as(stage, leaf), empty_header(i))) {
         comp_logf("%s File Open Error\n", cat_name(i).c_str());
         return -1;
       }

@@ -2,6 +2,7 @@
 // their scratch copy, the edit loop and the end of an editing run.
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "common/recfile/recfile.h"
@@ -103,22 +104,37 @@ void exit_save_cb() { exit_save_prompt(); }
 }
 void app_set_exit(void (*fn)(int)) { g_exit = fn; }
 
-// Every catalogued work file of project `from` copied over project `to`; a file that
-// `from` lacks is removed from `to`, so that `to` becomes what `from` is. 0, or -1 when a
-// file could not be copied or removed (logged).
+// Every catalogued work file of project `from` mirrored into project `to` (files `to`
+// already holds unchanged are not written again); a file that `from` lacks is removed from
+// `to`, so that `to` becomes what `from` is. 0, or -1 when a file could not be copied or
+// removed (logged).
 int project_mirror(int16_t from, int16_t to) {
   char src[160], dst[160];
   if (!wfc_project_dir(from, src, sizeof src) || !wfc_project_dir(to, dst, sizeof dst)) return -1;
   wfc_closeall();
   plat_mkdir(dst);
+  // The names `to` holds, listed once (upper case): a missing one is made as spelled.
+  auto upper = [](std::string t) {
+    for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return t;
+  };
+  std::set<std::string> held;
+  for (const std::string& name : plat_list_dir(dst)) held.insert(upper(name));
   int result = 0;
   for (int n = 0; n < WFC_SLOTS; ++n) {
     const wfc_cat_entry* e = wfc_cat_find(n);
     if (!e) continue;
-    const std::string leaf = std::string("\\") + e->name + ".DAT";
-    const std::string a = src + leaf, b = dst + leaf;
-    const bool ok = plat_exists(a) ? hook_lz_file_copy(a.c_str(), b.c_str()) == 0
-                                   : !plat_exists(b) || plat_remove(b);
+    const std::string name = std::string(e->name) + ".DAT", key = upper(name);
+    const std::string a = src + ("\\" + name), b = dst + ("\\" + name);
+    const bool there = held.count(key) > 0;
+    bool ok;
+    if (!plat_exists(a)) {
+      ok = !there || plat_remove(b);
+      if (ok) held.erase(key);
+    } else {
+      ok = (there ? plat_file_mirror(a, b) : plat_file_mirror_host(a, plat_host_path_as(dst, name))) == 0;
+      if (ok) held.insert(key);
+    }
     if (!ok) {
       comp_logf("%s cannot be brought to %s\n", a.c_str(), b.c_str());
       result = -1;
@@ -128,12 +144,11 @@ int project_mirror(int16_t from, int16_t to) {
 }
 
 // The scratch copy is remade whenever a project opens and only matters while this program
-// runs: its files are written without syncs (a crash loses nothing the project lacks).
+// runs: its files are rewritten in place without syncs (a crash loses nothing the project
+// lacks), and those the last copy left unchanged are not written at all.
 int scratch_take() {
   const int16_t cur = wfc_env.project;
-  plat_sync_defer(true);
   const int r = project_mirror(cur, kScratch);
-  plat_sync_defer(false);
   wfc_project_set(cur);
   return r;
 }

@@ -182,6 +182,38 @@ TEST_F(FloorDiv, AFailedAllocationIsReportedAndNoStepRuns) {
   EXPECT_NE(log().find("WJ_MAIN END"), std::string::npos);
 }
 
+// Column and girder counts the member-load files cannot hold (3200 and 32000 records) stop
+// the floor division before any step, with the counts in the log; at the capacities it runs.
+TEST_F(FloorDiv, CountsBeyondTheLoadFilesStopTheDivision) {
+  two_storeys(0, 0);
+  at(kobu_test::panel(0, 0, 1)).flags |= PANEL_FLOOR;
+  struct Case {
+    int32_t columns, girders;
+    const char* message;  // nullptr: runs
+  };
+  for (const Case& c : {Case{3201, 5, "KICNT counts 3201 / 5 beyond 3200 / 32000"},
+                        Case{3, 32001, "KICNT counts 3 / 32001 beyond 3200 / 32000"},
+                        Case{3200, 5, nullptr}}) {
+    SCOPED_TRACE(c.columns);
+    const int32_t k[7] = {0, 0, c.columns, c.girders, 0, 0, 0};
+    ASSERT_GE(wfc_writ(WF_KICNT, 0, 1, k), 0);
+    g_calls.clear();
+    plan().floor_incomplete = false;
+    const size_t from = log().size();
+    const int r = WJ_MAIN(0);
+    const std::string text = log().substr(from);
+    if (c.message) {
+      EXPECT_EQ(r, -1);
+      EXPECT_TRUE(plan().floor_incomplete);
+      EXPECT_TRUE(g_calls.empty());
+      EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    } else {
+      EXPECT_FALSE(g_calls.empty());
+      EXPECT_EQ(text.find("KICNT counts"), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(FloorDiv, AnUnboundStepIsLoggedOnceAndKeepsTheFloorsIncomplete) {
   two_storeys(3, 5);
   at(kobu_test::panel(0, 0, 1)).flags |= PANEL_FLOOR;

@@ -1,6 +1,7 @@
 // The file seam: whole-file replace and copy leave the old file on failure, streams over the
 // seam see its faults, and each fault strikes where it is set.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -54,6 +55,42 @@ TEST(FileSeam, WholeFileWritesLeaveTheOldFileWhenTheyFail) {
   EXPECT_EQ(plat_file_copy("C:\\B.TXT", "C:\\a.txt"), 0);  // the existing name, any case
   EXPECT_EQ(read("C:\\A.TXT"), std::string(3 << 20, 'b'));
   EXPECT_EQ(plat_file_copy("C:\\NONE.TXT", "C:\\A.TXT"), -1);
+}
+
+// A mirror writes only what differs, in the file already there: same bytes, no writes; other
+// bytes (longer or shorter), the same file rewritten; a missing target, created.
+TEST(FileSeam, MirrorsRewriteInPlaceAndOnlyWhatDiffers) {
+  TempRoot root;
+  plat_mkdir("C:\\");
+  auto inode = [](const char* win) {
+    struct stat st {};
+    return ::stat(plat_host_path(win).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  ASSERT_TRUE(plat_file_replace("C:\\S.DAT", "0123456789"));
+  EXPECT_EQ(plat_file_mirror("C:\\S.DAT", "C:\\D.DAT"), 0);  // created
+  EXPECT_EQ(read("C:\\D.DAT"), "0123456789");
+  const ino_t ino = inode("C:\\D.DAT");
+  ASSERT_NE(ino, ino_t(0));
+  plat_fault_clear();
+  EXPECT_EQ(plat_file_mirror("C:\\S.DAT", "C:\\D.DAT"), 0);
+  EXPECT_EQ(plat_fault_counters().bytes_written, 0);  // unchanged: nothing written
+  for (const std::string text : {"0123456789abcdef", "xyz", "", "0123456788"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(plat_file_replace("C:\\S.DAT", text));
+    plat_fault_clear();
+    EXPECT_EQ(plat_file_mirror("C:\\S.DAT", "C:\\D.DAT"), 0);
+    EXPECT_EQ(read("C:\\D.DAT"), text);
+    EXPECT_EQ(plat_fault_counters().bytes_written, static_cast<int64_t>(text.size()));
+    EXPECT_EQ(inode("C:\\D.DAT"), ino);  // the same file, no rename
+    EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
+  }
+  EXPECT_EQ(plat_list_dir("C:\\").size(), 2u);  // no temporary file
+  // A source that cannot be read, or a write that fails: -1.
+  EXPECT_EQ(plat_file_mirror("C:\\NONE.DAT", "C:\\D.DAT"), -1);
+  ASSERT_TRUE(plat_file_replace("C:\\S.DAT", "abc"));
+  plat_fault_set(fault(PLAT_FAULT_NOSPACE, 1));
+  EXPECT_EQ(plat_file_mirror("C:\\S.DAT", "C:\\D.DAT"), -1);
+  plat_fault_clear();
 }
 
 TEST(FileSeam, StreamsSeeTheFaultsAndReportThemAtClose) {

@@ -35,6 +35,11 @@ TEST(Paths, DrivesMapOntoTheRootAndExistingNamesMatchWithoutCase) {
   EXPECT_TRUE(plat_exists("c:\\Kobu\\Zmast\\m1\\cdk.dat"));
   // A new name keeps its spelling.
   EXPECT_EQ(plat_host_path("C:\\KOBU\\New.DAT"), root.host() + "/c/KOBU/New.DAT");
+  // A name taken as spelled: its folder matched, the name itself not (a caller that listed
+  // the folder knows its spelling); only one plain component names an entry.
+  EXPECT_EQ(plat_host_path_as("C:\\kobu\\zmast\\M1", "cdk.dat"), root.host() + "/c/KOBU/zmast/m1/cdk.dat");
+  EXPECT_EQ(plat_host_path_as("C:\\KOBU", "\x94\x5c.DAT"), root.host() + "/c/KOBU/" + plat_cp932_to_utf8("\x94\x5c.DAT"));
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "a\nb"}) EXPECT_EQ(plat_host_path_as("C:\\KOBU", bad), "") << bad;
   EXPECT_EQ(plat_windows_dir(), "C:\\WINDOWS");
   EXPECT_EQ(plat_path_parent("A:\\KOBU.WBD"), "A:");
   EXPECT_EQ(plat_path_leaf("A:\\x/KOBU.WBD"), "KOBU.WBD");
