@@ -14,8 +14,12 @@
 
 namespace {
 
-int g_lock_fd = -1;
-int g_depth = 0;
+// The lock file held while this process has the clipboard open, and how many opens it holds.
+struct clip_state {
+  int lock_fd = -1;
+  int depth = 0;
+};
+clip_state g_clip;
 
 std::string dir() {
   std::string d = plat_runtime_path("clipboard");
@@ -68,8 +72,8 @@ void bump() {
 std::string plat_clip_dir() { return dir(); }
 
 bool plat_clip_open() {
-  if (g_depth > 0) {
-    ++g_depth;
+  if (g_clip.depth > 0) {
+    ++g_clip.depth;
     return true;
   }
   std::string lock = dir() + "/lock";
@@ -77,8 +81,8 @@ bool plat_clip_open() {
   if (fd < 0) return false;
   for (int i = 0; i < 200; ++i) {  // about two seconds
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      g_lock_fd = fd;
-      g_depth = 1;
+      g_clip.lock_fd = fd;
+      g_clip.depth = 1;
       return true;
     }
     usleep(10000);
@@ -88,11 +92,11 @@ bool plat_clip_open() {
 }
 
 void plat_clip_close() {
-  if (g_depth == 0) return;
-  if (--g_depth > 0) return;
-  flock(g_lock_fd, LOCK_UN);
-  ::close(g_lock_fd);
-  g_lock_fd = -1;
+  if (g_clip.depth == 0) return;
+  if (--g_clip.depth > 0) return;
+  flock(g_clip.lock_fd, LOCK_UN);
+  ::close(g_clip.lock_fd);
+  g_clip.lock_fd = -1;
 }
 
 namespace {

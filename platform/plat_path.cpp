@@ -15,24 +15,11 @@
 
 namespace {
 
-std::string g_root;
-char g_drive = 0;
-
 std::string default_root() {
   if (const char* r = std::getenv("KOBU_ROOT"); r && *r) return r;
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kobu";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kobu";
   return "/tmp/kobu";
-}
-
-void init() {
-  if (g_root.empty()) g_root = default_root();
-  if (!g_drive) {
-    const char* d = std::getenv("KOBU_DRIVE");
-    g_drive = (d && std::isalpha(static_cast<unsigned char>(d[0])))
-                  ? static_cast<char>(std::toupper(static_cast<unsigned char>(d[0])))
-                  : 'C';
-  }
 }
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
@@ -68,9 +55,25 @@ struct listing_cache {
   std::vector<dir_listing> kept;
   size_t next = 0;  // the entry replaced next once kKept are held
   dir_listing fresh;  // a listing that may not be kept
-  void reset() { *this = listing_cache{}; }
 };
-listing_cache g_listings;
+
+// The module's state: the root folder, the current drive and the folder listings.
+struct path_state {
+  std::string root;
+  char drive = 0;
+  listing_cache listings;
+};
+path_state g_path;
+
+void init() {
+  if (g_path.root.empty()) g_path.root = default_root();
+  if (!g_path.drive) {
+    const char* d = std::getenv("KOBU_DRIVE");
+    g_path.drive = (d && std::isalpha(static_cast<unsigned char>(d[0])))
+                       ? static_cast<char>(std::toupper(static_cast<unsigned char>(d[0])))
+                       : 'C';
+  }
+}
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 bool before(const timespec& a, const timespec& b) {
@@ -82,7 +85,7 @@ const std::vector<std::string>* listing(const std::string& dir) {
   const std::string d = dir.empty() ? "." : dir;
   struct stat st;
   if (stat(d.c_str(), &st) != 0) return nullptr;
-  for (const dir_listing& l : g_listings.kept)
+  for (const dir_listing& l : g_path.listings.kept)
     if (l.dir == d && l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim))
       return &l.names;
   timespec now{};
@@ -93,20 +96,20 @@ const std::vector<std::string>* listing(const std::string& dir) {
   while (dirent* e = readdir(h)) l.names.emplace_back(e->d_name);
   closedir(h);
   if (!before(st.st_mtim, now)) {
-    g_listings.fresh = std::move(l);
-    return &g_listings.fresh.names;
+    g_path.listings.fresh = std::move(l);
+    return &g_path.listings.fresh.names;
   }
-  for (dir_listing& k : g_listings.kept)
+  for (dir_listing& k : g_path.listings.kept)
     if (k.dir == d) {
       k = std::move(l);
       return &k.names;
     }
-  if (g_listings.kept.size() < listing_cache::kKept) {
-    g_listings.kept.push_back(std::move(l));
-    return &g_listings.kept.back().names;
+  if (g_path.listings.kept.size() < listing_cache::kKept) {
+    g_path.listings.kept.push_back(std::move(l));
+    return &g_path.listings.kept.back().names;
   }
-  dir_listing& slot = g_listings.kept[g_listings.next];
-  g_listings.next = (g_listings.next + 1) % listing_cache::kKept;
+  dir_listing& slot = g_path.listings.kept[g_path.listings.next];
+  g_path.listings.next = (g_path.listings.next + 1) % listing_cache::kKept;
   slot = std::move(l);
   return &slot.names;
 }
@@ -170,19 +173,18 @@ std::string resolve(const std::string& base, const std::vector<std::string>& com
 
 const std::string& plat_root() {
   init();
-  return g_root;
+  return g_path.root;
 }
 
 void plat_set_root(const std::string& host_dir) {
-  g_root = host_dir;
-  g_listings.reset();
-  g_drive = 0;
+  g_path = path_state{};
+  g_path.root = host_dir;
   init();
 }
 
 char plat_current_drive() {
   init();
-  return g_drive;
+  return g_path.drive;
 }
 
 std::string plat_windows_dir() { return std::string(1, plat_current_drive()) + ":\\WINDOWS"; }
@@ -207,10 +209,10 @@ std::string plat_host_path(std::string_view win) {
   if (win.size() >= 2 && win[1] == ':') {
     // Only a letter names a drive; "1:\KOBU" names no file, as on the original platform.
     if (!std::isalpha(static_cast<unsigned char>(win[0]))) return std::string();
-    base = g_root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(win[0])));
+    base = g_path.root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(win[0])));
     i = 2;
   } else if (!win.empty() && is_sep(win[0])) {
-    base = g_root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(g_drive)));
+    base = g_path.root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(g_path.drive)));
   }
   // Components below the base, ".." resolved lexically: it never climbs above the drive's
   // folder (as "C:\.." is "C:\"); in a relative path the leading ".." stay.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/numerics/geom_detail.h"
+#include "common/recfile/records/limits.h"
 
 using namespace numerics_detail;
 
@@ -277,7 +278,7 @@ int seg_cross(const seg_rec& s1, const seg_rec& s2, pt2d& out) {
 }
 
 int iseg_offset(const iseg_rec& s, int32_t d, iseg_rec& out) {
-  const double phi = 3.141592653589793 - std::atan2(double(s.x2) - s.x1, double(s.y2) - s.y1);
+  const double phi = KOBU_PI - std::atan2(double(s.x2) - s.x1, double(s.y2) - s.y1);
   const double ox = d * std::cos(phi), oy = d * std::sin(phi);
   out = {round_int(s.x1 + ox), round_int(s.y1 + oy), s.k1,
          round_int(s.x2 + ox), round_int(s.y2 + oy), s.k2};

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "common/recfile/records/limits.h"
 
-constexpr double kPi = 3.141592653589793;
+namespace {
 
 // Section constants and strains of the record, recomputed at every solve.
 struct prc_consts {
@@ -16,7 +16,7 @@ prc_consts prc_prestress(pile_sec_rec& s) {
   k.r = s[PS_D] / 2;
   k.ri = k.r - s[PS_T];
   if (k.ri < 0) k.ri = 0;
-  k.Ac = kPi * k.r * k.r - kPi * k.ri * k.ri;
+  k.Ac = KOBU_PI * k.r * k.r - KOBU_PI * k.ri * k.ri;
   k.Acn = k.Ac - s[PS_AP];
   const double Ec = s[PS_EC], Ect = s[PS_EC_T];
   const double n = Ec != 0 ? s[PS_EP] / Ec : 0, nt = Ect != 0 ? s[PS_EP] / Ect : 0;
@@ -43,10 +43,10 @@ double section_nm(int kind, int mode, pile_sec_rec& s, const prc_consts& k, doub
   const double r = k.r, ri = k.ri, rs = s[PS_RS], rp = s[PS_RP];
   double to = 0, ti = 0;
   if (x >= r) to = ti = 0;
-  else if (x <= -r) to = ti = kPi;
+  else if (x <= -r) to = ti = KOBU_PI;
   else {
     to = std::acos(x / r);
-    ti = x >= ri ? 0 : x <= -ri ? kPi : std::acos(x / ri);
+    ti = x >= ri ? 0 : x <= -ri ? KOBU_PI : std::acos(x / ri);
   }
   const double Acc = r * r * (to - std::sin(to) * std::cos(to)) - ri * ri * (ti - std::sin(ti) * std::cos(ti));
   const double S1 = 2.0 / 3 * std::pow(std::sin(to), 3) * r * r * r - 2.0 / 3 * std::pow(std::sin(ti), 3) * ri * ri * ri;

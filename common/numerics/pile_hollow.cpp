@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "common/recfile/records/limits.h"
 
-constexpr double kPi = 3.141592653589793;
+namespace {
 
 struct hollow_state {
   double Dp, tsp, twp, rco, rci, rm, n, As, ec, est, esc, a2, a3;
@@ -21,14 +21,14 @@ hollow_state derive(const hollow_section& s) {
   h.rci = h.Dp / 2 - h.twp;
   h.rm = h.Dp / 2 - h.tsp / 2;
   h.n = s.Ec != 0 ? s.Es / s.Ec : 0;
-  h.As = kPi * ((h.Dp / 2) * (h.Dp / 2) - h.rco * h.rco);
+  h.As = KOBU_PI * ((h.Dp / 2) * (h.Dp / 2) - h.rco * h.rco);
   h.ec = s.Ec != 0 ? s.fc / s.Ec : 0;
   h.est = s.Es != 0 ? s.fst / s.Es : 0;
   h.esc = s.Es != 0 ? s.fsc / s.Es : 0;
   h.a2 = std::acos(std::clamp((h.est - (h.rm / h.rco) * h.ec) / (h.est + h.ec), -1.0, 1.0));
   h.a3 = std::acos(std::clamp((h.est - h.esc) / (h.est + h.esc), -1.0, 1.0));
   // A bare pipe has no concrete whose limit could govern.
-  if (h.rci >= h.rco) h.a2 = kPi;
+  if (h.rci >= h.rco) h.a2 = KOBU_PI;
   return h;
 }
 
@@ -54,9 +54,9 @@ bool compression_solve(const hollow_section& s, hollow_state& h, double Nt) {
   for (int i = 0; i < 30; ++i) {
     const double k = (lo + hi) / 2;
     const double sg = concrete ? s.fc : 2 * h.rco * s.Ec * h.esc / ((1 - k) * h.rm + (1 + k) * h.rco);
-    const double N = kPi * (h.rco * h.rco - h.rci * h.rci) * (1 + k) * sg / 2 + (1 + k) * h.As * h.n * sg / 2;
+    const double N = KOBU_PI * (h.rco * h.rco - h.rci * h.rci) * (1 + k) * sg / 2 + (1 + k) * h.As * h.n * sg / 2;
     const double r4 = h.rco != 0 ? std::pow(h.rci / h.rco, 4) : 0;
-    const double M = kPi * std::pow(h.rco, 3) * (1 - r4) * (1 - k) * sg / 8 +
+    const double M = KOBU_PI * std::pow(h.rco, 3) * (1 - r4) * (1 - k) * sg / 8 +
                      h.rm * h.rm * (1 - k) * h.As * h.n * sg / (4 * h.rco);
     if (std::fabs(Nt - N) <= 0.1) {
       if (k > 0) {
@@ -90,7 +90,7 @@ int section_state(const hollow_section& s, hollow_state& h, double phi, double N
     const double sg = s.fst, q = cf + rm / rco;
     h.N = (sg / h.n) * 2 * rco * rco * A1 / q - h.As * sg * cf / q;
     h.M = (sg / h.n) * 2 * rco * rco * rco * A2 / q + rm * rm * h.As * sg / (2 * (rco * cf + rm));
-  } else if (phi > alim && phi <= kPi) {
+  } else if (phi > alim && phi <= KOBU_PI) {
     const bool concrete = h.a2 <= h.a3;
     h.zone = concrete ? 3 : 5;
     const double sg = concrete ? s.fc : ((rco - rco * cf) / (rm - rco * cf)) * s.Ec * h.esc;
@@ -107,7 +107,7 @@ bool angle_solve(const hollow_section& s, double Nt, double& M) {
   M = 0;
   if (s.Ec == 0 || s.Es == 0 || s.fc == 0 || s.fst == 0 || s.fsc == 0) return false;
   hollow_state h = derive(s);
-  double lo = 0, hi = kPi;
+  double lo = 0, hi = KOBU_PI;
   for (int i = 0; i < 30; ++i) {
     const double phi = (lo + hi) / 2;
     const int r = section_state(s, h, phi, Nt);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/model/model.h"
 #include "common/numerics/geom_detail.h"
 
 using namespace numerics_detail;
@@ -186,7 +187,8 @@ int16_t grid_ring_path(lattice_pos lo, lattice_pos hi, lattice_pos start, lattic
   auto result = [&]() -> int16_t { return full ? -1 : int16_t(count); };
 
   const int t0 = r.param(s0, start);
-  const int first = t0 + ((start.x & 1) && (start.y & 1) ? 2 : 1);
+  // A start on a node is two cells from the next node on the side, any other start one.
+  const int first = t0 + (grid_lattice::kind_at(start.x, start.y) == CELL_NODE ? 2 : 1);
   const bool end_on_start = r.on_side(s0, end);
   if (end_on_start && r.param(s0, end) >= t0) {
     list(s0, first, r.param(s0, end), false);

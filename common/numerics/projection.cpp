@@ -16,11 +16,16 @@ struct cam_pt {
   double x, y, z;
 };
 
-int16_t g_seg[kBuf][2];
-int32_t g_count = 0;
-cam_pt g_cam[8];
-prj_node_fn g_node = nullptr;
-prj_draw_fn g_lines = nullptr, g_polygon = nullptr;
+// The module's state besides the view: the segment buffer, the camera corners of the shape
+// in progress and the bound calls.
+struct prj_state {
+  int16_t seg[kBuf][2] = {};
+  int32_t count = 0;
+  cam_pt cam[8] = {};
+  prj_node_fn node = nullptr;
+  prj_draw_fn lines = nullptr, polygon = nullptr;
+};
+prj_state g_prj;
 
 // Screen and model integers: add 0.5 and truncate toward zero.
 int32_t round_trunc(double v) { return static_cast<int32_t>(v + 0.5); }
@@ -102,15 +107,15 @@ bool visible(double x1, double y1, double x2, double y2) {
 }
 
 void append(double x1, double y1, double x2, double y2) {
-  if (g_count + 2 >= kBuf) {
+  if (g_prj.count + 2 >= kBuf) {
     seg_flush();
-    g_count = 0;
+    g_prj.count = 0;
   }
-  g_seg[g_count][0] = static_cast<int16_t>(round_trunc(x1));
-  g_seg[g_count][1] = static_cast<int16_t>(round_trunc(y1));
-  g_seg[g_count + 1][0] = static_cast<int16_t>(round_trunc(x2));
-  g_seg[g_count + 1][1] = static_cast<int16_t>(round_trunc(y2));
-  g_count += 2;
+  g_prj.seg[g_prj.count][0] = static_cast<int16_t>(round_trunc(x1));
+  g_prj.seg[g_prj.count][1] = static_cast<int16_t>(round_trunc(y1));
+  g_prj.seg[g_prj.count + 1][0] = static_cast<int16_t>(round_trunc(x2));
+  g_prj.seg[g_prj.count + 1][1] = static_cast<int16_t>(round_trunc(y2));
+  g_prj.count += 2;
 }
 
 void add_segment(double x1, double y1, double x2, double y2) {
@@ -133,11 +138,20 @@ bool shape_valid(const prj_shape& s) {
 
 }  // namespace
 
-void prj_set_node_lookup(prj_node_fn fn) { g_node = fn; }
+void prj_set_node_lookup(prj_node_fn fn) { g_prj.node = fn; }
+
+void prj_reset() {
+  prj_view = prj_view_rec{};
+  const prj_state bound = g_prj;
+  g_prj = prj_state{};
+  g_prj.node = bound.node;
+  g_prj.lines = bound.lines;
+  g_prj.polygon = bound.polygon;
+}
 
 void prj_set_drawing(prj_draw_fn lines, prj_draw_fn polygon) {
-  g_lines = lines;
-  g_polygon = polygon;
+  g_prj.lines = lines;
+  g_prj.polygon = polygon;
 }
 
 int prj_set_window(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -175,10 +189,10 @@ int prj_set_eye(const prj_eye_rec& eye) {
 int prj_point(const int32_t model[3], int16_t screen[2]) {
   prj_point3 p{model[0], model[1], model[2]};
   if (prj_view.three_d) {
-    g_count = 0;
-    g_cam[0] = to_camera(p);
+    g_prj.count = 0;
+    g_prj.cam[0] = to_camera(p);
     double sx, sy;
-    to_screen(g_cam[0], sx, sy);
+    to_screen(g_prj.cam[0], sx, sy);
     const int code = outcode(sx, sy);
     // A point close to the eye's plane lands arbitrarily far away: kept within the limit
     // before it is made an integer.
@@ -206,19 +220,19 @@ int prj_unpoint(const int16_t screen[2], int32_t model[3]) {
   int32_t node[3] = {0, 0, 0};
   switch (v.kind) {
     case 1:
-      if (g_node) g_node(1, v.grid_y, 0, node);
+      if (g_prj.node) g_prj.node(1, v.grid_y, 0, node);
       model[0] = round_trunc(a);
       model[1] = node[1];
       model[2] = round_trunc(b);
       break;
     case 2:
-      if (g_node) g_node(v.grid_x, 1, 0, node);
+      if (g_prj.node) g_prj.node(v.grid_x, 1, 0, node);
       model[0] = node[0];
       model[1] = round_trunc(a);
       model[2] = round_trunc(b);
       break;
     default:
-      if (g_node) g_node(1, 1, v.floor, node);
+      if (g_prj.node) g_prj.node(1, 1, v.floor, node);
       model[0] = round_trunc(a);
       model[1] = round_trunc(b);
       model[2] = node[2];
@@ -256,13 +270,13 @@ int prj_fit(const int32_t p0[3], const int32_t p1[3]) {
 int poly_outline_draw(const prj_shape& s) {
   if (s.sense == 0) return 0;
   if (!shape_valid(s)) return -2;
-  g_count = 0;
+  g_prj.count = 0;
   if (prj_view.three_d) {
-    for (int i = 0; i < s.corners; ++i) g_cam[i] = to_camera(s.corner[i]);
+    for (int i = 0; i < s.corners; ++i) g_prj.cam[i] = to_camera(s.corner[i]);
     for (int f = 0; f < s.faces; ++f) {
       const prj_face& fc = s.face[f];
       auto red = [&](int k, double& x, double& y) {
-        const cam_pt& c = g_cam[fc.idx[k]];
+        const cam_pt& c = g_prj.cam[fc.idx[k]];
         x = c.z != 0 ? c.x / c.z * 4 : 0;
         y = c.z != 0 ? c.y / c.z * 4 : 0;
       };
@@ -274,8 +288,8 @@ int poly_outline_draw(const prj_shape& s) {
       bool draw = (s.sense == 1 && cross > 0) || (s.sense == -1 && cross <= 0);
       if (!draw) continue;
       for (int j = 0; j + 1 < fc.n; ++j) {
-        const cam_pt& c1 = g_cam[fc.idx[j]];
-        const cam_pt& c2 = g_cam[fc.idx[j + 1]];
+        const cam_pt& c1 = g_prj.cam[fc.idx[j]];
+        const cam_pt& c2 = g_prj.cam[fc.idx[j + 1]];
         if (c1.z == 0 && c2.z == 0) continue;
         double x1, y1, x2, y2;
         to_screen(c1, x1, y1);
@@ -298,28 +312,28 @@ int poly_outline_draw(const prj_shape& s) {
 }
 
 int seg_flush() {
-  if (g_count <= 0) return -1;
-  if (g_lines) g_lines(g_count / 2, &g_seg[0][0]);
+  if (g_prj.count <= 0) return -1;
+  if (g_prj.lines) g_prj.lines(g_prj.count / 2, &g_prj.seg[0][0]);
   return 0;
 }
 
 int seg_flush_fill() {
-  if (g_count <= 0) return -1;
+  if (g_prj.count <= 0) return -1;
   seg_flush();
   int16_t pts[kBuf][2];
   int n = 0;
-  for (int i = 0; i < g_count; ++i) {
+  for (int i = 0; i < g_prj.count; ++i) {
     bool seen = false;
-    for (int k = 0; k < n && !seen; ++k) seen = pts[k][0] == g_seg[i][0] && pts[k][1] == g_seg[i][1];
+    for (int k = 0; k < n && !seen; ++k) seen = pts[k][0] == g_prj.seg[i][0] && pts[k][1] == g_prj.seg[i][1];
     if (!seen) {
-      pts[n][0] = g_seg[i][0];
-      pts[n][1] = g_seg[i][1];
+      pts[n][0] = g_prj.seg[i][0];
+      pts[n][1] = g_prj.seg[i][1];
       ++n;
     }
   }
-  if (g_polygon) g_polygon(n, &pts[0][0]);
+  if (g_prj.polygon) g_prj.polygon(n, &pts[0][0]);
   return 0;
 }
 
-int32_t prj_seg_count() { return g_count; }
-const int16_t* prj_seg_points() { return &g_seg[0][0]; }
+int32_t prj_seg_count() { return g_prj.count; }
+const int16_t* prj_seg_points() { return &g_prj.seg[0][0]; }

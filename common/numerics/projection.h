@@ -47,6 +47,8 @@ extern prj_view_rec prj_view;
 // building model; 0 when found. Without one, picking takes 0 for the fixed coordinate.
 using prj_node_fn = int (*)(int x, int y, int z, int32_t out[3]);
 void prj_set_node_lookup(prj_node_fn fn);
+// The view back to its first state and the segment buffer emptied; the bound calls stay.
+void prj_reset();
 
 // Drawing of the segment buffer, bound by the window layer (gr_init binds its gr_lines and
 // gr_polygon): xy holds points as (x, y) pairs in drawing coordinates; `lines` draws n separate

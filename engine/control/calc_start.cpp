@@ -66,9 +66,8 @@ int calc_model_load() {
       return -1;
     }
   wkibo_rec kibo{};
-  calc_read(WF_WKIBO, 0, 1, &kibo);
   const char* no_memory = nullptr;
-  const std::string fault = model_load_lattice(g_model, &no_memory);
+  const std::string fault = model_load(g_model, kibo, &no_memory);
   if (!fault.empty()) {
     progress_msg(fault.c_str());
     return -1;

@@ -16,6 +16,7 @@
 #include "common/numerics/rebar.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/masters.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
@@ -27,8 +28,6 @@
 #include "platform/plat_text.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 const pmas_item* master_item(int g, int t, int i) {
   const zcmft_rec& z = zcmft();
@@ -64,7 +63,7 @@ int cast_bar_design(int plist, k_psan_rec& p) {
   const ftpil_rec* pl = z.plst.at(plist - 1);
   if (!pl) return -1;
   const double dt = pl->cover / 10.0;
-  const double D = p.D[0] / 10.0, area = kPi * (D / 2) * (D / 2);
+  const double D = p.D[0] / 10.0, area = KOBU_PI * (D / 2) * (D / 2);
   const int s = p.dia_no[0] - 1;
   int32_t count[2][2] = {};
   bool shear_ok = true;
@@ -101,7 +100,7 @@ int cast_bar_design(int plist, k_psan_rec& p) {
   for (int i = 0; i < 2; ++i) {
     const int32_t c = std::max(count[0][i], count[1][i]);
     p.bar_count[i] = static_cast<uint8_t>(c >= 256 ? 0 : c);
-    p.spacing[i] = static_cast<float>((D - 2 * dt) * kPi / (c + 1) * 10.0);
+    p.spacing[i] = static_cast<float>((D - 2 * dt) * KOBU_PI / (c + 1) * 10.0);
   }
   p.dt = static_cast<float>(dt);
   return shear_ok ? 0 : -1;
@@ -190,7 +189,7 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
       const double t1 = (r - co) * M1 / Ie - Nmin / Ae, t2 = (r - co) * M2 / Ie - Nmin / Ae;
       st = edge_pick(t1, t2), st2 = t2;
       if (std::fabs(st / a.v[PA_STEEL_B_S]) >= 1) bend_ng = true;
-      As = kPi * (r - co) * (r - co) - kPi * (r - th - ci) * (r - th - ci);
+      As = KOBU_PI * (r - co) * (r - co) - KOBU_PI * (r - th - ci) * (r - th - ci);
       tmax = 2 * Q * 1000.0 / As;
       ta = a.v[PA_STEEL_SHEAR_S];
       if (ta <= tmax) shear_ng = true;
@@ -204,7 +203,7 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
       pile_hollow_mcap_tm(h, Nmax, Mamax);
       pile_hollow_mcap_tm(h, Nmin, Mamin);
       judge_moment(M1 / 100000.0);
-      As = kPi * ((r - co) * (r - co) - (r - ts) * (r - ts));
+      As = KOBU_PI * ((r - co) * (r - co) - (r - ts) * (r - ts));
       tmax = 2 * Q * 1000.0 / As;
       ta = a.v[PA_STEEL_SHEAR_S];
       if (ta <= tmax) shear_ng = true;

@@ -23,4 +23,5 @@ void lateral_bind() {
   });
   wallframe_bind();
   stiffness_bind();
+  calc_reset_bind(lateral_module_reset);
 }

@@ -55,5 +55,8 @@ struct lateral_state {
   double point[POINT_LOAD_STOREYS] = {};
 };
 lateral_state& lateral();
-// Frees the arrays and forgets the state (tests and the end of every stage).
+// Frees the arrays and forgets the state (the end of every stage).
 void lateral_reset();
+// The whole run state of this library (seismic stages, stiffness stage, wall-frame builder)
+// forgotten and its arrays freed; lateral_bind registers it with the engine's resets.
+void lateral_module_reset();

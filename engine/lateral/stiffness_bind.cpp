@@ -1,13 +1,6 @@
-// The stiffness stage's run state and its routines in the stage table.
+// The stiffness stage's routines in the stage table.
 #include "engine/control/driver.h"
 #include "engine/lateral/stiffness.h"
-
-namespace {
-stiffness_state g_stiffness;
-}  // namespace
-
-stiffness_state& stiffness() { return g_stiffness; }
-void stiffness_reset() { g_stiffness = stiffness_state{}; }
 
 void stiffness_bind() {
   calc_routine_bind(CR_DRIFT_RS_CALC, [](const calc_run&, const calc_args&) {

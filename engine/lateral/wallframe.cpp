@@ -22,8 +22,6 @@
 
 namespace {
 
-wf_state g_wf;
-
 constexpr uint32_t kCantilevers = ATM_CANT_START | ATM_CANT_END;
 constexpr uint32_t kSkipPier = ATM_NON_BEARING | ATM_WALL_ON_FLOOR | ATM_FOUNDATION;
 
@@ -33,10 +31,10 @@ int fail(int16_t code, const char* text) {
   return -1;
 }
 
-void* wf_alloc(size_t n) { return g_wf.alloc ? g_wf.alloc(n) : mem_alloc(n); }
+void* wf_alloc(size_t n) { return wf().alloc ? wf().alloc(n) : mem_alloc(n); }
 
 void levels_free() {
-  for (wf_level& l : g_wf.fl) {
+  for (wf_level& l : wf().fl) {
     if (l.atoms) mem_free(l.atoms);
     l = wf_level{};
   }
@@ -45,12 +43,12 @@ void levels_free() {
 // The arrays of one call, freed on every way out of it.
 void call_free() {
   levels_free();
-  if (g_wf.kjcnt) mem_free(g_wf.kjcnt);
-  g_wf.kjcnt = nullptr;
-  g_wf.kjcnt_n = 0;
-  g_wf.kouzou.clear();
-  g_wf.han_i.clear();
-  g_wf.spn_nezi.clear();
+  if (wf().kjcnt) mem_free(wf().kjcnt);
+  wf().kjcnt = nullptr;
+  wf().kjcnt_n = 0;
+  wf().kouzou.clear();
+  wf().han_i.clear();
+  wf().spn_nezi.clear();
 }
 struct call_arrays {
   call_arrays() = default;
@@ -130,7 +128,7 @@ void pier_sides(wf_atom& a, const elm_rec& e, int m, const elm_opn* opn, int n, 
     if (mb.MP == static_cast<uint16_t>(opn[k].ep[1].u)) side_from(a.side[0], opn[k]);
     if (mb.EP == static_cast<uint16_t>(opn[k].ep[0].u)) side_from(a.side[1], opn[k]);
   }
-  const int dir = g_wf.dir, line = g_wf.line_pos;
+  const int dir = wf().dir, line = wf().line_pos;
   if (!a.side[0].present && m == 0) {
     const int p = next_edge(dir, line, pos, z, -2);
     const elm_rec* b = p < 0 ? nullptr : ELMS(cell_x(dir, line, p), cell_y(dir, line, p), z);
@@ -153,8 +151,8 @@ void pier_sides(wf_atom& a, const elm_rec& e, int m, const elm_opn* opn, int n, 
 double elm_base(const elm_rec& e) { return e.PT[4].u; }
 
 int32_t drop_of(int slot, int dir) {
-  if (slot < 0 || slot >= static_cast<int>(g_wf.kouzou.size())) return 0;
-  const wkouzsn_rec& r = g_wf.kouzou[static_cast<size_t>(slot)];
+  if (slot < 0 || slot >= static_cast<int>(wf().kouzou.size())) return 0;
+  const wkouzsn_rec& r = wf().kouzou[static_cast<size_t>(slot)];
   return dir == 0 ? r.drop1 : r.drop2;
 }
 
@@ -224,7 +222,7 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
   const int cls = member_class(mb, i);
   unsigned char kjc[KW_KJC_SIZE] = {}, kjg[KW_KJG_SIZE] = {};
   if (cls == 1) {
-    if (mb.FRD < 0 || calc_read(g_wf.load_c, mb.FRD, 1, kjc, sizeof kjc) != 1) {
+    if (mb.FRD < 0 || calc_read(wf().load_c, mb.FRD, 1, kjc, sizeof kjc) != 1) {
       err_regist(20001, -1, -1, -1);
       comp_logf("<<< Error >>> WFC_READ( F_KW_KJC, REC[%3d] )\n", mb.FRD);
       comp_logf("              REC=ELMS(%d,%d,%d)->elm[%d].frd=%d\n", x, y, i, m, mb.FRD);
@@ -237,12 +235,12 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
     a.gl_rec = mb.GL_REC;
     const calc_tables_state& t = calc_tables();
     if (t.gl && mb.GL_REC >= 0 && mb.GL_REC < t.beams) a.load_rec = t.gl[mb.GL_REC].FRD;
-    if (a.load_rec < 0 || calc_read(g_wf.load_g, a.load_rec, 1, kjg, sizeof kjg) != 1) {
+    if (a.load_rec < 0 || calc_read(wf().load_g, a.load_rec, 1, kjg, sizeof kjg) != 1) {
       err_regist(20001, -1, -1, -1);
       comp_logf("<<< Error >>> WFC_READ( F_KW_KJG, REC[%3d] )\n", a.load_rec);
       return -1;
     }
-    if (g_wf.kind == 1) gost_beam_section(x, y, i, m, &a.gost);
+    if (wf().kind == 1) gost_beam_section(x, y, i, m, &a.gost);
   }
   a.len = mb.OT[0];
   a.height = mb.OT[1];
@@ -272,7 +270,7 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
     if (wl.face_unused[0] == 0) a.e.face_spec[0] = wl.face[0];
     if (wl.face_unused[1] == 0) a.e.face_spec[1] = wl.face[1];
   }
-  atom_geometry(x, y, i, m, a, g_wf.dir);
+  atom_geometry(x, y, i, m, a, wf().dir);
   return 0;
 }
 
@@ -280,17 +278,17 @@ int atom_fill(wf_atom& a, int x, int y, int i, int m, int pos, const elm_opn* op
 void level_values(int dir) {
   const calc_tables_state& t = calc_tables();
   const int nz = t.storeys < model_grid(g_model).nz ? t.storeys : model_grid(g_model).nz;
-  const int per = g_wf.xspans + g_wf.yspans + 2;
+  const int per = wf().xspans + wf().yspans + 2;
   for (int i = 0; i < nz; ++i) {
     const int z = level_of(i);
     if (z < 0 || z >= WF_LEVELS) continue;
-    wf_level& l = g_wf.fl[z];
-    l.han = z < static_cast<int>(g_wf.han_i.size()) ? g_wf.han_i[static_cast<size_t>(z)].ratio[dir] : 0.0f;
-    if (g_wf.kind != 1 || z == 0) continue;
-    const int b = g_wf.levels - z;
-    if (b < 0 || b >= static_cast<int>(g_wf.spn_nezi.size()) || g_wf.line_counter >= per) continue;
-    const kw_nezi_rec& r = g_wf.spn_nezi[static_cast<size_t>(b)][static_cast<size_t>(g_wf.line_counter)];
-    l.tau = (g_wf.load_case == 1 || g_wf.load_case == 4) ? r.w_tau : r.tau;
+    wf_level& l = wf().fl[z];
+    l.han = z < static_cast<int>(wf().han_i.size()) ? wf().han_i[static_cast<size_t>(z)].ratio[dir] : 0.0f;
+    if (wf().kind != 1 || z == 0) continue;
+    const int b = wf().levels - z;
+    if (b < 0 || b >= static_cast<int>(wf().spn_nezi.size()) || wf().line_counter >= per) continue;
+    const kw_nezi_rec& r = wf().spn_nezi[static_cast<size_t>(b)][static_cast<size_t>(wf().line_counter)];
+    l.tau = (wf().load_case == 1 || wf().load_case == 4) ? r.w_tau : r.tau;
     std::memcpy(&l.alpha, &r.alpha, sizeof l.alpha);  // the bits, not interpreted
   }
 }
@@ -302,8 +300,8 @@ int line_walk(int dir, int line, bool fill) {
   const int size = dir == 0 ? model_grid(g_model).nx2 : model_grid(g_model).ny2;
   for (int i = 0; i < nz; ++i) {
     const int z = level_of(i);
-    if (z < 0 || z >= g_wf.levels) continue;
-    wf_level& l = g_wf.fl[z];
+    if (z < 0 || z >= wf().levels) continue;
+    wf_level& l = wf().fl[z];
     for (int pos = 0; pos < size; ++pos) {
       const int x = cell_x(dir, line, pos), y = cell_y(dir, line, pos);
       if (!taken_cell(dir, x, y, i)) continue;
@@ -315,10 +313,10 @@ int line_walk(int dir, int line, bool fill) {
       for (int m = 0; m < members(*e); ++m) {
         if (member_class(e->atm[m], i) == 0) continue;
         if (!fill) {
-          if (g_wf.kjcnt[z] < INT16_MAX) ++g_wf.kjcnt[z];
+          if (wf().kjcnt[z] < INT16_MAX) ++wf().kjcnt[z];
           continue;
         }
-        if (l.count >= g_wf.kjcnt[z]) continue;
+        if (l.count >= wf().kjcnt[z]) continue;
         if (atom_fill(l.atoms[l.count], x, y, i, m, pos, merged, nm) != 0) return -1;
         ++l.count;
       }
@@ -335,8 +333,8 @@ void level_sort(wf_level& l) {
 
 // Moves the live atoms of every level to its front; the count becomes their number.
 void level_compact() {
-  for (int z = 0; z < g_wf.levels; ++z) {
-    wf_level& l = g_wf.fl[z];
+  for (int z = 0; z < wf().levels; ++z) {
+    wf_level& l = wf().fl[z];
     int n = 0;
     for (int k = 0; k < l.count; ++k)
       if (!l.atoms[k].deleted) {
@@ -350,34 +348,33 @@ void level_compact() {
 int32_t key_of(const wf_atom& a, int key) { return a.e.wza[WZ_LD][key == 0 ? 0 : 1]; }
 
 int frame_line(int dir, int line) {
-  g_wf.line_pos = line;
+  wf().line_pos = line;
   levels_free();
-  std::fill(g_wf.kjcnt, g_wf.kjcnt + g_wf.kjcnt_n, int16_t{0});
+  std::fill(wf().kjcnt, wf().kjcnt + wf().kjcnt_n, int16_t{0});
   level_values(dir);
   line_walk(dir, line, false);
-  for (int z = 0; z < g_wf.levels; ++z) {
-    const int16_t n = g_wf.kjcnt[z];
+  for (int z = 0; z < wf().levels; ++z) {
+    const int16_t n = wf().kjcnt[z];
     if (n <= 0) continue;
     void* p = wf_alloc(static_cast<size_t>(n) * sizeof(wf_atom));
     if (!p) return fail(20000, "wk_atm Malloc Error\n");
-    g_wf.fl[z].atoms = new (p) wf_atom[static_cast<size_t>(n)];
+    wf().fl[z].atoms = new (p) wf_atom[static_cast<size_t>(n)];
   }
   if (line_walk(dir, line, true) != 0) return -1;
-  for (int z = 0; z < g_wf.levels; ++z) level_sort(g_wf.fl[z]);
+  for (int z = 0; z < wf().levels; ++z) level_sort(wf().fl[z]);
   pier_stack_merge();
   atom_line_join();
   opening_height_set();
   narrow_wall_check();
   level_compact();
-  for (int z = 0; z < g_wf.levels; ++z) level_sort(g_wf.fl[z]);
+  for (int z = 0; z < wf().levels; ++z) level_sort(wf().fl[z]);
   load_paths_link(dir, line);
   if (wt_table_write(dir, line) != 0) return -1;
-  return g_wf.kind == 1 ? member_forces_write(dir) : 0;
+  return wf().kind == 1 ? member_forces_write(dir) : 0;
 }
 
 }  // namespace
 
-wf_state& wf() { return g_wf; }
 
 int wf_wall_list(int x, int y, int z, wlist_rec& wl) {
   const int entry = wall_entry(x, y, z);
@@ -386,12 +383,13 @@ int wf_wall_list(int x, int y, int z, wlist_rec& wl) {
 
 void wf_reset() {
   call_free();
-  g_wf.~wf_state();
-  new (&g_wf) wf_state();
+  wf_state& s = wf();
+  s.~wf_state();
+  new (&s) wf_state();
 }
 
-void wf_post_bind(wf_post_fn fn) { g_wf.post = fn; }
-void wf_set_alloc(void* (*fn)(size_t)) { g_wf.alloc = fn; }
+void wf_post_bind(wf_post_fn fn) { wf().post = fn; }
+void wf_set_alloc(void* (*fn)(size_t)) { wf().alloc = fn; }
 
 wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_files prev) {
   static constexpr int kLoad[3][2] = {{WF_KW_KJG, WF_KW_KJC}, {WF_KW_KJGB, WF_KW_KJCB},
@@ -436,7 +434,7 @@ std::vector<int> wf_case_clears(int16_t load_case, int16_t variant, int16_t stor
 }
 
 int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t storey) {
-  wf_state& s = g_wf;
+  wf_state& s = wf();
   s.kind = kind;
   s.load_case = load_case;
   s.variant = variant;
@@ -524,7 +522,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
 }
 
 int wall_atoms_build(int dir) {
-  g_wf.dir = dir;
+  wf().dir = dir;
   const int lines = dir == 0 ? model_grid(g_model).ny2 : model_grid(g_model).nx2;
   for (int line = 1; line < lines; line += 2) {
     if (frame_line(dir, line) != 0) {
@@ -612,7 +610,7 @@ int opening_group_merge(int x, int y, int z, int n, const elm_opn* in, elm_opn* 
   const elm_rec* e = ELMS(x, y, z);
   if (!e) return 0;
   int cnt = 0;
-  const int dir = g_wf.dir;
+  const int dir = wf().dir;
   for (int k = 0; k < n && k < ELM_OPENINGS; ++k) {
     elm_opn o{};
     std::memcpy(&o, &in[k], 18);

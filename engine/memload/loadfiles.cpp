@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-ml_model_hooks g_model{};
+ml_model_hooks g_model_hooks{};
 ml_dist_hooks g_dist{};
 
 enum { F_SNOWS = 27, F_KICNT = 121 };
@@ -179,19 +180,18 @@ void sat_column(int32_t r) {
 // numbers to the girder or column routine; flagged items go to the girder routine.
 template <class G, class C>
 void walk_members(uint32_t select, G&& girder, C&& column) {
-  ml_grid g;
-  if (ml_grid_load(g) != 0) return;
-  if (!g_model.elms) {
+  const grid_lattice g = ml_lattice();
+  if (g.cells() == 0) return;
+  if (!g_model_hooks.elms) {
     comp_log("member loads: no element table bound\n");
-    ml_grid_free(g);
     return;
   }
   for (int z = 0; z < g.nz; ++z)
     for (int y = 0; y < g.ny2; ++y)
       for (int x = 0; x < g.nx2; ++x) {
-        const idseg_rec* c = g.at(x, y, z);
-        if (c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
-        elm_rec* e = g_model.elms(x, y, z);
+        const idseg_rec* c = model_cell(g_model, x, y, z);
+        if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
+        elm_rec* e = g_model_hooks.elms(x, y, z);
         if (!e) continue;
         const int n = std::min<int>(e->N, ELM_MEMBERS);
         for (int k = 0; k < n; ++k) {
@@ -207,7 +207,6 @@ void walk_members(uint32_t select, G&& girder, C&& column) {
             if (m.CGA[j].P) girder(m.CGA[j].FRD);
         }
       }
-  ml_grid_free(g);
 }
 
 // Writes a zeroed file of count records of file n's size (the _SAT rebuild).
@@ -250,8 +249,8 @@ bool alloc_array(T*& p, int32_t n, const char* name) {
 
 }  // namespace
 
-void memload_set_model(const ml_model_hooks& hooks) { g_model = hooks; }
-elm_rec* ml_elms(int x, int y, int z) { return g_model.elms ? g_model.elms(x, y, z) : nullptr; }
+void memload_set_model(const ml_model_hooks& hooks) { g_model_hooks = hooks; }
+elm_rec* ml_elms(int x, int y, int z) { return g_model_hooks.elms ? g_model_hooks.elms(x, y, z) : nullptr; }
 elm_atm* ml_member(int x, int y, int z, int m) {
   elm_rec* e = ml_elms(x, y, z);
   if (!e || m < 0 || m >= e->N || m >= ELM_MEMBERS) return nullptr;
@@ -259,34 +258,12 @@ elm_atm* ml_member(int x, int y, int z, int m) {
 }
 void memload_set_dist(const ml_dist_hooks& hooks) { g_dist = hooks; }
 
-int ml_grid_load(ml_grid& g) {
-  g = {};
-  rcnt_rec rc;
-  if (!read_rec(WF_RCNT, 0, rc)) return -1;
-  const int64_t cells = static_cast<int64_t>(rc.nx2) * rc.ny2 * rc.nz2;
-  if (rc.nx2 <= 0 || rc.ny2 <= 0 || rc.nz2 <= 0 || cells > wfc_rcnt(WF_IDSEG) ||
-      wfc_recsize(WF_IDSEG) != static_cast<int32_t>(sizeof(idseg_rec))) {
-    comp_logf("RCNT lattice %d x %d x %d does not match IDSEG\n", rc.nx2, rc.ny2, rc.nz2);
-    return -1;
+grid_lattice ml_lattice() {
+  if (!g_model.idseg) {
+    comp_log("member loads: no model loaded\n");
+    return {};
   }
-  g.cells = static_cast<idseg_rec*>(ml_alloc(sizeof(idseg_rec) * static_cast<size_t>(cells)));
-  if (!g.cells) {
-    comp_log("idseg malloc error\n");
-    return -1;
-  }
-  if (wfc_read(WF_IDSEG, 0, static_cast<int32_t>(cells), g.cells, sizeof(idseg_rec) * cells) < 0) {
-    ml_grid_free(g);
-    return -1;
-  }
-  g.nx2 = rc.nx2;
-  g.ny2 = rc.ny2;
-  g.nz = rc.nz2;
-  return 0;
-}
-
-void ml_grid_free(ml_grid& g) {
-  mem_free(g.cells);
-  g = {};
+  return model_grid(g_model);
 }
 
 int ml_kicnt(int32_t& columns, int32_t& girders) {
@@ -326,8 +303,8 @@ int member_load_set() {
   const int cleared[] = {WF_KW_KJCW2, WF_KW_KJGW2, WF_KW_KJCW_SAT, WF_KW_KJGW_SAT, WF_SLC2};
   for (int n : cleared) wfc_clear(n);
   int ready = kjcw_alloc();
-  ml_grid g;
-  if (ml_grid_load(g) == 0) {
+  const grid_lattice g = ml_lattice();
+  if (g.cells() > 0) {
     auto call = [&](auto fn, auto... args) {
       if (!ready) ready = kjcw_alloc();
       if (ready && fn) fn(args...);  // without the arrays nothing is distributed
@@ -338,12 +315,14 @@ int member_load_set() {
     for (int z = g.nz - 1; z >= 0; --z)
       for (int y = 1; y <= g.ny2 - 2; ++y)
         for (int x = 1; x <= g.nx2 - 2; ++x) {
-          const idseg_rec& c = *g.at(x, y, z);
+          const idseg_rec* cp = model_cell(g_model, x, y, z);
+          if (!cp) continue;
+          const idseg_rec& c = *cp;
           if (c.kind == CELL_NODE && (c.flags & NODE_MERGED) == 0) {
-            pseg_rec p;
-            if (!read_rec(WF_PSEG, c.index, p)) continue;
-            if ((c.flags & NODE_CANT_LOAD1) && p.cant[0].glist) call(g_dist.cant_beam_toku, 0, x, y, z);
-            if ((c.flags & NODE_CANT_LOAD2) && p.cant[1].glist) call(g_dist.cant_beam_toku, 1, x, y, z);
+            const pseg_rec* p = model_node(g_model, x, y, z);
+            if (!p) continue;
+            if ((c.flags & NODE_CANT_LOAD1) && p->cant[0].glist) call(g_dist.cant_beam_toku, 0, x, y, z);
+            if ((c.flags & NODE_CANT_LOAD2) && p->cant[1].glist) call(g_dist.cant_beam_toku, 1, x, y, z);
           } else if (c.kind == CELL_EDGE && !(c.flags & CELL_HIDDEN)) {
             wseg_rec w{};
             wseg2_rec w2{};
@@ -381,7 +360,6 @@ int member_load_set() {
             }
           }
         }
-    ml_grid_free(g);
   }
   int result = ready ? 0 : -1;
   if (ready) {

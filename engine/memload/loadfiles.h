@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/model/model.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
 
@@ -32,17 +33,9 @@ struct ml_dist_hooks {
 };
 void memload_set_dist(const ml_dist_hooks& hooks);
 
-// The lattice of the building model (RCNT and IDSEG), read for one walk.
-struct ml_grid {
-  int32_t nx2 = 0, ny2 = 0, nz = 0;
-  idseg_rec* cells = nullptr;  // nx2 * ny2 * nz records
-  const idseg_rec* at(int x, int y, int z) const {
-    return cells + (static_cast<int64_t>(nx2) * (y + static_cast<int64_t>(ny2) * z) + x);
-  }
-};
-// 0, or -1 (run-log line) when RCNT or IDSEG is missing or does not agree with itself.
-int ml_grid_load(ml_grid& g);
-void ml_grid_free(ml_grid& g);
+// The lattice of the program's model (g_model of common/model) for a walk through its checked
+// accessors; all sizes zero (a run-log line) while no model is loaded.
+grid_lattice ml_lattice();
 
 // Element counts KICNT: column and girder load records, bounded by the load files' capacity.
 int ml_kicnt(int32_t& columns, int32_t& girders);

@@ -839,21 +839,13 @@ int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_f
 
 namespace {
 
-ml_grid g_grid;
-
-const idseg_rec* grid_cell(int x, int y, int z) {
-  if (!g_grid.cells || x < 0 || y < 0 || z < 0 || x >= g_grid.nx2 || y >= g_grid.ny2 ||
-      z >= g_grid.nz)
-    return nullptr;
-  return g_grid.at(x, y, z);
-}
+const idseg_rec* grid_cell(int x, int y, int z) { return model_cell(g_model, x, y, z); }
 bool grid_node(int x, int y, int z, double out[3]) {
-  const idseg_rec* c = grid_cell(x, y, z);
-  pseg_rec p;
-  if (!c || !ml_read(WF_PSEG, c->index, p, true)) return false;
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
+  const pseg_rec* p = model_node(g_model, x, y, z);
+  if (!p) return false;
+  out[0] = p->x;
+  out[1] = p->y;
+  out[2] = p->z;
   return true;
 }
 }  // namespace
@@ -866,11 +858,12 @@ bool gl_elm_length(int32_t rec, int32_t& len) {
 }
 
 int yane_load_pass(int mode) {
-  if (ml_grid_load(g_grid) != 0) return 0;
+  const grid_lattice g = ml_lattice();
+  if (g.cells() == 0) return 0;
   roof_lattice lat;
-  lat.nx2 = g_grid.nx2;
-  lat.ny2 = g_grid.ny2;
-  lat.levels = g_grid.nz;
+  lat.nx2 = g.nx2;
+  lat.ny2 = g.ny2;
+  lat.levels = g.nz;
   lat.cell = grid_cell;
   lat.elm = ml_elms;
   lat.node = grid_node;
@@ -878,6 +871,5 @@ int yane_load_pass(int mode) {
   const bool plain = mode == 0;
   roof_load_run(lat, roof_rules{}, plain ? WF_KW_KJCW2 : WF_KW_KJCWB,
                 plain ? WF_KW_KJGW2 : WF_KW_KJGWB, plain, static_cast<int16_t>(mode));
-  ml_grid_free(g_grid);
   return 0;
 }

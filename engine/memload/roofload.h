@@ -124,6 +124,7 @@ bool gl_elm_length(int32_t rec, int32_t& len);
 int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_file,
                   int girder_file, bool write_back, int16_t roof_mode);
 // The engine's pass: mode 0 KW_KJCW2 / KW_KJGW2 and the roof model written back, any other
-// mode KW_KJCWB / KW_KJGWB and the roof model left as it is. The lattice is RCNT / IDSEG /
-// P_SEG / GL_ELM of the project and the bound element accessor. 0.
+// mode KW_KJCWB / KW_KJGWB and the roof model left as it is. The lattice and node positions
+// are the program's loaded model (ml_lattice), the beam lengths GL_ELM of the project and the
+// elements the bound accessor. 0.
 int yane_load_pass(int mode);

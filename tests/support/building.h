@@ -162,7 +162,7 @@ struct model_building {
     rcnt.nx = static_cast<int16_t>(sx + 1);
     rcnt.ny = static_cast<int16_t>(sy + 1);
     rcnt.nz = static_cast<int16_t>(nz);
-    rcnt.above = static_cast<int16_t>(nz);
+    rcnt.above = static_cast<int16_t>(nz - 1);
     rcnt.nx2 = nx2();
     rcnt.ny2 = ny2();
     rcnt.nz2 = nz;
@@ -170,7 +170,12 @@ struct model_building {
     rcnt.pseg_count = static_cast<int32_t>(pseg.size());
     rcnt.wseg_count = edges;
     rcnt.sseg_count = panels;
-    rcnt.aseg_count = 4;
+    // The margin cells name the axes as a model does: A_SEG holds the levels (cell (0, 0) of
+    // each level), then the X lines (row 0 of level 0), then the Y lines (column 0).
+    for (int z = 0; z < nz; ++z) cell(0, 0, z).index = z;
+    for (int x = 1; x < nx2(); x += 2) cell(x, 0, 0).index = nz + (x - 1) / 2;
+    for (int y = 1; y < ny2(); y += 2) cell(0, y, 0).index = nz + (sx + 1) + (y - 1) / 2;
+    rcnt.aseg_count = nz + (sx + 1) + (sy + 1);
     std::strcpy(kibo.name, "TEST");
     ccpm.done = CCPM_WALLS | CCPM_FLOORS;
     kicnt = kicnt_rec{};
@@ -188,8 +193,16 @@ struct model_building {
     wfc_writ(file, 0, 1, &rec);
   }
 
-  // Every model file and the element tables; the store's headers go to disk.
+  // Every model file and the element tables; the store's headers go to disk. The header's
+  // storey and span counts that a test left zero are RCNT's.
   void save() {
+    if (kibo.storeys == 0 && kibo.basements == 0 && kibo.penthouses == 0) {
+      kibo.storeys = rcnt.above;
+      kibo.basements = rcnt.basement;
+      kibo.penthouses = rcnt.penthouse;
+    }
+    if (kibo.xspans == 0) kibo.xspans = static_cast<int16_t>(sx);
+    if (kibo.yspans == 0) kibo.yspans = static_cast<int16_t>(sy);
     put1(WF_WKIBO, kibo);
     put1(WF_RCNT, rcnt);
     put1(WF_CCPM, ccpm);

@@ -22,7 +22,7 @@ class Projection : public ::testing::Test {
     gr_init();
     gr_color(7);
     gr_xor(0);
-    prj_view = prj_view_rec{};
+    prj_reset();
     prj_view.kind = 0;
   }
   plat_surface& surface(int w, int h) {
@@ -165,6 +165,27 @@ TEST_F(Projection, PlanOutlinesGoThroughTheBufferInBatches) {
   EXPECT_NE(s.px, before);
   seg_flush();
   EXPECT_EQ(s.px, before);
+}
+
+TEST_F(Projection, ResetForgetsTheViewAndTheBufferButKeepsTheDrawing) {
+  plat_surface& s = surface(200, 200);
+  prj_view.scale = 0.01;
+  prj_shape sh = box(1000, 1000, 0, 9000, 9000, 3000);
+  sh.faces = 1;
+  ASSERT_EQ(poly_outline_draw(sh), 0);
+  ASSERT_GT(prj_seg_count(), 0);
+  prj_reset();
+  EXPECT_EQ(prj_seg_count(), 0);
+  EXPECT_EQ(prj_view.kind, 255);
+  EXPECT_EQ(prj_view.scale, 1.0);
+  EXPECT_EQ(seg_flush(), -1);
+  // The window layer's drawing calls are still bound: a new outline reaches the surface.
+  prj_view.kind = 0;
+  prj_view.scale = 0.01;
+  ASSERT_EQ(poly_outline_draw(sh), 0);
+  std::fill(s.px.begin(), s.px.end(), 0u);
+  EXPECT_EQ(seg_flush(), 0);
+  EXPECT_NE(std::count(s.px.begin(), s.px.end(), 0x0080FFu), 0);
 }
 
 TEST_F(Projection, BadShapesAreRefused) {

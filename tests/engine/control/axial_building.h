@@ -66,13 +66,14 @@ struct AxialBuilding {
     return a.FRD;
   }
 
-  // Every edge of every level a wall: even levels two columns of 1000 and 2000 mm (every
-  // third edge below the top: columns of 500 mm at the ends of a 2000 mm girder), odd levels
-  // two of 1500 mm.
-  void walls() {
+  // Every edge of the lowest `levels` levels (all when negative) a wall: even levels two
+  // columns of 1000 and 2000 mm (every third edge below the top walled level: columns of
+  // 500 mm at the ends of a 2000 mm girder), odd levels two of 1500 mm.
+  void walls(int levels = -1) {
     b.lay();
+    if (levels < 0) levels = b.nz;
     int i = 0;
-    for (int z = 0; z < b.nz; ++z)
+    for (int z = 0; z < levels; ++z)
       for (int y = 0; y < b.ny2(); ++y)
         for (int x = 0; x < b.nx2(); ++x) {
           const bool xe = (y & 1) && !(x & 1) && x >= 2 && x <= b.nx2() - 3;
@@ -84,7 +85,7 @@ struct AxialBuilding {
           if (z % 2 == 1) {
             column(e, 0, 1500, load, 0.1f);
             column(e, 1500, 1500, load * 0.5f, 0.1f);
-          } else if (z < b.nz - 1 && i % 3 == 0) {
+          } else if (z < levels - 1 && i % 3 == 0) {
             column(e, 0, 500, load, 0.1f);
             girder(e, 500, 2000, 2.0f, 3.0f);
             column(e, 2500, 500, load * 0.5f, 0.1f);

@@ -158,7 +158,7 @@ TEST_F(Axial, SpansOfTwoAndSixMetresShareAJunctionLoadThreeToOne) {
 }
 
 TEST_F(Axial, ColumnRunShareGivesARunOf910910And455ByLength) {
-  a.b.sx = 1, a.b.sy = 1, a.b.nz = 1;
+  a.b.sx = 1, a.b.sy = 1, a.b.nz = 2;
   a.b.lay();
   elm_rec& e = a.edge(2, 1, 0);
   const int c0 = a.column(e, 0, 910, 0), c1 = a.column(e, 910, 910, 0), c2 = a.column(e, 1820, 455, 0);
@@ -180,7 +180,7 @@ TEST_F(Axial, ElementAnglesFromTheNodesAndTheStoredAngleAtTheLatticeEdge) {
   for (double deg : {0.0, 30.0, -90.0}) {
     axial_reset();
     a = AxialBuilding{};
-    a.b.sx = 1, a.b.sy = 1, a.b.nz = 1, a.b.angle_deg = deg;
+    a.b.sx = 1, a.b.sy = 1, a.b.nz = 2, a.b.angle_deg = deg;
     a.b.lay();
     a.b.element(0, 1, 0).R = 4500;
     go();
@@ -195,7 +195,7 @@ TEST_F(Axial, ElementAnglesFromTheNodesAndTheStoredAngleAtTheLatticeEdge) {
 TEST_F(Axial, SpanEndsWalkOverBeamsHiddenCellsAndIntoTheNeighbours) {
   // X line y = 1 of four spans: (2) column | beam, (4) hidden, (6) beam | waist wall | beam,
   // (8) beam.
-  a.b.sx = 4, a.b.sy = 1, a.b.nz = 1;
+  a.b.sx = 4, a.b.sy = 1, a.b.nz = 2;
   a.b.lay();
   elm_rec& e2 = a.edge(2, 1, 0);
   a.column(e2, 0, 1000, 0);
@@ -266,7 +266,7 @@ TEST_F(WallOnBeam, AColumnCoveringExactlyTheLoadedPartStandsAtItsMiddle) {
 }
 
 TEST_F(Axial, ABeamEndWithoutLinkRegisters9001AndNamesTheCell) {
-  a.b.sx = 1, a.b.sy = 1, a.b.nz = 1;
+  a.b.sx = 1, a.b.sy = 1, a.b.nz = 2;
   a.b.lay();
   elm_rec& e = a.edge(2, 1, 0);
   const int g = a.girder(e, 0, 3000, 4.0f, 0.0f);
@@ -285,7 +285,7 @@ class BeamEnd : public Axial {
   int g = 0;
   std::vector<int> perp, line;
   void build(bool collinear) {
-    a.b.sx = 3, a.b.sy = 3, a.b.nz = 1;
+    a.b.sx = 3, a.b.sy = 3, a.b.nz = 2;
     a.b.lay();
     elm_rec& e = a.edge(4, 3, 0);
     g = a.girder(e, 0, 3000, 6.0f, 0.0f);
@@ -329,7 +329,7 @@ class Junction : public Axial {
  protected:
   int ga = 0, gb = 0;
   void build(int32_t la, int32_t lb) {
-    a.b.sx = 2, a.b.sy = 1, a.b.nz = 1;
+    a.b.sx = 2, a.b.sy = 1, a.b.nz = 2;
     a.b.lay();
     ga = a.girder(a.edge(2, 1, 0), 0, static_cast<float>(la), 0.0f, 6.0f);
     gb = a.girder(a.edge(4, 1, 0), 0, static_cast<float>(lb), 2.0f, 0.0f);
@@ -410,7 +410,7 @@ class Tip : public Axial {
  protected:
   int cant = 0, up = 0, down = 0;
   void build(bool through) {
-    a.b.sx = 3, a.b.sy = 3, a.b.nz = 1;
+    a.b.sx = 3, a.b.sy = 3, a.b.nz = 2;
     a.b.lay();
     elm_rec& e = a.edge(4, 3, 0);
     cant = a.girder(e, 0, 3000, 8.0f, 0.0f, ATM_GIRDER | ATM_CANT_START | ATM_BEAM_FIRST);
@@ -473,7 +473,7 @@ TEST_F(Tip, ATipOnOneGirderRunningThroughGoesToItsLinkAndIsMarkedDone) {
 }
 
 TEST_F(Axial, AGirderRunningStraightThroughANodeMakesNoJunction) {
-  a.b.sx = 2, a.b.sy = 1, a.b.nz = 1;
+  a.b.sx = 2, a.b.sy = 1, a.b.nz = 2;
   a.b.lay();
   const int g = a.girder(a.edge(2, 1, 0), 0, 3000, 0, 1.0f);
   elm_rec& e = a.edge(4, 1, 0);
@@ -486,7 +486,7 @@ TEST_F(Axial, AGirderRunningStraightThroughANodeMakesNoJunction) {
 
 TEST_F(Axial, The64thNodeOfANetworkRegisters9103AndStopsIt) {
   // 70 girders in a row, no wall columns: every node is a beam-only junction.
-  a.b.sx = 70, a.b.sy = 1, a.b.nz = 1;
+  a.b.sx = 70, a.b.sy = 1, a.b.nz = 2;
   a.b.lay();
   for (int i = 0; i < 70; ++i) a.girder(a.edge(2 + 2 * i, 1, 0), 0, 3000, 1.0f, 1.0f);
   go();
@@ -583,8 +583,9 @@ TEST_F(Axial, AWallOnAFloorLoadsTheListedSidesWithItsColumnsForces) {
 }
 
 TEST_F(Axial, MatPressureAndFoundationListLoads) {
-  a.b.sx = 1, a.b.sy = 1, a.b.nz = 1;
-  a.walls();
+  // Walls on the lowest level only: the level above carries nothing down.
+  a.b.sx = 1, a.b.sy = 1, a.b.nz = 2;
+  a.walls(1);
   go();
   // Panel (2, 2) is a mat region to itself; S_SEG value 1.5 per m2.
   idseg_rec* p = const_cast<idseg_rec*>(model_cell(g_model, 2, 2, 0));
@@ -649,7 +650,7 @@ TEST_P(Equilibrium, TheLowestLevelCarriesEveryLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Equilibrium,
-                         ::testing::Values(std::make_tuple(1, 1, 1), std::make_tuple(1, 1, 2),
+                         ::testing::Values(std::make_tuple(1, 1, 4), std::make_tuple(1, 1, 2),
                                            std::make_tuple(3, 2, 2), std::make_tuple(10, 10, 2),
                                            std::make_tuple(3, 2, 3)));
 

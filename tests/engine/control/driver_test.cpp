@@ -295,7 +295,7 @@ TEST_F(Driver, AnUntickedStiffnessStageWritesNeutralFactorsAndLeavesItsBitCleare
                               "dlg_press COMPUTATION 1\n");
   EXPECT_EQ(done, CCPM_ALL & ~(0x80 | 0x200 | 0x400 | 0x800 | 0x1000));
   EXPECT_EQ(names().find("drift_rs_calc"), std::string::npos);
-  EXPECT_EQ(records("KW_GOU").size(), 2u * 80u);
+  EXPECT_EQ(records("KW_GOU").size(), 1u * 80u);  // one record per storey above ground
   EXPECT_FALSE(logged("剛性率偏心率計算\n"));
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,19 +22,8 @@
 #include "tests/common/recfile/fixture.h"
 #include "tests/support/building.h"
 
-// The builder numbers every edge and panel, the margin cells included, while a model names
-// its axes on those cells: A_SEG is sized to cover every margin index, so that the model's
-// index check holds (the axis records stay zero). b is then saved as a model the engine loads.
-inline void engine_save(Building& b) {
-  int32_t top = b.rcnt.aseg_count - 1;
-  for (int z = 0; z < b.nz; ++z)
-    for (int y = 0; y < b.ny2(); ++y)
-      for (int x = 0; x < b.nx2(); ++x)
-        if ((z == 0 && (x == 0 || y == 0)) || (x == 0 && y == 0))
-          top = std::max(top, b.cell(x, y, z).index);
-  b.rcnt.aseg_count = top + 1;
-  b.save();
-}
+// b saved as a model the engine loads (the builder's header, RCNT and axis records agree).
+inline void engine_save(Building& b) { b.save(); }
 
 class EngineTest : public Install {
  protected:

@@ -50,6 +50,14 @@ TEST_F(Startup, LoadFailuresNameTheirReason) {
   save(b);
   EXPECT_EQ(calc_model_load(), -1);
   EXPECT_TRUE(logged("RCNT: lattice 4 x "));
+
+  // The project header and RCNT must agree on the storeys.
+  Building c;
+  c.lay();
+  c.kibo.storeys = 3;
+  save(c);
+  EXPECT_EQ(calc_model_load(), -1);
+  EXPECT_TRUE(logged("RCNT: storeys 1, 0, 0 disagree with WKIBO's 3, 0, 0")) << runlog();
 }
 
 TEST_F(Startup, TicksFollowTheMissingCompletionBits) {

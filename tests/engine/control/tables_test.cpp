@@ -75,7 +75,7 @@ TEST_F(Tables, StoreyTableSumsHeightsPerGroupAndTakesTheNamesOfTheGroupsTop) {
   EXPECT_EQ(t[2].sif, 1);
   EXPECT_FLOAT_EQ(t[2].si, 0.0f);
   const kicnt_rec& k = calc_tables().kicnt;
-  EXPECT_EQ(k.above, 3);
+  EXPECT_EQ(k.above, 2);  // three levels: two storeys above the lowest
   EXPECT_EQ(k.x_lines1, 1);
   EXPECT_EQ(k.y_lines1, 1);
   EXPECT_NE(runlog().find("[   FD][  2FL]Z(0)B(1)H(0.500000)SI(10.000000)CSI(1.000000)SIF(0)"),
@@ -330,6 +330,7 @@ TEST_F(Tables, PointLoadsComeLastFirstSkippingUnmarkedAndEmptyRecords) {
 
 TEST_F(Tables, NeutralFactorsKeepTheRestOfTheRecords) {
   Building b;
+  b.nz = 4;
   b.lay();
   b.rcnt.above = 2;
   b.rcnt.basement = 1;

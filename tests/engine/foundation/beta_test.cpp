@@ -172,7 +172,7 @@ class MatWalk : public FoundTest {
   Building b;
   void SetUp() override {
     FoundTest::SetUp();
-    b.sx = 2, b.sy = 1, b.nz = 1;
+    b.sx = 2, b.sy = 1, b.nz = 2;
     b.lay();
     b.kicnt.count[KICNT_COLUMNS] = 5;
   }

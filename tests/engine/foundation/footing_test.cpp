@@ -37,7 +37,7 @@ class Footing : public FoundTest {
   Building b;
   void SetUp() override {
     FoundTest::SetUp();
-    b.sx = 1, b.sy = 1, b.nz = 1;
+    b.sx = 1, b.sy = 1, b.nz = 2;
     b.lay();
   }
 };
@@ -95,7 +95,7 @@ TEST_F(Footing, UnlistedFoundationColumnsGiveCode75WithTheirPlace) {
   put(WF_WSPY, std::vector<wspn_rec>{line});
   wkai_rec kai{};
   std::strcpy(kai.beam_level, "1");
-  put(WF_WKAI, std::vector<wkai_rec>{kai});
+  put(WF_WKAI, std::vector<wkai_rec>{wkai_rec{}, kai});  // the top level's row, then level 0's
   put(WF_CHKRSL, std::vector<chkrsl_rec>{});
   load(b);
   ASSERT_EQ(stor_load(0), 0);

@@ -85,7 +85,7 @@ class Kisomain : public FoundTest {
   void SetUp() override {
     FoundTest::SetUp();
     g_seen = seen_t{};
-    b.sx = 1, b.sy = 1, b.nz = 1;
+    b.sx = 1, b.sy = 1, b.nz = 2;
     b.lay();
   }
   // Members with foundation list entries: entry 1 on the X edge (2,1), entry 2 on the Y edge

@@ -13,7 +13,9 @@
 #include "common/recfile/records/seismic.h"
 #include "engine/lateral/bind.h"
 #include "engine/lateral/lateral.h"
+#include "engine/lateral/stiffness.h"
 #include "engine/lateral/storey_index.h"
+#include "engine/lateral/wallframe.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 class Lateral : public EngineTest {
  protected:
   void TearDown() override {
-    lateral_reset();
+    lateral_module_reset();
     EngineTest::TearDown();
   }
   // The storey table of levels 0 ... nz - 1: level 0 the base row (storey 0, kind 0), the
@@ -552,6 +554,29 @@ TEST_F(WallQty, DamagedInputStopsTheStagesWithoutARecord) {
     calc_start_reset();
     init();
   }
+}
+
+// The library registers its one reset with the engine's: the control module's reset (and the
+// repeat after the bending return) forgets the seismic, stiffness and wall-frame state alike.
+TEST_F(Lateral, TheEnginesResetForgetsTheLibrarysWholeRunState) {
+  lateral_bind();
+  lateral().sui = static_cast<kw_sui_rec*>(mem_alloc(sizeof(kw_sui_rec)));
+  lateral().sui_count = 1;
+  lateral().storeys = 3;
+  stiffness().total[1] = 2;
+  wf().kjcnt = static_cast<int16_t*>(mem_alloc(4 * sizeof(int16_t)));
+  wf().kjcnt_n = 4;
+  wf().slab_t = 0.5f;
+  wf().fow_pair[0] = 1;
+  calc_control_reset();
+  EXPECT_EQ(lateral().sui, nullptr);
+  EXPECT_EQ(lateral().sui_count, 0);
+  EXPECT_EQ(lateral().storeys, 0);
+  EXPECT_EQ(stiffness().total[1], 0);
+  EXPECT_EQ(wf().kjcnt, nullptr);
+  EXPECT_EQ(wf().kjcnt_n, 0);
+  EXPECT_EQ(wf().slab_t, -1.0f);
+  EXPECT_EQ(wf().fow_pair[0], 137);
 }
 
 TEST(BarArea, TableWithItsDefault) {

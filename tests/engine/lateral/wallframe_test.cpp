@@ -10,6 +10,7 @@
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/memload.h"
+#include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "masters/build.h"
 #include "tests/engine/control/axial_building.h"
@@ -84,10 +85,10 @@ class WallFrame : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    wf_reset();
+    lateral_module_reset();
   }
   void TearDown() override {
-    wf_reset();
+    lateral_module_reset();
     EngineTest::TearDown();
   }
   AxialBuilding a;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/recfile/records/memload.h"
+#include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "tests/engine/control/engine_test.h"
 
@@ -18,14 +19,14 @@ class WallForces : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    wf_reset();
+    lateral_module_reset();
     wf().levels = 2;
     wf().kind = 1;
     kw_kjg_rec zero{};
     ASSERT_EQ(calc_write(WF_KW_KJG, 0, 1, &zero), 0);
   }
   void TearDown() override {
-    wf_reset();
+    lateral_module_reset();
     EngineTest::TearDown();
   }
   // n zeroed atoms on level z, from the allocation seam as the builder takes them.

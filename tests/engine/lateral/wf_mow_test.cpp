@@ -9,6 +9,7 @@
 
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
 #include "tests/engine/control/engine_test.h"
@@ -19,10 +20,10 @@ class WallEnds : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    wf_reset();
+    lateral_module_reset();
   }
   void TearDown() override {
-    wf_reset();
+    lateral_module_reset();
     EngineTest::TearDown();
   }
   static wt_elm_rec pier(int storey, int index, int rec, uint8_t kind = WT_PIER) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
 #include "tests/engine/control/engine_test.h"
@@ -16,10 +17,10 @@ class WallPost : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    wf_reset();
+    lateral_module_reset();
   }
   void TearDown() override {
-    wf_reset();
+    lateral_module_reset();
     EngineTest::TearDown();
   }
   static wt_elm_rec pier(int storey, int index, int x0, int x1, int rec) {

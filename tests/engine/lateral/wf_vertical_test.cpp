@@ -7,6 +7,7 @@
 
 #include "common/recfile/records/memload.h"
 #include "engine/control/calc_start.h"
+#include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "tests/common/numerics/frame/frame_fixture.h"
 
@@ -23,10 +24,10 @@ class BeamVertical : public Frame {
   void SetUp() override {
     Frame::SetUp();
     calc_start_reset();
-    wf_reset();
+    lateral_module_reset();
   }
   void TearDown() override {
-    wf_reset();
+    lateral_module_reset();
     calc_start_reset();
     Frame::TearDown();
   }

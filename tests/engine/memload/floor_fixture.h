@@ -47,11 +47,6 @@ class FloorLattice : public MemLoad {
     ys_ = ys;
     nx2_ = 2 * static_cast<int>(xs.size()) + 1;
     ny2_ = 2 * static_cast<int>(ys.size()) + 1;
-    rcnt_rec rc{};
-    rc.nx2 = nx2_;
-    rc.ny2 = ny2_;
-    rc.nz2 = 1;
-    put_records(WF_RCNT, std::vector<rcnt_rec>{rc});
     id_.assign(nx2_ * ny2_, idseg_rec{});
     std::vector<pseg_rec> ps;
     std::vector<aseg_rec> as;
@@ -94,13 +89,31 @@ class FloorLattice : public MemLoad {
           ss.push_back(sseg_rec{});
         }
       }
+    rcnt_rec rc{};
+    rc.nx = static_cast<int16_t>(xs.size());
+    rc.ny = static_cast<int16_t>(ys.size());
+    rc.nz = 1;
+    rc.nx2 = nx2_;
+    rc.ny2 = ny2_;
+    rc.nz2 = 1;
+    rc.idseg_count = nx2_ * ny2_;
+    rc.pseg_count = static_cast<int32_t>(ps.size());
+    rc.wseg_count = static_cast<int32_t>(ws.size());
+    rc.sseg_count = static_cast<int32_t>(ss.size());
+    rc.aseg_count = static_cast<int32_t>(as.size());
+    put_records(WF_RCNT, std::vector<rcnt_rec>{rc});
     put_records(WF_PSEG, ps);
     put_records(WF_ASEG, as);
     put_records(WF_WSEG, ws);
+    wfc_clear(WF_WSEG2);
     put_records(WF_SSEG, ss);
     write_idseg();
   }
-  void write_idseg() { put_records(WF_IDSEG, id_); }
+  // IDSEG as the test laid it, and the model loaded again.
+  void write_idseg() {
+    put_records(WF_IDSEG, id_);
+    load_model();
+  }
   idseg_rec& cell(int x, int y) { return id_[idx(x, y)]; }
   sseg_rec panel_rec(int x, int y) { return get_record<sseg_rec>(WF_SSEG, cell(x, y).index); }
   void put_panel(int x, int y, const sseg_rec& s) {

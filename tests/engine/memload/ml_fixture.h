@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/partition.h"
@@ -21,7 +22,13 @@ class MemLoad : public Install {
   }
   void TearDown() override {
     memload_reset();
+    model_release(g_model);
     Install::TearDown();
+  }
+  // The project's model files into the program's model (the walks of the load passes read it).
+  void load_model() {
+    const std::string fault = model_load_lattice(g_model, nullptr);
+    if (!fault.empty()) ADD_FAILURE() << fault;
   }
   // Writes the records as records 0 .. n-1 of work file n (the file replaced).
   template <class T>

@@ -42,7 +42,7 @@ class CantYuka : public FloorLattice {
     } else {
       wseg2_rec w{};
       w.lower[0] = a;
-      put_records(WF_WSEG2, std::vector<wseg2_rec>(cell(2, 1).index + 1, w));
+      put_records(WF_WSEG2, std::vector<wseg2_rec>(static_cast<size_t>(wfc_rcnt(WF_WSEG)), w));
       cell(2, 1).flags |= EDGE_LOWER_CANT_FLOOR;
     }
     write_idseg();

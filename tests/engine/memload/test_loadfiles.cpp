@@ -11,8 +11,8 @@
 
 namespace {
 
-// A lattice of 4 x 3 cells on one level: one visible X edge at (2, 1) with its element, a
-// hidden edge at (2, ...) is not needed; node (1, 1), panel (2, 2).
+// A lattice of 5 x 5 cells on one level: one visible X edge at (2, 1) with its element; the
+// other cells are of no kind unless a test lays them.
 elm_rec g_elm;
 elm_rec* elms_hook(int x, int y, int z) { return (x == 2 && y == 1 && z == 0) ? &g_elm : nullptr; }
 
@@ -23,24 +23,37 @@ class LoadFiles : public MemLoad {
     std::memset(&g_elm, 0, sizeof g_elm);
     memload_set_model({elms_hook});
     memload_set_dist({});
-    put_lattice(4, 3, {});
+    put_lattice(5, 5, {});
   }
   void TearDown() override {
     memload_set_model({});
     memload_set_dist({});
     MemLoad::TearDown();
   }
-  // RCNT and IDSEG of an nx2 x ny2 x 1 lattice; cells not listed are kind 0.
+  // The model of an nx2 x ny2 x 1 lattice (odd sizes of 5 or more), loaded: cells not listed
+  // are kind 0 with index 0, and each of the other files holds the one record those indexes
+  // name.
   void put_lattice(int nx2, int ny2, const std::map<int, idseg_rec>& cells) {
     rcnt_rec r{};
+    r.nx = static_cast<int16_t>((nx2 - 1) / 2);
+    r.ny = static_cast<int16_t>((ny2 - 1) / 2);
+    r.nz = 1;
     r.nx2 = nx2;
     r.ny2 = ny2;
     r.nz2 = 1;
+    r.idseg_count = nx2 * ny2;
+    r.pseg_count = r.wseg_count = r.sseg_count = r.aseg_count = 1;
     put_records(WF_RCNT, std::vector<rcnt_rec>{r});
     std::vector<idseg_rec> id(nx2 * ny2);
     id[1 * nx2 + 2].kind = CELL_EDGE;
     for (const auto& [i, c] : cells) id[i] = c;
     put_records(WF_IDSEG, id);
+    put_records(WF_PSEG, std::vector<pseg_rec>(1));
+    put_records(WF_WSEG, std::vector<wseg_rec>(1));
+    put_records(WF_WSEG2, std::vector<wseg2_rec>(1));
+    put_records(WF_SSEG, std::vector<sseg_rec>(1));
+    put_records(WF_ASEG, std::vector<aseg_rec>(1));
+    load_model();
   }
   void put_kicnt(int32_t columns, int32_t girders) {
     int32_t k[7] = {0, 0, columns, girders, 0, 0, 0};
@@ -276,6 +289,7 @@ TEST_F(LoadFiles, DriverWalksTheModelAndWritesSetTwo) {
   pseg_rec p{};
   p.cant[0].glist = 1;
   put_records(WF_PSEG, std::vector<pseg_rec>{p});
+  load_model();
   put_records(WF_KW_KJGW2, std::vector<kjgw_rec>(5, distinct_girder(9)));  // stale set
   put_records(WF_SLC2, std::vector<slc2_rec>(2));
   g_calls.clear();
