@@ -66,6 +66,6 @@ void slc2_append(uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
 void slc_file_append(int file, uint16_t not_column, int16_t n, const int32_t (*pts)[3]);
 
 // The distribution routines of this library for member_load_set (floor regions, cantilever
-// floors and the reset of the floor-region model); the special loads stay unbound.
+// floors, special loads of edges and cantilever beams, the reset of the floor-region model).
 struct ml_dist_hooks;
 ml_dist_hooks memload_floor_hooks();

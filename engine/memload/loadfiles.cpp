@@ -9,13 +9,15 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
+#include "engine/memload/floorload.h"
 #include "engine/memload/kj.h"
 #include "engine/memload/yaned.h"
 
 namespace {
 
 ml_model_hooks g_model_hooks{};
-ml_dist_hooks g_dist{};
+// The distribution routines of this library; tests bind others through memload_set_dist.
+ml_dist_hooks g_dist = memload_floor_hooks();
 
 enum { F_SNOWS = 27, F_KICNT = 121 };
 

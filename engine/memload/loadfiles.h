@@ -6,7 +6,8 @@
 //
 // The analysis model is the engine's element table, reached through the hook the engine binds
 // (memload_set_model); the distribution routines of the floor, cantilever-floor and special
-// loads are bound by their modules (memload_set_dist). Unbound hooks are skipped.
+// loads are this library's own (memload_floor_hooks) unless a test binds others
+// (memload_set_dist). Unbound hooks are skipped.
 #pragma once
 #include <cstdint>
 

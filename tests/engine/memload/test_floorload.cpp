@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/recfile/records/memload.h"
+#include "common/recfile/memtrace.h"
 #include "engine/memload/floorload.h"
 #include "tests/engine/memload/floor_fixture.h"
 
@@ -224,4 +225,25 @@ TEST_F(FloorLoad, AFloorWhoseDividingLineEndsOnNoMemberIsReported) {
   EXPECT_EQ(g(*bottom).S_K[0], 0.0f);  // both floors skipped, nothing distributed
   ASSERT_EQ(wfc_rcnt(WF_CHKRSL), 1);
   EXPECT_EQ(get_record<chkrsl_rec>(WF_CHKRSL, 0).code, 53);
+}
+
+// The engine's driver over the model with no routines bound by its caller: the floor goes
+// through this library's own distribution into set 2, and its girders carry the whole floor
+// (6 x 4 m at 1 kN/m2).
+TEST_F(FloorLoad, TheDriverDistributesTheModelsFloorsIntoSetTwo) {
+  panel_6000x4000();
+  memload_state& st = ml_state();
+  mem_free(st.kjgw), mem_free(st.kjgw_sat), mem_free(st.kjcw), mem_free(st.kjcw_sat);
+  st.kjgw = nullptr, st.kjgw_sat = nullptr, st.kjcw = nullptr, st.kjcw_sat = nullptr;
+  const int32_t kicnt[7] = {0, 0, 0, records_, 0, 0, 0};  // no columns, the four girders
+  wfc_clear(121);
+  ASSERT_GE(wfc_writ(121, 0, 1, kicnt), 0);
+  ASSERT_EQ(member_load_set(), 0);
+  ASSERT_EQ(wfc_rcnt(WF_KW_KJGW2), records_);
+  double total = 0;
+  for (int32_t r = 0; r < records_; ++r) {
+    const kjgw_rec w = get_record<kjgw_rec>(WF_KW_KJGW2, r);
+    total += w.S_K[0] + w.S_K[1];
+  }
+  EXPECT_NEAR(total, 24.0, 1e-4);
 }
