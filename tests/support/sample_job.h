@@ -16,16 +16,22 @@
 
 namespace kobu_test {
 
-// Fatal failures when the job did not get through the stress stage; *job the job's output.
-inline void run_sample_job(const TempRoot& root, int sample, std::string* job = nullptr) {
-  const std::string inst = root.host() + "/c/KOBU";
-  ASSERT_EQ(spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {},
-                      root.host() + "/install.txt"),
+// The suite installed into root's C:\KOBU (fatal failure when it cannot be).
+inline void install_suite(const TempRoot& root) {
+  ASSERT_EQ(spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", root.host() + "/c/KOBU"},
+                      {}, root.host() + "/install.txt"),
             0)
       << TempRoot::read_file(root.host() + "/install.txt");
+}
+
+// The main job on the input program's run script at host path `script` of an installed
+// suite. Fatal failures when the job did not get through the stress stage; *job the job's
+// output.
+inline void run_script_job(const TempRoot& root, const std::string& script,
+                           std::string* job = nullptr) {
+  const std::string inst = root.host() + "/c/KOBU";
   const std::string out = root.host() + "/job.txt";
-  spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(sample) + ".txt"},
-            {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
+  spawn_job({inst + "/kobujob", script}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
   const std::string text = TempRoot::read_file(out);
   if (job) *job = text;
   ASSERT_EQ(wfc_ini_read(), 0);
@@ -34,6 +40,13 @@ inline void run_sample_job(const TempRoot& root, int sample, std::string* job = 
   ASSERT_EQ(ccpm.size(), 1u);
   ASSERT_TRUE(ccpm[0].done & (CCPM_STAGE1 << 5)) << text;
   ASSERT_EQ(calc_model_load(), 0);
+}
+
+// The same on the sample named by its number, the suite installed first.
+inline void run_sample_job(const TempRoot& root, int sample, std::string* job = nullptr) {
+  ASSERT_NO_FATAL_FAILURE(install_suite(root));
+  ASSERT_NO_FATAL_FAILURE(
+      run_script_job(root, root.host() + "/c/KOBU/samples/sample" + std::to_string(sample) + ".txt", job));
 }
 
 }  // namespace kobu_test

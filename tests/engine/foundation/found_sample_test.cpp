@@ -2,7 +2,8 @@
 // suite is installed into a fresh root, the main job enters the sample and calculates it
 // through the stress stage, and stage 10 then runs in this process with the foundation
 // library's routines bound: nothing of it is left unbuilt, the strip step's load points carry
-// the lowest level's axial total, and the two foundation-beam files number their beams alike.
+// the lowest level's axial total, and the two foundation-beam files number their beams alike;
+// sample 3 on a mat carries the whole house on the mat's level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,5 +88,40 @@ TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, FoundSample, ::testing::Values(1, 2, 3));
+
+// Sample 3 on a mat: the lower floor of level 0 over the whole plan, floor list entry 4
+// (RC床150: 150 mm of concrete at 24 kN/m3, 30 mm of mortar at 20 kN/m3, the frame live load
+// 1.3 kN/m2, no unit load of its own). The mat's level carries the whole house as the ground
+// sees it: the lowest level's axial total of the stage's axial transfer and the lower floor's
+// 5.5 kN/m2 over the plan of 10.01 x 7.28 m.
+TEST_F(FoundSample, TheMatOfSample3CarriesTheWholeHouse) {
+  ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
+  std::string script = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample3.txt");
+  const size_t end = script.find("# Saved at the end of the run.");
+  ASSERT_NE(end, std::string::npos);
+  script.insert(end, "menu 14 6\nclick left 4 28 84\nnode 1 1 press\nnode 13 9 release\n");
+  const std::string path = root.host() + "/mat3.txt";
+  kobu_test::TempRoot::write_file(path, script);
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_script_job(root, path));
+  foundation_bind();
+  const int16_t ticks[CALC_STAGES] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  ASSERT_EQ(calc_stage_run(10, 10, ticks), 0);
+  wfc_closeall();
+  const std::string run = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/WCOMP.LOG");
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto levels = wfc_read_all<kw_beta_rec>(WF_KW_BETA);
+  ASSERT_EQ(levels.size(), 1u) << run;
+  EXPECT_EQ(levels[0].level, 0);
+  const size_t at = run.find(")]=[");
+  ASSERT_NE(at, std::string::npos) << run;
+  const double total = std::stod(run.substr(at + 4));
+  EXPECT_GT(total, 0.0);
+  const double mat = (0.15 * 24.0 + 0.03 * 20.0 + 1.3) * 10.01 * 7.28;
+  EXPECT_NEAR(levels[0].W, total + mat, 0.1);
+  double n = 0, w = 0;
+  for (const kw_btb_rec& b : wfc_read_all<kw_btb_rec>(WF_KW_BTB)) n += b.N;
+  for (const kw_bts_rec& p : wfc_read_all<kw_bts_rec>(WF_KW_BTS)) w += p.W;
+  EXPECT_NEAR(n + w, levels[0].W, 1e-3 * levels[0].W);
+}
 
 }  // namespace
