@@ -2,9 +2,10 @@
 // pier of the storey above whose foot (1.0 to 2.0 m along the 4 m span) stands clear of the
 // lintel's ends. The pier's capacity block of wall-end forces loads the lintel as two point
 // loads on a simple beam, equally in the seismic and wind columns, and neither the stress
-// stage's blocks nor the pier's own frame force take part. A member failing on deflection alone
-// keeps its record without a proposal; one failing in bending is re-sized, and its record holds
-// the passing trial with that trial as the proposal.
+// stage's blocks nor the pier's own frame force take part; written by the capacity wall-end
+// force step from the pier's two-by-four record, the block loads the lintel the same way. A
+// member failing on deflection alone keeps its record without a proposal; one failing in
+// bending is re-sized, and its record holds the passing trial with that trial as the proposal.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
@@ -22,6 +24,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/beam/timber.h"
+#include "engine/column/hoyu_wall.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
@@ -226,6 +229,34 @@ TEST_F(TimberHoyu, DeflectionAloneGetsNoProposalWhileBendingIsResized) {
   EXPECT_EQ(r.proposed_n, 2.0f);
   EXPECT_EQ(name_of(r.proposed_size), "38x235");
   EXPECT_EQ(ng_mark(), 1);
+}
+
+TEST_F(TimberHoyu, TheLintelCarriesTheBlockTheWallForceStepWrites) {
+  // The pier's two-by-four capacity record gives its end forces: 6000 N down at the right
+  // end, 2000 N of uplift at the left (NL = -2000). The capacity block starts empty.
+  e4 = e8 = 0;
+  write();
+  std::vector<wt_elm_rec> el = read<wt_elm_rec>("WT_ELM");
+  ASSERT_EQ(el.size(), 2u);
+  el[1].hstw_rec = 1;
+  Building::put(WF_WT_ELM, el);
+  kw_hstw_rec hs{};
+  hs.NR = 6000;
+  hs.NL = -2000;
+  hs.M = 9;
+  Building::put1(WF_KW_HSTW, hs);
+  Building::put1(WF_HOKE, hoke_rec{});  // no capacity frame forces: the two-by-four record
+  Building::put1(WF_KW_HFOW, kw_fow_rec{});
+  wfc_closeall();
+  ASSERT_EQ(hoyu_wall_force(), 0) << runlog();
+  const kw_gd2x4_rec r = run();
+  const statics pos = simple_beam({{kFootRight, 6.0}, {kFootLeft, -2.0}});
+  const statics neg = simple_beam({{kFootLeft, 2.0}, {kFootRight, -6.0}});
+  for (int c : {GDC_SEIS_POS, GDC_WIND_POS}) {
+    EXPECT_NEAR(r.M[1][c], -pos.moment, 1e-5) << c;
+    EXPECT_NEAR(r.Q[2][c], pos.right, 1e-5) << c;
+  }
+  for (int c : {GDC_SEIS_NEG, GDC_WIND_NEG}) EXPECT_NEAR(r.M[1][c], -neg.moment, 1e-5) << c;
 }
 
 }  // namespace
