@@ -462,15 +462,16 @@ int hari_dan_2x4(int pass) {
         timber_ng_second(g.rec, g.snow_raw, g.set.defl_div, g.set.defl_mm);
         if (capacity) {
           // Only a bending or shear failure is re-sized; the record keeps the last trial with
-          // its own count and size as the proposal.
-          // A failing record is written again with its second judgement.
-          if (g.rec.ng_bend != 0 || g.rec.ng_shear != 0) {
+          // its own count and size as the proposal, and is written again whether that trial
+          // passed or not. Any other failing record is written again with its second judgement.
+          const bool resize = g.rec.ng_bend != 0 || g.rec.ng_shear != 0;
+          if (resize) {
             resize_search(e);
             g.rec.proposed_n = static_cast<float>(static_cast<int>(g.rec.n));
             std::memcpy(g.rec.proposed_size, g.rec.size_name, sizeof g.rec.proposed_size);
             set_ng_marks(e);
           }
-          if (timber_ng(g.rec)) calc_write(main_file, at, 1, &g.rec);
+          if (resize || timber_ng(g.rec)) calc_write(main_file, at, 1, &g.rec);
         } else if (timber_ng(g.rec)) {
           const int32_t ng_at = ng_n;
           if (pass == 0) calc_write(WF_KW_GD2X4N, ng_at, 1, &g.rec);
