@@ -25,6 +25,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/input.h"
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
@@ -44,6 +45,9 @@ struct sample {
   int levels;
   std::vector<int> walls, openings, beams;  // edges carrying each, per level
   std::vector<double> area;                 // floor area per level, m2, by hand
+  // Concrete wall edges: the data check reports each as a bearing wall of multiplier 0
+  // (light), naming the concrete wall's list entry; nothing else is expected.
+  int concrete_walls = 0, concrete_entry = 0;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -60,6 +64,14 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
 // three levels.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}};
+
+// Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
+// (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
+// the concrete storey (level 1) has two windows and a doorway, each timber storey two
+// windows; foundation beams under the 17 walls on level 0; floors of 7.28 x 5.46 = 39.7488
+// m2 on the four levels.
+const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
+                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -121,15 +133,31 @@ class Road : public ::testing::Test {
     for (int z = 0; z < g.nz; ++z) EXPECT_NEAR(area[z], s.area[z], 1e-9) << "level " << z;
   }
 
-  void check_clean() {
-    int findings = 0;
-    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL))
-      if (c.severity == 1 || c.severity == 2) ++findings;
+  void check_clean(const sample& s) {
+    int findings = 0, concrete = 0;
+    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
+      if (c.severity != 1 && c.severity != 2) continue;
+      if (c.code == 2 && c.severity == 1 && s.concrete_walls > 0) {
+        ++concrete;
+        EXPECT_EQ(c.count, s.concrete_entry) << c.place;
+        continue;
+      }
+      ++findings;
+    }
     EXPECT_EQ(findings, 0);
+    EXPECT_EQ(concrete, s.concrete_walls);
     char dir[160];
     ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
     const std::string report = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CHECK.TXT"));
-    EXPECT_TRUE(contains(report, "エラーはありません")) << plat_cp932_to_utf8(report);
+    if (s.concrete_walls == 0) {
+      EXPECT_TRUE(contains(report, "エラーはありません")) << plat_cp932_to_utf8(report);
+    } else {
+      size_t lines = 0;
+      for (size_t p = report.find(sj("壁倍率＝０.０の耐力壁")); p != std::string::npos;
+           p = report.find(sj("壁倍率＝０.０の耐力壁"), p + 1))
+        ++lines;
+      EXPECT_EQ(lines, static_cast<size_t>(s.concrete_walls)) << plat_cp932_to_utf8(report);
+    }
   }
 
   // The completion bits against the run logs: a bit is set exactly when its stage ran whole.
@@ -252,10 +280,19 @@ class Road : public ::testing::Test {
     }
     EXPECT_GT(storeys_checked, 0);
     // The distribution factor of each storey above ground by the textbook formula, from the
-    // weight ratio and the period 0.03 h of a wooden building (h the period height entered).
+    // weight ratio and the period (h the period height entered): 0.03 h for a wooden
+    // building, h (0.02 + 0.01 a) over a concrete ground storey, a the share of h above the
+    // concrete storey's height.
     const auto jis_k = wfc_read_all<jis_k_rec>(WF_JIS_K);
     ASSERT_EQ(jis_k.size(), 1u);
-    const double t = 0.03 * jis_k[0].period_height / 1000.0;
+    const double h = jis_k[0].period_height / 1000.0;
+    const auto kai = wfc_read_all<wkai_rec>(WF_WKAI);
+    ASSERT_GE(kai.size(), 2u);
+    const bool concrete_below = kai[kai.size() - 2].kind != 0;
+    if (concrete_below) {
+      EXPECT_GT(jis_k[0].wrc_height, 0) << "the sample sets the concrete storey's height";
+    }
+    const double t = concrete_below ? h * (0.02 + 0.01 * (h - jis_k[0].wrc_height / 1000.0) / h) : 0.03 * h;
     EXPECT_GT(t, 0.0) << "the sample sets the period height";
     double total = 0;
     for (const kw_jis_rec& j : jis)
@@ -310,7 +347,7 @@ class Road : public ::testing::Test {
   void road(const sample& s) {
     ASSERT_NO_FATAL_FAILURE(run_road(s));
     ASSERT_NO_FATAL_FAILURE(check_entered(s));
-    ASSERT_NO_FATAL_FAILURE(check_clean());
+    ASSERT_NO_FATAL_FAILURE(check_clean(s));
     const int32_t done = check_bits();
     wfc_closeall();
     // The model is generated whole and the engine's first stage runs whole on it.
@@ -361,6 +398,7 @@ class Road : public ::testing::Test {
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
+TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
 
 // The engine run again on the unchanged project as the job ran it writes every file as the
 // first run wrote it. (A run that starts after the stress stage clears that stage's warnings,
