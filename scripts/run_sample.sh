@@ -14,4 +14,6 @@ case "${1:-3}" in
   1|2|3) sample="$INST/samples/sample${1:-3}.txt" ;;
   *) sample="$1" ;;
 esac
+# Sample 5 by its number as well.
+if [ "${1:-}" = 5 ]; then sample="$INST/samples/sample5.txt"; fi
 "$INST/kobujob" "$sample"
