@@ -23,14 +23,17 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/box.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/seismic.h"
+#include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
+#include "common/recfile/records/overhang.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
@@ -78,6 +81,12 @@ int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_e
 }
 
 bool contains(const std::string& text, const char* utf8) { return text.find(sj(utf8)) != std::string::npos; }
+
+// Sample 5: 4 x 3 spans of 1820 = 7280 x 5460; walls on level 1 along the perimeter (4 + 4 + 3
+// + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
+// under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
+// = 39.7488 m2 on both levels.
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}};
 
 class Road : public ::testing::Test {
  protected:
@@ -480,6 +489,29 @@ TEST_F(Road, AFullDiskDuringTheModelGenerationEndsTheJobWithTheReason) {
   ASSERT_EQ(wfc_project_set(1), 0);
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   EXPECT_TRUE(ccpm.empty() || (ccpm[0].done & (CCPM_WALLS | CCPM_FLOORS)) == 0);
+  wfc_closeall();
+}
+
+// Sample 5 through the same checks as the others, then its mat and its list entries: the mat's
+// level carries the house's axial forces at level 0 and the mat itself over the plan (RC床150:
+// slab 150 mm of 24 kN/m3, finish 30 mm of 20 kN/m3, live load 1.3 kN/m2), and the truss, the
+// overhang and the basement each reach the column-check stage's design.
+TEST_F(Road, OneStoreyOnAMatWithTrussOverhangAndBasement) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample5));
+  ASSERT_EQ(wfc_project_set(1), 0);
+  double axial = 0;
+  for (const kw_kjc_rec& c : wfc_read_all<kw_kjc_rec>(WF_KW_KJC))
+    if (c.head.level == 0) axial += c.N_T;
+  const double plan = 7.28 * 5.46, mat = (0.15 * 24.0 + 0.03 * 20.0 + 1.3) * plan;
+  const auto levels = wfc_read_all<kw_beta_rec>(WF_KW_BETA);
+  ASSERT_EQ(levels.size(), 1u) << job;
+  EXPECT_EQ(levels[0].level, 0);
+  EXPECT_NEAR(levels[0].W, axial + mat, 0.1);
+  EXPECT_NEAR(levels[0].A, plan, 0.01) << job;  // each panel region's area in hundredths of a m2
+  EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 1);
+  EXPECT_EQ(wfc_rcnt(WF_BOX_OUTPUT), 1);
+  EXPECT_GT(wfc_rcnt(WF_OHAN_BSAN), 0);
+  EXPECT_GT(wfc_rcnt(WF_OHAN_KSAN), 0);
   wfc_closeall();
 }
 
