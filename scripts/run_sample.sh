@@ -14,5 +14,4 @@ case "${1:-3}" in
   1|2|3|4|5) sample="$INST/samples/sample${1:-3}.txt" ;;
   *) sample="$1" ;;
 esac
-# Sample 5 by its number as well.
 "$INST/kobujob" "$sample"
