@@ -126,8 +126,9 @@ int32_t frame_data_error() {
       "  ＊ フレームデータにゼロが有る ＊  \n",   "    ＊ 荷重データにゼロが有る ＊    \n",
       " ＊ 荷重データファイルがおかしい ＊ \n", "   ＊ 応力解析が終了している  ＊    \n",
       " ＊ 荷重データが変更されていない ＊ \n", "  ＊ 荷重データ入力値がおかしい ＊  \n"};
-  if (frame_solver().error >= FRAME_ERR_MODEL_ZERO && frame_solver().error <= FRAME_ERR_LAST)
-    trace_msg(sj(texts[frame_solver().error - FRAME_ERR_MODEL_ZERO]));
+  const int32_t code = frame_solver().error;
+  if (code >= FRAME_ERR_MODEL_ZERO && code <= FRAME_ERR_LAST)
+    trace_msg(sj(texts[code - FRAME_ERR_MODEL_ZERO]));
   return 0;
 }
 
