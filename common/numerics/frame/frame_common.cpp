@@ -4,8 +4,6 @@
 
 #include "common/recfile/memtrace.h"
 
-frame_common_block frame_common;
-
 namespace {
 
 enum Shape { NOT_ACCEPTED, ONE, TWO };
@@ -24,29 +22,31 @@ Shape shape_of(int type) {
 }
 
 void release(int type) {
-  void* p = frame_common.table[type];
+  frame_common_block& b = frame_tables();
+  void* p = b.table[type];
   if (!p) return;
   if (shape_of(type) == TWO) {
     void** rows = static_cast<void**>(p);
-    for (int32_t r = 0; r < frame_common.rows[type]; ++r) mem_free(rows[r]);
+    for (int32_t r = 0; r < b.rows[type]; ++r) mem_free(rows[r]);
   }
   mem_free(p);
-  frame_common.table[type] = nullptr;
-  frame_common.rows[type] = 0;
-  frame_common.width[type] = 0;
+  b.table[type] = nullptr;
+  b.rows[type] = 0;
+  b.width[type] = 0;
 }
 
 int allocate(int type, int32_t rows, int32_t count) {
+  frame_common_block& b = frame_tables();
   Shape s = shape_of(type);
-  if (s == NOT_ACCEPTED || type == 12 || frame_common.table[type]) return 0;
+  if (s == NOT_ACCEPTED || type == 12 || b.table[type]) return 0;
   size_t size = frame_row_size(type);
   if (s == ONE) {
     if (count < 1) return 0;
     void* p = mem_alloc(size * static_cast<size_t>(count));
     if (!p) return -1;
-    frame_common.table[type] = p;
-    frame_common.rows[type] = count;
-    frame_common.width[type] = 0;
+    b.table[type] = p;
+    b.rows[type] = count;
+    b.width[type] = 0;
     return 0;
   }
   // Per-case table: rows + 2 row pointers of count + 2 entries each.
@@ -62,9 +62,9 @@ int allocate(int type, int32_t rows, int32_t count) {
       return -1;
     }
   }
-  frame_common.table[type] = p;
-  frame_common.rows[type] = nrows;
-  frame_common.width[type] = nent;
+  b.table[type] = p;
+  b.rows[type] = nrows;
+  b.width[type] = nent;
   return 0;
 }
 
@@ -130,11 +130,12 @@ int32_t Q7_COMSET(int32_t, int32_t rows, int32_t count, int32_t type, int32_t mo
 }
 
 int32_t frame_com_clear() {
+  frame_common_block& b = frame_tables();
   for (int t = 0; t < FRAME_TYPES; ++t) {
     if (t == 19 || shape_of(t) == NOT_ACCEPTED) continue;
-    frame_common.table[t] = nullptr;
-    frame_common.rows[t] = 0;
-    frame_common.width[t] = 0;
+    b.table[t] = nullptr;
+    b.rows[t] = 0;
+    b.width[t] = 0;
   }
   return 0;
 }

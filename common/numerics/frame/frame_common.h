@@ -1,6 +1,7 @@
 // The plane-frame common block: the header record and the tables through which a caller hands
 // a plane frame to the analysis and gets the results back, and the routines that allocate and
-// release them. One block per process; one analysis at a time.
+// release them. The block is part of the solver's run state (frame_state.h); one analysis at
+// a time.
 //
 // Every table is numbered from row 1; row 0 is allocated, zero-filled and never used. A per-case
 // table is an array of row pointers (one per load case, cases 1..lc, plus spares), each to a
@@ -226,7 +227,8 @@ struct frame_common_block {
   int32_t rows[FRAME_TYPES];  // 1-D: rows allocated; 2-D: row pointers allocated
   int32_t width[FRAME_TYPES]; // 2-D: entries per row; 1-D: 0
 };
-extern frame_common_block frame_common;
+// The block of the solver's run state (frame_state.h).
+frame_common_block& frame_tables();
 
 // Allocate (mode 2) or release (mode 0) the table of one type. A per-case table releases the
 // rows it was allocated with, whatever `rows` says. -1 when an allocation failed, else 0
@@ -248,16 +250,17 @@ bool frame_type_2d(int type);
 // Typed access. Rows of a 1-D table, or nullptr.
 template <class T>
 inline T* frame_rows(int type) {
-  return static_cast<T*>(frame_common.table[type]);
+  return static_cast<T*>(frame_tables().table[type]);
 }
 // Row pointers of a per-case table, or nullptr.
 template <class T>
 inline T** frame_cases(int type) {
-  return static_cast<T**>(frame_common.table[type]);
+  return static_cast<T**>(frame_tables().table[type]);
 }
 // Rows allocated for a 1-D table (0 when empty).
 inline int32_t frame_rows_of(int type) {
-  return frame_common.table[type] ? frame_common.rows[type] : 0;
+  const frame_common_block& b = frame_tables();
+  return b.table[type] ? b.rows[type] : 0;
 }
 inline frame_header* frame_head() { return frame_rows<frame_header>(0); }
 

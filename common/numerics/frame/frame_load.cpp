@@ -5,19 +5,16 @@
 #include <cstring>
 
 #include "common/numerics/frame/frame_common.h"
-#include "common/numerics/frame/frame_load_state.h"
 #include "common/numerics/frame/frame_solve.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/memtrace.h"
 #include "platform/plat_text.h"
 
-frame_load_work_set frame_load_work;
-
 namespace {
 
-frame_load_work_set& W = frame_load_work;
-frame_row_state& R = frame_row;
-int32_t g_error = 0;
+frame_load_work_set& W = frame_solver().load;
+frame_row_state& R = frame_solver().row;
 
 double rigid(double v) { return v == 1.0 ? FRAME_RIGID : v; }
 
@@ -51,7 +48,7 @@ bool counts_fit(const frame_header& h) {
   for (const item& it : items) {
     // The limit applied: the model's 499 items, or fewer when the caller's table is smaller.
     int32_t max = FRAME_MODEL_ROWS - 1;
-    if (it.needed || frame_common.table[it.type]) max = std::min(max, frame_rows_of(it.type) - 1);
+    if (it.needed || frame_tables().table[it.type]) max = std::min(max, frame_rows_of(it.type) - 1);
     if (it.count < 0 || it.count > max) {
       progress_linef("q7load: <== %s ==> Over Error %s=%d:MAX=%d\n", it.name, it.name, it.count,
                      max < 0 ? 0 : max);
@@ -92,7 +89,7 @@ void fail_counts(int32_t code, bool show) {
     progress_linef(sj("材料数    [MS] =%3d\n"), W.ms);
     progress_linef(sj("部材数    [MC] =%3d\n"), W.mc);
   }
-  g_error = code;
+  frame_solver().error = code;
   frame_data_error();
   trace_msg(sj(" <<<  準 備 計 算 エ ラ ー  >>> \n"));
   frame_load_free();
@@ -122,15 +119,16 @@ load_row row_of(const frame_pl_row& r) {
 
 }  // namespace
 
-int32_t frame_data_error_code() { return g_error; }
+int32_t frame_data_error_code() { return frame_solver().error; }
 
 int32_t frame_data_error() {
   static const char* const texts[] = {
       "  ＊ フレームデータにゼロが有る ＊  \n",   "    ＊ 荷重データにゼロが有る ＊    \n",
       " ＊ 荷重データファイルがおかしい ＊ \n", "   ＊ 応力解析が終了している  ＊    \n",
       " ＊ 荷重データが変更されていない ＊ \n", "  ＊ 荷重データ入力値がおかしい ＊  \n"};
-  if (g_error >= FRAME_ERR_MODEL_ZERO && g_error <= FRAME_ERR_LAST)
-    trace_msg(sj(texts[g_error - FRAME_ERR_MODEL_ZERO]));
+  const int32_t code = frame_solver().error;
+  if (code >= FRAME_ERR_MODEL_ZERO && code <= FRAME_ERR_LAST)
+    trace_msg(sj(texts[code - FRAME_ERR_MODEL_ZERO]));
   return 0;
 }
 
@@ -147,7 +145,7 @@ int32_t frame_load_free() {
 int32_t frame_load_end() { return 0; }
 
 int32_t q7load() {
-  g_error = 0;
+  frame_solver().error = 0;
   frame_load_reset();
   frame_header* hp = frame_head();
   if (!hp) return -1;
@@ -170,8 +168,8 @@ int32_t q7load() {
   // A table left over from an analysis of another size is not written past its end.
   auto fits = [](int type, int n) { return frame_rows_of(type) >= n + 1; };
   auto fits2 = [](int type, int cases, int n) {
-    return frame_common.table[type] && frame_common.rows[type] >= cases + 1 &&
-           frame_common.width[type] >= n + 1;
+    const frame_common_block& b = frame_tables();
+    return b.table[type] && b.rows[type] >= cases + 1 && b.width[type] >= n + 1;
   };
   if (!fits(FT_CTL, 0) || !fits(FT_NODE, W.nc) || !fits(FT_MAT, W.ms) || !fits(FT_MEM, W.mc) ||
       !fits(FT_SUP, W.ns) || !fits(FT_CASE, W.lc) || !fits2(FT_NLOAD, W.lc, W.nc) ||

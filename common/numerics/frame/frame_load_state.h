@@ -1,4 +1,5 @@
-// Module state shared by the loader and the member-load conversion.
+// The loader's working arrays and its current load row, shared by the loader and the
+// member-load conversion; both live in the solver's run state (frame_state.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -20,7 +21,6 @@ struct frame_load_work_set {
   int32_t nc = 0, ns = 0, ms = 0, mc = 0, lc = 0, ln = 0, cn = 0, nm = 0;
   int32_t tens = 0;                    // tens digit of the option word
 };
-extern frame_load_work_set frame_load_work;
 
 // The current row and its member geometry.
 struct frame_row_state {
@@ -33,9 +33,8 @@ struct frame_row_state {
   double acc[7] = {};     // C_I, C_J, Q_I, Q_J, N_I, N_J, M0
   double B = 0;           // sum of concentrated moments (kind 4)
 };
-extern frame_row_state frame_row;
 
-// Member geometry of the current row into frame_row; returns 0.
+// Member geometry of the current row into the run state's row; returns 0.
 int32_t FUNC2800();
 // Converts the current row of kind 2 to 16 into the member's values of the case; returns 0.
 int32_t frame_member_load();

@@ -5,18 +5,16 @@
 #include <cstring>
 
 #include "common/numerics/frame/frame_common.h"
-#include "common/numerics/frame/frame_load_state.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/numerics/geom.h"
 #include "common/recfile/memtrace.h"
 
-frame_row_state frame_row;
-
 namespace {
 
 constexpr double kNoClearLength = 1.0E-8;  // m
-frame_row_state& R = frame_row;
-frame_load_work_set& W = frame_load_work;
+frame_row_state& R = frame_solver().row;
+frame_load_work_set& W = frame_solver().load;
 
 enum { CI, CJ, QI, QJ, NI, NJ, M0 };
 using piece = double[7];

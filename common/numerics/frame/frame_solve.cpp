@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/numerics/frame/frame_common.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/numerics/geom.h"
 #include "common/recfile/memtrace.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kWork = 1000000;  // usable doubles of the solver work array
 constexpr double kSpringUnit = 10000.0;  // member-table end springs are in 1/10,000
 constexpr double kZeroShift = 1.0E-20;   // translations below this are written as 0
-bool g_write_files = true;
 
 struct Member {
   int i = 0, j = 0, mat = 0, di = 0, dj = 0;
@@ -90,10 +90,10 @@ class Solver {
 };
 
 // Table capacity checks: a table allocated for other counts is not used.
-bool fits_1d(int type, int n) { return frame_common.table[type] && frame_rows_of(type) >= n + 1; }
+bool fits_1d(int type, int n) { return frame_tables().table[type] && frame_rows_of(type) >= n + 1; }
 bool fits_2d(int type, int cases, int n) {
-  return frame_common.table[type] && frame_common.rows[type] >= cases + 2 &&
-         frame_common.width[type] >= n + 2;
+  const frame_common_block& b = frame_tables();
+  return b.table[type] && b.rows[type] >= cases + 2 && b.width[type] >= n + 2;
 }
 
 bool Solver::tables_fit() {
@@ -674,7 +674,7 @@ void Solver::reactions() {
 // Every solve rewrites the result files from its tables: they are written without syncs
 // (closed while deferred), as any result of the run that a new run remakes.
 void Solver::write_files() {
-  if (!g_write_files) return;
+  if (!frame_solver().write_files) return;
   plat_sync_defer(true);
   write_tables();
   for (int f = FRAME_FILE_FIRST; f <= FRAME_FILE_LAST; ++f) wfc_setfile(f);
@@ -929,4 +929,4 @@ int32_t frame_assemble(frame_skyline& out) {
   return s.run(&out);
 }
 
-void frame_result_files(bool on) { g_write_files = on; }
+void frame_result_files(bool on) { frame_solver().write_files = on; }

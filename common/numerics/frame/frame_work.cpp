@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/numerics/frame/frame_state.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_text.h"
@@ -95,19 +96,18 @@ int progress_to_log(const char* text) {
   return 0;
 }
 
-progress_line_fn g_progress = progress_to_log;
-
-
 }  // namespace
 
 progress_line_fn progress_line_bind(progress_line_fn fn) {
-  progress_line_fn old = g_progress;
-  g_progress = fn ? fn : progress_to_log;
+  progress_line_fn& bound = frame_solver().progress;
+  progress_line_fn old = bound ? bound : progress_to_log;
+  bound = fn;
   return old;
 }
 
 int progress_line(const char* text) {
-  g_progress(text);
+  progress_line_fn bound = frame_solver().progress;
+  (bound ? bound : progress_to_log)(text);
   return 0;
 }
 

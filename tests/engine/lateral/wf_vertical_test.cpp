@@ -33,10 +33,7 @@ class BeamVertical : public Frame {
   }
   // The solver: fixed ends (rotation held) where a pier meets the beam, pins elsewhere.
   end_forces solve(bool left, bool right) {
-    frame_result_alloc(0);
-    frame_work_alloc(0);
-    frame_model_alloc(0);
-    frame_com_clear();
+    frame_solver_reset();
     EXPECT_EQ(frame_model_alloc(1), 0);
     node(1, 0, 0);
     node(2, kL, 0);

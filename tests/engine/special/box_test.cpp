@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numerics/frame/frame_common.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/masters.h"
@@ -43,9 +44,7 @@ class BoxTest : public EngineTest {
     Building::put1(WF_MTETSU, t);
   }
   void TearDown() override {
-    frame_result_alloc(0);
-    frame_work_alloc(0);
-    frame_model_alloc(0);
+    frame_solver_reset();
     box_reset();
     EngineTest::TearDown();
   }

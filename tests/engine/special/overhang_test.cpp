@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numerics/frame/frame_common.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
@@ -50,6 +51,7 @@ class OverhangTest : public EngineTest {
     Building::put1(WF_JIS_K, jis);
   }
   void TearDown() override {
+    frame_solver_reset();
     overhang_reset();
     EngineTest::TearDown();
   }

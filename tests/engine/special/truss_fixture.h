@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/numerics/frame/frame_common.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/numerics/frame/frame_load.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/records/engine.h"
@@ -60,7 +61,7 @@ class TrussTest : public Install {
     jis.roughness = 3;
     jis.v0 = 34;
     Building::put1(WF_JIS_K, jis);
-    frame_com_clear();
+    frame_solver_reset();
     ASSERT_EQ(frame_model_alloc(1), 0);
   }
   void TearDown() override {
@@ -68,11 +69,7 @@ class TrussTest : public Install {
     progress_line_bind(nullptr);
     Install::TearDown();
   }
-  static void release() {
-    frame_result_alloc(0);
-    frame_work_alloc(0);
-    frame_model_alloc(0);
-  }
+  static void release() { frame_solver_reset(); }
   std::string take_progress() {
     std::string s;
     s.swap(captured());

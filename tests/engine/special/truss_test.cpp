@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "common/numerics/frame/frame_solve.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/recfile/recfile.h"
 #include "engine/column/bind.h"
 #include "engine/control/calc_io.h"
@@ -371,6 +373,16 @@ TEST(TrussBind, SecondaryMembersAndTrussesAreBoundIntoStage8) {
   special_bind();
   EXPECT_NE(calc_routine_bind(CR_NIJIZAI_CHECK, nullptr), nullptr);
   EXPECT_NE(calc_routine_bind(CR_TRUSS_DESIGN, nullptr), nullptr);
+  calc_routines_reset();
+}
+
+TEST(TrussBind, TheEngineResetsStartThePlaneFrameSolverAfresh) {
+  calc_routines_reset();
+  special_bind();
+  frame_result_files(false);
+  calc_module_resets();
+  EXPECT_TRUE(frame_solver().write_files);
+  frame_result_files(true);
   calc_routines_reset();
 }
 

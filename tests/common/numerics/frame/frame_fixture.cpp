@@ -45,14 +45,12 @@ void Frame::SetUp() {
   progress_line_bind(capture);
   g_progress.clear();
   take_trace();
-  frame_com_clear();
+  frame_solver_reset();
   ASSERT_EQ(frame_model_alloc(1), 0);
 }
 
 void Frame::TearDown() {
-  frame_result_alloc(0);
-  frame_work_alloc(0);
-  frame_model_alloc(0);
+  frame_solver_reset();
   progress_line_bind(nullptr);
   Install::TearDown();
 }

@@ -6,6 +6,7 @@
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/frame/frame_load.h"
 #include "common/numerics/frame/frame_solve.h"
+#include "common/numerics/frame/frame_state.h"
 #include "common/numerics/frame/frame_work.h"
 #include "platform/plat_text.h"
 #include "tests/common/recfile/fixture.h"

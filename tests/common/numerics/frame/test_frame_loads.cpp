@@ -179,7 +179,7 @@ TEST_F(Loads, CountsAndOutOfRangeNumbers) {
   head().nc = 500;
   EXPECT_EQ(q7load(), -1);
   EXPECT_EQ(take_progress(), "q7load: <== NC ==> Over Error NC=500:MAX=499\n");
-  EXPECT_EQ(frame_common.table[FT_NODE], nullptr);
+  EXPECT_EQ(frame_tables().table[FT_NODE], nullptr);
   // A node table the caller made larger still holds 499 nodes at most, and the text says so.
   frame_ci_row kept[3];
   std::memcpy(kept, frame_rows<frame_ci_row>(FT_CI), sizeof kept);

@@ -20,10 +20,7 @@ class FrameGen : public Frame {
   std::vector<Load> loads_;
 
   void fresh() {
-    frame_result_alloc(0);
-    frame_work_alloc(0);
-    frame_model_alloc(0);
-    frame_com_clear();
+    frame_solver_reset();
     ASSERT_EQ(frame_model_alloc(1), 0);
     loads_.clear();
   }

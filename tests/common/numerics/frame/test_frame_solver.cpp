@@ -150,10 +150,7 @@ class FrameRandom : public Frame {
 TEST_F(FrameRandom, SkylineAssemblyAndColsolMatchADenseSolve) {
   std::mt19937 rng(12345);
   for (int trial = 0; trial < 4; ++trial) {
-    frame_result_alloc(0);
-    frame_work_alloc(0);
-    frame_model_alloc(0);
-    frame_com_clear();
+    frame_solver_reset();
     ASSERT_EQ(frame_model_alloc(1), 0);
     build(rng, 3 + trial, 2 + trial);
     ASSERT_EQ(q7load(), 0) << take_progress();

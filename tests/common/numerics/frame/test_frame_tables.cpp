@@ -6,31 +6,31 @@
 TEST(FrameTables, AllocationRules) {
   frame_com_clear();
   EXPECT_EQ(Q7_COMSET(0, 0, 0, FT_CI, 2), 0);
-  EXPECT_EQ(frame_common.table[FT_CI], nullptr);
+  EXPECT_EQ(frame_tables().table[FT_CI], nullptr);
   ASSERT_EQ(Q7_COMSET(0, 0, 500, FT_CI, 2), 0);
-  void* first = frame_common.table[FT_CI];
+  void* first = frame_tables().table[FT_CI];
   EXPECT_EQ(Q7_COMSET(0, 0, 600, FT_CI, 2), 0);
-  EXPECT_EQ(frame_common.table[FT_CI], first);
+  EXPECT_EQ(frame_tables().table[FT_CI], first);
   EXPECT_EQ(frame_rows_of(FT_CI), 500);
   // Per-case table: rows + 2 row pointers of count + 2 zeroed entries.
   ASSERT_EQ(Q7_COMSET(0, 7, 10, FT_RES_M, 2), 0);
-  EXPECT_EQ(frame_common.rows[FT_RES_M], 9);
-  EXPECT_EQ(frame_common.width[FT_RES_M], 12);
+  EXPECT_EQ(frame_tables().rows[FT_RES_M], 9);
+  EXPECT_EQ(frame_tables().width[FT_RES_M], 12);
   fq7_disp_rec** t = frame_cases<fq7_disp_rec>(FT_RES_M);
   EXPECT_EQ(t[8][11].rot, 0.0);
   // Release takes the rows it allocated, whatever rows it is told.
   EXPECT_EQ(Q7_COMSET(0, 0, 0, FT_RES_M, 0), 0);
-  EXPECT_EQ(frame_common.table[FT_RES_M], nullptr);
+  EXPECT_EQ(frame_tables().table[FT_RES_M], nullptr);
   EXPECT_EQ(Q7_COMSET(0, 0, 0, FT_CI, 0), 0);
   // Reserved type 12 is never allocated; unaccepted types only trace on release.
   take_trace();
   EXPECT_EQ(Q7_COMSET(0, 3, 3, 12, 2), 0);
-  EXPECT_EQ(frame_common.table[12], nullptr);
+  EXPECT_EQ(frame_tables().table[12], nullptr);
   EXPECT_EQ(Q7_COMSET(0, 0, 0, 17, 0), 0);
   EXPECT_EQ(take_trace(), "===<<<<(1) PARA ERROR in Q7_COMSET[17]\n");
   EXPECT_EQ(Q7_COMSET(0, 0, 5, 17, 2), 0);
   EXPECT_EQ(Q7_COMSET(0, 0, 5, FT_CI, 7), 0);
-  EXPECT_EQ(frame_common.table[FT_CI], nullptr);
+  EXPECT_EQ(frame_tables().table[FT_CI], nullptr);
 }
 
 TEST(FrameTables, GroupsFollowTheHeaderAndReleaseWhatTheyAllocated) {
@@ -42,17 +42,17 @@ TEST(FrameTables, GroupsFollowTheHeaderAndReleaseWhatTheyAllocated) {
   ASSERT_EQ(frame_result_alloc(1), 0);
   EXPECT_EQ(frame_rows_of(FT_NODE), 5);
   EXPECT_EQ(frame_rows_of(FT_PD), 500);  // already there from the model group
-  EXPECT_EQ(frame_common.rows[FT_MLOAD], 5);
-  EXPECT_EQ(frame_common.width[FT_MLOAD], 6);
-  EXPECT_EQ(frame_common.width[FT_RES_O], 5);
+  EXPECT_EQ(frame_tables().rows[FT_MLOAD], 5);
+  EXPECT_EQ(frame_tables().width[FT_MLOAD], 6);
+  EXPECT_EQ(frame_tables().width[FT_RES_O], 5);
   // A caller that changes the counts before releasing neither leaks nor double-frees.
   h.lc = 40;
   h.nc = 0;
   frame_result_alloc(0);
   frame_work_alloc(0);
-  EXPECT_EQ(frame_common.table[FT_PD], nullptr);
+  EXPECT_EQ(frame_tables().table[FT_PD], nullptr);
   frame_model_alloc(0);
-  for (int t = 0; t < FRAME_TYPES; ++t) EXPECT_EQ(frame_common.table[t], nullptr) << t;
+  for (int t = 0; t < FRAME_TYPES; ++t) EXPECT_EQ(frame_tables().table[t], nullptr) << t;
 }
 
 TEST(FrameWork, ArraysAndProducts) {
