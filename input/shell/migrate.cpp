@@ -131,7 +131,12 @@ int data_migrate(double v) {
   }
   if (before(1.09)) {
     single_record<cdk_rec>(WF_CDK, [](cdk_rec& r) { r.short_formula = 0; });
+    // The first-row bar counts move from the older fields. A record already in the current
+    // form (a new project's masters) has nothing there and keeps its counts.
     each_record<mlgir_rec>(WF_MLGIR, [](mlgir_rec& r) {
+      bool old_form = false;
+      for (int16_t c : r.old_counts) old_form = old_form || c != 0;
+      if (!old_form) return;
       for (int i = 0; i < 6; ++i) r.counts[2 * i] = r.old_counts[i];
     });
     single_record<ghan_rec>(WF_GHAN, [](ghan_rec& r) { r.bond_check = r.crack_test = 0; });

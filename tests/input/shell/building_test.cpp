@@ -175,3 +175,23 @@ TEST_F(Builder, ThePromptLineSitsInTheTextRowNearTheLowerLeftCorner) {
 }
 
 }  // namespace
+
+// A new project made with the master set keeps the set's beam reinforcement as it was copied
+// in: the new project's version steps leave bar counts of the current form alone (m1's
+// FG3-D19, record 5, holds 3 bars in the first rows top and bottom at all three positions).
+TEST_F(Builder, ANewProjectKeepsItsMasterSetsBeamBars) {
+  building b;
+  b.masters = true;
+  ASSERT_EQ(make_project(b, 1), "");
+  const std::string copied = dat("MLGIR");
+  const std::string set = file("C:\\KOBU\\zmast\\m1\\MLGIR.DAT");
+  ASSERT_EQ(set.size(), 40u + 5 * 72);
+  EXPECT_TRUE(copied == set);
+  ASSERT_EQ(copied.size(), set.size());
+  const std::string fg = copied.substr(40 + 4 * 72, 72);
+  EXPECT_EQ(fg.substr(0, 7), "FG3-D19");
+  for (int pos = 0; pos < 3; ++pos) {
+    EXPECT_EQ(i16(fg, 36 + 8 * static_cast<size_t>(pos)), 3) << pos;      // top, first row
+    EXPECT_EQ(i16(fg, 36 + 8 * static_cast<size_t>(pos) + 4), 3) << pos;  // bottom, first row
+  }
+}

@@ -73,6 +73,25 @@ TEST_F(Migrate, AProjectOfVersion109RunsThe109StepAndEveryLaterOne) {
   EXPECT_EQ(i16(wl, 130), 0);                     // 1.35
 }
 
+// A new project runs every step on masters already in the current form: the beam bar
+// counts at 36.. stay, the second rows too, with nothing in the older fields to move.
+TEST_F(Migrate, ANewProjectKeepsTheBarCountsOfItsBeamMasters) {
+  mlgir_rec cur{};
+  cur.bar_size = 19;
+  for (int i = 0; i < 12; ++i) cur.counts[i] = static_cast<int16_t>(i % 4 == 1 ? 1 : 3);
+  mlgir_rec old{};
+  for (int i = 0; i < 6; ++i) old.old_counts[i] = 2;
+  const mlgir_rec both[2] = {cur, old};
+  wfc_writ(WF_MLGIR, 0, 2, both);
+  wfc_closeall();
+  data_migrate(0);
+  wfc_closeall();
+  const std::string g = rec("MLGIR", 0, 72);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(i16(g, 36 + 2 * i), i % 4 == 1 ? 1 : 3) << i;
+  const std::string o = rec("MLGIR", 1, 72);  // an older record beside it is still moved
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(i16(o, 36 + 4 * i), 2) << i;
+}
+
 TEST_F(Migrate, AProjectOfVersion110StartsWithThe110Step) {
   older_project();
   data_migrate(1.10f);
