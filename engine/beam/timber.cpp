@@ -296,7 +296,10 @@ int hari_2x4_elm(const wt_elm_rec& e, int walls) {
   wkai_rec kai{};
   const int kai_row = floor_levels() - j0.level;
   if (const wkai_rec* k = numbered(g.kai, kai_row + 1)) kai = *k;
-  if (kai.kind == 1 && has_gl && gl.kind <= 2) return -1;
+  // On a wall-type concrete storey only a timber beam of the beam list is a member of this
+  // check: the concrete over an opening of a concrete wall is the concrete beam design's,
+  // whatever lintels the opening's list entry names for timber storeys.
+  if (kai.kind == 1 && (!has_gl || gl.kind <= 2)) return -1;
   if (walls > 0) upper_loads(e);
   if (!member_section(e, jt.data(), e.joints, has_gl ? &gl : nullptr, fog)) return -1;
   timber_member& m = g.m;

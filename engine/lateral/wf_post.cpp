@@ -61,14 +61,21 @@ struct line_ctx {
     calc_read(WF_KW_GSEPA, rec, 1, &s);
     return s;
   }
+  // The split chain of beam i as this run's girder file holds it. Only the runs that split
+  // beams append pieces to their own girder file; in the others (variants and cases 3, 4)
+  // the chain left by an earlier run names pieces of another file, and every beam is whole.
+  int32_t chain(int i) const {
+    const bool splits = run.b == 2 || (run.b <= 1 && run.c == 0);
+    return splits ? e[i].split_chain : 0;
+  }
   // The girder record of a beam's first and last piece (its own without splits).
   int32_t first_piece(int i) const {
-    if (e[i].split_chain <= 0) return e[i].force_rec;
-    return split(e[i].split_chain - 1).before - 1;
+    if (chain(i) <= 0) return e[i].force_rec;
+    return split(chain(i) - 1).before - 1;
   }
   int32_t last_piece(int i) const {
-    if (e[i].split_chain <= 0) return e[i].force_rec;
-    int32_t rec = e[i].split_chain - 1;
+    if (chain(i) <= 0) return e[i].force_rec;
+    int32_t rec = chain(i) - 1;
     for (int guard = 0; guard < 10000; ++guard) {
       const kw_gsepa_rec s = split(rec);
       if (!s.followed) return s.after - 1;
@@ -198,8 +205,8 @@ double side_split_sum(const line_ctx& x, int i) {
   double sum = 0;
   for (int side = 0; side < 2; ++side) {
     const int B = beams[side];
-    if (B == 0 || x.e[B].split_chain <= 0) continue;
-    int32_t rec = x.e[B].split_chain - 1;
+    if (B == 0 || x.chain(B) <= 0) continue;
+    int32_t rec = x.chain(B) - 1;
     double acc = 0, px = 0, py = 0;
     bool second = false;
     kw_gsepa_rec s{};

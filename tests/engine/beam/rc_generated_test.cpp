@@ -16,7 +16,9 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "common/recfile/records/beam_2x4.h"
 #include "engine/beam/rc_beam.h"
+#include "engine/beam/timber.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
@@ -117,4 +119,66 @@ TEST_F(RcGenerated, EveryBeamElementGetsItsRecordWithTheStressStagesMoments) {
     warn_reset();
     wfc_closeall();
   }
+}
+
+// A concrete ground storey under a two-by-four storey, an opening of list entry 1 (whose
+// entry names two lintels) in the front wall of each: the concrete over the lower opening is
+// designed by the concrete check alone, the lintel over the upper one is checked as timber
+// alone; the concrete check gives the timber storey's beam its all-zero record.
+TEST_F(RcGenerated, EachBeamOfAMixedBuildingGetsTheCheckOfItsMaterial) {
+  kobu_test::building b;
+  b.above = 2;
+  b.masters = true;
+  b.kinds = {1, 0};
+  b.xspans = {910, 1820, 910};
+  b.yspans = {1820, 1820};
+  for (int z = 1; z <= 2; ++z) {
+    const int w = z == 1 ? 8 : 1;  // wall list entries of master set 1: WRC180, a timber wall
+    for (int i = 0; i < 3; ++i) b.wall(kobu_test::x_edge(i, 0, z), w).wall(kobu_test::x_edge(i, 2, z), w);
+    for (int j = 0; j < 2; ++j) b.wall(kobu_test::y_edge(0, j, z), w).wall(kobu_test::y_edge(3, j, z), w);
+    b.opening(kobu_test::x_edge(1, 0, z), 1);
+  }
+  run_to_stage6(b, 1);
+  const mlgir_rec g = girder_bars(false);
+  ASSERT_GE(wfc_writ(WF_MLGIR, 0, 1, &g), 0);
+  wfc_closeall();
+  ASSERT_EQ(calc_model_load(), 0) << runlog();
+  ASSERT_EQ(stor_load(7), 0) << runlog();
+  ASSERT_EQ(elms_load(), 0) << runlog();
+  ASSERT_EQ(hari_dan_2x4(0), 0) << runlog();
+  ASSERT_EQ(hari_dan_rc(), 0) << runlog();
+  const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  const auto gdaw = all<kw_gdaw_rec>(WF_KW_GDAW);
+  const auto timber = all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  const kw_gdaw_rec zero{};
+  int concrete = 0, lintels = 0;
+  for (const wt_elm_rec& e : elm) {
+    if (e.kind != WT_BEAM || (e.storey != 1 && e.storey != 2)) continue;
+    SCOPED_TRACE(testing::Message() << "level " << int(e.storey) << " line " << int(e.line));
+    ASSERT_GE(e.check_rec, 0);
+    ASSERT_LT(static_cast<size_t>(e.check_rec), gdaw.size());
+    const kw_gdaw_rec& r = gdaw[static_cast<size_t>(e.check_rec)];
+    if (e.storey == 1) {
+      // Concrete: no timber record, a designed concrete record.
+      EXPECT_EQ(e.cd2x4_rec, -1);
+      EXPECT_EQ(r.level, 1);
+      EXPECT_EQ(r.line, e.line);
+      EXPECT_GT(r.b[1], 0);
+      ++concrete;
+    } else {
+      // Timber: the lintel's record, and an all-zero concrete record that is never NG.
+      ASSERT_GE(e.cd2x4_rec, 0);
+      ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), timber.size());
+      const kw_gd2x4_rec& t = timber[static_cast<size_t>(e.cd2x4_rec)];
+      EXPECT_EQ(t.storey, 2);
+      EXPECT_EQ(t.lintel, 1);
+      EXPECT_GE(t.d[0], 1.0f);
+      EXPECT_EQ(std::memcmp(&r, &zero, sizeof r), 0);
+      ++lintels;
+    }
+  }
+  EXPECT_EQ(concrete, 1);
+  EXPECT_EQ(lintels, 1);
+  // No timber record of the concrete storey.
+  for (const kw_gd2x4_rec& t : timber) EXPECT_NE(t.storey, 1);
 }

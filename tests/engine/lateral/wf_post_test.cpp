@@ -1,7 +1,8 @@
 // The post step of a stress run on hand-written element tables and force files: a beam
 // carrying two piers is split twice into chained pieces whose end moments share each pier's
 // foot moment by the lever arms, and a pier standing on a lower pier with an offset hands its
-// axial force over as M1 = -N e (nothing for e = 0).
+// axial force over as M1 = -N e (nothing for e = 0); a run of another load set takes the
+// split beam whole.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +13,8 @@
 #include "tests/engine/control/engine_test.h"
 
 namespace {
+
+constexpr int kFowB = 245;  // KW_FOWB, the wall-force file of the B load set
 
 class WallPost : public EngineTest {
  protected:
@@ -106,6 +109,36 @@ TEST_F(WallPost, ABeamCarryingTwoPiersIsSplitTwiceByTheLeverArms) {
   // The marks of the wind run moved to the capacity byte.
   EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[3].path_mark, 0);
   EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[3].support2, 1);
+}
+
+// A run of the B load set after the seismic run has split the beam: its girder file holds
+// only the whole beam's record, which the piers beside it take their axial forces from; the
+// pieces of the seismic file are neither read nor written.
+TEST_F(WallPost, AVariantRunTakesTheWholeBeamNotTheSplitPiecesOfAnotherFile) {
+  std::vector<wt_elm_rec> e = {pier(1, 0, 0, 900, 0), beam(1, 1, 900, 5400, 450, 0), pier(1, 2, 5400, 6300, 1),
+                               pier(2, 0, 1550, 2450, 2), pier(2, 1, 3550, 4450, 3)};
+  e[3].path_mark = e[4].path_mark = 1;
+  std::vector<kw_fow_rec> w(4);
+  w[2].M_btm[2] = -6.0f;
+  w[3].M_btm[2] = -9.0f;
+  tables(e, w, 1);
+  ASSERT_EQ(wallframe_post(0, 0, 0), 2);
+  ASSERT_EQ(read<kw_fog_rec>("KW_FOG").size(), 5u);
+  ASSERT_EQ(read<wt_elm_rec>("WT_ELM")[1].split_chain, 1);
+  kw_fog_rec g{};
+  g.ML[2] = -4.5f, g.MR[2] = -4.5f, g.QL[2] = g.QR[2] = -2.0f;  // (ML + MR) / 4.5 m
+  ASSERT_EQ(calc_write(kFowB, 0, static_cast<int32_t>(w.size()), w.data()), 0);
+  ASSERT_EQ(calc_write(WF_KW_FOGB, 0, 1, &g), 0);
+  EXPECT_EQ(wallframe_post(0, 1, 0), 0);
+  EXPECT_EQ(read<kw_fog_rec>("KW_FOGB").size(), 1u);
+  EXPECT_FALSE(logged("Record Count Error")) << runlog();
+  // Left pier: the beam at its end, -|QL|; right pier: the beam at its start, +|QL|.
+  const auto fow = read<kw_fow_rec>("KW_FOWB");
+  ASSERT_EQ(fow.size(), 4u);
+  EXPECT_FLOAT_EQ(fow[0].N[2], -2.0f);
+  EXPECT_FLOAT_EQ(fow[1].N[2], 2.0f);
+  // The seismic run's chain stays for the runs that read it.
+  EXPECT_EQ(read<wt_elm_rec>("WT_ELM")[1].split_chain, 1);
 }
 
 TEST_F(WallPost, AnOffsetPierHandsItsAxialForceOverEccentrically) {
