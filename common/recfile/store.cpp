@@ -2,6 +2,7 @@
 // opened on demand (at most eight streams); failures are reported by pieces of 32000 bytes.
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +35,21 @@ struct open_file {
 
 wfc_slot_rec g_slot[WFC_SLOTS];
 open_file g_open[WFC_SLOTS];
+
+// A file whose stream the store closed to make room (the ninth open, the files closed before
+// the completion bits, a clear) keeps its handle, so that opening it again costs no lookup of
+// its name and no read of its header: its header was just written and nothing else writes
+// the project while this program holds it. Handles are dropped for real by wfc_closeall
+// (before another program may take the project), by wfc_setfile, a project change, a clear
+// or removal of the file or of another slot naming the same file, and when the file has lost
+// its name.
+struct kept_handle {
+  plat_file* f = nullptr;
+  std::string path;     // the file it was opened as
+  wfc_slot_rec disk{};  // the header as it stands in the file
+  int64_t length = 0;
+};
+kept_handle g_kept[WFC_SLOTS];
 
 // The faults since the last wfc_fault_clear.
 struct store_faults {
@@ -68,6 +84,23 @@ bool sync_pending(const std::string& any_path) {
 bool valid(int n) { return n >= 0 && n < WFC_SLOTS; }
 
 std::string name_of(const wfc_slot_rec& s) { return std::string(s.name, strnlen(s.name, 16)); }
+
+void kept_drop(int n) {
+  if (!g_kept[n].f) return;
+  plat_file_close(g_kept[n].f);
+  g_kept[n] = kept_handle{};
+}
+
+// Drops the kept handles of n and of every other slot naming the same file.
+void kept_drop_file(int n) {
+  kept_drop(n);
+  for (int k = 0; k < WFC_SLOTS; ++k)
+    if (k != n && g_kept[k].f && strncasecmp(g_slot[k].name, g_slot[n].name, 16) == 0) kept_drop(k);
+}
+
+void kept_drop_all() {
+  for (int k = 0; k < WFC_SLOTS; ++k) kept_drop(k);
+}
 
 // Remembers a fault of slot n with the cause err (an errno, 0 for a refused header).
 void fault_note(int n, int err, bool write, const std::string& header_fault = "") {
@@ -111,6 +144,54 @@ std::string header_fault(int n, const wfc_slot_rec& h, int64_t length) {
   return "";
 }
 
+// The slot takes the header h of its file, keeping the catalogue's spelling of the name and
+// staying catalogued whatever flags the header carries (so that a file written elsewhere
+// still opens again after its first close).
+void take_header(int n, const wfc_slot_rec& h) {
+  wfc_slot_rec& s = g_slot[n];
+  char keep[16];
+  std::memcpy(keep, s.name, 16);
+  const uint8_t catalogued = s.flags & WFC_CATALOGUED;
+  s = h;
+  std::memcpy(s.name, keep, 16);
+  s.flags |= catalogued;
+  s.stream = 0;
+}
+
+bool close_slot(int n, bool write_header, bool keep = false);
+
+// Every open stream closed with its header; with keep their handles stay for the next open.
+int close_all(bool keep) {
+  int result = 0;
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (g_open[n].f && !close_slot(n, true, keep)) result = -1;
+  wfc_env.open_streams = 0;
+  return result;
+}
+
+// Slot n's stream again from its kept handle: true when it still stands for the file the
+// slot names now.
+bool reopen_kept(int n) {
+  kept_handle& k = g_kept[n];
+  if (!k.f) return false;
+  std::string path;
+  if (!file_path(n, path) || path != k.path || plat_file_links(k.f) <= 0) {
+    kept_drop(n);
+    return false;
+  }
+  open_file o;
+  o.f = k.f;
+  o.disk = k.disk;
+  o.length = k.length;
+  k = kept_handle{};
+  kept_drop_file(n);
+  take_header(n, o.disk);
+  g_open[n] = o;
+  g_slot[n].flags |= WFC_OPEN;
+  ++wfc_env.open_streams;
+  return true;
+}
+
 // Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
 int ensure_open(int n) {
   if (!valid(n)) return -1;
@@ -119,8 +200,9 @@ int ensure_open(int n) {
 }
 
 // Close the stream of slot n, writing its header first when write_header is set (a whole-file
-// write then replaces the work file; without the header it is dropped). true on success.
-bool close_slot(int n, bool write_header) {
+// write then replaces the work file; without the header it is dropped). With keep, a stream
+// whose header is in place keeps its handle for the next open. true on success.
+bool close_slot(int n, bool write_header, bool keep) {
   open_file& o = g_open[n];
   bool ok = true;
   errno = 0;
@@ -128,7 +210,7 @@ bool close_slot(int n, bool write_header) {
   // place first, and a file that could not be put in place keeps the old bits.
   if (n == WF_CCPM && write_header && o.dirty) {
     for (int k = 0; k < WFC_SLOTS; ++k)
-      if (k != n && g_open[k].f && !close_slot(k, true)) ok = false;
+      if (k != n && g_open[k].f && !close_slot(k, true, keep)) ok = false;
     std::string path;
     if (ok && file_path(n, path) && !sync_pending(path)) {
       ok = false;
@@ -161,7 +243,13 @@ bool close_slot(int n, bool write_header) {
     plat_file_discard(o.f);
     o.f = nullptr;
   }
-  if (o.f && !plat_file_close(o.f)) ok = false;
+  std::string path;
+  if (o.f && ok && keep && write_header && file_path(n, path)) {
+    kept_drop(n);
+    g_kept[n] = kept_handle{o.f, path, header_image(n), std::max<int64_t>(o.length, WFC_HEADER)};
+  } else if (o.f && !plat_file_close(o.f)) {
+    ok = false;
+  }
   o = open_file{};
   g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
   if (wfc_env.open_streams > 0) --wfc_env.open_streams;
@@ -202,6 +290,7 @@ int wfc_setfile(int n) {
   // Re-initialising an open slot: close its stream first, writing its header.
   int result = 0;
   if (g_open[n].f && !close_slot(n, true)) result = -1;
+  kept_drop(n);
   wfc_slot_rec& s = g_slot[n];
   std::memset(&s, 0, sizeof s);
   s.offset = WFC_HEADER;
@@ -218,9 +307,11 @@ int wfc_open(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) return 0;
   g_faults.open_errno = 0;
-  if (wfc_env.open_streams >= WFC_MAX_OPEN) wfc_closeall();
+  if (wfc_env.open_streams >= WFC_MAX_OPEN) close_all(true);
   wfc_slot_rec& s = g_slot[n];
   if (!(s.flags & WFC_CATALOGUED)) return 0;
+  if (reopen_kept(n)) return 0;
+  kept_drop_file(n);
   std::string path;
   if (!file_path(n, path)) {
     comp_logf("%s File Open Error (project %d)\n", name_of(s).c_str(), wfc_env.project);
@@ -259,15 +350,7 @@ int wfc_open(int n) {
         return -1;
       }
       o.disk = h;
-      char keep[16];
-      std::memcpy(keep, s.name, 16);
-      const uint8_t catalogued = s.flags & WFC_CATALOGUED;
-      s = h;
-      std::memcpy(s.name, keep, 16);  // the slot keeps the catalogue's spelling
-      // The slot stays catalogued whatever flags the file's header carries, so that a file
-      // written elsewhere still opens again after its first close.
-      s.flags |= catalogued;
-      s.stream = 0;
+      take_header(n, h);
     }
   } else if (errno == ENOENT) {
     // A new file appears whole, with its header, so that one cut off at any moment is
@@ -302,10 +385,8 @@ int wfc_open(int n) {
 }
 
 int wfc_closeall() {
-  int result = 0;
-  for (int n = 0; n < WFC_SLOTS; ++n)
-    if (g_open[n].f && !close_slot(n, true)) result = -1;
-  wfc_env.open_streams = 0;
+  const int result = close_all(false);
+  kept_drop_all();
   return result;
 }
 
@@ -473,12 +554,14 @@ wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size) {
 
 int wfc_clear(int n) {
   if (!valid(n)) return -1;
-  if (g_open[n].f) wfc_closeall();
+  if (g_open[n].f) close_all(true);
+  kept_drop_file(n);
   int result = 0;
   if (g_slot[n].flags & WFC_CATALOGUED) {
     // A file that stays would be opened again with its old records: that is a failure.
     std::string path;
-    if (file_path(n, path) && !plat_remove(path) && plat_exists(path)) {
+    // A file missing in every spelling is cleared already: no second look-up.
+    if (file_path(n, path) && !plat_remove(path) && errno != ENOENT && plat_exists(path)) {
       comp_logf("%s cannot be cleared: %s\n", name_of(g_slot[n]).c_str(), std::strerror(errno));
       result = -1;
     }
@@ -512,6 +595,7 @@ int wfc_remove(int n) {
   if (!valid(n) || !(g_slot[n].flags & WFC_CATALOGUED)) return -1;
   std::string path;
   if (!file_path(n, path)) return -1;
+  kept_drop_file(n);
   return plat_remove(path) ? 0 : -1;
 }
 

@@ -134,6 +134,43 @@ TEST_F(Install, NinthOpenClosesTheOthersFirst) {
   EXPECT_EQ(file("C:\\DATA\\zd001\\WEBASE.DAT"), header("WEBASE", 364, 0));
 }
 
+// A stream closed to make room keeps its handle: opening it again reads nothing from the
+// folder, and sees what was written through it, through another slot naming the same file,
+// or by a replacement of the file.
+TEST_F(Install, AFileClosedToMakeRoomOpensAgainWithoutALookUp) {
+  std::vector<char> rec(76 * 4, 'q');
+  ASSERT_EQ(wfc_writ(6, 2, 3, rec.data()), 228);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);  // the ninth closes WKIBO
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 5) + std::string(76 * 2, '\0') + std::string(76 * 3, 'q'));
+  plat_fault_clear();
+  EXPECT_EQ(wfc_rcnt(6), 5);
+  EXPECT_EQ(plat_fault_counters().opens, 0);
+  EXPECT_EQ(plat_fault_counters().reads, 0);
+  std::vector<char> back(76 * 5, 'x');
+  ASSERT_EQ(wfc_read(6, 0, 5, back.data()), 380);
+  EXPECT_EQ(back[76 * 4], 'q');
+
+  // KW_WARN through 158, closed to make room, then grown through 254 (the same file).
+  put("C:\\DATA\\zd001\\KW_WARN.DAT", header("KW_WARN", 336, 1) + std::string(336, 'w'));
+  EXPECT_EQ(wfc_rcnt(158), 1);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  std::vector<char> warn(336 * 2, 'v');
+  ASSERT_EQ(wfc_writ(254, 1, 1, warn.data()), 336);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  EXPECT_EQ(wfc_rcnt(158), 2);
+  std::vector<char> got(336 * 2, 'x');
+  ASSERT_EQ(wfc_read(158, 0, 2, got.data(), got.size()), 672);
+  EXPECT_EQ(got[0], 'w');
+  EXPECT_EQ(got[336], 'v');
+
+  // WKIBO closed to make room, then replaced whole by name: the new file is read.
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  ASSERT_TRUE(plat_file_replace(kWkibo, header("WKIBO", 76, 1) + std::string(76, 'n')));
+  EXPECT_EQ(wfc_rcnt(6), 1);
+  ASSERT_EQ(wfc_read(6, 0, 1, back.data()), 76);
+  EXPECT_EQ(back[0], 'n');
+}
+
 TEST_F(Install, TheFileHeaderWinsOverTheCatalogue) {
   // An old KW_WARN.DAT of one 336-byte record, opened through 158 (catalogued 660).
   put("C:\\DATA\\zd001\\KW_WARN.DAT", header("KW_WARN", 336, 1) + std::string(336, 'w'));
