@@ -54,6 +54,7 @@ struct project {
   std::vector<wt_ctl_rec> ctl;
   std::vector<wt_elm_rec> wte;
   std::vector<wtjt_rec> wtjt;
+  std::vector<kw_gost_rec> gostc, gostg;
   std::vector<kw_gsepa_rec> gsepa;
   std::vector<kw_cdaw_rec> cdaw;
   std::vector<kw_gdaw_rec> gdaw;
@@ -299,18 +300,42 @@ void element_joints(const project& p, findings& f) {
 }
 
 // Force-record numbers: the piers number the pier series (KW_FOW), the beams the girder
-// series (KW_FOG), each record taken by one element.
+// series (KW_FOG), each record taken by one element. The section record of the same number
+// (KW_GOSTC, KW_GOSTG) describes the element: a pier's its line, direction and level, a
+// beam's the head of its member's girder load record.
 void force_records(const project& p, findings& f) {
   std::vector<int> fow(static_cast<size_t>(p.fow)), fog(static_cast<size_t>(p.fog));
   for (size_t i = 0; i < p.wte.size(); ++i) {
     const wt_elm_rec& e = p.wte[i];
-    std::vector<int>& series = is_pier(e) ? fow : fog;
+    const bool pier = is_pier(e);
+    std::vector<int>& series = pier ? fow : fog;
+    const std::vector<kw_gost_rec>& sections = pier ? p.gostc : p.gostg;
     ++f.checked;
-    if (!in_range(e.force_rec, series.size())) {
-      BAD(f, elm_name(p, i) << " force record " << e.force_rec << " of " << series.size());
+    if (!in_range(e.force_rec, series.size()) || !in_range(e.force_rec, sections.size())) {
+      BAD(f, elm_name(p, i) << " force record " << e.force_rec << " of " << series.size() << " ("
+                            << sections.size() << " sections)");
       continue;
     }
     ++series[static_cast<size_t>(e.force_rec)];
+    const kw_gost_rec& g = sections[static_cast<size_t>(e.force_rec)];
+    const elm_atm* a = first_joint_member(p, e);
+    int line = e.line, dir = e.dir != 0 ? 1 : 0, level = e.storey;
+    if (!pier) {
+      if (!a || !in_range(a->FRD, p.kjg.size())) {
+        BAD(f, elm_name(p, i) << " has no girder load record");
+        continue;
+      }
+      const kj_label_head& h = p.kjg[static_cast<size_t>(a->FRD)].head;
+      line = h.line, dir = h.on_x_line, level = h.level;
+      // A dimension-lumber wall beam has no depth in its load record: its section is not
+      // built (the run log says so) and its record stays zero; a two-by-four storey's frame
+      // takes its beams' stiffness from the span alone.
+      if (g.label[0] == 0 && (a->P & ATM_TWO_BY_FOUR)) continue;
+    }
+    if (g.span != line || g.dir_flag != dir || g.value18 != level)
+      BAD(f, elm_name(p, i) << " force record " << e.force_rec << ": its section is of line " << g.span << " dir "
+                            << g.dir_flag << " level " << g.value18 << ", the element's " << line << " " << dir << " "
+                            << level);
   }
   for (size_t r = 0; r < fow.size(); ++r)
     if (fow[r] != 1) BAD(f, "KW_FOW " << r << " is named by " << fow[r] << " piers");
@@ -663,6 +688,8 @@ class Pairs : public ::testing::TestWithParam<sample_pairs> {
     p.ctl = wfc_read_all<wt_ctl_rec>(WF_WT_CTL);
     p.wte = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
     p.wtjt = wfc_read_all<wtjt_rec>(WF_WTJT);
+    p.gostc = wfc_read_all<kw_gost_rec>(WF_KW_GOSTC);
+    p.gostg = wfc_read_all<kw_gost_rec>(WF_KW_GOSTG);
     p.gsepa = wfc_read_all<kw_gsepa_rec>(WF_KW_GSEPA);
     p.cdaw = wfc_read_all<kw_cdaw_rec>(WF_KW_CDAW);
     p.gdaw = wfc_read_all<kw_gdaw_rec>(WF_KW_GDAW);
