@@ -61,6 +61,8 @@ struct project {
   std::vector<kw_cd2x4_rec> cd2x4;
   std::vector<kw_gd2x4_rec> gd2x4;
   std::vector<kw_hstw_rec> hstw;
+  std::vector<ckw_pcw_rec> ckw_pcw;
+  std::vector<ckw_pcg_rec> ckw_pcg;
   std::vector<kw_fogkm_rec> fogkm;
   std::vector<kw_btb_rec> btb, btbn;
   std::vector<kw_bts_rec> bts;
@@ -480,10 +482,23 @@ void capacity_records(const project& p, findings& f) {
     if (p.pcw + p.pcg > 0 && e.capacity_rec != -1) {
       std::vector<int>& v = is_pier(e) ? pcw : pcg;
       ++f.checked;
-      if (!in_range(e.capacity_rec, v.size()))
+      if (!in_range(e.capacity_rec, v.size())) {
         BAD(f, elm_name(p, i) << " capacity record " << e.capacity_rec << " of " << v.size());
-      else
+      } else {
         ++v[static_cast<size_t>(e.capacity_rec)];
+        // A filled record carries the element's storey, line, number and direction and the
+        // name of its check record.
+        const size_t r = static_cast<size_t>(e.capacity_rec);
+        const char* name = is_pier(e) ? p.ckw_pcw[r].name : p.ckw_pcg[r].name;
+        const int at[4] = {is_pier(e) ? p.ckw_pcw[r].kai : p.ckw_pcg[r].kai,
+                           is_pier(e) ? p.ckw_pcw[r].tri : p.ckw_pcg[r].tri,
+                           is_pier(e) ? p.ckw_pcw[r].iti : p.ckw_pcg[r].iti,
+                           is_pier(e) ? p.ckw_pcw[r].hoko : p.ckw_pcg[r].hoko};
+        if (name[0] != 0 && (at[0] != e.storey || at[1] != e.line || at[2] != e.member ||
+                             at[3] != (e.dir != 0 ? 1 : 0) || label_of(name) != joint_label(p, e)))
+          BAD(f, elm_name(p, i) << " names capacity record " << r << " of storey " << at[0] << " line " << at[1]
+                                << " number " << at[2] << " dir " << at[3] << " name " << label_of(name));
+      }
     }
     if (e.hstw_rec != 0) {
       ++f.checked;
@@ -696,6 +711,8 @@ class Pairs : public ::testing::TestWithParam<sample_pairs> {
     p.cd2x4 = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
     p.gd2x4 = wfc_read_all<kw_gd2x4_rec>(WF_KW_GD2X4);
     p.hstw = wfc_read_all<kw_hstw_rec>(WF_KW_HSTW);
+    p.ckw_pcw = wfc_read_all<ckw_pcw_rec>(WF_CKW_PCW);
+    p.ckw_pcg = wfc_read_all<ckw_pcg_rec>(WF_CKW_PCG);
     p.fogkm = wfc_read_all<kw_fogkm_rec>(WF_KW_FOGKM);
     p.btb = wfc_read_all<kw_btb_rec>(WF_KW_BTB);
     p.btbn = wfc_read_all<kw_btb_rec>(WF_KW_BTBN);
@@ -708,8 +725,8 @@ class Pairs : public ::testing::TestWithParam<sample_pairs> {
     p.fow = wfc_rcnt(WF_KW_FOW);
     p.fog = wfc_rcnt(WF_KW_FOG);
     p.ovh = wfc_rcnt(WF_KW_OVH);
-    p.pcw = wfc_rcnt(WF_CKW_PCW);
-    p.pcg = wfc_rcnt(WF_CKW_PCG);
+    p.pcw = static_cast<int32_t>(p.ckw_pcw.size());
+    p.pcg = static_cast<int32_t>(p.ckw_pcg.size());
     p.km_gdaw = wfc_rcnt(WF_KM_GDAW);
     p.kjcw = wfc_rcnt(WF_KW_KJCW);
     p.kjgw = wfc_rcnt(WF_KW_KJGW);
