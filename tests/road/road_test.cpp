@@ -23,6 +23,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/axial.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
@@ -51,6 +52,8 @@ struct sample {
   // Concrete wall edges: the data check reports each as a bearing wall of multiplier 0
   // (light), naming the concrete wall's list entry; nothing else is expected.
   int concrete_walls = 0, concrete_entry = 0;
+  // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
+  std::vector<double> handed_down = {};
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -72,9 +75,13 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
 // the concrete storey (level 1) has two windows and a doorway, each timber storey two
 // windows; foundation beams under the 17 walls on level 0; floors of 7.28 x 5.46 = 39.7488
-// m2 on the four levels.
+// m2 on the four levels. The windows of the second storey (W1690: 1690 wide, sill 900) stand
+// over concrete piers, so the lower half of their walls (2.7 m / 2 = 1.35 m) goes straight
+// down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
+// to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
+// stand over those of the second, whose lintels take them.
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8};
+                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -207,7 +214,10 @@ class Road : public ::testing::Test {
     // into the column's B_D, S_K, YS_K and T_K), and the girders' own-weight and wall-weight
     // rows of end shears. These loads hang down, so neither end's reaction is negative: the
     // sum of the shears' sizes is the load (end 0 of a span holds minus its reaction, the
-    // root of a cantilever on end 0 the reaction itself).
+    // root of a cantilever on end 0 the reaction itself). A wall column carries in wall_down
+    // the wall weight handed down onto it (a sill wall standing over a pier below) and the
+    // wall reactions of the girders whose ends the transfer sent to the wall columns: the
+    // first is a load entered on the column, the second is already counted with the girder.
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
@@ -221,6 +231,15 @@ class Road : public ::testing::Test {
     int top = 0, bottom = kjc[0].head.level;
     for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
     for (int level = bottom; level <= top; ++level) {
+      // The wall weight handed straight onto this level's wall columns.
+      double down = 0;
+      for (const kw_kjc_rec& c : kjc)
+        if (c.head.level == level) down += c.wall_down;
+      for (const kw_kjg_rec& g : kjg)
+        for (int e = 0; e < 2; ++e)
+          if (g.head.level == level && (g.B & (e == 0 ? KJG_SENT_WALL0 : KJG_SENT_WALL1))) down -= g.wall[e];
+      const double by_hand = static_cast<size_t>(level) < s.handed_down.size() ? s.handed_down[level] : 0.0;
+      EXPECT_NEAR(down, by_hand, 1e-3) << "level " << level;
       double entered = 0, axial = 0, scale = 0;
       auto enter = [&](double w) { entered += w, scale += std::fabs(w); };
       for (size_t i = 0; i < kjc.size(); ++i) {
@@ -228,7 +247,7 @@ class Road : public ::testing::Test {
         if (c.head.level == level) axial += c.N_T;
         if (c.head.level < level) continue;
         const kjcw_rec& w = kjcw[i];
-        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
+        enter(double(c.own_weight) + c.wall_down + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
       }
       for (size_t i = 0; i < kjg.size(); ++i) {
         const kw_kjg_rec& g = kjg[i];
@@ -238,6 +257,8 @@ class Road : public ::testing::Test {
           enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]));
         enter(std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]));
         enter(std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]));
+        for (int e = 0; e < 2; ++e)
+          if (g.B & (e == 0 ? KJG_SENT_WALL0 : KJG_SENT_WALL1)) entered -= g.wall[e];
       }
       EXPECT_GT(entered, 0) << "level " << level;
       EXPECT_NEAR(axial, entered, 1e-5 * scale) << "level " << level;
