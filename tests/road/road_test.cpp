@@ -309,6 +309,15 @@ class Road : public ::testing::Test {
       ++storeys_checked;
     }
     EXPECT_GT(storeys_checked, 0);
+    // The summary's seismic table: a row per computed storey and direction; the ground-level
+    // row, which takes no storey shear without basement storeys, shows no Ai and Ci.
+    for (size_t r = 0; r < jis.size(); ++r) {
+      const kw_jis_rec& j = jis[r];
+      char row[96];
+      std::snprintf(row, sizeof row, "%-6s  %-3s  %9.2f  %6.3f  %6.3f  %9.2f", plat_cp932_to_utf8(std::string(j.name, strnlen(j.name, sizeof j.name))).c_str(),
+                    r % 2 ? "Y" : "X", j.wi, j.ai, j.ci, j.qi);
+      EXPECT_EQ(job.find(row) != std::string::npos, j.kind >= 1) << row << "\n" << job;
+    }
     // The distribution factor of each storey above ground by the textbook formula, from the
     // weight ratio and the period (h the period height entered): 0.03 h for a wooden
     // building, h (0.02 + 0.01 a) over a concrete ground storey, a the share of h above the
@@ -529,6 +538,11 @@ TEST_F(Road, OneStoreyOnAMatWithTrussOverhangAndBasement) {
   EXPECT_EQ(levels[0].level, 0);
   EXPECT_NEAR(levels[0].W, axial + mat, 0.1);
   EXPECT_NEAR(levels[0].A, plan, 0.01) << job;  // each panel region's area in hundredths of a m2
+  // The summary gives the mat's area a designer reads off the plan.
+  char area[32];
+  std::snprintf(area, sizeof area, " on %.3f m2 ", plan);
+  EXPECT_NE(job.find(std::string("mat of level 0: W ")), std::string::npos) << job;
+  EXPECT_NE(job.find(area), std::string::npos) << job;
   EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 1);
   EXPECT_EQ(wfc_rcnt(WF_BOX_OUTPUT), 1);
   EXPECT_GT(wfc_rcnt(WF_OHAN_BSAN), 0);
