@@ -204,6 +204,15 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
   auto stud_ng = [](const kw_cd2x4_rec& r) { return any_ng(r.ng, sizeof r.ng); };
   row("studs and wall columns", rcnt(WF_KW_CD2X4) + rcnt(WF_KW_CD24K),
       count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4N, stud_ng) + count_if_file<kw_cd2x4_rec>(WF_KW_CD24KN, stud_ng));
+  // The hold-downs and anchor bolts of the wall ends that have a hardware entry: the walls
+  // whose hardware falls short, by the stage's warnings (X and Y), in the allowable-stress
+  // cases and in the capacity cases (the wall ends' forces at the walls' ultimate shear).
+  const int with_hw = count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4, [](const kw_cd2x4_rec& r) { return r.wklist > 0; });
+  kw_warn_rec warn{};
+  if (present(WF_KW_WARN)) wfc_get(WF_KW_WARN, 0, warn);
+  auto warned = [&](int n) { return warn.flag[n] ? static_cast<int>(warn.value[n]) : 0; };
+  row("wall-end hardware, allowable", with_hw, warned(44) + warned(45));
+  row("wall-end hardware, capacity", with_hw, warned(38) + warned(39));
   row("concrete wall piers", rcnt(WF_KW_CDAW), rcnt(WF_KW_CDAWN));
   row("secondary members", rcnt(WF_KW_2JIZAI), count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) {
         return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2;

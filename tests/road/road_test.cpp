@@ -35,6 +35,8 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/stud.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
@@ -54,6 +56,10 @@ struct sample {
   int concrete_walls = 0, concrete_entry = 0;
   // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
   std::vector<double> handed_down = {};
+  // The sample sets hold-downs and anchor bolts on its timber walls' ends: the stud check
+  // judges them, and in the capacity cases (the ends' forces at the walls' ultimate shear)
+  // no hold-down of the masters suffices, which the error register holds for each wall.
+  bool hardware = false;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -81,7 +87,7 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
 // stand over those of the second, whose lintels take them.
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}};
+                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -93,7 +99,7 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
 // under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
 // = 39.7488 m2 on both levels.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}};
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, 0, 0, {}, true};
 
 class Road : public ::testing::Test {
  protected:
@@ -267,7 +273,7 @@ class Road : public ::testing::Test {
 
   // The stages the job reports, the foundation stage's load points against the lowest
   // level's axial forces, and the document it printed.
-  void check_document_and_foundation(int32_t done) {
+  void check_document_and_foundation(const sample& s, int32_t done) {
     for (int st = 0; st <= 10; ++st)
       EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
     // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
@@ -356,6 +362,7 @@ class Road : public ::testing::Test {
     char dir[160];
     ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
     const std::string cerr = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT"));
+    int capacity_short = 0;
     for (size_t p = 0; p < cerr.size();) {
       size_t q = cerr.find('\n', p);
       if (q == std::string::npos) q = cerr.size();
@@ -363,10 +370,29 @@ class Road : public ::testing::Test {
       p = q + 1;
       if (entry.find_first_not_of(" \t\r") == std::string::npos) continue;
       const int code = std::atoi(entry.c_str());
+      if (s.hardware && (code == 22007 || code == 22008)) {
+        ++capacity_short;
+        continue;
+      }
       ASSERT_TRUE(code >= 7010 && code <= 7020) << plat_cp932_to_utf8(entry);
       const std::string line = job.substr(job.find("engine stage " + std::to_string(code - 7010) + " "));
       EXPECT_NE(line.substr(0, line.find('\n')).find("is not part of this build"), std::string::npos)
           << plat_cp932_to_utf8(entry) << "\n" << job;
+    }
+    // The hardware entries reach the stud check's records, each wall whose hardware falls short
+    // in the capacity cases has its entry in the register (the stage's warnings count them by
+    // direction), and the summary gives that count.
+    int with_hardware = 0;
+    for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4)) with_hardware += r.wklist > 0 ? 1 : 0;
+    EXPECT_EQ(with_hardware > 0, s.hardware);
+    const auto warn = wfc_read_all<kw_warn_rec>(WF_KW_WARN);
+    ASSERT_EQ(warn.size(), 1u);
+    auto warned = [&](int n) { return warn[0].flag[n] ? static_cast<int>(warn[0].value[n]) : 0; };
+    EXPECT_EQ(capacity_short, warned(38) + warned(39));
+    if (s.hardware) {
+      char hw[96];
+      std::snprintf(hw, sizeof hw, "%-30s %7d  %d\n", "wall-end hardware, capacity", with_hardware, capacity_short);
+      EXPECT_NE(job.find(hw), std::string::npos) << hw << job;
     }
     // The document: the summary's path and page count, the pages counted here one by one.
     const size_t at = job.find("  document           ");
@@ -398,7 +424,7 @@ class Road : public ::testing::Test {
                                    << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
-    check_document_and_foundation(done);
+    check_document_and_foundation(s, done);
     wfc_closeall();
   }
 
