@@ -52,7 +52,9 @@ struct sample {
   std::vector<int> walls, openings, beams;  // edges carrying each, per level
   std::vector<double> area;                 // floor area per level, m2, by hand
   // Concrete wall edges: the data check reports each as a bearing wall of multiplier 0
-  // (light), naming the concrete wall's list entry; nothing else is expected.
+  // (light), naming the concrete wall's list entry, since its rule takes every bearing-wall
+  // entry whose multiplier is below 0.01 while walls are entered by multiplier, and a concrete
+  // wall entry has none; nothing else is expected.
   int concrete_walls = 0, concrete_entry = 0;
   // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
   std::vector<double> handed_down = {};
