@@ -757,12 +757,17 @@ TEST_P(Pairs, RecordNumbersNameTheRightRecords) {
 
 // What the samples leave without references: none of them enters a foundation list or
 // ground-beam data (so no footing, strip footing or ground-reaction record is made), and no
-// pier stands offset on a lower pier. Sample 1 has no beam that a pier splits; sample 5 stands
-// on its mat, which alone makes panel regions, and no pier of it splits a beam.
+// pier stands offset on a lower pier except on sample 4, whose second-storey sill walls stand on
+// concrete piers beside the windows below. Sample 1 has no beam that a pier splits; sample 5
+// stands on its mat, which alone makes panel regions, and no pier of it splits a beam.
 const std::set<std::string> kNoFoundationList{"foundation list", "ground-beam entries", "ground reactions",
                                               "footings", "offset piers"};
 std::set<std::string> with(std::set<std::string> s, std::initializer_list<const char*> more) {
   for (const char* m : more) s.insert(m);
+  return s;
+}
+std::set<std::string> without(std::set<std::string> s, const char* name) {
+  s.erase(name);
   return s;
 }
 
@@ -772,7 +777,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, Pairs,
                          ::testing::Values(sample_pairs{1, with(kNoFoundationList, {"split chains", "foundation regions"})},
                                            sample_pairs{2, with(kNoFoundationList, {"foundation regions"})},
                                            sample_pairs{3, with(kNoFoundationList, {"foundation regions"})},
-                                           sample_pairs{4, with(kNoFoundationList, {"foundation regions"})},
+                                           sample_pairs{4, with(without(kNoFoundationList, "offset piers"), {"foundation regions"})},
                                            sample_pairs{5, with(kNoFoundationList, {"split chains"})}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
