@@ -2,12 +2,15 @@
 // samples/sample3.txt, made here with the test builder: the same spans, walls, openings,
 // beams and floors) and on a 20 x 20-span 3-storey building with walls on every 5th grid line:
 // the input program's load, its data check, the model generation's passes and the engine's
-// first stage. For each it prints the wall time, the bytes of work files written and the
-// share of the time a plain write and read of those bytes takes (the baseline, measured in
-// the same run), and the ratio of the road's time to that baseline. A third building, 20 x 20
+// eleven stages, each on its own. For each it prints the wall time, the bytes of work files
+// written, the share of the time a plain write and read of those bytes takes (the baseline,
+// measured in the same run), the ratio of the road's time to that baseline, the time per
+// element and the process's peak memory. A third building, 20 x 20
 // spans with a wall on every edge, has more wall columns than the member-load files hold: its
 // floor division must stop with the count message and leave the floors incomplete.
 // Exit code 2 when a road cannot be set up or does not end as it must.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -201,18 +204,35 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   const auto ccpm_before = wfc_read_all<ccpm_rec>(WF_CCPM);
   const bool generated = !ccpm_before.empty() && (ccpm_before[0].done & CCPM_FLOORS);
   wfc_closeall();
+  // The engine's stages on the generated model, each on its own as the Computation dialog
+  // runs them with every stage ticked. A stage whose completion bit stays clear is named.
+  static const char* const kStage[CALC_STAGES] = {"stage 0",  "stage 1", "stage 2", "stage 3",
+                                                  "stage 4",  "stage 5", "stage 6", "stage 7",
+                                                  "stage 8",  "stage 9", "stage 10"};
   const char* stage0 = "not run: the model generation did not complete";
+  std::vector<std::string> stopped;
+  phase whole{"kobuwork", "stages 0-10"};
   if (generated) {
-    ph.push_back(timed("kobuwork", "stage 0", [] {
-      if (calc_model_load() != 0) return;
-      int16_t ticks[CALC_STAGES] = {1};
-      calc_stage_run(0, 0, ticks);
+    stage0 = "not run: the model does not load";
+    if (calc_model_load() == 0) {
+      int16_t ticks[CALC_STAGES];
+      for (int16_t& t : ticks) t = 1;
+      for (int16_t s = 0; s < CALC_STAGES; ++s) {
+        ph.push_back(timed("kobuwork", kStage[s], [&] { calc_stage_run(s, s, ticks); }));
+        if (s == 10) break;  // the foundation stage has no completion bit
+        const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+        const int32_t bit = s == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (s - 1));
+        if (ccpm.empty() || (ccpm[0].done & bit) != bit) {
+          stopped.push_back(kStage[s]);
+          break;  // the later stages need this one's results
+        }
+      }
+      // Then all eleven again in one run, as the main job runs them (the bending return
+      // repeats stages 6 and 7 only within such a run).
+      if (stopped.empty()) whole = timed("kobuwork", "stages 0-10", [&] { calc_stage_run(0, 10, ticks); });
       model_release(g_model);
-      wfc_closeall();
-    }));
-    wfc_project_set(slot);
-    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
-    stage0 = !ccpm.empty() && (ccpm[0].done & CCPM_LOADS) ? nullptr : "not built (WCOMP.LOG)";
+      stage0 = stopped.empty() || stopped[0] != "stage 0" ? nullptr : "not built (WCOMP.LOG)";
+    }
     wfc_closeall();
   }
 
@@ -232,6 +252,20 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
               "(baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
               total * 1e3, static_cast<long long>(bytes), io * 1e3, total > 0 ? 100.0 * io / total : 0.0,
               io > 0 ? total / io : 0.0);
+  if (whole.seconds > 0) {
+    double alone = 0;
+    for (const phase& x : ph)
+      if (std::string(x.program) == "kobuwork") alone += x.seconds;
+    std::printf("  the engine's eleven stages in one run as the main job runs them: %.2f ms, %lld bytes "
+                "(each stage alone as above: %.2f ms)\n",
+                whole.seconds * 1e3, static_cast<long long>(whole.bytes), alone * 1e3);
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("  %.3f ms per element; peak memory of the process so far %.1f MB\n",
+              elements > 0 ? total * 1e3 / elements : 0.0, static_cast<double>(ru.ru_maxrss) / 1024.0);
+  for (const std::string& st : stopped)
+    std::printf("  the engine stopped at %s (its completion bit is clear; WCOMP.LOG says why)\n", st.c_str());
   if (past_capacity) {
     const size_t at = runlog.find("KICNT counts");
     if (generated || at == std::string::npos) {

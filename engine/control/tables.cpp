@@ -1,6 +1,7 @@
 #include "engine/control/tables.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/recfile/recfile.h"
@@ -11,6 +12,36 @@
 namespace {
 
 calc_tables_state g_tables;
+
+// The element and beam-element files as the tables were loaded from them: a save of tables
+// that no stage changed writes nothing, where it rewrote the whole element file (28 MB on a
+// 20 x 20-span building) at the end of every run. Held from the load to the free, only when
+// the file held exactly the loaded records; without room for a copy every save writes.
+struct file_image {
+  std::vector<unsigned char> bytes;
+  bool held = false;
+};
+file_image g_elm_disk, g_gl_disk;
+
+void image_drop(file_image& im) {
+  im.held = false;
+  std::vector<unsigned char>().swap(im.bytes);
+}
+
+void image_take(file_image& im, const void* p, size_t n) {
+  image_drop(im);
+  try {
+    const auto* b = static_cast<const unsigned char*>(p);
+    im.bytes.assign(b, b + n);
+    im.held = true;
+  } catch (const std::bad_alloc&) {
+    image_drop(im);
+  }
+}
+
+bool image_same(const file_image& im, const void* p, size_t n) {
+  return im.held && im.bytes.size() == n && std::memcmp(im.bytes.data(), p, n) == 0;
+}
 
 // Girder load-record numbers are counted in 16 bits by the model generation.
 constexpr int32_t kMaxLoadRecords = 32767;
@@ -235,6 +266,8 @@ int elms_load() {
   g_tables.elm = nullptr;
   g_tables.gl = nullptr;
   g_tables.elements = g_tables.beams = 0;
+  image_drop(g_elm_disk);
+  image_drop(g_gl_disk);
   const kicnt_rec& k = g_tables.kicnt;
   const int32_t elements = k.count[KICNT_ELEMENTS], beams = k.count[KICNT_BEAMS];
   if (elements <= 0) {
@@ -254,11 +287,15 @@ int elms_load() {
   g_tables.elements = elements;
   // The tables must hold what the counts say: a run on a partial table would save it back.
   if (calc_read(WF_WL_ELM, 0, elements, g_tables.elm) != elements) return fail_tables("WL_ELM");
+  if (wfc_rcnt(WF_WL_ELM) == elements)
+    image_take(g_elm_disk, g_tables.elm, static_cast<size_t>(elements) * sizeof(elm_rec));
   if (beams > 0) {
     g_tables.gl = static_cast<gl_elm_rec*>(mem_alloc(static_cast<size_t>(beams) * sizeof(gl_elm_rec)));
     if (!g_tables.gl) return fail_alloc("glms malloc error\n");
     g_tables.beams = beams;
     if (calc_read(WF_GL_ELM, 0, beams, g_tables.gl) != beams) return fail_tables("GL_ELM");
+    if (wfc_rcnt(WF_GL_ELM) == beams)
+      image_take(g_gl_disk, g_tables.gl, static_cast<size_t>(beams) * sizeof(gl_elm_rec));
   }
   return 0;
 }
@@ -271,6 +308,8 @@ int elms_free() {
   g_tables.elm = nullptr;
   g_tables.gl = nullptr;
   g_tables.storeys = g_tables.elements = g_tables.beams = 0;
+  image_drop(g_elm_disk);
+  image_drop(g_gl_disk);
   return 0;
 }
 
@@ -351,8 +390,17 @@ int calc_state_save() {
     if (p && calc_write(n, 0, count, p) != 0) rc = -1;
   };
   put(WF_KICNT, 1, &g_tables.kicnt);
-  put(WF_WL_ELM, g_tables.elements, g_tables.elm);
-  put(WF_GL_ELM, g_tables.beams, g_tables.gl);
+  // The element tables only when a stage changed them (the image then follows the file).
+  auto put_table = [&](int n, int32_t count, const auto* p, file_image& im) {
+    const size_t size = static_cast<size_t>(count) * sizeof(*p);
+    if (!p || image_same(im, p, size)) return;
+    const int before = rc;
+    put(n, count, p);
+    if (rc == before) image_take(im, p, size);
+    else image_drop(im);
+  };
+  put_table(WF_WL_ELM, g_tables.elements, g_tables.elm, g_elm_disk);
+  put_table(WF_GL_ELM, g_tables.beams, g_tables.gl, g_gl_disk);
   put(WF_KW_STOR, g_tables.storeys, g_tables.stor);
   put(WF_CCPM, 1, &m.ccpm);
   return rc;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/plat_file.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {
@@ -260,6 +261,34 @@ TEST_F(Tables, ElementAccessChecksCellKindAndNumber) {
   EXPECT_EQ(ELMS(1, 1, 0), nullptr);  // a node
   EXPECT_EQ(ELMS(2, 3, 0), nullptr);  // element number out of range
   EXPECT_NE(runlog().find("ELMS Access Over (2,3,0)"), std::string::npos);
+}
+
+// The end of a run saves the element tables only when a stage changed them, and then the
+// whole changed table.
+TEST_F(Tables, TheElementTableIsSavedOnlyWhenARunChangedIt) {
+  Building b = members();
+  load(b);
+  ASSERT_EQ(stor_load(0), 0);
+  ASSERT_EQ(elms_load(), 0);
+  const calc_tables_state& t = calc_tables();
+  const int64_t table = static_cast<int64_t>(t.elements) * static_cast<int64_t>(sizeof(elm_rec));
+  ASSERT_GT(table, 0);
+  auto written = [] {
+    const int64_t b0 = plat_fault_counters().bytes_written;
+    EXPECT_EQ(calc_state_save(), 0);
+    wfc_closeall();
+    return plat_fault_counters().bytes_written - b0;
+  };
+  EXPECT_LT(written(), table);  // nothing changed: KICNT, KW_STOR and CCPM only
+  elm_rec* e = ELMS(3, 4, 0);
+  ASSERT_NE(e, nullptr);
+  e->FCNT = 55;
+  EXPECT_GE(written(), table);
+  elm_rec back{};
+  const int32_t at = static_cast<int32_t>(e - t.elm);
+  ASSERT_EQ(wfc_read(WF_WL_ELM, at, 1, &back), static_cast<int>(sizeof back));
+  EXPECT_EQ(back.FCNT, 55);
+  EXPECT_LT(written(), table);  // saved once, unchanged since
 }
 
 TEST_F(Tables, ElementsWithoutCountsAreRefused) {
