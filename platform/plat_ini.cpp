@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/plat_path.h"
@@ -123,7 +124,9 @@ bool plat_profile_write_string(std::string_view section, std::string_view key,
   }
   if (!done) {
     if (sec_end < 0) {
-      lines.push_back("[" + std::string(section) + "]");
+      std::string head = "[";
+      head.append(section).append("]");
+      lines.push_back(std::move(head));
       lines.push_back(entry);
     } else {
       lines.insert(lines.begin() + sec_end, entry);

@@ -132,7 +132,10 @@ int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
 
 int start_viewer(const std::vector<std::string>& args, long* pid) {
   std::string shown;
-  for (const auto& a : args) shown += (shown.empty() ? "" : " ") + plat_cp932_to_utf8(a);
+  for (const auto& a : args) {
+    if (!shown.empty()) shown += ' ';
+    shown += plat_cp932_to_utf8(a);
+  }
   const char* viewer = std::getenv("KOBU_TEXT_VIEWER");
   const char* display = std::getenv("KOBU_DISPLAY");
   if (!display || !*display || !viewer || !*viewer || viewer[0] != '/') {

@@ -30,6 +30,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/axial.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
@@ -342,7 +343,9 @@ bool read_state(int16_t project, road_state& s) {
     // girder sends to a column into the column's B_D, S_K, YS_K and T_K) and the girders'
     // own-weight and wall-weight rows of end shears. These loads hang down, so neither end's
     // reaction is negative: the sum of the shears' sizes is the load (end 0 of a span holds
-    // minus its reaction, the root of a cantilever on end 0 the reaction itself).
+    // minus its reaction, the root of a cantilever on end 0 the reaction itself). The wall
+    // weight handed straight down onto a wall column (a sill wall over a pier below) is the
+    // column's wall_down less the girders' wall reactions that the transfer sent into it.
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
     // Where snow lies long, its long-term share is a long-term load.
@@ -352,7 +355,7 @@ bool read_state(int16_t project, road_state& s) {
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
     for (size_t i = 0; i < kjc.size(); ++i) {
       const kw_kjc_rec& c = kjc[i];
-      s.loads_entered += c.own_weight;
+      s.loads_entered += double(c.own_weight) + c.wall_down;
       if (i < kjcw.size()) {
         const kjcw_rec& w = kjcw[i];
         s.loads_entered += double(w.B_D) + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS);
@@ -367,6 +370,8 @@ bool read_state(int16_t project, road_state& s) {
     for (size_t i = 0; i < kjg.size(); ++i) {
       const kw_kjg_rec& g = kjg[i];
       s.loads_entered += std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]) + std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]);
+      for (int e = 0; e < 2; ++e)
+        if (g.B & (e == 0 ? KJG_SENT_WALL0 : KJG_SENT_WALL1)) s.loads_entered -= g.wall[e];
       if (i < kjgw.size())
         for (int e = 0; e < 2; ++e) {
           const kjgw_rec& w = kjgw[i];

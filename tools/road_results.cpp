@@ -18,6 +18,7 @@
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/nijizai.h"
 #include "common/recfile/records/overhang.h"
@@ -94,8 +95,19 @@ void seismic(std::vector<std::string>& out) {
   if (jis.empty()) out.push_back("      no storey records (KW_JIS)");
   for (size_t r = jis.size(); r-- > 0;) {
     const kw_jis_rec& j = jis[r];
-    out.push_back(fmt("                     %-6s  %-3s  %9.2f  %6.3f  %6.3f  %9.2f", text_of(j.name, sizeof j.name).c_str(),
-                      dir_name(static_cast<int>(r % 2)), j.wi, j.ai, j.ci, j.qi));
+    const std::string name = text_of(j.name, sizeof j.name);
+    const char* dir = dir_name(static_cast<int>(r % 2));
+    if (j.kind >= 1) {
+      out.push_back(fmt("                     %-6s  %-3s  %9.2f  %6.3f  %6.3f  %9.2f", name.c_str(), dir, j.wi, j.ai, j.ci, j.qi));
+    } else if (j.k > 0) {
+      // Below the above-ground storeys the shear comes from the horizontal coefficient k.
+      out.push_back(fmt("                     %-6s  %-3s  %9.2f  below ground: k %.3f, Pi %.2f kN, Qi %.2f kN", name.c_str(), dir,
+                        j.wi, j.k, j.pi, j.qi));
+    } else if (r % 2 == 0) {
+      // The ground-level row of a building without basement storeys takes no shear.
+      out.push_back(fmt("                     %-6s       %9.2f  ground-level row: no storey shear (no basement storeys)",
+                        name.c_str(), j.wi));
+    }
   }
 }
 
@@ -192,6 +204,15 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
   auto stud_ng = [](const kw_cd2x4_rec& r) { return any_ng(r.ng, sizeof r.ng); };
   row("studs and wall columns", rcnt(WF_KW_CD2X4) + rcnt(WF_KW_CD24K),
       count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4N, stud_ng) + count_if_file<kw_cd2x4_rec>(WF_KW_CD24KN, stud_ng));
+  // The hold-downs and anchor bolts of the wall ends that have a hardware entry: the walls
+  // whose hardware falls short, by the stage's warnings (X and Y), in the allowable-stress
+  // cases and in the capacity cases (the wall ends' forces at the walls' ultimate shear).
+  const int with_hw = count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4, [](const kw_cd2x4_rec& r) { return r.wklist > 0; });
+  kw_warn_rec warn{};
+  if (present(WF_KW_WARN)) wfc_get(WF_KW_WARN, 0, warn);
+  auto warned = [&](int n) { return warn.flag[n] ? static_cast<int>(warn.value[n]) : 0; };
+  row("wall-end hardware, allowable", with_hw, warned(44) + warned(45));
+  row("wall-end hardware, capacity", with_hw, warned(38) + warned(39));
   row("concrete wall piers", rcnt(WF_KW_CDAW), rcnt(WF_KW_CDAWN));
   row("secondary members", rcnt(WF_KW_2JIZAI), count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) {
         return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2;
@@ -247,10 +268,25 @@ void ground(std::vector<std::string>& out) {
   const std::string allow = have_allow ? fmt("allowable %.1f kN/m2", ky.fe) : "no allowable value entered (FTKYOPI)";
   auto judge = [&](double s) { return have_allow ? (s <= ky.fe ? "OK" : "NG") : "-"; };
   bool any = false;
+  const auto zones = read_all<kw_bts_rec>(WF_KW_BTS);
   for (const kw_beta_rec& b : read_all<kw_beta_rec>(WF_KW_BETA)) {
     if (b.A <= 0) continue;
-    out.push_back(fmt("  ground pressure    mat of level %d: W %.1f kN on %.2f m2, W/A %.1f kN/m2, %s: %s", b.level, b.W, b.A,
-                      b.W / b.A, allow.c_str(), judge(b.W / b.A)));
+    // The mat's area as a designer reads it off the slab zones' sides: the engine keeps each
+    // zone's area in hundredths of a m2 (and W/A is the engine's). A zone whose area is not
+    // its rectangle's counts with the engine's area.
+    double plan = 0;
+    int n = 0;
+    for (int i = 0; i < std::min<int>(b.npanels, KW_BETA_PANELS); ++i) {
+      const int z = b.panel[i];
+      if (z < 0 || z >= static_cast<int>(zones.size())) continue;
+      const kw_bts_rec& p = zones[static_cast<size_t>(z)];
+      const double rect = p.a / 1000.0 * (p.b / 1000.0);
+      plan += std::fabs(rect - p.A) <= 0.005 ? rect : p.A;
+      ++n;
+    }
+    out.push_back(fmt("  ground pressure    mat of level %d: W %.1f kN on %.3f m2 (%d slab zones, %.2f m2 in the engine's "
+                      "hundredths), W/A %.1f kN/m2, %s: %s",
+                      b.level, b.W, plan, n, b.A, b.W / b.A, allow.c_str(), judge(b.W / b.A)));
     any = true;
   }
   double strip = -1, foot = -1;

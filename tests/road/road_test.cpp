@@ -23,6 +23,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/axial.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
@@ -34,6 +35,8 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/stud.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
@@ -49,8 +52,16 @@ struct sample {
   std::vector<int> walls, openings, beams;  // edges carrying each, per level
   std::vector<double> area;                 // floor area per level, m2, by hand
   // Concrete wall edges: the data check reports each as a bearing wall of multiplier 0
-  // (light), naming the concrete wall's list entry; nothing else is expected.
+  // (light), naming the concrete wall's list entry, since its rule takes every bearing-wall
+  // entry whose multiplier is below 0.01 while walls are entered by multiplier, and a concrete
+  // wall entry has none; nothing else is expected.
   int concrete_walls = 0, concrete_entry = 0;
+  // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
+  std::vector<double> handed_down = {};
+  // The sample sets hold-downs and anchor bolts on its timber walls' ends: the stud check
+  // judges them, and in the capacity cases (the ends' forces at the walls' ultimate shear)
+  // no hold-down of the masters suffices, which the error register holds for each wall.
+  bool hardware = false;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -72,9 +83,13 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
 // the concrete storey (level 1) has two windows and a doorway, each timber storey two
 // windows; foundation beams under the 17 walls on level 0; floors of 7.28 x 5.46 = 39.7488
-// m2 on the four levels.
+// m2 on the four levels. The windows of the second storey (W1690: 1690 wide, sill 900) stand
+// over concrete piers, so the lower half of their walls (2.7 m / 2 = 1.35 m) goes straight
+// down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
+// to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
+// stand over those of the second, whose lintels take them.
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8};
+                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -86,7 +101,7 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
 // under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
 // = 39.7488 m2 on both levels.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}};
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, 0, 0, {}, true};
 
 class Road : public ::testing::Test {
  protected:
@@ -207,7 +222,10 @@ class Road : public ::testing::Test {
     // into the column's B_D, S_K, YS_K and T_K), and the girders' own-weight and wall-weight
     // rows of end shears. These loads hang down, so neither end's reaction is negative: the
     // sum of the shears' sizes is the load (end 0 of a span holds minus its reaction, the
-    // root of a cantilever on end 0 the reaction itself).
+    // root of a cantilever on end 0 the reaction itself). A wall column carries in wall_down
+    // the wall weight handed down onto it (a sill wall standing over a pier below) and the
+    // wall reactions of the girders whose ends the transfer sent to the wall columns: the
+    // first is a load entered on the column, the second is already counted with the girder.
     const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
     const auto kjg = wfc_read_all<kw_kjg_rec>(WF_KW_KJG);
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
@@ -221,6 +239,15 @@ class Road : public ::testing::Test {
     int top = 0, bottom = kjc[0].head.level;
     for (const kw_kjc_rec& c : kjc) top = std::max<int>(top, c.head.level), bottom = std::min<int>(bottom, c.head.level);
     for (int level = bottom; level <= top; ++level) {
+      // The wall weight handed straight onto this level's wall columns.
+      double down = 0;
+      for (const kw_kjc_rec& c : kjc)
+        if (c.head.level == level) down += c.wall_down;
+      for (const kw_kjg_rec& g : kjg)
+        for (int e = 0; e < 2; ++e)
+          if (g.head.level == level && (g.B & (e == 0 ? KJG_SENT_WALL0 : KJG_SENT_WALL1))) down -= g.wall[e];
+      const double by_hand = static_cast<size_t>(level) < s.handed_down.size() ? s.handed_down[level] : 0.0;
+      EXPECT_NEAR(down, by_hand, 1e-3) << "level " << level;
       double entered = 0, axial = 0, scale = 0;
       auto enter = [&](double w) { entered += w, scale += std::fabs(w); };
       for (size_t i = 0; i < kjc.size(); ++i) {
@@ -228,7 +255,7 @@ class Road : public ::testing::Test {
         if (c.head.level == level) axial += c.N_T;
         if (c.head.level < level) continue;
         const kjcw_rec& w = kjcw[i];
-        enter(double(c.own_weight) + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
+        enter(double(c.own_weight) + c.wall_down + w.B_D + w.S_K + w.CSK + w.YS_K + w.T_K + snow_long * (double(w.S_S) + w.CSS));
       }
       for (size_t i = 0; i < kjg.size(); ++i) {
         const kw_kjg_rec& g = kjg[i];
@@ -238,6 +265,8 @@ class Road : public ::testing::Test {
           enter(double(w.B_D[e]) + w.S_K[e] + w.CSK[e] + w.YS_K[e] + w.T_K[e] + snow_long * (double(w.S_S[e]) + w.CSS[e]));
         enter(std::fabs(double(g.Q[0][0])) + std::fabs(g.Q[0][1]));
         enter(std::fabs(double(g.Q[4][0])) + std::fabs(g.Q[4][1]));
+        for (int e = 0; e < 2; ++e)
+          if (g.B & (e == 0 ? KJG_SENT_WALL0 : KJG_SENT_WALL1)) entered -= g.wall[e];
       }
       EXPECT_GT(entered, 0) << "level " << level;
       EXPECT_NEAR(axial, entered, 1e-5 * scale) << "level " << level;
@@ -246,7 +275,7 @@ class Road : public ::testing::Test {
 
   // The stages the job reports, the foundation stage's load points against the lowest
   // level's axial forces, and the document it printed.
-  void check_document_and_foundation(int32_t done) {
+  void check_document_and_foundation(const sample& s, int32_t done) {
     for (int st = 0; st <= 10; ++st)
       EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
     // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
@@ -288,6 +317,15 @@ class Road : public ::testing::Test {
       ++storeys_checked;
     }
     EXPECT_GT(storeys_checked, 0);
+    // The summary's seismic table: a row per computed storey and direction; the ground-level
+    // row, which takes no storey shear without basement storeys, shows no Ai and Ci.
+    for (size_t r = 0; r < jis.size(); ++r) {
+      const kw_jis_rec& j = jis[r];
+      char row[96];
+      std::snprintf(row, sizeof row, "%-6s  %-3s  %9.2f  %6.3f  %6.3f  %9.2f", plat_cp932_to_utf8(std::string(j.name, strnlen(j.name, sizeof j.name))).c_str(),
+                    r % 2 ? "Y" : "X", j.wi, j.ai, j.ci, j.qi);
+      EXPECT_EQ(job.find(row) != std::string::npos, j.kind >= 1) << row << "\n" << job;
+    }
     // The distribution factor of each storey above ground by the textbook formula, from the
     // weight ratio and the period (h the period height entered): 0.03 h for a wooden
     // building, h (0.02 + 0.01 a) over a concrete ground storey, a the share of h above the
@@ -326,6 +364,7 @@ class Road : public ::testing::Test {
     char dir[160];
     ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
     const std::string cerr = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT"));
+    int capacity_short = 0;
     for (size_t p = 0; p < cerr.size();) {
       size_t q = cerr.find('\n', p);
       if (q == std::string::npos) q = cerr.size();
@@ -333,10 +372,29 @@ class Road : public ::testing::Test {
       p = q + 1;
       if (entry.find_first_not_of(" \t\r") == std::string::npos) continue;
       const int code = std::atoi(entry.c_str());
+      if (s.hardware && (code == 22007 || code == 22008)) {
+        ++capacity_short;
+        continue;
+      }
       ASSERT_TRUE(code >= 7010 && code <= 7020) << plat_cp932_to_utf8(entry);
       const std::string line = job.substr(job.find("engine stage " + std::to_string(code - 7010) + " "));
       EXPECT_NE(line.substr(0, line.find('\n')).find("is not part of this build"), std::string::npos)
           << plat_cp932_to_utf8(entry) << "\n" << job;
+    }
+    // The hardware entries reach the stud check's records, each wall whose hardware falls short
+    // in the capacity cases has its entry in the register (the stage's warnings count them by
+    // direction), and the summary gives that count.
+    int with_hardware = 0;
+    for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4)) with_hardware += r.wklist > 0 ? 1 : 0;
+    EXPECT_EQ(with_hardware > 0, s.hardware);
+    const auto warn = wfc_read_all<kw_warn_rec>(WF_KW_WARN);
+    ASSERT_EQ(warn.size(), 1u);
+    auto warned = [&](int n) { return warn[0].flag[n] ? static_cast<int>(warn[0].value[n]) : 0; };
+    EXPECT_EQ(capacity_short, warned(38) + warned(39));
+    if (s.hardware) {
+      char hw[96];
+      std::snprintf(hw, sizeof hw, "%-30s %7d  %d\n", "wall-end hardware, capacity", with_hardware, capacity_short);
+      EXPECT_NE(job.find(hw), std::string::npos) << hw << job;
     }
     // The document: the summary's path and page count, the pages counted here one by one.
     const size_t at = job.find("  document           ");
@@ -368,7 +426,7 @@ class Road : public ::testing::Test {
                                    << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
-    check_document_and_foundation(done);
+    check_document_and_foundation(s, done);
     wfc_closeall();
   }
 
@@ -508,6 +566,11 @@ TEST_F(Road, OneStoreyOnAMatWithTrussOverhangAndBasement) {
   EXPECT_EQ(levels[0].level, 0);
   EXPECT_NEAR(levels[0].W, axial + mat, 0.1);
   EXPECT_NEAR(levels[0].A, plan, 0.01) << job;  // each panel region's area in hundredths of a m2
+  // The summary gives the mat's area a designer reads off the plan.
+  char area[32];
+  std::snprintf(area, sizeof area, " on %.3f m2 ", plan);
+  EXPECT_NE(job.find(std::string("mat of level 0: W ")), std::string::npos) << job;
+  EXPECT_NE(job.find(area), std::string::npos) << job;
   EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 1);
   EXPECT_EQ(wfc_rcnt(WF_BOX_OUTPUT), 1);
   EXPECT_GT(wfc_rcnt(WF_OHAN_BSAN), 0);
