@@ -2,11 +2,18 @@
 // its corners, for every beam the piers under and over its ends and the beams continuing it,
 // and the mark of piers whose stress has no way down to the foundation.
 //
+// A foundation beam is cut into pieces under the members above it; a piece under a wall
+// column carries that wall and never becomes an atom. A pier standing on such a piece stands
+// on its foundation beam although no atom lies below it.
+//
 // Candidates are matched by geometry, but only in the level the link's slot names: a link
 // holds a number within that level, so a match found in another level would name the wrong
 // atom there.
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/model.h"
+#include "engine/control/calc_start.h"
+#include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
 #include "platform/plat_text.h"
 
@@ -170,13 +177,40 @@ void beams_end_to_end(int z, wf_atom& a) {
   });
 }
 
+int members(const elm_rec& e) { return e.N < ELM_MEMBERS ? e.N : int{ELM_MEMBERS}; }
+
+// The element of edge cell (x, y, z), nullptr for a cell that is no edge of the lattice.
+const elm_rec* edge_element(int x, int y, int z) {
+  const idseg_rec* c = model_cell(g_model, x, y, z);
+  return c && c->kind == CELL_EDGE ? ELMS(x, y, z) : nullptr;
+}
+
+// One of the pier's members has, in its cell one lattice storey lower, a foundation-beam
+// piece that carries a wall (0x1000 with 0x1) along part of the member's length.
+bool on_wall_foundation(const wf_atom& a) {
+  constexpr uint32_t kCarrying = ATM_FOUNDATION | ATM_WALL_COLUMN;
+  for (int k = 0; k < a.jt_n && k < WF_JOINTS; ++k) {
+    const wtjt_rec& j = a.jt[k];
+    if (j.level <= 0) continue;
+    const elm_rec* e = edge_element(j.x, j.y, j.level);
+    const elm_rec* below = edge_element(j.x, j.y, j.level - 1);
+    if (!e || !below || j.sub < 0 || j.sub >= members(*e)) continue;
+    const elm_atm& m = e->atm[j.sub];
+    for (int i = 0; i < members(*below); ++i) {
+      const elm_atm& f = below->atm[i];
+      if ((f.P & kCarrying) == kCarrying && f.MP < m.EP && m.MP < f.EP) return true;
+    }
+  }
+  return false;
+}
+
 bool supported(int z, const wf_atom& a) {
   if (a.sp) return true;
   if (z <= 0) return false;
   const wf_atom* l = atom(z - 1, a.link[LK_BTM_LEFT]);
   const wf_atom* r = atom(z - 1, a.link[LK_BTM_RIGHT]);
   return (l && foundation(*l)) || (r && foundation(*r)) || (l && l->link[LK_BTM_DOWN] != 0) ||
-         (r && r->link[LK_LEFT_DOWN] != 0);
+         (r && r->link[LK_LEFT_DOWN] != 0) || on_wall_foundation(a);
 }
 
 template <class F>

@@ -99,6 +99,17 @@ T named_record(const char* name) {
   return r;
 }
 
+// A beam-list (GLIST) entry of kind (1 girder, 2 foundation beam, ...) and section (mm), of
+// the first concrete of the master set on every storey.
+inline glist_rec beam_entry(const char* name, int16_t kind, int16_t width, int16_t depth) {
+  glist_rec g = named_record<glist_rec>(name);
+  g.kind = kind;
+  g.width = width;
+  g.depth = depth;
+  for (uint8_t& c : g.conc) c = 1;
+  return g;
+}
+
 // Settings of an installation under the current root: KOBU_3.INI names C:\KOBU, CRDIR.DAT
 // the data root C:\DATA\; read into the record layer. "" or the reason.
 std::string install_layout();

@@ -47,12 +47,7 @@ kobu_test::building house() {
     }
     for (int j = 0; j < 2; ++j) b.wall(kobu_test::y_edge(0, j, z)).wall(kobu_test::y_edge(3, j, z));
   }
-  glist_rec g = kobu_test::named_record<glist_rec>("G1");
-  g.kind = 1;
-  g.width = 300;
-  g.depth = 600;
-  for (uint8_t& c : g.conc) c = 1;
-  b.list(WF_GLIST, g);
+  b.list(WF_GLIST, kobu_test::beam_entry("G1", 1, 300, 600));
   return b;
 }
 

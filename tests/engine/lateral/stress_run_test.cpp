@@ -3,7 +3,8 @@
 // line the pier shears of the seismic and the wind case add up to the line's shares written
 // by the stiffness stage; on a symmetric building the lines add up to the storey shear. The
 // force files, section files and wall-end force records meet at the elements' force-record
-// numbers, and a second run of the stage writes the same bytes.
+// numbers, and a second run of the stage writes the same bytes. A wall standing on its
+// foundation beam has a way down; one standing over an opening below has none of its own.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "platform/plat_text.h"
 #include "tests/engine/control/generated_run.h"
 
 namespace {
@@ -73,6 +75,18 @@ kobu_test::building with_opening_and_girder() {
   kobu_test::building b = walls_all_round(1, {910, 1820, 910}, {1820, 1820});
   b.opening(kobu_test::x_edge(1, 0, 1), 1);
   b.beam(kobu_test::y_edge(2, 0, 1), 1);
+  return b;
+}
+
+// Two storeys on 2 x 1 spans of 1820 mm with walls all round, on foundation beams (beam list
+// entry 1, 120 x 450) under every wall of the ground storey; the ground storey has a window
+// W1690 (opening list entry 2) at the start of its front line, the upper storey none.
+kobu_test::building on_foundation_beams() {
+  kobu_test::building b = walls_all_round(2, {1820, 1820}, {1820});
+  b.opening(kobu_test::x_edge(0, 0, 1), 2);
+  for (int i = 0; i < 2; ++i) b.beam(kobu_test::x_edge(i, 0, 0), 1).beam(kobu_test::x_edge(i, 1, 0), 1);
+  b.beam(kobu_test::y_edge(0, 0, 0), 1).beam(kobu_test::y_edge(2, 0, 0), 1);
+  b.list(WF_GLIST, kobu_test::beam_entry("FB", 2, 120, 450));
   return b;
 }
 
@@ -185,6 +199,37 @@ TEST_F(StressRun, ASecondRunOfTheStageWritesTheSameBytes) {
   ASSERT_GT(first["KW_FOW"].size(), 40u);
   engine({1007});
   for (const char* f : files) EXPECT_EQ(bytes(f), first[f]) << f;
+}
+
+TEST_F(StressRun, AWallOnItsFoundationBeamHasAWayDownAndOneOverAnOpeningHasNone) {
+  run_to_stage6(on_foundation_beams());
+  const std::string log = runlog();
+  // Every ground-storey wall stands on the foundation beam under it, whether an opening
+  // beside it leaves a piece of the beam free or the wall runs the whole line.
+  EXPECT_EQ(log.find(sj("壁の応力が伝達できない： 階[1]")), std::string::npos) << plat_cp932_to_utf8(log);
+  // The upper front wall stands over the ground storey's pier and the beam above its
+  // opening, with no pier under its middle: the wall frame builds of stages 3 and 6 (one
+  // wall-quantity and eight stress cases) each report it, the first atom of its level.
+  const std::string line = sj("壁の応力が伝達できない： 階[2] 位置[0]");
+  size_t n = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+  EXPECT_EQ(n, 9u) << plat_cp932_to_utf8(log);
+  EXPECT_EQ(log.find(sj("壁の応力が伝達できない： 階[2] 位置[1]")), std::string::npos);
+  // The element table keeps the mark of that wall alone (the stress runs' post step moves it
+  // to the capacity's byte).
+  const auto elm = all<wt_elm_rec>(WF_WT_ELM);
+  int front = -1;
+  for (const wt_elm_rec& e : elm)
+    if (e.kind == WT_BEAM && e.storey == 1 && e.dir == 0) front = e.line;
+  ASSERT_GE(front, 0) << "the beam over the opening";
+  int piers = 0;
+  for (const wt_elm_rec& e : elm) {
+    if (e.kind == WT_BEAM) continue;
+    ++piers;
+    const bool over_opening = e.storey == 2 && e.dir == 0 && e.line == front;
+    EXPECT_EQ(e.path_mark || e.support2, over_opening) << int(e.storey) << " " << int(e.dir) << " " << int(e.line);
+  }
+  EXPECT_EQ(piers, 8);  // one on each of the four lines of each storey
 }
 
 #pragma pack(push, 1)
