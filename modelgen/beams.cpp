@@ -193,7 +193,7 @@ struct run_state {
 }  // namespace
 
 int node_merge_offset(int x, int y, int z, int out[2]) {
-  const uint32_t f = wd_flags(x, y, z) & 0xF0000000u;
+  const uint32_t f = wd_flags(x, y, z) & NODE_MERGED;
   out[0] = out[1] = 0;
   if (f == NODE_MERGED_XM) out[0] = -2;
   else if (f == NODE_MERGED_XP) out[0] = 2;

@@ -9,14 +9,23 @@
 
 namespace {
 
-std::map<std::string, dlg_template, std::less<>>& templates() {
-  static std::map<std::string, dlg_template, std::less<>> t;
-  return t;
+// The dialog layer's state. The templates and the display's bindings are the program's set-up;
+// dlg_reset puts back the rest.
+struct dialog_state {
+  std::map<std::string, dlg_template, std::less<>> templates;
+  std::vector<dlg_box*> open;      // open boxes, the latest last (modal ones live on the stack)
+  std::vector<dlg_box*> modeless;  // the boxes dlg_modeless made, freed by dlg_destroy
+  dlg_modal_runner modal_runner = nullptr;
+  dlg_modeless_hook modeless_hook = nullptr;
+};
+
+dialog_state& ds() {
+  static dialog_state s;
+  return s;
 }
 
-std::vector<dlg_box*>& open_boxes() {
-  static std::vector<dlg_box*> v;
-  return v;
+void drop(std::vector<dlg_box*>& v, const dlg_box* b) {
+  v.erase(std::remove(v.begin(), v.end(), b), v.end());
 }
 
 bool to_int(const std::string& s, int& v) {
@@ -156,7 +165,7 @@ bool dlg_parse_template(std::string_view text, dlg_template& out, std::string* e
   return true;
 }
 
-void dlg_register_template(const dlg_template& t) { templates()[t.name] = t; }
+void dlg_register_template(const dlg_template& t) { ds().templates[t.name] = t; }
 
 bool dlg_register_template_text(std::string_view utf8, std::string* error) {
   dlg_template t;
@@ -166,13 +175,13 @@ bool dlg_register_template_text(std::string_view utf8, std::string* error) {
 }
 
 const dlg_template* dlg_find_template(std::string_view name) {
-  auto it = templates().find(name);
-  return it == templates().end() ? nullptr : &it->second;
+  auto it = ds().templates.find(name);
+  return it == ds().templates.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> dlg_template_names() {
   std::vector<std::string> out;
-  for (const auto& [name, t] : templates()) out.push_back(name);
+  for (const auto& [name, t] : ds().templates) out.push_back(name);
   return out;
 }
 
@@ -334,9 +343,6 @@ void dlg_box::close_box() {
 
 namespace {
 
-dlg_modal_runner g_modal_runner = nullptr;
-dlg_modeless_hook g_modeless_hook = nullptr;
-
 const std::vector<std::string> kVerbs = {
     "dlg_type",    "dlg_tick",    "dlg_press", "dlg_choose", "dlg_key",   "dlg_close",
     "dlg_rclick",  "dlg_snapshot", "dlg_command", "dlg_chars", "dlg_click", "dlg_wheel"};
@@ -439,11 +445,11 @@ int dlg_key_code(std::string_view name) {
   return -1;
 }
 
-void dlg_set_modal_runner(dlg_modal_runner fn) { g_modal_runner = fn; }
-void dlg_set_modeless_hook(dlg_modeless_hook fn) { g_modeless_hook = fn; }
+void dlg_set_modal_runner(dlg_modal_runner fn) { ds().modal_runner = fn; }
+void dlg_set_modeless_hook(dlg_modeless_hook fn) { ds().modeless_hook = fn; }
 
 dlg_box* dlg_find_open(std::string_view name) {
-  auto& v = open_boxes();
+  auto& v = ds().open;
   for (auto it = v.rbegin(); it != v.rend(); ++it)
     if ((*it)->name() == name) return *it;
   return nullptr;
@@ -462,17 +468,14 @@ int dlg_modal(std::string_view name, dlg_proc proc, dlg_box* parent) {
   const dlg_template* t = dlg_find_template(name);
   if (!t) return -1;
   dlg_box box(*t, std::move(proc), parent);
-  open_boxes().push_back(&box);
+  ds().open.push_back(&box);
   struct pop {
     dlg_box* b;
-    ~pop() {
-      auto& v = open_boxes();
-      v.erase(std::remove(v.begin(), v.end(), b), v.end());
-    }
+    ~pop() { drop(ds().open, b); }
   } guard{&box};
   box.send(DLG_INIT);
-  if (g_modal_runner) {
-    if (!box.ended()) g_modal_runner(box);
+  if (ds().modal_runner) {
+    if (!box.ended()) ds().modal_runner(box);
     return box.result();
   }
   std::string waiting = waiting_name(box);
@@ -493,25 +496,32 @@ dlg_box* dlg_modeless(std::string_view name, dlg_proc proc, dlg_box* parent) {
   const dlg_template* t = dlg_find_template(name);
   if (!t) return nullptr;
   dlg_box* b = new dlg_box(*t, std::move(proc), parent);
-  open_boxes().push_back(b);
+  ds().open.push_back(b);
+  ds().modeless.push_back(b);
   b->send(DLG_INIT);
-  if (g_modeless_hook && !t->child) g_modeless_hook(*b, true);
+  if (ds().modeless_hook && !t->child) ds().modeless_hook(*b, true);
   return b;
 }
 
 void dlg_destroy(dlg_box* b) {
-  auto& v = open_boxes();
-  auto it = std::find(v.begin(), v.end(), b);
-  if (it == v.end()) return;
-  if (g_modeless_hook && !b->tpl().child) g_modeless_hook(*b, false);
-  v.erase(it);
+  // Only what dlg_modeless made is freed here: a modal box belongs to its dlg_modal.
+  const auto& made = ds().modeless;
+  if (std::find(made.begin(), made.end(), b) == made.end()) return;
+  if (ds().modeless_hook && !b->tpl().child) ds().modeless_hook(*b, false);
+  drop(ds().open, b);
+  drop(ds().modeless, b);
   delete b;
+}
+
+void dlg_reset() {
+  // The latest first: pages go before the boxes they sit on.
+  while (!ds().modeless.empty()) dlg_destroy(ds().modeless.back());
 }
 
 // Children of a box (its pages) among the open boxes, for drawing.
 std::vector<const dlg_box*> dlg_children_of(const dlg_box* parent) {
   std::vector<const dlg_box*> out;
-  for (const dlg_box* b : open_boxes())
+  for (const dlg_box* b : ds().open)
     if (b->parent() == parent && b->tpl().child) out.push_back(b);
   return out;
 }

@@ -239,7 +239,11 @@ int dlg_modal(std::string_view name, dlg_proc proc, dlg_box* parent = nullptr);
 // Open a modeless dialog (a page when parent is given); nullptr when there is no template.
 // It takes script actions while open and lives until dlg_destroy.
 dlg_box* dlg_modeless(std::string_view name, dlg_proc proc, dlg_box* parent = nullptr);
+// Close and free a box dlg_modeless made (the display is told); any other pointer is ignored.
 void dlg_destroy(dlg_box* box);
+// Close every box dlg_modeless made and has not freed, the latest first (tests). Templates and
+// the display's runner and hook stay.
+void dlg_reset();
 // Open dialog (modal or modeless) of that name, the latest one first; nullptr when none.
 dlg_box* dlg_find_open(std::string_view name);
 // Carry out one dialog action of the run script (verbs "dlg_..."); for the window layer's

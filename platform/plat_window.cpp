@@ -41,19 +41,20 @@ struct State {
   plat_hwnd capture = 0;
   int cursor_x = 0, cursor_y = 0;
   int cursor_shape = PLAT_CURSOR_ARROW;
+  // Bindings: kept by plat_window_reset.
   plat_slot_resolver resolver = nullptr;
+  const plat_display* display = nullptr;
 };
-
-const plat_display* g_display = nullptr;
-
-template <typename F, typename... A>
-void tell(F plat_display::*fn, A... args) {
-  if (g_display && g_display->*fn) (g_display->*fn)(args...);
-}
 
 State& st() {
   static State s;
   return s;
+}
+
+template <typename F, typename... A>
+void tell(F plat_display::*fn, A... args) {
+  const plat_display* d = st().display;
+  if (d && d->*fn) (d->*fn)(args...);
 }
 
 Window* find(plat_hwnd w) {
@@ -389,8 +390,9 @@ bool next_queued(plat_msg& m, bool remove) {
 
 bool plat_get_message(plat_msg& m, const char* waiting_for) {
   while (!next_queued(m, true)) {
-    if (g_display && g_display->wait)
-      g_display->wait(waiting_for);
+    const plat_display* d = st().display;
+    if (d && d->wait)
+      d->wait(waiting_for);
     else
       plat_headless_feed(waiting_for);
   }
@@ -432,10 +434,12 @@ plat_hwnd plat_slot_window(int slot) { return st().resolver ? st().resolver(slot
 
 void plat_window_reset() {
   State& s = st();
-  plat_slot_resolver keep = s.resolver;
+  const plat_slot_resolver resolver = s.resolver;
+  const plat_display* display = s.display;
   s = State{};
-  s.resolver = keep;
+  s.resolver = resolver;
+  s.display = display;
 }
 
-void plat_set_display(const plat_display* d) { g_display = d; }
-const plat_display* plat_display_backend() { return g_display; }
+void plat_set_display(const plat_display* d) { st().display = d; }
+const plat_display* plat_display_backend() { return st().display; }

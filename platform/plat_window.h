@@ -161,7 +161,8 @@ void plat_headless_feed(const char* waiting_for);
 // seconds, default 600, 0 for none); when it passes the run stops with exit code 3.
 void plat_run_begin();
 
-// Forget every window, class and message (tests).
+// Forget every window, class and message (tests); the slot resolver and the display backend
+// stay bound.
 void plat_window_reset();
 
 // ---- Display backend --------------------------------------------------------------------

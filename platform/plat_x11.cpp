@@ -27,15 +27,11 @@
 
 namespace x11 {
 
-Conn* g = nullptr;
+Backend backend;
 
 namespace {
 
-plat_x11_lost_fn g_lost = nullptr;
-bool g_lost_running = false;
-
 using steady = std::chrono::steady_clock;
-steady::time_point g_last_flush;
 
 // The platform's double-click time and distance.
 constexpr long kDoubleClickMs = 500;
@@ -45,10 +41,10 @@ int on_io_error(Display*) {
   // Nothing may talk to the server any more: the backend goes quiet, then the program ends
   // through its own end path.
   if (g) g->lost = true;
-  if (!g_lost_running) {
-    g_lost_running = true;
+  if (!backend.lost_reported) {
+    backend.lost_reported = true;
     std::fputs("kobu: the connection to the X display was lost; the program ends\n", stderr);
-    if (g_lost) g_lost();
+    if (backend.lost_handler) backend.lost_handler();
   }
   _exit(3);
 }
@@ -218,7 +214,7 @@ void present_all() {
   for (auto& [h, x] : g->wins) present_window(h, x, false);
   for (Dialog* d : g->dialogs) dialog_present(*d, false);
   for (auto& d : g->modeless) dialog_present(*d, false);
-  g_last_flush = steady::now();
+  backend.last_flush = steady::now();
 }
 
 // ---- Clipboard -----------------------------------------------------------------------------
@@ -745,11 +741,10 @@ void dispatch(XEvent& ev) {
 
 bool pump(int timeout_ms) {
   // Pumps nest (a dialog opened from an event); closed dialogs go only at the outermost.
-  static int depth = 0;
-  if (depth == 0) g->gone.clear();
+  if (backend.pump_depth == 0) g->gone.clear();
   struct nest {
-    nest() { ++depth; }
-    ~nest() { --depth; }
+    nest() { ++backend.pump_depth; }
+    ~nest() { --backend.pump_depth; }
   } guard;
   present_all();
   clipboard_follow();
@@ -847,7 +842,7 @@ void on_wait(const char*) {
 void on_poll() {
   if (!live()) return;
   // Programs poll in their long loops: look at the server now and then, not on every call.
-  if (steady::now() - g_last_flush < std::chrono::milliseconds(30)) return;
+  if (steady::now() - backend.last_flush < std::chrono::milliseconds(30)) return;
   pump(0);
 }
 
@@ -1003,7 +998,7 @@ bool plat_x11_start_from_env() {
   return true;
 }
 
-void plat_x11_set_lost_handler(plat_x11_lost_fn fn) { g_lost = fn; }
+void plat_x11_set_lost_handler(plat_x11_lost_fn fn) { backend.lost_handler = fn; }
 
 unsigned long plat_x11_window_id(plat_hwnd w) {
   if (!g) return 0;
@@ -1012,7 +1007,7 @@ unsigned long plat_x11_window_id(plat_hwnd w) {
 }
 
 std::string plat_x11_viewer_copy(const std::string& host_path) {
-  static std::string folder;
+  std::string& folder = backend.viewer_folder;
   std::string text;
   if (!plat_file_read_all_host(host_path, text)) return host_path;
   if (folder.empty() || !plat_host_exists(folder)) {

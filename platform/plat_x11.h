@@ -18,7 +18,8 @@ bool plat_x11_start_from_env();
 // Open the named display (nullptr: $DISPLAY) and become the window backend, the modal dialog
 // runner and the message box backend. false with the reason when it cannot be opened.
 bool plat_x11_open(const char* display_name, std::string* error);
-// Close the display: windows stay known to the window layer, headless again.
+// Close the display (nothing when it is not open): windows stay known to the window layer,
+// headless again. The lost-display handler stays set.
 void plat_x11_close();
 // true while the display is in use.
 bool plat_x11_active();

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,7 +74,20 @@ struct Conn {
   } last_click;
 };
 
-extern Conn* g;
+// The backend's run state in one place. The connection lives from plat_x11_open to
+// plat_x11_close; the program's handler for a lost display is set before the display opens,
+// and the viewer's copies folder serves every connection of the process.
+struct Backend {
+  Conn* conn = nullptr;
+  plat_x11_lost_fn lost_handler = nullptr;
+  bool lost_reported = false;  // the loss is told once, however many requests fail
+  int pump_depth = 0;          // pumps running: a dialog opened from an event nests one
+  std::chrono::steady_clock::time_point last_flush;  // last time every window was shown
+  std::string viewer_folder;
+};
+extern Backend backend;
+// The open connection (null while the display is closed), as every routine names it.
+inline Conn*& g = backend.conn;
 
 bool live();
 XWin* by_hwnd(plat_hwnd w);

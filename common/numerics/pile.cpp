@@ -1,6 +1,7 @@
 #include "common/numerics/pile.h"
 
 namespace {
+// The steel pipe's section values are defined with this value.
 constexpr double kPi = 3.141592654;
 constexpr double kKgfCmPerTm = 100000;  // kgf.cm in one t.m
 double sq(double v) { return v * v; }

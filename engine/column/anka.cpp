@@ -39,7 +39,7 @@ void append(int file, int32_t& counter, const void* rec, size_t size) {
 // The anchor record of edge (x, y, z) appended to KW_ANKA2X4; -1 when the edge lacks any link
 // of its sill data or the bolt has no capacity.
 int anchor_bolt_check(int x, int y, int z) {
-  const int dir = (x & 1) ? 1 : 0;
+  const int dir = edge_along_x(x, y) ? 0 : 1;
   const int line = dir == 0 ? y / 2 : x / 2;
   kw_nezi_rec f{};
   nezi_line_read(dir, z, line, f);

@@ -72,12 +72,12 @@ void stud_log(const char* fmt, int a, int b) {
 // the pier's start (left) or whose start meets its end (right), within 2 mm.
 void tatewaku_kaiko(stud_work& w) {
   const model_state& m = g_model;
-  const bool along_x = (w.jx % 2 == 0) && (w.jy % 2 != 0);
+  const bool along_x = x_edge_cell(w.jx, w.jy);
   const int32_t ps = w.e->wza[WZ_LD][0], pe = w.e->wza[WZ_RD][0];
   const int n = along_x ? m.rcnt.nx2 : m.rcnt.ny2;
   for (int c = 0; c < n; ++c) {
     const int x = along_x ? c : w.jx, y = along_x ? w.jy : c;
-    if ((along_x ? x : y) % 2 != 0) continue;
+    if (grid_lattice::kind_at(x, y) != CELL_EDGE) continue;
     const elm_rec* el = stud_elm(x, y, w.jz);
     if (!el) continue;
     const int32_t base = along_x ? el->O_PT[0] : el->O_PT[1];
@@ -445,7 +445,7 @@ int tatewaku_data(stud_work& w, int /*index*/, int /*count*/, const wt_elm_rec* 
   w.jx = j0.x;
   w.jy = j0.y;
   w.jz = j0.level;
-  w.dir = (w.jy % 2 != 0) ? 0 : 1;
+  w.dir = edge_along_x(w.jx, w.jy) ? 0 : 1;
   for (int i = 0; i < w.joints; ++i) {
     const elm_rec* r = ELMS(w.jt[i].x, w.jt[i].y, w.jt[i].level);
     if (r && w.jt[i].sub >= 0 && w.jt[i].sub < ELM_MEMBERS && r->atm[w.jt[i].sub].ov_f65) st.designated = true;

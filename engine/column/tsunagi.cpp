@@ -124,7 +124,7 @@ void region_pass(anchor_state& st) {
         for (int k = 0; k < 2; ++k) {
           const int a = k == 0 ? s->top2_x : s->top1_x, b = k == 0 ? s->top2_y : s->top1_y;
           if (a == 0) continue;
-          if (!g.inner_panel(a, b) || (a & 1) || (b & 1)) {
+          if (!g.inner_panel(a, b) || grid_lattice::kind_at(a, b) != CELL_PANEL) {
             comp_logf("SLBDAN: top-plate region at (%d,%d,%d) names the panel (%d,%d)\n", x, y, z,
                       a, b);
             continue;

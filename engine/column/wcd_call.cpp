@@ -139,7 +139,7 @@ void setup(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vecto
   w.D = e.length / 10.0;
   w.t = std::isfinite(e.thick) ? e.thick / 10.0 : 0.0;
   for (int p = 0; p < 3; ++p) w.Dp[p] = w.D, w.tp[p] = w.t;
-  w.dir = (jt[0].y & 1) ? 0 : 1;
+  w.dir = edge_along_x(jt[0].x, jt[0].y) ? 0 : 1;
   for (auto& row : w.blk)
     for (wcd_combo& k : row) k.r = 1.0;
   bar_setup(x, jt, w);

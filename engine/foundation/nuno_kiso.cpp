@@ -71,7 +71,7 @@ int footings(strip_tables& t, kw_betan_rec& lv, int32_t f0, int x, int y, int z)
                 "is left out\n", z, KW_BETAN_FOOTINGS, x, y, k + 1);
       continue;
     }
-    const bool along_x = x % 2 == 0;
+    const bool along_x = edge_along_x(x, y);
     const double a = along_x ? ft.size_x : ft.size_y, b = along_x ? ft.size_y : ft.size_x;
     kw_btsn_rec& f = t.foot[t.nfoot];
     f = kw_btsn_rec{};

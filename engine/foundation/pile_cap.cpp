@@ -9,6 +9,7 @@
 
 namespace {
 
+// The capacities (pile tip area, perimeter, material capacity) are defined with this value.
 constexpr double kPi = 3.14159265359;
 constexpr double kSmallDivisor = 0.0001;
 constexpr double kNoDiameter = 0.00001;   // m

@@ -35,13 +35,9 @@ void place_text(char (&out)[N], const char* fmt, A... args) {
 }  // namespace
 
 bool ml_cell_read(int x, int y, int z, idseg_rec& out) {
-  std::memset(&out, 0, sizeof out);
-  rcnt_rec rc;
-  if (!ml_read(WF_RCNT, 0, rc, true)) return false;
-  if (x < 0 || y < 0 || z < 0 || x >= rc.nx2 || y >= rc.ny2 || z >= rc.nz2) return false;
-  const int64_t i = static_cast<int64_t>(rc.nx2) * (y + static_cast<int64_t>(rc.ny2) * z) + x;
-  if (i > INT32_MAX) return false;
-  return ml_read(WF_IDSEG, static_cast<int32_t>(i), out, true);
+  const idseg_rec* c = model_cell(g_model, x, y, z);
+  out = c ? *c : idseg_rec{};
+  return c != nullptr;
 }
 
 int chkrsl_make(int16_t code, const ml_cell* cell, uint8_t severity, int16_t count, double value,

@@ -36,7 +36,7 @@ int chkrsl_purge();
 int ircg_load();
 int ircg_free();
 
-// The IDSEG record of lattice cell (x, y, z) through RCNT; false (out zeroed) outside the
-// lattice or when it cannot be read.
+// The IDSEG record of lattice cell (x, y, z) of the loaded model (model_cell); false (out
+// zeroed) outside the lattice or with no model loaded.
 struct idseg_rec;
 bool ml_cell_read(int x, int y, int z, idseg_rec& out);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kSisinMast = 108;  // SISIN_MAST
 constexpr int kFtpil = 64;       // FTPIL
+// The merged section values of cast-in-place piles are defined with this value.
 constexpr double kPi = 3.14159265359;
 
 // The values of size entry k of master entry it (group kind code g) into block b.

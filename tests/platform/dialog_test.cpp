@@ -43,7 +43,10 @@ class Dialog : public ::testing::Test {
     std::string err;
     ASSERT_TRUE(dlg_register_template_text(kSample, &err)) << err;
   }
-  void TearDown() override { plat_set_fail_handler(nullptr); }
+  void TearDown() override {
+    dlg_reset();
+    plat_set_fail_handler(nullptr);
+  }
   void script(const std::string& s) { ASSERT_TRUE(plat_script_load_text(s)); }
   kobu_test::TempRoot root_;
 };
@@ -163,6 +166,37 @@ TEST_F(Dialog, ModelessPagesTakeActionsWhileTheModalDialogWaits) {
   });
   EXPECT_EQ(page_clicks, 1);
   EXPECT_FALSE(dlg_find_open("P1"));
+}
+
+// A reset closes what a run left open: the page and its box, the latest first, the display's
+// hook told of the box (a page is drawn on its box, not shown alone). Templates and the hook
+// stay; a modal box is never freed as a modeless one.
+TEST_F(Dialog, AResetClosesTheModelessBoxesARunLeftOpen) {
+  ASSERT_TRUE(dlg_register_template_text(
+      "dialog P2\nchild\nfont \"System\" 10\nrect 0 0 80 40\n", nullptr));
+  static std::vector<std::string> told;
+  told.clear();
+  dlg_set_modeless_hook([](dlg_box& b, bool open) { told.push_back((open ? "+" : "-") + b.name()); });
+  dlg_box* box = dlg_modeless("T1", nullptr);
+  ASSERT_TRUE(box);
+  dlg_box* page = dlg_modeless("P2", nullptr, box);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(dlg_children_of(box).size(), 1u);
+  dlg_reset();
+  EXPECT_FALSE(dlg_find_open("T1"));
+  EXPECT_FALSE(dlg_find_open("P2"));
+  EXPECT_EQ(told, (std::vector<std::string>{"+T1", "-T1"}));
+  ASSERT_TRUE(dlg_find_template("P2"));
+  script("dlg_press T1 1\n");
+  EXPECT_EQ(dlg_modal("T1", [](dlg_box& b, dlg_msg m, int id, int) {
+              if (m == DLG_INIT) dlg_destroy(&b);  // not a modeless box: left to its dlg_modal
+              if (m == DLG_COMMAND && id == 1) b.end(1);
+              return true;
+            }),
+            1);
+  dlg_destroy(dlg_modeless("T1", nullptr));
+  EXPECT_EQ(told, (std::vector<std::string>{"+T1", "-T1", "+T1", "-T1"}));  // still bound
+  dlg_set_modeless_hook(nullptr);
 }
 
 // ---- Keys, caret, focus and drop lists (the acts both backends feed) ---------------------------

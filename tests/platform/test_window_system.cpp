@@ -213,6 +213,34 @@ TEST(Windows, ClassesKeepTheirFirstRegistrationAndOwnedWindowsGoFirst) {
   EXPECT_FALSE(plat_is_window(b));
 }
 
+// A reset forgets windows, classes and messages; the slot resolver and the display stay bound
+// (the display backend sets its binding once, when it opens).
+TEST(Windows, AResetForgetsTheWindowsAndKeepsTheBindings) {
+  plat_window_reset();
+  static std::vector<plat_hwnd> shown;
+  shown.clear();
+  plat_display d{};
+  d.created = [](plat_hwnd w) { shown.push_back(w); };
+  plat_set_display(&d);
+  plat_set_slot_resolver(slot0_only);
+  ASSERT_TRUE(plat_register_class("r", 0, plain_proc));
+  g_slot0 = plat_create_window("r", "", 0, 0, 0, 10, 10, 0);
+  plat_post_message(g_slot0, PLAT_WM_COMMAND, 0, 0);
+  plat_window_reset();
+  plat_msg m;
+  EXPECT_FALSE(plat_peek_message(m, true));
+  EXPECT_FALSE(plat_is_window(g_slot0));
+  EXPECT_EQ(plat_create_window("r", "", 0, 0, 0, 10, 10, 0), 0);  // the class went too
+  EXPECT_EQ(plat_display_backend(), &d);
+  EXPECT_EQ(plat_slot_window(0), g_slot0);
+  ASSERT_TRUE(plat_register_class("r", 0, plain_proc));
+  const plat_hwnd again = plat_create_window("r", "", 0, 0, 0, 10, 10, 0);
+  EXPECT_EQ(shown, (std::vector<plat_hwnd>{g_slot0, again}));
+  plat_set_display(nullptr);
+  plat_set_slot_resolver(nullptr);
+  plat_window_reset();
+}
+
 TEST(Process, CommandLinesSplitWithoutTearingDoubleByteCharacters) {
   // 表 is 95 5C in CP932: its trail byte is a backslash, not a separator or quote.
   std::string hyo = plat_utf8_to_cp932("表");

@@ -148,7 +148,8 @@ class Desktop : public ::testing::Test {
       kill(p, SIGKILL);
       waitpid(p, nullptr, 0);
     }
-    if (plat_x11_active()) plat_x11_close();
+    plat_x11_close();
+    dlg_reset();
     win_reset();
     if (dpy_) XCloseDisplay(dpy_);
     if (xvfb_ > 0 && !xvfb_gone_) {

@@ -64,13 +64,12 @@ int32_t sum_i16(int n, size_t off, int16_t above, int32_t fallback) {
 template <class R>
 int32_t wall_sides(const R* recs, size_t off) {
   const model_state& m = view().job.model;
+  const grid_lattice g = model_grid(m);
   int32_t count = 0;
   for (int32_t z = 0; z < m.rcnt.nz; ++z)
     for (int32_t y = 1; y < m.rcnt.ny2; ++y)
       for (int32_t x = 1; x < m.rcnt.nx2; ++x) {
-        const bool xdir = (y % 2 == 1) && (x % 2 == 0) && x >= 2 && x <= m.rcnt.nx2 - 3;
-        const bool ydir = (y % 2 == 0) && (x % 2 == 1) && y >= 2 && y <= m.rcnt.ny2 - 3;
-        if (!xdir && !ydir) continue;
+        if (grid_lattice::kind_at(x, y) != CELL_EDGE || !g.inner_edge(x, y)) continue;
         const idseg_rec* c = model_cell(m, x, y, z);
         if (!c || c->index < 0 || c->index >= m.rcnt.wseg_count || !recs) continue;
         for (int k = 0; k < 2; ++k)
