@@ -217,7 +217,7 @@ void on_deadline(int) {
 }
 
 // Whether anyone can see the pixels of a headless run: only through its script, by a
-// snapshot or by a control key (the programs copy a drawing to the clipboard on one). A run
+// snapshot (of a window, a dialog or a message box) or by a control key (the programs copy a drawing to the clipboard on one). A run
 // without a script takes no user action at all; a script that cannot be read keeps drawing.
 bool pixels_seen() {
   const char* p = std::getenv("KOBU_SCRIPT");
@@ -234,8 +234,9 @@ bool pixels_seen() {
     if (!plat_split_words(line, words) || words.empty() || words[0][0] == '#') continue;
     std::string arg = words.size() > 1 ? words[1] : "";
     for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (words[0] == "snapshot" || arg == "ctrl") return true;
-    if (words[0] == "type")
+    const std::string& verb = words[0];
+    if (verb.ends_with("snapshot") || arg == "ctrl") return true;  // also dlg_, mbox_snapshot
+    if (verb == "type")
       for (unsigned char c : arg)
         if (c < 0x20) return true;
   }

@@ -212,7 +212,8 @@ TEST(Raster, WithoutInkNothingIsDrawnAndTextKeepsItsWidths) {
   EXPECT_NE(s.px, start.px);
 }
 
-// A headless run draws only when its script can show pixels: a snapshot, or a control key
+// A headless run draws only when its script can show pixels: a snapshot (of a window, a
+// dialog or a message box), or a control key
 // (a copy to the clipboard); a run without a script shows none, an unreadable one keeps ink.
 TEST(Raster, HeadlessRunDrawsOnlyWhenItsScriptCanShowPixels) {
   kobu_test::TempRoot root;
@@ -227,6 +228,8 @@ TEST(Raster, HeadlessRunDrawsOnlyWhenItsScriptCanShowPixels) {
       {"click left 0 10 10\nkey enter\n# snapshot 0 a.png\ntype \"12\"\n", false},
       {"click left 0 10 10\nsnapshot 0 a.png\n", true},
       {"snapshot slot 2 \"b c.png\"\n", true},
+      {"dlg_type 101 1000 x\ndlg_snapshot 101 d.png\n", true},
+      {"mbox_snapshot m.png\nanswer ok\n", true},
       {"keydown Ctrl\nkey c\nkeyup ctrl\n", true},
       {"missing", true},
   };
