@@ -9,13 +9,16 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/plat_file.h"
 #include "platform/plat_process.h"
 #include "platform/plat_png.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_x11.h"
+#include "platform/raster.h"
 
 namespace {
 
@@ -197,18 +200,56 @@ const std::vector<std::string>& input_verbs() {
   return v;
 }
 
-int g_deadline = 0;
+// The headless run's state: its deadline (0: none armed).
+struct headless_state {
+  int deadline = 0;
+};
+
+headless_state g_headless;
 
 void on_deadline(int) {
   char msg[96];
   int n = std::snprintf(msg, sizeof msg,
                         "kobu: headless run stopped: the run's deadline of %d s passed\n",
-                        g_deadline);
+                        g_headless.deadline);
   if (n > 0) (void)!::write(2, msg, static_cast<size_t>(n));
   _exit(3);
 }
 
+// Whether anyone can see the pixels of a headless run: only through its script, by a
+// snapshot (of a window, a dialog or a message box) or by a control key (the programs copy a drawing to the clipboard on one). A run
+// without a script takes no user action at all; a script that cannot be read keeps drawing.
+bool pixels_seen() {
+  const char* p = std::getenv("KOBU_SCRIPT");
+  if (!p || !*p) return false;
+  std::string text;
+  if (!plat_file_read_all_host(p, text)) return true;
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    if (!plat_split_words(line, words) || words.empty() || words[0][0] == '#') continue;
+    std::string arg = words.size() > 1 ? words[1] : "";
+    for (char& c : arg) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string& verb = words[0];
+    if (verb.ends_with("snapshot") || arg == "ctrl") return true;  // also dlg_, mbox_snapshot
+    if (verb == "type")
+      for (unsigned char c : arg)
+        if (c < 0x20) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void plat_headless_reset() {
+  alarm(0);
+  g_headless = headless_state{};
+  ras_reset();
+}
 
 void plat_headless_feed(const char* waiting_for) {
   for (;;) {
@@ -220,10 +261,13 @@ void plat_headless_feed(const char* waiting_for) {
 void plat_run_begin() {
   plat_parent_watch();
   // On a desktop the user takes as long as needed: a deadline only when one is set.
-  int secs = plat_x11_start_from_env() ? 0 : 600;
+  const bool desktop = plat_x11_start_from_env();
+  // Headless, the pixels are drawn only when someone can see them.
+  if (!desktop) ras_set_ink(pixels_seen());
+  int secs = desktop ? 0 : 600;
   if (const char* e = std::getenv("KOBU_DEADLINE"); e && *e) secs = std::atoi(e);
   if (secs <= 0) return;
-  g_deadline = secs;
+  g_headless.deadline = secs;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_deadline;

@@ -158,8 +158,12 @@ plat_hwnd plat_slot_window(int slot);  // 0 when no resolver is set or the slot 
 void plat_headless_feed(const char* waiting_for);
 
 // Start of a headless program run: arms the run's deadline (environment KOBU_DEADLINE in
-// seconds, default 600, 0 for none); when it passes the run stops with exit code 3.
+// seconds, default 600, 0 for none); when it passes the run stops with exit code 3. Without a
+// display the run draws nothing (ras_set_ink) unless its script can show pixels: a snapshot
+// or a control key (a copy to the clipboard).
 void plat_run_begin();
+// The headless run's state back to its start (tests): no deadline armed, ink on.
+void plat_headless_reset();
 
 // Forget every window, class and message (tests); the slot resolver and the display backend
 // stay bound.

@@ -34,15 +34,20 @@ ras_rect visible(const ras_dc& dc) {
   return r;
 }
 
+bool g_ink = true;  // the raster's one piece of state besides the glyph cache (ras_reset)
+
 }  // namespace
 
+void ras_set_ink(bool on) { g_ink = on; }
+bool ras_ink() { return g_ink; }
+
 void ras_pixel(const ras_dc& dc, int x, int y, uint32_t color) {
-  if (!dc.surf || clipped_out(dc, x, y)) return;
+  if (!dc.surf || !g_ink || clipped_out(dc, x, y)) return;
   put(dc.surf->row(y)[x], color, dc.rop);
 }
 
 void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color) {
-  if (!dc.surf) return;
+  if (!dc.surf || !g_ink) return;
   ras_rect v = visible(dc);
   if (y < v.top || y >= v.bottom) return;
   x0 = std::max(x0, v.left);
@@ -52,7 +57,7 @@ void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color) {
 }
 
 void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1) {
-  if (!dc.surf || !dc.pen_on) return;
+  if (!dc.surf || !g_ink || !dc.pen_on) return;
   // Bresenham; the end point is not drawn.
   long dx = std::labs(static_cast<long>(x1) - x0), dy = -std::labs(static_cast<long>(y1) - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -73,13 +78,13 @@ void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1) {
 }
 
 void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed) {
-  if (n < 2) return;
+  if (n < 2 || !g_ink) return;
   for (int i = 0; i + 1 < n; ++i) ras_line(dc, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
   if (closed) ras_line(dc, pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y);
 }
 
 void ras_polygon(const ras_dc& dc, const ras_point* pts, int n) {
-  if (!dc.surf || n < 2) return;
+  if (!dc.surf || !g_ink || n < 2) return;
   if (dc.brush_on && n >= 3) {
     int ymin = pts[0].y, ymax = pts[0].y;
     for (int i = 1; i < n; ++i) {
@@ -123,6 +128,7 @@ void ras_polygon(const ras_dc& dc, const ras_point* pts, int n) {
 }
 
 void ras_frame3d(const ras_dc& dc, const ras_rect& r, uint32_t top_left, uint32_t bottom_right) {
+  if (!g_ink) return;
   ras_dc d = dc;
   d.pen = top_left;
   ras_line(d, r.left, r.bottom - 1, r.left, r.top);
@@ -133,7 +139,7 @@ void ras_frame3d(const ras_dc& dc, const ras_rect& r, uint32_t top_left, uint32_
 }
 
 void ras_rectangle(const ras_dc& dc, const ras_rect& b) {
-  if (!dc.surf || b.right <= b.left || b.bottom <= b.top) return;
+  if (!dc.surf || !g_ink || b.right <= b.left || b.bottom <= b.top) return;
   if (dc.brush_on)
     for (int y = b.top + 1; y < b.bottom - 1; ++y) ras_span(dc, b.left + 1, b.right - 1, y, dc.brush);
   if (dc.pen_on) {
@@ -148,7 +154,7 @@ void ras_rectangle(const ras_dc& dc, const ras_rect& b) {
 }
 
 void ras_ellipse(const ras_dc& dc, const ras_rect& b, bool fill) {
-  if (!dc.surf) return;
+  if (!dc.surf || !g_ink) return;
   int w = b.right - b.left, h = b.bottom - b.top;
   if (w <= 0 || h <= 0) return;
   double a = (w - 1) / 2.0, bb = (h - 1) / 2.0;
@@ -182,12 +188,13 @@ void ras_ellipse(const ras_dc& dc, const ras_rect& b, bool fill) {
 }
 
 void ras_fill(const ras_dc& dc, const ras_rect& b, uint32_t color) {
+  if (!g_ink) return;
   for (int y = b.top; y < b.bottom; ++y) ras_span(dc, b.left, b.right, y, color);
 }
 
 void ras_blit(const ras_dc& dc, int dx, int dy, const plat_surface& src, int sx, int sy, int w,
               int h) {
-  if (!dc.surf) return;
+  if (!dc.surf || !g_ink) return;
   ras_rect v = visible(dc);
   for (int j = 0; j < h; ++j) {
     int y = dy + j;
@@ -204,7 +211,7 @@ void ras_blit(const ras_dc& dc, int dx, int dy, const plat_surface& src, int sx,
 }
 
 void ras_stretch(const ras_dc& dc, const ras_rect& d, const plat_surface& src) {
-  if (!dc.surf || src.width <= 0 || src.height <= 0) return;
+  if (!dc.surf || !g_ink || src.width <= 0 || src.height <= 0) return;
   int w = d.right - d.left, h = d.bottom - d.top;
   if (w <= 0 || h <= 0) return;
   ras_rect v = visible(dc);

@@ -103,6 +103,15 @@ int ras_text_width(const ras_font& font, std::string_view cp932);
 // in pixels.
 int ras_text(const ras_dc& dc, int x, int y, std::string_view cp932);
 
+// Ink: whether drawing reaches the pixels (on by default). A headless run whose pixels nobody
+// sees (no snapshot, no copy of a drawing to the clipboard) turns it off at its start: every
+// drawing routine then returns without touching a surface, and text is measured without its
+// glyphs being drawn, so positions and widths stay the same and no glyph is ever rendered.
+void ras_set_ink(bool on);
+bool ras_ink();
+// Raster state back to its start: ink on, the glyph cache emptied.
+void ras_reset();
+
 // Read a PNG file (host path) into a surface, e.g. to compare a snapshot; false when it cannot
 // be read. Writing is plat_save_png (platform/plat_png.h).
 bool ras_load_png(const std::string& host_path, plat_surface& out);

@@ -15,8 +15,20 @@ namespace {
 
 struct glyph_mask {
   int w = 0, h = 0;
+  bool inked = false;       // on is drawn (a glyph only measured has its width alone)
   std::vector<uint8_t> on;  // w * h, 1 where the character is inked
 };
+
+// The glyphs of this process, by face, cell and character: each is laid out (and drawn)
+// once.
+struct text_state {
+  std::unordered_map<std::string, glyph_mask> cache;
+};
+
+text_state& text_st() {
+  static text_state s;
+  return s;
+}
 
 const char* family(ras_face f) {
   switch (f) {
@@ -30,9 +42,11 @@ const char* family(ras_face f) {
 // Render one character (UTF-8) into a mask h pixels high. A fixed face fills a box w pixels
 // wide: the advance is scaled to it. A proportional face (w < 0) keeps the character's own
 // advance, at an em of h pixels. The line height is scaled to h when the font's is larger.
-glyph_mask render(const std::string& utf8, ras_face face, int w, int h) {
+// Without draw only the width is found: the character is laid out but not drawn.
+glyph_mask render(const std::string& utf8, ras_face face, int w, int h, bool draw) {
   glyph_mask g;
   g.h = h;
+  g.inked = draw;
   if (h <= 0) return g;
   // A scratch surface to lay the text out on before its size is known.
   cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -54,8 +68,8 @@ glyph_mask render(const std::string& utf8, ras_face face, int w, int h) {
   pango_layout_get_pixel_extents(lay, &ink, &logical);
   if (w < 0) w = std::max(0, logical.width);
   g.w = w;
-  g.on.assign(static_cast<size_t>(w) * h, 0);
-  if (w == 0 || utf8.empty()) {
+  if (draw) g.on.assign(static_cast<size_t>(w) * h, 0);
+  if (!draw || w == 0 || utf8.empty()) {
     pango_font_description_free(desc);
     cairo_font_options_destroy(fo);
     g_object_unref(lay);
@@ -88,18 +102,21 @@ glyph_mask render(const std::string& utf8, ras_face face, int w, int h) {
   return g;
 }
 
-const glyph_mask& mask_for(std::string_view cp932_char, ras_face face, int w, int h) {
-  static std::unordered_map<std::string, glyph_mask> cache;
+// The glyph of one character; ink asks for its mask, not only its width.
+const glyph_mask& mask_for(std::string_view cp932_char, ras_face face, int w, int h, bool ink) {
+  auto& cache = text_st().cache;
   std::string key;
   key += static_cast<char>('0' + face);
   key += std::to_string(w) + "x" + std::to_string(h) + ":";
   key += cp932_char;
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end() && (it->second.inked || !ink)) return it->second;
   std::string utf8;
   unsigned char c0 = static_cast<unsigned char>(cp932_char[0]);
   if (c0 >= 0x20 && c0 != 0x7F) utf8 = plat_cp932_to_utf8(cp932_char);
-  return cache.emplace(key, render(utf8, face, w, h)).first->second;
+  glyph_mask g = render(utf8, face, w, h, ink);
+  if (it != cache.end()) return it->second = std::move(g);
+  return cache.emplace(key, std::move(g)).first->second;
 }
 
 }  // namespace
@@ -127,9 +144,9 @@ size_t char_len(std::string_view s, size_t i) {
 }
 
 // The mask of the character at s[i] (len bytes) in the font.
-const glyph_mask& glyph(const ras_font& f, std::string_view s, size_t i, size_t len) {
+const glyph_mask& glyph(const ras_font& f, std::string_view s, size_t i, size_t len, bool ink) {
   int w = ras_face_proportional(f.face) ? -1 : f.width * static_cast<int>(len);
-  return mask_for(s.substr(i, len), f.face, w, f.height);
+  return mask_for(s.substr(i, len), f.face, w, f.height, ink);
 }
 
 }  // namespace
@@ -140,7 +157,7 @@ int ras_text_width(const ras_font& f, std::string_view s) {
   int w = 0;
   for (size_t i = 0; i < s.size();) {
     size_t len = char_len(s, i);
-    w += glyph(f, s, i, len).w;
+    w += glyph(f, s, i, len, false).w;
     i += len;
   }
   return w;
@@ -149,10 +166,11 @@ int ras_text_width(const ras_font& f, std::string_view s) {
 int ras_text(const ras_dc& dc, int x, int y, std::string_view s) {
   const int cw = dc.font.width, ch = dc.font.height;
   if (!dc.surf || ch <= 0 || (cw <= 0 && !ras_face_proportional(dc.font.face))) return 0;
+  if (!ras_ink()) return ras_text_width(dc.font, s);
   int pen_x = x;
   for (size_t i = 0; i < s.size();) {
     size_t len = char_len(s, i);
-    const glyph_mask& g = glyph(dc.font, s, i, len);
+    const glyph_mask& g = glyph(dc.font, s, i, len, true);
     const int w = g.w;
     for (int j = 0; j < ch; ++j) {
       for (int k = 0; k < w; ++k) {
@@ -167,6 +185,11 @@ int ras_text(const ras_dc& dc, int x, int y, std::string_view s) {
     i += len;
   }
   return pen_x - x;
+}
+
+void ras_reset() {
+  ras_set_ink(true);
+  text_st() = text_state{};
 }
 
 #if defined(__SANITIZE_ADDRESS__)

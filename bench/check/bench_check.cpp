@@ -15,6 +15,7 @@
 #include "platform/plat_file.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
+#include "bench/setup_check.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ double per_cell(int spans, int16_t slot) {
 }  // namespace
 
 int main() {
-  if (kobu_test::scratch_project().empty()) return 1;
+  bench_require(!kobu_test::scratch_project().empty(), "the scratch project cannot be made");
   plat_file_set_sync(false);
   const double base = per_cell(15, 2), big = per_cell(30, 3);
-  if (base <= 0 || big <= 0) return 1;
+  bench_require(base > 0 && big > 0, "a data check of the generated building did not run");
   std::printf("time per cell 30 x 30 / 15 x 15 (baseline) = %.2f\n", big / base);
   return 0;
 }

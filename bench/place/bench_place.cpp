@@ -14,6 +14,7 @@
 #include "input/shell/shell.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
+#include "bench/setup_check.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool run(int spans, int16_t slot, double* upkeep, double* plain, long* cells) {
 }  // namespace
 
 int main() {
-  if (kobu_test::scratch_project().empty()) return 1;
+  bench_require(!kobu_test::scratch_project().empty(), "the scratch project cannot be made");
   double u10 = 0, p10 = 0, u30 = 0, p30 = 0;
   long c10 = 0, c30 = 0;
   if (!run(10, 1, &u10, &p10, &c10) || !run(30, 2, &u30, &p30, &c30)) return 1;

@@ -17,6 +17,7 @@
 #include "engine/special/box.h"
 #include "engine/special/overhang.h"
 #include "tests/support/scratch_project.h"
+#include "bench/setup_check.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void put(int file, const std::vector<T>& recs) {
 }
 
 void masters() {
-  kobu_test::scratch_project();
+  bench_require(!kobu_test::scratch_project().empty(), "the scratch project cannot be made");
   mconc_rec c{};
   c.gamma = 24;
   c.e = 2050;

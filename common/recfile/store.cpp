@@ -317,16 +317,32 @@ int wfc_open(int n) {
     comp_logf("%s File Open Error (project %d)\n", name_of(s).c_str(), wfc_env.project);
     return -1;
   }
+  // The file's name is looked up once: a missing one (no spelling of it in the folder) costs
+  // one listing of the folder, not one for each step of making it.
+  const std::string host = plat_host_path(path);
+  if (host.empty()) {
+    fault_note(n, EINVAL, false);
+    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(EINVAL));
+    errno = EINVAL;
+    return -1;
+  }
+  const bool present = plat_host_exists(host);
   // A project folder or work file that is a link could lead anywhere: refused.
   char dir[160];
-  if ((wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir)) || plat_is_symlink(path)) {
-    comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(), plat_is_symlink(path) ? path.c_str() : dir);
+  if ((wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir)) ||
+      (present && plat_is_symlink(path))) {
+    comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(),
+              present && plat_is_symlink(path) ? path.c_str() : dir);
     fault_note(n, ELOOP, false);
     errno = ELOOP;
     return -1;
   }
   open_file o;
-  o.f = plat_file_open(path, PLAT_UPDATE);
+  if (present) {
+    o.f = plat_file_open_host(host, PLAT_UPDATE);
+  } else {
+    errno = ENOENT;
+  }
   if (o.f) {
     int64_t len = plat_file_length(o.f);
     o.length = len;
@@ -360,9 +376,9 @@ int wfc_open(int n) {
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
     const bool defer = sync_deferred(n);
     if (defer) plat_sync_defer(true);
-    const bool made = plat_file_replace(path, bytes);
+    const bool made = plat_file_replace_host(host, bytes);
     if (defer) plat_sync_defer(false);
-    if (made) o.f = plat_file_open(path, PLAT_UPDATE);
+    if (made) o.f = plat_file_open_host(host, PLAT_UPDATE);
     if (!o.f) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/plat_text.h"
+#include "platform/plat_window.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -169,6 +170,86 @@ TEST(Raster, PngRoundTripKeepsPixels) {
   EXPECT_EQ(back.width, 17);
   EXPECT_EQ(back.px, s.px);
   EXPECT_FALSE(plat_save_png(s, root.host() + "/missing/dir/x.png"));
+}
+
+// Without ink no routine touches a surface, and text keeps the widths it has with ink.
+TEST(Raster, WithoutInkNothingIsDrawnAndTextKeepsItsWidths) {
+  const plat_surface start = noise(40, 30, 7);
+  plat_surface s = start;
+  ras_dc dc;
+  dc.surf = &s;
+  const ras_font prop{RAS_PGOTHIC, 8, 16};
+  const std::string text = sj("漢Aj");
+  dc.font = prop;
+  const int prop_inked = ras_text(dc, 0, 0, text);
+  ASSERT_GT(prop_inked, 0);
+  s = start;
+  const ras_point tri[3] = {{1, 1}, {30, 4}, {8, 25}};
+  const auto draw_all = [&] {
+    ras_pixel(dc, 3, 3, 0x123456);
+    ras_span(dc, 0, 40, 5, 0x123456);
+    ras_line(dc, 0, 0, 39, 29);
+    ras_polyline(dc, tri, 3, true);
+    ras_polygon(dc, tri, 3);
+    ras_rectangle(dc, {2, 2, 20, 12});
+    ras_ellipse(dc, {5, 5, 35, 25}, true);
+    ras_fill(dc, {0, 0, 40, 30}, 0x654321);
+    ras_frame3d(dc, {1, 1, 30, 20}, 0x111111, 0x222222);
+    ras_blit(dc, 0, 0, noise(10, 10, 9), 0, 0, 10, 10);
+    ras_stretch(dc, {0, 0, 20, 20}, noise(4, 4, 11));
+    dc.font = {RAS_GOTHIC, 8, 16};
+    EXPECT_EQ(ras_text(dc, 0, 0, text), 4 * 8);  // four bytes, one 8-pixel cell each
+    dc.font = prop;
+    EXPECT_EQ(ras_text(dc, 0, 0, text), prop_inked);
+  };
+  ras_set_ink(false);
+  draw_all();
+  EXPECT_EQ(s.px, start.px);
+  EXPECT_EQ(ras_text_width(prop, text), prop_inked);
+  ras_reset();
+  EXPECT_TRUE(ras_ink());
+  draw_all();
+  EXPECT_NE(s.px, start.px);
+}
+
+// A headless run draws only when its script can show pixels: a snapshot (of a window, a
+// dialog or a message box), or a control key
+// (a copy to the clipboard); a run without a script shows none, an unreadable one keeps ink.
+TEST(Raster, HeadlessRunDrawsOnlyWhenItsScriptCanShowPixels) {
+  kobu_test::TempRoot root;
+  ::setenv("KOBU_DEADLINE", "0", 1);
+  ::unsetenv("KOBU_DISPLAY");
+  ::unsetenv("KOBU_PARENT");
+  struct {
+    const char* script;  // nullptr: no script named
+    bool ink;
+  } const cases[] = {
+      {nullptr, false},
+      {"click left 0 10 10\nkey enter\n# snapshot 0 a.png\ntype \"12\"\n", false},
+      {"click left 0 10 10\nsnapshot 0 a.png\n", true},
+      {"snapshot slot 2 \"b c.png\"\n", true},
+      {"dlg_type 101 1000 x\ndlg_snapshot 101 d.png\n", true},
+      {"mbox_snapshot m.png\nanswer ok\n", true},
+      {"keydown Ctrl\nkey c\nkeyup ctrl\n", true},
+      {"missing", true},
+  };
+  for (const auto& c : cases) {
+    const std::string path = root.host() + "/run.txt";
+    std::filesystem::remove(path);
+    if (!c.script) {
+      ::unsetenv("KOBU_SCRIPT");
+    } else {
+      if (std::string(c.script) != "missing") kobu_test::TempRoot::write_file(path, c.script);
+      ::setenv("KOBU_SCRIPT", path.c_str(), 1);
+    }
+    ras_set_ink(!c.ink);
+    plat_run_begin();
+    EXPECT_EQ(ras_ink(), c.ink) << (c.script ? c.script : "(no script)");
+  }
+  ::unsetenv("KOBU_SCRIPT");
+  ::unsetenv("KOBU_DEADLINE");
+  plat_headless_reset();
+  EXPECT_TRUE(ras_ink());
 }
 
 }  // namespace
