@@ -84,7 +84,11 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
 // foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
 // three levels.
-const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}};
+// It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
+// and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
+// 22.932 m2, carrying the estimate's 505 kN and 10 kN/m2 of footing and soil.
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, 0, 0, {},
+                      false, 22.932, 505 / 22.932 + 10};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -315,13 +319,17 @@ class Road : public ::testing::Test {
       double direct = 0;
       for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO)) direct += t.sig.long_term(0) * t.Bx * t.By;
       EXPECT_NEAR(direct, axial + 10.0 * area, 1e-3 * axial);
-      // The summary's largest strip pressure against the hand estimate (3 %) and the
-      // allowable 50 kN/m2 of the common foundation conditions.
+      // The mean pressure against the hand estimate (3 %); the summary's largest lies above
+      // it by the level's eccentricity (at most 10 % on these plans), within the allowable
+      // 50 kN/m2 of the common foundation conditions.
+      const double mean = sa / area;
+      EXPECT_NEAR(mean / s.strip_pressure, 1.0, 0.03) << mean;
       const char* line = "  ground pressure    largest under the strip footings ";
       const size_t g = job.find(line);
       ASSERT_NE(g, std::string::npos) << job;
       const double largest = std::atof(job.c_str() + g + std::strlen(line));
-      EXPECT_NEAR(largest / s.strip_pressure, 1.0, 0.03) << job.substr(g, 120);
+      EXPECT_GE(largest, mean - 0.05) << job.substr(g, 120);
+      EXPECT_LE(largest, 1.1 * mean) << job.substr(g, 120);
       EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 120);
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
