@@ -62,22 +62,36 @@ struct sample {
   // judges them, and in the capacity cases (the ends' forces at the walls' ultimate shear)
   // no hold-down of the masters suffices, which the error register holds for each wall.
   bool hardware = false;
+  // Strip footings under the walls: their total area (m2) and, by hand from the weight the
+  // sample's comment gives, the contact pressure an engineer expects under them (kN/m2).
+  double strip_area = 0, strip_pressure = 0;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
 // and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}};
+// It stands on strip footings of 450 mm under its four walls (3.64 and 2.73 m long), 0.5 m
+// deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 62 kN and
+// 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2.
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, 0, 0, {}, false,
+                      5.733, 62 / 5.733 + 10};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}};
+// It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
+// the estimate's 311 kN and 10 kN/m2 of footing and soil.
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, 0, 0, {},
+                      false, 12.285, 311 / 12.285 + 10};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
 // (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
 // foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
 // three levels.
-const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}};
+// It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
+// and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
+// 22.932 m2, carrying the estimate's 505 kN and 10 kN/m2 of footing and soil.
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, 0, 0, {},
+                      false, 22.932, 505 / 22.932 + 10};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -295,6 +309,32 @@ class Road : public ::testing::Test {
     ASSERT_FALSE(btb.empty()) << job;
     for (const kw_btb_rec& b : btb) points += b.N;
     EXPECT_NEAR(points, axial, 1e-4 * axial);
+    if (s.strip_area > 0) {
+      // Foundation equilibrium under the strip footings: Σ σ A over the footings, each with
+      // the pressure of its load points, is the lowest level's axial total and the footings'
+      // own weight (Df γ = 10 kN/m2); each footing's direct-footing record likewise, σ A = N + W.
+      const auto foot = wfc_read_all<kw_btsn_rec>(WF_KW_BTSN);
+      ASSERT_FALSE(foot.empty()) << job;
+      double sa = 0, area = 0;
+      for (const kw_btsn_rec& f : foot) sa += f.pressure * f.A, area += f.A;
+      EXPECT_NEAR(area, s.strip_area, 1e-3);
+      EXPECT_NEAR(sa, axial + 10.0 * area, 1e-3 * axial);
+      double direct = 0;
+      for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO)) direct += t.sig.long_term(0) * t.Bx * t.By;
+      EXPECT_NEAR(direct, axial + 10.0 * area, 1e-3 * axial);
+      // The mean pressure against the hand estimate (3 %); the summary's largest lies above
+      // it by the level's eccentricity (at most 10 % on these plans), within the allowable
+      // 50 kN/m2 of the common foundation conditions.
+      const double mean = sa / area;
+      EXPECT_NEAR(mean / s.strip_pressure, 1.0, 0.03) << mean;
+      const char* line = "  ground pressure    largest under the strip footings ";
+      const size_t g = job.find(line);
+      ASSERT_NE(g, std::string::npos) << job;
+      const double largest = std::atof(job.c_str() + g + std::strlen(line));
+      EXPECT_GE(largest, mean - 0.05) << job.substr(g, 120);
+      EXPECT_LE(largest, 1.1 * mean) << job.substr(g, 120);
+      EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 120);
+    }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
     // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
     ASSERT_TRUE(done & (CCPM_STAGE1 << 3)) << job;

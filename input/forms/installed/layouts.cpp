@@ -177,7 +177,8 @@ std::vector<form_layout> build() {
   {
     using R = kslist_rec;
     form_layout l = make<R>("kslist", "KSLIST", false);
-    F(R, name); F(R, count); F(R, pile_pos); F(R, column); F(R, percent); F(R, ftftin);
+    F(R, name); F(R, count); F(R, pile_pos); F(R, column); F(R, percent); F(R, grp);
+    F(R, s_ahon); F(R, base_load); F(R, ftftin); F(R, found_kind); F(R, force);
     v.push_back(l);
   }
   {

@@ -3,7 +3,8 @@
 // through the stress stage, and stage 10 then runs in this process with the foundation
 // library's routines bound: nothing of it is left unbuilt, the strip step's load points carry
 // the lowest level's axial total, and the two foundation-beam files number their beams alike;
-// sample 3 on a mat carries the whole house on the mat's level.
+// the samples' strip footings carry the house and their own weight; sample 3 on a mat carries
+// the whole house on the mat's level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,10 +82,27 @@ TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
   const double total = std::stod(run.substr(at + 4));
   EXPECT_GT(total, 0.0);
   EXPECT_NEAR(n, total, 0.006);
-  // The samples have foundation beams but no footing or pile lists: no level record.
-  EXPECT_EQ(wfc_rcnt(WF_KSLIST), 0);
-  EXPECT_EQ(wfc_rcnt(WF_KW_BETAN), 0);
-  EXPECT_EQ(wfc_rcnt(WF_KW_BTSN), 0);
+  // The samples stand on strip footings, one per wall and as long as the wall, with 0.5 m x
+  // 20 kN/m3 of footing and soil: the level takes the load points and the footings' own
+  // weight, W = N + 10 kN/m2 x A. Sample 1: four walls on 450 mm, A = 2 x 0.45 x (3.64 +
+  // 2.73); sample 2: ten walls of 27.3 m on 450 mm; sample 3: 27 walls, 450 mm under the outer
+  // 34.58 m and 600 mm under the inner 12.285 m.
+  const int walls = GetParam() == 1 ? 4 : GetParam() == 2 ? 10 : 27;
+  const double area = GetParam() == 1   ? 2 * 0.45 * (3.64 + 2.73)
+                      : GetParam() == 2 ? 0.45 * 27.3
+                                        : 0.45 * 34.58 + 0.6 * 12.285;
+  EXPECT_EQ(wfc_rcnt(WF_KSLIST), walls);
+  const auto levels = wfc_read_all<kw_betan_rec>(WF_KW_BETAN);
+  const auto foot = wfc_read_all<kw_btsn_rec>(WF_KW_BTSN);
+  ASSERT_EQ(levels.size(), 1u) << run;
+  ASSERT_EQ(foot.size(), static_cast<size_t>(walls)) << run;
+  EXPECT_NEAR(levels[0].A, area, 1e-3);
+  EXPECT_NEAR(levels[0].W, total + 10.0 * area, 0.01 + 1e-5 * total);
+  EXPECT_NEAR(levels[0].sigma0, (total + 10.0 * area) / area, 0.01);
+  // Each footing bears its wall's column and its own weight: together the level's W.
+  double borne = 0;
+  for (const kw_btsn_rec& f : foot) borne += f.Nf;
+  EXPECT_NEAR(borne, levels[0].W, 0.01 + 1e-5 * total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, FoundSample, ::testing::Values(1, 2, 3));

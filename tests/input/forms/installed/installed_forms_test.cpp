@@ -132,13 +132,22 @@ TEST_F(Installed, BeamOpeningAndFoundationEntriesAreSavedAtTheirOffsets) {
 
   const auto f = enter<kslist_rec>(WF_KSLIST, "kslist",
       "type K1\nkey Enter\ntype 2\nkey Enter\nkey Enter\nkey Enter\ntype 3\nkey Enter\n"
-      "type 60\nkey Esc\n", "kslist");
+      "type 60\nkey Enter\nclick left 5 148 40\nclick left 5 652 40\ntype 12.5\nkey Enter\n"
+      "click left 5 228 24\ntype -8\nkey Esc\n", "kslist");
   EXPECT_EQ(std::string(f.name, 9), "K1       ");
   EXPECT_EQ(f.count, 2);
   EXPECT_EQ(f.pile_pos, KSLIST_MIDDLE);
   EXPECT_EQ(f.column[0], 3);
   EXPECT_FLOAT_EQ(f.percent[0], 60.0f);
   EXPECT_EQ(f.column[1], 0);
+  // The foundation kind chosen as a direct foundation, its base load and the first seismic
+  // axial force; the pile and pile-count lists stay unchosen (0).
+  EXPECT_EQ(f.found_kind, 1);
+  EXPECT_FLOAT_EQ(f.base_load, 12.5f);
+  EXPECT_FLOAT_EQ(f.force[0], -8.0f);
+  EXPECT_FLOAT_EQ(f.force[1], 0.0f);
+  EXPECT_EQ(f.grp, 0);
+  EXPECT_EQ(f.s_ahon, 0);
 }
 
 TEST_F(Installed, PointLoadAndSlabBarEntriesAreSavedAtTheirOffsets) {
