@@ -44,6 +44,46 @@ TEST_F(Stage0Run, LoadsOfTheRecordsAddUpToTheOwnWeightsAndTheFloorLoads) {
   }
 }
 
+// A window (entry W780 of master set 1: sill 900, 780 x 1170, sash 0.4 kN/m2) in the middle
+// of the front wall of both storeys. Handed over without bending (wall list mode 2) the waist
+// wall and the sash reach the lintel's end reactions hand[] only; the axial transfer carries
+// them on to the wall columns, so the lowest storey takes every load entered, as it does when
+// the lintel takes them with bending (mode 4).
+TEST_F(Stage0Run, WallWeightHandedOverWithoutBendingReachesTheLowestStorey) {
+  const double perimeter = 2 * (3.64 + 1.82), opening = 0.78 * 1.17;
+  const double storey = 0.5 * (perimeter * 2.7 - opening) + 0.4 * opening;
+  const double handed = 0.5 * 0.78 * 0.9 + 0.4 * opening;  // per lintel, half at each end
+  for (const int mode : {2, 4}) {
+    SCOPED_TRACE(mode);
+    kobu_test::building b = walls_all_round(2, {910, 1820, 910}, {1820});
+    b.opening(kobu_test::x_edge(1, 0, 1), 1).opening(kobu_test::x_edge(1, 0, 2), 1);
+    generate(b);
+    ASSERT_EQ(wfc_project_set(1), 0);
+    wlist_rec w{};
+    ASSERT_GE(wfc_read(WF_WLIST, 0, 1, &w), 0);
+    w.position = static_cast<int16_t>(mode);
+    ASSERT_GE(wfc_writ(WF_WLIST, 0, 1, &w), 0);
+    wfc_closeall();
+    engine({1001});
+    const auto gir = all<kw_kjg_rec>(WF_KW_KJG);
+    ASSERT_EQ(gir.size(), 2u);
+    for (const kw_kjg_rec& g : gir)
+      for (int e = 0; e < 2; ++e) {
+        EXPECT_NEAR(g.hand[e], mode == 2 ? handed / 2 : 0, 1e-5);
+        EXPECT_NEAR(g.wall[e], mode == 4 ? handed / 2 : 0, 1e-5);
+      }
+    // Storey number 1 is the ground storey; 0 is the foundation level below it.
+    double lowest = 0;
+    int columns = 0;
+    for (const kw_kjc_rec& r : all<kw_kjc_rec>(WF_KW_KJC))
+      if (r.head.level == 1) lowest += r.N_T, ++columns;
+    EXPECT_GT(columns, 0);
+    EXPECT_NEAR(lowest, 2 * storey, 1e-4 * storey) << runlog();
+    wfc_closeall();
+    std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
+  }
+}
+
 using kobu_test::done_bits;
 using kobu_test::folder_files;
 
