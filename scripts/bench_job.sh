@@ -15,7 +15,8 @@ command -v strace >/dev/null || { echo "strace is missing (scripts/setup.sh inst
 [ -x "$BUILD/bench/road/bench_job_io" ] || { echo "$BUILD/bench/road/bench_job_io is not built" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null
+cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null ||
+  { echo "the build in $BUILD cannot be installed" >&2; exit 2; }
 
 # One job on a fresh copy of the installed root, under the command given (if any).
 job() {
@@ -35,6 +36,7 @@ job() {
 }
 
 job strace -f -c -o "$work/strace.txt" -e trace=fsync,fdatasync,syncfs
+[ -s "$work/strace.txt" ] || { echo "strace counted nothing" >&2; exit 2; }
 calls() { awk -v s="$1" '$NF == s { n = $4 } END { print n + 0 }' "$work/strace.txt"; }
 echo "main job on sample $sample: $(calls fsync) fsync, $(calls fdatasync) fdatasync and" \
      "$(calls syncfs) syncfs calls (target: fewer than 400 fsync)"
@@ -47,7 +49,8 @@ for _ in $(seq "$RUNS"); do
 done
 project="$(awk '$1 == "project" && $2 == "folder" { print $3 }' "$work/job.out")"
 [ -d "$project" ] || { echo "the job's project folder is not named in its summary" >&2; exit 2; }
-read -r _ files _ bytes _ seconds < <("$BUILD/bench/road/bench_job_io" "$project")
+io="$("$BUILD/bench/road/bench_job_io" "$project")" || { echo "the baseline cannot be measured" >&2; exit 2; }
+read -r _ files _ bytes _ seconds <<<"$io"
 base_ms="$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s * 1000 }')"
 ratio="$(awk -v a="$best" -v b="$seconds" 'BEGIN { printf "%.1f", (b > 0) ? a / (b * 1000) : 0 }')"
 echo "main job whole-process time ${best} ms (best of $RUNS); plain write and read once of its $files work files ($bytes bytes, one sync) ${base_ms} ms; job / baseline = $ratio (target: at most 5, and the job under 1 s on a quiet machine)"

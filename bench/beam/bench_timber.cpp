@@ -5,7 +5,7 @@
 // master. The baseline, measured in the same run, reads every beam's element, joint,
 // girder-load and force records and writes its element and a result record once; the ratios
 // say how many such passes the check costs, the growth that the time per beam stays flat.
-// Exits with 1 when the frame cannot be set up or the check fails.
+// Exits with 2 when the frame cannot be set up or the check fails.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -151,5 +151,5 @@ int main(int argc, char** argv) {
   timber_reset();
   calc_start_reset();
   elms_free();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

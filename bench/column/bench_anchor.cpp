@@ -5,7 +5,7 @@
 // wl_sqar_apply with wl_sqar_store. The baseline, measured in the same run, reads every
 // KW_NEZI record and walks every element once; each ratio says how many such passes a step
 // costs, and the growth from the small to the large building is printed per frame line.
-// Exits with 1 when a building cannot be set up or a step fails.
+// Exits with 2 when a building cannot be set up or a step fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -222,5 +222,5 @@ int main(int argc, char** argv) {
   elms_free();
   calc_start_reset();
   anchor_reset();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

@@ -3,7 +3,7 @@
 // coupled by n beams, the records a capacity run reads written directly (no model
 // generation). The baseline, measured in the same run, reads every element of every line and
 // writes one capacity record per element once; the ratio says how many such passes the stage
-// costs, and the growth from 10 to 30 spans shows its cost per element. Exits with 1 when the
+// costs, and the growth from 10 to 30 spans shows its cost per element. Exits with 2 when the
 // stage fails.
 #include <benchmark/benchmark.h>
 
@@ -173,5 +173,5 @@ int main(int argc, char** argv) {
   print_growth(rep, "BM_Stage/10", "BM_Stage/30", 21 * 22, 61 * 62, "element");
   benchmark::Shutdown();
   hoyu_reset();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

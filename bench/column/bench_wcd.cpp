@@ -4,7 +4,7 @@
 // measured in the same run, reads every pier's element, joints, column-load and two force
 // records and writes its element and a result record once; the ratio says how many such
 // passes the check costs. The growth from 1000 to 10000 piers shows the time per pier stays
-// flat. Exits with 1 when the frame cannot be set up or the check fails.
+// flat. Exits with 2 when the frame cannot be set up or the check fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -188,5 +188,5 @@ int main(int argc, char** argv) {
   wcd_reset();
   calc_start_reset();
   elms_free();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

@@ -1,6 +1,6 @@
 // A plan redraw on the X11 display (a private Xvfb) against the same redraw headless, in one
 // run: milliseconds per redraw until the server has shown it, the images, bytes, flushes and
-// requests each redraw sends, and the ratio display / headless. Exits non-zero when Xvfb
+// requests each redraw sends, and the ratio display / headless. Exits with 2 when Xvfb
 // cannot be started or the building cannot be made.
 #include <poll.h>
 #include <signal.h>
@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
   const pid_t xvfb = start_xvfb(display);
   if (xvfb < 0) {
     std::fprintf(stderr, "bench_x11_redraw: Xvfb cannot be started\n");
-    return 1;
+    return 2;
   }
-  int rc = 1;
+  int rc = 2;
   std::string why;
   const int16_t project = given ? static_cast<int16_t>(std::atoi(argv[2])) : 1;
   if (given) plat_set_root(argv[1]);

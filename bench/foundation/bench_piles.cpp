@@ -1,10 +1,13 @@
 // Time of the pile horizontal step and the pile section design on a building with 200 pile
-// footings of PHC piles (two pile lists, four load groups), per footing.
+// footings of PHC piles (two pile lists, four load groups), per footing. The baseline, measured
+// in the same run, reads and writes every footing's output record once through the store; the
+// ratios say how many such record passes each step costs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 #include "common/recfile/recfile.h"
 #include "engine/foundation/pile_allow.h"
@@ -27,11 +30,10 @@ void setup() {
     ftpil_size_rec& k = pl[i].size[0][0];
     k.dia = 400, k.e_conc = 400, k.area = 879.6f, k.inertia = 106000.0f * (1 + i), k.kh = 3.0f;
   }
-  wfc_clear(WF_FTPIL);
-  wfc_writ(WF_FTPIL, 0, 2, pl.data());
   std::vector<ftoutp_rec> out(kFootings);
-  wfc_clear(WF_FTOUTP);
-  wfc_writ(WF_FTOUTP, 0, kFootings, out.data());
+  bench_require(wfc_clear(WF_FTPIL) == 0 && wfc_writ(WF_FTPIL, 0, 2, pl.data()) >= 0 &&
+                    wfc_clear(WF_FTOUTP) == 0 && wfc_writ(WF_FTOUTP, 0, kFootings, out.data()) >= 0,
+                "the pile lists and the footing records cannot be written");
   zcmft_rec& z = zcmft();
   z.outp_cnt = kFootings;
   bench_require(zcmft_alloc(1) == 0, "zcmft cannot be allocated");
@@ -66,6 +68,17 @@ void BM_PileSection(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kFootings);
 }
 
+void BM_FootingRecords(benchmark::State& st) {
+  setup();
+  ftoutp_rec o{};
+  for (auto _ : st)
+    for (int32_t f = 0; f < kFootings; ++f)
+      if (wfc_read(WF_FTOUTP, f, 1, &o, sizeof o) < 0 || wfc_writ(WF_FTOUTP, f, 1, &o) < 0)
+        bench_setup_failed("a footing record cannot be read or written");
+  st.SetItemsProcessed(st.iterations() * kFootings);
+}
+
+BENCHMARK(BM_FootingRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PileHorizontal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PileSection)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +86,10 @@ BENCHMARK(BM_PileSection)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  print_ratio(rep, "BM_PileHorizontal", "BM_FootingRecords", "step / one record pass");
+  print_ratio(rep, "BM_PileSection", "BM_FootingRecords", "step / one record pass");
   benchmark::Shutdown();
   found_reset();
   return 0;

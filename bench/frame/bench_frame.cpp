@@ -2,7 +2,8 @@
 // 497 members that the member table's 499 rows allow), numbered well (bottom and top chord
 // nodes alternating along the span) and badly (the whole bottom chord, then the top chord):
 // factorisation and per-case solution of colsol beside LAPACK's banded Cholesky on the same
-// matrix, and the whole analysis with and without the result files.
+// matrix (the ratios are counters of each run), and the whole analysis with its result files
+// against the same analysis without them (printed at the end).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/frame/frame_load.h"
@@ -200,4 +202,14 @@ void q7load_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Colsol_vs_LAPACK)->Apply(colsol_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_q7load)->Apply(q7load_args)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  for (const char* run : {"50/1", "50/10", "250/1", "250/10"})
+    print_ratio(rep, std::string("BM_q7load/") + run + "/1", std::string("BM_q7load/") + run + "/0",
+                "with / without result files");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -55,6 +55,7 @@ const project_files& files() {
       out.bpe.push_back(std::move(p));
       out.zlib.push_back(std::move(z));
     }
+    bench_require(!out.plain.empty(), "the project folder holds no files");
     return out;
   }();
   return f;

@@ -51,7 +51,8 @@ void BM_LineAdd(benchmark::State& s) {
   load(n);
   for (auto _ : s) {
     grid_edit e;
-    if (grid_line_add_build(e, GRID_X, n / 2, 0, 455, nullptr) != 1) std::abort();
+    if (grid_line_add_build(e, GRID_X, n / 2, 0, 455, nullptr) != 1)
+      bench_setup_failed("a grid line cannot be added");
     grid_after_change(e.m);
     benchmark::DoNotOptimize(e.m.idseg);
   }
@@ -62,7 +63,8 @@ void BM_LineDelete(benchmark::State& s) {
   load(n);
   for (auto _ : s) {
     grid_edit e;
-    if (grid_line_delete_build(e, GRID_Y, n / 2, 0, nullptr) != 1) std::abort();
+    if (grid_line_delete_build(e, GRID_Y, n / 2, 0, nullptr) != 1)
+      bench_setup_failed("a grid line cannot be deleted");
     grid_after_change(e.m);
     benchmark::DoNotOptimize(e.m.idseg);
   }
@@ -78,18 +80,18 @@ void BM_Optimize(benchmark::State& s) {
   if (base_n != n) {
     // The deletions committed to the project (the tables follow them), then the model kept.
     for (int i = 0; i < (n + 1) / 2; ++i)
-      if (grid_line_delete(GRID_X, 1, 0) != 1) std::abort();
+      if (grid_line_delete(GRID_X, 1, 0) != 1) bench_setup_failed("a grid line cannot be deleted");
     model_release(base);
-    if (model_clone(g_model, base)) std::abort();
+    if (model_clone(g_model, base) != 0) bench_setup_failed("the model cannot be copied");
     base_n = n;
     g_loaded = 0;  // the project is no longer the fresh lattice
   }
   for (auto _ : s) {
     s.PauseTiming();
     model_state m;
-    if (model_clone(base, m)) std::abort();
+    if (model_clone(base, m) != 0) bench_setup_failed("the model cannot be copied");
     s.ResumeTiming();
-    if (data_optimize_model(m) != 1) std::abort();
+    if (data_optimize_model(m) != 1) bench_setup_failed("the model cannot be compacted");
     s.PauseTiming();
     model_release(m);
     s.ResumeTiming();

@@ -9,7 +9,7 @@
 // edge), and prints its growth against the number of frame lines. The stress stage (stage 6:
 // the eight wall-frame builds, the wall-end forces and the checks) is set against one read
 // and write of every pier's element, wall-force and wall-end records.
-// Exits with 1 when a building cannot be set up or a stage fails.
+// Exits with 2 when a building cannot be set up or a stage fails.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -341,5 +341,5 @@ int main(int argc, char** argv) {
   lateral_reset();
   calc_start_reset();
   elms_free();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

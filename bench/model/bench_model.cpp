@@ -1,6 +1,8 @@
 // Building model: creation, save and load of a 10 x 10-span 3-storey model and of the largest
 // lattice (100 x 100 spans, 20 storeys = 21 levels), against a plain write and read of the
-// same bytes in the same run. Reports the model's bytes and the process's peak memory.
+// same bytes in the same run. The save is timed with every model array changed before it,
+// and again on a model that did not change (whose files stay as they are). Reports the
+// model's bytes and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -91,11 +93,32 @@ void BM_Create(benchmark::State& s) {
   wfc_closeall();
 }
 
+// One byte of each of the six arrays changed, so that a save has every array to write.
+void change_arrays() {
+  const auto b = blocks(g_model);
+  for (size_t i = 0; i < 6; ++i)
+    if (b[i].second > 0) static_cast<unsigned char*>(const_cast<void*>(b[i].first))[b[i].second - 1] ^= 1;
+}
+
 void BM_Save(benchmark::State& s) {
   setup();
   make(s.range(0));
   for (auto _ : s) {
-    model_save();
+    change_arrays();
+    bench_require(model_save() == 0, "the model cannot be saved");
+    wfc_closeall();
+  }
+  finish(s);
+  s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(model_bytes()));
+}
+
+void BM_SaveUnchanged(benchmark::State& s) {
+  setup();
+  make(s.range(0));
+  bench_require(model_save() == 0, "the model cannot be saved");
+  wfc_closeall();
+  for (auto _ : s) {
+    bench_require(model_save() == 0, "the model cannot be saved");
     wfc_closeall();
   }
   finish(s);
@@ -157,6 +180,7 @@ void BM_PlainRead(benchmark::State& s) {
 #define SIZES ->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Create) SIZES;
 BENCHMARK(BM_Save) SIZES;
+BENCHMARK(BM_SaveUnchanged) SIZES;
 BENCHMARK(BM_PlainWrite) SIZES;
 BENCHMARK(BM_Load) SIZES;
 BENCHMARK(BM_PlainRead) SIZES;
@@ -172,12 +196,16 @@ int main(int argc, char** argv) {
     const struct {
       const char* ours;
       const char* plain;
-    } pairs[] = {{"BM_Save/", "BM_PlainWrite/"}, {"BM_Load/", "BM_PlainRead/"}};
+    } pairs[] = {{"BM_Save/", "BM_PlainWrite/"},
+                 {"BM_SaveUnchanged/", "BM_PlainWrite/"},
+                 {"BM_Load/", "BM_PlainRead/"}};
     for (const auto& p : pairs) {
       const std::string a = std::string(p.ours) + size, b = std::string(p.plain) + size;
       if (rep.times.count(a) && rep.times.count(b) && rep.times[b] > 0)
         std::printf("%-12s model/plain = %.2f\n", a.c_str(), rep.times[a] / rep.times[b]);
     }
+    print_ratio(rep, std::string("BM_SaveUnchanged/") + size, std::string("BM_Save/") + size,
+                "unchanged / changed save");
   }
   model_free();
   std::filesystem::remove_all(g_dir);

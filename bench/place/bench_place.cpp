@@ -54,16 +54,12 @@ double timed(F fn) {
 volatile uint32_t g_sink = 0;
 
 // Seconds per upkeep and per plain pass; cells in *cells.
-bool run(int spans, int16_t slot, double* upkeep, double* plain, long* cells) {
-  if (std::string e = kobu_test::make_project(grid_building(spans), slot); !e.empty()) {
-    std::printf("%d x %d: %s\n", spans, spans, e.c_str());
-    return false;
-  }
+void run(int spans, int16_t slot, double* upkeep, double* plain, long* cells) {
+  const std::string title = std::to_string(spans) + " x " + std::to_string(spans) + ": ";
+  const std::string made = kobu_test::make_project(grid_building(spans), slot);
+  bench_require(made.empty(), title + made);
   wfc_project_set(slot);
-  if (project_load() != LOAD_OK) {
-    std::printf("%d x %d: the project does not load\n", spans, spans);
-    return false;
-  }
+  bench_require(project_load() == LOAD_OK, title + "the project does not load");
   const rcnt_rec& r = g_model.rcnt;
   for (int z = 1; z < r.nz; ++z)
     for (int y = 2; y <= r.ny2 - 3; y += 4)
@@ -86,7 +82,6 @@ bool run(int spans, int16_t slot, double* upkeep, double* plain, long* cells) {
               spans, spans, *upkeep * 1000, *cells, *upkeep / *plain);
   model_free();
   wfc_closeall();
-  return true;
 }
 
 }  // namespace
@@ -95,7 +90,8 @@ int main() {
   bench_require(!kobu_test::scratch_project().empty(), "the scratch project cannot be made");
   double u10 = 0, p10 = 0, u30 = 0, p30 = 0;
   long c10 = 0, c30 = 0;
-  if (!run(10, 1, &u10, &p10, &c10) || !run(30, 2, &u30, &p30, &c30)) return 1;
+  run(10, 1, &u10, &p10, &c10);
+  run(30, 2, &u30, &p30, &c30);
   const double cell_ratio = static_cast<double>(c30) / static_cast<double>(c10);
   std::printf("30 x 30 / 10 x 10: time %.2f, cells %.2f, time per cell %.2f (1 is linear)\n",
               u30 / u10, cell_ratio, (u30 / u10) / cell_ratio);

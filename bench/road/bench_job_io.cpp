@@ -18,9 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool read_file(const fs::path& p, std::string& out) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (ec) return false;
   FILE* f = std::fopen(p.c_str(), "rb");
   if (!f) return false;
-  out.resize(static_cast<size_t>(fs::file_size(p)));
+  out.resize(static_cast<size_t>(size));
   const bool ok = std::fread(out.data(), 1, out.size(), f) == out.size();
   std::fclose(f);
   return ok;
@@ -46,8 +49,8 @@ int main(int argc, char** argv) {
   }
   if (ec || files.empty()) return fail("no work files in " + dir.string());
   const fs::path out = dir.parent_path() / (dir.filename().string() + ".plain");
-  fs::remove_all(out);
-  if (!fs::create_directory(out)) return fail("cannot make " + out.string());
+  fs::remove_all(out, ec);
+  if (!fs::create_directory(out, ec)) return fail("cannot make " + out.string());
   long long total = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (const auto& [name, bytes] : files) {
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, bytes] : files)
     if (!read_file(out / name, back) || back.size() != bytes.size()) return fail("cannot read " + name);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  fs::remove_all(out);
+  fs::remove_all(out, ec);
   std::printf("files %zu bytes %lld seconds %.4f\n", files.size(), total, s);
   return 0;
 }

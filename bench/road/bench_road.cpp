@@ -30,6 +30,7 @@
 #include "platform/plat_file.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
+#include "bench/setup_check.h"
 
 void plan_bind_all();
 
@@ -113,21 +114,20 @@ phase timed(const char* program, const char* pass, F&& f) {
   return p;
 }
 
-// Seconds of a plain write and read of n bytes (the baseline).
+// Seconds of a plain write and read of n bytes (the baseline); the benchmark ends when the
+// baseline cannot be measured.
 double plain_io(const std::string& dir, int64_t n) {
   std::vector<char> buf(static_cast<size_t>(n > 0 ? n : 1), 1);
   const std::string path = dir + "/plain.dat";
   const auto t0 = clock_type::now();
   FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(buf.data(), 1, buf.size(), f);
-  std::fflush(f);
-  std::fclose(f);
+  bench_require(f != nullptr, "the baseline file " + path + " cannot be made");
+  const bool written = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
+  bench_require(std::fclose(f) == 0 && written, "the baseline file " + path + " cannot be written");
   f = std::fopen(path.c_str(), "rb");
-  if (f) {
-    if (std::fread(buf.data(), 1, buf.size(), f) != buf.size()) std::printf("short read\n");
-    std::fclose(f);
-  }
+  bench_require(f != nullptr && std::fread(buf.data(), 1, buf.size(), f) == buf.size(),
+                "the baseline file " + path + " cannot be read back");
+  std::fclose(f);
   const double s = std::chrono::duration<double>(clock_type::now() - t0).count();
   std::filesystem::remove(path);
   return s;
@@ -146,28 +146,20 @@ std::string run_log() {
 // member-load files, so that the floor division must stop. 0 when the road ended as it must.
 int road(const char* title, const building& b, int16_t slot, const std::string& dir,
          bool past_capacity = false) {
-  if (std::string e = make_project(b, slot); !e.empty()) {
-    std::printf("%s: %s\n", title, e.c_str());
-    return 1;
-  }
+  if (std::string e = make_project(b, slot); !e.empty()) bench_setup_failed(std::string(title) + ": " + e);
   const size_t log0 = run_log().size();
   wfc_project_set(slot);
   // The storey list and the per-storey records, as the input program makes them for a new
   // model (the engine's first stage reads them).
-  if (wekst_rebuild() != 0 || kai_names_sync() != 0 || kaibetsu_reset() != 0) {
-    std::printf("%s: the storey records cannot be made\n", title);
-    return 1;
-  }
+  bench_require(wekst_rebuild() == 0 && kai_names_sync() == 0 && kaibetsu_reset() == 0,
+                std::string(title) + ": the storey records cannot be made");
   wfc_closeall();
   wfc_project_set(slot);
   plat_fault_clear();
   std::vector<phase> ph;
   int load = LOAD_OK, found = 0;
   ph.push_back(timed("KOBU", "input load", [&] { load = project_load(); }));
-  if (load != LOAD_OK) {
-    std::printf("%s: the project does not load\n", title);
-    return 1;
-  }
+  bench_require(load == LOAD_OK, std::string(title) + ": the project does not load");
   ph.push_back(timed("KOBU", "data check", [&] { found = data_check(0); }));
   ph.push_back(timed("KOBU", "model save", [] { model_save(); }));
   model_free();
@@ -285,17 +277,15 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
 int main() {
   setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
   const std::string dir = scratch_project();
-  if (dir.empty()) return 1;
+  bench_require(!dir.empty(), "no scratch project");
   // The builder's installation (C:\KOBU, data root C:\DATA) in the scratch root.
-  if (std::string e = install_layout(); !e.empty()) {
-    std::printf("%s\n", e.c_str());
-    return 1;
-  }
+  if (std::string e = install_layout(); !e.empty()) bench_setup_failed("installation layout: " + e);
   plan_bind_all();
   calc_entries_bind();
   int rc = road("sample 3: 2 storeys, 6 x 4 spans", sample3(), 2, dir);
   rc |= road("20 x 20 spans, 3 storeys, walls on every 5th line", big(5), 3, dir);
   rc |= road("20 x 20 spans, 3 storeys, walls on every line (past the capacities)", big(1), 4,
              dir, true);
+  if (rc) std::fprintf(stderr, "benchmark failed: a road did not end as it must (see above)\n");
   return rc ? 2 : 0;
 }

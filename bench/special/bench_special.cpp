@@ -1,11 +1,16 @@
 // Time per design of the basement boxes and the overhangs of the column-check stage: 50 boxes
 // of one to five spans (the five-span ones are refused by their checks) and 500 overhangs, each
 // whole step with its reads, model, solve, design and writes. The counter "per_design" is the
-// time of one box or one overhang (both of its calculations).
-// Exits with 1 when a step writes fewer records than the entries it should design.
+// time of one box or one overhang (both of its calculations). The baseline, measured in the
+// same run, reads every entry once and writes one result record for it; the ratio says how
+// many such record passes a design step costs.
+// Exits with 2 when the masters cannot be written or a step writes fewer records than the
+// entries it should design.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/recfile/recfile.h"
@@ -17,6 +22,7 @@
 #include "engine/special/box.h"
 #include "engine/special/overhang.h"
 #include "tests/support/scratch_project.h"
+#include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 
 namespace {
@@ -25,8 +31,25 @@ bool g_failed = false;
 
 template <class T>
 void put(int file, const std::vector<T>& recs) {
-  wfc_clear(file);
-  wfc_writ(file, 0, static_cast<int32_t>(recs.size()), recs.data());
+  bench_require(wfc_clear(file) == 0 &&
+                    wfc_writ(file, 0, static_cast<int32_t>(recs.size()), recs.data()) >= 0,
+                "work file " + std::to_string(file) + " cannot be written");
+}
+
+// One record pass: each entry of file `in` read once and one result record written for it.
+template <class In, class Out>
+void record_pass(int in, int out, int32_t entries) {
+  bench_require(wfc_recsize(in) == static_cast<int32_t>(sizeof(In)) &&
+                    wfc_recsize(out) == static_cast<int32_t>(sizeof(Out)),
+                "the record pass's record sizes are not those of its files");
+  wfc_clear(out);
+  In e{};
+  Out r{};
+  for (int32_t i = 0; i < entries; ++i) {
+    if (wfc_read(in, i, 1, &e, sizeof e) < 0) g_failed = true;
+    std::memcpy(&r, &e, sizeof(e) < sizeof(r) ? sizeof(e) : sizeof(r));
+    if (wfc_writ(out, i, 1, &r) < 0) g_failed = true;
+  }
 }
 
 void masters() {
@@ -66,10 +89,11 @@ void masters() {
   put(WF_JIS_K, std::vector<jis_k_rec>{jis});
 }
 
-void BM_BoxDesign(benchmark::State& s) {
+// 50 box entries of one to five spans; the count of those to be designed in *designed.
+void box_entries(int* designed) {
   masters();
   std::vector<box_inp_rec> in(50);
-  int designed = 0;
+  *designed = 0;
   for (size_t i = 0; i < in.size(); ++i) {
     box_inp_rec& b = in[i];
     const int n = static_cast<int>(i % 5) + 1;
@@ -96,22 +120,35 @@ void BM_BoxDesign(benchmark::State& s) {
     b.point[1].x = 1.3f;
     b.point[1].vertical = 5;
     b.point[1].horizontal = 2;
-    if (n <= 4) ++designed;
+    if (n <= 4) ++*designed;
   }
   put(WF_BOX_INP, in);
+}
+
+void BM_BoxDesign(benchmark::State& s) {
+  int designed = 0;
+  box_entries(&designed);
   for (auto _ : s) {
     box_reset();
     box_design();
   }
   if (wfc_rcnt(WF_BOX_OUTPUT) != designed) g_failed = true;
   s.counters["per_design"] = benchmark::Counter(
-      static_cast<double>(in.size()), benchmark::Counter::kIsIterationInvariantRate |
+      50.0, benchmark::Counter::kIsIterationInvariantRate |
                                           benchmark::Counter::kInvert);
 }
 
-void BM_OverhangDesign(benchmark::State& s) {
+void BM_BoxRecords(benchmark::State& s) {
+  int designed = 0;
+  box_entries(&designed);
+  for (auto _ : s) record_pass<box_inp_rec, box_output_rec>(WF_BOX_INP, WF_BOX_OUTPUT, 50);
+}
+
+constexpr int32_t kOverhangs = 500;
+
+void overhang_entries() {
   masters();
-  std::vector<ohan_inp_rec> in(500);
+  std::vector<ohan_inp_rec> in(kOverhangs);
   for (size_t i = 0; i < in.size(); ++i) {
     ohan_inp_rec& o = in[i];
     o.pieces = 2;
@@ -130,26 +167,41 @@ void BM_OverhangDesign(benchmark::State& s) {
     o.wind_height = 5;
   }
   put(WF_OHAN_INP, in);
+}
+
+void BM_OverhangDesign(benchmark::State& s) {
+  overhang_entries();
   for (auto _ : s) {
     overhang_reset();
     overhang_design();
   }
-  if (wfc_rcnt(WF_OHAN_BSAN) != static_cast<int32_t>(in.size())) g_failed = true;
+  if (wfc_rcnt(WF_OHAN_BSAN) != kOverhangs) g_failed = true;
   s.counters["per_design"] = benchmark::Counter(
-      static_cast<double>(in.size()), benchmark::Counter::kIsIterationInvariantRate |
+      static_cast<double>(kOverhangs), benchmark::Counter::kIsIterationInvariantRate |
                                           benchmark::Counter::kInvert);
 }
 
+void BM_OverhangRecords(benchmark::State& s) {
+  overhang_entries();
+  for (auto _ : s) record_pass<ohan_inp_rec, ohan_res_rec>(WF_OHAN_INP, WF_OHAN_BSAN, kOverhangs);
+}
+
+BENCHMARK(BM_BoxRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverhangRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverhangDesign)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  print_ratio(rep, "BM_BoxDesign", "BM_BoxRecords", "design / one record pass");
+  print_ratio(rep, "BM_OverhangDesign", "BM_OverhangRecords", "design / one record pass");
+  if (g_failed) std::fprintf(stderr, "benchmark failed: a step wrote fewer records than its entries, or a record pass failed\n");
   box_reset();
   overhang_reset();
   wfc_closeall();
-  return g_failed ? 1 : 0;
+  return g_failed ? 2 : 0;
 }

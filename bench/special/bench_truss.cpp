@@ -1,9 +1,15 @@
 // Roof trusses of each of the seven shapes, 100 at a time: the model set-up (entry to frame
 // tables), the solve of the seven load cases and the member checks, each given per truss.
+// The baseline is the plane-frame solve of the same trusses, timed within the same run: the
+// ratio whole design / solve says what the truss's own set-up and checks add to it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "bench/setup_check.h"
@@ -100,6 +106,33 @@ void BM_Truss(benchmark::State& state) {
 }
 BENCHMARK(BM_Truss)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
+// Console output plus each shape's times per truss, kept for the ratios.
+class truss_reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> whole, solve;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) {
+      auto part = [&](const char* k) {
+        const auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+      };
+      whole[r.benchmark_name()] = part("setup_us") + part("solve_us") + part("check_us");
+      solve[r.benchmark_name()] = part("solve_us");
+    }
+  }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  truss_reporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  for (const auto& [name, us] : rep.whole)
+    if (rep.solve[name] > 0)
+      std::printf("%-12s %8.1f us a truss, design / frame solve = %.2f\n", name.c_str(), us,
+                  us / rep.solve[name]);
+  benchmark::Shutdown();
+  return 0;
+}

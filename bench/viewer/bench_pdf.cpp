@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(root.host("C:\\BENCH"), ec);
   if (!plat_is_dir("C:\\BENCH")) {
     std::fprintf(stderr, "bench_pdf: no scratch folder\n");
-    return 1;
+    return 2;
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
@@ -81,5 +81,6 @@ int main(int argc, char** argv) {
     std::printf("200 pages: %lld bytes, %.0f bytes a page\n", static_cast<long long>(g_bytes[1]),
                 static_cast<double>(g_bytes[1]) / 200);
   benchmark::Shutdown();
-  return g_failed ? 1 : 0;
+  if (g_failed) std::fprintf(stderr, "bench_pdf: the PDF could not be written\n");
+  return g_failed ? 2 : 0;
 }

@@ -121,7 +121,7 @@ void run(int spans, int16_t slot) {
 }  // namespace
 
 int main() {
-  if (kobu_test::scratch_project().empty()) return 1;
+  bench_require(!kobu_test::scratch_project().empty(), "no scratch project");
   gr_init();
   app_reset();
   views_bind();

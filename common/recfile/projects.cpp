@@ -239,7 +239,13 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
   std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
   if (count > 0)
     bytes.append(static_cast<const char*>(records), static_cast<size_t>(count) * static_cast<size_t>(e->recsize));
-  if (!plat_file_replace(folder + "\\" + e->name + ".DAT", bytes)) {
+  const std::string path = folder + "\\" + e->name + ".DAT";
+  // A stage's file that already holds these bytes (the link to the folder's own file) stays:
+  // the stage is synced whole before it takes the folder's place, links included.
+  if (std::string now; plat_file_size(path) == static_cast<int64_t>(bytes.size()) &&
+                       plat_file_read_all(path, now) && now == bytes)
+    return 0;
+  if (!plat_file_replace(path, bytes)) {
     comp_logf("%s write error (%s)\n", e->name, std::strerror(errno));
     return -1;
   }

@@ -143,8 +143,9 @@ int wfc_backup(int16_t mode, int16_t d);
 // filled stage, -1 when dir is as it was.
 int wfc_folder_staged(const std::string& dir,
                       const std::function<int(const std::string& stage)>& fill);
-// Work file n with `count` records, whole (header first), into folder (a stage). 0, or -1
-// (logged) when it cannot be written.
+// Work file n with `count` records, whole (header first), into folder (a stage); a file there
+// that already holds exactly these bytes is left as it is (the stage's sync covers it). 0, or
+// -1 (logged) when it cannot be written.
 int wfc_stage_write(const std::string& folder, int n, const void* records, int32_t count);
 // Project `to` becomes a copy of project `from`'s catalogued files (those `from` lacks are
 // removed), all at once. 0, or -1 with `to` as it was.

@@ -210,16 +210,24 @@ std::map<std::string, std::string> model_files(Edit& t, std::map<std::string, st
 TEST_F(Grid, AFailedWriteKeepsTheOldProject) {
   load(grid({910, 910, 910}, {910}));
   const auto before = folder();
-  for (int64_t at = 1; at <= 12; ++at) {
+  // Each write of the edit fails in turn, until the first run that no failure reaches: that
+  // edit went through, after the files that change (those of the same bytes stay unwritten).
+  int64_t through = 0;
+  for (int64_t at = 1; at <= 64 && !through; ++at) {
     plat_fault_set({PLAT_FAULT_SHORT, at});
     const int r = grid_line_delete(GRID_X, 1, 0);
     const bool fired = plat_fault_counters().fired;
     plat_fault_clear();
-    ASSERT_TRUE(fired) << at;
+    if (!fired) {
+      EXPECT_EQ(r, 1) << at;
+      through = at;
+      continue;
+    }
     EXPECT_EQ(r, -1) << at;
     EXPECT_EQ(folder(), before) << at;
     EXPECT_EQ(g_model.rcnt.nx, 4);  // the model in memory is the old one too
   }
+  EXPECT_GT(through, 6) << "the header, the counts, the lattice and the span tables are written";
 }
 
 TEST_F(Grid, AKilledEditLeavesTheOldOrTheNewBuilding) {

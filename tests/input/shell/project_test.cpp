@@ -1,5 +1,6 @@
 // Opening a project: creation from dialog 120, load and save byte for byte, and the refusal
 // of damaged or inconsistent model files with the project left as it was.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "common/window/win_dialogs.h"
 #include "platform/plat_file.h"
+#include "platform/plat_path.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
 
@@ -112,6 +114,42 @@ TEST_F(Project, SaveThenLoadIsByteExact) {
   ASSERT_EQ(model_save(), 0);
   model_free();
   wfc_closeall();
+  EXPECT_EQ(folder(), saved);
+}
+
+// A save writes only the model files whose bytes change: the others stay the very files they
+// were (same inode), the changed one is replaced, and the folder reads back as saved.
+TEST_F(Project, ASaveRewritesOnlyTheModelFilesThatChange) {
+  ASSERT_EQ(project_create("ONE", 1, 0, 0, 1, 1), LOAD_OK);
+  ASSERT_EQ(model_save(), 0);
+  model_free();
+  wfc_closeall();
+  const char* const kFiles[] = {"IDSEG", "P_SEG", "W_SEG", "W_SEG2", "S_SEG", "A_SEG", "RCNT", "CCPM"};
+  auto inodes = [&] {
+    std::map<std::string, ino_t> out;
+    for (const char* f : kFiles) {
+      struct stat st {};
+      EXPECT_EQ(stat(plat_host_path(std::string("C:\\DATA\\zd001\\") + f + ".DAT").c_str(), &st), 0) << f;
+      out[f] = st.st_ino;
+    }
+    return out;
+  };
+  const auto before = inodes();
+  ASSERT_EQ(project_load(), LOAD_OK);
+  g_model.pseg[3].x = 910;
+  ASSERT_EQ(model_save(), 0);
+  model_free();
+  wfc_closeall();
+  const auto after = inodes();
+  for (const char* f : kFiles)
+    EXPECT_EQ(after.at(f) != before.at(f), std::string(f) == "P_SEG") << f;
+  const auto saved = folder();
+  ASSERT_EQ(project_load(), LOAD_OK);
+  EXPECT_EQ(g_model.pseg[3].x, 910);
+  ASSERT_EQ(model_save(), 0);  // nothing changed: no file replaced
+  model_free();
+  wfc_closeall();
+  EXPECT_EQ(inodes(), after);
   EXPECT_EQ(folder(), saved);
 }
 
