@@ -116,9 +116,14 @@ class FloorLattice : public MemLoad {
   }
   idseg_rec& cell(int x, int y) { return id_[idx(x, y)]; }
   sseg_rec panel_rec(int x, int y) { return get_record<sseg_rec>(WF_SSEG, cell(x, y).index); }
-  void put_panel(int x, int y, const sseg_rec& s) {
-    ASSERT_GE(wfc_writ(WF_SSEG, cell(x, y).index, 1, &s), 0);
+  // The record of cell (x, y) into model file n (P_SEG, W_SEG, W_SEG2 or S_SEG) and the model
+  // loaded again: the load passes read the loaded model, as the engine's do.
+  template <class T>
+  void put_cell(int n, int x, int y, const T& r) {
+    ASSERT_GE(wfc_writ(n, cell(x, y).index, 1, &r), 0);
+    load_model();
   }
+  void put_panel(int x, int y, const sseg_rec& s) { put_cell(WF_SSEG, x, y, s); }
   // Plan length of an edge cell.
   int32_t edge_len(int x, int y) const {
     return y % 2 ? xs_[(x + 1) / 2] - xs_[(x - 1) / 2] : ys_[(y + 1) / 2] - ys_[(y - 1) / 2];
