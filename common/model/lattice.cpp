@@ -75,6 +75,12 @@ sseg_rec* model_panel(const model_state& m, int32_t x, int32_t y, int32_t z) {
   return record_at(m, m.sseg, x, y, z, CELL_PANEL, m.rcnt.sseg_count);
 }
 
+aseg_rec* model_axis(const model_state& m, int32_t x, int32_t y, int32_t z) {
+  const idseg_rec* c = model_cell(m, x, y, z);
+  if (!m.aseg || !c || !grid_lattice::axis_cell(x, y, z)) return nullptr;
+  return c->index >= 0 && c->index < m.rcnt.aseg_count ? &m.aseg[c->index] : nullptr;
+}
+
 edge_node_recs model_edge_nodes(const model_state& m, int32_t x, int32_t y, int32_t z) {
   lattice_xy a, b;
   if (!edge_nodes(x, y, a, b)) return {};

@@ -38,6 +38,11 @@ struct grid_lattice {
   bool inner_panel(int32_t x, int32_t y) const {
     return x >= 2 && x <= nx2 - 3 && y >= 2 && y <= ny2 - 3;
   }
+  // Margin cells that carry an axis index: (x odd, 0, 0) and (0, y odd, 0) for the grid
+  // lines, (0, 0, z) for the levels.
+  static bool axis_cell(int32_t x, int32_t y, int32_t z) {
+    return (z == 0 && ((y == 0 && (x & 1)) || (x == 0 && (y & 1)))) || (x == 0 && y == 0);
+  }
 };
 
 // Naming of an edge cell. The words swap between an edge's direction and the line it lies
@@ -112,6 +117,9 @@ pseg_rec* model_node(const model_state& m, int32_t x, int32_t y, int32_t z);
 wseg_rec* model_edge(const model_state& m, int32_t x, int32_t y, int32_t z);
 wseg2_rec* model_edge2(const model_state& m, int32_t x, int32_t y, int32_t z);
 sseg_rec* model_panel(const model_state& m, int32_t x, int32_t y, int32_t z);
+// The A_SEG record of a margin cell: (x, 0, 0) with x odd names grid line x, (0, y, 0) with
+// y odd line y, (0, 0, z) level z. nullptr for any other cell, as model_node otherwise.
+aseg_rec* model_axis(const model_state& m, int32_t x, int32_t y, int32_t z);
 
 // The parity rule of an edge: an edge cell with y odd (x even) runs along X, one with x odd
 // (y even) along Y. Meaningful for edge cells only (kind_at(x, y) == CELL_EDGE).

@@ -104,9 +104,7 @@ std::string model_check_indices(const model_state& m) {
         } else if (kind == CELL_PANEL && g.inner_panel(x, y)) {
           if (out(c.index, r.sseg_count)) return bad(x, y, z, "index", c.index, "S_SEG", r.sseg_count);
         }
-        const bool margin = (z == 0 && ((y == 0 && (x & 1)) || (x == 0 && (y & 1)))) ||
-                            (x == 0 && y == 0);
-        if (margin && out(c.index, r.aseg_count))
+        if (grid_lattice::axis_cell(x, y, z) && out(c.index, r.aseg_count))
           return bad(x, y, z, "axis", c.index, "A_SEG", r.aseg_count);
       }
   return "";

@@ -39,7 +39,7 @@ std::string name_of(const char* s, size_t n) { return std::string(s, strnlen(s, 
 
 // The place text of the section-list messages: direction, storey name, frame line and span.
 void section_list_message(const char* fmt, const wtjt_rec& jt, int levels) {
-  const bool x_beam = jt.x % 2 == 0;
+  const bool x_beam = edge_along_x(jt.x, jt.y);
   wkai_rec kai{};
   rc_read_at(WF_WKAI, levels - jt.level - 1, &kai);
   wspn_rec line{};
@@ -206,7 +206,7 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
   r.line = e.line;
   r.number = e.member;
   rc_beam_work& w = p.w;
-  w.dir = j0.y % 2 != 0 ? 0 : 1;
+  w.dir = edge_along_x(j0.x, j0.y) ? 0 : 1;
   r.dir = w.dir;
   w.x = j0.x;
   w.y = j0.y;

@@ -194,7 +194,7 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   h.storey = e.storey;
   h.line = e.line;
   h.position = e.member;
-  m.dir = h.dir = (j0.y % 2 != 0) ? 0 : 1;
+  m.dir = h.dir = edge_along_x(j0.x, j0.y) ? 0 : 1;
   h.gdxy = g.gdxy.shear_kind[m.dir];
 
   double hw = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -60,8 +61,10 @@ int beta_slab_calc(int load_case) {
     if (calc_read(WF_KW_BTS, i, 1, &p) != 1) continue;
     kw_btb_rec col{};
     if (calc_read(WF_KW_BTB, std::max<int16_t>(p.col[0], 0), 1, &col) != 1) col = kw_btb_rec{};
-    // The cantilever span of an edge-side panel lies across the edge of its first column.
-    p.cant = p.a > p.b ? (col.x % 2 != 0 ? 1 : 0) : (col.x % 2 == 0 ? 1 : 0);
+    // The cantilever span of an edge-side panel lies across the edge of its first column: o = 1
+    // for a > b on a Y-direction edge, else for a <= b (also when the column is not read).
+    const bool y_edge = y_edge_cell(col.x, col.y);
+    p.cant = p.a > p.b ? (y_edge ? 1 : 0) : (y_edge ? 0 : 1);
     mconc_rec mc{};
     mtetsu_rec mt{};
     if (!ky || ky->conc <= 0 || ky->bar <= 0 || calc_read(WF_MCONC, ky->conc - 1, 1, &mc) != 1 ||

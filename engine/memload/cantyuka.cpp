@@ -63,9 +63,11 @@ void check53(int x, int y, int z) {
   chkrsl_add(CHK_FLOOR_SPLIT, &cell, 2, 0, 0, 0);
 }
 
+// The loaded model's record of node (x, y, z) into p; false (p zero) when there is none.
 bool read_pseg(int x, int y, int z, pseg_rec& p) {
-  idseg_rec c;
-  return ml_cell_read(x, y, z, c) && ml_read(WF_PSEG, c.index, p, true);
+  const pseg_rec* r = model_node(g_model, x, y, z);
+  p = r ? *r : pseg_rec{};
+  return r != nullptr;
 }
 
 double corner_z(double x, double y) { return outline_z(x, y, 4, g_cy.outline); }
@@ -82,17 +84,13 @@ kjgw_rec* girder_of(int32_t frd, kjgw_sat_rec*& sat) {
 int setup(int x, int y, int z, int c, int source, cant_floor_blk& a, cant_beam_blk beams[2]) {
   g_cy = {};
   g_cy.z = static_cast<int16_t>(z);
-  idseg_rec cell;
-  ml_cell_read(x, y, z, cell);
   if (source == 0) {
-    wseg_rec w;
-    ml_read(WF_WSEG, cell.index, w, true);
-    a = w.cant[c];
+    const wseg_rec* w = model_edge(g_model, x, y, z);
+    a = w ? w->cant[c] : cant_floor_blk{};
   } else {
-    wseg2_rec w;
-    ml_read(WF_WSEG2, cell.index, w, true);
-    a = w.lower[c];
-    g_cy.lower_value = w.lower_bts[c];
+    const wseg2_rec* w = model_edge2(g_model, x, y, z);
+    a = w ? w->lower[c] : cant_floor_blk{};
+    g_cy.lower_value = w ? w->lower_bts[c] : 0;
   }
   g_cy.tip_marker = static_cast<int16_t>(a.value & 0xFFFF);
   lattice_xy s, e;
@@ -427,9 +425,8 @@ int area_member_run(int backwards, const member_ref ref[2], const pt2d& start) {
     elsm& sd = rg.side[n];
     sd.p = static_cast<int16_t>(backwards);
     sd.strip_width = 0;
-    wseg_rec w;
-    if ((c.flags & EDGE_WALL_OFFSET) && ml_read(WF_WSEG, c.index, w, true))
-      sd.strip_width = static_cast<int16_t>(w.slot[WS_WALL_OFFSET] & 0xFFFF);
+    const wseg_rec* w = (c.flags & EDGE_WALL_OFFSET) ? model_edge(g_model, cx, cy, z) : nullptr;
+    if (w) sd.strip_width = static_cast<int16_t>(w->slot[WS_WALL_OFFSET] & 0xFFFF);
     sd.elp[0] = static_cast<int16_t>(cx);
     sd.elp[1] = static_cast<int16_t>(cy);
     sd.elp[2] = static_cast<int16_t>(z);

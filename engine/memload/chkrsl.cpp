@@ -17,10 +17,9 @@ namespace {
 
 // Name of the axis record of a margin cell, trailing blanks cut (empty when unreadable).
 std::string axis_name(int x, int y, int z) {
-  idseg_rec c;
-  aseg_rec a;
-  if (!ml_cell_read(x, y, z, c) || !ml_read(WF_ASEG, c.index, a, true)) return {};
-  std::string s(a.name, strnlen(a.name, sizeof a.name));
+  const aseg_rec* a = model_axis(g_model, x, y, z);
+  if (!a) return {};
+  std::string s(a->name, strnlen(a->name, sizeof a->name));
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

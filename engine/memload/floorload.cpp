@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/masters.h"
@@ -68,9 +69,7 @@ int piece_load(int region, int side, int piece, int16_t n, const int32_t (*pts)[
   piece_request(region, side, piece, n, pts, req);
   int32_t g = 0;
   if (pass == 1) {
-    idseg_rec c;
-    sseg_rec s;
-    if (ml_cell_read(px, py, pz, c) && ml_read(WF_SSEG, c.index, s, true)) g = s.mat_bts;
+    if (const sseg_rec* s = model_panel(g_model, px, py, pz)) g = s->mat_bts;
   }
   memload_state& st = ml_state();
   elm_atm* m = (pc.flags & LA_VIRTUAL) ? nullptr : ml_member(pc.elp[0], pc.elp[1], pc.elp[2], pc.elp[3]);
@@ -184,9 +183,9 @@ int floor_region_load(int x, int y, int z, int pass) {
   std::memset(flags, 0, sizeof flags);
   const ml_cell panel{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
   idseg_rec cell;
-  sseg_rec ss;
   ml_cell_read(x, y, z, cell);
-  ml_read(WF_SSEG, cell.index, ss, true);
+  const sseg_rec* sp = model_panel(g_model, x, y, z);
+  const sseg_rec ss = sp ? *sp : sseg_rec{};
   skn& r0 = la.region[0];
   r0.c[0] = panel.x;
   r0.c[1] = panel.y;

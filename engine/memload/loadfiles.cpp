@@ -329,8 +329,8 @@ int member_load_set() {
             wseg_rec w{};
             wseg2_rec w2{};
             if (c.flags & (EDGE_CANT_FLOOR | EDGE_LOWER_CANT_FLOOR)) {
-              read_rec(WF_WSEG, c.index, w);
-              read_rec(WF_WSEG2, c.index, w2);
+              if (const wseg_rec* r = model_edge(g_model, x, y, z)) w = *r;
+              if (const wseg2_rec* r = model_edge2(g_model, x, y, z)) w2 = *r;
             }
             for (int a = 0; a < 2; ++a)
               if ((c.flags & EDGE_CANT_FLOOR) && w.cant[a].slist) {

@@ -20,15 +20,14 @@ int32_t rnd(double v) { return round_int(v); }
 
 // Grid node position (P_SEG) of node cell (x, y, z); false when it cannot be read.
 bool node_pos(int x, int y, int z, int32_t out[3]) {
-  idseg_rec c;
-  pseg_rec p;
-  if (!ml_cell_read(x, y, z, c) || !ml_read(WF_PSEG, c.index, p, true)) {
+  const pseg_rec* p = model_node(g_model, x, y, z);
+  if (!p) {
     out[0] = out[1] = out[2] = 0;
     return false;
   }
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
+  out[0] = p->x;
+  out[1] = p->y;
+  out[2] = p->z;
   return true;
 }
 
@@ -143,10 +142,8 @@ int region_outline(int x0, int y0, int z) {
   g_la.region_n = 0;
   skn& rg = g_la.region[0];
   rg.mpn = 0;
-  idseg_rec pc;
-  sseg_rec ss;
-  ml_cell_read(x0, y0, z, pc);
-  ml_read(WF_SSEG, pc.index, ss, true);
+  const sseg_rec* sp = model_panel(g_model, x0, y0, z);
+  const sseg_rec ss = sp ? *sp : sseg_rec{};
   const int x1 = ss.far_x >= x0 ? ss.far_x : x0, y1 = ss.far_y >= y0 ? ss.far_y : y0;
   int32_t n[3];
   node_pos(x0 - 1, y0 - 1, z, n);
@@ -180,9 +177,8 @@ int region_outline(int x0, int y0, int z) {
     sd.lp[1] = static_cast<int16_t>(en);
     sd.wn[1] = static_cast<int16_t>(a + 1);
     sd.strip_width = 0;
-    wseg_rec w;
-    if ((c.flags & EDGE_WALL_OFFSET) && ml_read(WF_WSEG, c.index, w, true))
-      sd.strip_width = static_cast<int16_t>(w.slot[WS_WALL_OFFSET]);
+    const wseg_rec* w = (c.flags & EDGE_WALL_OFFSET) ? model_edge(g_model, s.ex, s.ey, z) : nullptr;
+    if (w) sd.strip_width = static_cast<int16_t>(w->slot[WS_WALL_OFFSET]);
     elsm& nx = rg.side[a + 1];
     nx.lp[0] = static_cast<int16_t>(en);
     nx.wn[0] = static_cast<int16_t>(a);
@@ -436,12 +432,12 @@ int cand_pick(int end, int ex, int ey, int n, const member_cand* c, member_ref& 
 int end_member_find(int end, int ex, int ey, int ez, const pt2d& q, member_ref& out, pt2d& pt) {
   pt = q;
   out.z = static_cast<int16_t>(ez);
-  rcnt_rec rc;
-  if (!ml_read(WF_RCNT, 0, rc, true)) return 0;
+  const grid_lattice lat = model_grid(g_model);
+  if (lat.nx2 == 0) return 0;
   member_cand cands[LA_CANDS];
   int n = 0;
-  for (int x = 1; x <= rc.nx2 - 2; ++x)
-    for (int y = 1; y <= rc.ny2 - 2; ++y) {
+  for (int x = 1; x <= lat.nx2 - 2; ++x)
+    for (int y = 1; y <= lat.ny2 - 2; ++y) {
       idseg_rec c;
       if (!ml_cell_read(x, y, ez, c) || c.kind != CELL_EDGE) continue;
       if (!(c.flags & (EDGE_WALL | EDGE_BEAM)) || (c.flags & CELL_HIDDEN)) continue;
@@ -647,10 +643,8 @@ int area_offset_reset() {
 }
 
 int floor_divide(int x, int y, int z, int pass) {
-  idseg_rec c;
-  sseg_rec ss;
-  ml_cell_read(x, y, z, c);
-  ml_read(WF_SSEG, c.index, ss, true);
+  const sseg_rec* sp = model_panel(g_model, x, y, z);
+  const sseg_rec ss = sp ? *sp : sseg_rec{};
   const int n = ss.beams < 0 ? 0 : (ss.beams > SSEG_MAX_BEAMS ? SSEG_MAX_BEAMS : ss.beams);
   skn& r0 = g_la.region[0];
   if (n == 0 || r0.mpn == 0) return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/model.h"
@@ -28,8 +29,7 @@ void add_reactions(kjgw_rec& r, const kjgw_rec& img, double f, kjgw_sat_rec* sat
 }
 
 int storey_levels() {
-  rcnt_rec rc;
-  return ml_read(WF_RCNT, 0, rc, true) ? rc.nz2 : 0;
+  return model_grid(g_model).nz;
 }
 
 kjgw_rec* girder_rec(int32_t frd, kjgw_sat_rec** sat) {

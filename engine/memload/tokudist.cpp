@@ -17,13 +17,11 @@
 namespace {
 
 bool node_at(int x, int y, int z, int32_t out[3]) {
-  idseg_rec c;
-  pseg_rec p;
-  if (!ml_cell_read(x, y, z, c) || c.kind != CELL_NODE || !ml_read(WF_PSEG, c.index, p, true))
-    return false;
-  out[0] = p.x;
-  out[1] = p.y;
-  out[2] = p.z;
+  const pseg_rec* p = model_node(g_model, x, y, z);
+  if (!p) return false;
+  out[0] = p->x;
+  out[1] = p->y;
+  out[2] = p->z;
   return true;
 }
 
@@ -109,9 +107,9 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
   int16_t lst = 0;
   int n = 0;
   if (mode == 0) {
-    wseg_rec w;
-    if (slot < WS_LOAD0 || slot > WS_LOAD0 + 3 || !ml_read(WF_WSEG, c.index, w, true)) return 0;
-    const uint32_t v = static_cast<uint32_t>(w.slot[slot]);
+    const wseg_rec* w = slot < WS_LOAD0 || slot > WS_LOAD0 + 3 ? nullptr : model_edge(g_model, x, y, z);
+    if (!w) return 0;
+    const uint32_t v = static_cast<uint32_t>(w->slot[slot]);
     lst = static_cast<int16_t>(v & 0xFFFF);
     n = static_cast<int>(v >> 16);
   } else if (!rec) {
@@ -169,9 +167,8 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
     rg.side[si + 1].lp[0] = la.zp_n;
     rg.side[si + 1].wn[0] = static_cast<int16_t>(si);
     sd.strip_width = 0;
-    wseg_rec w;
-    if ((e.flags & EDGE_WALL_OFFSET) && ml_read(WF_WSEG, e.index, w, true))
-      sd.strip_width = static_cast<int16_t>(w.slot[WS_WALL_OFFSET] & 0xFFFF);
+    const wseg_rec* w = (e.flags & EDGE_WALL_OFFSET) ? model_edge(g_model, cx, cy, z) : nullptr;
+    if (w) sd.strip_width = static_cast<int16_t>(w->slot[WS_WALL_OFFSET] & 0xFFFF);
     ++la.zp_n;
     rg.mpn = static_cast<int16_t>(++si);
   }

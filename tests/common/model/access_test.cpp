@@ -83,6 +83,27 @@ TEST(ModelAccess, ADamagedIndexOrAMissingArrayGivesNoRecord) {
   EXPECT_EQ(m.rcnt.nx2, 5);  // the counts stay, the walk sees no lattice
 }
 
+TEST(ModelAccess, TheMarginCellsCarryTheAxisRecords) {
+  // Two X lines (axes 0, 1), two Y lines (2, 3), two levels (4, 5).
+  OneSpan b;
+  model_state& m = b.m;
+  const struct {
+    int x, y, z, axis;
+  } cells[] = {{1, 0, 0, 0},  {3, 0, 0, 1},  {0, 1, 0, 2},  {0, 3, 0, 3},  {0, 0, 0, 4},
+               {0, 0, 1, 5},  {2, 0, 0, -1}, {0, 2, 0, -1}, {1, 0, 1, -1}, {0, 1, 1, -1},
+               {1, 1, 0, -1}, {0, 0, 2, -1}, {-1, 0, 0, -1}};
+  for (const auto& c : cells)
+    EXPECT_EQ(model_axis(m, c.x, c.y, c.z), c.axis < 0 ? nullptr : &m.aseg[c.axis])
+        << c.x << "," << c.y << "," << c.z;
+  m.at(3, 0, 0).index = m.rcnt.aseg_count;
+  m.at(0, 3, 0).index = -1;
+  EXPECT_EQ(model_axis(m, 3, 0, 0), nullptr);
+  EXPECT_EQ(model_axis(m, 0, 3, 0), nullptr);
+  mem_free(m.aseg);
+  m.aseg = nullptr;
+  EXPECT_EQ(model_axis(m, 1, 0, 0), nullptr);
+}
+
 TEST(EdgeNodes, AnEdgeJoinsTheNodesBesideItAlongItsDirection) {
   const struct {
     int x, y;

@@ -47,10 +47,11 @@ class BetaSlab : public FoundTest {
     p.support = 4, p.cont = 0x33, p.slist = 1;
     return p;
   }
-  void files(const std::vector<kw_bts_rec>& panels, int16_t column_x = 2) {
+  void files(const std::vector<kw_bts_rec>& panels, int16_t column_x = 2, int16_t column_y = 0) {
     put(WF_KW_BTS, panels);
     kw_btb_rec c{};
     c.x = column_x;
+    c.y = column_y;
     put(WF_KW_BTB, std::vector<kw_btb_rec>{c});
     slist_rec sl{};
     sl.finish_weight = 1000;
@@ -127,6 +128,28 @@ TEST_F(BetaSlab, EdgeSidePanelsAreCantilevers) {
   EXPECT_EQ(p[1].cant, 0);
   EXPECT_NEAR(p[1].M[0][0], w * 1 / 2, 1e-4);
   EXPECT_NEAR(p[1].Q[0][0], w * 1, 1e-4);
+}
+
+TEST_F(BetaSlab, TheCantileverSpanFollowsTheDirectionOfTheFirstColumnsEdge) {
+  // A Y-direction edge (x odd, y even) gives a > b the span ly; an X-direction edge and a
+  // column record that cannot be read give it to a <= b.
+  const struct {
+    int16_t x, y, col;
+    int wide, deep;
+  } rows[] = {{3, 0, 0, 1, 0}, {3, 2, 0, 1, 0}, {2, 1, 0, 0, 1}, {4, 3, 0, 0, 1}, {3, 0, 7, 0, 1}};
+  for (const auto& r : rows) {
+    kw_bts_rec wide = panel(), deep = panel();
+    wide.side_panel = deep.side_panel = 1;
+    wide.a = 6000, wide.b = 1000;
+    deep.a = 1000, deep.b = 6000;
+    wide.col[0] = deep.col[0] = r.col;
+    files({wide, deep}, r.x, r.y);
+    ASSERT_EQ(beta_slab_calc(0), 0);
+    const auto p = get<kw_bts_rec>(WF_KW_BTS);
+    EXPECT_EQ(p[0].cant, r.wide) << r.x << "," << r.y << " column " << r.col;
+    EXPECT_EQ(p[1].cant, r.deep) << r.x << "," << r.y << " column " << r.col;
+    zcmft_alloc(0);
+  }
 }
 
 TEST_F(BetaSlab, WithoutMastersThePanelsStay) {

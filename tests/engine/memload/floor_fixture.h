@@ -63,28 +63,21 @@ class FloorLattice : public MemLoad {
         idseg_rec& c = id_[idx(x, y)];
         if (x == 0 && y == 0) {
           c.index = name("1");
-        } else if (y == 0 && x % 2 == 1) {
-          c.index = name(("X" + std::to_string(x / 2 + 1)).c_str());
-        } else if (x == 0 && y % 2 == 1) {
-          c.index = name(("Y" + std::to_string(y / 2 + 1)).c_str());
+        } else if (grid_lattice::axis_cell(x, y, 0)) {
+          c.index = name((y == 0 ? "X" + std::to_string(x / 2 + 1) : "Y" + std::to_string(y / 2 + 1)).c_str());
         }
-        if (x == 0 || y == 0 || x == nx2_ - 1 || y == ny2_ - 1) {
-          c.kind = (x % 2 && y % 2) ? CELL_NODE : ((x % 2 || y % 2) ? CELL_EDGE : CELL_PANEL);
-          continue;
-        }
-        if (x % 2 && y % 2) {
-          c.kind = CELL_NODE;
+        c.kind = grid_lattice::kind_at(x, y);
+        if (x == 0 || y == 0 || x == nx2_ - 1 || y == ny2_ - 1) continue;
+        if (c.kind == CELL_NODE) {
           pseg_rec p{};
           p.x = xs[x / 2];
           p.y = ys[y / 2];
           c.index = static_cast<int32_t>(ps.size());
           ps.push_back(p);
-        } else if (x % 2 || y % 2) {
-          c.kind = CELL_EDGE;
+        } else if (c.kind == CELL_EDGE) {
           c.index = static_cast<int32_t>(ws.size());
           ws.push_back(wseg_rec{});
         } else {
-          c.kind = CELL_PANEL;
           c.index = static_cast<int32_t>(ss.size());
           ss.push_back(sseg_rec{});
         }
@@ -116,12 +109,17 @@ class FloorLattice : public MemLoad {
   }
   idseg_rec& cell(int x, int y) { return id_[idx(x, y)]; }
   sseg_rec panel_rec(int x, int y) { return get_record<sseg_rec>(WF_SSEG, cell(x, y).index); }
-  void put_panel(int x, int y, const sseg_rec& s) {
-    ASSERT_GE(wfc_writ(WF_SSEG, cell(x, y).index, 1, &s), 0);
+  // The record of cell (x, y) into model file n (P_SEG, W_SEG, W_SEG2 or S_SEG) and the model
+  // loaded again: the load passes read the loaded model, as the engine's do.
+  template <class T>
+  void put_cell(int n, int x, int y, const T& r) {
+    ASSERT_GE(wfc_writ(n, cell(x, y).index, 1, &r), 0);
+    load_model();
   }
+  void put_panel(int x, int y, const sseg_rec& s) { put_cell(WF_SSEG, x, y, s); }
   // Plan length of an edge cell.
   int32_t edge_len(int x, int y) const {
-    return y % 2 ? xs_[(x + 1) / 2] - xs_[(x - 1) / 2] : ys_[(y + 1) / 2] - ys_[(y - 1) / 2];
+    return edge_along_x(x, y) ? xs_[(x + 1) / 2] - xs_[(x - 1) / 2] : ys_[(y + 1) / 2] - ys_[(y - 1) / 2];
   }
   // The element of edge (x, y) with the given members (kind flags and lengths); each member
   // gets the next load record and its own GL_ELM record of its length.

@@ -37,7 +37,7 @@ class CantYuka : public FloorLattice {
     if (source == 0) {
       wseg_rec w{};
       w.cant[0] = a;
-      ASSERT_GE(wfc_writ(WF_WSEG, cell(2, 1).index, 1, &w), 0);
+      put_cell(WF_WSEG, 2, 1, w);
       cell(2, 1).flags |= EDGE_CANT_FLOOR;
     } else {
       wseg2_rec w{};
@@ -135,11 +135,11 @@ TEST_F(CantYuka, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
   a.depth = 1000;
   wseg_rec w{};
   w.cant[0] = a;
-  ASSERT_GE(wfc_writ(WF_WSEG, cell(2, 1).index, 1, &w), 0);
+  put_cell(WF_WSEG, 2, 1, w);
   EXPECT_EQ(cant_yuka_load(2, 1, 0, 0, 0), -1);
   EXPECT_NE(runlog().find("ERROR....(3103)"), std::string::npos);
   w.cant[0].start = -500;
-  ASSERT_GE(wfc_writ(WF_WSEG, cell(2, 1).index, 1, &w), 0);
+  put_cell(WF_WSEG, 2, 1, w);
   EXPECT_EQ(cant_yuka_load(2, 1, 0, 0, 0), -1);
   EXPECT_NE(runlog().find("ERROR....(3102)"), std::string::npos);
   EXPECT_EQ(runlog().find("ERROR....(3006)"), std::string::npos);
@@ -224,7 +224,7 @@ TEST_F(CantYuka, ACantileverBeamAtOneEndCarriesItsShare) {
   p.cant[0].length = 1000;
   p.cant[0].dir = 3;
   p.cant[0].tip_dy = -1000;
-  ASSERT_GE(wfc_writ(WF_PSEG, cell(1, 1).index, 1, &p), 0);
+  put_cell(WF_PSEG, 1, 1, p);
   elm_rec& beam = elms_[idx(1, 0)];
   std::memset(&beam, 0, sizeof beam);
   beam.N = 1;

@@ -77,7 +77,7 @@ TEST_F(Outline, HiddenEdgeSlopeAndEndZones) {
   write_idseg();
   pseg_rec p = get_record<pseg_rec>(WF_PSEG, cell(3, 1).index);
   p.z = 3000;
-  ASSERT_GE(wfc_writ(WF_PSEG, cell(3, 1).index, 1, &p), 0);
+  put_cell(WF_PSEG, 3, 1, p);
   elm_rec& e = members(2, 1, {{ATM_GIRDER, 2500}, {ATM_GIRDER, 2500}});
   e.atm[0].MD_L[0] = 3;    // 1 to 3 mm count as none
   e.atm[0].MD_L[1] = 100;  // at the joint: the beam's end offset along the slope

@@ -30,7 +30,7 @@ class TokuDist : public FloorLattice {
   void special(int x, int n) {
     wseg_rec w{};
     w.slot[WS_LOAD0] = 1 | (n << 16);
-    ASSERT_GE(wfc_writ(WF_WSEG, cell(x, 1).index, 1, &w), 0);
+    put_cell(WF_WSEG, x, 1, w);
     cell(x, 1).flags |= EDGE_LOAD0;
   }
   double react(const elm_rec& e, int k = 0) { return g(e, k).T_K[0] + g(e, k).T_K[1]; }
