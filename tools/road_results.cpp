@@ -158,6 +158,15 @@ int count_if_file(int file, F pred) {
   return n;
 }
 
+// A record with any byte set.
+template <class T>
+bool filled(const T& r) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&r);
+  for (size_t i = 0; i < sizeof r; ++i)
+    if (p[i]) return true;
+  return false;
+}
+
 bool any_ng(const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (p[i]) return true;
@@ -189,7 +198,9 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
       return std::string(" (") + (r.ng_bend ? "bending" : r.ng_shear ? "shear" : r.ng_defl ? "deflection" : "depth") +
              ")";
     });
-    row("concrete beams", rcnt(WF_KW_GDAW), rcnt(WF_KW_GDAWN));
+    // The concrete checks give every beam and pier of a two-by-four storey an all-zero record
+    // (other steps index the files by member): only filled records are concrete members.
+    row("concrete beams", count_if_file<kw_gdaw_rec>(WF_KW_GDAW, filled<kw_gdaw_rec>), rcnt(WF_KW_GDAWN));
     names(read_all<kw_gdaw_rec>(WF_KW_GDAWN), [](const kw_gdaw_rec& r) { return text_of(r.label, sizeof r.label); },
           [](const kw_gdaw_rec& r) {
       return std::string(" (") + (r.bend_ng ? "bending" : r.shear_ng ? "shear" : "bond") + ")";
@@ -213,7 +224,7 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
   auto warned = [&](int n) { return warn.flag[n] ? static_cast<int>(warn.value[n]) : 0; };
   row("wall-end hardware, allowable", with_hw, warned(44) + warned(45));
   row("wall-end hardware, capacity", with_hw, warned(38) + warned(39));
-  row("concrete wall piers", rcnt(WF_KW_CDAW), rcnt(WF_KW_CDAWN));
+  row("concrete wall piers", count_if_file<kw_cdaw_rec>(WF_KW_CDAW, filled<kw_cdaw_rec>), rcnt(WF_KW_CDAWN));
   row("secondary members", rcnt(WF_KW_2JIZAI), count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) {
         return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2;
       }));
