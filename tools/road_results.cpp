@@ -57,8 +57,7 @@ const stage_routines kStageRoutines[] = {
     {10, {"chkrsl_purge", "beta_kiso_calc", "nuno_kiso_calc", "kisomain", "hari_dan_kiso"}},
 };
 
-int32_t stage_bit(int s) { return s == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (s - 1)); }
-bool stage_done(int32_t bits, int s) { return s <= 9 && (bits & stage_bit(s)) == stage_bit(s); }
+bool stage_done(int32_t bits, int s) { return s <= 9 && (bits & ccpm_stage_bits(s)) == ccpm_stage_bits(s); }
 
 std::string text_of(const char* p, size_t n) {
   return plat_trim(plat_cp932_to_utf8(std::string(p, strnlen(p, n))));
@@ -158,19 +157,16 @@ int count_if_file(int file, F pred) {
   return n;
 }
 
-// A record with any byte set.
-template <class T>
-bool filled(const T& r) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&r);
-  for (size_t i = 0; i < sizeof r; ++i)
-    if (p[i]) return true;
-  return false;
-}
-
 bool any_ng(const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (p[i]) return true;
   return false;
+}
+
+// A record with any byte set.
+template <class T>
+bool filled(const T& r) {
+  return any_ng(reinterpret_cast<const uint8_t*>(&r), sizeof r);
 }
 
 void ng_counts(std::vector<std::string>& out, int32_t bits) {

@@ -213,7 +213,7 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
         ph.push_back(timed("kobuwork", kStage[s], [&] { calc_stage_run(s, s, ticks); }));
         if (s == 10) break;  // the foundation stage has no completion bit
         const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
-        const int32_t bit = s == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (s - 1));
+        const int32_t bit = ccpm_stage_bits(s);
         if (ccpm.empty() || (ccpm[0].done & bit) != bit) {
           stopped.push_back(kStage[s]);
           break;  // the later stages need this one's results

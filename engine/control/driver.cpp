@@ -67,8 +67,6 @@ int32_t& done() { return g_model.ccpm.done; }
 // Clears completion bit `bit` and every later one up to 0x1000.
 void clear_from(int32_t bit) { done() &= ~(CCPM_ALL & ~(bit - 1)); }
 
-int32_t stage_bit(int s) { return CCPM_STAGE1 << (s - 1); }
-
 bool asked(const call_row& c, const calc_run& run) {
   switch (c.when) {
     case WALL_END_STEP: return run.wkhan2.head.model == 1;  // byte 46
@@ -205,29 +203,29 @@ void run_stages(calc_run& run) {
     switch (s) {
       case 0: ok = stage0(run); break;
       case 1:
-        ok = step("水平荷重集計\n", 4, stage_bit(1),
+        ok = step("水平荷重集計\n", 4, ccpm_stage_bits(1),
                   {checked(CR_HORIZONTAL_LOAD_SUM), checked(CR_KJC_SUI_ADJUST)}, 1, run);
         break;
-      case 2: ok = step("地震力計算\n", 5, stage_bit(2), {checked(CR_SEISMIC_FORCE)}, 2, run); break;
+      case 2: ok = step("地震力計算\n", 5, ccpm_stage_bits(2), {checked(CR_SEISMIC_FORCE)}, 2, run); break;
       case 3:
-        ok = step("壁量\n", 6, stage_bit(3),
+        ok = step("壁量\n", 6, ccpm_stage_bits(3),
                   {checked(CR_WALL_FRAME_BUILD, 0, 0, 0, 0), checked(CR_WKWALK)}, 3, run);
         break;
       case 4:
         if (run.ticks[4])
-          ok = step("剛性率偏心率計算\n", 7, stage_bit(4),
+          ok = step("剛性率偏心率計算\n", 7, ccpm_stage_bits(4),
                     {checked(CR_DRIFT_RS_CALC), checked(CR_HENSHIN_CALC), checked(CR_WK_GOHEN)},
                     4, run);
         else
           gohen_default();
         break;
       case 5:
-        ok = step("Ps算定\n", 8, stage_bit(5),
+        ok = step("Ps算定\n", 8, ccpm_stage_bits(5),
                   {checked(CR_PS_YOKO_CALC), checked(CR_PS_TATE_CALC)}, 5, run);
         break;
-      case 6: ok = step("応力\n", 9, stage_bit(6), stage6_calls(), 6, run); break;
-      case 7: ok = step("梁断面検定\n", 10, stage_bit(7), stage7_calls(), 7, run); break;
-      case 8: ok = step("柱断面検定\n", 11, stage_bit(8), stage8_calls(), 8, run); break;
+      case 6: ok = step("応力\n", 9, ccpm_stage_bits(6), stage6_calls(), 6, run); break;
+      case 7: ok = step("梁断面検定\n", 10, ccpm_stage_bits(7), stage7_calls(), 7, run); break;
+      case 8: ok = step("柱断面検定\n", 11, ccpm_stage_bits(8), stage8_calls(), 8, run); break;
       case 9: {
         if (wkhan2_route2(run.wkhan2) != 0) {
           mbox_warn(sj("ルート２です(保有×)"));
@@ -235,7 +233,7 @@ void run_stages(calc_run& run) {
         }
         const call_list after = {unchecked(CR_TATEWAKU_CHECK, 2, 0)};
         if (!all_bound(after, 9, run)) return;
-        if (!step("保有水平耐力\n", 12, stage_bit(9), stage9_calls(), 9, run)) return;
+        if (!step("保有水平耐力\n", 12, ccpm_stage_bits(9), stage9_calls(), 9, run)) return;
         win_pump();
         run_calls(after, run);
         if (last != 10) return;
@@ -334,7 +332,7 @@ int stage_walkback(int16_t* first, int16_t, bool fes_scaling) {
       // Stage 1 rewrites the self-weight shares of stage 0's column loads: a run that would
       // start there starts at stage 0, so that a rerun never shares them twice.
       case 1: *first = 0; return 0;
-      case 2: need = stage_bit(1), back = 1; break;
+      case 2: need = ccpm_stage_bits(1), back = 1; break;
       case 3: case 4:
         // With the Fes scaling on, the stiffness stage scales the storey shears of KW_JIS in
         // place: a rerun starts where they are made, so that they are never scaled twice.
@@ -342,13 +340,13 @@ int stage_walkback(int16_t* first, int16_t, bool fes_scaling) {
           *first = 2;
           continue;
         }
-        need = *first == 3 ? stage_bit(2) : stage_bit(3), back = *first == 3 ? 2 : 3;
+        need = *first == 3 ? ccpm_stage_bits(2) : ccpm_stage_bits(3), back = *first == 3 ? 2 : 3;
         break;
-      case 5: need = stage_bit(3), back = 3; break;
-      case 6: need = stage_bit(5), back = 5; break;
-      case 7: need = stage_bit(6), back = 6; break;
-      case 8: need = stage_bit(7), back = 7; break;
-      case 9: need = stage_bit(8), back = 8; break;
+      case 5: need = ccpm_stage_bits(3), back = 3; break;
+      case 6: need = ccpm_stage_bits(5), back = 5; break;
+      case 7: need = ccpm_stage_bits(6), back = 6; break;
+      case 8: need = ccpm_stage_bits(7), back = 7; break;
+      case 9: need = ccpm_stage_bits(8), back = 8; break;
       default: return 0;  // stages 0 and 10 need nothing
     }
     if (done() & need) return 0;
@@ -374,7 +372,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   // is touched; they are set again at the end, after every file is in place.
   wfc_fault_clear();
   if (first <= 9) {
-    const int32_t from = first == 0 ? CCPM_LOADS : stage_bit(first);
+    const int32_t from = first == 0 ? CCPM_LOADS : ccpm_stage_bits(first);
     clear_from(from);
     if (wfc_done_clear(CCPM_ALL & ~(from - 1)) != 0) {
       comp_logf("write error: %s; the calculation does not start\n", wfc_fault());

@@ -218,6 +218,9 @@ enum : int32_t {
   CCPM_WALLS = 0x1, CCPM_FLOORS = 0x2, CCPM_LOADS = 0x4, CCPM_AXIAL = 0x8,
   CCPM_STAGE1 = 0x10, CCPM_STAGE9 = 0x1000, CCPM_ALL = 0x1fff
 };
+// The completion bits of engine stage s (0 to 9; stage 10 sets none): stage 0 sets the loads
+// and the axial forces, stage s >= 1 the bit CCPM_STAGE1 << (s - 1).
+constexpr int32_t ccpm_stage_bits(int s) { return s == 0 ? (CCPM_LOADS | CCPM_AXIAL) : (CCPM_STAGE1 << (s - 1)); }
 constexpr int EDIT_KINDS = 100;
 
 struct ccpm_rec {
