@@ -368,6 +368,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
     elms_free();
     return -1;
   }
+  if (first == 0) elms_generated_restore();
   // The bits of the stages this run redoes are cleared on disk before any file they claim
   // is touched; they are set again at the end, after every file is in place.
   wfc_fault_clear();

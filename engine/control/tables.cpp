@@ -1,10 +1,14 @@
 #include "engine/control/tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "platform/plat_text.h"
@@ -380,6 +384,32 @@ int kj_files_init() {
       next += n;
     }
   }
+  return 0;
+}
+
+int elms_generated_restore() {
+  const std::vector<wlist_rec> walls = wfc_read_all<wlist_rec>(WF_WLIST);
+  const int nx2 = model_grid(g_model).nx2, ny2 = model_grid(g_model).ny2, nz = model_grid(g_model).nz;
+  for (int z = 0; z < nz; ++z)
+    for (int y = 0; y < ny2; ++y)
+      for (int x = 0; x < nx2; ++x) {
+        elm_rec* e = used_element(x, y, z);
+        const wseg_rec* w = e ? model_edge(g_model, x, y, z) : nullptr;
+        if (!w) continue;
+        // The thickness as the generation takes it from the wall list: 0 without an entry,
+        // a value that is no number as 0, clamped to the 16-bit millimetres of the members.
+        const int32_t entry = w->slot[WS_WALL];
+        float t = entry >= 1 && entry <= static_cast<int32_t>(walls.size())
+                      ? walls[static_cast<size_t>(entry - 1)].conc_thick
+                      : 0.0f;
+        t = !std::isfinite(t) ? 0.0f : std::clamp(t, float{INT16_MIN}, float{INT16_MAX});
+        for (int d = 0; d < members_of(*e); ++d) {
+          elm_atm& a = e->atm[d];
+          if (!(a.P & ATM_TWO_BY_FOUR) || !(a.P & ATM_WALL_COLUMN)) continue;
+          a.OT[2] = t;
+          a.P &= ~ATM_STRESS_WALL;
+        }
+      }
   return 0;
 }
 

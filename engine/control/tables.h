@@ -33,6 +33,11 @@ int kj_files_init();
 // 32000 girders); otherwise false with "KICNT Count Error(columns,girders)" logged and error
 // 7001 registered: the stage stops there.
 bool load_counts_fit(int32_t columns, int32_t girders);
+// Before a run from stage 0: the wall columns of the two-by-four storeys get back the
+// thickness the model generation gave them from the wall list, and lose the stress-wall mark,
+// since the wall-quantity stage wrote its equivalent thickness and the mark into the table
+// (for the stages after it and for later runs that start after it). Returns 0.
+int elms_generated_restore();
 // Writes back KICNT, WL_ELM, GL_ELM, KW_STOR and CCPM, in this order; returns 0, -1 when a
 // write failed (each failure is logged).
 int calc_state_save();

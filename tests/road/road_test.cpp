@@ -507,11 +507,15 @@ TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
 TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
 
-// The engine run again on the unchanged project as the job ran it writes every file as the
-// first run wrote it. (A run that starts after the stress stage clears that stage's warnings,
-// which every run clears, without setting them again.)
-TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
-  ASSERT_NO_FATAL_FAILURE(road(kSample2));
+// The model generated afresh, then the engine twice as the job runs it: the second run
+// writes every file as the first wrote it, though the first starts from the generated model
+// and the second from the one the first saved (the wall-quantity stage writes its equivalent
+// thickness and the stress-wall marks into the element table). In both the wall column
+// X04-02B2 under the doorway's girder weighs, by hand, 0.5 kN/m2 of wall x 0.92 m x (2.7 m -
+// 0.3 m of girder) + 24 kN/m3 x 0.120 m x 0.300 m x 0.92 m of girder concrete = 1.89888 kN,
+// which the column under it carries as the own weight of the levels above.
+TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample3));
   char dir[160];
   ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
   const std::string host = root.host(dir);
@@ -521,24 +525,37 @@ TEST_F(Road, AnEngineRerunWritesTheSameFiles) {
       if (e.path().extension() == ".DAT") m[e.path().filename()] = kobu_test::TempRoot::read_file(e.path());
     return m;
   };
-  const auto first = files();
   const std::string inst = root.host() + "/c/KOBU";
+  auto run = [&](const std::string& program, const char* script) {
+    std::vector<std::string> env = {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"};
+    if (script) env.push_back("KOBU_SCRIPT=" + inst + "/" + script);
+    return spawn({inst + "/" + program, "1"}, env, root.host() + "/rerun.txt");
+  };
   // The engine runs as the job ran it: every stage ticked, then the foundation stage on its
   // own when the capacity stage stopped before it.
-  for (const char* script : {"KOBUJOB_KOBUWORK.TXT", "KOBUJOB_KOBUWORK10.TXT"}) {
-    if (!fs::exists(inst + "/" + script)) continue;
-    ASSERT_EQ(spawn({inst + "/kobuwork"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
-                                           "KOBU_SCRIPT=" + inst + "/" + script},
-                    root.host() + "/rerun.txt"),
-              0)
-        << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
-  }
+  auto engine = [&] {
+    for (const char* script : {"KOBUJOB_KOBUWORK.TXT", "KOBUJOB_KOBUWORK10.TXT"}) {
+      if (!fs::exists(inst + "/" + script)) continue;
+      ASSERT_EQ(run("kobuwork", script), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+    }
+  };
+  auto column_weight = [&] {
+    wfc_closeall();
+    for (const kw_kjc_rec& c : wfc_read_all<kw_kjc_rec>(WF_KW_KJC))
+      if (std::strncmp(c.head.label, "X04-02B1", 8) == 0) return static_cast<double>(c.above_own);
+    return -1.0;
+  };
+  constexpr double kHand = 0.5 * 0.92 * (2.7 - 0.3) + 24 * 0.120 * 0.300 * 0.92;
+  ASSERT_EQ(run("kobuplan", nullptr), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
+  ASSERT_NO_FATAL_FAILURE(engine());
+  const auto first = files();
+  EXPECT_NEAR(column_weight(), kHand, 1e-5 * kHand);
+  ASSERT_NO_FATAL_FAILURE(engine());
   const auto second = files();
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
-  const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
-  ASSERT_EQ(stor.size(), 3u);
-  EXPECT_NEAR(stor[1].si, 46.3736, 1e-3);
+  EXPECT_NEAR(column_weight(), kHand, 1e-5 * kHand);
+  wfc_closeall();
 }
 
 // A program the calculation starts that is killed, an equilibrium that does not hold, and a
