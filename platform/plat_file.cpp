@@ -23,6 +23,7 @@ struct plat_file {
   int fd = -1;
   plat_open_mode mode = PLAT_READ;
   bool failed = false;    // a write failed: later writes fail too, close reports it
+  int err = 0;            // errno of that first failure, which later writes and close give
   std::string temp;       // plat_file_begin: host path of the temporary file
   std::string target;     // plat_file_begin: host path it replaces
 };
@@ -161,6 +162,18 @@ plat_open_mode mode_of(const char* mode) {
   }
 }
 
+// Opens host_path; with no_link a last component that is a link is refused (ELOOP). An
+// empty path (one that names no file) fails with the errno that the look-up left.
+plat_file* open_host(const std::string& host_path, plat_open_mode mode, bool no_link) {
+  if (fault_on_open()) return nullptr;
+  if (host_path.empty()) {
+    if (errno != ELOOP) errno = EINVAL;
+    return nullptr;
+  }
+  // New files are not writable by others, whatever the umask.
+  return wrap(::open(host_path.c_str(), open_flags(mode) | O_CLOEXEC | (no_link ? O_NOFOLLOW : 0), 0644), mode);
+}
+
 bool sync_dir(const std::string& host_dir) {
   if (plat_fault_call(PLAT_CALL_SYNC)) return false;
   if (!g_sync) return true;
@@ -174,13 +187,14 @@ bool sync_dir(const std::string& host_dir) {
 }  // namespace
 
 plat_file* plat_file_open_host(const std::string& host_path, plat_open_mode mode) {
-  if (fault_on_open()) return nullptr;
-  // New files are not writable by others, whatever the umask.
-  return wrap(::open(host_path.c_str(), open_flags(mode) | O_CLOEXEC, 0644), mode);
+  return open_host(host_path, mode, false);
 }
 
 plat_file* plat_file_open(std::string_view win_path, plat_open_mode mode) {
-  return plat_file_open_host(plat_host_path(win_path), mode);
+  // A file of the root is written only where it stands: never through a link.
+  plat_file* f = open_host(plat_host_path(win_path), mode, mode != PLAT_READ);
+  if (!f && errno == ELOOP && mode != PLAT_READ) plat_path_link_refused(win_path);
+  return f;
 }
 
 int64_t plat_file_pread(plat_file* f, void* buf, size_t n, int64_t pos) {
@@ -206,7 +220,7 @@ int64_t plat_file_pread(plat_file* f, void* buf, size_t n, int64_t pos) {
 int64_t plat_file_pwrite(plat_file* f, const void* buf, size_t n, int64_t pos) {
   if (!f) return -1;
   if (f->failed) {
-    errno = EIO;
+    errno = f->err;
     return -1;
   }
   ++g_counts.writes;
@@ -231,12 +245,13 @@ int64_t plat_file_pwrite(plat_file* f, const void* buf, size_t n, int64_t pos) {
   if (fail_errno) {
     g_counts.fired = true;
     f->failed = true;
-    errno = fail_errno;
+    f->err = errno = fail_errno;
     return w > 0 ? w : -1;
   }
   if (static_cast<size_t>(w) != n) {
     f->failed = true;
     if (errno == 0) errno = EIO;
+    f->err = errno;
     return w > 0 ? w : -1;
   }
   return w;
@@ -266,7 +281,9 @@ void plat_sync_defer(bool on) { g_defer += on ? 1 : (g_defer > 0 ? -1 : 0); }
 bool plat_file_close(plat_file* f) {
   if (!f) return false;
   bool ok = !f->failed;
+  const int err = f->err;
   if (::close(f->fd) != 0) ok = false;
+  else if (!ok) errno = err;
   delete f;
   return ok;
 }
@@ -310,6 +327,10 @@ int create_unique(std::string& tmpl) {
 
 plat_file* begin_host(const std::string& target) {
   if (fault_on_open()) return nullptr;
+  if (target.empty()) {
+    if (errno != ELOOP) errno = EINVAL;
+    return nullptr;
+  }
   std::string tmpl = temp_template(target);
   int fd = create_unique(tmpl);
   if (fd < 0) return nullptr;
@@ -417,7 +438,8 @@ int plat_file_mirror(std::string_view src, std::string_view dst) {
 int plat_file_mirror_host(std::string_view src, const std::string& dst) {
   std::string bytes;
   if (dst.empty() || !plat_file_read_all(src, bytes)) return -1;
-  plat_file* out = plat_file_open_host(dst, PLAT_UPDATE);
+  // The copy is written where it stands, never through a link.
+  plat_file* out = open_host(dst, PLAT_UPDATE, true);
   if (out) {
     const int64_t len = plat_file_length(out);
     if (len == static_cast<int64_t>(bytes.size())) {
@@ -433,7 +455,7 @@ int plat_file_mirror_host(std::string_view src, const std::string& dst) {
     }
   } else {
     if (errno != ENOENT) return -1;
-    out = plat_file_open_host(dst, PLAT_CREATE);
+    out = open_host(dst, PLAT_CREATE, true);
     if (!out) return -1;
   }
   const bool ok = bytes.empty() || plat_file_pwrite(out, bytes.data(), bytes.size(), 0) ==
@@ -460,7 +482,9 @@ bool plat_file_read_all(std::string_view win_path, std::string& out) {
 }
 
 bool plat_link(std::string_view from, std::string_view to) {
-  return plat_link_host(plat_host_path(from), plat_host_path(to));
+  const std::string f = plat_host_path(from);
+  const std::string t = f.empty() ? f : plat_host_path(to);
+  return !t.empty() && plat_link_host(f, t);
 }
 
 bool plat_link_host(const std::string& from_host, const std::string& to_host) {
@@ -469,7 +493,11 @@ bool plat_link_host(const std::string& from_host, const std::string& to_host) {
 }
 
 bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
-  const std::string s = plat_host_path(stage), d = plat_host_path(dir);
+  const std::string s = plat_host_folder(stage);
+  const std::string d = s.empty() ? s : plat_host_path(dir);
+  if (d.empty()) return false;
+  plat_path_checks_forget(s);
+  plat_path_checks_forget(d);
   if (plat_fault_call(PLAT_CALL_SYNC)) return false;
   if (g_sync) {
     // What the stage holds reaches the disk before it takes the folder's place.
@@ -493,6 +521,7 @@ bool plat_sync_fs(std::string_view win_path) {
   if (plat_fault_call(PLAT_CALL_SYNC)) return false;
   if (!g_sync) return true;
   const std::string h = plat_host_path(win_path);
+  if (h.empty()) return false;
   int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fd = ::open(host_dir_of(h).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -501,7 +530,10 @@ bool plat_sync_fs(std::string_view win_path) {
   return ok;
 }
 
-bool plat_remove_tree(std::string_view win_dir) { return plat_host_remove_tree(plat_host_path(win_dir)); }
+bool plat_remove_tree(std::string_view win_dir) {
+  const std::string h = plat_host_path(win_dir);
+  return !h.empty() && plat_host_remove_tree(h);
+}
 
 int64_t plat_free_space(std::string_view win_path) {
   struct statvfs v;
@@ -525,6 +557,8 @@ bool plat_host_mkdirs(const std::string& host_dir) {
 
 bool plat_host_rename(const std::string& from, const std::string& to) {
   if (plat_fault_call(PLAT_CALL_RENAME)) return false;
+  plat_path_checks_forget(from);
+  plat_path_checks_forget(to);
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -553,6 +587,7 @@ std::vector<std::string> plat_host_list(const std::string& host_dir) {
 bool plat_host_remove_tree(const std::string& host_path) {
   struct stat st;
   if (lstat(host_path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) plat_path_checks_forget(host_path);
   if (S_ISDIR(st.st_mode))
     for (const std::string& n : plat_host_list(host_path)) plat_host_remove_tree(host_path + "/" + n);
   if (plat_fault_call(S_ISDIR(st.st_mode) ? PLAT_CALL_RMDIR : PLAT_CALL_UNLINK)) return false;

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
@@ -57,11 +60,22 @@ struct listing_cache {
   dir_listing fresh;  // a listing that may not be kept
 };
 
-// The module's state: the root folder, the current drive and the folder listings.
+// Folders below the root found to be folders all the way from their drive's folder (host
+// paths), and the links refused: a path through a sound folder is checked without a system
+// call.
+struct folder_checks {
+  static constexpr size_t kKept = 512;  // sound folders remembered at most (then afresh)
+  std::unordered_set<std::string> sound;
+  std::unordered_set<std::string> said;  // links already said on the standard error
+  std::string refused;                   // Windows-style name of the last link refused
+};
+
+// The module's state: the root folder, the current drive, the folder listings and checks.
 struct path_state {
   std::string root;
   char drive = 0;
   listing_cache listings;
+  folder_checks checks;
 };
 path_state g_path;
 
@@ -169,6 +183,64 @@ std::string resolve(const std::string& base, const std::vector<std::string>& com
   return out;
 }
 
+// Windows-style name (CP932) of host path h below the root's drive folder base.
+std::string windows_name(const std::string& base, const std::string& h) {
+  std::string rest = h.substr(base.size());
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(base.back())));
+  return std::string(1, letter) + ":" + (rest.empty() ? "\\" : plat_utf8_to_cp932(rest));
+}
+
+// Refuses the link at host path h: remembered, said once, errno ELOOP.
+void refuse(const std::string& base, const std::string& h) {
+  folder_checks& c = g_path.checks;
+  c.refused = windows_name(base, h);
+  if (c.said.insert(h).second) {
+    char target[4096];
+    const ssize_t n = readlink(h.c_str(), target, sizeof target - 1);
+    std::fprintf(stderr, "kobu: %s is a symbolic link%s%s%s: refused, the files stay inside the root folder %s\n",
+                 plat_cp932_to_utf8(c.refused).c_str(), n > 0 ? " (to " : "",
+                 n > 0 ? std::string(target, static_cast<size_t>(n)).c_str() : "", n > 0 ? ")" : "",
+                 g_path.root.c_str());
+  }
+  errno = ELOOP;
+}
+
+// True when every folder of host path h from the drive's folder base down to h's parent
+// (to h itself with whole) is a folder and no link. The deepest folder known sound ends the
+// walk up; the ones below it are looked at once each. A folder that does not exist (or is
+// no folder) ends the check: nothing below it can be reached.
+bool folders_sound(const std::string& base, const std::string& h, bool whole) {
+  folder_checks& c = g_path.checks;
+  std::vector<size_t> ends;  // ends of the folder prefixes of h, deepest first
+  if (whole) ends.push_back(h.size());
+  for (size_t k = h.size(); k > base.size();) {
+    k = h.rfind('/', k - 1);
+    if (k == std::string::npos || k < base.size()) break;
+    ends.push_back(k);
+  }
+  if (ends.empty() || ends.back() != base.size()) ends.push_back(base.size());
+  size_t known = ends.size();  // index of the deepest sound folder (ends.size(): none)
+  for (size_t i = 0; i < ends.size(); ++i)
+    if (c.sound.count(h.substr(0, ends[i]))) {
+      known = i;
+      break;
+    }
+  if (c.sound.size() >= folder_checks::kKept) c.sound.clear();
+  for (size_t i = known; i-- > 0;) {
+    const std::string d = h.substr(0, ends[i]);
+    struct stat st;
+    if (lstat(d.c_str(), &st) != 0) return true;
+    if (S_ISLNK(st.st_mode)) {
+      refuse(base, d);
+      return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return true;
+    c.sound.insert(d);
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::string& plat_root() {
@@ -201,14 +273,22 @@ bool path_text_ok(std::string_view win) {
 
 }  // namespace
 
-std::string plat_host_path(std::string_view win) {
+namespace {
+
+std::string host_path(std::string_view win, bool folder) {
   init();
-  if (!path_text_ok(win)) return std::string();
+  if (!path_text_ok(win)) {
+    errno = EINVAL;
+    return std::string();
+  }
   std::string base;
   size_t i = 0;
   if (win.size() >= 2 && win[1] == ':') {
     // Only a letter names a drive; "1:\KOBU" names no file, as on the original platform.
-    if (!std::isalpha(static_cast<unsigned char>(win[0]))) return std::string();
+    if (!std::isalpha(static_cast<unsigned char>(win[0]))) {
+      errno = EINVAL;
+      return std::string();
+    }
     base = g_path.root + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(win[0])));
     i = 2;
   } else if (!win.empty() && is_sep(win[0])) {
@@ -238,13 +318,43 @@ std::string plat_host_path(std::string_view win) {
     }
     i = j;
   }
-  return resolve(base, comps, kept_up);
+  std::string out = resolve(base, comps, kept_up);
+  if (!base.empty() && !folders_sound(base, out, folder)) return std::string();
+  return out;
+}
+
+}  // namespace
+
+std::string plat_host_path(std::string_view win) { return host_path(win, false); }
+std::string plat_host_folder(std::string_view win) { return host_path(win, true); }
+
+const std::string& plat_path_refused() { return g_path.checks.refused; }
+
+std::string plat_error_text(int err) {
+  if (err == ELOOP && !g_path.checks.refused.empty())
+    return g_path.checks.refused + " is a symbolic link, refused";
+  return std::strerror(err);
+}
+
+void plat_path_link_refused(std::string_view win) {
+  const std::string h = host_path(win, false);
+  const std::string& r = g_path.root;
+  // Only a file below a drive's folder has a Windows name.
+  if (h.size() < r.size() + 2 || h.compare(0, r.size(), r) != 0 || h[r.size()] != '/') return;
+  refuse(h.substr(0, r.size() + 2), h);
+}
+
+void plat_path_checks_forget(const std::string& h) {
+  std::unordered_set<std::string>& sound = g_path.checks.sound;
+  for (auto it = sound.begin(); it != sound.end();)
+    it = it->compare(0, h.size(), h) == 0 && (it->size() == h.size() || (*it)[h.size()] == '/') ? sound.erase(it)
+                                                                                               : std::next(it);
 }
 
 std::string plat_host_path_as(std::string_view win_dir, std::string_view name) {
   if (name.empty() || name == "." || name == ".." || !path_text_ok(name) || next_sep(name, 0) != name.size())
     return std::string();
-  const std::string dir = plat_host_path(win_dir);
+  const std::string dir = plat_host_folder(win_dir);
   if (dir.empty()) return dir;
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return dir + "/" + (ascii ? std::string(name) : plat_cp932_to_utf8(name));
@@ -294,29 +404,38 @@ int64_t plat_file_size(std::string_view p) {
 }
 
 bool plat_remove(std::string_view p) {
-  return !plat_fault_call(PLAT_CALL_UNLINK) && unlink(plat_host_path(p).c_str()) == 0;
+  const std::string h = plat_host_path(p);
+  return !plat_fault_call(PLAT_CALL_UNLINK) && !h.empty() && unlink(h.c_str()) == 0;
 }
 
 bool plat_mkdir(std::string_view p) {
-  std::string h = plat_host_path(p);
-  if (plat_fault_call(PLAT_CALL_MKDIR)) return false;
+  std::string h = plat_host_folder(p);
+  if (plat_fault_call(PLAT_CALL_MKDIR) || h.empty()) return false;
   if (mkdir(h.c_str(), 0755) == 0) return true;
   struct stat st;
   return stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool plat_rmdir(std::string_view p) {
-  return !plat_fault_call(PLAT_CALL_RMDIR) && rmdir(plat_host_path(p).c_str()) == 0;
+  const std::string h = plat_host_path(p);
+  if (plat_fault_call(PLAT_CALL_RMDIR) || h.empty()) return false;
+  plat_path_checks_forget(h);
+  return rmdir(h.c_str()) == 0;
 }
 
 bool plat_rename(std::string_view from, std::string_view to) {
-  if (plat_fault_call(PLAT_CALL_RENAME)) return false;
-  return std::rename(plat_host_path(from).c_str(), plat_host_path(to).c_str()) == 0;
+  const std::string f = plat_host_path(from);
+  const std::string t = f.empty() ? f : plat_host_path(to);
+  if (plat_fault_call(PLAT_CALL_RENAME) || t.empty()) return false;
+  plat_path_checks_forget(f);
+  plat_path_checks_forget(t);
+  return std::rename(f.c_str(), t.c_str()) == 0;
 }
 
 std::vector<std::string> plat_list_dir(std::string_view p) {
   std::vector<std::string> names;
-  DIR* d = opendir(plat_host_path(p).c_str());
+  const std::string h = plat_host_folder(p);
+  DIR* d = h.empty() ? nullptr : opendir(h.c_str());
   if (!d) return names;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;

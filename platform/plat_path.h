@@ -9,6 +9,11 @@
 // names no file: its host path is empty, so every operation on it fails.
 // Existing files and folders are found without regard to (ASCII) case; a new file or folder
 // gets the name as it is spelled. Names are CP932 bytes; they become UTF-8 on the host.
+// Every folder on the way from a drive's folder (itself included) down to a file must be a
+// folder, not a symbolic link: a path through a link names no file (empty host path, errno
+// ELOOP), so that nothing is read or written outside the root. The first refusal of each link
+// is said on the standard error. Folders found sound are remembered (until the platform moves
+// or removes them), so that a path through them costs no extra system call.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -27,9 +32,24 @@ char plat_current_drive();
 // Windows folder, Windows-style, e.g. "C:\WINDOWS".
 std::string plat_windows_dir();
 // Host path for a Windows-style path, resolving existing components without regard to case;
-// empty when the path names no file (see above).
+// empty when the path names no file (see above; errno EINVAL, or ELOOP for a link refused).
+// The last component may itself be a link (a program of the installation, say); writes
+// through it are refused where they are opened.
 std::string plat_host_path(std::string_view win_path);
-// Host path of the entry name of folder win_dir, name taken as spelled: for a name the caller
+// The same for a folder: the last component must not be a link either.
+std::string plat_host_folder(std::string_view win_path);
+// The last link a path was refused for, Windows-style (CP932), e.g. "C:\KOBUDATA"; empty
+// when none was.
+const std::string& plat_path_refused();
+// strerror's text of err; for ELOOP after a refusal, the link named ("C:\KOBUDATA is a
+// symbolic link, refused"). CP932.
+std::string plat_error_text(int err);
+// Notes that a write through the link at win_path was refused (the file layer opens the files
+// of the root without following a link in their last component).
+void plat_path_link_refused(std::string_view win_path);
+// Forget what was checked of host_path and the folders below it (it was moved or removed).
+void plat_path_checks_forget(const std::string& host_path);
+// Host path of the entry name of folder win_dir (itself no link), name taken as spelled: for a name the caller
 // knows to be the folder's only spelling of it (one it listed, or one a fresh folder lacks),
 // so that no folder listing is read for it. Empty when win_dir names no file or name is
 // not one plain component.

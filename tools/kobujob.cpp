@@ -20,6 +20,7 @@
 // project folder are. Exit code 0 when the road ran as far as the installed programs go and
 // the document was printed, 1 when a program failed, the data check found errors or no
 // document was printed.
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -573,6 +574,12 @@ int main(int argc, char** argv) {
   }
   if (const int r = wfc_ini_read(); r != 0) {
     std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
+    return 1;
+  }
+  // The data folder the settings chain names (a relative one lies in the installation folder).
+  if (!plat_mkdir(wfc_dataroot())) {
+    std::fprintf(stderr, "kobujob: the data folder %s cannot be made: %s\n", plat_cp932_to_utf8(wfc_dataroot()).c_str(),
+                 plat_cp932_to_utf8(plat_error_text(errno)).c_str());
     return 1;
   }
 

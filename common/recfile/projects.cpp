@@ -246,7 +246,7 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
                        plat_file_read_all(path, now) && now == bytes)
     return 0;
   if (!plat_file_replace(path, bytes)) {
-    comp_logf("%s write error (%s)\n", e->name, std::strerror(errno));
+    comp_logf("%s write error (%s)\n", e->name, plat_error_text(errno).c_str());
     return -1;
   }
   return 0;

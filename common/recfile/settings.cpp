@@ -119,12 +119,12 @@ int wfc_root_set(const char* folder) {
   // The data root changes only once the settings chain names it.
   const std::string crdir = std::string(inst) + "\\CRDIR.DAT";
   if (!plat_file_replace_text(crdir, std::string(folder) + "\n")) {
-    comp_logf("%s cannot be written: %s\n", crdir.c_str(), std::strerror(errno));
+    comp_logf("%s cannot be written: %s\n", crdir.c_str(), plat_error_text(errno).c_str());
     return -1;
   }
   const std::string mark = anchored_root(folder) + "\\KOBU.WBD";
   if (!plat_file_replace_text(mark, std::string(folder) + "\n" + std::to_string(wfc_env.project) + "\n"))
-    comp_logf("%s cannot be written: %s\n", mark.c_str(), std::strerror(errno));
+    comp_logf("%s cannot be written: %s\n", mark.c_str(), plat_error_text(errno).c_str());
   copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, anchored_root(folder).c_str());
   return 0;
 }
@@ -158,7 +158,7 @@ int16_t wfc_bukno(int16_t n) {
   }
   // A failed write is not reported to the caller; the run log names it.
   if (!plat_file_replace(path, std::to_string(n)))
-    comp_logf("%s cannot be written: %s\n", path.c_str(), std::strerror(errno));
+    comp_logf("%s cannot be written: %s\n", path.c_str(), plat_error_text(errno).c_str());
   return 1;
 }
 

@@ -104,7 +104,7 @@ void kept_drop_all() {
 
 // Remembers a fault of slot n with the cause err (an errno, 0 for a refused header).
 void fault_note(int n, int err, bool write, const std::string& header_fault = "") {
-  const std::string cause = err ? std::strerror(err) : header_fault;
+  const std::string cause = err ? plat_error_text(err) : header_fault;
   g_faults.text = name_of(g_slot[n]) + ".DAT: " + cause;
   if (write) g_faults.write = true;
   else g_faults.open_errno = err;
@@ -215,7 +215,7 @@ bool close_slot(int n, bool write_header, bool keep) {
     if (ok && file_path(n, path) && !sync_pending(path)) {
       ok = false;
       comp_logf("%s: not written, since the files before it could not be synced (%s)\n",
-                name_of(g_slot[n]).c_str(), std::strerror(errno ? errno : EIO));
+                name_of(g_slot[n]).c_str(), plat_error_text(errno ? errno : EIO).c_str());
       write_header = false;
     } else if (!ok) {
       comp_logf("%s: not written, since a file before it could not be written\n", name_of(g_slot[n]).c_str());
@@ -256,7 +256,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   if (!ok) {
     const int err = errno ? errno : EIO;
     fault_note(n, err, true);
-    comp_logf("%s %s (%s)\n", name_of(g_slot[n]).c_str(), sj("管理ライトエラー"), std::strerror(err));
+    comp_logf("%s %s (%s)\n", name_of(g_slot[n]).c_str(), sj("管理ライトエラー"), plat_error_text(err).c_str());
   }
   return ok;
 }
@@ -321,9 +321,11 @@ int wfc_open(int n) {
   // one listing of the folder, not one for each step of making it.
   const std::string host = plat_host_path(path);
   if (host.empty()) {
-    fault_note(n, EINVAL, false);
-    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(EINVAL));
-    errno = EINVAL;
+    // A path that names no file, or one through a folder that is a link.
+    const int err = errno == ELOOP ? ELOOP : EINVAL;
+    fault_note(n, err, false);
+    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
+    errno = err;
     return -1;
   }
   const bool present = plat_host_exists(host);
@@ -331,8 +333,9 @@ int wfc_open(int n) {
   char dir[160];
   if ((wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir)) ||
       (present && plat_is_symlink(path))) {
-    comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(),
-              present && plat_is_symlink(path) ? path.c_str() : dir);
+    const char* link = present && plat_is_symlink(path) ? path.c_str() : dir;
+    plat_path_link_refused(link);
+    comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(), link);
     fault_note(n, ELOOP, false);
     errno = ELOOP;
     return -1;
@@ -383,7 +386,7 @@ int wfc_open(int n) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
       s.flags &= static_cast<uint8_t>(~WFC_CATALOGUED);
-      comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(err));
+      comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
       return -1;
     }
     o.disk = h;
@@ -391,7 +394,7 @@ int wfc_open(int n) {
   } else {
     const int err = errno;
     fault_note(n, err, false);
-    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), std::strerror(err));
+    comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
     return -1;
   }
   g_open[n] = o;
@@ -511,10 +514,10 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
       if (done < whole * kPiece)
-        comp_logf("%s BYTE_PER write error (%s)\n", name.c_str(), std::strerror(err));
+        comp_logf("%s BYTE_PER write error (%s)\n", name.c_str(), plat_error_text(err).c_str());
       else
         comp_logf("%s seek=%lld write error (%s)\n", name.c_str(), static_cast<long long>(whole * kPiece),
-                  std::strerror(err));
+                  plat_error_text(err).c_str());
       result = -1;
     }
   }
@@ -578,7 +581,7 @@ int wfc_clear(int n) {
     std::string path;
     // A file missing in every spelling is cleared already: no second look-up.
     if (file_path(n, path) && !plat_remove(path) && errno != ENOENT && plat_exists(path)) {
-      comp_logf("%s cannot be cleared: %s\n", name_of(g_slot[n]).c_str(), std::strerror(errno));
+      comp_logf("%s cannot be cleared: %s\n", name_of(g_slot[n]).c_str(), plat_error_text(errno).c_str());
       result = -1;
     }
     wfc_setfile(n);

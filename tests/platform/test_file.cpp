@@ -121,6 +121,29 @@ TEST(FileSeam, StreamsSeeTheFaultsAndReportThemAtClose) {
   plat_fault_clear();
 }
 
+// The first failure of a file is its cause to the end: a full disk stays "no space" for the
+// writes after it and at close, where a later write's own failure would say only EIO.
+TEST(FileSeam, AFullDiskIsTheCauseOfEveryLaterFailureOfTheFile) {
+  TempRoot root;
+  plat_mkdir("C:\\");
+  plat_file* f = plat_file_open("C:\\BIG.DAT", PLAT_CREATE);
+  ASSERT_NE(f, nullptr);
+  plat_fault_set(fault(PLAT_FAULT_NOSPACE, 4));
+  EXPECT_EQ(plat_file_pwrite(f, "12345678", 8, 0), 4);
+  EXPECT_EQ(errno, ENOSPC);
+  errno = 0;
+  EXPECT_EQ(plat_file_pwrite(f, "9", 1, 8), -1);
+  EXPECT_EQ(errno, ENOSPC);
+  errno = 0;
+  EXPECT_FALSE(plat_file_close(f));
+  EXPECT_EQ(errno, ENOSPC);
+  // A whole-file write that meets the full disk fails with it as well.
+  errno = 0;
+  EXPECT_FALSE(plat_file_replace("C:\\BIG.DAT", "more than four bytes"));
+  EXPECT_EQ(errno, ENOSPC);
+  plat_fault_clear();
+}
+
 TEST(FileSeam, StageFoldersSwapInWhole) {
   TempRoot root;
   plat_mkdir("C:\\");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/plat_clip.h"
@@ -117,6 +118,82 @@ TEST(Paths, DotDotNeverLeavesTheDriveAndControlCharactersNameNoFile) {
   EXPECT_EQ(plat_fopen("1:\\x.txt", "wb"), nullptr);
   EXPECT_FALSE(std::filesystem::exists("1:"));
   EXPECT_FALSE(plat_mkdir("C:\\a\tb"));
+}
+
+// A symbolic link anywhere on the way from a drive's folder to a file leads nowhere: every
+// operation through it fails with ELOOP, the link is named, and nothing outside the root is
+// written. A link as the last component is refused where a write would go through it.
+TEST(Paths, ALinkOnTheWayToAFileIsRefusedAndNamed) {
+  namespace fs = std::filesystem;
+  TempRoot root;
+  const std::string outside = root.host() + "/outside";
+  const std::string c = root.host() + "/c";
+  fs::create_directories(outside);
+  fs::create_directories(c + "/DATA/zd001");
+  TempRoot::write_file(outside + "/f.DAT", "outside");
+  fs::create_directory_symlink(outside, c + "/LINKED");
+  fs::create_directory_symlink(outside, c + "/DATA/zd002");
+  fs::create_symlink(outside + "/f.DAT", c + "/DATA/zd001/F.DAT");
+  const struct {
+    const char* what;
+    std::function<bool()> op;  // true when it did what it was asked
+  } cases[] = {
+      {"host path", [] { return !plat_host_path("C:\\LINKED\\x.DAT").empty(); }},
+      {"create below", [] {
+         FILE* f = plat_fopen("C:\\LINKED\\x.DAT", "wb");
+         return f && std::fclose(f) == 0;
+       }},
+      {"whole-file write", [] { return plat_file_replace("C:\\DATA\\zd002\\WKIBO.DAT", "x"); }},
+      {"folder below", [] { return plat_mkdir("C:\\LINKED\\sub"); }},
+      {"the folder itself", [] { return plat_mkdir("C:\\DATA\\zd002"); }},
+      {"name in it", [] { return !plat_host_path_as("C:\\DATA\\zd002", "A.DAT").empty(); }},
+      {"its listing", [] { return !plat_list_dir("C:\\LINKED").empty(); }},
+      {"read below", [] {
+         std::string t;
+         return plat_file_read_all("C:\\LINKED\\f.DAT", t);
+       }},
+      {"write through a file link", [] {
+         FILE* f = plat_fopen("C:\\DATA\\zd001\\F.DAT", "ab");
+         return f && std::fclose(f) == 0;
+       }},
+      {"mirror onto a file link", [] {
+         plat_file_replace("C:\\DATA\\SRC.DAT", "new");
+         return plat_file_mirror("C:\\DATA\\SRC.DAT", "C:\\DATA\\zd001\\F.DAT") == 0;
+       }},
+      {"tree below", [] { return plat_remove_tree("C:\\LINKED\\sub"); }},
+  };
+  for (const auto& k : cases) {
+    errno = 0;
+    EXPECT_FALSE(k.op()) << k.what;
+    EXPECT_EQ(errno, ELOOP) << k.what;
+    EXPECT_NE(plat_error_text(ELOOP).find("is a symbolic link"), std::string::npos) << k.what;
+  }
+  EXPECT_EQ(plat_fopen("C:\\DATA\\zd001\\F.DAT", "r+b"), nullptr);
+  EXPECT_EQ(plat_path_refused(), "C:\\DATA\\zd001\\F.DAT");
+  EXPECT_EQ(plat_host_path("C:\\LINKED\\x"), "");
+  EXPECT_EQ(plat_path_refused(), "C:\\LINKED");
+  EXPECT_EQ(TempRoot::read_file(outside + "/f.DAT"), "outside");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  // The link itself may be looked at, and removed.
+  EXPECT_TRUE(plat_is_symlink("C:\\DATA\\zd002"));
+  EXPECT_TRUE(plat_remove_tree("C:\\DATA\\zd002"));
+  EXPECT_TRUE(fs::exists(outside + "/f.DAT"));
+  // A folder the platform removed is looked at again: a link in its place is refused.
+  ASSERT_TRUE(plat_mkdir("C:\\DATA\\zd003"));
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\zd003\\A.DAT", "a"));
+  ASSERT_TRUE(plat_remove_tree("C:\\DATA\\zd003"));
+  fs::create_directory_symlink(outside, c + "/DATA/zd003");
+  EXPECT_FALSE(plat_file_replace("C:\\DATA\\zd003\\A.DAT", "a"));
+  EXPECT_FALSE(fs::exists(outside + "/A.DAT"));
+  // The drive's folder itself.
+  const std::string r2 = root.host() + "/r2";
+  fs::create_directories(r2);
+  fs::create_directory_symlink(outside, r2 + "/c");
+  plat_set_root(r2);
+  EXPECT_FALSE(plat_file_replace("C:\\x.DAT", "x"));
+  EXPECT_EQ(plat_path_refused(), "C:\\");
+  plat_set_root(root.host());
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
 }
 
 TEST(Text, Cp932IsWindows31J) {

@@ -448,8 +448,21 @@ TEST_F(Install, LinkedProjectFoldersAndWorkFilesAreRefused) {
   ASSERT_EQ(wfc_project_set(2), 0);
   EXPECT_LT(wfc_writ(6, 0, 1, rec.data()), 0);
   EXPECT_EQ(wfc_rcnt(51), 0);
+  EXPECT_EQ(std::string(wfc_fault()), "SLIST.DAT: C:\\DATA\\zd002 is a symbolic link, refused");
+  wfc_closeall();
+  // The data folder itself a link (found so by the next run): no project below it opens, and
+  // the fault names the link.
+  fs::create_directories(root.host("C:\\DATA") + "/zd003");
+  fs::rename(root.host("C:\\DATA"), root.host() + "/c/REAL");
+  fs::create_symlink(root.host() + "/c/REAL", root.host() + "/c/DATA");
+  plat_set_root(root.host());
+  ASSERT_EQ(wfc_project_set(3), 0);
+  EXPECT_LT(wfc_writ(6, 0, 1, rec.data()), 0);
+  EXPECT_EQ(wfc_open_errno(), ELOOP);
+  EXPECT_EQ(std::string(wfc_fault()), "WKIBO.DAT: C:\\DATA is a symbolic link, refused");
   wfc_closeall();
   EXPECT_TRUE(fs::is_empty(outside)) << "written through a link";
+  EXPECT_TRUE(fs::is_empty(root.host() + "/c/REAL/zd003")) << "written through a link";
 }
 
 // Temporaries of whole-file writes that a killed run left behind go when the project opens;
