@@ -181,6 +181,9 @@ struct list_line {
 using list_builder_fn = int (*)(int16_t code, int16_t item);
 // Formats record r into ln.line: 1 to advance the line counter, 0 to stay, -1 to fail.
 using list_case_fn = int (*)(list_line& ln, int32_t r);
+// A case of the result-list builder (viewer/lists/result_list.h).
+struct result_list;
+using result_case_fn = int (*)(result_list& rl);
 
 // Builders that own a range of codes.
 enum list_family : int16_t {
@@ -197,8 +200,11 @@ enum list_family : int16_t {
 
 struct view_lists {
   std::array<list_builder_fn, LIST_FAMILIES> family{};
+  // Whether a family's builder has the list of a code (null: every code of its family).
+  std::array<bool (*)(int16_t code), LIST_FAMILIES> covers{};
   std::array<list_case_fn, OUT_TEXT_CODES> record_case{};  // the common record loop
   std::array<list_builder_fn, OUT_TEXT_CODES> own_loop{};   // lists with loops of their own
+  std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
 };
 
 struct view_ctx {

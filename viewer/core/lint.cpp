@@ -11,14 +11,18 @@ namespace {
 
 constexpr int kSecondColumn = 82;
 
-// Cells the patches of a code write into: line, first column and characters.
+// Cells the patches of a code write into: line, first column and characters; `reach` when
+// the page line's own text must reach the column (a patch behind the line's end would not
+// show: only code 128 turns the ends of its patched lines into blanks).
 struct patch_cell {
   int16_t code;
   int line, col, len;
+  bool reach = false;
 };
 const patch_cell kPatches[] = {
-    {123, 4, 94, 60}, {128, 8, 30, 10}, {128, 9, 32, 5},  {128, 8, 68, 6},
+    {123, 4, 94, 60, true}, {128, 8, 30, 10}, {128, 9, 32, 5},  {128, 8, 68, 6},
     {128, 11, 107, 5}, {128, 11, 118, 46}, {83, 0, 9, 4}, {158, 0, 9, 4}, {159, 0, 9, 4},
+    {133, 4, 113, 6, true}, {136, 1, 60, 28, true}, {137, 1, 60, 28, true},
 };
 
 std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }
@@ -106,6 +110,9 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
       out.push_back(str("patched line", c.line) + " is not among the page lines");
     else if (c.col + c.len > PAGE_LINE_CHARS)
       out.push_back(str("patched column", c.col) + " runs past the line");
+    else if (c.reach && strnlen(p.page_line[static_cast<size_t>(c.line)].data(), PAGE_LINE_CHARS) <
+                            static_cast<size_t>(c.col))
+      out.push_back(str("patched line", c.line) + " ends before column " + std::to_string(c.col));
   }
   if (p.per_row == 2) {
     if (p.rule_x1 > kSecondColumn) out.push_back(str("two records a row, but the data rule ends at", p.rule_x1));

@@ -69,13 +69,18 @@ bool field_put_int16(item_page& p, int k, int32_t L, int16_t v) {
 }
 
 bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...) {
-  char* line = field_text_line(p, k, L);
-  if (!line) return false;
   va_list ap;
   va_start(ap, fmt);
+  const bool ok = field_vprintf(p, k, L, fmt, ap);
+  va_end(ap);
+  return ok;
+}
+
+bool field_vprintf(item_page& p, int k, int32_t L, const char* fmt, va_list ap) {
+  char* line = field_text_line(p, k, L);
+  if (!line) return false;
   std::string s;
   plat_vformat(s, fmt, ap);
-  va_end(ap);
   // A cut never splits a double-byte character.
   const size_t n = plat_cp932_cut(s.data(), s.size(), FIELD_TEXT_BYTES - 1);
   std::memcpy(line, s.data(), n);

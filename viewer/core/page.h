@@ -3,6 +3,7 @@
 // the stored page lines; a figure item holds its view state. One record per OUTLST row.
 #pragma once
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,3 +102,5 @@ std::string real_field_text(int width, int decimals, double value);
 // such line.
 bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...)
     __attribute__((format(printf, 4, 5)));
+bool field_vprintf(item_page& p, int k, int32_t L, const char* fmt, va_list ap)
+    __attribute__((format(printf, 4, 0)));

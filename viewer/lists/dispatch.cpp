@@ -50,8 +50,10 @@ bool list_has_case(int16_t code) {
 
 bool list_has_loop(int16_t code) { return own_loop_code(code); }
 
-void list_family_bind(list_family f, list_builder_fn fn) {
-  if (f > LIST_OWN && f < LIST_FAMILIES) view().lists.family[static_cast<size_t>(f)] = fn;
+void list_family_bind(list_family f, list_builder_fn fn, bool (*covers)(int16_t code)) {
+  if (f <= LIST_OWN || f >= LIST_FAMILIES) return;
+  view().lists.family[static_cast<size_t>(f)] = fn;
+  view().lists.covers[static_cast<size_t>(f)] = covers;
 }
 
 void list_case_bind(int16_t code, list_case_fn fn) {
@@ -67,7 +69,11 @@ std::string list_missing(int16_t code) {
   const list_family f = list_family_of(code);
   // The concrete-only family shares its builder with the result lists.
   const list_family bound = f == LIST_RESULT_WRC ? LIST_RESULT : f;
-  if (f != LIST_OWN) return l.family[static_cast<size_t>(bound)] ? "" : list_family_name(f);
+  if (f != LIST_OWN) {
+    const size_t b = static_cast<size_t>(bound);
+    const bool has = l.family[b] && (!l.covers[b] || l.covers[b](code));
+    return has ? "" : list_family_name(f);
+  }
   if (!out_text_code(code)) return "";
   const size_t c = static_cast<size_t>(code);
   if ((list_has_loop(code) && !l.own_loop[c]) || (list_has_case(code) && !l.record_case[c]))

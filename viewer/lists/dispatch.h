@@ -20,14 +20,15 @@ const char* list_family_name(list_family f);
 bool list_has_case(int16_t code);
 bool list_has_loop(int16_t code);
 
-// Bindings; a null fn unbinds. Codes outside 0-776 are ignored.
-void list_family_bind(list_family f, list_builder_fn fn);
+// Bindings; a null fn unbinds. Codes outside 0-776 are ignored. A family's builder may say
+// which codes of its family it has the list of (covers; null: all of them).
+void list_family_bind(list_family f, list_builder_fn fn, bool (*covers)(int16_t code) = nullptr);
 void list_case_bind(int16_t code, list_case_fn fn);
 // An own loop fills the lines of the item and returns their count, or -1 on failure.
 void list_loop_bind(int16_t code, list_builder_fn fn);
 
-// What the code's list still lacks in this build ("" when nothing): the builder family, or
-// the dispatcher's own case or loop of the code.
+// What the code's list still lacks in this build ("" when nothing): the builder family (also
+// when its builder does not cover the code), or the dispatcher's own case or loop of the code.
 std::string list_missing(int16_t code);
 
 // The building-wide values recomputed at every call: wrc_present, wrc_lowest_storey and

@@ -1,6 +1,7 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
 #include "viewer/lists/input_lists.h"
+#include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
 #include "viewer/shell/contents.h"
 #include "viewer/shell/frame.h"
@@ -15,4 +16,5 @@ void view_bind() {
   frame_bind();
   outsel_bind();
   input_lists_bind();
+  result_lists_bind();
 }

@@ -36,7 +36,12 @@ TEST(Lint, FindingsOfSmallTemplates) {
   EXPECT_FALSE(has(template_lint(729, "1\n1\n1.0.0.\nDDEF\n T\nYEND\n", nullptr), "hidden"));
   // Patched lines that the template lacks.
   EXPECT_TRUE(has(template_lint(123, "0\n1\nDDEF\n a\nEND\n", nullptr), "patched line 4"));
-  EXPECT_TRUE(template_lint(123, "0\n1\nDDEF\n1\n2\n3\n4\n5\nEND\n", nullptr).empty());
+  // The axial total of code 123 and the limit of code 133 go behind the text of their line:
+  // a line that ends before the column would hide them.
+  EXPECT_TRUE(has(template_lint(123, "0\n1\nDDEF\n1\n2\n3\n4\n5\nEND\n", nullptr), "patched line 4 ends before column 94"));
+  const std::string reach = "0\n1\nDDEF\n1\n2\n3\n4\n" + std::string(94, ' ') + "T\nEND\n";
+  EXPECT_TRUE(template_lint(123, reach, nullptr).empty());
+  EXPECT_TRUE(has(template_lint(133, reach, nullptr), "patched line 4 ends before column 113"));
   // Two records a row wider than 82 columns.
   const std::string wide = "1\n2\n1.0.1.\nDDEF\n" + std::string(90, '-') + "\nHEND\n|XX|\n" +
                            std::string(84, '-') + "\nEND\n";
