@@ -6,7 +6,9 @@
 //
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
-// building and saves it, the data check (command 52) writes CHECK.TXT, the calculation
+// building, has its model generated (the engine that command 53 then starts is closed unrun,
+// so that the engine runs once per job) and saves it, the data check (command 52) writes
+// CHECK.TXT, the calculation
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
 // engine runs again on the foundation stage alone. While the programs run, the new lines of
@@ -64,6 +66,10 @@ constexpr const char* kEngineScript =
     "dlg_tick COMPUTATION 1004 on\ndlg_tick COMPUTATION 1005 on\ndlg_tick COMPUTATION 1006 on\n"
     "dlg_tick COMPUTATION 1007 on\ndlg_tick COMPUTATION 1008 on\ndlg_tick COMPUTATION 1009 on\n"
     "dlg_tick COMPUTATION 1010 on\ndlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\nanswer ok\n";
+// The engine as the sample's own step starts it (the sample generates the model to enter
+// members on its elements): its Computation dialog is closed unrun, so that the engine runs
+// once per job, in the calculation step.
+constexpr const char* kEngineCloseScript = "dlg_press COMPUTATION 2\n";
 // The foundation stage on its own, as a designer runs it when the capacity stage stops
 // before it: stages 0-9 unticked, the foundation ticked.
 constexpr const char* kFoundationScript =
@@ -599,11 +605,11 @@ int main(int argc, char** argv) {
   const std::string check = road_script(inst, "CHECK", kCheckScript);
   const std::string calc = road_script(inst, "CALC", kCalcScript);
   const std::string engine = road_script(inst, "KOBUWORK", kEngineScript);
-  if (check.empty() || calc.empty() || engine.empty()) {
+  const std::string engine_closed = road_script(inst, "KOBUWORK0", kEngineCloseScript);
+  if (check.empty() || calc.empty() || engine.empty() || engine_closed.empty()) {
     std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
   }
-  setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
   // The record of what the programs showed, afresh for this job.
   plat_remove(inst + "\\KOBUJOB.REC");
   setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
@@ -629,6 +635,7 @@ int main(int argc, char** argv) {
   for (const road_step& st : road) {
     std::printf("[%d/%d] %s: %s (project %d)\n", ++n, kSteps, st.name, st.what, project);
     std::fflush(stdout);
+    setenv("KOBU_SCRIPT_KOBUWORK", n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
     const step_result r = run_input(inst, st.script, logs);
     steps.emplace_back(st.name, r);
     if (!r.status.empty()) {
@@ -710,7 +717,10 @@ int main(int argc, char** argv) {
   }
   const std::vector<log_tail> all_logs = copied_logs(log_copy, logs);
   stage_states(s, all_logs, record, foundation_reached);
-  if (wfc_project_set(project) == 0) s.results = road_results(project, s.done, s.foundation_done);
+  std::string sample_text;
+  plat_file_read_all_host(sample, sample_text);
+  if (wfc_project_set(project) == 0)
+    s.results = road_results(project, s.done, s.foundation_done, road_wind_expected(sample_text));
   wfc_closeall();
   s.weight_expected = expected_weight(sample);
   if (!pdf_win.empty()) {

@@ -1,6 +1,7 @@
 #include "tools/road_results.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -108,6 +109,32 @@ void seismic(std::vector<std::string>& out) {
                         name.c_str(), j.wi));
     }
   }
+}
+
+// The storey shears of wind beside the engineer's values and the seismic storey shears: the
+// larger governs the storey.
+void wind(std::vector<std::string>& out, const std::vector<road_wind>& expected) {
+  const auto w2 = read_all<kw_wind2_rec>(WF_KW_WIND2);
+  const auto jis = read_all<kw_jis_rec>(WF_KW_JIS);
+  out.push_back("  wind forces        storey  dir     Qw kN  by hand kN  ratio  seismic Qi kN  governs");
+  if (w2.empty()) out.push_back("      no storey records (KW_WIND2)");
+  for (const kw_wind2_rec& w : w2) {
+    if (!w.computed) continue;
+    const std::string name = text_of(w.name, sizeof w.name);
+    const road_wind* hand = nullptr;
+    for (const road_wind& e : expected)
+      if (e.storey == name) hand = &e;
+    for (int d = 0; d < 2; ++d) {
+      double qi = -1;
+      for (size_t r = d; r < jis.size(); r += 2)
+        if (jis[r].kind >= 1 && text_of(jis[r].name, sizeof jis[r].name) == name) qi = jis[r].qi;
+      const std::string by_hand = hand ? fmt("%10.1f  %5.3f", hand->shear[d], w.shear[d] / hand->shear[d])
+                                       : fmt("%10s  %5s", "-", "-");
+      out.push_back(fmt("                     %-6s  %-3s  %8.2f  %s  %13.2f  %s", name.c_str(), dir_name(d),
+                        w.shear[d], by_hand.c_str(), qi, qi < 0 ? "-" : w.shear[d] > qi ? "wind" : "seismic"));
+    }
+  }
+  if (!w2.empty() && expected.empty()) out.push_back("      the sample's comment states no wind an engineer expects");
 }
 
 void wall_quantity(std::vector<std::string>& out) {
@@ -359,7 +386,43 @@ int road_pdf_pages(const std::string& host_path) {
   return pages;
 }
 
-std::vector<std::string> road_results(int16_t project, int32_t bits, bool foundation_done) {
+std::vector<road_wind> road_wind_expected(const std::string& text) {
+  std::vector<road_wind> out;
+  const std::string mark = "The wind an engineer expects (storey shear, kN):";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return out;
+  // The statement ends at the first full stop that is not a decimal point; it may run on
+  // over further comment lines.
+  size_t end = at + mark.size();
+  while (end < text.size() && !(text[end] == '.' && (end + 1 == text.size() || !std::isdigit(static_cast<unsigned char>(text[end + 1])))))
+    ++end;
+  std::string line;
+  for (size_t p = at + mark.size(); p < end; ++p) {
+    if (text[p] == '\r') continue;
+    if (text[p] == '\n') {
+      line += ' ';
+      while (p + 1 < end && (text[p + 1] == '#' || text[p + 1] == ' ')) ++p;
+      continue;
+    }
+    line += text[p];
+  }
+  // "2F X 18.2, Y 25.1; 1F X 38.6, Y 53.1."
+  for (size_t a = 0; a < line.size();) {
+    size_t b = line.find(';', a);
+    if (b == std::string::npos) b = line.size();
+    const std::string part = line.substr(a, b - a);
+    a = b + 1;
+    road_wind w;
+    char name[16] = "";
+    if (std::sscanf(part.c_str(), " %15s X %lf, Y %lf", name, &w.shear[0], &w.shear[1]) != 3) continue;
+    w.storey = name;
+    out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<std::string> road_results(int16_t project, int32_t bits, bool foundation_done,
+                                      const std::vector<road_wind>& wind_expected) {
   std::vector<std::string> out;
   char dir[160] = "";
   wfc_project_dir(project, dir, sizeof dir);
@@ -368,6 +431,7 @@ std::vector<std::string> road_results(int16_t project, int32_t bits, bool founda
     out.push_back(fmt("  %-18s not computed: stage %d did not run", what, stage));
   };
   stage_done(bits, 2) ? seismic(out) : not_run("seismic forces", 2);
+  stage_done(bits, 2) ? wind(out, wind_expected) : not_run("wind forces", 2);
   stage_done(bits, 3) ? wall_quantity(out) : not_run("wall quantity", 3);
   stage_done(bits, 4) ? stiffness(out) : not_run("Rs, Re", 4);
   ng_counts(out, bits);

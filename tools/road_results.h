@@ -25,7 +25,18 @@ int road_routine_stage(const std::string& routine, int32_t done_bits);
 // holds no page tree.
 int road_pdf_pages(const std::string& host_path);
 
+// The storey shear of wind an engineer expects in a storey, X and Y (kN), as the sample's
+// comment states it: "The wind an engineer expects (storey shear, kN): 2F X 18.2, Y 25.1;
+// 1F X 38.6, Y 53.1."
+struct road_wind {
+  std::string storey;
+  double shear[2] = {0, 0};
+};
+// The storeys of that line of a sample's text; none when it states none.
+std::vector<road_wind> road_wind_expected(const std::string& sample_text);
+
 // Lines of the results for the stages done (done_bits of CCPM; foundation: whether stage 10
 // ran). Reads the work files of the project, which is the one set in the record store; a file
 // that is not there is not created.
-std::vector<std::string> road_results(int16_t project, int32_t done_bits, bool foundation_done);
+std::vector<std::string> road_results(int16_t project, int32_t done_bits, bool foundation_done,
+                                      const std::vector<road_wind>& wind_expected = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/numerics/frame/frame_work.h"
@@ -211,6 +212,11 @@ int wind_load() {
       r2.shear[d] = shear[d];
     }
     r2.bottom_added = bottom ? 1 : 0;
+    // A storey that takes wind but has no wind-receiving area gets a wind force of 0.
+    if (counts && v0 > 0 && r2.area_upper[0] == 0 && r2.area_upper[1] == 0 && r2.area_lower[0] == 0 &&
+        r2.area_lower[1] == 0)
+      comp_logf(sj("風圧力：%s階の受風面積がすべてゼロです（風荷重の入力がありません）\n"),
+                plat_trim(std::string(r1.name, strnlen(r1.name, sizeof r1.name))).c_str());
     if (calc_write(WF_KW_WIND, pos, 1, &r1) != 0 || calc_write(WF_KW_WIND2, pos, 1, &r2) != 0)
       rc = -1;
   }

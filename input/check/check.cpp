@@ -140,6 +140,35 @@ void check_warn_set(int n, double value) {
   g_check.warn.value[n] = static_cast<float>(value);
 }
 
+namespace {
+
+// Writes the finding at the next index of CHKRSL; 1 when it is heavy.
+int record_write(chkrsl_rec& r, int code, int severity, int entry, double value, int number_kind) {
+  r.code = static_cast<int16_t>(code);
+  r.severity = static_cast<uint8_t>(severity);
+  r.flag = static_cast<uint8_t>(number_kind);
+  r.count = static_cast<int16_t>(entry + 1);
+  r.value = static_cast<float>(value);
+  std::memcpy(r.category, g_check.category, sizeof r.category - 1);
+  if (code == 0) g_check.next = 0;
+  if (wfc_writ(WF_CHKRSL, g_check.next, 1, &r) >= 0) {
+    ++g_check.next;
+    ++g_check.written;
+  }
+  return severity == CHECK_HEAVY ? 1 : 0;
+}
+
+}  // namespace
+
+int check_detail::add_storey(int code, int severity, int entry, const char* storey) {
+  chkrsl_rec r;
+  std::memset(&r, 0, sizeof r);
+  char place[64] = {};
+  plat_snprintf(place, sizeof place, sj("%s階"), storey);
+  std::memcpy(r.place, place, plat_cp932_cut(place, std::strlen(place), sizeof r.place - 1));
+  return record_write(r, code, severity, entry, 0, CHECK_NUM_NONE);
+}
+
 int check_record_add(int code, const check_cell* c, int severity, int entry, double value,
                      int number_kind) {
   chkrsl_rec r;
@@ -172,18 +201,7 @@ int check_record_add(int code, const check_cell* c, int severity, int entry, dou
     r.storey = static_cast<int16_t>(c->z);
     std::memcpy(r.place, place, plat_cp932_cut(place, std::strlen(place), sizeof r.place - 1));
   }
-  r.code = static_cast<int16_t>(code);
-  r.severity = static_cast<uint8_t>(severity);
-  r.flag = static_cast<uint8_t>(number_kind);
-  r.count = static_cast<int16_t>(entry + 1);
-  r.value = static_cast<float>(value);
-  std::memcpy(r.category, g_check.category, sizeof r.category - 1);
-  if (code == 0) g_check.next = 0;
-  if (wfc_writ(WF_CHKRSL, g_check.next, 1, &r) >= 0) {
-    ++g_check.next;
-    ++g_check.written;
-  }
-  return severity == CHECK_HEAVY ? 1 : 0;
+  return record_write(r, code, severity, entry, value, number_kind);
 }
 
 int data_check(int keep_generated) {

@@ -56,6 +56,9 @@ inline int add(int code, const check_cell* c, int severity, int entry, double va
   return check_record_add(code, c, severity, entry, value, kind) == 1 ? 1 : 0;
 }
 
+// A finding of a storey as a whole: placed by the storey's name ("<name>階"), no cell.
+int add_storey(int code, int severity, int entry, const char* storey);
+
 // ---- Cells ------------------------------------------------------------------------------
 inline idseg_rec* cell_at(int32_t x, int32_t y, int32_t z) { return model_cell(g_model, x, y, z); }
 inline uint32_t flags_at(int32_t x, int32_t y, int32_t z) {

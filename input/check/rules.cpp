@@ -2,6 +2,7 @@
 // single and per-storey records, overlaps, special loads and inclinations.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/numerics/poly.h"
@@ -12,6 +13,7 @@
 #include "common/recfile/records/storey.h"
 #include "input/check/check_internal.h"
 #include "input/shell/shell.h"
+#include "platform/plat_text.h"
 
 using namespace check_detail;
 
@@ -206,6 +208,29 @@ int concrete_check(int32_t m, int code, const list_table& mconc) {
   return 0;
 }
 
+// A storey that takes wind (penthouse and above-ground storeys taller than 500 mm, WIND
+// record r for storey table row r + 1) with every wind-receiving area 0 while the design wind
+// speed is set: its wind load would be computed on nothing. A missing record reads as zeros,
+// as the engine reads it.
+int wind_area_check(const wkibo_rec& kibo) {
+  jis_k_rec j;
+  if (wfc_get(WF_JIS_K, 0, j) != WFC_GET_OK || j.v0 <= 0) return 0;
+  const int32_t storeys = kibo.storeys + kibo.penthouses;
+  const int32_t rows = records_of<wkai_rec>(WF_WKAI);
+  const int32_t winds = records_of<wind_rec>(WF_WIND);
+  int sum = 0;
+  for (int32_t r = 0; r < storeys && r + 1 < rows; ++r) {
+    wkai_rec k;
+    if (wfc_get(WF_WKAI, r + 1, k) != WFC_GET_OK || k.height <= 500) continue;
+    wind_rec w{};
+    if (r < winds) wfc_get(WF_WIND, r, w);
+    if (w.area_lower[0] != 0 || w.area_lower[1] != 0 || w.area_upper[0] != 0 || w.area_upper[1] != 0) continue;
+    const std::string name = plat_trim(std::string(k.storey, strnlen(k.storey, sizeof k.storey)));
+    sum += add_storey(58, CHECK_LIGHT, r, name.c_str());
+  }
+  return sum;
+}
+
 // ---- Step 7 -----------------------------------------------------------------------------
 struct angle_pass {
   double largest = 0;
@@ -315,7 +340,7 @@ int step_input() {
   ghan_rec g;
   if (wfc_get(WF_GHAN, 0, g) == WFC_GET_OK && (g.pw_max[0] > 1.20009f || g.pw_max[1] > 1.20009f))
     sum += add(37, nullptr, CHECK_LIGHT, 0, 0, CHECK_NUM_NONE);
-  wkibo_rec kibo;
+  wkibo_rec kibo{};
   webase_rec base;
   if (wfc_get(WF_WKIBO, 0, kibo) == WFC_GET_OK && wfc_get(WF_WEBASE, 0, base) == WFC_GET_OK &&
       (kibo.storeys != base.storeys || kibo.basements != base.basements ||
@@ -333,6 +358,7 @@ int step_input() {
     s_s_rec a;
     if (wfc_get(WF_S_S, i, a) == WFC_GET_OK && a.computed == 0) check_warn_set(1, 0);
   }
+  sum += wind_area_check(kibo);
   return sum;
 }
 

@@ -26,6 +26,7 @@
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/seismic.h"
@@ -104,6 +105,21 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // stand over those of the second, whose lintels take them.
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
                       {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true};
+
+// The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
+// pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
+// areas above each storey's mid-height), X and Y in kN, top storey first.
+struct wind_hand {
+  const char* storey;
+  double x, y;
+};
+const std::map<std::string, std::vector<wind_hand>> kWindByHand = {
+    {"sample1.txt", {{"1F", 5.2, 6.8}}},
+    {"sample2.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
+    {"sample3.txt", {{"2F", 18.2, 25.1}, {"1F", 38.6, 53.1}}},
+    {"sample4.txt", {{"3F", 14.5, 19.2}, {"2F", 30.9, 41.2}, {"1F", 46.9, 62.5}}},
+    {"sample5.txt", {{"1F", 11.7, 15.6}}},
+};
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
   return kobu_test::spawn_job(std::move(args), extra_env, out);
@@ -451,6 +467,26 @@ class Road : public ::testing::Test {
     EXPECT_EQ(line.substr(comma + 2), std::to_string(pages) + " pages");
   }
 
+  // The wind of every storey: the engine's storey shears within 5 % of the hand values, and
+  // the summary shows both.
+  void check_wind(const sample& s) {
+    const auto w2 = wfc_read_all<kw_wind2_rec>(WF_KW_WIND2);
+    const std::vector<wind_hand>& hand = kWindByHand.at(s.script);
+    ASSERT_EQ(w2.size(), hand.size());
+    for (size_t i = 0; i < hand.size(); ++i) {
+      const kw_wind2_rec& w = w2[i];
+      EXPECT_EQ(plat_trim(std::string(w.name, strnlen(w.name, sizeof w.name))), hand[i].storey);
+      const double by_hand[2] = {hand[i].x, hand[i].y};
+      for (int d = 0; d < 2; ++d) {
+        EXPECT_NEAR(w.shear[d] / by_hand[d], 1.0, 0.05) << hand[i].storey << " " << d;
+        char row[96];
+        std::snprintf(row, sizeof row, "%-6s  %-3s  %8.2f  %10.1f  %5.3f", hand[i].storey, d ? "Y" : "X", w.shear[d],
+                      by_hand[d], w.shear[d] / by_hand[d]);
+        EXPECT_NE(job.find(row), std::string::npos) << row << "\n" << job;
+      }
+    }
+  }
+
   void road(const sample& s) {
     ASSERT_NO_FATAL_FAILURE(run_road(s));
     ASSERT_NO_FATAL_FAILURE(check_entered(s));
@@ -466,6 +502,7 @@ class Road : public ::testing::Test {
                                    << plat_cp932_to_utf8(work_log);
     ASSERT_EQ(wfc_project_set(1), 0);
     check_stage0(s);
+    check_wind(s);
     check_document_and_foundation(s, done);
     wfc_closeall();
   }

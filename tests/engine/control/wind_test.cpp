@@ -207,6 +207,23 @@ TEST_F(Wind, ALowTopStoreyIsSkippedAndALowBuildingHasUniformCoefficients) {
   EXPECT_FLOAT_EQ(w2[2].shear[0], w2[1].force[0] + w2[2].force[0]);
 }
 
+// A storey whose wind-receiving areas are all 0 is named in the run log; one with an area in
+// a single direction, or a building without a design wind speed, is not.
+TEST_F(Wind, AStoreyWithoutAnyWindAreaIsNamedInTheRunLog) {
+  wind[1] = wind_rec{};
+  wind[0].area_lower[0] = wind[0].area_upper[0] = wind[0].area_upper[1] = 0;
+  save(2);
+  ASSERT_EQ(wind_load(), 0) << runlog();
+  EXPECT_TRUE(logged("風圧力：1F階の受風面積がすべてゼロです")) << runlog();
+  EXPECT_FALSE(logged("風圧力：2F階")) << runlog();
+  EXPECT_EQ(read<kw_wind_rec>("KW_WIND")[1].force[0], 0.f);
+  const std::string before = runlog();
+  jis.v0 = 0;
+  save(2);
+  ASSERT_EQ(wind_load(), 0);
+  EXPECT_EQ(runlog().size(), before.size()) << runlog();
+}
+
 TEST_F(Wind, AnUnknownRoughnessCategoryIsRefused) {
   jis.roughness = 5;
   save(2);

@@ -2,12 +2,14 @@
 // with walls on every outer edge, foundation beams under them and one floor per level, and
 // readers of the findings and the report.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "common/recfile/records/memload.h"
+#include "common/recfile/records/storey.h"
 #include "input/check/check.h"
 #include "input/shell/shell.h"
 #include "tests/input/menu/menu_fixture.h"
@@ -52,9 +54,17 @@ class Check : public Menu {
     b.list(WF_GLIST, g);
     return b;
   }
-  void load(const kobu_test::building& b) {
+  // The project of b loaded; every storey has a wind-receiving area, as a designer enters it
+  // (command 15), unless wind is false.
+  void load(const kobu_test::building& b, bool wind = true) {
     ASSERT_EQ(kobu_test::make_project(b, 1), "");
     ASSERT_EQ(project_load(), LOAD_OK);
+    if (!wind) return;
+    std::vector<wind_rec> w(static_cast<size_t>(std::max(g_model.rcnt.nz - 1, 0)));
+    for (wind_rec& r : w) r.area_lower[0] = r.area_lower[1] = 1;
+    if (!w.empty()) {
+      ASSERT_GE(wfc_writ(WF_WIND, 0, static_cast<int32_t>(w.size()), w.data()), 0);
+    }
   }
   std::vector<chkrsl_rec> findings() {
     std::vector<chkrsl_rec> out;

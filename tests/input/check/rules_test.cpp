@@ -111,6 +111,57 @@ TEST_F(Check, SpecialLoadsNeedAWallOrBeamAndTheirRunStopsAtTheLatticeEdge) {
   EXPECT_STREQ(findings()[1].place, sj("RF階,X方向Y1通り,3番目"));
 }
 
+// A storey that takes wind with every wind-receiving area 0 while the design wind speed is
+// set is a light finding of its own, placed by the storey's name; an area in one direction,
+// a storey of 500 mm or less (it takes no wind) or no design wind speed gives none.
+TEST_F(Check, AStoreyWithoutAnyWindAreaIsReportedByItsName) {
+  struct {
+    const char* what;
+    int16_t v0;
+    float area_2f;      // record 0 (2F), X upper half; record 1 (1F) stays empty
+    int32_t height_1f;  // mm
+    std::vector<int> codes;
+  } cases[] = {
+      {"both storeys without area", 34, 0, 2700, {58, 58}},
+      {"2F has an area in X", 34, 2.5f, 2700, {58}},
+      {"1F of 500 mm takes no wind", 34, 2.5f, 500, {0}},
+      {"1F of 501 mm does", 34, 2.5f, 501, {58}},
+      {"no design wind speed", 0, 0, 2700, {0}},
+  };
+  load(two_storeys(), false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    jis_k_rec j{};
+    ASSERT_GE(wfc_read(WF_JIS_K, 0, 1, &j, sizeof j), 0);
+    j.v0 = c.v0;
+    wfc_writ(WF_JIS_K, 0, 1, &j);
+    wkai_rec k{};
+    ASSERT_GE(wfc_read(WF_WKAI, 2, 1, &k, sizeof k), 0);
+    k.height = c.height_1f;
+    wfc_writ(WF_WKAI, 2, 1, &k);
+    // Only the record of 2F exists: 1F reads as zeros.
+    wfc_clear(WF_WIND);
+    wind_rec w{};
+    w.area_lower[0] = c.area_2f;
+    wfc_writ(WF_WIND, 0, 1, &w);
+    EXPECT_EQ(data_check(0), 0) << "light";
+    EXPECT_EQ(codes(), c.codes);
+    const auto f = findings();
+    if (c.codes[0] == 58) {
+      const chkrsl_rec& last = f.back();
+      EXPECT_STREQ(last.place, sj("1F階"));
+      EXPECT_EQ(last.count, 2);
+      EXPECT_EQ(last.severity, CHECK_LIGHT);
+      EXPECT_STREQ(last.category, sj("入力データ"));
+    }
+    if (c.codes.size() == 2) {
+      EXPECT_STREQ(f[0].place, sj("2F階"));
+      ASSERT_EQ(check_txt_write(), 0);
+      EXPECT_NE(report().find(sj("受風面積がすべてゼロの階がある")), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Check, SetbacksCountFromOneDegreeAndWarnAboveFifteen) {
   struct {
     int dx;
