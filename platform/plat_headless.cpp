@@ -63,18 +63,7 @@ constexpr KeyName kKeys[] = {
 };
 
 unsigned key_code(const plat_action& a) {
-  std::string n = a.args[0];
-  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const KeyName& k : kKeys)
-    if (n == k.name) return k.vk;
-  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
-    return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(n[0])));
-  if (n.size() >= 2 && n[0] == 'f') {
-    int f = 0;
-    auto [p, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), f);
-    if (ec == std::errc() && p == n.data() + n.size() && f >= 1 && f <= 12)
-      return PLAT_VK_F1 + static_cast<unsigned>(f - 1);
-  }
+  if (unsigned vk = plat_key_code(a.args[0])) return vk;
   bad_line(a, "names no key: \"" + a.args[0] + "\"");
 }
 
@@ -244,6 +233,22 @@ bool pixels_seen() {
 }
 
 }  // namespace
+
+unsigned plat_key_code(std::string_view name) {
+  std::string n(name);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const KeyName& k : kKeys)
+    if (n == k.name) return k.vk;
+  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
+    return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(n[0])));
+  if (n.size() >= 2 && n[0] == 'f') {
+    int f = 0;
+    auto [p, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), f);
+    if (ec == std::errc() && p == n.data() + n.size() && f >= 1 && f <= 12)
+      return PLAT_VK_F1 + static_cast<unsigned>(f - 1);
+  }
+  return 0;
+}
 
 void plat_headless_reset() {
   alarm(0);

@@ -17,6 +17,33 @@ plat_msgbox_fn g_backend = nullptr;
             "\" is no button of message box \"" + cap + "\"");
 }
 
+// "box CAPTION [TEXT] BUTTON": the box must be the one named. Line breaks of the text are
+// written \n; a TEXT ending in * names the texts that begin with what goes before it.
+void check_box_named(const plat_action& a, const std::string& cap, const std::string& txt) {
+  if (a.args.size() < 2 || a.args.size() > 3)
+    plat_fail("run script line " + std::to_string(a.line) + ": \"box\" takes CAPTION [TEXT] BUTTON");
+  std::string flat;
+  for (char c : txt) {
+    if (c == '\r') continue;
+    if (c == '\n')
+      flat += "\\n";
+    else
+      flat += c;
+  }
+  bool same = a.args[0] == cap;
+  if (same && a.args.size() == 3) {
+    const std::string& want = a.args[1];
+    if (!want.empty() && want.back() == '*')
+      same = flat.compare(0, want.size() - 1, want, 0, want.size() - 1) == 0;
+    else
+      same = flat == want;
+  }
+  if (!same)
+    plat_fail("run script line " + std::to_string(a.line) + ": expects the message box \"" + a.args[0] + "\"" +
+              (a.args.size() == 3 ? " saying \"" + a.args[1] + "\"" : std::string()) + ", but the box shown is \"" +
+              cap + "\": " + flat);
+}
+
 bool has_cancel(unsigned type) {
   return (type & 0xF) == PLAT_MB_OKCANCEL || (type & 0xF) == PLAT_MB_YESNOCANCEL;
 }
@@ -128,7 +155,7 @@ int plat_message_box(const char* text, const char* caption, unsigned type) {
   box.set_focus(box.default_id());
   const std::string waiting = "message box \"" + cap + "\": " + txt;
   for (;;) {
-    plat_action a = plat_script_take(waiting.c_str(), {"answer", "mbox_snapshot", "mbox_key"});
+    plat_action a = plat_script_take(waiting.c_str(), {"answer", "box", "mbox_snapshot", "mbox_key"});
     if (a.verb == "mbox_snapshot") {
       if (a.args.size() != 1 || !plat_save_png(box.render(), a.args[0]))
         plat_fail("run script line " + std::to_string(a.line) +
@@ -144,7 +171,8 @@ int plat_message_box(const char* text, const char* caption, unsigned type) {
       if (box.ended()) return box.result();
       continue;
     }
-    std::string ans = a.args.empty() ? "" : a.args[0];
+    if (a.verb == "box") check_box_named(a, cap, txt);
+    std::string ans = a.args.empty() ? "" : a.args.back();
     unsigned buttons = type & 0xF;
     switch (buttons) {
       case PLAT_MB_OK:

@@ -156,9 +156,11 @@ void plat_set_fail_handler(std::function<void(const std::string&)> handler) {
   st().fail_handler = std::move(handler);
 }
 
-void plat_fail(const std::string& message) {
+void plat_fail(const std::string& message) { plat_fail_code(message, 3); }
+
+void plat_fail_code(const std::string& message, int exit_code) {
   if (st().fail_handler) st().fail_handler(message);
   std::fprintf(stderr, "kobu: headless run stopped: %s\n", message.c_str());
   std::fflush(stderr);
-  std::exit(3);
+  std::exit(exit_code);
 }

@@ -46,4 +46,7 @@ const std::vector<std::string>& plat_recorded();
 // A headless run that cannot go on: prints the reason and ends the process with exit code 3.
 // Tests may install a handler (it must not return, e.g. throw).
 [[noreturn]] void plat_fail(const std::string& utf8_message);
+// The same with another exit code (the form host's 4: a wait for input the script has no
+// action left for).
+[[noreturn]] void plat_fail_code(const std::string& utf8_message, int exit_code);
 void plat_set_fail_handler(std::function<void(const std::string&)> handler);

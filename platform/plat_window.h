@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/plat_surface.h"
 
@@ -35,11 +36,16 @@ enum : unsigned {
 // Window styles (what the stand-in needs of them).
 enum : unsigned {
   PLAT_WS_POPUP = 0x1, PLAT_WS_CAPTION = 0x2, PLAT_WS_SYSMENU = 0x4, PLAT_WS_MINIMIZEBOX = 0x8,
-  PLAT_WS_SIZEFRAME = 0x10, PLAT_WS_EX_DLGMODALFRAME = 0x20,
+  PLAT_WS_SIZEFRAME = 0x10, PLAT_WS_EX_DLGMODALFRAME = 0x20, PLAT_WS_EX_TOPMOST = 0x40,
+  PLAT_WS_EX_TOOLWINDOW = 0x80,
   PLAT_WS_OVERLAPPEDWINDOW = PLAT_WS_CAPTION | PLAT_WS_SYSMENU | PLAT_WS_MINIMIZEBOX |
                              PLAT_WS_SIZEFRAME,
 };
 constexpr int PLAT_CAPTION_HEIGHT = 24;
+
+// The wparam of mouse messages: the buttons and modifier keys held.
+constexpr unsigned PLAT_MK_LBUTTON = 0x1, PLAT_MK_RBUTTON = 0x2, PLAT_MK_SHIFT = 0x4,
+                   PLAT_MK_CONTROL = 0x8, PLAT_MK_MBUTTON = 0x10, PLAT_MK_ALT = 0x20;
 
 struct plat_msg {
   plat_hwnd hwnd = 0;
@@ -156,6 +162,8 @@ plat_hwnd plat_slot_window(int slot);  // 0 when no resolver is set or the slot 
 // Turn the next user action(s) of the script into queued messages; the run stops when the
 // script has none (names waiting_for). Returns when at least one message was queued.
 void plat_headless_feed(const char* waiting_for);
+// The virtual key of a run-script key name (docs/script.md, case ignored); 0 for none.
+unsigned plat_key_code(std::string_view name);
 
 // Start of a headless program run: arms the run's deadline (environment KOBU_DEADLINE in
 // seconds, default 600, 0 for none); when it passes the run stops with exit code 3. Without a

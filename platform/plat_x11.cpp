@@ -567,8 +567,18 @@ bool frame_origin(Window xw, int& x, int& y) {
   return true;
 }
 
+// The buttons and modifier keys held (X state: before the event) as mouse-message bits.
+uintptr_t mouse_keys(unsigned state) {
+  return ((state & Button1Mask) ? PLAT_MK_LBUTTON : 0) | ((state & Button3Mask) ? PLAT_MK_RBUTTON : 0) |
+         ((state & Button2Mask) ? PLAT_MK_MBUTTON : 0) | ((state & ShiftMask) ? PLAT_MK_SHIFT : 0) |
+         ((state & ControlMask) ? PLAT_MK_CONTROL : 0) | ((state & Mod1Mask) ? PLAT_MK_ALT : 0);
+}
+
 void mouse_button(plat_hwnd h, const XButtonEvent& b, bool press) {
   plat_set_cursor_pos(b.x_root, b.y_root);
+  const unsigned bit = b.button == Button1 ? PLAT_MK_LBUTTON : b.button == Button3 ? PLAT_MK_RBUTTON
+                       : b.button == Button2 ? PLAT_MK_MBUTTON : 0;
+  const uintptr_t keys = press ? mouse_keys(b.state) | bit : mouse_keys(b.state) & ~uintptr_t{bit};
   if (b.button == Button4 || b.button == Button5) {
     if (!press) return;
     int delta = b.button == Button4 ? 120 : -120;
@@ -577,13 +587,13 @@ void mouse_button(plat_hwnd h, const XButtonEvent& b, bool press) {
     return;
   }
   if (b.button == Button2) {
-    plat_post_message(h, press ? PLAT_WM_MBUTTONDOWN : PLAT_WM_MBUTTONUP, 0, point(b.x, b.y));
+    plat_post_message(h, press ? PLAT_WM_MBUTTONDOWN : PLAT_WM_MBUTTONUP, keys, point(b.x, b.y));
     return;
   }
   bool right = b.button == Button3;
   if (b.button != Button1 && !right) return;
   if (!press) {
-    plat_post_message(h, right ? PLAT_WM_RBUTTONUP : PLAT_WM_LBUTTONUP, 0, point(b.x, b.y));
+    plat_post_message(h, right ? PLAT_WM_RBUTTONUP : PLAT_WM_LBUTTONUP, keys, point(b.x, b.y));
     return;
   }
   Conn::Click& c = g->last_click;
@@ -598,7 +608,7 @@ void mouse_button(plat_hwnd h, const XButtonEvent& b, bool press) {
   plat_set_focus(h);
   unsigned msg = dbl ? (right ? PLAT_WM_RBUTTONDBLCLK : PLAT_WM_LBUTTONDBLCLK)
                      : (right ? PLAT_WM_RBUTTONDOWN : PLAT_WM_LBUTTONDOWN);
-  plat_post_message(h, msg, 0, point(b.x, b.y));
+  plat_post_message(h, msg, keys, point(b.x, b.y));
 }
 
 void slot_event(plat_hwnd h, XWin& x, XEvent& ev, bool input_allowed) {
@@ -655,7 +665,8 @@ void slot_event(plat_hwnd h, XWin& x, XEvent& ev, bool input_allowed) {
     case MotionNotify:
       plat_set_cursor_pos(ev.xmotion.x_root, ev.xmotion.y_root);
       if (input_allowed)
-        plat_post_message(h, PLAT_WM_MOUSEMOVE, 0, point(ev.xmotion.x, ev.xmotion.y));
+        plat_post_message(h, PLAT_WM_MOUSEMOVE, mouse_keys(ev.xmotion.state),
+                          point(ev.xmotion.x, ev.xmotion.y));
       break;
     case KeyPress: {
       std::string text;
@@ -780,7 +791,12 @@ void on_created(plat_hwnd h) {
   const bool fixed = !(style & PLAT_WS_SIZEFRAME);
   Window xw = make_window(x, y, cw, ch, plat_window_text(h), owner ? owner->xw : 0,
                           (style & PLAT_WS_CAPTION) != 0, fixed,
-                          fixed && owner ? Kind::utility : Kind::normal);
+                          (fixed && owner) || (style & PLAT_WS_EX_TOOLWINDOW) ? Kind::utility : Kind::normal);
+  if (style & PLAT_WS_EX_TOPMOST) {
+    Atom above = atom("_NET_WM_STATE_ABOVE");
+    XChangeProperty(g->dpy, xw, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&above), 1);
+  }
   XWin& w = g->wins[h];
   w.xw = xw;
   w.w = cw;

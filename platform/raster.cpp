@@ -58,23 +58,7 @@ void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color) {
 
 void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1) {
   if (!dc.surf || !g_ink || !dc.pen_on) return;
-  // Bresenham; the end point is not drawn.
-  long dx = std::labs(static_cast<long>(x1) - x0), dy = -std::labs(static_cast<long>(y1) - y0);
-  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  long err = dx + dy;
-  int x = x0, y = y0;
-  while (x != x1 || y != y1) {
-    ras_pixel(dc, x, y, dc.pen);
-    long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  ras_line_walk(x0, y0, x1, y1, [&](int x, int y) { ras_pixel(dc, x, y, dc.pen); });
 }
 
 void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed) {
@@ -83,46 +67,53 @@ void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed) {
   if (closed) ras_line(dc, pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y);
 }
 
+void ras_polygon_spans(const ras_point* pts, int n, int top, int bottom, bool winding,
+                       const std::function<void(int y, int x0, int x1)>& span) {
+  if (n < 3) return;
+  int ymin = pts[0].y, ymax = pts[0].y;
+  for (int i = 1; i < n; ++i) {
+    ymin = std::min(ymin, pts[i].y);
+    ymax = std::max(ymax, pts[i].y);
+  }
+  ymin = std::max(ymin, top);
+  ymax = std::min(ymax, bottom);
+  struct cross {
+    double x;
+    int dir;
+  };
+  std::vector<cross> xs;
+  for (int y = ymin; y < ymax; ++y) {
+    double yc = y + 0.5;  // sample at pixel centres
+    xs.clear();
+    for (int i = 0; i < n; ++i) {
+      const ras_point& a = pts[i];
+      const ras_point& b = pts[(i + 1) % n];
+      if (a.y == b.y) continue;
+      bool up = a.y < b.y;
+      double ya = up ? a.y : b.y, yb = up ? b.y : a.y;
+      if (yc < ya || yc >= yb) continue;
+      double t = (yc - a.y) / static_cast<double>(b.y - a.y);
+      xs.push_back({a.x + t * (b.x - a.x), up ? 1 : -1});
+    }
+    std::sort(xs.begin(), xs.end(), [](const cross& p, const cross& q) { return p.x < q.x; });
+    int wind = 0;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+      wind += winding ? xs[k].dir : 1;
+      if (winding ? wind == 0 : (wind & 1) == 0) continue;
+      // Pixels whose centre lies in [xs[k], xs[k+1]).
+      int x0 = static_cast<int>(std::ceil(xs[k].x - 0.5));
+      int x1 = static_cast<int>(std::ceil(xs[k + 1].x - 0.5));
+      if (x1 > x0) span(y, x0, x1);
+    }
+  }
+}
+
 void ras_polygon(const ras_dc& dc, const ras_point* pts, int n) {
   if (!dc.surf || !g_ink || n < 2) return;
   if (dc.brush_on && n >= 3) {
-    int ymin = pts[0].y, ymax = pts[0].y;
-    for (int i = 1; i < n; ++i) {
-      ymin = std::min(ymin, pts[i].y);
-      ymax = std::max(ymax, pts[i].y);
-    }
     ras_rect v = visible(dc);
-    ymin = std::max(ymin, v.top);
-    ymax = std::min(ymax, v.bottom);
-    struct cross {
-      double x;
-      int dir;
-    };
-    std::vector<cross> xs;
-    for (int y = ymin; y < ymax; ++y) {
-      double yc = y + 0.5;  // sample at pixel centres
-      xs.clear();
-      for (int i = 0; i < n; ++i) {
-        const ras_point& a = pts[i];
-        const ras_point& b = pts[(i + 1) % n];
-        if (a.y == b.y) continue;
-        bool up = a.y < b.y;
-        double ya = up ? a.y : b.y, yb = up ? b.y : a.y;
-        if (yc < ya || yc >= yb) continue;
-        double t = (yc - a.y) / static_cast<double>(b.y - a.y);
-        xs.push_back({a.x + t * (b.x - a.x), up ? 1 : -1});
-      }
-      std::sort(xs.begin(), xs.end(), [](const cross& p, const cross& q) { return p.x < q.x; });
-      int wind = 0;
-      for (size_t k = 0; k + 1 < xs.size(); ++k) {
-        wind += xs[k].dir;
-        if (wind == 0) continue;
-        // Pixels whose centre lies in [xs[k], xs[k+1]).
-        int x0 = static_cast<int>(std::ceil(xs[k].x - 0.5));
-        int x1 = static_cast<int>(std::ceil(xs[k + 1].x - 0.5));
-        ras_span(dc, x0, x1, y, dc.brush);
-      }
-    }
+    ras_polygon_spans(pts, n, v.top, v.bottom, true,
+                      [&](int y, int x0, int x1) { ras_span(dc, x0, x1, y, dc.brush); });
   }
   ras_polyline(dc, pts, n, true);
 }
@@ -153,38 +144,49 @@ void ras_rectangle(const ras_dc& dc, const ras_rect& b) {
   }
 }
 
-void ras_ellipse(const ras_dc& dc, const ras_rect& b, bool fill) {
-  if (!dc.surf || !g_ink) return;
-  int w = b.right - b.left, h = b.bottom - b.top;
-  if (w <= 0 || h <= 0) return;
+ras_ellipse_shape ras_ellipse_geometry(int w, int h) {
+  ras_ellipse_shape e;
+  if (w <= 0 || h <= 0) return e;
+  e.w = w;
+  e.h = h;
   double a = (w - 1) / 2.0, bb = (h - 1) / 2.0;
   // Horizontal extent of every row (from the row's distance to the centre).
-  std::vector<int> xl(h), xr(h);
+  e.xl.resize(static_cast<size_t>(h));
+  e.xr.resize(static_cast<size_t>(h));
   for (int j = 0; j < h; ++j) {
     double dy = j - bb;
     double dx = bb > 0 ? a * std::sqrt(std::max(0.0, 1.0 - (dy / bb) * (dy / bb))) : a;
-    xl[j] = static_cast<int>(std::lround(a - dx));
-    xr[j] = w - 1 - xl[j];  // mirrored, so the figure is symmetric
+    e.xl[static_cast<size_t>(j)] = static_cast<int>(std::lround(a - dx));
+    e.xr[static_cast<size_t>(j)] = w - 1 - e.xl[static_cast<size_t>(j)];  // mirrored: symmetric
   }
-  if (fill && dc.brush_on)
-    for (int j = 0; j < h; ++j) ras_span(dc, b.left + xl[j], b.left + xr[j] + 1, b.top + j, dc.brush);
-  if (!dc.pen_on) return;
   // Outline: the row extents joined by the column extents, each pixel once.
-  std::vector<uint8_t> mark(static_cast<size_t>(w) * h, 0);
+  e.outline.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   for (int j = 0; j < h; ++j) {
-    mark[static_cast<size_t>(j) * w + xl[j]] = 1;
-    mark[static_cast<size_t>(j) * w + xr[j]] = 1;
+    e.outline[static_cast<size_t>(j) * w + e.xl[static_cast<size_t>(j)]] = 1;
+    e.outline[static_cast<size_t>(j) * w + e.xr[static_cast<size_t>(j)]] = 1;
   }
   for (int i = 0; i < w; ++i) {
     double dx = i - a;
     double dy = a > 0 ? bb * std::sqrt(std::max(0.0, 1.0 - (dx / a) * (dx / a))) : bb;
     int yt = static_cast<int>(std::lround(bb - dy)), yb = h - 1 - yt;
-    mark[static_cast<size_t>(yt) * w + i] = 1;
-    mark[static_cast<size_t>(yb) * w + i] = 1;
+    e.outline[static_cast<size_t>(yt) * w + i] = 1;
+    e.outline[static_cast<size_t>(yb) * w + i] = 1;
   }
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i)
-      if (mark[static_cast<size_t>(j) * w + i]) ras_pixel(dc, b.left + i, b.top + j, dc.pen);
+  return e;
+}
+
+void ras_ellipse(const ras_dc& dc, const ras_rect& b, bool fill) {
+  if (!dc.surf || !g_ink) return;
+  const ras_ellipse_shape e = ras_ellipse_geometry(b.right - b.left, b.bottom - b.top);
+  if (e.w == 0) return;
+  if (fill && dc.brush_on)
+    for (int j = 0; j < e.h; ++j)
+      ras_span(dc, b.left + e.xl[static_cast<size_t>(j)], b.left + e.xr[static_cast<size_t>(j)] + 1,
+               b.top + j, dc.brush);
+  if (!dc.pen_on) return;
+  for (int j = 0; j < e.h; ++j)
+    for (int i = 0; i < e.w; ++i)
+      if (e.outline[static_cast<size_t>(j) * e.w + i]) ras_pixel(dc, b.left + i, b.top + j, dc.pen);
 }
 
 void ras_fill(const ras_dc& dc, const ras_rect& b, uint32_t color) {

@@ -8,8 +8,10 @@
 // restores the surface bit for bit).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/plat_surface.h"
 
@@ -64,6 +66,28 @@ void ras_span(const ras_dc& dc, int x0, int x1, int y, uint32_t color);
 
 // Line with the pen from (x0, y0) up to but excluding (x1, y1).
 void ras_line(const ras_dc& dc, int x0, int y0, int x1, int y1);
+// The pixels of that line in order, each handed to plot(x, y) once (Bresenham; the end point
+// is not among them).
+template <class F>
+void ras_line_walk(int x0, int y0, int x1, int y1, F&& plot) {
+  long dx = x1 > x0 ? static_cast<long>(x1) - x0 : static_cast<long>(x0) - x1;
+  long dy = -(y1 > y0 ? static_cast<long>(y1) - y0 : static_cast<long>(y0) - y1);
+  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  long err = dx + dy;
+  int x = x0, y = y0;
+  while (x != x1 || y != y1) {
+    plot(x, y);
+    long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
 // Connected line through n points; closed adds the segment from the last point to the first.
 void ras_polyline(const ras_dc& dc, const ras_point* pts, int n, bool closed = false);
 // Polygon: interior filled with the brush (winding rule, pixel centres), then the closed
@@ -73,6 +97,20 @@ void ras_polygon(const ras_dc& dc, const ras_point* pts, int n);
 void ras_rectangle(const ras_dc& dc, const ras_rect& box);
 // Ellipse inscribed in the box: outline with the pen; with fill the interior with the brush.
 void ras_ellipse(const ras_dc& dc, const ras_rect& box, bool fill);
+// The pixels of the ellipse inscribed in a w x h box, as ras_ellipse draws them: row j of the
+// box covers columns xl[j] .. xr[j] (inclusive), and outline[j * w + i] is 1 for the pixels of
+// the outline. Empty for a box without pixels.
+struct ras_ellipse_shape {
+  int w = 0, h = 0;
+  std::vector<int> xl, xr;
+  std::vector<uint8_t> outline;
+};
+ras_ellipse_shape ras_ellipse_geometry(int w, int h);
+// The interior of a polygon as runs of pixel centres: span(y, x0, x1) for the columns
+// [x0, x1) of row y, rows from top to bottom - 1 only. Winding rule, or alternate (even-odd)
+// when winding is false.
+void ras_polygon_spans(const ras_point* pts, int n, int top, int bottom, bool winding,
+                       const std::function<void(int y, int x0, int x1)>& span);
 // Solid fill of a rectangle in the given colour through the raster operation and clip.
 void ras_fill(const ras_dc& dc, const ras_rect& box, uint32_t color);
 // One-pixel 3-D edge just inside the box: top and left lines in top_left, bottom and right

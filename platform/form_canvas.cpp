@@ -1,0 +1,340 @@
+#include "platform/form_canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/plat_text.h"
+
+namespace fh {
+
+namespace {
+
+struct log_state {
+  bool on = false;
+  std::vector<std::string> lines;
+};
+
+log_state& log_st() {
+  static log_state s;
+  return s;
+}
+
+std::string colour_text(uint32_t c) {
+  char b[24];
+  std::snprintf(b, sizeof b, "(%u,%u,%u)", (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+  return b;
+}
+
+std::string pen_text(const pen& p) {
+  return colour_text(p.color) + " w" + std::to_string(p.width) +
+         (p.style == pen_style::dash ? " dash" : p.style == pen_style::clear ? " clear" : "") +
+         (p.mode == pen_mode::xor_pen ? " xor" : "");
+}
+
+std::string points_text(const std::vector<point>& pts) {
+  std::string s;
+  for (const point& p : pts) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+  return s;
+}
+
+void log_line(const canvas& c, const std::string& what) {
+  if (log_st().on) log_st().lines.push_back(c.owner() + " " + what);
+}
+
+// Pixel offsets of a pen of width w around the point it is at: a square up to 2 pixels, a
+// disc beyond.
+const std::vector<point>& pen_shape(int w) {
+  static std::vector<std::vector<point>> shapes;
+  if (w < 1) w = 1;
+  if (w > 64) w = 64;
+  if (shapes.size() <= static_cast<size_t>(w)) shapes.resize(static_cast<size_t>(w) + 1);
+  std::vector<point>& s = shapes[static_cast<size_t>(w)];
+  if (s.empty()) {
+    const int lo = -(w / 2), hi = (w - 1) / 2;
+    const double r = w / 2.0;
+    for (int dy = lo; dy <= hi; ++dy)
+      for (int dx = lo; dx <= hi; ++dx) {
+        const double cx = dx + (w % 2 == 0 ? 0.5 : 0.0), cy = dy + (w % 2 == 0 ? 0.5 : 0.0);
+        if (w <= 2 || cx * cx + cy * cy <= r * r + 0.25) s.push_back({dx, dy});
+      }
+  }
+  return s;
+}
+
+}  // namespace
+
+// One figure's pass over the surface: each pixel it covers is combined once. In XOR mode a
+// pixel the figure has taken already (its outline, then its fill) is not taken again.
+struct figure {
+  canvas& c;
+  plat_surface& s;
+  bool xor_mode;
+  uint32_t id = 0;
+  int dash = 0;  // pixels of the pen's line walked so far (the dash pattern runs on)
+
+  figure(canvas& cv, pen_mode mode) : c(cv), s(cv.surface()), xor_mode(mode == pen_mode::xor_pen) {
+    if (!xor_mode) return;
+    const size_t n = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+    if (c.stamp_.size() != n) {
+      c.stamp_.assign(n, 0);
+      c.figure_ = 0;
+    }
+    if (++c.figure_ == 0) {
+      std::fill(c.stamp_.begin(), c.stamp_.end(), 0);
+      c.figure_ = 1;
+    }
+    id = c.figure_;
+  }
+  // Takes the pixel unless it lies outside or this figure took it already.
+  bool take(int x, int y) {
+    if (!s.inside(x, y)) return false;
+    if (!xor_mode) return true;
+    uint32_t& st = c.stamp_[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
+    if (st == id) return false;
+    st = id;
+    return true;
+  }
+  void plot(int x, int y, uint32_t colour) {
+    if (!take(x, y)) return;
+    uint32_t& p = s.row(y)[x];
+    p = xor_mode ? (p ^ colour) & 0xFFFFFF : colour & 0xFFFFFF;
+  }
+  void span(int y, int x0, int x1, uint32_t colour) {
+    if (y < 0 || y >= s.height) return;
+    for (int x = std::max(x0, 0); x < std::min(x1, s.width); ++x) plot(x, y, colour);
+  }
+  // The pen at a point of its line: its shape, the dash pattern of a one-pixel pen.
+  void pen_at(int x, int y) {
+    const fh::pen& p = c.pen;
+    if (p.width <= 1) {
+      const bool on = p.style != pen_style::dash || dash % 24 < 18;
+      ++dash;
+      if (on) plot(x, y, p.color);
+      return;
+    }
+    for (const point& o : pen_shape(p.width)) plot(x + o.x, y + o.y, p.color);
+  }
+  // A line of the pen; a wide pen also covers the end point (its round end).
+  void line(int x0, int y0, int x1, int y1) {
+    ras_line_walk(x0, y0, x1, y1, [&](int x, int y) { pen_at(x, y); });
+    if (c.pen.width > 1) pen_at(x1, y1);
+  }
+};
+
+ras_font font::raster() const {
+  ras_face face = ras_face_for(name.empty() ? sj("ＭＳ Ｐゴシック") : name);
+  if (pitch == font_pitch::fixed) face = face == RAS_PMINCHO ? RAS_MINCHO : face == RAS_PGOTHIC ? RAS_GOTHIC : face;
+  const int h = height > 0 ? height : 1;
+  return ras_font{face, std::max(1, h / 2), h};
+}
+
+canvas::canvas(plat_surface& s, std::string owner) : s_(&s), owner_(std::move(owner)) {}
+
+void canvas::changed() {
+  if (on_change) on_change();
+}
+
+void canvas::move_to(int x, int y) {
+  pos_ = {x, y};
+  log_line(*this, "move " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void canvas::line_to(int x, int y) {
+  log_line(*this, "line " + std::to_string(pos_.x) + " " + std::to_string(pos_.y) + " " +
+                      std::to_string(x) + " " + std::to_string(y) + " " + pen_text(pen));
+  if (ras_ink() && pen.style != pen_style::clear) figure(*this, pen.mode).line(pos_.x, pos_.y, x, y);
+  pos_ = {x, y};
+  changed();
+}
+
+void canvas::polyline(const std::vector<point>& pts) {
+  log_line(*this, "polyline" + points_text(pts) + " " + pen_text(pen));
+  if (ras_ink() && pen.style != pen_style::clear && pts.size() >= 2) {
+    figure f(*this, pen.mode);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      ras_line_walk(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, [&](int x, int y) { f.pen_at(x, y); });
+    if (pen.width > 1) f.pen_at(pts.back().x, pts.back().y);
+  }
+  changed();
+}
+
+void canvas::polygon(const std::vector<point>& pts) {
+  log_line(*this, "polygon" + points_text(pts) + " " + pen_text(pen) + " brush " +
+                      (brush.style == brush_style::clear ? std::string("clear") : colour_text(brush.color)));
+  if (ras_ink() && pts.size() >= 2) {
+    figure f(*this, pen.mode);
+    auto outline = [&] {
+      if (pen.style == pen_style::clear) return;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const point& a = pts[i];
+        const point& b = pts[(i + 1) % pts.size()];
+        ras_line_walk(a.x, a.y, b.x, b.y, [&](int x, int y) { f.pen_at(x, y); });
+      }
+    };
+    if (f.xor_mode) outline();
+    if (brush.style == brush_style::solid && pts.size() >= 3) {
+      std::vector<ras_point> rp;
+      for (const point& p : pts) rp.push_back({p.x, p.y});
+      ras_polygon_spans(rp.data(), static_cast<int>(rp.size()), 0, s_->height, false,
+                        [&](int y, int x0, int x1) { f.span(y, x0, x1, brush.color); });
+    }
+    if (!f.xor_mode) outline();
+  }
+  changed();
+}
+
+void canvas::rectangle(int x1, int y1, int x2, int y2) {
+  log_line(*this, "rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                      std::to_string(x2) + " " + std::to_string(y2) + " " + pen_text(pen));
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (ras_ink() && x2 > x1 && y2 > y1) {
+    figure f(*this, pen.mode);
+    const bool outlined = pen.style != pen_style::clear;
+    auto outline = [&] {
+      if (!outlined) return;
+      const point c[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+      if (x2 - x1 == 1 || y2 - y1 == 1) {
+        for (int y = y1; y < y2; ++y)
+          for (int x = x1; x < x2; ++x) f.pen_at(x, y);
+        return;
+      }
+      for (int i = 0; i < 4; ++i) f.line(c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y);
+    };
+    if (f.xor_mode) outline();
+    if (brush.style == brush_style::solid) {
+      const int in = outlined ? 1 : 0;
+      for (int y = y1 + in; y < y2 - in; ++y) f.span(y, x1 + in, x2 - in, brush.color);
+    }
+    if (!f.xor_mode) outline();
+  }
+  changed();
+}
+
+void canvas::ellipse(int x1, int y1, int x2, int y2) {
+  log_line(*this, "ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+                      std::to_string(x2) + " " + std::to_string(y2) + " " + pen_text(pen));
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const ras_ellipse_shape e = ras_ellipse_geometry(x2 - x1, y2 - y1);
+  if (ras_ink() && e.w > 0) {
+    figure f(*this, pen.mode);
+    const bool outlined = pen.style != pen_style::clear;
+    auto outline = [&] {
+      if (!outlined) return;
+      for (int j = 0; j < e.h; ++j)
+        for (int i = 0; i < e.w; ++i)
+          if (e.outline[static_cast<size_t>(j) * e.w + i]) f.pen_at(x1 + i, y1 + j);
+    };
+    if (f.xor_mode) outline();
+    if (brush.style == brush_style::solid)
+      for (int j = 0; j < e.h; ++j)
+        for (int i = e.xl[static_cast<size_t>(j)]; i <= e.xr[static_cast<size_t>(j)]; ++i)
+          if (!outlined || !e.outline[static_cast<size_t>(j) * e.w + i]) f.plot(x1 + i, y1 + j, brush.color);
+    if (!f.xor_mode) outline();
+  }
+  changed();
+}
+
+void canvas::fill_rect(const rect& r) {
+  log_line(*this, "fill " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                      std::to_string(r.right) + " " + std::to_string(r.bottom) + " " +
+                      colour_text(brush.color));
+  if (ras_ink() && brush.style == brush_style::solid) {
+    figure f(*this, pen_mode::copy);
+    for (int y = r.top; y < r.bottom; ++y) f.span(y, r.left, r.right, brush.color);
+  }
+  changed();
+}
+
+void canvas::text_out(int x, int y, std::string_view t) {
+  if (log_st().on) {
+    std::string hex;
+    for (unsigned char b : t) {
+      char h[4];
+      std::snprintf(h, sizeof h, " %02X", b);
+      hex += h;
+    }
+    log_line(*this, "text " + std::to_string(x) + " " + std::to_string(y) + " " +
+                        colour_text(font.color) + " \"" + plat_cp932_to_utf8(t) + "\"" + hex);
+  }
+  ras_dc dc;
+  dc.surf = s_;
+  dc.font = font.raster();
+  dc.text = font.color;
+  dc.opaque = brush.style == brush_style::solid;
+  dc.bk = brush.color;
+  ras_text(dc, x, y, t);
+  changed();
+}
+
+int canvas::text_width(std::string_view t) const { return ras_text_width(font.raster(), t); }
+
+int canvas::text_height(std::string_view) const { return font.raster().height; }
+
+void canvas::copy_rect(const rect& dst, const canvas& src, const rect& sr) {
+  log_line(*this, "copy " + std::to_string(dst.left) + " " + std::to_string(dst.top) + " " +
+                      std::to_string(dst.right) + " " + std::to_string(dst.bottom) + " from " +
+                      src.owner() + " " + std::to_string(sr.left) + " " + std::to_string(sr.top) +
+                      " " + std::to_string(sr.right) + " " + std::to_string(sr.bottom) +
+                      (copy_mode == copy_mode::src_invert ? " xor" : ""));
+  if (ras_ink() && dst.width() > 0 && dst.height() > 0 && sr.width() > 0 && sr.height() > 0) {
+    // The source part on its own first: it may be this very surface.
+    plat_surface part;
+    part.resize(sr.width(), sr.height(), 0);
+    ras_dc take;
+    take.surf = &part;
+    ras_blit(take, 0, 0, src.surface(), sr.left, sr.top, sr.width(), sr.height());
+    ras_dc dc;
+    dc.surf = s_;
+    dc.rop = copy_mode == copy_mode::src_invert ? RAS_XOR : RAS_COPY;
+    if (dst.width() == sr.width() && dst.height() == sr.height())
+      ras_blit(dc, dst.left, dst.top, part, 0, 0, part.width, part.height);
+    else
+      ras_stretch(dc, {dst.left, dst.top, dst.right, dst.bottom}, part);
+  }
+  changed();
+}
+
+uint32_t canvas::pixel(int x, int y) const { return s_->inside(x, y) ? s_->px[static_cast<size_t>(y) * s_->width + x] : 0; }
+
+void canvas::set_pixel(int x, int y, uint32_t color) {
+  if (ras_ink()) figure(*this, pen_mode::copy).plot(x, y, color);
+  changed();
+}
+
+bitmap::bitmap(std::string owner) : canvas_(pic_.px, std::move(owner)) {}
+
+void bitmap::set_size(int w, int h) {
+  w = std::clamp(w, 0, PLAT_SURFACE_MAX);
+  h = std::clamp(h, 0, PLAT_SURFACE_MAX);
+  if (w == width() && h == height()) return;
+  plat_surface fresh;
+  fresh.resize(w, h, 0xFFFFFF);
+  for (int y = 0; y < std::min(h, height()); ++y)
+    std::copy_n(pic_.px.row(y), std::min(w, width()), fresh.row(y));
+  pic_.px = std::move(fresh);
+}
+
+void bitmap::set_monochrome(uint32_t colour0, uint32_t colour1) {
+  pic_.bits = 1;
+  pic_.palette[0] = colour0 & 0xFFFFFF;
+  pic_.palette[1] = colour1 & 0xFFFFFF;
+}
+
+bool bitmap::load_from_file(std::string_view win_path, std::string* why) {
+  plat_bmp b;
+  if (!plat_bmp_load(win_path, b, why)) return false;
+  pic_ = std::move(b);
+  if (canvas_.on_change) canvas_.on_change();
+  return true;
+}
+
+bool bitmap::save_to_file(std::string_view win_path) const { return plat_bmp_save(win_path, pic_); }
+
+void draw_log_enable(bool on) { log_st().on = on; }
+bool draw_log_enabled() { return log_st().on; }
+const std::vector<std::string>& draw_log() { return log_st().lines; }
+void draw_log_reset() { log_st() = log_state{}; }
+
+}  // namespace fh
