@@ -141,6 +141,8 @@ struct view_hooks {
   // Figure check (1 something to draw, -1 nothing), pile N-M check and pile bearing check
   // (0, or -1 without data).
   int (*figure_check)(int16_t item) = nullptr;
+  // What a figure item lacks to be drawn (the drawing of its kind); empty when it can be.
+  std::string (*figure_missing)(int16_t item) = nullptr;
   int (*pile_nm_check)(int16_t item) = nullptr;
   int (*pile_bearing_check)() = nullptr;
   // The drawing of the graphs (500, 501), the standard drawings (502) and the cover page:
@@ -160,6 +162,9 @@ struct view_hooks {
   // (item, printed-anything flag), pile N-M diagram (item, flag), pile bearing table. 0, -1 when
   // the item could not be printed.
   int (*figure_print)(int16_t item, int printed) = nullptr;
+  // The sketch legend a printed figure item begins with (items 194 and 196), bound by the
+  // list builders; 0.
+  int (*figure_legend)(int16_t item) = nullptr;
   int (*pile_nm_print)(int16_t item, int printed) = nullptr;
   int (*pile_bearing_print)() = nullptr;
   // Stress diagrams of trusses, overhangs and basements printed before their lists in a print

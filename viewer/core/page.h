@@ -42,12 +42,17 @@ struct page_field {
   std::vector<int16_t> sval;
 };
 
-// View state of a figure item (item windows and figure checks).
+// View state of a figure item (item windows and figure checks): the choice of the item
+// window, and what the figure front end measures (scale divisors, the drawing's extent in
+// pixels; 32 bits, so that a large grid zoomed in does not wrap).
 struct page_figure {
-  int16_t frame_dir = 0;     // frame direction of the frame figures
+  int16_t frame_dir = 0;     // frame direction of the frame figures (left where the check found)
   int16_t line[2] = {1, 1};  // Y line and X line cell index
-  int16_t storey = 0;        // storey position
-  int16_t zoom = 10;         // display size
+  int16_t storey = 0;        // storey position: the floor level of a plan figure
+  int16_t zoom = 10;         // display size 0-20
+  int32_t scale = 0;         // scale divisor: one line height shows scale mm
+  int32_t base_scale = 0;    // the scale divisor before the zoom
+  int32_t ext_w = 0, ext_h = 0;  // extent of the drawing, pixels
 };
 
 // The text part holds what the template reader and the list builder leave; the figure part

@@ -1,5 +1,6 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
+#include "viewer/figures/figures.h"
 #include "viewer/lists/input_lists.h"
 #include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
@@ -11,6 +12,7 @@
 
 void view_bind() {
   page_bind();
+  figures_bind();
   contents_bind();
   print_bind();
   frame_bind();

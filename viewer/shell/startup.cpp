@@ -493,6 +493,7 @@ std::string item_missing(int item) {
       break;
     case OUT_FIGURE:
       if (!h.figure_check) add("figure renderer");
+      else if (h.figure_missing) add(h.figure_missing(static_cast<int16_t>(item)));
       break;
     case OUT_PILE_NM:
       if (!h.pile_nm_check) add("pile N-M diagram");

@@ -7,6 +7,8 @@
 #include "platform/plat_script.h"
 #include "platform/plat_window.h"
 #include "platform/plat_text.h"
+#include "viewer/figures/fig_ctx.h"
+#include "viewer/figures/figures.h"
 #include "viewer/print/prnjob.h"
 #include "viewer/shell/dump.h"
 #include "viewer/shell/frame.h"
@@ -169,6 +171,28 @@ void dump(const plat_action& a) {
   if (view_dump(a.args[0]) != 0) report("the job dump cannot be written: " + a.args[0]);
 }
 
+// gallery [FOLDER]: every offered figure item drawn for every floor level or frame line into
+// PNG files and printed in the layouts 0-3, into FOLDER (a Windows path; the project folder's
+// GALLERY when none is given).
+void gallery(const plat_action& a) {
+  if (a.args.size() > 1) bad(a, "takes at most one folder");
+  std::string folder;
+  if (a.args.empty()) {
+    char dir[128];
+    if (!wfc_project_dir(view().job.project, dir, sizeof dir)) return report("gallery: no project folder");
+    folder = std::string(dir) + "\\GALLERY";
+  } else {
+    folder = plat_utf8_to_cp932(a.args[0]);
+  }
+  std::vector<std::string> files;
+  const int rc = figure_gallery(folder, &files);
+  int pictures = 0, documents = 0;
+  for (const std::string& f : files) (f.ends_with(".PDF") ? documents : pictures) += 1;
+  if (rc != 0) report("gallery: not every file could be written in " + folder);
+  plat_record("kobuview", "gallery " + std::to_string(pictures) + " pictures, " + std::to_string(documents) +
+                              " documents in " + plat_cp932_to_utf8(folder));
+}
+
 // The frame closes: its place is kept for the next start. The window layer opens a window by
 // its outer position and its client size, so those are what is kept (the outer size would
 // grow the window by its frame at every start).
@@ -194,12 +218,14 @@ void view_script_verbs() {
   win_script_verb("select", select_items);
   win_script_verb("print", print_items);
   win_script_verb("dump", dump);
+  win_script_verb("gallery", gallery);
 }
 
 void viewer_reset() {
   view_reset();
   prn_reset();
   frame_reset();
+  figs_reset();
 }
 
 int view_main(const char* cmd_line) {

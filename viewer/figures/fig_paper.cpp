@@ -1,0 +1,75 @@
+#include "viewer/figures/fig_paper.h"
+
+#include <string>
+
+#include "viewer/figures/fig_device.h"
+#include "viewer/figures/fig_screen.h"
+
+namespace {
+
+void label(double angle, int align, int size, double x, double y, std::string_view text) {
+  static const int kPoints[3] = {6, 4, 5};
+  if (size >= 0 && size <= 2) prt_dev_font(angle, kPoints[size]);
+  if (align == 0) {
+    prt_dev_text({x, y}, text);
+  } else if (align == 1 || align == 2) {
+    const int n = text_trim_len(text);
+    const double at = align == 1 ? x - n / 2.0 : x - 1.3 * n;
+    prt_dev_text({at, y}, text.substr(0, static_cast<size_t>(n)));
+  }
+}
+
+}  // namespace
+
+void prt_to_page(int n, const fig_mpt* model, fig_point* page) {
+  const fig_page_view& v = figs().page;
+  const fig_point& o = v.origin[static_cast<size_t>(v.slot >= 0 && v.slot < 4 ? v.slot : 0)];
+  const double scale = v.scale != 0 ? v.scale : 1;
+  for (int i = 0; i < n; ++i) {
+    page[i].x = 20 + o.x + model[i].x / scale;
+    page[i].y = 20 + o.y + (static_cast<double>(model[i].y) + v.room) / scale;
+  }
+}
+
+fig_point prt_point(const fig_mpt& m) {
+  fig_point p;
+  prt_to_page(1, &m, &p);
+  return p;
+}
+
+int32_t prt_clamp_len(double len) {
+  const double scale = figs().page.scale != 0 ? figs().page.scale : 1;
+  if (len / scale < 10) return 0;
+  return static_cast<int32_t>(10 * scale);
+}
+
+void prt_line(int style, const fig_mpt* pts) {
+  fig_rec_call("fig prt_line %d %s", style, fig_rec_points(2, pts).c_str());
+  prt_dev_style(style);
+  fig_point p[2];
+  prt_to_page(2, pts, p);
+  prt_dev_lines(2, p);
+}
+
+void prt_curve3(int style, const fig_mpt* pts) {
+  fig_rec_call("fig prt_curve3 %d %s", style, fig_rec_points(3, pts).c_str());
+  prt_dev_style(style);
+  fig_point p[3];
+  prt_to_page(3, pts, p);
+  prt_dev_spline(3, p);
+}
+
+void prt_polygon(int pattern, int style, int n, const fig_point* page) {
+  prt_dev_fill(pattern, style);
+  prt_dev_polygon(n, page);
+}
+
+void fig_label(int align, int size, double x, double y, std::string_view text) {
+  fig_rec_call("fig fig_label %d %d (%.2f,%.2f) %s", align, size, x, y, fig_rec_text(text).c_str());
+  label(0, align, size, x, y, text);
+}
+
+void fig_label_rot(double angle, int align, int size, double x, double y, std::string_view text) {
+  fig_rec_call("fig fig_label_rot %.1f %d %d (%.2f,%.2f) %s", angle, align, size, x, y, fig_rec_text(text).c_str());
+  label(angle, align, size, x, y, text);
+}
