@@ -241,7 +241,7 @@ int ecc_ng_count(int16_t counts[2]) {
     kw_gou_rec gou{};
     view_read(WF_KW_GOU, (P + A) - (i + 1), gou);
     for (int d = 0; d < 2; ++d)
-      if (std::fabs(static_cast<double>(gou.height[d])) >= 0.51 &&
+      if (std::fabs(gou.height[d]) >= 0.51f &&  // a stored 0.51 counts, as the lists show it
           static_cast<double>(hen.re[d]) >= 0.3)
         ++counts[d];
   }

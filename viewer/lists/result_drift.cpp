@@ -17,7 +17,9 @@ constexpr int32_t kDriftLimit = 150;       // 1/150 when the job options give no
 constexpr int32_t kConcreteDrift = 200;    // 1/200 of the lowest storey on concrete walls
 constexpr double kStiffnessLimit = 0.6;
 constexpr double kEccentricityLimit = 0.3;
-constexpr double kListedHeight = 0.51;     // a storey lower than this (m) is not listed
+// A storey lower than this (m) is not listed; compared in single precision, as the height is
+// stored, so that a stored 0.51 is listed.
+constexpr float kListedHeight = 0.51f;
 
 // The calculation summary says whether the stage left its results; the required checks.
 struct drift_setup {
@@ -59,7 +61,7 @@ int case_drift(result_list& rl) {
         continue;
       }
       if (p == 0) b = g.print_pos;
-      if (std::fabs(static_cast<double>(g.height[d])) < kListedHeight) continue;
+      if (std::fabs(g.height[d]) < kListedHeight) continue;
       if (!rl.room()) return 0;
       const int32_t n = g.r[d];
       rl.text(0, "%s", result_dir_text(d));
@@ -126,7 +128,7 @@ int case_eccentricity(result_list& rl) {
         if (d == 0) rl.skip(WF_KW_HEN, r, "its storey has no drift record");
         continue;
       }
-      if (std::fabs(static_cast<double>(g.height[d])) < kListedHeight) continue;
+      if (std::fabs(g.height[d]) < kListedHeight) continue;
       if (!rl.room()) return 0;
       result_lead(rl, d, result_name(h.label));
       rl.real(3, h.g[d]);

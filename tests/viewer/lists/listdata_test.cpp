@@ -296,6 +296,11 @@ TEST_F(ListData, StoreysFailingTheEccentricityLimit) {
   put(WF_KW_HEN, hen);
   ecc_ng_count(n);
   EXPECT_EQ(n[0], 1);
+  // A drift value stored as 0.51 counts, as the lists show it.
+  gou[1].height[1] = 0.51f;
+  put(WF_KW_GOU, gou);
+  ecc_ng_count(n);
+  EXPECT_EQ(n[1], 1);
 }
 
 TEST_F(ListData, ColumnSumsPerGridLine) {
