@@ -22,6 +22,7 @@
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "tests/support/temp_root.h"
+#include "tests/viewer/lists/sample_print.h"
 #include "tests/viewer/pdf_check.h"
 
 namespace {
@@ -74,26 +75,8 @@ bool has_line(const std::string& text, const std::string& re) {
 
 class Samples : public ::testing::TestWithParam<sample> {
  protected:
-  // Installs the suite, runs the main job on the sample and prints the input lists with the
-  // installed viewer; the host path of the PDF.
-  std::string print_sample(const sample& s) {
-    const std::string inst = root.host() + "/c/KOBU";
-    std::string out;
-    EXPECT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
-    const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
-                                          "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"};
-    std::vector<std::string> job = env;
-    job.insert(job.end(), {inst + "/kobujob", inst + "/samples/sample" + std::to_string(s.number) + ".txt"});
-    EXPECT_EQ(pdf_check::run(job, out), 0) << out;
-    const std::string script = root.host() + "/print.txt";
-    kobu_test::TempRoot::write_file(script, "print submission" + input_list_items() + "\nclose 0\n");
-    std::vector<std::string> view = env;
-    view.back() = "KOBU_SCRIPT=" + script;
-    view.insert(view.end(), {inst + "/kobuview", "1"});
-    EXPECT_EQ(pdf_check::run(view, out), 0) << out;
-    // The job printed the submission document first (PRINT001.PDF); this print is the next.
-    return root.host("C:\\KOBUDATA\\zd001\\PRINT002.PDF");
-  }
+  // The host path of the PDF of the input lists printed for the sample.
+  std::string print_sample(const sample& s) { return print_sample_items(root, s.number, input_list_items()); }
 
   kobu_test::TempRoot root;
 };
@@ -101,11 +84,9 @@ class Samples : public ::testing::TestWithParam<sample> {
 TEST_P(Samples, InputListsShowTheBuildingAsEntered) {
   const sample& s = GetParam();
   const std::string pdf = print_sample(s);
-  ASSERT_TRUE(fs::exists(pdf)) << pdf;
-  const int pages = pdf_check::pages(pdf);
-  ASSERT_GT(pages, 0);
-  std::string all;
-  for (int p = 1; p <= pages; ++p) all += pdf_check::text(pdf, p);
+  int pages = 0;
+  const std::string all = all_pages_text(pdf, pages);
+  ASSERT_GT(pages, 0) << pdf;
   EXPECT_NE(all.find(s.name), std::string::npos) << all;
   // The headings whose number the print writes into them keep their characters.
   for (const char* heading : {"7. 構 造 設 計 概 要 書", "7. デ ー タ チ ェ ッ ク"})
@@ -176,16 +157,7 @@ TEST_P(Samples, InputListsShowTheBuildingAsEntered) {
   EXPECT_TRUE(has_line(all, std::string("延べ床面積\\s*:\\s*") + area)) << area << "\n" << section(all, "構 造 設 計 概 要 書");
   wfc_closeall();
 
-  // Each page against its reference image, and no reference left over.
-  const std::string prefix = "sample" + std::to_string(s.number) + "-";
-  for (int p = 1; p <= pages; ++p) {
-    const std::string name = prefix + std::to_string(p);
-    pdf_check::matches_reference(pdf_check::render(pdf, p, 50, name), "lists", name);
-  }
-  int refs = 0;
-  for (const auto& e : fs::directory_iterator(kobu_test::source_dir() + "/tests/viewer/lists/ref"))
-    refs += e.path().filename().string().rfind(prefix, 0) == 0;
-  EXPECT_EQ(refs, pages) << "reference images of " << prefix;
+  pages_match_references(pdf, pages, "sample" + std::to_string(s.number) + "-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Samples, ::testing::ValuesIn(kSamples),

@@ -1,0 +1,54 @@
+// The shipped samples through the installed programs: the suite installed into a fresh root
+// folder, the main job entering and calculating sample `number`, the installed viewer
+// printing the items (" 99 101 ...") in the submission order to PDF.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_root.h"
+#include "tests/viewer/pdf_check.h"
+
+// The host path of the PDF: the job printed the submission document first (PRINT001.PDF),
+// this print is the next.
+inline std::string print_sample_items(kobu_test::TempRoot& root, int number, const std::string& items) {
+  const std::string inst = root.host() + "/c/KOBU";
+  std::string out;
+  EXPECT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
+  const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
+                                        "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"};
+  std::vector<std::string> job = env;
+  job.insert(job.end(), {inst + "/kobujob", inst + "/samples/sample" + std::to_string(number) + ".txt"});
+  EXPECT_EQ(pdf_check::run(job, out), 0) << out;
+  const std::string script = root.host() + "/print.txt";
+  kobu_test::TempRoot::write_file(script, "print submission" + items + "\nclose 0\n");
+  std::vector<std::string> view = env;
+  view.back() = "KOBU_SCRIPT=" + script;
+  view.insert(view.end(), {inst + "/kobuview", "1"});
+  EXPECT_EQ(pdf_check::run(view, out), 0) << out;
+  return root.host("C:\\KOBUDATA\\zd001\\PRINT002.PDF");
+}
+
+// Each page of the PDF against its reference image tests/viewer/lists/ref/<prefix><page>.png,
+// and no reference of the prefix left over.
+inline void pages_match_references(const std::string& pdf, int pages, const std::string& prefix) {
+  for (int p = 1; p <= pages; ++p) {
+    const std::string name = prefix + std::to_string(p);
+    pdf_check::matches_reference(pdf_check::render(pdf, p, 50, name), "lists", name);
+  }
+  int refs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(kobu_test::source_dir() + "/tests/viewer/lists/ref"))
+    refs += e.path().filename().string().rfind(prefix, 0) == 0;
+  EXPECT_EQ(refs, pages) << "reference images of " << prefix;
+}
+
+// The text of every page of the PDF (pdftotext's layout); pages gets the page count, 0 or
+// less when there is no such document.
+inline std::string all_pages_text(const std::string& pdf, int& pages) {
+  pages = std::filesystem::exists(pdf) ? pdf_check::pages(pdf) : 0;
+  std::string all;
+  for (int p = 1; p <= pages; ++p) all += pdf_check::text(pdf, p);
+  return all;
+}
