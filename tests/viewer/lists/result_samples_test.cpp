@@ -30,8 +30,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct sample {
   int number;
   std::vector<int> items;   // the result items the sample offers

@@ -27,8 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // What a sample enters (from its own text).
 struct sample {
   int number;
