@@ -316,6 +316,8 @@ void frame_model() {
     cb[c].w[1] = c;
     cb[c].factor = 1.0;
   }
+  // The walls and slabs are deep members: their shear areas (As = A) deform in shear.
+  hd.opt_word = 1;
   hd.nc = 23 * n + 9;
   hd.mc = m;
   hd.ms = 6;

@@ -67,8 +67,6 @@ int16_t to_i16(double v) {
   return static_cast<int16_t>(v);
 }
 
-// Bars per m for a spacing stored in cm (1 when there is no spacing).
-
 struct stresses {
   double ft = 0, fa = 0, f3 = 0;  // kN/m2
 };
@@ -175,8 +173,11 @@ void design_group(int g) {
   if (pitch[1] == 0) pitch[1] = pitch[0];
   for (int p = 0; p < 2; ++p) {
     if (pitch[p] <= 0) continue;
-    const int16_t n = to_i16(std::trunc(1 / (pitch[p] / 1000.0)) + 1);
-    const double at = n * s.a1, ma = at * f.ft * s.j, sphi = s.phi * n;
+    // Bars at a pitch give 1000 / pitch bars in a metre of strip: their area and perimeter
+    // count that many; the stored count is the whole bars of it.
+    const double per_m = 1000.0 / pitch[p];
+    const int16_t n = to_i16(std::trunc(per_m));
+    const double at = per_m * s.a1, ma = at * f.ft * s.j, sphi = s.phi * per_m;
     const double tau = quot(std::fabs(gr.q_max), sphi / 100 * s.j);
     r.phi_given[p] = static_cast<float>(sphi);
     r.tau_a[p] = static_cast<float>(tau);

@@ -374,11 +374,14 @@ TEST_F(BoxTest, GroupDesignAndSlab) {
   EXPECT_EQ(d.defl_judge, 2);
   EXPECT_EQ(o.design[1].defl_judge, 1);  // exactly L/200, downward
   EXPECT_FLOAT_EQ(d.len, 3.0f);
-  EXPECT_EQ(d.n_given[0], 6);
-  EXPECT_EQ(d.n_given[1], 6);
+  // Bars at 200 mm are 1000 / 200 = 5 a metre, not 1 / 0.2 + 1 = 6.
+  EXPECT_EQ(d.n_given[0], 5);
+  EXPECT_EQ(d.n_given[1], 5);
   EXPECT_EQ(d.pitch_given[1], 200);
-  // Given bars: 6 D10 per m, d = 0.15 m, j = 7d/8; Ma = at ft j with ft 195 N/mm2.
-  const double j = 7 * 0.15 / 8, at = 6 * 0.71e-4, ma = at * 195000 * j;
+  // Given bars: 5 D10 per m, d = 0.15 m, j = 7d/8; Ma = at ft j with ft 195 N/mm2.
+  const double j = 7 * 0.15 / 8, at = 5 * 0.71e-4, ma = at * 195000 * j;
+  EXPECT_NEAR(d.at_given[0], 5 * 0.71, 1e-5);
+  EXPECT_NEAR(d.phi_given[0], 5 * 3.0, 1e-5);
   EXPECT_NEAR(d.ma[0], ma, 1e-4);
   EXPECT_NEAR(d.m_ma[0], 20 / ma, 1e-5);
   EXPECT_EQ(d.mma_judge[0], 20 / ma > 1 ? 2 : 1);
@@ -395,6 +398,111 @@ TEST_F(BoxTest, GroupDesignAndSlab) {
   EXPECT_NEAR(s.m[0][1], share * 10 * 16 / 18, 1e-4);
   EXPECT_NEAR(s.m[1][0], -10.0 * 16 / 24, 1e-4);
   EXPECT_NEAR(s.q[0], 0.52 * 10 * 4, 1e-4);
+}
+
+// The given bars of a wall group judged just below and just above their limits: M/Ma at 1.0
+// (end and centre) and the bond stress at fa. Bars D13 at 150 mm are 1000 / 150 = 6.67 a
+// metre: at = 6.67 x 1.27 cm2, Σφ = 6.67 x 4 cm; d = 0.15 m, j = 7d/8; ft 195, fa 2.1 N/mm2.
+TEST_F(BoxTest, GivenBarsJudgedAtTheirLimits) {
+  const double j = 7 * 0.15 / 8, per_m = 1000.0 / 150;
+  const double ma = per_m * 1.27e-4 * 195000 * j;     // kN·m
+  const double q_bond = 2100 * (per_m * 4 / 100) * j;  // kN: τa = fa
+  struct row {
+    double m_end, m_mid, q;
+    int end, mid, bond;
+  } rows[] = {
+      {0.999 * ma, 0.5 * ma, 0.5 * q_bond, 1, 1, 1},
+      {1.001 * ma, 0.5 * ma, 0.5 * q_bond, 2, 1, 1},
+      {0.5 * ma, 0.999 * ma, 0.5 * q_bond, 1, 1, 1},
+      {0.5 * ma, 1.001 * ma, 0.5 * q_bond, 1, 2, 1},
+      {0.5 * ma, 0.5 * ma, 0.999 * q_bond, 1, 1, 1},
+      {0.5 * ma, 0.5 * ma, 1.001 * q_bond, 1, 1, 2},
+  };
+  for (const row& t : rows) {
+    frame_com_clear();
+    frame_model_alloc(1);
+    box_state& st = box();
+    st.inp = sound();
+    st.inp.bar_pitch_end[0] = 150;
+    frame_ml_row* ml = frame_rows<frame_ml_row>(FT_ML);
+    ml[1].h = 100;
+    ml[1].b = st.inp.thick[0];
+    box_output_rec& o = st.out;
+    o = box_output_rec{};
+    o.node[1][1] = 3.0f;
+    o.groups = 1;
+    o.group[0].kind = 1;
+    o.group[0].ni = 1;
+    o.group[0].nj = 2;
+    o.group[0].m_i = static_cast<float>(-t.m_end);
+    o.group[0].m_j = static_cast<float>(0.2 * t.m_end);
+    o.group[0].m_mid = static_cast<float>(t.m_mid);
+    o.group[0].q_max = static_cast<float>(t.q);
+    o.group[0].q_mid = static_cast<float>(t.q);
+    BOX_dan();
+    const box_design_rec& d = o.design[0];
+    EXPECT_NEAR(d.ma[0], ma, 1e-4 * ma);
+    EXPECT_EQ(d.mma_judge[0], t.end) << t.m_end / ma;
+    EXPECT_EQ(d.mma_judge[1], t.mid) << t.m_mid / ma;
+    EXPECT_EQ(d.bond_judge[0], t.bond) << t.q / q_bond;
+    EXPECT_EQ(d.bond_judge[1], t.bond) << t.q / q_bond;
+    frame_model_alloc(0);
+  }
+}
+
+// The walls and slabs deform in shear as well as in bending. A one-span box under its slab
+// loads alone (case 1) is symmetric: the left corners turn by θt (top) and θb (bottom) and
+// move sideways by ut and ub, the right ones the opposite way. Slope-deflection with the
+// shear-flexible wall (φ = 12EI / (G As H²), As = A, ψ = (ut − ub) / H):
+//   Mt = b/(1+φ) ((4+φ) θt + (2−φ) θb − 6ψ),  Mb = b/(1+φ) ((4+φ) θb + (2−φ) θt − 6ψ),
+//   2a θt − wt L²/12 + Mt = 0,  2a θb − wb L²/12 + Mb = 0,
+//   −(Mt + Mb) / H = −2 EAt/L ut = (2 EAb/L + k) ub,
+// a = EIs/L, b = EIw/H (the slabs turn symmetrically, so their shear does not enter, and
+// their stretch is what lets the stiff walls sway). The top corner moment is 2a θt − wt L²/12.
+TEST_F(BoxTest, ThickWallsDeformInShear) {
+  box_inp_rec in = sound();
+  in.height = 1.5f;
+  in.thick[0] = in.thick[2] = 50.0f;  // outer walls, short and thick: φ = 0.26
+  in.thick[3] = in.thick[5] = 70.0f;  // slabs as stiff as the walls, so the corners turn
+  in.hs_left = in.hs_right = 0;        // no earth or water beside it
+  in.spring = 1e9f;                    // kN/cm: the feet held sideways
+  Building::put1(WF_BOX_INP, in);
+  ASSERT_EQ(box_design(), 0);
+  const auto out = outputs();
+  ASSERT_EQ(out.size(), 1u) << runlog();
+  const box_output_rec& o = out[0];
+  const double E = 2050, G = 890, L = 400, H = 150, k = 1e9;  // kN/cm2, cm, kN/cm
+  const double Is = 100 * 70.0 * 70 * 70 / 12, Iw = 100 * 50.0 * 50 * 50 / 12, As = 100 * 70.0;
+  const double a = E * Is / L, b = E * Iw / H, ea = 2 * E * As / L;
+  const double ft = o.w_top_d / 100.0 * L * L / 12, fb = o.w_bottom_d / 100.0 * L * L / 12;
+  auto corner = [&](double phi) {
+    const double c1 = b * (4 + phi) / (1 + phi), c2 = b * (2 - phi) / (1 + phi);
+    const double c3 = 6 * b / (1 + phi) / H;  // times (ut − ub)
+    // Unknowns θt, θb, ut, ub.
+    double m[4][5] = {{2 * a + c1, c2, -c3, c3, ft},
+                      {c2, 2 * a + c1, -c3, c3, fb},
+                      {(c1 + c2) / H, (c1 + c2) / H, -2 * c3 / H - ea, 2 * c3 / H, 0},
+                      {(c1 + c2) / H, (c1 + c2) / H, -2 * c3 / H, 2 * c3 / H + ea + k, 0}};
+    for (int c = 0; c < 4; ++c)
+      for (int r = c + 1; r < 4; ++r) {
+        const double f = m[r][c] / m[c][c];
+        for (int q = c; q < 5; ++q) m[r][q] -= f * m[c][q];
+      }
+    double x[4];
+    for (int r = 3; r >= 0; --r) {
+      double v = m[r][4];
+      for (int q = r + 1; q < 4; ++q) v -= m[r][q] * x[q];
+      x[r] = v / m[r][r];
+    }
+    return (2 * a * x[0] - ft) / 100;  // kN·m
+  };
+  const double phi = 12 * E * Iw / (G * 100 * 50 * H * H);
+  ASSERT_NEAR(phi, 2050.0 * 2500 / (890.0 * 22500), 1e-12);
+  const double with_shear = corner(phi), bending_only = corner(0);
+  ASSERT_GT(std::fabs(with_shear - bending_only), 0.02 * std::fabs(with_shear));
+  // Member 25 is the first top slab member, from the top left corner.
+  EXPECT_NEAR(std::fabs(o.cases[0][24].m_i), std::fabs(with_shear), 2e-3 * std::fabs(with_shear))
+      << "bending alone would give " << bending_only;
 }
 
 }  // namespace
