@@ -144,9 +144,12 @@ int truss_model_build(wk_truss_rec& e, kw_truss_rec& rec) {
   const double pt[8] = {e.point[0], e.point[1], e.point[2], e.point[3],
                         e.point[4], e.point[5], e.point[6], e.point[7]};
   const double f[8] = {0, 0, 0, snow.f_long, snow.f_long, snow.f_short, snow.f_wind, 0};
+  // The short-term snow load entered on its own (the snow of an ordinary snow area, where no
+  // long-term snow is entered) loads the short-term snow case when it is the larger.
+  const double S_short = e.snow_short / 1000.0;
   for (int k = 1; k <= TRUSS_CASES; ++k) {
     const bool wind = k == 2 || k == 4 || k == 6;
-    const double sn = f[k] * S;
+    const double sn = k == 5 ? std::fmax(f[k] * S, S_short) : f[k] * S;
     v.ul[k] = sn * cs + D + (wind ? WL : 0) + (k == 7 ? Cr : 0);
     v.ur[k] = sn * cs + D + (wind ? WR : 0) + (k == 7 ? Cr : 0);
     v.uc[k] = sn + D + (wind ? WR : 0) + (k == 7 ? Cr : 0);

@@ -226,6 +226,30 @@ TEST_F(TrussTest, LoadCasesCarryTheSnowFactorsWindAndCreep) {
   }
 }
 
+// The short-term snow entered on its own (an ordinary snow area: no long-term snow) loads the
+// short-term snow case 5, on the slope by cos θ; the snow-and-wind case keeps fSW x S (0).
+// Where both are entered the larger of fS x S and the short-term snow governs.
+TEST_F(TrussTest, ShortTermSnowLoadsTheShortTermSnowCase) {
+  const double c = std::cos(std::atan2(4.0, 10.0)), D = 0.7;
+  for (const float snow : {0.0f, 1000.0f}) {
+    auto rec = record();
+    wk_truss_rec e = entry(1, 2, 546, 0);
+    e.slope = 4;
+    e.dead = 700;
+    e.snow = snow;
+    e.snow_short = 600;
+    ASSERT_EQ(truss_model_build(e, *rec), 0) << take_progress();
+    const double S = snow / 1000.0, s5 = std::fmax(1.0 * S, 0.6);
+    EXPECT_FLOAT_EQ(rec->unit_left[4], static_cast<float>(s5 * c + D)) << snow;
+    EXPECT_FLOAT_EQ(rec->unit_right[4], static_cast<float>(s5 * c + D)) << snow;
+    EXPECT_FLOAT_EQ(rec->unit_left[2], static_cast<float>(0.7f * S * c + D)) << snow;
+    EXPECT_FLOAT_EQ(rec->unit_left[0], static_cast<float>(D));
+    EXPECT_FLOAT_EQ(rec->snow_short, 600.0f);
+    release();
+    ASSERT_EQ(frame_model_alloc(1), 0);
+  }
+}
+
 TEST_F(TrussTest, MarksAtTheirLimits) {
   truss_member_rec r{};
   r.fk = 3.5f;
