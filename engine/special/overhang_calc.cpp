@@ -25,7 +25,9 @@ namespace {
 enum { kWK_KANA = 116 };  // hardware master
 enum { kNodes = 9, kMembers = 8, kSupports = 2, kSpans = 2 };
 
-// Cases of each combination (all with factor 1.0) and the factors of the combination.
+// Cases of each combination (all with factor 1.0) and the factors of the combination. The
+// combination with the short-term snow takes the lumber's medium-short duration (1.6), as the
+// truss does: the snow lasts longer than the seismic force beside it.
 struct combination {
   int n;
   int cases[4];
@@ -35,7 +37,7 @@ struct combination {
 constexpr combination kComb[OHAN_COMBS] = {
     {2, {1, 2}, TD_LONG, 1.0},          {3, {1, 2, 6}, TD_SHORT, 2.0},
     {3, {1, 2, 5}, TD_SHORT, 2.0},      {3, {1, 2, 3}, TD_MEDIUM_LONG, 1.0},
-    {4, {1, 2, 4, 6}, TD_SHORT, 2.0},   {4, {1, 2, 3, 5}, TD_SHORT, 2.0},
+    {4, {1, 2, 4, 6}, TD_MEDIUM_SHORT, 2.0}, {4, {1, 2, 3, 5}, TD_SHORT, 2.0},
     {2, {1, 7}, TD_SHORT, 2.0}};
 const char* const kCaseNames[OHAN_CASES] = {"固定", "積載", "長期雪", "短期雪",
                                             "風圧力", "地震力", "クリープ"};

@@ -111,9 +111,11 @@ TEST_F(OverhangTest, FlatOverhangAgainstTheOverhangingBeam) {
   EXPECT_NEAR(r.check[0][0].sigma_b, m_root * 1e5 / Z / 100, 1e-4);
   EXPECT_FLOAT_EQ(r.check[0][0].len, 0.91f);
   EXPECT_NEAR(r.check[0][0].fb, 21.6 * 1.1 / 3, 1e-5);
+  EXPECT_NEAR(r.check[4][0].fb, 21.6 * 1.6 / 3, 1e-5);
   EXPECT_EQ(r.check[0][0].bend, 1);
-  // Strength factors and hardware capacities of the seven combinations (4 kN of Hem-Fir).
-  const double k[7] = {1.1, 2.0, 2.0, 1.43, 2.0, 2.0, 2.0}, hw[7] = {1, 2, 2, 1, 2, 2, 2};
+  // Strength factors and hardware capacities of the seven combinations (4 kN of Hem-Fir): the
+  // short-term snow combination (5) takes the snow's 1.6, not the seismic force's 2.0.
+  const double k[7] = {1.1, 2.0, 2.0, 1.43, 1.6, 2.0, 2.0}, hw[7] = {1, 2, 2, 1, 2, 2, 2};
   for (int c = 0; c < 7; ++c) {
     EXPECT_NEAR(r.check[c][1].k, k[c], 1e-6) << c;
     EXPECT_NEAR(r.check[c][1].p, 4000 * hw[c], 1e-3) << c;
