@@ -221,9 +221,9 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
       if (P.kind != WT_PIER || P.hstw_rec <= 0) continue;
       if (P.storey < lv) break;
       int bl = 0, br = 0;
-      wt_side_beam_find(el.p, el.n, k, &bl, &br);
-      const wt_elm_rec* pl = bl != 0 ? &el.p[bl] : nullptr;
-      const wt_elm_rec* pr = br != 0 ? &el.p[br] : nullptr;
+      const int found = wt_side_beam_find(el.p, el.n, k, &bl, &br);
+      const wt_elm_rec* pl = (found & WT_FOUND_LEFT) ? &el.p[bl] : nullptr;
+      const wt_elm_rec* pr = (found & WT_FOUND_RIGHT) ? &el.p[br] : nullptr;
       double sl = 0, sr = 0;
       for (int u = k + 1; u < el.n; ++u) {
         const wt_elm_rec& U = el.p[u];

@@ -177,12 +177,12 @@ void beam_moment_sum(const wt_elm_rec* a, int n, int i, const hoyu_state& h, ckw
   r.mb[0] = r.mb[1] = 0;
   for (int cur = i;;) {
     int l = 0, rt = 0;
-    wt_side_beam_find(a, n, cur, &l, &rt);
-    if (l > 0 && beam_of_stage(a[l], h)) {
+    const int found = wt_side_beam_find(a, n, cur, &l, &rt);
+    if ((found & WT_FOUND_LEFT) && beam_of_stage(a[l], h)) {
       const ckw_pcg_rec b = pcg_read(a[l]);
       for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][1];
     }
-    if (rt > 0 && beam_of_stage(a[rt], h)) {
+    if ((found & WT_FOUND_RIGHT) && beam_of_stage(a[rt], h)) {
       const ckw_pcg_rec b = pcg_read(a[rt]);
       for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][0];
     }

@@ -172,7 +172,11 @@ int wf_wall_list(int x, int y, int z, wlist_rec& wl);
 int pier_2x4_props(wf_atom& a, double* thickness);
 void seino_derive(wk_seino_rec& s, const wkhan2_rec& han2, const hoke_rec& hoke);
 
-// Searches on a frame line's WT_ELM records; 0 = not found (element 0 is never reported).
+// Searches on a frame line's WT_ELM records; the pier searches give 0 when nothing is found
+// (so element 0 is never reported). The beam searches give the found sides as bits
+// (WT_FOUND_LEFT, WT_FOUND_RIGHT) and the indexes through left and right, which may be 0: a
+// caller tests the bits, never an index.
+enum { WT_FOUND_LEFT = 1, WT_FOUND_RIGHT = 2 };
 int wt_upper_pier_find(const wt_elm_rec* a, int n, int e, int all_levels);
 int wt_upper_pier_overlap(const wt_elm_rec* a, int n, int e, int all_levels);
 int wt_lower_pier_find(const wt_elm_rec* a, int n, int e);

@@ -201,11 +201,11 @@ void girder_split(line_ctx& x, int level) {
 // Forces the piers carried by the split beams beside element i bring to it.
 double side_split_sum(const line_ctx& x, int i) {
   int beams[2] = {0, 0};
-  wt_side_beam_find(x.e, x.n, i, &beams[0], &beams[1]);
+  const int found = wt_side_beam_find(x.e, x.n, i, &beams[0], &beams[1]);
   double sum = 0;
   for (int side = 0; side < 2; ++side) {
     const int B = beams[side];
-    if (B == 0 || x.chain(B) <= 0) continue;
+    if (!(found & (side == 0 ? WT_FOUND_LEFT : WT_FOUND_RIGHT)) || x.chain(B) <= 0) continue;
     int32_t rec = x.chain(B) - 1;
     double acc = 0, px = 0, py = 0;
     bool second = false;
@@ -266,13 +266,14 @@ void overhang(line_ctx& x, int level, int top) {
     ++r.ovh;
     x.save(D);
     int lb = 0, rb = 0;
-    wt_side_beam_find(x.e, x.n, D, &lb, &rb);
-    if (lb != 0 || rb != 0) {
-      const int32_t rec = lb != 0 ? x.last_piece(lb) : x.first_piece(rb);
+    const int found = wt_side_beam_find(x.e, x.n, D, &lb, &rb);
+    if (found != 0) {
+      const bool left = found & WT_FOUND_LEFT;
+      const int32_t rec = left ? x.last_piece(lb) : x.first_piece(rb);
       kw_fog_rec g = x.girder(rec);
-      if (lb != 0) g.MR[2] = wf_fin(g.MR[2] - M1 - fu.M_btm[2]);
+      if (left) g.MR[2] = wf_fin(g.MR[2] - M1 - fu.M_btm[2]);
       else g.ML[2] = wf_fin(g.ML[2] - M1 - fu.M_btm[2]);
-      x.girder_put(rec, g, x.span(lb != 0 ? lb : rb));
+      x.girder_put(rec, g, x.span(left ? lb : rb));
     } else {
       const double T = M1 - M0;
       if (!repeat) {
@@ -290,10 +291,11 @@ void overhang(line_ctx& x, int level, int top) {
   for (int i = x.n - 1; i >= 0; --i) {
     if (!pier(x.e[i]) || x.e[i].storey != level) continue;
     int lb = 0, rb = 0;
-    if (wt_side_beam_find(x.e, x.n, i, &lb, &rb) == 0) continue;
+    const int found = wt_side_beam_find(x.e, x.n, i, &lb, &rb);
+    if (found == 0) continue;
     double N = 0;
-    if (lb != 0) N += std::fabs(x.girder(x.last_piece(lb)).QL[2]);
-    if (rb != 0) N -= std::fabs(x.girder(x.first_piece(rb)).QL[2]);
+    if (found & WT_FOUND_LEFT) N += std::fabs(x.girder(x.last_piece(lb)).QL[2]);
+    if (found & WT_FOUND_RIGHT) N -= std::fabs(x.girder(x.first_piece(rb)).QL[2]);
     if (const int up = wt_upper_pier_find(x.e, x.n, i, 1)) N += x.wall(up).N[2];
     N += side_split_sum(x, i);
     if (x.e[i].ovh_first > 0 && blk >= 0) {
@@ -365,27 +367,29 @@ void pier_stack(line_ctx& x, int level) {
     // The stack's foot moment into the beams of the storey below.
     const int foot = st.front();
     int lb = 0, rb = 0;
-    wt_lower_beam_find(x.e, x.n, foot, &lb, &rb);
-    if (lb == 0 && rb == 0) continue;
+    const int found = wt_lower_beam_find(x.e, x.n, foot, &lb, &rb);
+    if (found == 0) continue;
+    const bool left = found & WT_FOUND_LEFT, right = found & WT_FOUND_RIGHT;
     const int below = wt_lower_pier_find(x.e, x.n, foot);
     const double M = -(x.wall(foot).M_btm[2] + (below ? x.wall(below).M_top[2] : 0.0));
     if (x.e[foot].storey != level) continue;
+    // Beams on both sides share the foot moment by their stiffness; one beam takes it whole.
     double k1 = 1, k2 = 1;
-    if (lb != 0 && rb != 0) {
+    if (left && right) {
       k1 = stack_beam_k(x, lb, true);
       k2 = stack_beam_k(x, rb, false);
     }
     const double sum = k1 + k2;
-    if (lb != 0) {
+    if (left) {
       const int32_t rec = x.last_piece(lb);
       kw_fog_rec g = x.girder(rec);
-      g.MR[2] = wf_fin(rb != 0 ? (sum != 0 ? M * k1 / sum : 0) : M);
+      g.MR[2] = wf_fin(right ? (sum != 0 ? M * k1 / sum : 0) : M);
       x.girder_put(rec, g, x.span(lb));
     }
-    if (rb != 0) {
+    if (right) {
       const int32_t rec = x.first_piece(rb);
       kw_fog_rec g = x.girder(rec);
-      g.ML[2] = wf_fin(lb != 0 ? (sum != 0 ? M * k2 / sum : 0) : M);
+      g.ML[2] = wf_fin(left ? (sum != 0 ? M * k2 / sum : 0) : M);
       x.girder_put(rec, g, x.span(rb));
     }
   }

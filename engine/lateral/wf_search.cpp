@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kPierTol = 450;    // piers match strictly closer than this
 constexpr int32_t kBeamTol = 5;      // beams match this close or closer
 constexpr int32_t kDeepBeam = 599;   // a beam deeper than the floor by more than this is deep
-enum { FOUND_LEFT = 1, FOUND_RIGHT = 2 };
+enum { FOUND_LEFT = WT_FOUND_LEFT, FOUND_RIGHT = WT_FOUND_RIGHT };
 
 int32_t dist(int32_t a, int32_t b) { return std::abs(a - b); }
 

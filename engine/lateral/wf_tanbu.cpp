@@ -40,7 +40,8 @@ bool wall_cell(const wt_elm_rec& e) {
   return c && (c->flags & EDGE_WALL);
 }
 
-// The share of an end force at x for the two ends of pier p (or its side beams).
+// The share of an end force at x for the two ends of pier p (or its side beams bl, br; -1
+// none).
 void share(const wt_row_elms& el, int p, int bl, int br, int32_t x, double n, double& sl, double& sr) {
   const wt_elm_rec& P = el.p[p];
   const int32_t lo = P.wza[WZ_LU][0], hi = P.wza[WZ_RU][0];
@@ -51,11 +52,11 @@ void share(const wt_row_elms& el, int p, int bl, int br, int32_t x, double n, do
     }
     return;
   }
-  if (bl != 0) {
+  if (bl >= 0) {
     const wt_elm_rec& b = el.p[bl];
     if (b.cl_start[0] < x && x < b.cl_end[0] && b.length > 0) sl += static_cast<double>(x - b.cl_start[0]) / b.length * n;
   }
-  if (br != 0) {
+  if (br >= 0) {
     const wt_elm_rec& b = el.p[br];
     if (b.cl_start[0] < x && x < b.cl_end[0] && b.length > 0) sr += static_cast<double>(b.cl_end[0] - x) / b.length * n;
   }
@@ -114,7 +115,9 @@ int kabe_tanbu_calc() {
         const wt_elm_rec& P = el.p[p];
         if (P.wallend_rec <= 0 || P.storey <= nb || P.storey >= top) continue;
         int bl = 0, br = 0;
-        wt_side_beam_find(el.p, el.n, p, &bl, &br);
+        const int found = wt_side_beam_find(el.p, el.n, p, &bl, &br);
+        if (!(found & WT_FOUND_LEFT)) bl = -1;
+        if (!(found & WT_FOUND_RIGHT)) br = -1;
         double sl = 0, sr = 0;
         for (int u = p + 1; u < el.n; ++u) {
           const wt_elm_rec& U = el.p[u];

@@ -176,4 +176,42 @@ TEST_F(WallPost, AnOffsetPierHandsItsAxialForceOverEccentrically) {
   }
 }
 
+// A pier standing between two foundation beams, the first of which is the line's element 0:
+// the pier's foot moment M is a joint moment that the two beams share by their stiffness.
+// With equal sections and like far ends the distribution factors are (1/L1) : (1/L2), the
+// spans measured between the linked pier midpoints: M L2 / (L1 + L2) on the left beam's right
+// end and M L1 / (L1 + L2) on the right beam's left end (5.40 and 5.62 of 11.02 kN·m), never
+// the whole of it on one beam.
+TEST_F(WallPost, AFootMomentIsSharedByTheBeamsBelowAlsoWhenOneIsElementZero) {
+  wt_elm_rec b0 = beam(0, 0, 1820, 3510, 0, 0), b1 = beam(0, 1, 6825, 8515, 0, 1);
+  b0.end_left = 910, b0.end_right = 1657;  // to the midpoints of the piers beside the beams
+  b1.end_left = 1658, b1.end_right = 747;
+  std::vector<wt_elm_rec> e = {b0, b1, pier(1, 0, 3510, 6825, 0)};
+  std::vector<kw_fow_rec> w(1);
+  w[0].M_btm[2] = -11.0214f;
+  tables(e, w, 2);
+  wallframe_post(0, 0, 0);
+  const auto fog = read<kw_fog_rec>("KW_FOG");
+  ASSERT_EQ(fog.size(), 2u);
+  const double M = 11.0214, L1 = (1690 + 910 + 1657) / 1000.0, L2 = (1690 + 1658 + 747) / 1000.0;
+  EXPECT_NEAR(fog[0].MR[2], M * L2 / (L1 + L2), 1e-4);
+  EXPECT_NEAR(fog[1].ML[2], M * L1 / (L1 + L2), 1e-4);
+  EXPECT_NEAR(fog[0].MR[2] + fog[1].ML[2], M, 1e-4);  // the joint is in equilibrium
+  EXPECT_NEAR(fog[0].QL[2], fog[0].MR[2] / L1, 1e-5);
+
+  // The same reading of the side-beam search: a pier whose left beam is element 0 takes that
+  // beam's end shear into its axial force.
+  for (int f : {int{WF_KW_FOW}, int{WF_KW_FOG}, int{WF_WT_ELM}, int{WF_WT_CTL}}) wfc_clear(f);
+  std::vector<wt_elm_rec> e2 = {beam(1, 0, 0, 900, 0, 0), pier(1, 1, 900, 1800, 0)};
+  e2[0].cl_end[0] = 1350;  // its end reaches the pier's midpoint
+  std::vector<kw_fow_rec> w2(1);
+  tables(e2, w2, 1);
+  kw_fog_rec g{};
+  g.ML[2] = g.MR[2] = 1.8f;
+  g.QL[2] = g.QR[2] = 3.0f;
+  ASSERT_EQ(calc_write(WF_KW_FOG, 0, 1, &g), 0);
+  wallframe_post(0, 0, 0);
+  EXPECT_FLOAT_EQ(read<kw_fow_rec>("KW_FOW")[0].N[2], 3.0f);
+}
+
 }  // namespace
