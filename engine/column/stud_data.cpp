@@ -13,11 +13,13 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
+#include "common/numerics/frame/frame_work.h"
 #include "engine/beam/timber_mat.h"
 #include "engine/column/stud_work.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
+#include "platform/plat_text.h"
 
 uint8_t* mow_bytes(kw_mow_rec& m) { return reinterpret_cast<uint8_t*>(&m); }
 
@@ -66,6 +68,18 @@ void stud_log(const char* fmt, int a, int b) {
   char t[160];
   std::snprintf(t, sizeof t, fmt, a, b);
   comp_log(t);
+}
+
+// The finding of a tie-down connector number of the storey table (KI_WL record ki, from 1)
+// that names no record of the connector master: once per run of the check, number and kind.
+void missing_connector(bool known, int number, const char* what, int ki) {
+  if (known) return;
+  std::vector<int>& seen = stud_st().missing_connectors;
+  const int key = number * 2 + (std::strcmp(what, "出隅の接合金物") == 0 ? 1 : 0);
+  if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
+  seen.push_back(key);
+  progress_linef(sj("階別耐力壁 %d 件目の%s: WK_KGTAI に %d 番はありません（%d 件）。その端部の接合金物は検定しません\n"),
+                 ki, sj(what), number, wfc_rcnt(WF_WK_KGTAI));
 }
 
 // Openings at the pier's two ends: items of the elements along the frame line whose end meets
@@ -262,10 +276,14 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
         demand(k, e, &scaled);
         mow_u8(m, 160 * k + MOW_B_SCALED + e, scaled ? 1 : 0);
       }
-  // Tie-down connectors of the storey.
+  // Tie-down connectors of the storey (0: none, which gives no capacity). A number that names
+  // no record of the master is a finding; the ends that would use it are not judged and, with
+  // no connector known, take a hold-down like ends whose connectors fall short.
   wk_kgtai_rec c1{}, c2{};
-  stud_list(WF_WK_KGTAI, w.conn, c1);
-  stud_list(WF_WK_KGTAI, w.corner, c2);
+  const bool known1 = w.conn == 0 || stud_list(WF_WK_KGTAI, w.conn, c1);
+  const bool known2 = w.corner == 0 || stud_list(WF_WK_KGTAI, w.corner, c2);
+  missing_connector(known1, w.conn, "壁端部の接合金物", st.levels - w.jz);
+  missing_connector(known2, w.corner, "出隅の接合金物", st.levels - w.jz);
   w.tie_cap[0] = c1.capacity;
   w.tie_cap[1] = 2.0 * c1.capacity;
   w.tie_cap[2] = c2.capacity;
@@ -277,18 +295,20 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
     for (int k = 0; k < STUD_CASES; ++k) {
       if (!(w.nt[k][e] < 0)) continue;
       const int times = k >= 4 ? 3 : 2;
+      const wk_kgtai_rec& c = corner ? c2 : c1;
+      const int16_t limit = corner ? w.corner_max : w.conn_max;
       bool none = false;
-      int16_t n = tie_down_count(w.nt[k][e], c1.capacity, times, &none);
-      uint8_t code = (none || n > w.conn_max) ? 2 : 1;
-      if (corner) {
-        n = tie_down_count(w.nt[k][e], c2.capacity, times, &none);
-        code = (none || n > w.corner_max) ? 2 : 1;
+      int16_t n = 0;
+      uint8_t code = 0;
+      if (corner ? known2 : known1) {
+        n = tie_down_count(w.nt[k][e], c.capacity, times, &none);
+        code = (none || n > limit) ? 2 : 1;
+        if (none) stud_log("tie-down connector %d of no capacity at end %d\n", corner ? w.corner : w.conn, e);
       }
-      if (none) stud_log("tie-down connector %d of no capacity at end %d\n", corner ? w.corner : w.conn, e);
       w.ties[k][e] = n;
       mow_i16(m, 160 * k + MOW_B_TIES + 2 * e, n);
       mow_u8(m, 160 * k + MOW_B_TIE + e, code);
-      any_ng = any_ng || code == 2;
+      any_ng = any_ng || code != 1;
     }
     if (any_ng && w.hold[e] == 0) {
       // The weakest sufficient hold-down of an allowed class.

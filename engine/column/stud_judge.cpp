@@ -381,15 +381,22 @@ void stud_wall_judge(stud_work& w, kw_cd2x4_rec& r) {
   r.ratio_long[3] = fl(ratio(F, w.nb[0] / ne));
   set_ng(r);
   const double fc = w.al.sht[0], fbS = w.al.fv[1];
+  // End-stud force of case k at end e (end 0 with the right side, end 1 with the left), N.
+  const double ws[2] = {wR, wL}, fs[2] = {FR, FL};
+  auto end_force = [&](int k, int e) {
+    return ws[e] > 0 ? std::min(w.nc[k][e], ws[e] * fs[e] + w.nc[k][e] - N * 1000.0 / 2.0) / ws[e] : 0.0;
+  };
+  // The end compression judgement of every case and end is the short-term end check itself
+  // (the capacity cases with the allowable times 1.5), so that it says what the governing
+  // check says: 0 where the end has no side studs.
   for (int k = 0; k < STUD_CASES; ++k)
-    for (int e = 0; e < 2; ++e)
-      r.end_judge[k][e] = !(wL > 0) ? 0 : (A > 0 && w.nc[k][e] / wL / A >= 100.0 * fc) ? 2 : (A > 0 ? 1 : 2);
-  // Short-term end checks of a load case: end 0 with the right side, end 1 with the left.
+    for (int e = 0; e < 2; ++e) {
+      const double mult = k >= 4 ? 1.5 : 1.0, f = e_form(fc, ws[e], ne, rc) * mult;
+      r.end_judge[k][e] = !(ws[e] > 0) ? 0 : (A1 > 0 && end_force(k, e) / A1 <= 100.0 * f) ? 1 : 2;
+    }
+  // Short-term end checks of a load case: the larger end governs.
   auto short_term = [&](int k, double mult, uint8_t* flag, float* rc_out, float* rb_out) {
-    double v[2];
-    const double ws[2] = {wR, wL}, fs[2] = {FR, FL};
-    for (int e = 0; e < 2; ++e)
-      v[e] = ws[e] > 0 ? std::min(w.nc[k][e], ws[e] * fs[e] + w.nc[k][e] - N * 1000.0 / 2.0) / ws[e] : 0.0;
+    const double v[2] = {end_force(k, 0), end_force(k, 1)};
     const int g = v[0] > v[1] ? 0 : 1;
     *flag = g == 0 ? 1 : 0;
     const double f = e_form(fc, ws[g], ne, rc) * mult, fb = fbS * mult;

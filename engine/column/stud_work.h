@@ -38,6 +38,7 @@ struct stud_state {
   std::vector<wt_elm_rec> frame;
   std::vector<wtjt_rec> frame_joints;
   int32_t levels = 0;                  // floor levels of the model
+  std::vector<int> missing_connectors; // WK_KGTAI numbers already reported as missing
 };
 stud_state& stud_st();
 

@@ -34,6 +34,7 @@
 #include "engine/control/elms.h"
 #include "engine/memload/kj.h"
 #include "engine/control/tables.h"
+#include "platform/plat_text.h"
 #include "tests/support/sample_job.h"
 #include "tests/support/temp_root.h"
 
@@ -271,6 +272,69 @@ TEST_F(StudHardwareSample, WeakestSufficientHoldDownAndNgWithoutCapacity) {
   EXPECT_NE(cerr().find("22003 "), std::string::npos) << "the seismic case's hardware is short";
   for (int k = 0; k < STUD_CASES; ++k)
     for (int e = 0; e < 2; ++e) EXPECT_TRUE(std::isfinite(r.nt[k][e]) && std::isfinite(r.bolt_pt[e]));
+}
+
+// A connector number of the storey table that names no record of the connector master: the
+// run says so once with the number, the ends that would use it are not judged (no count, code
+// 0 rather than an NG of a capacity of 0), and the end with uplift still gets its hold-down.
+TEST_F(StudHardwareSample, AConnectorMissingFromTheMasterIsAFindingNotAnNg) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  ASSERT_NO_FATAL_FAILURE(storey_connector(61, 5000.0f));  // the master holds record 1 only
+  ASSERT_EQ(wfc_rcnt(WF_WK_KGTAI) < 61, true);
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r = checked(&m);
+  ASSERT_NE(r.name[0], 0);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 0);
+  EXPECT_EQ(byte(m, 1, MOW_B_TIE), 0);
+  EXPECT_EQ(r.tie_req[0][0], 0);
+  EXPECT_EQ(r.hold_down[0], 4) << "the 30 kN hold-down carries the 25 kN";
+  EXPECT_EQ(byte(m, 0, MOW_B_HOLD), 1);
+  const std::string log = runlog();
+  const std::string line = sj("の壁端部の接合金物: WK_KGTAI に 61 番はありません");
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << "said once a run";
+  EXPECT_NE(log.find(sj("の出隅の接合金物: WK_KGTAI に 61 番はありません")), std::string::npos);
+  // A record that exists is judged as before.
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  checked(&m);
+  EXPECT_EQ(byte(m, 0, MOW_B_TIE), 2);
+}
+
+// The end compression judgement of each case and end (record byte 503) is the short-term end
+// check of the end studs: the force on the end studs beside the opening, v = min(Nc, w F + Nc
+// - N/2) / w with the side's stud count w and long-term force F, against the allowable of the
+// side group E(fc) = (fc ne/2 + fc r (w - ne/2)) / w over the area of one stud; the capacity
+// cases take 1.5 times it. Just below the limit OK, just above NG, in case 0 and case 4.
+TEST_F(StudHardwareSample, EndCompressionJudgedByTheEndStudCheck) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  ASSERT_NO_FATAL_FAILURE(storey_connector(1, 5000.0f));
+  kw_mow_rec m{};
+  const kw_cd2x4_rec r0 = checked(&m);
+  ASSERT_NE(r0.name[0], 0);
+  const double ne = r0.plies, rc = r0.plate_ratio[0], fc = r0.fa_short[0], A1 = r0.a1;
+  const double N = r0.n_long * 1000.0;
+  const double w[2] = {r0.side_right, r0.side_left}, F[2] = {r0.f_right, r0.f_left};
+  for (const int k : {0, 4})
+    for (int e = 0; e < 2; ++e) {
+      ASSERT_GT(w[e], 0.0);
+      const double f = (fc * ne / 2 + fc * rc * (w[e] - ne / 2)) / w[e] * (k == 4 ? 1.5 : 1.0);
+      const double d = std::min(0.0, w[e] * F[e] - N / 2);
+      const double limit = 100.0 * f * A1 * w[e] - d;  // Nc at which v / A1 = 100 E(fc)
+      for (const double factor : {0.999, 1.001}) {
+        const float nc = static_cast<float>(factor * limit);
+        std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * k + (e == 0 ? MOW_B_NC0 : MOW_B_NC1), &nc, sizeof nc);
+        ASSERT_EQ(calc_write(WF_KW_MOW, pier.force_rec, 1, &m), 0);
+        kw_mow_rec after{};
+        const kw_cd2x4_rec r = checked(&after);
+        EXPECT_EQ(r.end_judge[k][e], factor < 1 ? 1 : 2) << "case " << k << " end " << e << " x" << factor;
+        m = after;
+      }
+      const float back = 1.0f;  // unload the end again
+      std::memcpy(reinterpret_cast<uint8_t*>(&m) + 160 * k + (e == 0 ? MOW_B_NC0 : MOW_B_NC1), &back, sizeof back);
+      ASSERT_EQ(calc_write(WF_KW_MOW, pier.force_rec, 1, &m), 0);
+    }
 }
 
 // The failures of the check: a table that cannot be had (error 22000 and its log line) stops
