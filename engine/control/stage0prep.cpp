@@ -59,6 +59,25 @@ void add_code(uint8_t* field, int size, int code, const std::vector<mconc_rec>& 
   if (n < size) field[n] = static_cast<uint8_t>(code);
 }
 
+// A concrete wall entry carries the concrete it was entered with (its code field) while the
+// walls of a storey are computed with the storey table's wall concrete (KI_WL), which the
+// field is filled from below: the run log names each storey of the entry where the two differ.
+void concrete_replaced(const wlist_rec& w, size_t entry, const std::vector<std::vector<char>>& used, int top,
+                       const std::vector<ki_wl_rec>& kwl, const std::vector<mconc_rec>& con) {
+  if (w.conc_thick == 0.0f || w.conc[0] == 0) return;
+  const int kn = static_cast<int>(kwl.size()), cn = static_cast<int>(con.size());
+  auto name = [&](int code) {
+    return code >= 1 && code <= cn ? con[static_cast<size_t>(code - 1)].name : "";
+  };
+  for (int s = 1; s <= top; ++s) {
+    if (!used[static_cast<size_t>(s)][entry]) continue;
+    const int code = kwl[static_cast<size_t>(kn - 1 - s)].wall_conc;
+    if (std::find(std::begin(w.conc), std::end(w.conc), code) != std::end(w.conc)) continue;
+    comp_logf(sj("壁リスト %zu 番 %.10s の %d 階: 入力のコンクリート %d 番 %.10s ではなく階別耐力壁の %d 番 %.10s で計算します\n"),
+              entry + 1, w.name, s, w.conc[0], name(w.conc[0]), code, name(code));
+  }
+}
+
 // Marks entry e (1-based) used in a per-level table.
 void mark(std::vector<std::vector<char>>& used, int level, int e) {
   if (e >= 1 && e <= static_cast<int>(used[static_cast<size_t>(level)].size()))
@@ -149,6 +168,7 @@ int list_storey_codes() {
   const int kn = static_cast<int>(kwl.size()), gn = static_cast<int>(kgs.size());
   comp_log(sj("----- 壁リスト -----\n"));
   for (size_t w = 0; w < wl.size(); ++w) {
+    concrete_replaced(wl[w], w, wu, top, kwl, con);
     std::memset(wl[w].conc, 0, sizeof wl[w].conc);
     for (int s = 1; s <= top; ++s)
       if (wu[static_cast<size_t>(s)][w])

@@ -59,6 +59,13 @@ struct Model {
     }
   }
   wseg_rec& edge(int x, int y, int z) { return wseg[static_cast<size_t>(b.cell(x, y, z).index)]; }
+  // A wall of wall-list entry e (from 1) on the X edge (x, 1) of levels z0 to z1.
+  void walls(int x, int e, int z0, int z1) {
+    for (int z = z0; z <= z1; ++z) {
+      b.cell(x, 1, z).flags |= EDGE_WALL;
+      edge(x, 1, z).slot[WS_WALL] = e;
+    }
+  }
   elm_rec& elem(int x, int y, int z) {
     elm_rec& e = b.element(x, y, z);
     e.P = 1;
@@ -609,10 +616,7 @@ TEST_F(VLoad, ListCodesAndWideOpenings) {
   w.name[0] = 'W';
   w.conc[5] = 9;
   m.wlist.push_back(w);
-  for (int z = 1; z <= 3; ++z) {
-    m.b.cell(2, 1, z).flags |= EDGE_WALL;
-    m.edge(2, 1, z).slot[WS_WALL] = 1;
-  }
+  m.walls(2, 1, 1, 3);
   // An opening of two rows, 4000 and 4001 mm wide, on an X edge of level 1.
   klist2x4_rec k{};
   k.count = 2;
@@ -632,6 +636,36 @@ TEST_F(VLoad, ListCodesAndWideOpenings) {
   Building::put(WF_SO_GS, std::vector<so_gs_rec>(1));
   EXPECT_EQ(list_storey_codes(), -1);
   EXPECT_TRUE(logged("SO_GS 無し"));
+}
+
+TEST_F(VLoad, AConcreteWallEnteredInAnotherConcreteIsNamedInTheRunLog) {
+  Model m(2, 3);
+  m.mconc[0].name[1] = '1';
+  m.mconc[1].name[1] = '2';
+  // A concrete wall entry entered in concrete 2, used on levels 1 and 2 whose storey rows give
+  // concretes 1 and 2: level 1 is computed in concrete 1, level 2 as entered.
+  m.kiwl[m.kiwl.size() - 2].wall_conc = 1;
+  m.kiwl[m.kiwl.size() - 3].wall_conc = 2;
+  wlist_rec w{};
+  std::memcpy(w.name, "WRC180", 6);
+  w.conc_thick = 180.0f;
+  w.conc[0] = 2;
+  m.wlist.push_back(w);
+  // A timber entry with a stray code is no concrete wall.
+  wlist_rec t{};
+  t.name[0] = 'T';
+  t.conc[0] = 2;
+  m.wlist.push_back(t);
+  m.walls(2, 1, 1, 2);
+  m.walls(4, 2, 1, 2);
+  start(m);
+  ASSERT_EQ(list_storey_codes(), 0) << runlog();
+  EXPECT_TRUE(logged("壁リスト 1 番 WRC180 の 1 階: 入力のコンクリート 2 番 C2 ではなく階別耐力壁の 1 番 C1 で計算します"))
+      << runlog();
+  EXPECT_FALSE(logged("の 2 階: 入力のコンクリート")) << runlog();
+  EXPECT_FALSE(logged("壁リスト 2 番")) << runlog();
+  const uint8_t want[10] = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(rec<wlist_rec>(WF_WLIST, 0).conc, want, sizeof want), 0);
 }
 
 }  // namespace
