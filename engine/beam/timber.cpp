@@ -167,6 +167,38 @@ void stress_increase(kw_fog_rec& f, int level, int dir) {
   f.QL[2] *= eq, f.QR[2] *= eq;
 }
 
+// The piers the wall frame stood on element e, from the splits it made under them (KW_GSEPA
+// chain of the element): each split's position and the jump of the lateral moment line there,
+// from the moments of the two pieces at the pier (KW_FOG with the seismic increase of the
+// member's level, KW_WFOG; the pieces of both files have the same record numbers).
+timber_piers upper_piers(const wt_elm_rec& e, int level, int dir) {
+  timber_piers p;
+  const int32_t splits = wfc_rcnt(WF_KW_GSEPA);
+  auto split = [&](int32_t r, kw_gsepa_rec& s) { return r >= 0 && r < splits && calc_read(WF_KW_GSEPA, r, 1, &s) == 1; };
+  auto piece = [&](int file, int32_t r, kw_fog_rec& g) {
+    if (r < 0 || r >= wfc_rcnt(file) || calc_read(file, r, 1, &g) != 1) return false;
+    if (file == WF_KW_FOG) stress_increase(g, level, dir);
+    return true;
+  };
+  double at = 0;
+  kw_gsepa_rec s{};
+  for (int32_t r = e.split_chain - 1; p.n < TIMBER_PIERS && split(r, s); r = s.after - 1) {
+    kw_gsepa_rec next{};
+    if (s.followed && !split(s.after - 1, next)) break;
+    const int32_t before = s.before - 1, after = s.followed ? next.before - 1 : s.after - 1;
+    at += 100.0 * s.a;
+    const int files[2] = {WF_KW_FOG, WF_KW_WFOG};
+    for (int k = 0; k < 2; ++k) {
+      kw_fog_rec b{}, a{};
+      if (!piece(files[k], before, b) || !piece(files[k], after, a)) return p;
+      p.jump[k][p.n] = -(static_cast<double>(a.ML[2]) + b.MR[2]);
+    }
+    p.at[p.n++] = at;
+    if (!s.followed) break;
+  }
+  return p;
+}
+
 // Section, material and allowable stresses of the member; false when it is no member of the
 // check (beam-list kind other than timber) or shallower than 1 cm.
 bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const glist_rec* gl,
@@ -313,7 +345,7 @@ int hari_2x4_elm(const wt_elm_rec& e, int walls) {
     const double kz = w.kz[k] == 0 ? 1.0 : w.kz[k];
     timber_oop(m, kai.height / 1000.0, w.q[k] / 1000.0, kz);
   }
-  timber_forces(m, fog, wfog, g.set);
+  timber_forces(m, fog, wfog, g.set, e.split_chain > 0 ? upper_piers(e, j0.level, m.dir) : timber_piers{});
   timber_stress(m);
   timber_result(m, g.set, g.rec);
   return 0;

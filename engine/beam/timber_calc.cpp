@@ -107,8 +107,24 @@ void timber_upper_column(timber_member& m, int column, const timber_loads& l) {
   m.U[TU_DEFL][column] = r[5];
 }
 
+double timber_lateral_moment(const kw_fog_rec& g, const timber_piers& p, int sense, double t, double x,
+                             int side) {
+  double v = (static_cast<double>(g.ML[2]) + g.MR[2]) * x / t - g.ML[2];
+  for (int i = 0; i < p.n; ++i) {
+    const double j = p.jump[sense][i];
+    v += x < p.at[i] || (x == p.at[i] && side < 0) ? -j * x / t : j * (t - x) / t;
+  }
+  return v;
+}
+
+double timber_lateral_shear(const kw_fog_rec& g, const timber_piers& p, int sense, double t) {
+  double v = static_cast<double>(g.ML[2]) + g.MR[2];
+  for (int i = 0; i < p.n; ++i) v -= p.jump[sense][i];
+  return v / (t / 100.0);
+}
+
 void timber_forces(timber_member& m, const kw_fog_rec& f, const kw_fog_rec& w,
-                   const timber_settings& st) {
+                   const timber_settings& st, const timber_piers& piers) {
   const double s = st.snow.f_long, k = st.k_long;
   double(&M)[3][TC_COUNT] = m.M;
   double(&Q)[3][TC_COUNT] = m.Q;
@@ -145,6 +161,39 @@ void timber_forces(timber_member& m, const kw_fog_rec& f, const kw_fog_rec& w,
     Q[kLeft][c] = m.U[TU_Q_LEFT][c];
     Q[kCentre][c] = m.U[TU_Q_CENTRE][c];
     Q[kRight][c] = m.U[TU_Q_RIGHT][c];
+  }
+  if (piers.n <= 0 || !(t > 0)) return;
+  const kw_fog_rec* frame[2] = {&f, &w};
+  float* shown[2] = {m.head.fog, m.head.wfog};
+  const int cases[2][2] = {{TC_SEIS_POS, TC_SEIS_NEG}, {TC_WIND_POS, TC_WIND_NEG}};
+  auto larger = [](double kept, double v) { return std::fabs(v) > std::fabs(kept) ? v : kept; };
+  for (int k = 0; k < 2; ++k) {
+    const kw_fog_rec& g = *frame[k];
+    const double left = timber_lateral_moment(g, piers, k, t, a, 1);
+    const double right = timber_lateral_moment(g, piers, k, t, a + l, -1);
+    double centre = (left + right) / 2;
+    bool inside = false;
+    for (int i = 0; i < piers.n; ++i) {
+      if (piers.at[i] < a || piers.at[i] > a + l) continue;
+      for (int side : {-1, 1}) {
+        const double v = timber_lateral_moment(g, piers, k, t, piers.at[i], side);
+        centre = inside ? larger(centre, v) : v;
+        inside = true;
+      }
+    }
+    const double shear = timber_lateral_shear(g, piers, k, t);
+    shown[k][0] = static_cast<float>(left);
+    shown[k][1] = static_cast<float>(centre);
+    shown[k][2] = static_cast<float>(right);
+    shown[k][3] = static_cast<float>(std::fabs(shear));
+    for (int sense = 0; sense < 2; ++sense) {
+      const int c = cases[k][sense];
+      const double sg = sense == 0 ? 1.0 : -1.0;
+      M[kLeft][c] = larger(M[kLeft][c], sg * left);
+      M[kCentre][c] = larger(M[kCentre][c], sg * centre);
+      M[kRight][c] = larger(M[kRight][c], sg * right);
+      for (int i = 0; i < 3; ++i) Q[i][c] = larger(Q[i][c], sg * shear);
+    }
   }
 }
 

@@ -16,6 +16,7 @@ enum { TC_LONG, TC_SEIS_POS, TC_SEIS_NEG, TC_SNOW, TC_WIND_POS, TC_WIND_NEG, TC_
 // mid-span deflection numerator.
 enum { TU_M_LEFT, TU_M_CENTRE, TU_M_RIGHT, TU_Q_LEFT, TU_Q_CENTRE, TU_Q_RIGHT, TU_DEFL, TU_ROWS };
 constexpr int TIMBER_POINT_LOADS = 100;
+constexpr int TIMBER_PIERS = 10;
 
 // Point loads on a simple span S (m): positions a from the left end (m), values P (kN).
 struct timber_loads {
@@ -33,6 +34,15 @@ void beam_point_simple(double span, double a, double p, double r[6]);
 // moment line at the load points and mid-span (a later point replaces the kept one when it is
 // larger, or equal and positive).
 void beam_points_simple(const timber_loads& l, double r[6]);
+
+// Piers standing on the member where the wall frame split it under them: the position of each
+// (cm from the member's extended start) and the jump of the lateral moment line there (kN·m,
+// [0] seismic with the frame forces' increase, [1] wind), the pier's foot moment.
+struct timber_piers {
+  int n = 0;
+  double at[TIMBER_PIERS] = {};
+  double jump[2][TIMBER_PIERS] = {};
+};
 
 // The run settings a member check reads.
 struct timber_settings {
@@ -83,9 +93,18 @@ void timber_member_section(timber_member& m);
 // The upper-wall loads of one case column from the loads (nothing when there are none).
 void timber_upper_column(timber_member& m, int column, const timber_loads& l);
 // Long-term, snow, seismic and wind columns from the seismic frame forces f (already scaled)
-// and the wind frame forces w; the lateral report fields of the record.
+// and the wind frame forces w; the lateral report fields of the record. A member carrying
+// piers is designed in the seismic and wind cases for the larger of the point loads of the
+// walls on it and its lateral moment line in the frame: the frame's end moments joined by a
+// straight line, each pier's foot moment standing on it as a concentrated moment over the
+// member as a simple span; the report fields then show that line.
 void timber_forces(timber_member& m, const kw_fog_rec& f, const kw_fog_rec& w,
-                   const timber_settings& s);
+                   const timber_settings& s, const timber_piers& piers = timber_piers{});
+// The lateral moment line of a member carrying piers at x (cm from the extended start, t the
+// extended span): side < 0 just left of a pier standing at x, else just right; its shear.
+double timber_lateral_moment(const kw_fog_rec& g, const timber_piers& p, int sense, double t, double x,
+                             int side);
+double timber_lateral_shear(const kw_fog_rec& g, const timber_piers& p, int sense, double t);
 // Out-of-plane wind on an outer-wall member: w = (0.8Kz + 0.2)·q·H/2 (kN/m) over l'.
 double timber_oop_line_load(double kz, double q, double h);
 void timber_oop(timber_member& m, double h, double q, double kz);

@@ -136,6 +136,53 @@ TEST(TimberBeam, WallsAboveLoadTheBeamAsPointLoadsOfOppositeSenses) {
   EXPECT_EQ(m.M[0][TC_WIND_POS], 0.0);
 }
 
+// A lintel of 4.09 m between the support centres (faces at 0.455 and 3.635 m) whose frame end
+// moments are 5.72 and 14.33 kN·m, with a pier standing on it at 2.73 m whose foot moment
+// of -21.076 kN·m the wall frame put on it. The frame statics of that lintel (a general frame
+// program on the same model) give 21.73 kN·m just left of the pier and a shear of 10.06 kN:
+// the line of the end moments there, 20.05 x 2.73 / 4.09 - 5.72 = 7.663, plus the foot
+// moment's share over the simple span, 21.076 x 2.73 / 4.09 = 14.068; the shear
+// (20.05 + 21.076) / 4.09 = 10.055.
+TEST(TimberBeam, APierStandingOnTheMemberDesignsItForItsFootMoment) {
+  timber_member m = group_of_three();
+  m.half_left = 45.5, m.clear_span = 318, m.half_right = 45.5;
+  kw_fog_rec f{};
+  f.ML[2] = 5.72f, f.MR[2] = 14.33f;
+  timber_piers p;
+  p.n = 1;
+  p.at[0] = 273;
+  p.jump[0][0] = -21.076;
+  timber_forces(m, f, kw_fog_rec{}, plain_settings(), p);
+  EXPECT_NEAR(m.M[1][TC_SEIS_POS], 21.73, 0.005);
+  EXPECT_NEAR(m.M[1][TC_SEIS_NEG], -21.73, 0.005);
+  EXPECT_NEAR(m.Q[0][TC_SEIS_POS], 10.06, 0.005);
+  EXPECT_NEAR(m.Q[2][TC_SEIS_NEG], -10.06, 0.005);
+  // The faces: the end-moment line less and plus the foot moment's shares.
+  const double left = 20.05 * 45.5 / 409 - 5.72 + 21.076 * 45.5 / 409;
+  const double right = 20.05 * 363.5 / 409 - 5.72 - 21.076 * 45.5 / 409;
+  EXPECT_NEAR(m.M[0][TC_SEIS_POS], left, 1e-4);
+  EXPECT_NEAR(m.M[2][TC_SEIS_POS], right, 1e-4);
+  EXPECT_NEAR(m.head.fog[1], 21.73, 0.005);
+  EXPECT_NEAR(m.head.fog[3], 10.06, 0.005);
+  // No wind force: the wind columns keep the walls' point loads (none).
+  EXPECT_EQ(m.M[1][TC_WIND_POS], 0.0);
+  // Point loads of the walls larger than the frame's forces are kept.
+  timber_member big = group_of_three();
+  big.half_left = 45.5, big.clear_span = 318, big.half_right = 45.5;
+  big.U[TU_M_CENTRE][TC_SEIS_POS] = -30;
+  big.U[TU_Q_LEFT][TC_SEIS_POS] = 12;
+  timber_forces(big, f, kw_fog_rec{}, plain_settings(), p);
+  EXPECT_EQ(big.M[1][TC_SEIS_POS], -30.0);
+  EXPECT_EQ(big.Q[0][TC_SEIS_POS], 12.0);
+  EXPECT_NEAR(big.Q[1][TC_SEIS_POS], 10.06, 0.005);
+  // Without a pier on it the frame's lateral forces are report fields only.
+  timber_member plain = group_of_three();
+  plain.half_left = 45.5, plain.clear_span = 318, plain.half_right = 45.5;
+  timber_forces(plain, f, kw_fog_rec{}, plain_settings());
+  EXPECT_EQ(plain.M[1][TC_SEIS_POS], 0.0);
+  EXPECT_EQ(plain.M[0][TC_SEIS_POS], 0.0);
+}
+
 // Bending NG exactly at and just over the long-term allowable stress.
 TEST(TimberBeam, BendingAtTheAllowableStressPasses) {
   for (const double over : {0.0, 1e-6}) {

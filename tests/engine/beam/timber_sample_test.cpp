@@ -2,6 +2,8 @@
 // generates its model and calculates it; the beam stage completes, every window of the
 // ground storey gets a lintel record, and each record's bending and shear stresses are M/Z and
 // 1.5Q/A of its own moments, shears and section (recomputed here from the record's B, D and n).
+// The two lintels carrying a pier of the upper storey are designed in the seismic case for the
+// frame's lateral moment line with that pier's foot moment standing on it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/model.h"
+#include "common/recfile/records/wallforce.h"
+#include "common/recfile/records/wallframe.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -50,6 +54,41 @@ TEST(TimberSample, HouseThreeGetsItsLintelRecords) {
     EXPECT_GT(g.defl_long, 0.0f) << g.name;
   }
   EXPECT_EQ(lintels, 4);
+
+  // The members under an upper pier: at each face the straight line of the frame's end
+  // moments (KW_FOG of the whole member) plus the pier's foot moment J (its own wall force
+  // record) shared over the member as a simple span of length t, -J x / t left of the pier and
+  // J (t - x) / t right of it; the shear ((ML + MR) - J) / t. No seismic increase on this
+  // house (O_WARI factors 1).
+  std::vector<wt_elm_rec> el(static_cast<size_t>(wfc_rcnt(WF_WT_ELM)));
+  std::vector<wt_ctl_rec> rows(static_cast<size_t>(wfc_rcnt(WF_WT_CTL)));
+  ASSERT_GE(wfc_read(WF_WT_ELM, 0, static_cast<int32_t>(el.size()), el.data()), 0);
+  ASSERT_GE(wfc_read(WF_WT_CTL, 0, static_cast<int32_t>(rows.size()), rows.data()), 0);
+  int carrying = 0;
+  for (const wt_ctl_rec& row : rows)
+    for (int i = 0; i < row.piers + row.others; ++i) {
+      const wt_elm_rec& b = el[static_cast<size_t>(row.first + i)];
+      if (b.kind != WT_BEAM || b.split_chain <= 0 || b.cd2x4_rec < 0) continue;
+      const kw_gd2x4_rec& g = r[static_cast<size_t>(b.cd2x4_rec)];
+      kw_gsepa_rec s{};
+      ASSERT_GE(wfc_read(WF_KW_GSEPA, b.split_chain - 1, 1, &s), 0);
+      ASSERT_EQ(s.followed, 0);
+      kw_fow_rec pier{};
+      kw_fog_rec whole{};
+      ASSERT_GE(wfc_read(WF_KW_FOW, el[static_cast<size_t>(row.first + s.pier)].force_rec, 1, &pier), 0);
+      ASSERT_GE(wfc_read(WF_KW_FOG, b.force_rec, 1, &whole), 0);
+      const double J = pier.M_btm[2], t = (b.length + static_cast<double>(b.end_left) + b.end_right) / 10.0;
+      const double xp = 100.0 * s.a, sum = whole.ML[2] + static_cast<double>(whole.MR[2]);
+      ASSERT_GT(std::fabs(J), 10.0);
+      auto at = [&](double x) { return sum * x / t - whole.ML[2] + (x < xp ? -J * x / t : J * (t - x) / t); };
+      const double left = at(b.end_left / 10.0), right = at((b.end_left + b.length) / 10.0);
+      EXPECT_NEAR(g.M[0][GDC_SEIS_POS], left, 1e-3) << g.name;
+      EXPECT_NEAR(g.M[2][GDC_SEIS_POS], right, 1e-3) << g.name;
+      EXPECT_NEAR(g.Q[0][GDC_SEIS_POS], (sum - J) / (t / 100), 1e-3) << g.name;
+      EXPECT_NEAR(g.fog[2], right, 1e-3) << g.name;
+      ++carrying;
+    }
+  EXPECT_EQ(carrying, 2);
   wfc_closeall();
 }
 
