@@ -92,6 +92,8 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, kw_cd2x4_rec& r
   tatewaku_tau(w);
   tatewaku_judge(w, r);
   calc_write(f.mow, e.force_rec, 1, &w.mow);
+  if (g_stud.mode == 2 && g_stud.variant == 0)
+    capacity_joints_add(g_stud.capacity, e.storey, r.dir, capacity_failing_ends(w.mow, g_stud.snows.kind == 2));
   return 0;
 }
 
@@ -228,6 +230,7 @@ int tatewaku_check(int mode, int variant) {
   if (mode == 2) {
     if (g_stud.hw_ng_cap[0]) warn_set(38, g_stud.hw_ng_cap[0]);
     if (g_stud.hw_ng_cap[1]) warn_set(39, g_stud.hw_ng_cap[1]);
+    if (g_stud.variant == 0) capacity_verdict_log(g_stud.capacity, g_model.rcnt.basement);
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
+#include "engine/column/hoyu_verdict.h"
 #include "engine/column/stud.h"
 #include "engine/control/calc_io.h"
 
@@ -39,6 +40,7 @@ struct stud_state {
   std::vector<wtjt_rec> frame_joints;
   int32_t levels = 0;                  // floor levels of the model
   std::vector<int> missing_connectors; // WK_KGTAI numbers already reported as missing
+  std::vector<capacity_joints> capacity; // piers checked at the capacity forces (mode 2)
 };
 stud_state& stud_st();
 

@@ -16,6 +16,7 @@
 
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
@@ -27,6 +28,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "common/progress/warn.h"
+#include "engine/column/hoyu_verdict.h"
 #include "engine/column/stud.h"
 #include "common/model/model.h"
 #include "engine/control/calc_io.h"
@@ -133,6 +135,95 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
 // A loaded wall end of the lowest storey: tie-downs beyond the storey's limit call for the
 // weakest sufficient hold-down of an allowed class; a storey without a connector and an
 // anchor bolt of diameter 0 are NG with no count and a logged reason.
+// The ends whose joints fail at capacity: a code 2 of the hold-down, the anchor bolts or
+// tie-down connectors, or the CLT end column in the capacity block 4, or in block 5 (snow and
+// capacity) only under heavy snow; codes 1 and the other blocks do not count.
+TEST(CapacityJoints, FailingEndsAreTheNgCodesOfTheCapacityBlocks) {
+  const struct {
+    int block, code, end;
+    uint8_t value;
+    bool heavy;
+    int bits;
+  } rows[] = {{4, MOW_B_HOLD, 0, 2, false, 1},     {4, MOW_B_TIE, 1, 2, false, 2},
+              {4, MOW_B_CLT_HOLD, 0, 2, false, 1}, {4, MOW_B_HOLD, 1, 1, false, 0},
+              {5, MOW_B_TIE, 0, 2, false, 0},      {5, MOW_B_TIE, 0, 2, true, 1},
+              {0, MOW_B_HOLD, 0, 2, true, 0},      {3, MOW_B_TIE, 1, 2, true, 0}};
+  for (const auto& r : rows) {
+    kw_mow_rec m{};
+    reinterpret_cast<uint8_t*>(&m)[160 * r.block + r.code + r.end] = r.value;
+    EXPECT_EQ(capacity_failing_ends(m, r.heavy), r.bits) << r.block << " " << r.code << " " << r.end;
+  }
+  std::vector<capacity_joints> t;
+  capacity_joints_add(t, 1, 0, 3);
+  capacity_joints_add(t, 1, 0, 0);
+  capacity_joints_add(t, 1, 1, 2);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].piers, 2);
+  EXPECT_EQ(t[0].failing, 1);
+  EXPECT_EQ(t[0].ends, 2);
+  EXPECT_EQ(t[1].ends, 1);
+}
+
+// After the capacity-case check the run log has, per storey and direction, Qu/Qun with its
+// judgement beside the count of the storey's piers with a failing wall-end joint (counted
+// here from the wall-end records' capacity blocks), and the raised capacity warnings with
+// their texts.
+TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  ASSERT_EQ(tatewaku_check(2, 0), 0);
+  const std::string log = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG"));
+  const std::string block = log.substr(log.rfind("----- capacity with its joints -----"));
+  const auto kai = wfc_read_all<ckw_kai_rec>(WF_CKW_KAI);
+  const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto cd = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4);
+  const auto mow = wfc_read_all<kw_mow_rec>(WF_KW_MOW);
+  ASSERT_EQ(kai.size(), 2u);
+  int lines = 0;
+  for (const ckw_kai_rec& k : kai)
+    for (int d = 0; d < 2; ++d) {
+      int piers = 0, failing = 0, ends = 0;
+      for (const wt_elm_rec& e : elm) {
+        if (e.kind != WT_PIER || e.storey != k.kai + 1 || e.cd2x4_rec < 0 || cd[static_cast<size_t>(e.cd2x4_rec)].dir != d)
+          continue;
+        ++piers;
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(e.force_rec)]) + 160 * 4;
+        int n = 0;
+        for (int end = 0; end < 2; ++end)
+          n += b[MOW_B_HOLD + end] == 2 || b[MOW_B_TIE + end] == 2 || b[MOW_B_CLT_HOLD + end] == 2;
+        failing += n > 0;
+        ends += n;
+      }
+      ASSERT_GT(piers, 0);
+      const double ratio = std::min(k.Qu[d][0] / k.Qun[d][0], k.Qu[d][1] / k.Qun[d][1]);
+      char want[200];
+      if (failing)
+        std::snprintf(want, sizeof want, "capacity %dF %s: Qu/Qun %.3f %s; %d of %d piers fail at capacity in a wall-end joint (%d ends)",
+                      k.kai + 1, d ? "Y" : "X", ratio, ratio >= 1 ? "OK" : "NG", failing, piers, ends);
+      else
+        std::snprintf(want, sizeof want, "capacity %dF %s: Qu/Qun %.3f %s; the wall-end joints of its %d piers hold at capacity",
+                      k.kai + 1, d ? "Y" : "X", ratio, ratio >= 1 ? "OK" : "NG", piers);
+      EXPECT_NE(block.find(want), std::string::npos) << want << "\n" << block;
+      ++lines;
+    }
+  EXPECT_EQ(lines, 4);
+  // Raised warnings of the capacity stage are named with their values.
+  warn_set(38, 4);
+  warn_set2(51, 2, 1, 0);
+  warn_set2(54, 0, 3, 1);
+  warn_set(53, 2);
+  capacity_verdict_log({}, 0);
+  const std::string again = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG"));
+  const std::string last = again.substr(again.rfind("----- capacity with its joints -----"));
+  EXPECT_NE(last.find("; no two-by-four pier checked at capacity"), std::string::npos) << last;
+  EXPECT_NE(last.find(sj("capacity warning 38 保有時金物計算でのＮＧ数(Ｘ): 4")), std::string::npos) << last;
+  EXPECT_NE(last.find(sj("capacity warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: X 2, Y 1")),
+            std::string::npos);
+  EXPECT_NE(last.find(sj("capacity warning 54 保有水平耐力の計算で壁がせん断破壊している箇所がある（ＮＧ数）: X 0, Y 3")),
+            std::string::npos);
+  EXPECT_NE(last.find(sj("capacity warning 53 計算処理内容      Ｙ方向: 2")), std::string::npos) << last;
+  EXPECT_EQ(last.find("capacity warning 39"), std::string::npos);
+}
+
 class StudHardwareSample : public StudSample {
  protected:
   // The first pier of the lowest storey, its first joint and its KI_WL record.
