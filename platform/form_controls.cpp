@@ -421,21 +421,15 @@ void mask_edit::key_press(char& key) {
   if (static_cast<unsigned char>(key) < 0x20) return;
   const char c = key;
   key = 0;
-  // Typing over a selection of the whole text starts at the first position.
-  size_t i = sel_length() > 0 ? sel_start() : caret_;
-  if (sel_length() == text().size() && sel_length() > 0) {
+  // Typing over a selection of the whole text starts again at the first position.
+  const bool whole = sel_length() > 0 && sel_length() == text().size();
+  size_t i = whole ? 0 : sel_length() > 0 ? sel_start() : caret_;
+  while (i < slots_.size() && !slots_[i].kind) ++i;
+  if (i >= slots_.size() || !fits(slots_[i].kind, c)) return;  // refused: all stays as it was
+  if (whole)
     for (slot& s : slots_)
       if (s.kind) s.value = ' ';
-    i = 0;
-  }
-  while (i < slots_.size() && !slots_[i].kind) ++i;
-  if (i >= slots_.size() || !fits(slots_[i].kind, c)) {
-    anchor_ = caret_;
-    return;
-  }
-  char v = c;
-  if (slots_[i].kind == 'L' || slots_[i].kind == 'l') v = c;
-  slots_[i].value = v;
+  slots_[i].value = c;
   ++i;
   while (i < slots_.size() && !slots_[i].kind) ++i;
   user_text(compose(), i);

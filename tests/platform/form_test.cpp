@@ -429,21 +429,19 @@ TEST(Canvas, XorFiguresDrawnTwiceGiveThePictureBackByteForByte) {
   EXPECT_EQ(pixels_of(b).px, before.px);
 }
 
-TEST(Canvas, TextInGoldShowsInThePngAndItsBytesInTheDrawLog) {
-  kobu_test::TempRoot root;
+TEST_F(Forms, TextInGoldShowsInTheSnapshotAndItsBytesInTheDrawLog) {
   draw_log_enable(true);
-  bitmap b("Pic");
-  b.set_size(80, 40);
-  canvas& c = b.canvas();
+  canvas& c = the_form().pic->canvas();
   c.font.name = sj("ＭＳ ゴシック");
   c.font.height = 16;
   c.font.color = rgb(255, 215, 0);
   c.brush.style = brush_style::clear;
   c.text_out(10, 12, sj("杭種"));
-  const std::string png = root.host() + "/text.png";
-  ASSERT_TRUE(plat_save_png(b.pixels(), png));
+  const std::string png = root_.host() + "/text.png", log = root_.host() + "/draw.log";
+  EXPECT_EQ(run("snapshot Pic " + png + "\ndrawlog " + log + "\nclose Main\n"), "");
   plat_surface back;
   ASSERT_TRUE(ras_load_png(png, back));
+  EXPECT_EQ(back.width, 200);  // the image's picture, the image's size
   // The glyphs' gold lies in their two 16-pixel cells and nowhere else.
   int gold = 0, outside = 0;
   for (int y = 0; y < back.height; ++y)
@@ -452,8 +450,27 @@ TEST(Canvas, TextInGoldShowsInThePngAndItsBytesInTheDrawLog) {
         (x >= 10 && x < 42 && y >= 12 && y < 28 ? gold : outside)++;
   EXPECT_GT(gold, 40);
   EXPECT_EQ(outside, 0);
-  EXPECT_EQ(draw_log(), (std::vector<std::string>{u8(sj("Pic text 10 12 (255,215,0) \"杭種\" 8D 59 8E ED"))}));
-  draw_log_reset();
+  EXPECT_EQ(kobu_test::TempRoot::read_file(log), u8(sj("Pic text 10 12 (255,215,0) \"杭種\" 8D 59 8E ED\n")));
+  EXPECT_EQ(recorded("snapshot"), (std::vector<std::string>{png}));
+}
+
+TEST_F(Forms, MaskedEditsAndUpDownsTakeOnlyWhatFits) {
+  test_form& f = the_form();
+  auto* one = make<mask_edit>(&f, "One", 0, 160, 40, 22);
+  one->set_edit_mask("!9;1;_");  // one optional digit
+  auto* two = make<mask_edit>(&f, "Two", 50, 160, 60, 22);
+  two->set_edit_mask("!99;1;_");  // two, the blanks in front
+  auto* spin = make<up_down>(&f, "Spin", 200, 160, 16, 24);
+  spin->max = 2;
+  spin->position = 1;
+  std::vector<std::string> spun;
+  spin->on_click_button = [&](component*, updown_button b) {
+    spun.push_back((b == updown_button::next ? "next " : "prev ") + std::to_string(spin->position));
+  };
+  EXPECT_EQ(run("type One a78\ntype Two 5\nupdown Spin up\nupdown Spin up\nupdown Spin down\nclose Main\n"), "");
+  EXPECT_EQ(one->text(), "7");  // the letter refused, the second digit has no room
+  EXPECT_EQ(two->text(), " 5");
+  EXPECT_EQ(spun, (std::vector<std::string>{"next 2", "next 2", "prev 1"}));  // held at its max
 }
 
 // ---- bitmap files --------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_x11.h"
 #include "platform/raster.h"
+#include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
 
 // Last: Xlib's macros (None, Status ...) would clash with names of the headers above.
@@ -72,17 +73,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 // Wait for a child; -1 when it did not end in time (it is killed then).
-int wait_exit(pid_t p, std::chrono::milliseconds limit) {
-  auto end = steady::now() + limit;
-  int st = 0;
-  while (steady::now() < end) {
-    if (waitpid(p, &st, WNOHANG) == p) return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    std::this_thread::sleep_for(10ms);
-  }
-  kill(p, SIGKILL);
-  waitpid(p, &st, 0);
-  return -1;
-}
+int wait_exit(pid_t p, std::chrono::milliseconds limit) { return kobu_test::wait_job(p, limit); }
 
 bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 5000ms) {
   auto end = steady::now() + limit;
@@ -257,38 +248,12 @@ class Desktop : public ::testing::Test {
     return {};
   }
 
-  std::string title(Window w) {
-    Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    std::string t;
-    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_NAME", False), 0, 256, False, utf8,
-                           &type, &format, &n, &after, &data) == Success &&
-        data) {
-      t.assign(reinterpret_cast<char*>(data), n);
-      XFree(data);
-    }
-    return t;
-  }
+  std::string title(Window w) { return kobu_test::x11_title(dpy_, w); }
 
   // A viewable top-level window of that title (UTF-8); 0 when none appears in time.
   Window window(const std::string& utf8_title) {
     Window found = 0;
-    eventually([&] {
-      Window root_ret, parent, *kids = nullptr;
-      unsigned n = 0;
-      if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root_ret, &parent, &kids, &n)) return false;
-      for (unsigned i = 0; i < n && !found; ++i) {
-        XWindowAttributes wa;
-        if (XGetWindowAttributes(dpy_, kids[i], &wa) && wa.map_state == IsViewable &&
-            title(kids[i]) == utf8_title)
-          found = kids[i];
-      }
-      if (kids) XFree(kids);
-      return found != 0;
-    });
+    eventually([&] { return (found = kobu_test::x11_window_titled(dpy_, utf8_title)) != 0; });
     return found;
   }
 

@@ -2,20 +2,24 @@
 // environment (the caller's KOBU_* and DISPLAY variables left out), its output into a file.
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace kobu_test {
 
-// The child's exit code, 128 + signal when it was killed, -1 when it could not be started.
-inline int spawn_job(std::vector<std::string> args, const std::vector<std::string>& extra_env,
-                     const std::string& out) {
+// Starts a program without waiting for it: its process id, -1 when it could not be started.
+// A program named without a slash is looked for on PATH.
+inline pid_t start_job(std::vector<std::string> args, const std::vector<std::string>& extra_env,
+                       const std::string& out) {
   std::vector<std::string> env = extra_env;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
@@ -29,9 +33,31 @@ inline int spawn_job(std::vector<std::string> args, const std::vector<std::strin
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
+  return rc == 0 ? pid : -1;
+}
+
+// Waits up to limit for a child started by start_job: its exit code, 128 + signal when it was
+// killed; -1 when it did not end in time (it is killed then).
+inline int wait_job(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The child's exit code, 128 + signal when it was killed, -1 when it could not be started.
+inline int spawn_job(std::vector<std::string> args, const std::vector<std::string>& extra_env,
+                     const std::string& out) {
+  const pid_t pid = start_job(std::move(args), extra_env, out);
+  if (pid < 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
