@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/xvfb.h"
 #include "common/model/model.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
@@ -45,39 +46,6 @@ kobu_test::building plan_building() {
   return b.list(WF_WLIST, wall).list(WF_SLIST, floor);
 }
 
-// Xvfb on a free display number; its pid and name, or -1.
-pid_t start_xvfb(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t p = fork();
-  if (p == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1024x768x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string num;
-  for (auto end = clock_type::now() + std::chrono::seconds(10);
-       clock_type::now() < end && num.find('\n') == std::string::npos;) {
-    pollfd pf{fds[0], POLLIN, 0};
-    char c;
-    if (poll(&pf, 1, 100) > 0) {
-      if (read(fds[0], &c, 1) != 1) break;
-      num += c;
-    }
-  }
-  close(fds[0]);
-  if (num.find('\n') == std::string::npos) {
-    kill(p, SIGKILL);
-    waitpid(p, nullptr, 0);
-    return -1;
-  }
-  display = ":" + num.substr(0, num.find('\n'));
-  return p;
-}
-
 // Mean seconds of fn over kRuns calls, after one call that warms the caches.
 constexpr int kRuns = 20;
 template <class F>
@@ -95,7 +63,7 @@ double mean_of_runs(F fn) {
 int main(int argc, char** argv) {
   const bool given = argc == 3;
   std::string display;
-  const pid_t xvfb = start_xvfb(display);
+  const pid_t xvfb = bench_start_xvfb(display);
   if (xvfb < 0) {
     std::fprintf(stderr, "bench_x11_redraw: Xvfb cannot be started\n");
     return 2;

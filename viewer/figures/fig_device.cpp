@@ -211,7 +211,7 @@ void scr_dev_ellipse(const ras_dc* dc, fig_colorref pen, fig_colorref brush, con
 
 void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view cp932, int height, int angle,
                   int weight, fig_colorref text, fig_colorref bk, bool opaque) {
-  fig_rec_dev("scr text %d %d %d (%d,%d) %s", height, angle, weight, x, y, fig_rec_text(cp932).c_str());
+  if (device_on()) fig_rec_dev("scr text %d %d %d (%d,%d) %s", height, angle, weight, x, y, fig_rec_text(cp932).c_str());
   if (!dc || !dc->surf || cp932.empty() || height <= 0) return;
   ras_dc d = *dc;
   d.font = {RAS_GOTHIC, std::max(1, height / 2), height};
@@ -220,6 +220,11 @@ void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view cp932, int he
   d.opaque = opaque;
   const bool bold = weight >= 700;
   if (angle % 360 == 0) {
+    // A text wholly outside what may be drawn costs nothing (characters are half the height
+    // wide, a bold one a pixel wider).
+    const ras_rect v = visible(d);
+    const int64_t w = static_cast<int64_t>(ras_text_cells(cp932)) * d.font.width + 1;
+    if (x >= v.right || y >= v.bottom || x + w <= v.left || y + height <= v.top) return;
     ras_text(d, x, y, cp932);
     if (bold) {
       d.opaque = false;
@@ -307,7 +312,7 @@ int prt_dev_circle(fig_point c, double r) {
 }
 
 int prt_dev_text(fig_point p, std::string_view cp932) {
-  fig_rec_dev("prt text (%.2f,%.2f) %s", p.x, p.y, fig_rec_text(cp932).c_str());
+  if (device_on()) fig_rec_dev("prt text (%.2f,%.2f) %s", p.x, p.y, fig_rec_text(cp932).c_str());
   const prn_state& s = prn();
   if (s.doc && !cp932.empty()) {
     // The printer draws text on an opaque white ground: the text's cell (a half-width

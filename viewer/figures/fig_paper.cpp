@@ -44,7 +44,7 @@ int32_t prt_clamp_len(double len) {
 }
 
 void prt_line(int style, const fig_mpt* pts) {
-  fig_rec_call("fig prt_line %d %s", style, fig_rec_points(2, pts).c_str());
+  if (fig_recording_calls()) fig_rec_call("fig prt_line %d %s", style, fig_rec_points(2, pts).c_str());
   prt_dev_style(style);
   fig_point p[2];
   prt_to_page(2, pts, p);
@@ -52,7 +52,7 @@ void prt_line(int style, const fig_mpt* pts) {
 }
 
 void prt_curve3(int style, const fig_mpt* pts) {
-  fig_rec_call("fig prt_curve3 %d %s", style, fig_rec_points(3, pts).c_str());
+  if (fig_recording_calls()) fig_rec_call("fig prt_curve3 %d %s", style, fig_rec_points(3, pts).c_str());
   prt_dev_style(style);
   fig_point p[3];
   prt_to_page(3, pts, p);
@@ -65,11 +65,11 @@ void prt_polygon(int pattern, int style, int n, const fig_point* page) {
 }
 
 void fig_label(int align, int size, double x, double y, std::string_view text) {
-  fig_rec_call("fig fig_label %d %d (%.2f,%.2f) %s", align, size, x, y, fig_rec_text(text).c_str());
+  if (fig_recording_calls()) fig_rec_call("fig fig_label %d %d (%.2f,%.2f) %s", align, size, x, y, fig_rec_text(text).c_str());
   label(0, align, size, x, y, text);
 }
 
 void fig_label_rot(double angle, int align, int size, double x, double y, std::string_view text) {
-  fig_rec_call("fig fig_label_rot %.1f %d %d (%.2f,%.2f) %s", angle, align, size, x, y, fig_rec_text(text).c_str());
+  if (fig_recording_calls()) fig_rec_call("fig fig_label_rot %.1f %d %d (%.2f,%.2f) %s", angle, align, size, x, y, fig_rec_text(text).c_str());
   label(angle, align, size, x, y, text);
 }

@@ -78,7 +78,7 @@ int32_t scr_scale_len(int32_t len) {
 }
 
 void scr_line(const ras_dc* dc, const fig_mpt* pts, int pass, int style, int width, fig_colorref colour) {
-  fig_rec_call("fig scr_line %d %s %d %d %06X", pass, fig_rec_points(2, pts).c_str(), style, width, colour);
+  if (fig_recording_calls()) fig_rec_call("fig scr_line %d %s %d %d %06X", pass, fig_rec_points(2, pts).c_str(), style, width, colour);
   ras_point d[2];
   scr_to_dev(2, pts, d);
   if (pass == FIG_PAINT) scr_dev_line(dc, style, width, colour, d[0].x, d[0].y, d[1].x, d[1].y);
@@ -89,7 +89,7 @@ void scr_mid_label(int pass, const ras_dc* dc, const fig_mpt* pts, std::string_v
   (void)style;
   (void)width;
   if (pass != FIG_PAINT || text.empty()) return;
-  fig_rec_call("fig scr_mid_label %s %s", fig_rec_points(2, pts).c_str(), fig_rec_text(text).c_str());
+  if (fig_recording_calls()) fig_rec_call("fig scr_mid_label %s %s", fig_rec_points(2, pts).c_str(), fig_rec_text(text).c_str());
   ras_point d[2];
   scr_to_dev(2, pts, d);
   const int64_t mx = (static_cast<int64_t>(d[0].x) + d[1].x) / 2, my = (static_cast<int64_t>(d[0].y) + d[1].y) / 2 - 6;
@@ -97,13 +97,13 @@ void scr_mid_label(int pass, const ras_dc* dc, const fig_mpt* pts, std::string_v
 }
 
 void scr_line_label(int pass, const ras_dc* dc, const fig_mpt* pts, std::string_view text, int style, int width) {
-  fig_rec_call("fig scr_line_label %d %s %s %d %d", pass, fig_rec_points(2, pts).c_str(), fig_rec_text(text).c_str(), style, width);
+  if (fig_recording_calls()) fig_rec_call("fig scr_line_label %d %s %s %d %d", pass, fig_rec_points(2, pts).c_str(), fig_rec_text(text).c_str(), style, width);
   scr_line(dc, pts, pass, style, width, figs().fg);
   scr_mid_label(pass, dc, pts, text, style, width);
 }
 
 void scr_spline(const ras_dc* dc, const fig_mpt* pts, int pass, int style, int width, fig_colorref colour) {
-  fig_rec_call("fig scr_spline %d %s %d %d %06X", pass, fig_rec_points(3, pts).c_str(), style, width, colour);
+  if (fig_recording_calls()) fig_rec_call("fig scr_spline %d %s %d %d %06X", pass, fig_rec_points(3, pts).c_str(), style, width, colour);
   ras_point d[3];
   scr_to_dev(3, pts, d);
   if (pass == FIG_PAINT) {

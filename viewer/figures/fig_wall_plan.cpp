@@ -3,6 +3,7 @@
 // selection, the label of the column load record of the wall's wall column below it. The
 // walls along X come first, then those along Y, each in the lattice order.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "common/model/model.h"
@@ -21,13 +22,17 @@ namespace {
 
 constexpr int32_t kSecondLabelDrop = 120;  // mm below the wall line on the screen
 
+// The wall list names of one call, each entry read once.
+using name_cache = std::map<int32_t, std::string>;
+
 // The wall list name of the edge's wall; empty when the entry is none or cannot be read.
-std::string wall_name(const wseg_rec& w) {
-  const int32_t entry = w.slot[WS_WALL];
-  if (entry < 1) return {};
+const std::string& wall_name(const wseg_rec& w, name_cache& names) {
+  const int32_t entry = std::max<int32_t>(0, w.slot[WS_WALL]);
+  const auto [it, added] = names.try_emplace(entry);
   wlist_rec rec{};
-  if (fig_read(WF_WLIST, entry - 1, rec, "wall plan") != 0) return {};
-  return fig_field(rec.name, sizeof rec.name);
+  if (added && entry >= 1 && fig_read(WF_WLIST, entry - 1, rec, "wall plan") == 0)
+    it->second = fig_field(rec.name, sizeof rec.name);
+  return it->second;
 }
 
 // The label of the column load record of the last wall column of the edge's element; empty
@@ -48,13 +53,13 @@ std::string column_label(const idseg_rec& cell) {
 }
 
 // One wall: 1 drawn.
-int wall(fig_call& c, const model_state& m, int32_t x, int32_t y, int32_t z, bool second) {
+int wall(fig_call& c, const model_state& m, int32_t x, int32_t y, int32_t z, bool second, name_cache& names) {
   const idseg_rec* cell = model_cell(m, x, y, z);
   const wseg_rec* w = model_edge(m, x, y, z);
   const edge_node_recs n = model_edge_nodes(m, x, y, z);
   if (!cell || !w || !n.start || !n.end) return -1;
   const fig_mpt seg[2] = {{n.start->x, n.start->y, n.start->z}, {n.end->x, n.end->y, n.end->z}};
-  const std::string name = wall_name(*w);
+  const std::string& name = wall_name(*w, names);
   const std::string label = second ? column_label(*cell) : std::string();
   if (c.target == FIG_SCREEN) {
     scr_line_label(c.pass, c.dc, seg, name, 0, 2);
@@ -83,11 +88,12 @@ int wall_plan_draw(fig_call& c) {
   if (c.paint()) fig_grid_draw(FIG_SCREEN, c.dc, c.cls, z);
   const bool second = view().sel.options[OMO_DAT2_WALL] != 0;
   int result = -1;
+  name_cache names;
   auto visit = [&](int32_t x, int32_t y) {
     const idseg_rec* cell = model_cell(m, x, y, z);
     if (!cell || !(cell->flags & EDGE_WALL)) return false;
     if (c.check()) return true;
-    if (wall(c, m, x, y, z, second) == 1) result = 1;
+    if (wall(c, m, x, y, z, second, names) == 1) result = 1;
     return false;
   };
   for (int32_t y = 1; y < g.ny2 - 1; y += 2)

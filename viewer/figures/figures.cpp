@@ -95,6 +95,8 @@ int figure_gallery(const std::string& win_folder, std::vector<std::string>* writ
     }
   }
   ras_set_ink(ink);
+  const webase_rec& w = v.job.webase;
+  page_project_set(std::string(w.side_text, strnlen(w.side_text, sizeof w.side_text)));
   const std::string version(v.job.ccpm.version, strnlen(v.job.ccpm.version, sizeof v.job.ccpm.version));
   for (int layout = 0; layout <= 3 && !items.empty(); ++layout) {
     std::snprintf(name, sizeof name, "FIGL%d.PDF", layout);

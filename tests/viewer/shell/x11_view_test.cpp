@@ -1,6 +1,6 @@
-// The viewer on the X11 display under a private Xvfb: item 32 opened by the run script in
-// its window inside the frame, shown on the display as the headless run renders it, and kept
-// as a reference picture.
+// The viewer on the X11 display under a private Xvfb: item 32 and the wall plan opened by the
+// run script in their windows inside the frame, shown on the display as the headless run
+// renders them, and kept as reference pictures.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -147,23 +147,28 @@ class X11Session : public Shell {
     return 0;
   }
 
+  void shows_as_headless(int item, const std::string& kept);
+
   std::string display_, log_;
   Display* dpy_ = nullptr;
   pid_t server_ = -1, viewer_ = -1;
 };
 
-TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
-  const std::string want_png = root.host() + "/item32.png";
-  ASSERT_EQ(finish(viewer("open 32\nsnapshot 0 \"" + want_png + "\"\nclose 0\n", false), 20000ms), 0)
+// Opens the item by the run script headless (its snapshot of the frame) and then on the
+// display: the frame window shows the same pixels, kept as the reference picture.
+void X11Session::shows_as_headless(int item, const std::string& kept) {
+  const std::string want_png = root.host() + "/item" + std::to_string(item) + ".png";
+  const std::string open = "open " + std::to_string(item) + "\n";
+  ASSERT_EQ(finish(viewer(open + "snapshot 0 \"" + want_png + "\"\nclose 0\n", false), 20000ms), 0)
       << kobu_test::TempRoot::read_file(log_);
   plat_surface want;
   ASSERT_TRUE(ras_load_png(want_png, want));
   ASSERT_EQ(want.width, 560);
   ASSERT_EQ(want.height, 360);
 
-  viewer_ = viewer("open 32\n", true);
-  // The output selection opens first on a display: Esc cancels it, then the script opens 32.
-  // (A dialog takes the focus itself when it is mapped.)
+  viewer_ = viewer(open, true);
+  // The output selection opens first on a display: Esc cancels it, then the script opens the
+  // item. (A dialog takes the focus itself when it is mapped.)
   const pid_t key = launch({"sh", "-c", "xdotool search --sync --onlyvisible --name '^出力選択' >/dev/null && sleep 0.3 && "
                                         "xdotool key Escape"},
                            {"DISPLAY=" + display_}, log_);
@@ -179,7 +184,26 @@ TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
   EXPECT_EQ(shown.width, 560);
   EXPECT_EQ(shown.height, 360);
   EXPECT_TRUE(shown.px == want.px) << "the display shows the headless render";
-  EXPECT_TRUE(kobu_test::snapshot_check(shown, "tests/viewer/shell/snapshots/item32_x11.png"));
+  EXPECT_TRUE(kobu_test::snapshot_check(shown, kept));
+}
+
+TEST_F(X11Session, AnItemWindowInsideTheFrameOnTheDisplay) {
+  shows_as_headless(32, "tests/viewer/shell/snapshots/item32_x11.png");
+}
+
+// The wall plan of a building with walls on both floors in its figure window.
+TEST_F(X11Session, TheWallPlanInItsFigureWindowOnTheDisplay) {
+  kobu_test::building b;
+  b.above = 2;
+  b.xspans = {910, 1820, 910};
+  b.yspans = {1820, 2730};
+  for (int z = 1; z <= 2; ++z)
+    b.wall(kobu_test::x_edge(0, 0, z), 1).wall(kobu_test::x_edge(1, 0, z), 1).wall(kobu_test::y_edge(0, 0, z), 1)
+        .wall(kobu_test::y_edge(3, 1, z), 1);
+  b.list(WF_WLIST, kobu_test::named_record<wlist_rec>("W-OUT"));
+  make(b);
+  wfc_closeall();
+  shows_as_headless(63, "tests/viewer/figures/snapshots/wall_plan_x11.png");
 }
 
 }  // namespace

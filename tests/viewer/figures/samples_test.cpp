@@ -1,0 +1,241 @@
+// The wall plan of the shipped sample buildings: the suite is installed into a fresh root,
+// the main job enters and calculates the sample, and the installed viewer draws its figures
+// with the gallery verb (a PNG a floor, the four print layouts as PDF files) and writes its
+// job dump. In this process the same viewer state is then loaded and the wall plan of every
+// floor painted: every wall of the model is drawn on its grid edge at the places the span
+// tables give, with its wall list name, walls along X before walls along Y; the pictures are
+// the gallery's, nothing of the figure reaches into the left margin when it is scrolled, and
+// the printed layouts hold their titles and wall names. Sample 3's calls and pages are kept
+// as references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/model/model.h"
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/model.h"
+#include "common/recfile/records/project.h"
+#include "common/recfile/records/viewer.h"
+#include "platform/plat_png.h"
+#include "platform/plat_text.h"
+#include "platform/raster.h"
+#include "tests/support/temp_root.h"
+#include "tests/viewer/pdf_check.h"
+#include "viewer/core/ctx.h"
+#include "viewer/figures/fig_ctx.h"
+#include "viewer/figures/fig_device.h"
+#include "viewer/figures/fig_front.h"
+#include "viewer/figures/fig_screen.h"
+#include "viewer/figures/figures.h"
+#include "viewer/shell/startup.h"
+#include "viewer/shell/view_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWallPlan = 63;
+
+std::string field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+
+// A wall as the recorder shows it: its two end points and its name (UTF-8).
+using drawn_wall = std::tuple<int64_t, int64_t, int64_t, int64_t, std::string>;
+
+class FigureSamples : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    fig_record(nullptr);
+    viewer_reset();
+    wfc_closeall();
+  }
+  // Installs the suite, runs the main job on the sample, then the installed viewer with the
+  // gallery and the dump.
+  void run_sample(int n) {
+    const std::string inst = root.host() + "/c/KOBU";
+    std::string out;
+    ASSERT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
+    const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
+                                          "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"};
+    std::vector<std::string> job = env;
+    job.insert(job.end(), {inst + "/kobujob", inst + "/samples/sample" + std::to_string(n) + ".txt"});
+    ASSERT_EQ(pdf_check::run(job, out), 0) << out;
+    const std::string script = root.host() + "/gallery.txt";
+    kobu_test::TempRoot::write_file(script, "gallery\ndump \"" + root.host() + "/dump.txt\"\nclose 0\n");
+    std::vector<std::string> view = env;
+    view.back() = "KOBU_SCRIPT=" + script;
+    view.insert(view.end(), {inst + "/kobuview", "1"});
+    ASSERT_EQ(pdf_check::run(view, out), 0) << out;
+  }
+  // The viewer's start-up in this process, the figures bound.
+  void load_viewer() {
+    ASSERT_EQ(wfc_ini_read(), 0);
+    wfc_set_lognames("WOUT.LOG", "CERR");
+    viewer_reset();
+    view().job.project = 1;
+    ASSERT_EQ(wfc_project_set(1), 0);
+    ASSERT_EQ(M_INIT(), 0);
+    model_origin_shift();
+    ASSERT_EQ(job_records_load(), 0);
+    frame_line_tables_init();
+    storey_table_init();
+    view().pages.assign(VIEW_ITEMS, item_page{});
+    figures_bind();
+  }
+  // The grid line positions from the span tables (mm from the first line).
+  static std::vector<int64_t> lines_of(int file) {
+    std::vector<int64_t> at;
+    int64_t sum = 0;
+    for (int32_t r = 0; r < wfc_rcnt(file); ++r) {
+      wspn_rec w{};
+      EXPECT_GE(wfc_read(file, r, 1, &w, sizeof w), 0);
+      if (r > 0) sum += w.span;
+      at.push_back(sum);
+    }
+    return at;
+  }
+  // The walls of level z by the model's wall marks, placed by the span tables, named by the
+  // wall list; walls along X first (by row, then column), then along Y (by column, then row).
+  static std::vector<drawn_wall> model_walls(int32_t z) {
+    const model_state& m = view().job.model;
+    const std::vector<int64_t> X = lines_of(WF_WSPX), Y = lines_of(WF_WSPY);
+    std::vector<drawn_wall> along_x, along_y;
+    for (int32_t y = 0; y < m.rcnt.ny2; ++y)
+      for (int32_t x = 0; x < m.rcnt.nx2; ++x) {
+        const idseg_rec* c = model_cell(m, x, y, z);
+        if (!c || c->kind != CELL_EDGE || !(c->flags & EDGE_WALL)) continue;
+        wlist_rec w{};
+        const int32_t entry = m.wseg[c->index].slot[WS_WALL];
+        EXPECT_GE(wfc_read(WF_WLIST, entry - 1, 1, &w, sizeof w), 0);
+        const std::string name = plat_cp932_to_utf8(field(w.name, sizeof w.name));
+        if (x % 2 == 0)
+          along_x.emplace_back(X[x / 2 - 1], Y[(y - 1) / 2], X[x / 2], Y[(y - 1) / 2], name);
+        else
+          along_y.emplace_back(X[(x - 1) / 2], Y[y / 2 - 1], X[(x - 1) / 2], Y[y / 2], name);
+      }
+    std::sort(along_y.begin(), along_y.end());
+    along_x.insert(along_x.end(), along_y.begin(), along_y.end());
+    return along_x;
+  }
+  // Measure and paint of level z into a surface of the measured size with the window's font,
+  // recording the figure calls; hpos scrolls by characters.
+  plat_surface paint(int32_t z, int hpos = 0) {
+    page_figure& pf = view().pages[kWallPlan].fig;
+    pf.storey = static_cast<int16_t>(z);
+    pf.zoom = 10;
+    figure_view(FIG_MEASURE, nullptr, kWallPlan, 0, 0);
+    plat_surface s;
+    s.resize(std::max(1, pf.ext_w), std::max(1, pf.ext_h), 0xFFFFFF);
+    ras_dc dc;
+    dc.surf = &s;
+    dc.font = {RAS_GOTHIC, 10, 20};
+    rec = fig_recorder{};
+    rec.device_calls = false;
+    fig_record(&rec);
+    figure_view(FIG_PAINT, &dc, kWallPlan, 0, hpos);
+    fig_record(nullptr);
+    return s;
+  }
+  std::vector<drawn_wall> recorded_walls() const {
+    static const std::regex re("^fig scr_line_label 2 \\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\) \"(.*)\" 0 2$");
+    std::vector<drawn_wall> out;
+    std::smatch m;
+    for (const std::string& l : rec.lines)
+      if (std::regex_match(l, m, re))
+        out.emplace_back(std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]), m[5]);
+    return out;
+  }
+  std::string gallery(const std::string& file) { return root.host("C:\\KOBUDATA\\zd001\\GALLERY\\" + file); }
+
+  kobu_test::TempRoot root;
+  fig_recorder rec;
+};
+
+TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
+  const int sample = GetParam();
+  ASSERT_NO_FATAL_FAILURE(run_sample(sample));
+  // The dump offers the wall plan.
+  const std::string dump = plat_cp932_to_utf8(kobu_test::TempRoot::read_file(root.host() + "/dump.txt"));
+  EXPECT_TRUE(std::regex_search(dump, std::regex("(^|\n)item +63 code +-100 offered \\|"))) << dump;
+
+  ASSERT_NO_FATAL_FAILURE(load_viewer());
+  const grid_lattice g = model_grid(view().job.model);
+  const int storeys = g.nz - 1;
+  ASSERT_GE(storeys, 1);
+  std::set<std::string> names;
+  std::string golden;
+  for (int32_t z = 1; z <= storeys; ++z) {
+    SCOPED_TRACE("level " + std::to_string(z));
+    plat_surface s = paint(z);
+    const std::vector<drawn_wall> want = model_walls(z);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(recorded_walls(), want);
+    for (const drawn_wall& w : want) names.insert(std::get<4>(w));
+    if (sample == 3) golden += "level " + std::to_string(z) + "\n" + fig_rec_joined(rec);
+    // The gallery's picture of the level is this paint.
+    plat_surface shown;
+    ASSERT_TRUE(ras_load_png(gallery("FIG063-L" + std::to_string(z) + ".PNG"), shown));
+    EXPECT_EQ(shown.width, s.width);
+    EXPECT_EQ(shown.height, s.height);
+    EXPECT_TRUE(shown.px == s.px);
+    // A wall's line is black an eighth along it (clear of its label in the middle).
+    for (const auto& [x1, y1, x2, y2, name] : want) {
+      const ras_point p = scr_point({static_cast<int32_t>((7 * x1 + x2) / 8), static_cast<int32_t>((7 * y1 + y2) / 8), 0});
+      EXPECT_EQ(s.row(p.y)[p.x] & 0xFFFFFF, 0u) << name << " at " << x1 << "," << y1;
+    }
+    // Scrolled five characters left, the figure stops at the left margin: the strip between
+    // the ruler's ticks and the margin stays white down to the ruler.
+    plat_surface t = paint(z, 5);
+    const int L = 8 * 10, ruler = figs().scr.ruler_y;
+    int ink = 0;
+    for (int y = 0; y < std::min(ruler, t.height); ++y)
+      for (int x = L - 15; x < L; ++x) ink += (t.row(y)[x] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(ink, 0);
+  }
+  if (sample == 3) {
+    // The second labels of the wall plan option, from the wall columns of the calculation.
+    view().sel.options[OMO_DAT2_WALL] = 1;
+    paint(1);
+    golden += "level 1 with the column labels\n" + fig_rec_joined(rec);
+    const std::string ref = kobu_test::source_dir() + "/tests/viewer/figures/ref/sample3_wall_plan.txt";
+    if (const char* u = std::getenv("KOBU_UPDATE_REFERENCES"); u && std::string(u) == "1")
+      kobu_test::TempRoot::write_file(ref, golden);
+    EXPECT_EQ(golden, kobu_test::TempRoot::read_file(ref));
+  }
+
+  // The layouts: one storey a page, two side by side, two one above the other, four.
+  const int per_page[4] = {1, 2, 2, 4};
+  for (int layout = 0; layout < 4; ++layout) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    const std::string pdf = gallery("FIGL" + std::to_string(layout) + ".PDF");
+    ASSERT_TRUE(fs::exists(pdf));
+    const int pages = pdf_check::pages(pdf);
+    EXPECT_EQ(pages, (storeys + per_page[layout] - 1) / per_page[layout]);
+    std::string all;
+    int titles = 0;
+    for (int p = 1; p <= pages; ++p) {
+      const std::string text = pdf_check::text(pdf, p);
+      EXPECT_TRUE(std::regex_search(text, std::regex("《\\s+1-\\(4\\)\\s+壁略伏図\\s+》"))) << text;
+      all += text;
+      for (const pdf_check::word& w : pdf_check::words(pdf, p))
+        titles += w.text.size() > 1 && w.text.front() == '[';  // "[1F" (the heading's "[" stands alone)
+      if (sample == 3 && p == 1) {
+        const std::string name = "sample3-L" + std::to_string(layout);
+        pdf_check::matches_reference(pdf_check::render(pdf, p, 50, name), "figures", name);
+      }
+    }
+    EXPECT_EQ(titles, storeys);
+    for (const std::string& n : names) EXPECT_NE(all.find(n), std::string::npos) << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, FigureSamples, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Sample" + std::to_string(i.param); });
+
+}  // namespace
