@@ -162,7 +162,7 @@ const char* err_message(int code) {
   return "";
 }
 
-int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
+int err_regist_at(int16_t code, const char* place) {
   if (wfc_env.err_suppress) return 0;
   std::string path;
   FILE* f = register_path(path) ? plat_fopen(path, "ab") : nullptr;
@@ -170,6 +170,18 @@ int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
     comp_log("wer file open error\n");
     return -1;
   }
+  bool ok = plat_text_printf(f, "%d %s\t%s\n", code, err_message(code), place ? place : "") >= 0;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    comp_log("wer file write error\n");
+    return -1;
+  }
+  comp_logf("ERROR....(%d)\n", code);
+  return 0;
+}
+
+int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
+  if (wfc_env.err_suppress) return 0;
   char place[128] = "";
   if (a == -1) {
   } else if (code == 8006 || code == 8007 || code == 8008 || code == 21001) {
@@ -184,12 +196,5 @@ int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey) {
   } else {
     plat_snprintf(place, sizeof place, sj("Y方向 階[%d] 通り[%d] スパン[%d]"), storey, a / 2 + 1, b / 2);
   }
-  bool ok = plat_text_printf(f, "%d %s\t%s\n", code, err_message(code), place) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    comp_log("wer file write error\n");
-    return -1;
-  }
-  comp_logf("ERROR....(%d)\n", code);
-  return 0;
+  return err_regist_at(code, place);
 }

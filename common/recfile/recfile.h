@@ -116,6 +116,8 @@ int comp_logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int out_log(const char* msg);
 int cerr_clear();
 int err_regist(int16_t code, int16_t a, int16_t b, int16_t storey);
+// An entry whose place is a text of its own (CP932), e.g. the file and record it concerns.
+int err_regist_at(int16_t code, const char* place);
 // Fixed message of an error code ("" when it has none).
 const char* err_message(int code);
 

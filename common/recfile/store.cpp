@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
@@ -429,6 +430,8 @@ wfc_slot_rec* wfc_slot(int n) {
 
 int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize) {
   if (!valid(n)) return -1;
+  // A file that fails the file check is not read (the gate is off unless a program turns it on).
+  if (reccheck_gate_read(n) != 0) return -1;
   if (ensure_open(n) != 0 || !g_open[n].f) return -1;
   wfc_slot_rec& s = g_slot[n];
   const std::string name = name_of(s);
@@ -527,6 +530,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
     uint64_t end = static_cast<uint64_t>(r) + static_cast<uint64_t>(complete);
     if (end > s.count) s.count = static_cast<uint32_t>(end);
   }
+  if (result >= 0) reccheck_gate_written(n, false);
   return result;
 }
 
@@ -586,6 +590,7 @@ int wfc_clear(int n) {
     }
     wfc_setfile(n);
   }
+  if (result == 0) reccheck_gate_written(n, true);
   return result;
 }
 
@@ -615,7 +620,9 @@ int wfc_remove(int n) {
   std::string path;
   if (!file_path(n, path)) return -1;
   kept_drop_file(n);
-  return plat_remove(path) ? 0 : -1;
+  if (!plat_remove(path)) return -1;
+  reccheck_gate_written(n, true);
+  return 0;
 }
 
 wfc_slot_rec* wfc_slot_table() { return g_slot; }

@@ -9,13 +9,15 @@
 #include "engine/control/calc_main.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
+#include "engine/control/inputs.h"
 #include "platform/plat_text.h"
 
 int calc_dialog() {
   calc_dlg_open();
   win_close(0);
-  // A write that failed ends the program with 1, so that the one who started it knows.
-  return wfc_write_failed() ? 1 : 0;
+  // A write that failed or a damaged input ends the program with 1, so that the one who
+  // started it knows.
+  return wfc_write_failed() || calc_inputs_damaged() ? 1 : 0;
 }
 
 int calc_main(const char*) {
@@ -26,6 +28,7 @@ int calc_main(const char*) {
 
   progress_window_open(3, sj("計算"));
 
+  int rc = 0;
   const int16_t project = wfc_bukno(0);
   // A number that names no project folder is refused before any path is built from it.
   if (wfc_project_set(project) != 0) {
@@ -33,10 +36,10 @@ int calc_main(const char*) {
     std::snprintf(t, sizeof t, "Project Number Error(%d)\n", project);
     progress_msg(t);
   } else if (calc_model_load() == 0) {
-    calc_dialog();
+    rc = calc_dialog();
     model_release(g_model);
     wfc_closeall();
   }
   win_close(0);
-  return 0;
+  return rc;
 }

@@ -8,6 +8,7 @@
 #include "engine/control/axial.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
+#include "engine/control/inputs.h"
 #include "common/progress/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
@@ -44,6 +45,7 @@ void calc_control_reset() {
   vload_reset();
   axial_reset();
   calc_dlg_reset();
+  calc_inputs_reset();
   memload_reset();
   calc_module_resets();
 }

@@ -10,6 +10,7 @@
 #include "common/window/win_dialogs.h"
 #include "common/window/win_proc.h"
 #include "engine/control/elms.h"
+#include "engine/control/inputs.h"
 #include "engine/control/tables.h"
 #include "platform/dialog.h"
 #include "platform/plat_text.h"
@@ -20,6 +21,7 @@ calc_routine_fn g_routines[CALC_ROUTINES] = {};
 constexpr int kResets = 16;
 calc_reset_fn g_resets[kResets] = {};
 int16_t g_all_state = 0;  // 全マーク: the state the next press gives boxes 1001-1009
+bool g_stage_done = false;  // a stage of the current run set its bit
 
 constexpr const char* kLabels[CALC_STAGES] = {
     "荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量", "剛性率・偏心率", "Ｐｓ算定",
@@ -99,12 +101,13 @@ bool write_failed() {
   return true;
 }
 
-// Runs the calls in order; false when a checked one fails or a write of any one failed.
-bool run_calls(const call_list& calls, const calc_run& run) {
+// Runs the calls of stage `stage` in order; false when a checked one fails, a write of any
+// one failed or a file it read failed the file check.
+bool run_calls(const call_list& calls, const calc_run& run, int stage) {
   for (const call_row& c : calls) {
     if (!asked(c, run)) continue;
     const int rc = g_routines[c.r](run, c.args);
-    if (write_failed() || (c.checked && rc != 0)) return false;
+    if (write_failed() || !calc_inputs_sound(stage) || (c.checked && rc != 0)) return false;
   }
   return true;
 }
@@ -114,10 +117,13 @@ bool run_calls(const call_list& calls, const calc_run& run) {
 bool step(const char* text, int16_t warn_code, int32_t bit, const call_list& calls, int stage,
           const calc_run& run) {
   progress_line(sj(text));
+  // A damaged input stops the stage before it changes anything, its warnings included.
+  if (!calc_inputs_check(stage)) return false;
   if (warn_code >= 0) warn_stage_clear(warn_code);
   if (bit) clear_from(bit);
-  if (!all_bound(calls, stage, run) || !run_calls(calls, run)) return false;
+  if (!all_bound(calls, stage, run) || !run_calls(calls, run, stage)) return false;
   if (bit) done() |= bit;
+  g_stage_done = true;
   return true;
 }
 
@@ -134,16 +140,18 @@ bool stage0(const calc_run& run) {
   progress_line(sj("ファイル初期化\n"));
   // The file initialisation deletes the results of every stage: no bit may claim them.
   clear_from(CCPM_LOADS);
+  if (!calc_inputs_check(0)) return false;
   if (kj_files_init() != 0 || write_failed()) return false;
   warn_stage_clear(2);
   const call_list prep = {checked(CR_STAGE0_PREP)};
-  if (!all_bound(prep, 0, run) || !run_calls(prep, run)) return false;
+  if (!all_bound(prep, 0, run) || !run_calls(prep, run, 0)) return false;
   progress_line(sj("荷重計算\n"));
   clear_from(CCPM_LOADS);
   height_warnings();
   const call_list loads = {checked(CR_STAGE0_LOADS)};
-  if (!all_bound(loads, 0, run) || !run_calls(loads, run)) return false;
+  if (!all_bound(loads, 0, run) || !run_calls(loads, run, 0)) return false;
   done() |= CCPM_LOADS;
+  g_stage_done = true;
   return step("軸力計算\n", 3, CCPM_AXIAL, {checked(CR_STAGE0_AXIAL)}, 0, run);
 }
 
@@ -235,7 +243,7 @@ void run_stages(calc_run& run) {
         if (!all_bound(after, 9, run)) return;
         if (!step("保有水平耐力\n", 12, ccpm_stage_bits(9), stage9_calls(), 9, run)) return;
         win_pump();
-        run_calls(after, run);
+        run_calls(after, run, 9);
         if (last != 10) return;
         s = 10;
         continue;
@@ -255,7 +263,7 @@ void run_stages(calc_run& run) {
       run.ghan.bend_return = 0;  // once per run
       progress_line(sj("曲げもどし\n"));
       const call_list ret = {checked(CR_MAGEMODOSHI), unchecked(CR_WL_SQAR_STORE)};
-      if (!all_bound(ret, 7, run) || !run_calls(ret, run)) return;
+      if (!all_bound(ret, 7, run) || !run_calls(ret, run, 7)) return;
       // The repeat of stages 6 and 7 starts from the module states of a fresh process.
       calc_module_resets();
       s = 6;
@@ -278,7 +286,10 @@ void run_tail() {
   if (warn_save() != 0) comp_log("KW_WARN Write Error\n");
   // After a failed write CCPM keeps the bits cleared at the start: its new record is dropped.
   const bool failed = wfc_write_failed();
-  if (calc_state_save() != 0) comp_log("calc_state_save Write Error\n");
+  // A run that a damaged input stopped before any of its stages completed leaves the tables
+  // as they were (the member settings applied at its start included).
+  const bool tables = g_stage_done || !calc_inputs_damaged();
+  if (calc_state_save(tables) != 0) comp_log("calc_state_save Write Error\n");
   if (failed || write_failed()) wfc_fclose(WF_CCPM);
   elms_free();
   win_flash_beep();
@@ -357,6 +368,8 @@ int stage_walkback(int16_t* first, int16_t, bool fes_scaling) {
 int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]) {
   comp_log(nullptr);
   cerr_clear();
+  calc_inputs_start();
+  g_stage_done = false;
   calc_run run;
   run.last = last;
   run.ticks = ticks;
@@ -365,6 +378,8 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   stage_walkback(&first, last, run.wkhan2.fes_shear != 0);
   run.first = first;
   if (stor_load(first) != 0 || elms_load() != 0) {
+    // The tables or the settings before them may have failed the file check.
+    calc_inputs_sound(first);
     elms_free();
     return -1;
   }

@@ -413,12 +413,16 @@ int elms_generated_restore() {
   return 0;
 }
 
-int calc_state_save() {
+int calc_state_save(bool tables) {
   model_state& m = g_model;
   int rc = 0;
   auto put = [&](int n, int32_t count, const auto* p) {
     if (p && calc_write(n, 0, count, p) != 0) rc = -1;
   };
+  if (!tables) {
+    put(WF_CCPM, 1, &m.ccpm);
+    return rc;
+  }
   put(WF_KICNT, 1, &g_tables.kicnt);
   // The element tables only when a stage changed them (the image then follows the file).
   auto put_table = [&](int n, int32_t count, const auto* p, file_image& im) {

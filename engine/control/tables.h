@@ -38,6 +38,7 @@ bool load_counts_fit(int32_t columns, int32_t girders);
 // since the wall-quantity stage wrote its equivalent thickness and the mark into the table
 // (for the stages after it and for later runs that start after it). Returns 0.
 int elms_generated_restore();
-// Writes back KICNT, WL_ELM, GL_ELM, KW_STOR and CCPM, in this order; returns 0, -1 when a
-// write failed (each failure is logged).
-int calc_state_save();
+// Writes back KICNT, WL_ELM, GL_ELM, KW_STOR and CCPM, in this order (only CCPM without
+// tables: a run that changed nothing it may keep); returns 0, -1 when a write failed (each
+// failure is logged).
+int calc_state_save(bool tables = true);

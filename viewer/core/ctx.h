@@ -78,6 +78,7 @@ enum item_reason : int16_t {
   ITEM_NO_DATA,        // built with no line, or the figure has nothing to draw
   ITEM_BUILD_FAILED,   // the build gave an error (build_result)
   ITEM_NOT_BUILT,      // a routine it needs is not part of this build (detail names it)
+  ITEM_DAMAGED,        // a file it reads fails the file check (detail names file and record)
   ITEM_REASONS
 };
 // Short English text of a reason ("stage not completed" ...).
@@ -111,6 +112,9 @@ struct view_shared {
   std::array<std::vector<unsigned char>, 300> rec_buf;
   std::array<bool, 300> read_logged{};  // a failed read of the file was logged
   std::array<bool, 300> refused{};      // the store refused the file's header
+  // The first file that failed the file check since the item being prepared began (its
+  // fault's text), empty when none did.
+  std::string damaged;
 };
 
 // ---- The output selection and the viewer's settings ---------------------------------------

@@ -1,5 +1,6 @@
 #include "viewer/core/read.h"
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 
 namespace {
@@ -9,6 +10,13 @@ const char* read_fault(int n, int32_t r, void* buf, size_t size, bool& refused) 
   if (wfc_open(n) != 0) {
     refused = true;
     return "is refused: no record";
+  }
+  // A file that fails the file check is not read: the item being prepared is not offered.
+  if (reccheck_gate_check(n) != 0) {
+    std::string& d = view().shared.damaged;
+    const rc_fault* f = reccheck_gate_fault_of(n);
+    if (d.empty() && f) d = f->text();
+    return "fails the file check at record";
   }
   if (r < 0 || r >= wfc_rcnt(n)) return "has no record";
   if (wfc_recsize(n) != static_cast<int32_t>(size)) return "has another record size";

@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
@@ -588,6 +589,7 @@ void items_prepare() {
     const int16_t code = row.code;
     comp_logf("%d\n", i);
     comp_logf("OUTLST[%d]:%s\n", i, row.name);
+    v.shared.damaged.clear();
     bool step = true;
     if (it.enabled > 0 && stage_missing(i, L)) {
       item_off(i, ITEM_STAGE);
@@ -624,6 +626,9 @@ void items_prepare() {
         }
       }
     }
+    // An item whose files fail the file check is not offered, whatever it built from them.
+    const bool built = it.reason == ITEM_OFFERED || it.reason == ITEM_NO_DATA || it.reason == ITEM_BUILD_FAILED;
+    if (!v.shared.damaged.empty() && built) item_off(i, ITEM_DAMAGED, v.shared.damaged);
     if (step && v.hooks.prepare_step) v.hooks.prepare_step(i + 1);
   }
   // The snow rules, from the snow condition the snow condition list has recorded.
@@ -654,6 +659,8 @@ int view_startup(const char* cmd_line) {
   }
   comp_log(nullptr);
   error_report(v.job.project);
+  // Every work file is checked whole before its first read.
+  reccheck_gate_on(true);
   const int rc = M_INIT();
   if (rc < 0) {
     char text[64];

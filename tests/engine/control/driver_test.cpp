@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/control/inputs.h"
 #include "platform/raster.h"
 #include "tests/engine/control/engine_test.h"
 #include "tests/support/snapshot.h"
@@ -42,7 +43,11 @@ class Driver : public EngineTest {
     g_calls.clear();
     g_failing.clear();
   }
-  void bind_all() { bind_stubs(std::make_integer_sequence<int, CALC_ROUTINES>{}); }
+  // Every routine a stub; the stubs write nothing, so the stages' input check is off.
+  void bind_all() {
+    bind_stubs(std::make_integer_sequence<int, CALC_ROUTINES>{});
+    calc_inputs_before_stages(false);
+  }
   // A loaded model whose CCPM holds done.
   void model(int32_t done, Building* with = nullptr) {
     Building b;

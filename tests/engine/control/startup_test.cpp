@@ -131,8 +131,9 @@ TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
   EXPECT_EQ(runlog().find("Exit Error"), std::string::npos);
 }
 
-// The capacity stage is built: asked for alone, it runs, and on this building without the
-// stiffness records its capacity frame cannot be built, so the run stops inside the stage.
+// The capacity stage is built: asked for alone, it starts, and on this building, whose bits
+// claim stages whose files it does not have, its input check stops it before it writes: the
+// file is named, the program ends in failure and its bit and the later ones are cleared.
 TEST_F(Program, AScriptedRunOfTheCapacityStageAloneStopsWhereItFails) {
   install();
   Building b;
@@ -154,11 +155,15 @@ TEST_F(Program, AScriptedRunOfTheCapacityStageAloneStopsWhereItFails) {
   // Every stage up to 8 is done: the horizontal capacity (stage 9) alone is asked for.
   kobu_test::TempRoot::write_file(sc, "dlg_tick COMPUTATION 1010 on\ndlg_press COMPUTATION 1\n");
   setenv("KOBU_SCRIPT_KOBUWORK", sc.c_str(), 1);
-  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
+  EXPECT_EQ(exec_wait_exit("C:\\KOBU\\kobuwork.exe"), -1) << runlog();
   unsetenv("KOBU_SCRIPT_KOBUWORK");
   EXPECT_TRUE(logged("保有水平耐力\n")) << runlog();
   EXPECT_FALSE(logged("計算処理が組み込まれていません")) << runlog();
-  EXPECT_NE(runlog().find("F_KW_NEZI"), std::string::npos) << runlog();
+  EXPECT_TRUE(logged("保有水平耐力: KW_JIS: holds 0 records of the 4 records of the levels in "
+                     "both directions; the calculation stops")) << runlog();
+  EXPECT_NE(cerr().find("7039 " + s("保有水平耐力：入力データが不正です\tKW_JIS: ")),
+            std::string::npos)
+      << cerr();
   // The bits up to stage 8 stay; stage 9's and the later ones are cleared.
   EXPECT_EQ(ccpm_file().done, CCPM_ALL & ((CCPM_STAGE1 << 8) - 1)) << runlog();
 }

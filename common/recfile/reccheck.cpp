@@ -1,0 +1,232 @@
+#include "common/recfile/reccheck.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "common/recfile/reccheck_layout.h"
+#include "common/recfile/recfile.h"
+
+std::string rc_fault::text() const {
+  const wfc_cat_entry* e = wfc_cat_find(file);
+  std::string t = e && e->name ? e->name : "file " + std::to_string(file);
+  if (record >= 0) {
+    t += " record " + std::to_string(record);
+    if (offset >= 0) t += " byte " + std::to_string(offset);
+  }
+  return t + ": " + why;
+}
+
+namespace {
+
+// Records read at a time.
+constexpr int32_t kBlock = 256;
+
+std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
+  for (uint32_t i = 0; i < s.count; ++i) {
+    const unsigned char* p = rec + s.offset + static_cast<size_t>(i) * s.width;
+    bool finite;
+    if (s.width == sizeof(float)) {
+      float v;
+      std::memcpy(&v, p, sizeof v);
+      finite = std::isfinite(v);
+    } else {
+      double v;
+      std::memcpy(&v, p, sizeof v);
+      finite = std::isfinite(v);
+    }
+    if (!finite) {
+      offset = static_cast<int32_t>(s.offset + i * s.width);
+      return "is not a finite number";
+    }
+  }
+  return "";
+}
+
+int64_t int_at(const unsigned char* p, const rc_int& f) {
+  switch (f.width) {
+    case 1: return f.is_signed ? int64_t{static_cast<int8_t>(*p)} : int64_t{*p};
+    case 2: {
+      uint16_t u;
+      std::memcpy(&u, p, sizeof u);
+      return f.is_signed ? int64_t{static_cast<int16_t>(u)} : int64_t{u};
+    }
+    default: {
+      uint32_t u;
+      std::memcpy(&u, p, sizeof u);
+      return f.is_signed ? int64_t{static_cast<int32_t>(u)} : int64_t{u};
+    }
+  }
+}
+
+std::string int_fault(const unsigned char* rec, const rc_int& f, int32_t& offset) {
+  for (uint32_t i = 0; i < f.count; ++i) {
+    const uint32_t at = f.offset + i * f.width;
+    const int64_t v = int_at(rec + at, f);
+    std::string why;
+    if (f.ref < 0) {
+      if (v < f.lo || v > f.hi)
+        why = std::to_string(v) + " is outside " + std::to_string(f.lo) + "-" + std::to_string(f.hi);
+    } else if (v < f.base) {
+      if (v < f.lo) why = std::to_string(v) + " names no record";
+    } else {
+      const int32_t have = wfc_rcnt(f.ref);
+      if (v - f.base >= have) {
+        const wfc_cat_entry* e = wfc_cat_find(f.ref);
+        why = std::to_string(v) + " is beyond the " + std::to_string(have) + " records of " +
+              (e && e->name ? e->name : "?");
+      }
+    }
+    if (!why.empty()) {
+      offset = static_cast<int32_t>(at);
+      return why;
+    }
+  }
+  return "";
+}
+
+// The records of file n against layout l; fault filled on the first that fails.
+int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
+  const rc_spans spans = l.spans ? l.spans() : rc_spans{};
+  std::vector<unsigned char> block(static_cast<size_t>(kBlock) * l.size);
+  for (int32_t first = 0; first < count; first += kBlock) {
+    const int32_t c = count - first < kBlock ? count - first : kBlock;
+    if (wfc_read(n, first, c, block.data(), static_cast<size_t>(c) * l.size) < 0) {
+      f.record = first;
+      f.why = std::string("cannot be read: ") + wfc_fault();
+      return -1;
+    }
+    for (int32_t k = 0; k < c; ++k) {
+      const unsigned char* rec = block.data() + static_cast<size_t>(k) * l.size;
+      int32_t offset = -1;
+      std::string why;
+      for (const rc_span& s : spans)
+        if (why.empty()) why = number_fault(rec, s, offset);
+      for (const rc_int& i : l.ints)
+        if (why.empty()) why = int_fault(rec, i, offset);
+      if (why.empty() && l.own) why = l.own(rec, first + k, offset);
+      if (!why.empty()) {
+        f.record = first + k;
+        f.offset = offset;
+        f.why = why;
+        return -1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int reccheck_file(int n, rc_fault& f) {
+  f = rc_fault{};
+  f.file = n;
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  if (!e) return 0;
+  if (wfc_open(n) != 0) {
+    f.why = std::string("cannot be read (") + wfc_fault() + ")";
+    return -1;
+  }
+  const rc_layout* l = rc_layout_of(n);
+  if (!l) return 0;
+  const int32_t count = wfc_rcnt(n);
+  if (count > 0 && wfc_recsize(n) != static_cast<int32_t>(l->size)) {
+    f.why = "record size " + std::to_string(wfc_recsize(n)) + " is not the catalogued " +
+            std::to_string(l->size);
+    return -1;
+  }
+  if (l->need) {
+    std::string what;
+    const int32_t need = l->need(what);
+    if (need > count) {
+      f.why = "holds " + std::to_string(count) + " records of the " + std::to_string(need) + " " + what;
+      return -1;
+    }
+  }
+  return count > 0 ? records_check(n, *l, count, f) : 0;
+}
+
+// ---- The gate ---------------------------------------------------------------------------------
+namespace {
+
+enum gate_mark : uint8_t { GATE_UNKNOWN, GATE_TRUSTED, GATE_CHECKING, GATE_DAMAGED };
+
+struct gate_state {
+  bool on = false;
+  int16_t project = -1;
+  std::vector<gate_mark> mark = std::vector<gate_mark>(WFC_SLOTS, GATE_UNKNOWN);
+  std::vector<rc_fault> fault = std::vector<rc_fault>(WFC_SLOTS);
+  bool pending = false;
+  rc_fault first;
+};
+gate_state g_gate;
+
+void gate_forget() {
+  const bool on = g_gate.on;
+  g_gate = gate_state{};
+  g_gate.on = on;
+  g_gate.project = wfc_env.project;
+}
+
+// The gate's marks belong to one project.
+void gate_follow_project() {
+  if (g_gate.project != wfc_env.project) gate_forget();
+}
+
+bool gate_slot(int n) { return g_gate.on && n >= 0 && n < WFC_SLOTS; }
+
+}  // namespace
+
+void reccheck_gate_on(bool on) {
+  g_gate.on = on;
+  gate_forget();
+}
+
+bool reccheck_gate_is_on() { return g_gate.on; }
+
+int reccheck_gate_check(int n) {
+  if (!gate_slot(n)) return 0;
+  gate_follow_project();
+  gate_mark& m = g_gate.mark[static_cast<size_t>(n)];
+  if (m == GATE_TRUSTED || m == GATE_CHECKING) return 0;
+  if (m == GATE_DAMAGED) return -1;
+  m = GATE_CHECKING;
+  rc_fault f;
+  const int rc = reccheck_file(n, f);
+  // A nested check may have followed a change of project: the mark is looked up again.
+  gate_follow_project();
+  g_gate.mark[static_cast<size_t>(n)] = rc == 0 ? GATE_TRUSTED : GATE_DAMAGED;
+  if (rc == 0) return 0;
+  g_gate.fault[static_cast<size_t>(n)] = f;
+  comp_logf("%s\n", f.text().c_str());
+  if (!g_gate.pending) {
+    g_gate.pending = true;
+    g_gate.first = f;
+  }
+  return -1;
+}
+
+int reccheck_gate_read(int n) { return reccheck_gate_check(n); }
+
+void reccheck_gate_written(int n, bool emptied) {
+  if (!gate_slot(n)) return;
+  gate_follow_project();
+  gate_mark& m = g_gate.mark[static_cast<size_t>(n)];
+  // Records written into a damaged file leave the rest of it as it was.
+  if (emptied || m != GATE_DAMAGED) m = GATE_TRUSTED;
+}
+
+const rc_fault* reccheck_gate_fault_of(int n) {
+  if (!gate_slot(n) || g_gate.project != wfc_env.project) return nullptr;
+  return g_gate.mark[static_cast<size_t>(n)] == GATE_DAMAGED ? &g_gate.fault[static_cast<size_t>(n)]
+                                                             : nullptr;
+}
+
+bool reccheck_gate_fault_pending() { return g_gate.pending; }
+
+rc_fault reccheck_gate_fault_take() {
+  rc_fault f = g_gate.first;
+  g_gate.pending = false;
+  g_gate.first = rc_fault{};
+  return f;
+}
