@@ -640,6 +640,21 @@ void items_prepare() {
 
 // ---- The start-up -------------------------------------------------------------------------
 
+int view_job_load() {
+  view_ctx& v = view();
+  // Every work file is checked whole before its first read.
+  reccheck_gate_on(true);
+  const int rc = M_INIT();
+  if (rc < 0) return rc;
+  model_origin_shift();
+  job_records_load();
+  frame_line_tables_init();
+  storey_table_init();
+  v.job.page_table.fill(0);
+  v.pages.assign(VIEW_ITEMS, item_page{});
+  return 0;
+}
+
 int view_startup(const char* cmd_line) {
   view_ctx& v = view();
   // The template folder comes from the same settings file as the settings chain; without it
@@ -659,21 +674,13 @@ int view_startup(const char* cmd_line) {
   }
   comp_log(nullptr);
   error_report(v.job.project);
-  // Every work file is checked whole before its first read.
-  reccheck_gate_on(true);
-  const int rc = M_INIT();
+  const int rc = view_job_load();
   if (rc < 0) {
     char text[64];
     plat_snprintf(text, sizeof text, "M_INIT error (%d)", rc);
     plat_message_box(text, "notice", PLAT_MB_OK);
     return -1;
   }
-  model_origin_shift();
-  job_records_load();
-  frame_line_tables_init();
-  storey_table_init();
-  v.job.page_table.fill(0);
-  v.pages.assign(VIEW_ITEMS, item_page{});
   items_prepare();
   out0_memo_load();
   return 0;

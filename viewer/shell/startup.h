@@ -70,6 +70,10 @@ std::string item_missing(int item);
 // out what has no results or no data, then applies the snow rules.
 void items_prepare();
 
+// The job of the current project with the file check on: the model (M_INIT, whose code a
+// failure returns), its shift, the job records, the frame-line and storey tables, and empty
+// item pages. 0 on success.
+int view_job_load();
 // Start-up up to the prepared items, without windows: 0, or -1 when the viewer must end
 // (a message box has said why where the viewer shows one).
 int view_startup(const char* cmd_line);
