@@ -63,6 +63,18 @@ const std::vector<point>& pen_shape(int w) {
 
 }  // namespace
 
+// A canvas's pixels are the program's own data (saved as files, read back, copied): they are
+// drawn whether anyone sees the run or not, the raster's ink on for the call.
+namespace {
+struct ink_on {
+  bool was = ras_ink();
+  ink_on() { ras_set_ink(true); }
+  ~ink_on() { ras_set_ink(was); }
+  ink_on(const ink_on&) = delete;
+  ink_on& operator=(const ink_on&) = delete;
+};
+}  // namespace
+
 // One figure's pass over the surface: each pixel it covers is combined once. In XOR mode a
 // pixel the figure has taken already (its outline, then its fill) is not taken again.
 struct figure {
@@ -142,14 +154,14 @@ void canvas::move_to(int x, int y) {
 void canvas::line_to(int x, int y) {
   log_line(*this, "line " + std::to_string(pos_.x) + " " + std::to_string(pos_.y) + " " +
                       std::to_string(x) + " " + std::to_string(y) + " " + pen_text(pen));
-  if (ras_ink() && pen.style != pen_style::clear) figure(*this, pen.mode).line(pos_.x, pos_.y, x, y);
+  if (pen.style != pen_style::clear) figure(*this, pen.mode).line(pos_.x, pos_.y, x, y);
   pos_ = {x, y};
   changed();
 }
 
 void canvas::polyline(const std::vector<point>& pts) {
   log_line(*this, "polyline" + points_text(pts) + " " + pen_text(pen));
-  if (ras_ink() && pen.style != pen_style::clear && pts.size() >= 2) {
+  if (pen.style != pen_style::clear && pts.size() >= 2) {
     figure f(*this, pen.mode);
     for (size_t i = 0; i + 1 < pts.size(); ++i)
       ras_line_walk(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, [&](int x, int y) { f.pen_at(x, y); });
@@ -161,7 +173,7 @@ void canvas::polyline(const std::vector<point>& pts) {
 void canvas::polygon(const std::vector<point>& pts) {
   log_line(*this, "polygon" + points_text(pts) + " " + pen_text(pen) + " brush " +
                       (brush.style == brush_style::clear ? std::string("clear") : colour_text(brush.color)));
-  if (ras_ink() && pts.size() >= 2) {
+  if (pts.size() >= 2) {
     figure f(*this, pen.mode);
     auto outline = [&] {
       if (pen.style == pen_style::clear) return;
@@ -188,7 +200,7 @@ void canvas::rectangle(int x1, int y1, int x2, int y2) {
                       std::to_string(x2) + " " + std::to_string(y2) + " " + pen_text(pen));
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  if (ras_ink() && x2 > x1 && y2 > y1) {
+  if (x2 > x1 && y2 > y1) {
     figure f(*this, pen.mode);
     const bool outlined = pen.style != pen_style::clear;
     auto outline = [&] {
@@ -217,7 +229,7 @@ void canvas::ellipse(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const ras_ellipse_shape e = ras_ellipse_geometry(x2 - x1, y2 - y1);
-  if (ras_ink() && e.w > 0) {
+  if (e.w > 0) {
     figure f(*this, pen.mode);
     const bool outlined = pen.style != pen_style::clear;
     auto outline = [&] {
@@ -240,7 +252,7 @@ void canvas::fill_rect(const rect& r) {
   log_line(*this, "fill " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
                       std::to_string(r.right) + " " + std::to_string(r.bottom) + " " +
                       colour_text(brush.color));
-  if (ras_ink() && brush.style == brush_style::solid) {
+  if (brush.style == brush_style::solid) {
     figure f(*this, pen_mode::copy);
     for (int y = r.top; y < r.bottom; ++y) f.span(y, r.left, r.right, brush.color);
   }
@@ -258,6 +270,7 @@ void canvas::text_out(int x, int y, std::string_view t) {
     log_line(*this, "text " + std::to_string(x) + " " + std::to_string(y) + " " +
                         colour_text(font.color) + " \"" + plat_cp932_to_utf8(t) + "\"" + hex);
   }
+  const ink_on ink;
   ras_dc dc;
   dc.surf = s_;
   dc.font = font.raster();
@@ -278,7 +291,8 @@ void canvas::copy_rect(const rect& dst, const canvas& src, const rect& sr) {
                       src.owner() + " " + std::to_string(sr.left) + " " + std::to_string(sr.top) +
                       " " + std::to_string(sr.right) + " " + std::to_string(sr.bottom) +
                       (copy_mode == copy_mode::src_invert ? " xor" : ""));
-  if (ras_ink() && dst.width() > 0 && dst.height() > 0 && sr.width() > 0 && sr.height() > 0) {
+  if (dst.width() > 0 && dst.height() > 0 && sr.width() > 0 && sr.height() > 0) {
+    const ink_on ink;
     // The source part on its own first: it may be this very surface.
     plat_surface part;
     part.resize(sr.width(), sr.height(), 0);
@@ -299,7 +313,7 @@ void canvas::copy_rect(const rect& dst, const canvas& src, const rect& sr) {
 uint32_t canvas::pixel(int x, int y) const { return s_->inside(x, y) ? s_->px[static_cast<size_t>(y) * s_->width + x] : 0; }
 
 void canvas::set_pixel(int x, int y, uint32_t color) {
-  if (ras_ink()) figure(*this, pen_mode::copy).plot(x, y, color);
+  figure(*this, pen_mode::copy).plot(x, y, color);
   changed();
 }
 

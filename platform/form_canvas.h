@@ -11,8 +11,9 @@
 // IPA Gothic, "ＭＳ Ｐゴシック" in IPA PGothic; a fixed pitch asks for the fixed face), opaque on
 // the brush colour unless the brush is clear. Rectangle copies between canvases copy or XOR.
 //
-// Colours are 0x00RRGGBB. Like every raster drawing, a canvas draws nothing while ink is off
-// (a headless run nobody looks at, raster.h); the draw log (below) is kept either way.
+// Colours are 0x00RRGGBB. A canvas's pixels are the program's own (saved, read back, copied),
+// so it draws them even in a headless run nobody looks at (raster ink off, raster.h), where
+// only the painting of the forms' windows is left out. The draw log (below) is kept on demand.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -385,6 +385,8 @@ TEST_F(Forms, AlignedControlsShareTheirParentsArea) {
 plat_surface pixels_of(bitmap& b) { return b.pixels(); }
 
 TEST(Canvas, XorFiguresDrawnTwiceGiveThePictureBackByteForByte) {
+  // Even in a headless run nobody looks at: a picture's pixels are the program's data.
+  ras_set_ink(false);
   bitmap b("Pic");
   b.set_size(64, 48);
   canvas& c = b.canvas();
@@ -427,6 +429,12 @@ TEST(Canvas, XorFiguresDrawnTwiceGiveThePictureBackByteForByte) {
   EXPECT_EQ(c.pixel(31, 21), before.px[21 * 64 + 31] ^ 0xFFFFFF);
   c.copy_rect({30, 20, 46, 36}, src.canvas(), {0, 0, 16, 16});
   EXPECT_EQ(pixels_of(b).px, before.px);
+  // Text too, and the raster's ink is as it was.
+  c.font.color = rgb(0, 0, 0);
+  c.text_out(2, 2, "W");
+  EXPECT_NE(pixels_of(b).px, before.px);
+  EXPECT_FALSE(ras_ink());
+  ras_reset();
 }
 
 TEST_F(Forms, TextInGoldShowsInTheSnapshotAndItsBytesInTheDrawLog) {
