@@ -268,6 +268,42 @@ double qa_ultimate_kN(double b_cm, double j_cm, double pt_pct, double Fc_mm2, do
   const double tau = 0.053 * std::pow(pt_pct, 0.23) * (Fc_mm2 + 18) / (mqd + 0.12) + 0.85 * std::sqrt(pw * swy_mm2);
   return tau * (b_cm * 10) * (j_cm * 10) / 1000;
 }
+// The shear and bond tests of a concrete beam at their limits (0.999 and 1.001): the design
+// shear against the allowable, and on the bottom face with three D19 (perimeter 3 x 6 cm) the
+// mean bond stress Q / (ψ j) against fa and the development stress σt db / (4 ld) against
+// 0.8 fa, long-term (fa 1.2 N/mm²) and short-term (fa 1.8).
+TEST(RcLimits, ShearAndBondAtTheirLimits) {
+  for (const double f : {0.999, 1.001}) {
+    const uint8_t over = f > 1 ? 1 : 0;
+    rc_pass p = beam_pass();
+    rc_beam_case& e = p.w.c[2][RC_LEFT];
+    e.stp_pitch = 200;
+    e.QA = 100000;
+    e.QD = 100000 * f;
+    hari_rc_shear_check(p);
+    EXPECT_EQ(p.r.shear_ng, over ? 0x4 : 0) << f;
+
+    // Bond: j = 55 x 7 / 8 cm; Q = fa ψ j in N (stress N/mm², lengths mm).
+    const double j = 55 * 7.0 / 8 * 10, psi = 3 * 60.0;
+    rc_pass b = beam_pass();
+    b.opt.bond_check = 1;
+    for (rc_beam_case& c : b.w.c[0]) {
+      c.size1 = c.size2 = 19;
+      c.n_bot1 = 3;
+    }
+    b.w.c[0][RC_LONG].Q = 1.2 * f * psi * j;
+    b.w.c[0][RC_RIGHT].QD = 1.8 * f * psi * j;
+    // ld = L / 2 without cracking: σt db / (4 ld) = 0.8 fa at ld = 195 x 19 / (4 x 0.96) mm.
+    b.w.L = 2 * (195.0 * 19 / (4 * 0.8 * 1.2)) / 10 / f;
+    hari_rc_bond_stress(b);
+    ASSERT_EQ(b.r.crack[0], 0);
+    EXPECT_EQ(b.r.tau_ng[0][0][1][0], over) << f;
+    EXPECT_EQ(b.r.tau_ng[0][1][1][0], over) << f;
+    EXPECT_EQ(b.r.tau_ng[0][0][1][1], over) << f;
+    EXPECT_EQ(b.r.bond_ng, 1);  // the top face has no bars
+  }
+}
+
 }  // namespace
 
 TEST(RcShear, AllowableShearOfBothFormulas) {

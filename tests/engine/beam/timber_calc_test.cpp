@@ -247,4 +247,254 @@ TEST(TimberBeam, ResizingTriesNarrowFirstThenStiffFromTheOwnCount) {
   EXPECT_FALSE(passed);
 }
 
+// Every NG test of the member check at its limit: a row per test, the stress, shear stress,
+// deflection or depth set to 0.999 and to 1.001 of its limit by hand (σ = 1000 M / Z,
+// τ = 1.5 Q / A, δ = 10⁷ num / (E I) in cm), the bytes expected only above it.
+TEST(TimberBeam, EveryFirstNgTestAtItsLimit) {
+  enum { D, B, S };  // the byte a row sets: deflection, bending, shear
+  struct row {
+    const char* name;
+    int byte;
+    uint8_t bits;  // deflection bits expected above the limit
+    void (*set)(timber_member& m, timber_settings& s, double f);
+  };
+  static const row rows[] = {
+      {"long-term bending", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.M[1][TC_LONG] = m.allow.f[TS_FB][TD_LONG] * f * m.sec.zx / 1000;
+       }},
+      {"short-term snow bending", B, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 1;
+         m.M[1][TC_SNOW] = m.allow.f[TS_FB][TD_MEDIUM_SHORT] * f * m.sec.zx / 1000;
+       }},
+      {"heavy snow: long-term less the snow share", B, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.5f;
+         const double ss = 1.0;  // N/mm²
+         m.M[1][TC_SNOW] = ss * m.sec.zx / 1000;
+         m.M[1][TC_LONG] = (m.allow.f[TS_FB][TD_LONG] + 0.5 * ss) * f * m.sec.zx / 1000;
+       }},
+      {"heavy snow: long-term against the medium-long allowable", B, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.7f;
+         const double lfb = m.allow.f[TS_FB][TD_LONG], ml = m.allow.f[TS_FB][TD_MEDIUM_LONG];
+         m.M[1][TC_SNOW] = 0.5 * lfb * m.sec.zx / 1000;  // long less 0.7 x snow stays under lfb
+         m.M[1][TC_LONG] = ml * f * m.sec.zx / 1000;
+       }},
+      {"seismic + bending", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.M[1][TC_SEIS_POS] = m.allow.f[TS_FB][TD_SHORT] * f * m.sec.zx / 1000;
+       }},
+      {"seismic - bending", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.M[0][TC_SEIS_NEG] = -m.allow.f[TS_FB][TD_SHORT] * f * m.sec.zx / 1000;
+       }},
+      {"wind + bending with the long-term stress", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         const double sfb = m.allow.f[TS_FB][TD_SHORT];
+         m.M[1][TC_LONG] = 0.5 * m.allow.f[TS_FB][TD_LONG] * m.sec.zx / 1000;
+         m.M[2][TC_WIND_POS] = (sfb * f - 0.5 * m.allow.f[TS_FB][TD_LONG]) * m.sec.zx / 1000;
+       }},
+      {"wind - bending", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.M[1][TC_WIND_NEG] = m.allow.f[TS_FB][TD_SHORT] * f * m.sec.zx / 1000;
+       }},
+      {"out-of-plane bending (weak axis)", B, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.M[1][TC_OOP] = m.allow.f[TS_FB][TD_SHORT] * f * m.sec.zy / 1000;
+       }},
+      {"long-term shear", S, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.Q[2][TC_LONG] = m.allow.f[TS_FS][TD_LONG] * f * m.sec.a / 15;
+       }},
+      {"heavy snow: long-term shear less the snow share", S, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.5f;
+         const double ts = 0.2;
+         m.Q[0][TC_SNOW] = ts * m.sec.a / 15;
+         m.Q[0][TC_LONG] = (m.allow.f[TS_FS][TD_LONG] + 0.5 * ts) * f * m.sec.a / 15;
+       }},
+      {"seismic shear with the long-term shear", S, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         const double lfs = m.allow.f[TS_FS][TD_LONG];
+         m.Q[0][TC_LONG] = 0.5 * lfs * m.sec.a / 15;
+         m.Q[0][TC_SEIS_NEG] = (m.allow.f[TS_FS][TD_SHORT] * f - 0.5 * lfs) * m.sec.a / 15;
+       }},
+      {"wind shear", S, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.Q[2][TC_WIND_POS] = m.allow.f[TS_FS][TD_SHORT] * f * m.sec.a / 15;
+       }},
+      {"out-of-plane shear", S, 0,
+       [](timber_member& m, timber_settings&, double f) {
+         m.Q[1][TC_OOP] = m.allow.f[TS_FS][TD_SHORT] * f * m.sec.a / 15;
+       }},
+      {"long-term deflection against l'/300", D, GD_DEFL_LONG | GD_DEFL_SNOW,
+       [](timber_member& m, timber_settings&, double f) {
+         m.num_long = m.clear_span / 300 * f * m.e * m.sec.ix / 1e7;
+       }},
+      {"long-term deflection against 2 cm", D, GD_DEFL_LONG | GD_DEFL_SNOW,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.defl_div = 100;
+         m.num_long = 2.0 * f * m.e * m.sec.ix / 1e7;
+       }},
+      {"the member's own limit l'/200", D, GD_DEFL_LONG | GD_DEFL_SNOW,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.defl_mm = 0;
+         m.own_div = 200;
+         m.num_long = m.clear_span / 200 * f * m.e * m.sec.ix / 1e7;
+       }},
+      {"heavy snow deflection with the long-term one", D, GD_DEFL_SNOW,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.5f;
+         const double lim = m.clear_span / 300, dl = 0.5 * lim;
+         m.num_long = dl * m.e * m.sec.ix / 1e7;
+         m.num_snow = (lim * f - dl) / 0.5 * m.e * m.sec.ix / 1e7;
+       }},
+      {"out-of-plane deflection against 2 cm", D, GD_DEFL_OOP,
+       [](timber_member& m, timber_settings&, double f) {
+         m.num_oop = 2.0 * f * m.e * m.sec.iy / 1e7;  // l'/150 = 2.43 cm is the larger
+       }},
+      {"out-of-plane deflection against l'/150", D, GD_DEFL_OOP,
+       [](timber_member& m, timber_settings&, double f) {
+         m.clear_span = 240;  // 1.6 cm
+         m.num_oop = 240.0 / 150 * f * m.e * m.sec.iy / 1e7;
+       }},
+  };
+  for (const row& r : rows)
+    for (const double f : {0.999, 1.001}) {
+      timber_member m = group_of_three();
+      timber_settings s = plain_settings();
+      r.set(m, s, f);
+      timber_stress(m);
+      kw_gd2x4_rec rec{};
+      timber_result(m, s, rec);
+      const bool over = f > 1;
+      EXPECT_EQ(rec.ng_bend, over && r.byte == B ? 1 : 0) << r.name << " " << f;
+      EXPECT_EQ(rec.ng_shear, over && r.byte == S ? 1 : 0) << r.name << " " << f;
+      EXPECT_EQ(rec.ng_defl, over && r.byte == D ? r.bits : 0) << r.name << " " << f;
+    }
+  // A member deeper than the depth the element allows.
+  for (const double f : {0.999, 1.001}) {
+    timber_member m = group_of_three();
+    m.max_depth = m.d * f;
+    kw_gd2x4_rec rec{};
+    timber_result(m, plain_settings(), rec);
+    EXPECT_EQ(rec.depth_error, f < 1 ? 1 : 0) << f;
+  }
+}
+
+// Heavy snow (shares: long-term 0.5, seismic 0.3 + 0.2, wind 0.4) with a lateral case at
+// row pos of the stresses st: long-term c and snow 2c, so that the long-term stress less its
+// snow share is 0 and the snow shares add 1.0c (seismic) or 0.8c (wind); the lateral stress
+// brings the sum to allow x f (a tiny seismic stress keeps the shares for the wind case).
+// The lateral case is the larger sense both by its moment and by its shear.
+void heavy_lateral(kw_gd2x4_rec& r, float (&st)[3][GDC_COUNT], int pos, double c, double allow, bool wind, double f) {
+  st[pos][GDC_LONG] = static_cast<float>(c), st[pos][GDC_SNOW] = static_cast<float>(2 * c);
+  r.M[pos][GDC_SEIS_POS] = r.Q[pos][GDC_SEIS_POS] = 1;
+  st[pos][GDC_SEIS_POS] = static_cast<float>(wind ? 0.001 : allow * f - c);
+  if (!wind) return;
+  r.M[pos][GDC_WIND_POS] = r.Q[pos][GDC_WIND_POS] = 1;
+  st[pos][GDC_WIND_POS] = static_cast<float>(allow * f - 0.8 * c);
+}
+
+// The second evaluation of a stored record: a row per test with the record's stress at 0.999
+// and 1.001 of the allowable it is held against.
+TEST(TimberBeam, EverySecondNgTestAtItsLimit) {
+  enum { B, S, D };
+  struct row {
+    const char* name;
+    int byte;
+    int16_t snow;
+    void (*set)(kw_gd2x4_rec& r, double f);
+  };
+  static const row rows[] = {
+      {"long-term bending", B, 0, [](kw_gd2x4_rec& r, double f) { r.sigma[1][GDC_LONG] = static_cast<float>(r.f_long[2] * f); }},
+      {"seismic bending of the larger sense", B, 0,
+       [](kw_gd2x4_rec& r, double f) {
+         r.M[1][GDC_SEIS_POS] = 1;
+         r.sigma[1][GDC_SEIS_POS] = static_cast<float>(r.f_short[2] * f);
+       }},
+      {"wind bending of the larger sense", B, 0,
+       [](kw_gd2x4_rec& r, double f) {
+         r.M[1][GDC_WIND_NEG] = 1;
+         r.sigma[1][GDC_WIND_NEG] = static_cast<float>(r.f_short[2] * f);
+       }},
+      {"out-of-plane bending", B, 0, [](kw_gd2x4_rec& r, double f) { r.sigma[1][GDC_OOP] = static_cast<float>(r.f_short[2] * f); }},
+      {"short-term snow with the long-term stress", B, 1,
+       [](kw_gd2x4_rec& r, double f) {
+         r.sigma[1][GDC_LONG] = 1.0f;
+         r.sigma[1][GDC_SNOW] = static_cast<float>(r.fb_medium[0] * f - 1.0);
+       }},
+      {"heavy snow: long-term against the medium-long allowable", B, 2,
+       [](kw_gd2x4_rec& r, double f) {
+         r.sigma[1][GDC_SNOW] = static_cast<float>(r.f_long[2]);  // long less 0.5 x snow under Lfb
+         r.sigma[1][GDC_LONG] = static_cast<float>(r.fb_medium[1] * f);
+       }},
+      {"heavy snow: seismic with the snow shares", B, 2,
+       [](kw_gd2x4_rec& r, double f) { heavy_lateral(r, r.sigma, 1, 1.0, r.f_short[2], false, f); }},
+      {"heavy snow: wind with its snow share", B, 2,
+       [](kw_gd2x4_rec& r, double f) { heavy_lateral(r, r.sigma, 1, 1.0, r.f_short[2], true, f); }},
+      {"heavy snow: long-term less the snow share", B, 2,
+       [](kw_gd2x4_rec& r, double f) {
+         r.sigma[1][GDC_SNOW] = 2.0f;
+         r.sigma[1][GDC_LONG] = static_cast<float>((r.f_long[2] + 1.0) * f);
+       }},
+      {"long-term shear at the end of larger long-term shear", S, 0,
+       [](kw_gd2x4_rec& r, double f) {
+         r.Q[0][GDC_LONG] = 2, r.Q[2][GDC_LONG] = 1;
+         r.tau[0][GDC_LONG] = static_cast<float>(r.f_long[3] * f);
+       }},
+      {"seismic shear at the right end", S, 0,
+       [](kw_gd2x4_rec& r, double f) {
+         r.Q[2][GDC_SEIS_POS] = 1;
+         r.tau[2][GDC_SEIS_POS] = static_cast<float>(r.f_short[3] * f);
+       }},
+      {"wind shear at the right end", S, 0,
+       [](kw_gd2x4_rec& r, double f) {
+         r.Q[0][GDC_WIND_NEG] = 1;  // the left end's larger sense names the column
+         r.tau[2][GDC_WIND_NEG] = static_cast<float>(r.f_short[3] * f);
+       }},
+      {"out-of-plane shear", S, 0, [](kw_gd2x4_rec& r, double f) { r.tau[1][GDC_OOP] = static_cast<float>(r.f_short[3] * f); }},
+      {"short-term snow shear with the long-term one", S, 1,
+       [](kw_gd2x4_rec& r, double f) {
+         r.tau[2][GDC_LONG] = 0.1f;
+         r.tau[2][GDC_SNOW] = static_cast<float>(r.fs_medium[0] * f - 0.1);
+       }},
+      {"heavy snow: long-term shear against the medium-long allowable", S, 2,
+       [](kw_gd2x4_rec& r, double f) {
+         r.tau[2][GDC_SNOW] = static_cast<float>(r.f_long[3]);
+         r.tau[2][GDC_LONG] = static_cast<float>(r.fs_medium[1] * f);
+       }},
+      {"heavy snow: seismic shear with the snow shares", S, 2,
+       [](kw_gd2x4_rec& r, double f) { heavy_lateral(r, r.tau, 2, 0.1, r.f_short[3], false, f); }},
+      {"heavy snow: wind shear with its snow share", S, 2,
+       [](kw_gd2x4_rec& r, double f) { heavy_lateral(r, r.tau, 2, 0.1, r.f_short[3], true, f); }},
+      {"long-term deflection against the general l'/300", D, 0,
+       [](kw_gd2x4_rec& r, double f) { r.defl_long = static_cast<float>(r.clear_span / 300 * f); }},
+  };
+  snows_rec plain{}, short_snow{}, heavy{};
+  short_snow.kind = 1, short_snow.f_short = 0.7f;
+  heavy.kind = 2, heavy.f_long = 0.5f, heavy.f_seismic = 0.3f, heavy.f_seismic_beam = 0.2f, heavy.f_wind = 0.4f;
+  for (const row& w : rows)
+    for (const double f : {0.999, 1.001}) {
+      timber_member m = group_of_three();
+      timber_stress(m);
+      kw_gd2x4_rec r{};
+      timber_result(m, plain_settings(), r);
+      std::memset(r.sigma, 0, sizeof r.sigma);
+      std::memset(r.tau, 0, sizeof r.tau);
+      std::memset(r.M, 0, sizeof r.M);
+      std::memset(r.Q, 0, sizeof r.Q);
+      r.defl_long = 0;
+      w.set(r, f);
+      const snows_rec& sn = w.snow == 0 ? plain : w.snow == 1 ? short_snow : heavy;
+      timber_ng_second(r, sn, 300, 0);
+      const bool over = f > 1;
+      EXPECT_EQ(r.ng_bend, over && w.byte == B ? 1 : 0) << w.name << " " << f;
+      EXPECT_EQ(r.ng_shear, over && w.byte == S ? 1 : 0) << w.name << " " << f;
+      EXPECT_EQ(r.ng_defl, over && w.byte == D ? 1 : 0) << w.name << " " << f;
+    }
+}
+
 }  // namespace

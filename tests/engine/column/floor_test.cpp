@@ -115,6 +115,34 @@ class Floors : public EngineTest {
     Building::put1(WF_WKHAN, han);
     Building::put(WF_KW_NEZI, nezi);
   }
+  // The building of the top-plate tests: the whole building marked from its lowest and from
+  // its highest panel (one X region), from the other two corners (a Y region), and a region on
+  // the roof level; top plates of 38 x 89 with Ft ft_x along X and 1 along Y.
+  void plate_regions(float ft_x) {
+    outer_walls(0);  // level 1 (the roof) has no walls: no outline, no loads
+    mark(0, 0, 0, 0, 1, 1);
+    mark(1, 1, 0, 0, 0, 0);
+    mark(0, 1, 0, 1, 1, 0);
+    mark(0, 0, 1, 0, 1, 1);
+    // Storey forces 50 (X) and 40 (Y) kN, wind forces 20 and 30 kN on level 0.
+    std::vector<kw_jis_rec> jis(2);
+    jis[0].si = 50, jis[0].qi = 60, jis[1].si = 40, jis[1].qi = 48;
+    Building::put(WF_KW_JIS, jis);
+    std::vector<kw_wind2_rec> w2(2);
+    w2[1].force[0] = 20, w2[1].force[1] = 30;
+    Building::put(WF_KW_WIND2, w2);
+    // Top plates of level 0 (KI_WL row 1): 38 x 89, Ft 12 along X, Ft 1 along Y.
+    std::vector<ki_wl_rec> kw(2);
+    kw[1].plate_size[0] = kw[1].plate_size[1] = 1;
+    kw[1].plate_grade[0] = 1, kw[1].plate_grade[1] = 2;
+    Building::put(WF_KI_WL, kw);
+    wk_sunpo_rec su{};
+    su.b = 38, su.d = 89;
+    Building::put(WF_WK_SUNPO, std::vector<wk_sunpo_rec>{su});
+    wk_kyodo_rec k1{}, k2{};
+    k1.fc = 18, k1.ft = ft_x, k1.e = 9.6f, k2.ft = 1;
+    Building::put(110, std::vector<wk_kyodo_rec>{k1, k2});
+  }
   int run() {
     save(b);
     for (const auto& [i, w] : wseg) EXPECT_EQ(calc_write(WF_WSEG, i, 1, &w), 0);
@@ -131,31 +159,7 @@ class Floors : public EngineTest {
 };
 
 TEST_F(Floors, TopPlateRegionsAsSimpleBeams) {
-  outer_walls(0);  // level 1 (the roof) has no walls: no outline, no loads
-  // The whole building marked from its lowest and from its highest panel (one X region),
-  // from the other two corners (a Y region), and a region on the roof level.
-  mark(0, 0, 0, 0, 1, 1);
-  mark(1, 1, 0, 0, 0, 0);
-  mark(0, 1, 0, 1, 1, 0);
-  mark(0, 0, 1, 0, 1, 1);
-  // Storey forces 50 (X) and 40 (Y) kN, wind forces 20 and 30 kN on level 0.
-  std::vector<kw_jis_rec> jis(2);
-  jis[0].si = 50, jis[0].qi = 60, jis[1].si = 40, jis[1].qi = 48;
-  Building::put(WF_KW_JIS, jis);
-  std::vector<kw_wind2_rec> w2(2);
-  w2[1].force[0] = 20, w2[1].force[1] = 30;
-  Building::put(WF_KW_WIND2, w2);
-  // Top plates of level 0 (KI_WL row 1): 38 x 89, Ft 12 along X, Ft 1 along Y.
-  std::vector<ki_wl_rec> kw(2);
-  kw[1].plate_size[0] = kw[1].plate_size[1] = 1;
-  kw[1].plate_grade[0] = 1, kw[1].plate_grade[1] = 2;
-  Building::put(WF_KI_WL, kw);
-  wk_sunpo_rec su{};
-  su.b = 38, su.d = 89;
-  Building::put(WF_WK_SUNPO, std::vector<wk_sunpo_rec>{su});
-  wk_kyodo_rec k1{}, k2{};
-  k1.fc = 18, k1.ft = 12, k1.e = 9.6f, k2.ft = 1;
-  Building::put(110, std::vector<wk_kyodo_rec>{k1, k2});
+  plate_regions(12);
   ASSERT_EQ(run(), 0) << runlog();
   const auto r = read<kw_sd2x4_rec>("KW_SD2X4");
   ASSERT_EQ(r.size(), 2u);
@@ -196,6 +200,19 @@ TEST_F(Floors, TopPlateRegionsAsSimpleBeams) {
   EXPECT_EQ(warn_get(46), 0.0f);
   EXPECT_EQ(warn_get(47), 2.0f);
 }
+
+// The X region's seismic chord force of 5 kN against the plate's 2/3 Ft x 100 x 33.82 / 1000
+// kN: a plate of that force or less fails (once), one just stronger holds.
+class FloorsPlate : public Floors, public ::testing::WithParamInterface<double> {};
+
+TEST_P(FloorsPlate, TopPlateChordAtItsAllowable) {
+  const double f = GetParam(), ft = 5.0 / (2.0 / 3 * 100 * 33.82 / 1000);
+  plate_regions(static_cast<float>(ft * f));
+  ASSERT_EQ(run(), 0) << runlog();
+  EXPECT_NEAR(read<kw_sd2x4_rec>("KW_SD2X4")[0].x_ta, 5.0 * f, 1e-5);
+  EXPECT_EQ(warn_get(46), f < 1 ? 1.0f : 0.0f) << f;
+}
+INSTANTIATE_TEST_SUITE_P(JustUnderAndOver, FloorsPlate, ::testing::Values(0.999, 1.001));
 
 TEST_F(Floors, LowStoreyTakesTheNextWindRowAndIsAnnounced) {
   outer_walls(0);

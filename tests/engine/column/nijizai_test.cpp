@@ -303,4 +303,29 @@ TEST_F(Nijizai, AnInvalidRoughnessCategoryWritesNoRecord) {
   EXPECT_EQ(wfc_rcnt(WF_KW_2JIZAI), 0);
 }
 
+// Bending and shear marks of a simple beam of two 2x10 at 0.999 and 1.001 of the long-term
+// allowables (fb = 24 x 1.1 / 3 x 0.8 = 7.04, fs = 1.8 x 1.1 / 3 x 0.6 = 0.396 N/mm²):
+// σ = w L² / 8 / Z (Z = 2 x 3.8 x 23.5² / 6 cm³) over 3.64 m, τ = w L / 2 / A (A = 178.6 cm²)
+// over 1 m, the line load w the dead load over 91 cm.
+TEST_F(Nijizai, MarksAtTheirAllowables) {
+  const double Z = 2 * 3.8 * 23.5 * 23.5 / 6, A = 2 * 3.8 * 23.5;
+  for (const double f : {0.999, 1.001}) {
+    const uint8_t want = f > 1 ? 2 : 1;
+    wk_2jizai_rec b = member(2, 364, 91);
+    b.pieces = 2;
+    b.dead = static_cast<float>(8 * 7.04 * f * Z / (3.64 * 3.64) / 0.91);
+    const kw_2jizai_rec rb = check(b);
+    EXPECT_NEAR(rb.sigma, 7.04 * f, 1e-4);
+    EXPECT_EQ(rb.bending_mark, want) << f;
+    EXPECT_EQ(rb.shear_mark, 1) << f;
+    wk_2jizai_rec s = member(2, 100, 91);
+    s.pieces = 2;
+    s.dead = static_cast<float>(2 * 0.396 * f * A * 100 / 1.0 / 0.91);
+    const kw_2jizai_rec rs = check(s);
+    EXPECT_NEAR(rs.tau, 0.396 * f, 1e-5);
+    EXPECT_EQ(rs.shear_mark, want) << f;
+    EXPECT_EQ(rs.bending_mark, 1) << f;
+  }
+}
+
 }  // namespace

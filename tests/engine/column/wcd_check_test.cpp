@@ -193,4 +193,37 @@ TEST_F(Pier, TheBondNoteFollowsTheSelectedJudgement) {
   }
 }
 
+// The bending, shear and splitting-bond judgements of a pier at 0.999 and 1.001 of their
+// limits: the design moment against the section's allowable moment, the design shear against
+// the allowable, and at the pier's end bars (2 D13, perimeter 8 cm) the bond stress
+// T / (ψ j) against fa / 100 = 3.15 and the splitting stress σt db / (4 x D / 2) against
+// 0.8 fa / 100 = 2.52 N/mm² (σt 295, db 13 mm: D = 295 x 13 / (20 x 2.52) = 76.1 cm).
+TEST_F(Pier, JudgementsAtTheirLimits) {
+  forces(50, 0, 30, 0, 20);
+  check();
+  const double ma = std::fabs(w.blk[0][1].ma), j = w.j;
+  ASSERT_GT(ma, 0);
+  ASSERT_GT(j, 0);
+  for (const double f : {0.999, 1.001}) {
+    const uint8_t over = f > 1 ? 1 : 0;
+    w.M[0][1] = ma * f / 100000;
+    wcd_bending(in, w);
+    EXPECT_EQ(w.blk[0][1].bend_ng, over) << f;
+
+    w.blk[1][2].qa = 100;
+    w.blk[1][2].qd = 100 * f;
+    wcd_shear_judge(in, w);
+    EXPECT_EQ(w.blk[1][2].shear_ng, over) << f;
+
+    for (int p = 0; p < 3; ++p) w.blk[p][1].qd = w.blk[p][2].qd = 0;
+    w.blk[0][1].qd = 3.15 * f * (10 * 8.0 * 10 * j);
+    w.Dp[0] = 295.0 * 13 / (20 * 2.52 * f);
+    wcd_bond_split(in, w);
+    for (int s = 0; s < 2; ++s) {
+      EXPECT_EQ(w.rec.split_ng[0][1][s][0], over) << f << " " << s;
+      EXPECT_EQ(w.rec.split_ng[0][1][s][1], over) << f << " " << s;
+    }
+  }
+}
+
 }  // namespace

@@ -124,4 +124,62 @@ TEST_F(PileSect, TbPrintsAndNoDataWritesNothing) {
   EXPECT_EQ(wfc_rcnt(WF_K_PSAN), 0);
 }
 
+// A cast-in-place pile of 400 mm, Fc 240 kgf/cm² by the kgf formulas: the short-term shear
+// allowable 1.5 x min((240 / 100 + 5) x 3 / 4, 240 / 40) = 8.325 kgf/cm², against
+// τ = 4/3 Q / A with A = π 20² cm²; the limit Q = 8.325 x π x 400 x 3 / 4 / 1000 = 7.846 t.
+// Just under it the footing passes, just over it the shear NG (code 12) is noted.
+TEST_F(PileSect, CastInPlaceShearAtItsLimit) {
+  const double Q = 8.325 * M_PI * 400 * 3 / 4 / 1000;
+  ASSERT_NEAR(Q, 7.846, 5e-4);
+  for (const double f : {0.999, 1.001}) {
+    arrays(PK_CAST, 0.0f, static_cast<float>(Q * f));
+    zcmft().plst.data[0].conc_kgf = 1;
+    zcmft().pmas2.data[0].groups[0].items[0].f[4] = 240.0f;
+    ASSERT_EQ(pile_section_design(1), 0) << runlog();
+    const k_psan_rec p = get<k_psan_rec>(WF_K_PSAN)[0];
+    EXPECT_NEAR(p.sfs, 8.325, 1e-5);
+    EXPECT_NEAR(p.tmax[0][0], 4.0 / 3 * Q * f * 1000 / (M_PI * 400), 1e-3);
+    EXPECT_EQ(p.ng[0], f > 1 ? 12 : 0) << f;
+    EXPECT_EQ(p.verdict, f > 1 ? -1 : 1) << f;
+    found_reset();
+  }
+}
+
+// A PHC footing's tests at 0.999 and 1.001 of their limits, the stresses by their formulas
+// from the section (r 20 cm, Ae 879.6 cm², Ie 106000 cm⁴, σe 40 kgf/cm², two piles under
+// the footing's 4 t, its long-term load NL and ±10 t) and the allowables of the record: the
+// compression edge r M / Ie + Nmax / Ae + σe against fc and the tension edge
+// -r M / Ie + Nmin / Ae + σe against -fb (the tension edge governs under 60 t, the
+// compression edge under 400 t), and the shear Q So / (2 t Ie) against the prestressed
+// allowable.
+TEST_F(PileSect, PhcTestsAtTheirLimits) {
+  const double r = 20, Ae = 879.6, Ie = 106000, se = 40, t = 6.5;
+  const double So = 2.0 / 3 * (r * r * r - (r - t) * (r - t) * (r - t));
+  auto run = [&](double moment, double shear, double NL) {
+    found_reset();
+    arrays(PK_PHC_DRIVEN, static_cast<float>(moment), static_cast<float>(shear));
+    zcmft().skihon.data[0].NL = static_cast<float>(NL);
+    EXPECT_EQ(pile_section_design(1), 0) << runlog();
+    return get<k_psan_rec>(WF_K_PSAN)[0];
+  };
+  bool edge[2] = {};
+  for (const double NL : {60.0, 400.0}) {
+    const k_psan_rec p0 = run(0.01, 0.01, NL);
+    const double Nmax = (4 + NL + 10) / 2 * 1000, Nmin = (4 + NL - 10) / 2 * 1000;
+    const double fc = p0.fc[0], fb = p0.fb[0], ta = p0.ta[0][0];
+    ASSERT_GT(fc, 0);
+    ASSERT_GT(fb, 0);
+    ASSERT_GT(ta, 0);
+    // The moments (t m) at the two edges' limits and the shear (t) at its limit.
+    const double m_c = (fc - Nmax / Ae - se) * Ie / r / 1e5, m_t = (fb + Nmin / Ae + se) * Ie / r / 1e5;
+    const double q = ta * 2 * t * Ie / So / 1000;
+    edge[m_c < m_t ? 0 : 1] = true;
+    for (const double f : {0.999, 1.001}) {
+      EXPECT_EQ(run(std::min(m_c, m_t) * f, 0.01, NL).ng[0], f > 1 ? 11 : 0) << NL << " " << f;
+      EXPECT_EQ(run(0.01, q * f, NL).ng[0], f > 1 ? 12 : 0) << NL << " " << f;
+    }
+  }
+  EXPECT_TRUE(edge[0] && edge[1]);
+}
+
 }  // namespace

@@ -188,6 +188,8 @@ TEST_F(OverhangTest, ChecksAtTheirLimits) {
   r.span_sum[6][1].dy_max = 0.51f;
   r.span_sum[1][0].m_max = 1.0f;       // σb = 1e5 / 100 / 100 = 10 = fb
   r.span_sum[1][1].m_max = 1.01f;
+  r.span_sum[2][0].q_max = 3.333f;     // τ = 3.333 x 1000 / 50 x 1.5 / 100 = 0.9999 < fs
+  r.span_sum[2][1].q_max = 3.334f;     // 1.0002 > fs
   r.support[0][0].node = 5;
   r.support[0][0].vertical = 0.0f;     // no uplift
   r.support[0][1].node = 9;
@@ -202,6 +204,8 @@ TEST_F(OverhangTest, ChecksAtTheirLimits) {
   EXPECT_FLOAT_EQ(r.check[6][0].delta, 1.0f);
   EXPECT_EQ(r.check[1][0].bend, 1);
   EXPECT_EQ(r.check[1][1].bend, 2);
+  EXPECT_EQ(r.check[2][0].shear, 1);
+  EXPECT_EQ(r.check[2][1].shear, 2);
   EXPECT_EQ(r.support[0][0].uplift, 0);
   EXPECT_EQ(r.support[0][1].uplift, 1);
   EXPECT_EQ(r.support[1][1].uplift, 2);

@@ -285,6 +285,18 @@ TEST_F(TrussTest, MarksAtTheirLimits) {
     EXPECT_EQ(r.compression_mark, 0);
     EXPECT_EQ(r.buckling_mark, 0);
   }
+  // Just over their limits: the compression stress over fk, a tension stress over ft.
+  r = truss_member_rec{};
+  r.fk = 3.5f;
+  r.ft = 2.5f;
+  r.fs = 0.6f;
+  r.sigma_c = std::nextafter(3.5f, 4.0f);
+  truss_member_marks(r, 10.0, 1000.0);
+  EXPECT_EQ(r.compression_mark, 2);
+  EXPECT_EQ(r.combined_mark, 1);
+  r.sigma = std::nextafter(2.5f, 3.0f);
+  truss_member_marks(r, -10.0, 0.0);
+  EXPECT_EQ(r.combined_mark, 2);
   // Deflection of exactly 1/200 of the span is OK, the next float above is NG.
   EXPECT_EQ(truss_defl_mark(1.0f, 200.0f), 1);
   EXPECT_EQ(truss_defl_mark(1.82f * 2, 728.0f), truss_defl_mark(3.64f, 728.0f));
