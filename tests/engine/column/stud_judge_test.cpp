@@ -174,6 +174,75 @@ TEST_F(StudJudge, ColumnCompressionAndSnowAtTheirLimits) {
   }
 }
 
+// A CLT pier of 91 cm (panel 500 cm²) with end columns of 10.5 x 10.5 cm at both ends, no
+// adjoining beams: the panel's axial force against its allowable, an end column's share
+// b N / (b + b + L) against its own, the short-term and capacity end compression per column
+// against 100 fc (x 1.5), the panel's snow ratio L (N + s n_snow) / (b + b + L) / A against
+// 100 x its medium allowable, and the end-column hardware like a hold-down.
+TEST_F(StudJudge, CltJudgementsAtTheirLimits) {
+  struct row {
+    const char* name;
+    int mask;
+    void (*set)(stud_work& w, snows_rec& s, double f);
+  };
+  static const row rows[] = {
+      {"panel compression", 1,
+       [](stud_work& w, snows_rec&, double f) {
+         w.ft[0][SF_LONG] = 10;
+         w.na[0] = 10000 / f;
+       }},
+      {"end column compression", 2,
+       [](stud_work& w, snows_rec&, double f) {
+         w.ft[0][SF_LONG] = 10;
+         for (auto& c : w.col) c.na_long = 10.5 * 10000 / 112 / f;
+       }},
+      {"seismic end column compression", 2,
+       [](stud_work& w, snows_rec&, double f) { w.nc[2][0] = 100 * 10 * 110.25 * f; }},
+      {"capacity end column compression", 2,
+       [](stud_work& w, snows_rec&, double f) { w.nc[4][1] = 1.5 * 100 * 10 * 110.25 * f; }},
+      {"panel snow compression", 1,
+       [](stud_work& w, snows_rec& s, double f) {
+         s.kind = 1, s.f_short = 0.5f;
+         w.al.med[0][0] = 10;
+         w.n_snow = 100 * 10 * 500 * f * 112 / 91 / 1000 / 0.5;
+       }},
+  };
+  for (const row& r : rows)
+    for (const double f : {0.999, 1.001}) {
+      stud_reset();
+      stud_work w = pier();
+      w.clt = true;
+      w.L = 91;
+      w.sec.A = 500;
+      w.na[0] = 1e9;
+      for (auto& c : w.col) {
+        c.on = true;
+        c.b = c.d = 10.5;
+        c.sec.A = 110.25;
+        c.na_long = 1e9;
+        c.fc_short = 10;
+        c.med_fc[0] = c.med_fc[1] = 1e3;
+      }
+      snows_rec s{};
+      r.set(w, s, f);
+      stud_st().snows = s;
+      EXPECT_EQ(ng_mask(judged(w)), f > 1 ? r.mask : 0) << r.name << " " << f;
+    }
+  // The end-column hardware: 20 kN, times its factor 1.5 at capacity.
+  for (const double f : {0.999, 1.001}) {
+    stud_work w = pier();
+    w.clt = true;
+    w.L = 91;
+    w.sec.A = 500;
+    w.clt_cap[0] = 20000;
+    w.nt[0][0] = -20000 * f;
+    w.nt[4][0] = -30000 * f;
+    judged(w);
+    EXPECT_EQ(code(w, 0, MOW_B_CLT_HOLD), f > 1 ? 2 : 1) << f;
+    EXPECT_EQ(code(w, 4, MOW_B_CLT_HOLD), f > 1 ? 2 : 1) << f;
+  }
+}
+
 // Anchor bolts and hold-downs: NG from the demand equal to the capacity on (the anchor bolts'
 // capacity times 1.1 and the hold-down's times its capacity factor in the capacity cases).
 TEST_F(StudJudge, HardwareCodesAtTheirCapacities) {

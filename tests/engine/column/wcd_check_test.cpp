@@ -191,6 +191,13 @@ TEST_F(Pier, TheBondNoteFollowsTheSelectedJudgement) {
     EXPECT_EQ(w.rec.anchor_req[0][1], 0);
     EXPECT_EQ(w.rec.bars_req[0][2], 0);
   }
+  // At 0.999 and 1.001 of the long-term limit 268.8 kN.
+  for (const double f : {0.999, 1.001}) {
+    w.rec = kw_cdaw_rec{};
+    forces(100, 0, 0, static_cast<float>(268.8 * f), 0);
+    check();
+    EXPECT_EQ(w.rec.bond_ng[0][0], f > 1 ? 1 : 0) << f;
+  }
 }
 
 // The bending, shear and splitting-bond judgements of a pier at 0.999 and 1.001 of their

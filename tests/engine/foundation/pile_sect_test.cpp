@@ -182,4 +182,40 @@ TEST_F(PileSect, PhcTestsAtTheirLimits) {
   EXPECT_TRUE(edge[0] && edge[1]);
 }
 
+// A steel pipe pile of 400 mm, 9 mm wall, 1 mm outer corrosion, at 0.999 and 1.001 of its
+// limits with the allowables of the record: the compression edge (r - co) M / Ie + Nmax / Ae
+// and the tension edge (r - co) M / Ie - Nmin / Ae against the short-term steel allowable
+// (the tension edge governs a pile in uplift), and the shear 2 Q / As, As the ring between
+// r - co and r - t, against the steel shear allowable.
+TEST_F(PileSect, SteelPipeTestsAtTheirLimits) {
+  const double r = 20, co = 0.1, t = 0.9, Ae = 879.6, Ie = 106000;
+  const double As = M_PI * ((r - co) * (r - co) - (r - t) * (r - t));
+  auto run = [&](double moment, double shear, double NL) {
+    found_reset();
+    arrays(PK_STEEL_PIPE, static_cast<float>(moment), static_cast<float>(shear));
+    zcmft().skihon.data[0].NL = static_cast<float>(NL);
+    pmas_item& m = zcmft().pmas2.data[0].groups[0].items[0];
+    m.f[1] = 2400.0f, m.f[2] = 1.0f, m.f[3] = 0.0f, m.size(0, PMAS_THICK) = 9.0f;
+    EXPECT_EQ(pile_section_design(1), 0) << runlog();
+    return get<k_psan_rec>(WF_K_PSAN)[0];
+  };
+  for (const double NL : {60.0, -60.0}) {
+    const k_psan_rec p0 = run(0.01, 0.01, NL);
+    const double Nmax = (4 + NL + 10) / 2 * 1000, Nmin = (4 + NL - 10) / 2 * 1000;
+    const double fsc = p0.fsc[0], fs = p0.fs[0];
+    ASSERT_GT(fsc, 1000);
+    ASSERT_GT(fs, 500);
+    EXPECT_NEAR(p0.As[0], As, 1e-3);
+    // The edge that governs: Nmax / Ae against -Nmin / Ae.
+    const double axial = std::max(Nmax, -Nmin) / Ae;
+    const double m = (fsc - axial) * Ie / (r - co) / 1e5, q = fs * As / 2 / 1000;
+    for (const double f : {0.999, 1.001}) {
+      const k_psan_rec pm = run(m * f, 0.01, NL);
+      EXPECT_EQ(pm.ng[0], f > 1 ? 11 : 0) << NL << " " << f;
+      EXPECT_NEAR(NL > 0 ? pm.r_c[0][0] : pm.r_t[0][0], f, 2e-4) << NL;
+      EXPECT_EQ(run(0.01, q * f, NL).ng[0], f > 1 ? 12 : 0) << NL << " " << f;
+    }
+  }
+}
+
 }  // namespace
