@@ -30,6 +30,7 @@
 #include "platform/plat_file.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
+#include "bench/road/road_steps.h"
 #include "bench/setup_check.h"
 
 void plan_bind_all();
@@ -38,63 +39,6 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 using namespace kobu_test;
-
-building with_lists(building b) {
-  b.masters = true;  // wall, floor and opening lists of master set m1
-  glist_rec fb = named_record<glist_rec>("FB");
-  fb.kind = 2, fb.width = 120, fb.depth = 450;
-  glist_rec g1 = named_record<glist_rec>("G1");
-  g1.kind = 1, g1.width = 120, g1.depth = 300;
-  b.list(WF_GLIST, fb).list(WF_GLIST, g1);
-  return b;
-}
-
-// Sample 3 as its run script enters it.
-building sample3() {
-  building b;
-  b.name = "SAMPLE3";
-  b.above = 2;
-  b.xspans = {1820, 1820, 1365, 1820, 1820, 1365};
-  b.yspans = {1820, 1820, 1820, 1820};
-  b.heights = {2700, 2700};
-  auto walls = [&](int z, bool beams) {
-    auto put = [&](cell c) { beams ? b.beam(c, 1) : b.wall(c, 1); };
-    for (int i = 0; i < 6; ++i) put(x_edge(i, 0, z)), put(x_edge(i, 4, z));
-    for (int j = 0; j < 4; ++j) put(y_edge(0, j, z)), put(y_edge(6, j, z)), put(y_edge(3, j, z));
-    for (int i = 0; i < 3; ++i) put(x_edge(i, 2, z));
-  };
-  walls(1, false);
-  walls(2, false);
-  walls(0, true);
-  b.opening(x_edge(0, 0, 1), 2).opening(x_edge(4, 0, 1), 2).opening(x_edge(1, 4, 1), 2);
-  b.opening(y_edge(6, 1, 1), 1).opening(y_edge(3, 0, 1), 4);
-  b.beam(y_edge(3, 0, 1), 2);
-  for (int z = 1; z <= 2; ++z)
-    b.floor(panel(0, 0, z), panel(2, 1, z), 1).floor(panel(0, 2, z), panel(2, 3, z), 1)
-        .floor(panel(3, 0, z), panel(5, 3, z), 1);
-  return with_lists(b);
-}
-
-// 20 x 20 spans of 910, 3 storeys, walls on every edge of every `every`-th grid line and a
-// floor on every walled bay of the upper levels, foundation beams under the ground storey.
-building big(int every) {
-  building b;
-  b.name = every == 1 ? "FULL" : "BIG";
-  b.above = 3;
-  b.xspans.assign(20, 910);
-  b.yspans.assign(20, 910);
-  for (int z = 0; z <= 3; ++z)
-    for (int j = 0; j <= 20; j += every)
-      for (int i = 0; i < 20; ++i) {
-        if (z == 0) b.beam(x_edge(i, j, z), 1).beam(y_edge(j, i, z), 1);
-        else b.wall(x_edge(i, j, z), 1).wall(y_edge(j, i, z), 1);
-      }
-  for (int z = 1; z <= 3; ++z)
-    for (int j = 0; j < 20; j += every)
-      for (int i = 0; i < 20; i += every)
-        b.floor(panel(i, j, z), panel(i + every - 1, j + every - 1, z), 1);
-  return with_lists(b);
-}
 
 struct phase {
   const char* program;
@@ -146,56 +90,17 @@ std::string run_log() {
 // member-load files, so that the floor division must stop. 0 when the road ended as it must.
 int road(const char* title, const building& b, int16_t slot, const std::string& dir,
          bool past_capacity = false) {
-  if (std::string e = make_project(b, slot); !e.empty()) bench_setup_failed(std::string(title) + ": " + e);
   const size_t log0 = run_log().size();
-  wfc_project_set(slot);
-  // The storey list and the per-storey records, as the input program makes them for a new
-  // model (the engine's first stage reads them).
-  bench_require(wekst_rebuild() == 0 && kai_names_sync() == 0 && kaibetsu_reset() == 0,
-                std::string(title) + ": the storey records cannot be made");
-  wfc_closeall();
-  wfc_project_set(slot);
-  plat_fault_clear();
   std::vector<phase> ph;
-  int load = LOAD_OK, found = 0;
-  ph.push_back(timed("KOBU", "input load", [&] { load = project_load(); }));
-  bench_require(load == LOAD_OK, std::string(title) + ": the project does not load");
-  ph.push_back(timed("KOBU", "data check", [&] { found = data_check(0); }));
-  ph.push_back(timed("KOBU", "model save", [] { model_save(); }));
-  model_free();
-  wfc_closeall();
-  plan_state* p = nullptr;
-  ph.push_back(timed("kobuplan", "load", [&] { grid_load(); p = &plan(); }));
-  ph.push_back(timed("kobuplan", "opening division", [] { plan_pass_run(PASS_WJ_KSET); grid_save(); }));
-  // The completion bits as the generation driver sets them: walls after a whole wall
-  // division, floors after whole floor passes on whole walls.
-  ph.push_back(timed("kobuplan", "wall division", [&] {
-    wall_split();
-    plan_pass_run(PASS_KICNT_BUILD);
-    if (!p->wall_incomplete) g_model.ccpm.done |= CCPM_WALLS;
-    grid_save();
-  }));
-  ph.push_back(timed("kobuplan", "placement data", [] { plan_pass_run(PASS_PLACEMENT_DATA); }));
-  ph.push_back(timed("kobuplan", "floor division x3", [&] {
-    for (int16_t i = 0; i < 3; ++i) {
-      p->floor_pass = i;
-      wfc_env.err_suppress = i > 0 ? 1 : 0;
-      plan_pass_run(PASS_WJ_MAIN);
-      plan_pass_run(PASS_FLOOR_LOAD_PASS);
-    }
-    wfc_env.err_suppress = 0;
-    if (!p->floor_incomplete && !p->wall_incomplete) g_model.ccpm.done |= CCPM_FLOORS;
-    grid_save();
-  }));
-  const int32_t elements = wfc_rcnt(WF_WL_ELM);
+  const road_steps::generated_model g = road_steps::generate(b, slot, [&](const char* program, const char* pass, auto&& f) {
+    ph.push_back(timed(program, pass, f));
+  });
+  if (!g.error.empty()) bench_setup_failed(std::string(title) + ": " + g.error);
+  const int found = g.found;
+  const int32_t elements = g.elements;
+  const bool generated = g.generated;
   const std::string runlog = run_log().substr(log0);
-  plan_reset();
-  wfc_closeall();
-  // The engine's first stage on a generated model, as its Computation dialog runs it.
   wfc_project_set(slot);
-  const auto ccpm_before = wfc_read_all<ccpm_rec>(WF_CCPM);
-  const bool generated = !ccpm_before.empty() && (ccpm_before[0].done & CCPM_FLOORS);
-  wfc_closeall();
   // The engine's stages on the generated model, each on its own as the Computation dialog
   // runs them with every stage ticked. A stage whose completion bit stays clear is named.
   static const char* const kStage[CALC_STAGES] = {"stage 0",  "stage 1", "stage 2", "stage 3",
@@ -282,9 +187,9 @@ int main() {
   if (std::string e = install_layout(); !e.empty()) bench_setup_failed("installation layout: " + e);
   plan_bind_all();
   calc_entries_bind();
-  int rc = road("sample 3: 2 storeys, 6 x 4 spans", sample3(), 2, dir);
-  rc |= road("20 x 20 spans, 3 storeys, walls on every 5th line", big(5), 3, dir);
-  rc |= road("20 x 20 spans, 3 storeys, walls on every line (past the capacities)", big(1), 4,
+  int rc = road("sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 2, dir);
+  rc |= road("20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5), 3, dir);
+  rc |= road("20 x 20 spans, 3 storeys, walls on every line (past the capacities)", road_steps::big(1), 4,
              dir, true);
   if (rc) std::fprintf(stderr, "benchmark failed: a road did not end as it must (see above)\n");
   return rc ? 2 : 0;

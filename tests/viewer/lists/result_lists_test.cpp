@@ -2,8 +2,8 @@
 // the installed templates from engine records of a small building: two storeys above ground
 // (levels RFL, 2FL, 1FL over the foundation row FL), grid lines X1-X3 and Y1-Y2. Each list's
 // values against what its records say (hand-computed where the list computes), the order
-// of its lines, the records it passes over, and one laid-out page per item group against
-// its kept text.
+// of its lines, the records it passes over, and the page records and laid-out page of
+// several items against kept files.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -146,23 +146,49 @@ class ResultLists : public InputLists {
     }
     return out;
   }
-  // The laid-out item against its kept text tests/viewer/lists/golden/<name>.txt. A missing
-  // kept file is written (not under continuous integration), as is every one with
+  // The page records of the item's data lines, a line "L k kind value" per field of each:
+  // texts as the page holds them (CP932), reals to nine significant digits.
+  std::string records(int16_t item) {
+    const item_page& p = page(item);
+    std::string out;
+    char buf[64];
+    for (int L = 0; L < p.dnt; ++L)
+      for (size_t k = 0; k < p.fld.size(); ++k) {
+        const page_field& f = p.fld[k];
+        const size_t l = static_cast<size_t>(L);
+        std::string value;
+        switch (f.kind) {
+          case FIELD_TEXT: value = field_text(p, static_cast<int>(k), L); break;
+          case FIELD_INT32: value = std::to_string(f.lval[l]); break;
+          case FIELD_INT16: value = std::to_string(f.sval[l]); break;
+          case FIELD_FLOAT: std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f.fval[l])), value = buf; break;
+          default: continue;
+        }
+        out += std::to_string(L) + " " + std::to_string(k) + " " + std::to_string(f.kind) + " " + value + "\n";
+      }
+    return out;
+  }
+  // The item's page records and its laid-out page against the kept files
+  // tests/viewer/lists/golden/<name>.rec (byte for byte) and <name>.txt. A missing kept file
+  // is written (not under continuous integration), as is every one with
   // KOBU_UPDATE_SNAPSHOTS=1.
   void golden(int16_t item, const std::string& name) {
-    const std::string got = laid_out(item);
-    const std::string rel = "tests/viewer/lists/golden/" + name + ".txt";
-    const std::string kept = kobu_test::source_dir() + "/" + rel;
+    kept(records(item), name + ".rec");
+    kept(laid_out(item), name + ".txt");
+  }
+  void kept(const std::string& got, const std::string& file) {
+    const std::string rel = "tests/viewer/lists/golden/" + file;
+    const std::string path = kobu_test::source_dir() + "/" + rel;
     const char* upd = std::getenv("KOBU_UPDATE_SNAPSHOTS");
-    const bool missing = !std::filesystem::exists(kept);
+    const bool missing = !std::filesystem::exists(path);
     if (!kobu_test::in_ci() && (missing || (upd && std::string(upd) == "1"))) {
-      std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
-      std::ofstream(kept, std::ios::binary) << got;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream(path, std::ios::binary) << got;
       std::printf("[ GOLDEN ] %s written: check it and commit it\n", rel.c_str());
       return;
     }
-    ASSERT_FALSE(missing) << rel << ": no kept text (CI writes none)";
-    std::ifstream f(kept, std::ios::binary);
+    ASSERT_FALSE(missing) << rel << ": no kept file (CI writes none)";
+    std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     EXPECT_EQ(got, ss.str()) << rel;
