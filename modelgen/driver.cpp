@@ -8,6 +8,7 @@
 #include "common/window/win_slot.h"
 #include "modelgen/counts.h"
 #include "modelgen/modelgen.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -106,6 +107,7 @@ void position_walk(plan_pass id) {
 int write_stop() {
   const std::string why = wfc_fault()[0] ? wfc_fault() : "CCPM.DAT: cannot be written";
   comp_logf("write error: %s; the model generation stops\n", why.c_str());
+  plat_run_failed("write error: " + why + "; the model generation stops");
   progress_line((sj("書き込みエラー: ") + why + "\n").c_str());
   wfc_fclose(WF_CCPM);
   plan_reset();
@@ -157,6 +159,7 @@ int wall_split() {
 int plan_run() {
   plan_state& p = plan();
   wfc_ini_read();
+  wfc_install_sweep();
   wfc_set_lognames("WJIDO.LOG", "JERR");
   wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
@@ -164,10 +167,12 @@ int plan_run() {
   // A number that names no project folder is refused before any path is built from it.
   if (wfc_project_set(p.project) != 0) {
     comp_logf("Project Number Error(%d)\n", p.project);
+    plat_run_failed("Project Number Error(" + std::to_string(p.project) + ")");
     return 0;
   }
   comp_log(nullptr);
   cerr_clear();
+  wfc_project_sweep();
 
   progress_window_open(2, sj("計算中"));
   // The bits claim the files this run rewrites: they are cleared on disk before any of them
@@ -179,6 +184,7 @@ int plan_run() {
 
   if (grid_load() != 0) {
     comp_log("m_init error\n");
+    plat_run_failed("project " + std::to_string(p.project) + ": the model cannot be loaded (m_init error)");
     wfc_closeall();
     win_close(0);
     return 0;

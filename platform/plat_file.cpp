@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -37,12 +38,13 @@ plat_fault_counts g_counts;
 bool g_sync = true;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 
-// Host name of the temporary file beside host_path: ".<leaf>.kobutmp-XXXXXX".
+// Host name of the temporary file beside host_path: ".<leaf>.kobutmp-<pid>-XXXXXX", named
+// by the process that writes it, so that a sweep can tell one whose writer has ended.
 std::string temp_template(const std::string& host_path) {
   size_t k = host_path.find_last_of('/');
   std::string dir = k == std::string::npos ? std::string() : host_path.substr(0, k + 1);
   std::string leaf = k == std::string::npos ? host_path : host_path.substr(k + 1);
-  return dir + "." + leaf + ".kobutmp-XXXXXX";
+  return dir + "." + leaf + ".kobutmp-" + std::to_string(getpid()) + "-XXXXXX";
 }
 
 std::string host_dir_of(const std::string& host_path) {
@@ -396,6 +398,21 @@ bool plat_file_replace_text(std::string_view win_path, std::string_view text) {
 
 bool plat_file_is_temp(std::string_view name) {
   return name.size() > 1 && name[0] == '.' && name.find(".kobutmp-") != std::string_view::npos;
+}
+
+bool plat_file_temp_orphaned(std::string_view name) {
+  if (!plat_file_is_temp(name)) return false;
+  // The writer's process id after the mark; a name without one is of a run long ended.
+  const size_t at = name.rfind(".kobutmp-") + 9;
+  const size_t dash = name.find('-', at);
+  if (dash == std::string_view::npos || dash == at || dash - at > 9) return true;
+  long pid = 0;
+  for (size_t i = at; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9') return true;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  if (pid == getpid()) return false;
+  return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
 int plat_file_copy(std::string_view src, std::string_view dst) {

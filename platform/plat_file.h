@@ -75,6 +75,9 @@ bool plat_file_commit(plat_file* f);
 void plat_file_discard(plat_file* f);
 // True for the name of such a temporary file (left behind only by a process that was killed).
 bool plat_file_is_temp(std::string_view name);
+// True for such a name whose writer has ended (its process id, in the name, names no
+// process): it may be swept while other programs of the suite write beside it.
+bool plat_file_temp_orphaned(std::string_view name);
 
 // Folders replaced whole: a stage folder is filled beside the target and then takes its
 // place in one step. plat_link makes to a second name of the file from (no copy).

@@ -132,17 +132,8 @@ bool plat_profile_write_string(std::string_view section, std::string_view key,
       lines.insert(lines.begin() + sec_end, entry);
     }
   }
-  // Write a new file beside the old one and move it over, so that a failure keeps the old.
-  std::string tmp = std::string(win_file) + ".tmp";
-  FILE* f = plat_fopen(tmp, "wb");
-  if (!f) return false;
-  bool ok = true;
-  for (const auto& l : lines) ok = ok && plat_text_write(f, l + "\n");
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    plat_remove(tmp);
-    return false;
-  }
-  std::string target = plat_host_path(win_file);
-  return std::rename(plat_host_path(tmp).c_str(), target.c_str()) == 0;
+  // A whole-file write: a failure keeps the old file.
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return plat_file_replace_text(win_file, text);
 }

@@ -412,8 +412,12 @@ bool plat_mkdir(std::string_view p) {
   std::string h = plat_host_folder(p);
   if (plat_fault_call(PLAT_CALL_MKDIR) || h.empty()) return false;
   if (mkdir(h.c_str(), 0755) == 0) return true;
+  // A folder already there is what was asked; otherwise mkdir's cause stands.
+  const int err = errno;
   struct stat st;
-  return stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(h.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  errno = err;
+  return false;
 }
 
 bool plat_rmdir(std::string_view p) {

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/plat_path.h"
+#include "platform/plat_file.h"
 
+// The document is written through the file seam into a temporary file beside its name (a
+// whole-file write: synced and renamed when whole, named as every temporary of the suite so
+// that a later start sweeps it when its writer was killed).
 struct plat_pdf {
-  std::string path, tmp;
+  plat_file* file = nullptr;
+  int64_t pos = 0;            // bytes written to the file
   plat_pdf_geometry g;
   cairo_surface_t* surf = nullptr;
   cairo_t* cr = nullptr;
@@ -121,19 +125,27 @@ void fill_and_outline(plat_pdf* d, const plat_pdf_fill& fill, const plat_pdf_pen
     cairo_new_path(d->cr);
 }
 
+// cairo's output: appended to the document's file (a failed write fails the document).
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+  auto* d = static_cast<plat_pdf*>(closure);
+  if (plat_file_pwrite(d->file, data, length, d->pos) != static_cast<int64_t>(length)) return CAIRO_STATUS_WRITE_ERROR;
+  d->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g) {
-  const std::string tmp = win_path + ".tmp";
-  const std::string host = plat_host_path(tmp);
-  if (host.empty() || g.page_w <= 0 || g.page_h <= 0 || g.dpi <= 0) return nullptr;
+  if (g.page_w <= 0 || g.page_h <= 0 || g.dpi <= 0) return nullptr;
+  plat_file* file = plat_file_begin(win_path);
+  if (!file) return nullptr;
   auto* d = new plat_pdf;
-  d->path = win_path;
-  d->tmp = tmp;
+  d->file = file;
   d->g = g;
-  d->surf = cairo_pdf_surface_create(host.c_str(), g.page_w * 72.0 / g.dpi, g.page_h * 72.0 / g.dpi);
+  d->surf = cairo_pdf_surface_create_for_stream(write_out, d, g.page_w * 72.0 / g.dpi, g.page_h * 72.0 / g.dpi);
   if (cairo_surface_status(d->surf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(d->surf);
+    plat_file_discard(d->file);
     delete d;
     return nullptr;
   }
@@ -172,8 +184,10 @@ bool plat_pdf_close(plat_pdf* d) {
   cairo_surface_finish(d->surf);
   ok = ok && cairo_surface_status(d->surf) == CAIRO_STATUS_SUCCESS;
   release(d);
-  ok = ok && plat_rename(d->tmp, d->path);
-  if (!ok) plat_remove(d->tmp);
+  if (ok)
+    ok = plat_file_commit(d->file);
+  else
+    plat_file_discard(d->file);
   delete d;
   return ok;
 }
@@ -181,7 +195,7 @@ bool plat_pdf_close(plat_pdf* d) {
 void plat_pdf_abort(plat_pdf* d) {
   if (!d) return;
   release(d);
-  plat_remove(d->tmp);
+  plat_file_discard(d->file);
   delete d;
 }
 

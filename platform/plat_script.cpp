@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/plat_text.h"
+
 namespace {
 
 struct State {
@@ -13,6 +15,9 @@ struct State {
   size_t next = 0;
   std::vector<std::string> record;
   std::function<void(const std::string&)> fail_handler;
+  std::string name = "kobu";  // the program, in its last line
+  std::string failure;        // why the run failed (CP932), "" while it has not
+  std::string cause;          // the latest cause met below the program (CP932)
 };
 
 State& st() {
@@ -114,6 +119,8 @@ void plat_script_reset() {
   s.actions.clear();
   s.next = 0;
   s.record.clear();
+  s.failure.clear();
+  s.cause.clear();
 }
 
 const plat_action* plat_script_peek() {
@@ -156,11 +163,51 @@ void plat_set_fail_handler(std::function<void(const std::string&)> handler) {
   st().fail_handler = std::move(handler);
 }
 
+namespace {
+
+// why with the latest cause appended (both UTF-8), unless it names that cause already.
+std::string with_cause(const std::string& why) {
+  const std::string cause = plat_cp932_to_utf8(st().cause);
+  return cause.empty() || why.find(cause) != std::string::npos ? why : why + " (" + cause + ")";
+}
+
+}  // namespace
+
 void plat_fail(const std::string& message) { plat_fail_code(message, 3); }
 
 void plat_fail_code(const std::string& message, int exit_code) {
   if (st().fail_handler) st().fail_handler(message);
-  std::fprintf(stderr, "kobu: headless run stopped: %s\n", message.c_str());
+  const std::string why = "headless run stopped: " + with_cause(message);
+  plat_record("failed", st().name + ": " + why);
+  std::fprintf(stderr, "%s: %s\n", st().name.c_str(), why.c_str());
   std::fflush(stderr);
   std::exit(exit_code);
 }
+
+void plat_run_name(const std::string& argv0) {
+  const size_t k = argv0.find_last_of('/');
+  const std::string leaf = k == std::string::npos ? argv0 : argv0.substr(k + 1);
+  if (!leaf.empty()) st().name = leaf;
+}
+
+void plat_run_failed(const std::string& why) {
+  State& s = st();
+  if (!s.failure.empty()) return;
+  s.failure = plat_utf8_to_cp932(with_cause(plat_cp932_to_utf8(why)));
+  plat_record("failed", s.name + ": " + plat_cp932_to_utf8(s.failure));
+}
+
+const std::string& plat_run_failure() { return st().failure; }
+
+int plat_run_end(int rc) {
+  const State& s = st();
+  if (s.failure.empty()) return rc;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", s.name.c_str(), plat_cp932_to_utf8(s.failure).c_str());
+  std::fflush(stderr);
+  return rc ? rc : 1;
+}
+
+void plat_cause_note(const std::string& cause) { st().cause = cause; }
+
+const std::string& plat_cause() { return st().cause; }

@@ -43,10 +43,26 @@ plat_action plat_script_take(const char* waiting_for, const std::vector<std::str
 void plat_record(const std::string& kind, const std::string& utf8_text);
 const std::vector<std::string>& plat_recorded();
 
-// A headless run that cannot go on: prints the reason and ends the process with exit code 3.
+// A headless run that cannot go on: prints the reason (with the cause noted last, below) and
+// ends the process with exit code 3; the record gets "failed <program>: <reason>".
 // Tests may install a handler (it must not return, e.g. throw).
 [[noreturn]] void plat_fail(const std::string& utf8_message);
 // The same with another exit code (the form host's 4: a wait for input the script has no
 // action left for).
 [[noreturn]] void plat_fail_code(const std::string& utf8_message, int exit_code);
 void plat_set_fail_handler(std::function<void(const std::string&)> handler);
+
+// ---- The run's outcome ----------------------------------------------------------------------
+// A program that did not do its job says why on the last line of its standard error
+// ("<program>: <why>") and in the record ("failed <program>: <why>"), and exits non-zero.
+// plat_run_failed notes the reason (CP932; the first one noted is the one said, with the
+// latest cause appended); plat_run_end(rc), at the end of the program's main, says it and
+// gives the exit code: 1 after a failure, otherwise rc. plat_cause_note keeps the latest
+// cause met below the program (a work file that cannot be written and why, a settings file
+// refused and why), which a failure and a stopped run name. plat_script_reset forgets both.
+void plat_run_name(const std::string& argv0);  // the program's name in those lines
+void plat_run_failed(const std::string& cp932_why);
+const std::string& plat_run_failure();  // CP932, "" while the run has not failed
+int plat_run_end(int rc);
+void plat_cause_note(const std::string& cp932);
+const std::string& plat_cause();

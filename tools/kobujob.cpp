@@ -115,18 +115,46 @@ struct log_tail {
 constexpr double kEquilibriumTolerance = 1e-4;
 
 struct step_result {
-  std::string status;  // "" for a normal end, else the wait status or why it did not start
+  // "" for a normal end, else the wait status or why it did not start, and the first reason a
+  // program of the step gave for not doing its job
+  std::string status;
   double seconds = 0;
 };
 
+// The reasons the programs gave for not doing their jobs ("failed <program>: <why>" lines
+// of the record), from byte `from` of the record on.
+std::vector<std::string> recorded_failures(const std::string& record_host, size_t from) {
+  std::vector<std::string> out;
+  std::string text;
+  if (!plat_file_read_all_host(record_host, text) || from > text.size()) return out;
+  for (size_t p = from; p < text.size();) {
+    size_t q = text.find('\n', p);
+    if (q == std::string::npos) q = text.size();
+    const std::string line = text.substr(p, q - p);
+    p = q + 1;
+    if (line.rfind("failed ", 0) == 0) out.push_back(line.substr(7));
+  }
+  return out;
+}
+
+// Bytes the record holds now.
+size_t record_size(const std::string& record_host) {
+  std::string text;
+  return plat_file_read_all_host(record_host, text) ? text.size() : 0;
+}
+
 // Run a program of the installation (its command line) with its run script (a host file,
-// taken from env_name), showing the logs' new lines while it runs.
+// taken from env_name), showing the logs' new lines while it runs. A program that ends
+// non-zero, or one it started that says it did not do its job, fails the step with the
+// first reason recorded.
 step_result run_program(const std::string& inst, const std::string& cmd, const char* env_name,
                         const std::string& script_host, std::vector<log_tail>& logs) {
   step_result r;
   const auto t0 = clock_type::now();
   setenv(env_name, script_host.c_str(), 1);
   for (auto& l : logs) l.mark();
+  const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
+  const size_t record_from = record_size(record);
   long pid = 0;
   if (plat_exec(cmd, inst, &pid) < 32 || pid == 0) {
     r.status = "the program cannot be started: " + cmd;
@@ -140,6 +168,8 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
   }
   r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
   if (!plat_status_ok(status)) r.status = plat_status_text(status);
+  const std::vector<std::string> failures = recorded_failures(record, record_from);
+  if (!failures.empty()) r.status += (r.status.empty() ? "" : ": ") + failures.front();
   return r;
 }
 
@@ -578,10 +608,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kobujob: cannot write CRDIR.DAT\n");
     return 1;
   }
+  // Settings that are there but cannot be used are the designer's: refused with the reason.
+  if (const std::string why = wfc_ini_fault(); !why.empty()) {
+    std::fprintf(stderr, "kobujob: the settings are refused: %s\n", plat_cp932_to_utf8(why).c_str());
+    return 1;
+  }
   if (const int r = wfc_ini_read(); r != 0) {
     std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
     return 1;
   }
+  wfc_install_sweep();
   // The data folder the settings chain names (a relative one lies in the installation folder).
   if (!plat_mkdir(wfc_dataroot())) {
     std::fprintf(stderr, "kobujob: the data folder %s cannot be made: %s\n", plat_cp932_to_utf8(wfc_dataroot()).c_str(),
@@ -665,9 +701,17 @@ int main(int argc, char** argv) {
       std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);
       std::fflush(stdout);
       const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
-      const step_result r = script.empty() ? step_result{"its run script cannot be written", 0}
-                                           : run_program(inst, inst + "\\kobuwork", "KOBU_SCRIPT_KOBUWORK", script, logs);
+      const size_t seen = logs[1].lines.size();
+      step_result r = script.empty() ? step_result{"its run script cannot be written", 0}
+                                     : run_program(inst, inst + "\\kobuwork", "KOBU_SCRIPT_KOBUWORK", script, logs);
       setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
+      // The stage has no completion bit: it reached its end when its last step said so, or
+      // stopped at a routine this build lacks (which the summary shows); else it stopped.
+      bool ended = false;
+      for (size_t k = seen; k < logs[1].lines.size(); ++k)
+        ended = ended || logs[1].lines[k].find("KISO_MAIN: --<< 計算終了 >>--") != std::string::npos ||
+                logs[1].lines[k].find(": not built") != std::string::npos;
+      if (r.status.empty() && !ended) r.status = "kobuwork ended before the foundation stage's end (see WCOMP.LOG)";
       steps.emplace_back("foundation", r);
       foundation_reached = r.status.empty();
     }

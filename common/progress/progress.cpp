@@ -50,7 +50,12 @@ int progress_window_open(int16_t kind, const char* title) {
                   static_cast<int16_t>(h), kind, title);
 }
 
-int progress_msg(const char* text) { return progress_line(text); }
+int progress_msg(const char* text) {
+  std::string t = text ? std::string(text, strnlen(text, kMaxText)) : std::string();
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  g_progress.last_msg = t;
+  return progress_line(text);
+}
 
 int progress_title_set(const char* name) {
   char t[128];

@@ -9,6 +9,7 @@
 #include "platform/plat_clip.h"
 #include "platform/plat_file.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 // A zero-size request gives no block, as the global-memory allocator of the original platform
@@ -52,7 +53,11 @@ constexpr unsigned kModal = PLAT_MB_SYSTEMMODAL | PLAT_MB_TASKMODAL;
 int mbox_fatal(const char* text) {
   int r = plat_message_box(text, sj("エラー・・・強制終了しますか？"),
                            PLAT_MB_OKCANCEL | PLAT_MB_ICONERROR | PLAT_MB_SYSTEMMODAL);
-  if (r == PLAT_IDOK) std::exit(1);
+  if (r == PLAT_IDOK) {
+    // The run ends here, not done: its reason is the box's text.
+    plat_run_failed(text ? text : "");
+    std::exit(plat_run_end(1));
+  }
   return 0;
 }
 

@@ -1,4 +1,6 @@
 // Projects, master sets and backup: folder-level operations over the catalogue.
+#include <strings.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -57,6 +60,14 @@ std::string stage_of(const std::string& dir) {
   return plat_path_parent(dir) + "\\." + plat_path_leaf(dir) + ".kobustage";
 }
 
+// A folder operation's failure into the run log with the cause the system gave, which also
+// becomes the run's cause (what a program that stops on it names).
+void fault_log(const std::string& what) {
+  const std::string line = errno ? what + " (" + plat_error_text(errno) + ")" : what;
+  comp_logf("%s\n", line.c_str());
+  plat_cause_note(line);
+}
+
 // The header of an empty work file of catalogue number n, as closing it writes it.
 std::string empty_header(int n) {
   const wfc_cat_entry* e = wfc_cat_find(n);
@@ -78,7 +89,7 @@ int copy_catalogued(const std::string& src, const std::string& dst) {
     if (!wfc_cat_find(i)) continue;
     std::string f = "\\" + cat_name(i) + ".DAT";
     if (hook_lz_file_copy((src + f).c_str(), (dst + f).c_str()) != 0) {
-      comp_logf("%s%s: copy failed\n", src.c_str(), f.c_str());
+      fault_log(src + f + ": copy failed");
       return -1;
     }
   }
@@ -96,7 +107,7 @@ int wfc_folder_staged(const std::string& dir,
   const std::string stage = stage_of(dir);
   plat_remove_tree(stage);  // left by a process that was ended part-way
   if (!plat_mkdir(stage)) {
-    comp_logf("%s: the folder cannot be staged\n", dir.c_str());
+    fault_log(dir + ": the folder cannot be staged");
     return -1;
   }
   int result = 0;
@@ -107,7 +118,7 @@ int wfc_folder_staged(const std::string& dir,
       // The stage is new and empty: each listed name is linked as spelled.
       if (!plat_is_regular(from) ||
           !plat_link_host(plat_host_path_as(dir, name), plat_host_path_as(stage, name))) {
-        comp_logf("%s: cannot be staged\n", from.c_str());
+        fault_log(from + ": cannot be staged");
         result = -1;
       }
     }
@@ -118,7 +129,7 @@ int wfc_folder_staged(const std::string& dir,
     plat_sync_defer(false);
   }
   if (result == 0 && !plat_dir_swap_in(stage, dir)) {
-    comp_logf("%s: the new folder cannot take its place\n", dir.c_str());
+    fault_log(dir + ": the new folder cannot take its place");
     result = -1;
   }
   plat_remove_tree(stage);  // the old folder after a swap, or the dropped stage
@@ -147,7 +158,7 @@ int wfc_project_make(int16_t n, int16_t m) {
       std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
       if (std::binary_search(held.begin(), held.end(), key)) continue;
       if (!plat_file_replace_host(plat_host_path_as(stage, leaf), empty_header(i))) {
-        comp_logf("%s File Open Error\n", cat_name(i).c_str());
+        fault_log(cat_name(i) + " File Open Error");
         return -1;
       }
     }
@@ -213,16 +224,47 @@ int wfc_project_del(int16_t n) {
   return 0;
 }
 
+namespace {
+
+// A temporary of a whole-file write whose writer has ended, or one of the "<name>.tmp" files
+// that the print and the settings writes of earlier versions left ("PRINT001.PDF.tmp").
+bool left_over(const std::string& name) {
+  if (plat_file_temp_orphaned(name)) return true;
+  if (name.size() < 9 || strcasecmp(name.c_str() + name.size() - 4, ".tmp") != 0) return false;
+  const char* kind = name.c_str() + name.size() - 8;
+  return strncasecmp(kind, ".PDF", 4) == 0 || strncasecmp(kind, ".INI", 4) == 0;
+}
+
+// Removes what ended runs left in folder dir; the count.
+int sweep(const std::string& dir) {
+  int removed = 0;
+  for (const std::string& name : plat_list_dir(dir))
+    if (left_over(name) && plat_remove(dir + "\\" + name)) ++removed;
+  if (removed > 0) comp_logf("%s: %d temporary files of an ended run removed\n", dir.c_str(), removed);
+  return removed;
+}
+
+}  // namespace
+
 int wfc_project_sweep() {
   const std::string dir = project_dir(wfc_env.project);
   if (dir.empty()) return 0;
   // This process's own whole-file writes are put in place first: their temporaries are not
   // left over.
   wfc_closeall();
-  int removed = 0;
-  for (const std::string& name : plat_list_dir(dir))
-    if (plat_file_is_temp(name) && plat_remove(dir + "\\" + name)) ++removed;
-  if (removed > 0) comp_logf("%s: %d temporary files of an ended run removed\n", dir.c_str(), removed);
+  return sweep(dir);
+}
+
+int wfc_install_sweep() {
+  char windir[50];
+  wfc_windir(windir);
+  int removed = sweep(windir);
+  // The installation folder once the settings chain has named it.
+  if (wfc_env.folder[0] && wfc_env.drive[0]) {
+    char inst[128];
+    wfc_install_dir(inst, sizeof inst);
+    removed += sweep(inst);
+  }
   return removed;
 }
 

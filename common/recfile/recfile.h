@@ -22,6 +22,10 @@ struct wfc_env_rec {
 extern wfc_env_rec wfc_env;
 
 int wfc_ini_read();                  // 0, 1 without CRDIR.DAT, -1 without KOBU_3.INI
+// Why the settings chain cannot be read, CP932 ("C:\WINDOWS\KOBU_3.INI: its first line is
+// empty"); "" when KOBU_3.INI and CRDIR.DAT can be read. wfc_ini_read notes the same text
+// as the run's cause when it refuses them.
+std::string wfc_ini_fault();
 int wfc_root_set(const char* folder);   // 0, -1 when the name is too long or CRDIR.DAT fails
 int wfc_project_set(int16_t n);      // -1 for a number that names no project folder
 const char* wfc_drive();
@@ -33,7 +37,8 @@ int wfc_ini_write(const char* text);
 int wfc_windir(char* buf);           // buffer of at least 50 bytes
 // Valid project-folder numbers: 1-300, the scratch copy 999, master slots 981-985.
 bool wfc_project_valid(int n);
-// "%szd%03d" (data root, n) into buf (128 bytes); false for an invalid number.
+// Folder of project n: "<data root>zd%03d". false for a number that names no project folder,
+// without a data root (the settings chain was not read), or when buf is too small.
 bool wfc_project_dir(int n, char* buf, size_t size);
 // Installation folder "%s\%s".
 void wfc_install_dir(char* buf, size_t size);
@@ -129,9 +134,12 @@ int wfc_project_make(int16_t n, int16_t m);   // n is current afterwards, made o
 int wfc_project_del(int16_t n);               // -1 also when the folder cannot be moved
 int wfc_project_copy(int16_t a, int16_t b);
 // Removes the temporary files of whole-file writes that an ended run left in the current
-// project's folder (a process killed inside a save). Call it only while no other program
-// writes the project. The count removed.
+// project's folder (a process killed inside a save or a print); those of a program still
+// writing beside this one stay. The count removed.
 int wfc_project_sweep();
+// The same for the installation folder (the run logs, the job's scripts) and the Windows
+// folder (the settings file): every program calls it at its start. The count removed.
+int wfc_install_sweep();
 int wfc_master_copy(int16_t m, int16_t p, int16_t direction);  // 0: set to project
 int wfc_master_save();                        // 0 also when the user says No
 // mode 0 backs up, 1 restores; -1 on No, cancel, no project folder in the chosen path, or a

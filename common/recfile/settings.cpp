@@ -7,6 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 wfc_env_rec wfc_env = {"", "", "", "", 1, 0, 0};
@@ -51,16 +52,55 @@ int wfc_windir(char* buf) {
   return 0;
 }
 
-int wfc_ini_read() {
-  char windir[kWinDirSize];
-  wfc_windir(windir);
-  std::string ini = std::string(windir) + "\\KOBU_3.INI";
-  char line[kLine1Max + 1] = {};
+namespace {
+
+// Why line 1 of the settings file names no installation folder ("" when it does).
+std::string ini_line_fault(const std::string& ini, char* line) {
+  if (!read_line1(ini, line, kLine1Max)) return ini + ": cannot be read (" + plat_error_text(errno) + ")";
   // The drive is the first character as it stands; an empty line or one that starts with a
   // control character is as good as no settings file.
-  bool readable = read_line1(ini, line, kLine1Max) && static_cast<unsigned char>(line[0]) >= 0x20 &&
-                  line[0] != 0x7F;
-  if (!readable) {
+  if (line[0] == '\0') return ini + ": its first line is empty";
+  if (static_cast<unsigned char>(line[0]) < 0x20 || line[0] == 0x7F)
+    return ini + ": its first line starts with a control character";
+  return "";
+}
+
+// The installation folder that line 1 of the settings file names: after the drive and its
+// backslashes, up to the line end, one trailing backslash dropped.
+std::string install_folder_of(const char* line) {
+  const size_t len = std::strlen(line);
+  size_t i = len >= 2 ? 2 : len;
+  while (i < len && line[i] == '\\') ++i;
+  std::string folder;
+  while (i < len && line[i] != '\n' && line[i] != '\r') folder += line[i++];
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+std::string ini_path() {
+  char windir[kWinDirSize];
+  wfc_windir(windir);
+  return std::string(windir) + "\\KOBU_3.INI";
+}
+
+}  // namespace
+
+std::string wfc_ini_fault() {
+  char line[kLine1Max + 1] = {};
+  const std::string ini = ini_path();
+  if (std::string why = ini_line_fault(ini, line); !why.empty()) return why;
+  const std::string crdir = std::string(1, line[0]) + ":\\" + install_folder_of(line) + "\\CRDIR.DAT";
+  char root[kRootMax + 1] = {};
+  if (!read_line1(crdir, root, kRootMax)) return crdir + ": cannot be read (" + plat_error_text(errno) + ")";
+  return "";
+}
+
+int wfc_ini_read() {
+  const std::string ini = ini_path();
+  char line[kLine1Max + 1] = {};
+  const std::string why = ini_line_fault(ini, line);
+  if (!why.empty()) {
+    plat_cause_note(why);
     wfc_env.drive[0] = plat_current_drive();
     wfc_env.drive[1] = ':';
     wfc_env.drive[2] = '\0';
@@ -71,13 +111,7 @@ int wfc_ini_read() {
   wfc_env.drive[0] = line[0];
   wfc_env.drive[1] = ':';
   wfc_env.drive[2] = '\0';
-  size_t len = std::strlen(line);
-  size_t i = len >= 2 ? 2 : len;
-  while (i < len && line[i] == '\\') ++i;
-  std::string folder;
-  while (i < len && line[i] != '\n' && line[i] != '\r') folder += line[i++];
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  copy_bounded(wfc_env.folder, sizeof wfc_env.folder, folder.c_str());
+  copy_bounded(wfc_env.folder, sizeof wfc_env.folder, install_folder_of(line).c_str());
 
   int result = 0;
   std::string crdir = std::string(wfc_env.drive) + "\\" + wfc_env.folder + "\\CRDIR.DAT";
@@ -90,12 +124,14 @@ int wfc_ini_read() {
     const std::string anchored = anchored_root(root);
     if (anchored.size() > kRootMax) {
       comp_logf("%s: the data folder %s is too long once anchored\n", crdir.c_str(), anchored.c_str());
+      plat_cause_note(crdir + ": the data folder " + anchored + " is too long");
       wfc_env.dataroot[0] = '\0';
       result = 1;
     } else {
       copy_bounded(wfc_env.dataroot, sizeof wfc_env.dataroot, anchored.c_str());
     }
   } else {
+    plat_cause_note(crdir + ": cannot be read (" + plat_error_text(errno) + ")");
     wfc_env.dataroot[0] = '\0';
     result = 1;
   }
@@ -139,7 +175,9 @@ bool wfc_project_valid(int n) {
 }
 
 bool wfc_project_dir(int n, char* buf, size_t size) {
-  if (!wfc_project_valid(n)) return false;
+  // Without a data root (no settings chain) a folder name would be relative to wherever the
+  // program runs: no project folder.
+  if (!wfc_project_valid(n) || wfc_env.dataroot[0] == '\0') return false;
   int k = plat_snprintf(buf, size, "%szd%03d", wfc_env.dataroot, n);
   return k > 0 && static_cast<size_t>(k) < size;
 }

@@ -13,6 +13,7 @@
 #include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -107,6 +108,7 @@ void kept_drop_all() {
 void fault_note(int n, int err, bool write, const std::string& header_fault = "") {
   const std::string cause = err ? plat_error_text(err) : header_fault;
   g_faults.text = name_of(g_slot[n]) + ".DAT: " + cause;
+  plat_cause_note(g_faults.text);  // what a program that stops on it names
   if (write) g_faults.write = true;
   else g_faults.open_errno = err;
 }

@@ -113,8 +113,10 @@ int win_run(int argc, char** argv, win_main_fn main_routine) {
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + plat_utf8_to_cp932(argv[i]);
   plat_x11_set_lost_handler(win_display_lost);
+  if (argc > 0) plat_run_name(argv[0]);
   plat_run_begin();
-  return WinMain(nullptr, nullptr, line.c_str(), PLAT_SW_SHOWNORMAL, main_routine);
+  // A program that did not do its job ends non-zero, its reason on the last line.
+  return plat_run_end(WinMain(nullptr, nullptr, line.c_str(), PLAT_SW_SHOWNORMAL, main_routine));
 }
 
 int16_t win_open(int16_t slot, int16_t x, int16_t y, int16_t width, int16_t height, int kind,

@@ -50,7 +50,9 @@ using win_main_fn = int (*)(const char* cmd_line);
 // with the command line (CP932) and returns its result (0 for a routine that returns 0).
 int WinMain(void* instance, void* prev_instance, const char* cmd_line, int show,
             win_main_fn main_routine);
-// main() of a program: the host arguments (UTF-8) joined by blanks become the command line.
+// main() of a program: the host arguments (UTF-8) joined by blanks become the command line;
+// the exit code is the routine's result, or 1 when the run noted a failure (plat_run_failed),
+// whose reason is then the last line of the standard error.
 int win_run(int argc, char** argv, win_main_fn main_routine);
 
 // Opens the slot's window (closing the one it held) and returns the slot number, as the

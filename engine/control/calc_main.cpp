@@ -10,6 +10,7 @@
 #include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
 #include "engine/control/inputs.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 int calc_dialog() {
@@ -22,6 +23,7 @@ int calc_dialog() {
 
 int calc_main(const char*) {
   wfc_ini_read();
+  wfc_install_sweep();
   wfc_set_lognames("WCOMP.LOG", "CERR");
   wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
@@ -35,10 +37,20 @@ int calc_main(const char*) {
     char t[64];
     std::snprintf(t, sizeof t, "Project Number Error(%d)\n", project);
     progress_msg(t);
-  } else if (calc_model_load() == 0) {
-    rc = calc_dialog();
-    model_release(g_model);
-    wfc_closeall();
+    plat_run_failed(progress().last_msg);
+  } else {
+    wfc_project_sweep();  // what a killed run left in the project
+    if (calc_model_load() == 0) {
+      wfc_fault_clear();
+      rc = calc_dialog();
+      // A work file that could not be written or read (refused, damaged) is a calculation
+      // not done: the program ends non-zero and names it.
+      if (wfc_fault()[0]) plat_run_failed(std::string("project ") + std::to_string(project) + ": " + wfc_fault());
+      model_release(g_model);
+      wfc_closeall();
+    } else {
+      plat_run_failed(std::string("project ") + std::to_string(project) + ": " + progress().last_msg);
+    }
   }
   win_close(0);
   return rc;

@@ -8,6 +8,7 @@
 #include "common/recfile/recfile.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -65,6 +66,8 @@ bool stop(int stage) {
   err_regist_at(code, where.c_str());
   comp_logf("%s: %s; the calculation stops\n", calc_stage_label(stage), where.c_str());
   progress_line((std::string(err_message(code)) + " " + where + "\n").c_str());
+  // The reason kobuwork gives on its last line when it ends.
+  plat_run_failed(std::string(calc_stage_label(stage)) + ": " + where + "; the calculation stops");
   g_damaged = true;
   return false;
 }

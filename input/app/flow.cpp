@@ -15,6 +15,7 @@
 #include "input/shell/shell.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 
@@ -100,7 +101,7 @@ void exit_save_cb() { exit_save_prompt(); }
 
 [[noreturn]] void app_exit(int code) {
   if (g_exit) g_exit(code);
-  std::exit(code);
+  std::exit(plat_run_end(code));  // a failure noted on the way is the last line
 }
 void app_set_exit(void (*fn)(int)) { g_exit = fn; }
 
@@ -198,7 +199,11 @@ void app_bind_hooks() {
 
 int ws_titi(int16_t with_items) {
   const int ini = wfc_ini_read();
-  if (ini < 0) return -1;
+  if (ini < 0) {
+    plat_run_failed("the settings chain cannot be read");  // its cause names the file and why
+    return -1;
+  }
+  wfc_install_sweep();
   bool missing = data_root_missing(ini);
   const int16_t slot = with_items == 1 ? 0 : 5;
   win_open(slot, -1, -1, 616, 478, 4, "Lumira3");

@@ -10,6 +10,7 @@
 #include "common/window/dlg_project.h"
 #include "input/shell/shell.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -182,6 +183,7 @@ int16_t project_load() {
 
 int model_save() {
   const int r = model_save_whole(g_model);
+  if (r < 0) plat_run_failed("project " + std::to_string(wfc_env.project) + " could not be saved");
   if (r != 0) return r < 0 ? -1 : 0;
   wfc_bukno(wfc_env.project);
   return 0;

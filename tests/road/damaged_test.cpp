@@ -169,6 +169,9 @@ TEST_F(Damaged, TheStageReadingADamagedFileStopsAndChangesNothingElse) {
       fault = std::string(d.file) + " record " + std::to_string(d.record) + " byte " +
               std::to_string(d.offset) + ": is not a finite number";
     }
+    // kobuwork's last line gives the same reason.
+    const std::string said = TempRoot::read_file(root_->host() + "/engine.txt");
+    EXPECT_NE(said.substr(said.rfind('\n', said.size() - 2) + 1).find(fault), std::string::npos) << said;
     const std::string entry = std::to_string(7030 + d.stage) + " " + err_message(7030 + d.stage) + "\t" + fault;
     EXPECT_NE(cerr.find(entry), std::string::npos) << plat_cp932_to_utf8(cerr);
     EXPECT_EQ(done_bits() & ccpm_stage_bits(d.stage), 0);

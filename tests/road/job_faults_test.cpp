@@ -2,6 +2,8 @@
 // are damaged: nothing is written outside the root, and every program that does not do its
 // job exits non-zero with the reason as its last line, which the main job passes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -39,6 +41,28 @@ std::string last_line(std::string t) {
   return t.substr(t.rfind('\n') + 1);
 }
 
+// A folder made read-only for the programs, undone at the end: a read-only bind mount where
+// this process may mount (the file modes do not bind root), else the modes themselves.
+struct read_only {
+  std::string dir;
+  bool mounted = false;
+  bool make(const std::string& d) {
+    dir = d;
+    if (geteuid() != 0) return chmod(d.c_str(), 0555) == 0;
+    const std::string log = d + ".mount.txt";
+    mounted = kobu_test::spawn_job({"/bin/mount", "--bind", d, d}, {}, log) == 0;
+    if (mounted && kobu_test::spawn_job({"/bin/mount", "-o", "remount,bind,ro", d}, {}, log) == 0) return true;
+    undo();
+    return false;
+  }
+  void undo() {
+    if (mounted) kobu_test::spawn_job({"/bin/umount", dir}, {}, "/dev/null");
+    mounted = false;
+    if (!dir.empty() && geteuid() != 0) chmod(dir.c_str(), 0755);
+  }
+  ~read_only() { undo(); }
+};
+
 class JobFaults : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(outside); }
@@ -67,7 +91,22 @@ class JobFaults : public ::testing::Test {
   const std::string inst = root.host() + "/c/KOBU";
   const std::string outside = root.host() + "/outside";
   std::string out;
+  read_only locked;  // undone before the root goes
 };
+
+// One program of the suite with a run script that answers every box it shows.
+struct program_case {
+  const char* program;
+  const char* script;  // a script of the installation the job wrote, or "" for answers only
+  std::vector<std::string> args;
+};
+const program_case kPrograms[] = {
+    {"KOBU", "KOBUJOB_CHECK.TXT", {}},
+    {"kobuplan", "", {}},
+    {"kobuwork", "KOBUJOB_KOBUWORK.TXT", {}},
+    {"kobuview", "KOBUJOB_KOBUVIEW.TXT", {"1"}},
+};
+constexpr const char* kAnswers = "answer ok\nanswer ok\nanswer ok\n";
 
 // The scratch copy of a project (zd999) replaced by a link to a folder outside the root: the
 // data check refuses it by name and writes nothing there.
@@ -94,6 +133,96 @@ TEST_F(JobFaults, ALinkedDataFolderStopsTheJobAndNothingIsWrittenOutside) {
   EXPECT_EQ(run_job(), 1) << out;
   EXPECT_EQ(changed(tree(outside), before), "");
   EXPECT_NE(last_line(out).find("C:\\KOBUDATA is a symbolic link, refused"), std::string::npos) << out;
+}
+
+// Each program on a calculated project whose folder cannot be written, and on a settings
+// file that is empty: it ends non-zero, and its last line gives the cause.
+TEST_F(JobFaults, EveryProgramEndsNonZeroWithTheCauseOnAReadOnlyProject) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  ASSERT_EQ(run_job(), 0) << out;
+  if (!locked.make(root.host() + "/c/KOBUDATA/zd001")) GTEST_SKIP() << "the project cannot be made read-only here";
+  for (const program_case& c : kPrograms) {
+    SCOPED_TRACE(c.program);
+    const std::string script = c.script[0] ? TempRoot::read_file(inst + "/" + c.script) : kAnswers;
+    EXPECT_NE(run(c.program, script, c.args), 0) << out;
+    EXPECT_NE(last_line(out).find(geteuid() == 0 ? "Read-only file system" : "Permission denied"), std::string::npos)
+        << out;
+  }
+}
+
+TEST_F(JobFaults, EveryProgramEndsNonZeroWithTheCauseOnAnEmptySettingsFile) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  ASSERT_EQ(run_job(), 0) << out;
+  TempRoot::write_file(root.host() + "/c/WINDOWS/KOBU_3.INI", "");
+  for (const program_case& c : kPrograms) {
+    SCOPED_TRACE(c.program);
+    EXPECT_NE(run(c.program, kAnswers, c.args), 0) << out;
+    EXPECT_NE(last_line(out).find("C:\\WINDOWS\\KOBU_3.INI: its first line is empty"), std::string::npos) << out;
+  }
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_EQ(last_line(out), "kobujob: the settings are refused: C:\\WINDOWS\\KOBU_3.INI: its first line is empty");
+}
+
+// The data folder cannot be written: the job's last line says so, not only that the input
+// program ended with an exit code.
+TEST_F(JobFaults, AReadOnlyDataFolderIsTheCauseTheJobGives) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  fs::create_directories(root.host() + "/c/KOBUDATA");
+  if (!locked.make(root.host() + "/c/KOBUDATA")) GTEST_SKIP() << "the data folder cannot be made read-only here";
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(last_line(out).find(geteuid() == 0 ? "Read-only file system" : "Permission denied"), std::string::npos)
+      << out;
+}
+
+// A page template of the document damaged in the installation: the viewer's print ends
+// non-zero naming the template and its line, the run log names them, and Error.dat has the
+// entry (no "no errors").
+TEST_F(JobFaults, ADamagedTemplateFailsThePrintWithItsFileAndLine) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  ASSERT_EQ(run_job(), 0) << out;
+  const std::string tpl = inst + "/wsdir/D-3.WS";
+  const std::string whole = TempRoot::read_file(tpl);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"halved", whole.substr(0, whole.size() / 2)},
+      {"junk", "\x89PNG\r\n\x1a\n\xff\xfe not a page\r\n"},
+      {"NUL-filled", std::string(whole.size(), '\0')},
+      {"unterminated", whole.substr(0, whole.rfind("END"))},
+  };
+  const std::string view = TempRoot::read_file(inst + "/KOBUJOB_KOBUVIEW.TXT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot::write_file(tpl, c.bytes);
+    EXPECT_EQ(run("kobuview", view, {"1"}), 1) << out;
+    EXPECT_EQ(last_line(out).rfind("kobuview: page template D-3.WS refused at line ", 0), 0u) << out;
+    const std::string report = TempRoot::read_file(root.host() + "/c/KOBUDATA/zd001/Error.dat");
+    EXPECT_NE(report.find("D-3.WS"), std::string::npos) << report;
+    EXPECT_EQ(report.find("\x83\x47\x83\x89\x81\x5b\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1"), std::string::npos)
+        << "Error.dat says there are no errors";
+    EXPECT_NE(TempRoot::read_file(inst + "/WOUT.LOG").find("D-3.WS refused"), std::string::npos);
+  }
+  TempRoot::write_file(tpl, whole);
+  EXPECT_EQ(run("kobuview", view, {"1"}), 0) << out;
+}
+
+// Temporaries that killed programs left in the installation, the Windows and the project
+// folder are swept when a program starts; one whose writer still runs stays.
+TEST_F(JobFaults, TemporariesOfKilledProgramsAreSweptAtTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  ASSERT_EQ(run_job(), 0) << out;
+  const std::string project = root.host() + "/c/KOBUDATA/zd001";
+  const std::string left[] = {inst + "/.WOUT.LOG.kobutmp-999999999-Ab12Cd", inst + "/.WCOMP.LOG.kobutmp-Ab12Cd",
+                              root.host() + "/c/WINDOWS/.KOBU_3.INI.kobutmp-999999999-x1y2z3",
+                              project + "/.PRINT001.PDF.kobutmp-999999999-Qw3rTy", project + "/PRINT002.PDF.tmp"};
+  const std::string live = project + "/.WKIBO.DAT.kobutmp-" + std::to_string(getppid()) + "-Zz9Yy8";
+  for (const std::string& f : left) TempRoot::write_file(f, "torn");
+  TempRoot::write_file(live, "being written");
+  EXPECT_EQ(run("kobuview", TempRoot::read_file(inst + "/KOBUJOB_KOBUVIEW.TXT"), {"1"}), 0) << out;
+  for (const std::string& f : left) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace

@@ -216,8 +216,17 @@ struct view_lists {
   std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
 };
 
+// A page template that failed to load: its file name, the line of the file (1-based, 0 when
+// it could not be read at all) and why (the reader's reason).
+struct template_fault {
+  std::string file;
+  int line = 0;
+  std::string why;
+};
+
 struct view_ctx {
   view_job job;
+  std::vector<template_fault> template_faults;  // of this run, in the order met
   std::array<view_item, VIEW_ITEMS> items;
   std::vector<item_page> pages = std::vector<item_page>(VIEW_ITEMS);
   view_shared shared;

@@ -87,8 +87,18 @@ struct reader {
     int got = 0;
     while (got < 2 && in.next(s)) {
       if (comment(s)) continue;
-      value[got++] = std::strtol(s.c_str(), nullptr, 10);
+      // A count is a number: a line of anything else is no template (junk, NUL bytes).
+      char* end = nullptr;
+      value[got] = std::strtol(s.c_str(), &end, 10);
+      if (end == s.c_str() || s.find('\0') != std::string::npos)
+        return fail(err, TPL_NO_FIELDS, in.line(), got == 0 ? "the field count is not a number"
+                                                            : "the records per row are not a number");
+      ++got;
     }
+    // A line that is missing is named by the line where it should stand.
+    if (got < 2)
+      return fail(err, TPL_NO_FIELDS, in.line() + 1, got == 0 ? "no field count: the file is empty"
+                                                          : "the file ends after the field count");
     if (value[0] < 0 || value[0] > PAGE_FIELDS_MAX)
       return fail(err, TPL_NO_FIELDS, in.line(), "field count out of range");
     *slot[0] = static_cast<int16_t>(value[0]);
@@ -104,16 +114,21 @@ struct reader {
   int fields_read() {
     std::string s;
     int n = 0;
+    bool ddef = false;
     while (in.next(s)) {
       if (starts(s, "DDEFX")) {
         p.ddef_kind = DDEF_LIVE_ROWS;
+        ddef = true;
         break;
       }
       if (starts(s, "DDEF")) {
         p.ddef_kind = DDEF_PICTURE;
+        ddef = true;
         break;
       }
       if (comment(s)) continue;
+      if (s.find('\0') != std::string::npos)
+        return fail(err, TPL_BAD_FIELDS, in.line(), "a NUL byte in a field definition");
       if (n >= p.nfld) return fail(err, TPL_BAD_FIELDS, in.line(), "more definitions than the count");
       long num[4] = {0, 0, 0, 0};
       size_t k = 0, from = 0;
@@ -148,6 +163,7 @@ struct reader {
       if (f.xord > 0) ++p.nfld_placed;
     }
     if (n != p.nfld) return fail(err, TPL_BAD_FIELDS, in.line(), "fewer definitions than the count");
+    if (!ddef) return fail(err, TPL_BAD_FIELDS, in.line() + 1, "the file ends before its DDEF line");
     return TPL_OK;
   }
 
@@ -166,6 +182,7 @@ struct reader {
       }
       const int32_t line = p.last_line + 1;
       if (line >= PAGE_LINES) return fail(err, TPL_BAD_LINES, in.line(), "more than 128 page lines");
+      if (s.find('\0') != std::string::npos) return fail(err, TPL_BAD_LINES, in.line(), "a NUL byte in a page line");
       bool after_double = false;  // the character before was a double-byte one
       for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -198,15 +215,20 @@ struct reader {
       if (static_cast<int32_t>(s.size()) > p.text_width) p.text_width = static_cast<int32_t>(s.size());
       p.width = p.text_width;
     }
-    return TPL_OK;
+    return fail(err, TPL_BAD_LINES, in.line() + 1, "the file ends before its END, HEND, TEND or YEND line");
   }
 
   int data_part_read() {
     std::string s;
     int32_t line = 0;
+    bool ended = false;
     while (in.next(s)) {
       if (comment(s)) continue;
-      if (starts(s, "END")) break;
+      if (starts(s, "END")) {
+        ended = true;
+        break;
+      }
+      if (s.find('\0') != std::string::npos) return fail(err, TPL_BAD_LINES, in.line(), "a NUL byte in the data part");
       int bars = 0;
       for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
@@ -241,6 +263,7 @@ struct reader {
           }
       ++line;
     }
+    if (!ended) return fail(err, TPL_BAD_LINES, in.line() + 1, "the data part ends without its END line");
     counts.data_lines = line;
     p.rec_lines = static_cast<int16_t>(line - 1);
     return TPL_OK;

@@ -12,7 +12,9 @@
 //   "END", "HEND" (a list), "TEND" (records across) or "YEND" (the page lines per record);
 //   after HEND and TEND the data part, the lines of one record up to a line "END": bars '|'
 //     (at most 50 a line), X runs (every 'X' starts one) and rules "--" (at most 30 lines).
-// The reader refuses what does not fit the page record: it never cuts a template.
+// The reader refuses what does not fit the page record, and a file that is not a whole
+// template (no count lines, no DDEF, no end line, a data part without END, a NUL byte): it
+// never cuts a template nor takes a part of one.
 #pragma once
 #include <string>
 #include <string_view>

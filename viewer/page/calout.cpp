@@ -7,6 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/project.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/core/template.h"
@@ -201,8 +202,15 @@ int32_t capacity_of(int16_t code) {
 // A capacity that the value buffers can hold (the line count of a page record is int16).
 int32_t bounded(int32_t n) { return n > 32767 ? 32767 : n; }
 
+// A template that fails to load is a fault of the run: the run log names it, and the error
+// report and the program's end say so (its item's pages are missing from every print).
 void log_refusal(const std::string& path, const tpl_error& e) {
   comp_logf("template %s refused (%d) at line %d: %s\n", path.c_str(), e.code, e.line, e.why.c_str());
+  std::vector<template_fault>& faults = view().template_faults;
+  const std::string file = plat_path_leaf(path);
+  for (const template_fault& f : faults)
+    if (f.file == file && f.line == e.line) return;  // built again: said once
+  faults.push_back({file, e.line, e.why});
 }
 
 int build(int16_t item) {

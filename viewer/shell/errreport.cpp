@@ -83,7 +83,7 @@ void error_line_write(std::string& out, int code, const std::string& line, int* 
   out += line;
 }
 
-int error_report(int project) {
+int error_report(int project, const std::vector<template_fault>& templates) {
   char dir[128];
   if (!wfc_project_dir(project, dir, sizeof dir)) return -1;
   const std::string base = dir;
@@ -95,7 +95,17 @@ int error_report(int project) {
     rc += 10;
   if (!merge(base + "\\Cerr.dat", sj("\n------------- 計算処理 -------------\n"), out, &group))
     rc += 1;
-  if (rc == 11) out += sj("\n   エラーはありません");
+  if (!templates.empty()) {
+    out += sj("\n------------- 出力処理 -------------\n");
+    for (const template_fault& t : templates) {
+      char line[400];
+      plat_snprintf(line, sizeof line, sj("帳票様式 %s の %d 行目: 読み込めません (%s)\n"), t.file.c_str(), t.line,
+                    t.why.c_str());
+      out += line;
+    }
+  } else if (rc == 11) {
+    out += sj("\n   エラーはありません");
+  }
   // Written as a text file: every line end becomes CR LF.
   std::string crlf;
   crlf.reserve(out.size() + out.size() / 16);

@@ -16,6 +16,7 @@
 #include "platform/plat_ini.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
@@ -659,10 +660,15 @@ int view_startup(const char* cmd_line) {
   view_ctx& v = view();
   // The template folder comes from the same settings file as the settings chain; without it
   // the viewer ends at once and says nothing.
-  if (!wsdir_init()) return -1;
+  if (!wsdir_init()) {
+    const std::string why = wfc_ini_fault();
+    plat_run_failed(why.empty() ? "the settings file names no installation folder" : why);
+    return -1;
+  }
   wfc_set_lognames("WOUT.LOG", "CERR");
   if (wfc_ini_read() != 0) {
     plat_message_box(sj("データフォルダが設定されていません (CRDIR.DAT)"), "notice", PLAT_MB_OK);
+    plat_run_failed("no data folder: the settings chain is not whole");
     return -1;
   }
   v.job.project = view_project_number(cmd_line);
@@ -670,18 +676,24 @@ int view_startup(const char* cmd_line) {
     char text[64];
     plat_snprintf(text, sizeof text, "Project Number Error(%d)", v.job.project);
     plat_message_box(text, "notice", PLAT_MB_OK);
+    plat_run_failed(text);
     return -1;
   }
   comp_log(nullptr);
+  wfc_install_sweep();
+  wfc_project_sweep();  // a print killed part-way leaves its temporary document
   error_report(v.job.project);
   const int rc = view_job_load();
   if (rc < 0) {
     char text[64];
     plat_snprintf(text, sizeof text, "M_INIT error (%d)", rc);
     plat_message_box(text, "notice", PLAT_MB_OK);
+    plat_run_failed(std::string(text) + ": " + m_init_text(rc));
     return -1;
   }
   items_prepare();
+  // The templates that failed to load join the error report written above.
+  if (!v.template_faults.empty()) error_report(v.job.project, v.template_faults);
   out0_memo_load();
   return 0;
 }

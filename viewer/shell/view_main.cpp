@@ -37,6 +37,23 @@ void report(const std::string& cp932) {
   plat_record("kobuview", plat_cp932_to_utf8(cp932));
 }
 
+// What the run was asked and did not do: reported, and the viewer ends non-zero with it.
+void failed(const std::string& cp932) {
+  report(cp932);
+  plat_run_failed(cp932);
+}
+
+// A page template that failed to load leaves its item out of every print: the run did not
+// do all of its job.
+void template_faults_failed() {
+  const std::vector<template_fault>& f = view().template_faults;
+  if (f.empty()) return;
+  std::string why = "page template " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" +
+                    f[0].why + "): its item is missing from the document";
+  if (f.size() > 1) why += ", and " + std::to_string(f.size() - 1) + " more (Error.dat)";
+  plat_run_failed(why);
+}
+
 std::string not_offered(int item) {
   const view_item& it = view().items[static_cast<size_t>(item)];
   std::string t = "item " + std::to_string(item) + " not offered: " + item_reason_text(it.reason);
@@ -157,10 +174,10 @@ void print_items(const plat_action& a) {
     count += it.selected;
   }
   // The selection's print buttons stay disabled until an offered item is ticked.
-  if (count == 0) return report("nothing selected to print");
+  if (count == 0) return failed("nothing selected to print");
   out_memo_save();
-  if (!v.hooks.print_run) return report("print runs not built");
-  if (v.hooks.print_run(v.sel.destination) < 0) return report("print run failed");
+  if (!v.hooks.print_run) return failed("print runs not built");
+  if (v.hooks.print_run(v.sel.destination) < 0) return failed("print run failed");
   if (v.sel.last_pdf.empty()) return report("print cancelled, no document written");
   plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
 }
@@ -168,7 +185,7 @@ void print_items(const plat_action& a) {
 // dump FILE: the job dump into a host file.
 void dump(const plat_action& a) {
   if (a.args.size() != 1) bad(a, "takes one host file");
-  if (view_dump(a.args[0]) != 0) report("the job dump cannot be written: " + a.args[0]);
+  if (view_dump(a.args[0]) != 0) failed("the job dump cannot be written: " + a.args[0]);
 }
 
 // gallery [FOLDER]: every offered figure item drawn for every floor level or frame line into
@@ -233,7 +250,7 @@ int view_main(const char* cmd_line) {
   view_bind();
   if (view_startup(cmd_line) != 0) {
     view_model_free();
-    return 0;
+    return 0;  // the start-up noted why
   }
   const frame_rect f = view_frame_rect();
   win_set_destroy_cb(on_destroy);
@@ -262,6 +279,7 @@ int view_main(const char* cmd_line) {
   win_set_destroy_cb(nullptr);
   win_close(0);
   out0_memo_store();
+  template_faults_failed();
   view_model_free();
   return 0;
 }

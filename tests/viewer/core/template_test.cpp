@@ -184,6 +184,17 @@ TEST(Template, MalformedTemplatesAreRefused) {
       {"129 page lines", "0\n1\nDDEF\n" + lines129 + "END\n", TPL_BAD_LINES},
       {"51 bars in a data line", "0\n1\nDDEF\nHEND\n" + bars51 + "\nEND\n", TPL_BAD_LINES},
       {"31 rules", "0\n1\nDDEF\nTEND\n" + rules31 + "END\n", TPL_BAD_LINES},
+      // Files that are no whole template: never taken as an empty or partial page.
+      {"an empty file", "", TPL_NO_FIELDS},
+      {"comments only", ":a\n:b\n", TPL_NO_FIELDS},
+      {"the counts only", "0\n1\n", TPL_BAD_FIELDS},
+      {"one count", "0\n", TPL_NO_FIELDS},
+      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", TPL_NO_FIELDS},
+      {"a count of letters", "ab\n1\nDDEF\nEND\n", TPL_NO_FIELDS},
+      {"NUL bytes", std::string(200, '\0'), TPL_NO_FIELDS},
+      {"NUL bytes in a page line", "0\n1\nDDEF\nab" + std::string(3, '\0') + "\nEND\n", TPL_BAD_LINES},
+      {"no end line", "1\n1\n2.1.\nDDEF\n VALUE XXXX\n", TPL_BAD_LINES},
+      {"a data part without END", "1\n1\n2.1.\nDDEF\n| N |\nHEND\n|XXX|\n", TPL_BAD_LINES},
   };
   for (const auto& c : cases) {
     item_page p;
@@ -199,6 +210,14 @@ TEST(Template, MalformedTemplatesAreRefused) {
   EXPECT_EQ(p.bar_x[49], 98);
   EXPECT_EQ(template_parse(p, "0\n1\nDDEF\n" + lines129.substr(5) + "END\n"), TPL_OK);
   EXPECT_EQ(p.last_line, 127);
+  // A whole template cut anywhere before its last line is refused, with the line it ends at.
+  const std::string whole = "2\n1\n2.1.\n3.2.1.\nDDEF\n| N | Q  |\nHEND\n|XXX|XX.X|\n-----\nEND\n";
+  ASSERT_EQ(template_parse(p, whole), TPL_OK);
+  for (size_t cut = 0; cut + 4 <= whole.size(); ++cut) {
+    tpl_error e;
+    EXPECT_NE(template_parse(p, whole.substr(0, cut), &e), TPL_OK) << "cut at " << cut;
+    EXPECT_GT(e.line, 0) << "cut at " << cut;
+  }
   // A missing file.
   tpl_error e;
   EXPECT_EQ(template_load(p, "C:\\KOBU\\wsdir\\NONE.WS", &e), TPL_NOT_FOUND);

@@ -49,9 +49,11 @@ class Program : public Shell {
 
 TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   put1(WF_CCPM, ccpm_with(0x3, "03/15/08", "10:20:30"));
-  ASSERT_EQ(run("open 30\nopen 71\nprint tab 30 71\ndump " + dump_path() + "\nclose 0\n"), 0)
+  // Nothing it was asked to print is offered: the run ends non-zero and says so.
+  ASSERT_EQ(run("open 30\nopen 71\nprint tab 30 71\ndump " + dump_path() + "\nclose 0\n"), -1)
       << record() << viewlog();
   const std::string rec = record();
+  EXPECT_NE(rec.find("failed kobuview: nothing selected to print"), std::string::npos) << rec;
   EXPECT_NE(rec.find("item 30 not offered: not built (template D-1.WS)"),
             std::string::npos) << rec;
   EXPECT_NE(rec.find("item 71 not offered: stage not completed"), std::string::npos) << rec;
@@ -74,7 +76,7 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
 TEST_F(Program, ErrorReportSettingsAndSelectionVerbs) {
   put("C:\\DATA\\zd001\\CERR.DAT", s("2001 壁\tA\n"));
   ASSERT_EQ(run("select 30\nselect submission 3\nselect date off\nselect margin 2\n"
-                "print submission\nclose 0\n"), 0) << record();
+                "print submission\nclose 0\n"), -1) << record();
   EXPECT_EQ(file("C:\\DATA\\zd001\\Error.dat"),
             s("\r\n------------- 計算処理 -------------\r\n●壁自動\r\n2001 壁\tA\r\n"));
   const std::string rec = record();
@@ -177,15 +179,17 @@ TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {
   wfc_clear(WF_PSEG);
   wfc_closeall();
-  ASSERT_EQ(run("answer ok\n"), 0) << record();
+  ASSERT_EQ(run("answer ok\n"), -1) << record();
   EXPECT_NE(record().find("mbox notice | M_INIT error (-8)"), std::string::npos) << record();
+  EXPECT_NE(record().find("failed kobuview: M_INIT error (-8): P_SEG"), std::string::npos) << record();
   EXPECT_NE(viewlog().find("P_SEG Undefined"), std::string::npos);
 }
 
 TEST_F(Program, WithoutTheSettingsFileTheViewerEndsAtOnce) {
   plat_remove("C:\\WINDOWS\\KOBU_3.INI");
-  ASSERT_EQ(run(""), 0);
-  EXPECT_EQ(record(), "");
+  ASSERT_EQ(run(""), -1);
+  // No box: only the reason, on its last line and in the record.
+  EXPECT_EQ(record(), "failed kobuview: C:\\WINDOWS\\KOBU_3.INI: cannot be read (No such file or directory)\n");
 }
 
 // Files the start-up reads damaged or missing: the viewer starts, offers what it can and

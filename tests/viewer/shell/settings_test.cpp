@@ -271,6 +271,22 @@ TEST_F(ErrorReport, MergedWithHeadersAndTitlesByCodeRange) {
   EXPECT_EQ(report(), crlf("\n------------- 自動処理 -------------\n"));
 }
 
+// Page templates that failed to load follow the registers, one line each with file and line;
+// with no register either, they are the report (not "no errors").
+TEST_F(ErrorReport, RefusedTemplatesAreEntriesWithTheirFileAndLine) {
+  const std::vector<template_fault> t = {{"D-3.WS", 13, "the file ends before its END, HEND, TEND or YEND line"},
+                                         {"TTLB.WS", 1, "no field count: the file is empty"}};
+  EXPECT_EQ(error_report(1, t), 11);
+  const char* const templates =
+      "\n------------- 出力処理 -------------\n"
+      "帳票様式 D-3.WS の 13 行目: 読み込めません (the file ends before its END, HEND, TEND or YEND line)\n"
+      "帳票様式 TTLB.WS の 1 行目: 読み込めません (no field count: the file is empty)\n";
+  EXPECT_EQ(report(), crlf(templates));
+  put(dir() + "\\CERR.DAT", s("2002 壁\tS\n"));
+  EXPECT_EQ(error_report(1, t), 10);
+  EXPECT_EQ(report(), crlf("\n------------- 計算処理 -------------\n●壁自動\n2002 壁\tS\n") + crlf(templates));
+}
+
 TEST_F(ErrorReport, LongLinesAreReadIn199CharacterPieces) {
   // A 250-character line: its first 199 characters are one read, the rest the next, whose
   // "code" is the number it starts with.

@@ -33,7 +33,9 @@ TEST_F(Shell, TemplateFolderAndProjectNumber) {
   plat_remove("C:\\WINDOWS\\KOBU_3.INI");
   EXPECT_EQ(wsdir_init(), 0);
   EXPECT_EQ(view_startup("1"), -1);
-  EXPECT_TRUE(plat_recorded().empty());  // and nothing shown
+  // Nothing shown; the reason is the run's failure.
+  EXPECT_EQ(plat_recorded(), std::vector<std::string>{"failed kobu: " + plat_cp932_to_utf8(plat_run_failure())});
+  EXPECT_EQ(plat_run_failure(), "C:\\WINDOWS\\KOBU_3.INI: cannot be read (No such file or directory)");
 }
 
 // The settings chain without a data folder, and a WBUK.DAT that names no project, stop the
@@ -45,10 +47,14 @@ TEST_F(Shell, StartRefusals) {
   put("C:\\KOBU\\CRDIR.DAT", "C:\\DATA\\\r\n");
   put("C:\\DATA\\WBUK.DAT", "999\r\n");
   EXPECT_EQ(view_startup("0"), -1);
-  const auto& shown = plat_recorded();
+  std::vector<std::string> shown;
+  for (const std::string& r : plat_recorded())
+    if (r.rfind("mbox ", 0) == 0) shown.push_back(r);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].find("CRDIR.DAT"), std::string::npos) << shown[0];
   EXPECT_NE(shown[1].find("notice | Project Number Error(0)"), std::string::npos) << shown[1];
+  // The first refusal is the run's failure.
+  EXPECT_EQ(plat_run_failure().rfind("no data folder", 0), 0u) << plat_run_failure();
   EXPECT_EQ(view().job.model.idseg, nullptr);
 }
 
