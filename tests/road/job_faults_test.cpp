@@ -208,6 +208,27 @@ TEST_F(JobFaults, ADamagedTemplateFailsThePrintWithItsFileAndLine) {
   EXPECT_EQ(run("kobuview", view, {"1"}), 0) << out;
 }
 
+// The engine behind a wrapper that unticks the capacity and foundation stages of the
+// calculation, so that the job runs the foundation stage on its own; with the .skip file that
+// run ends at once with exit 0, before the stage's end, which fails the job.
+TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  fs::rename(inst + "/kobuwork", inst + "/kobuwork.real");
+  TempRoot::write_file(inst + "/kobuwork",
+                       "#!/bin/sh\n"
+                       "case \"$KOBU_SCRIPT\" in *KOBUWORK10*) [ -f \"$0.skip\" ] && exit 0; exec \"$0.real\" \"$@\";; esac\n"
+                       "sed 's/101\\([01]\\) on/101\\1 off/' \"$KOBU_SCRIPT\" > \"$KOBU_SCRIPT.no9\"\n"
+                       "KOBU_SCRIPT=\"$KOBU_SCRIPT.no9\" exec \"$0.real\" \"$@\"\n");
+  fs::permissions(inst + "/kobuwork", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(run_job(), 0) << out;
+  EXPECT_NE(out.find("[4/5] foundation"), std::string::npos) << out;
+  TempRoot::write_file(inst + "/kobuwork.skip", "");
+  fs::remove_all(root.host() + "/c/KOBUDATA");
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_EQ(last_line(out),
+            "kobujob: the road failed: foundation: kobuwork ended before the foundation stage's end (see WCOMP.LOG)");
+}
+
 // Temporaries that killed programs left in the installation, the Windows and the project
 // folder are swept when a program starts; one whose writer still runs stays.
 TEST_F(JobFaults, TemporariesOfKilledProgramsAreSweptAtTheNextStart) {
