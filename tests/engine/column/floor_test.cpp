@@ -359,6 +359,23 @@ TEST_F(Subfloor, TransfersPerLineAndTheRoofRule) {
   EXPECT_EQ(warn_get(47), 0.0f);
 }
 
+// Line Y1's seismic transfer over its 5 m against the board's qa = 3846.15 N/m: just under it
+// the line holds, just over it the line is NG and the storey's warning counts it; the wind
+// share is kept small so that it passes.
+class SubfloorAt : public Subfloor, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SubfloorAt, SeismicTransferAtTheBoardsAllowable) {
+  const double f = GetParam(), qa = 7 / 0.91 * 500;
+  nezi[0].share = static_cast<float>(qa * 5 / 1000 * f), nezi[0].w_share = 1;
+  ASSERT_EQ(run(), 0) << runlog();
+  const kw_spn2x4_rec y1 = read<kw_spn2x4_rec>("KW_SPN2X4")[2];
+  EXPECT_NEAR(y1.seismic[3], qa * f, 1e-2);
+  EXPECT_EQ(y1.ng_seismic, f > 1 ? 1 : 0) << f;
+  EXPECT_EQ(y1.ng_wind, 0);
+  EXPECT_EQ(warn_get(46), f > 1 ? 1.0f : 0.0f) << f;
+}
+INSTANTIATE_TEST_SUITE_P(JustUnderAndOver, SubfloorAt, ::testing::Values(0.999, 1.001));
+
 TEST_F(Subfloor, OptionTwoTakesTheTopStoreysSharesAsTheyAre) {
   han.dims = 2;
   ASSERT_EQ(run(), 0) << runlog();
