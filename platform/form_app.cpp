@@ -556,7 +556,9 @@ intptr_t host::wndproc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
       const int cap = f->border_ == border_style::none ? 0 : PLAT_CAPTION_HEIGHT;
       const int cw = plat_lo_word(lp), chh = plat_hi_word(lp);
       if (cw == f->width() && chh + cap == f->height()) return 0;
+      f->moving_ = true;  // the window has that size already
       f->control::set_bounds(f->left(), f->top(), cw, chh + cap);
+      f->moving_ = false;
       call(f->on_resize, f);
       return 0;
     }

@@ -148,6 +148,9 @@ void control::set_bounds(int l, int t, int w, int h) {
   if (parent_ && align_ != align::none) parent_->realign();
   if (resized) realign();
   invalidate();
+  // A form's window follows the form's bounds (the window layer's own moves come back here
+  // with moving_ set).
+  if (auto* f = dynamic_cast<form*>(this); f && !f->moving_) f->sync_window();
 }
 
 void control::set_align(fh::align a) {

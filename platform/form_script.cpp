@@ -94,8 +94,9 @@ control& resolve(const plat_action& a, const std::string& path) {
   if (dot != std::string::npos) {
     const std::string fn = path.substr(0, dot), cn = path.substr(dot + 1);
     form* f = nullptr;
+    // The first in the search order: a modal form before a hidden one of the same name.
     for (form* g : search_order())
-      if (same(g->name(), fn)) f = g;
+      if (!f && same(g->name(), fn)) f = g;
     if (!f) bad(a, "names form " + fn + ", which does not exist");
     control* c = find_in(*f, cn);
     if (!c) bad(a, "names control " + cn + ", which form " + f->name() + " does not have");

@@ -115,13 +115,12 @@ FILE* open_stream(const std::string& path, int mode) {
   return f;
 }
 
-int32_t open_file(int no, int bno, int mode, path_form form) {
+int32_t open_at(int no, int bno, int mode, const std::string& path, bool wks) {
   bno = folder(bno);
   if (!valid(no, bno)) return 1;
   if (entry(no, bno).fp) af_close(no, bno);  // never two streams for one entry
-  const std::string path = form == path_form::af ? af_path(no, bno) : wks_path(no, bno, form);
-  plat_snprintf(g_open_text, sizeof g_open_text,
-                form == path_form::af ? "af_open( %s )\n" : "Wks_open( %s )\n", path.c_str());
+  plat_snprintf(g_open_text, sizeof g_open_text, wks ? "Wks_open( %s )\n" : "af_open( %s )\n",
+                path.c_str());
   FILE* f = open_stream(path, mode);
   if (!f) {
     if (mode == 1) {
@@ -129,7 +128,7 @@ int32_t open_file(int no, int bno, int mode, path_form form) {
       return 1;
     }
     // Missing file: create it with a fresh header, then open it for update.
-    if (open_file(no, bno, 1, form) != 0) {
+    if (open_at(no, bno, 1, path, wks) != 0) {
       open_entry& c = entry(no, bno);
       if (c.fp) std::fclose(c.fp);
       c.fp = nullptr;
@@ -157,6 +156,13 @@ int32_t open_file(int no, int bno, int mode, path_form form) {
   e.count = h.count;
   e.hedval = h.hedval;
   return 0;
+}
+
+int32_t open_file(int no, int bno, int mode, path_form form) {
+  const int b = folder(bno);
+  if (!valid(no, b)) return 1;
+  return open_at(no, b, mode, form == path_form::af ? af_path(no, b) : wks_path(no, b, form),
+                 form != path_form::af);
 }
 
 // Opens file NO of folder BNO in mode 0 unless it is open; false when that fails.
@@ -541,6 +547,21 @@ int32_t af_initrec() {
 int32_t af_open_count() { return g_opens; }
 
 bool af_is_open(int no, int bno) { return valid(no, bno) && entry(no, bno).fp != nullptr; }
+
+int32_t af_open_path(int no, int bno, int mode, const char* win_path) {
+  if (!win_path || !valid(no, folder(bno))) return 1;
+  return open_at(no, bno, mode, win_path, true);
+}
+
+int64_t af_size(int no, int bno) {
+  if (!af_is_open(no, bno)) return -1;
+  FILE* f = entry(no, bno).fp;
+  const off_t at = ftello(f);
+  if (at < 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+  const off_t end = ftello(f);
+  fseeko(f, at, SEEK_SET);
+  return static_cast<int64_t>(end);
+}
 
 int32_t af_inited() { return g_inited ? 1 : 0; }
 

@@ -62,6 +62,13 @@ int32_t af_initrec();
 int32_t af_open_count();
 // True while file NO of folder BNO holds an open stream.
 bool af_is_open(int no, int bno);
+// Opens file NO of folder BNO at a path of the caller's (a program's own folder rules) into the
+// open table, as af_open does with its own paths: mode 0 opens for update and creates a
+// missing file with a fresh header, mode 1 creates it anew. 0, 1 not opened, 2 header not read,
+// 3 header not written.
+int32_t af_open_path(int no, int bno, int mode, const char* win_path);
+// Bytes of the open file NO of folder BNO (header included); -1 when it is not open.
+int64_t af_size(int no, int bno);
 
 // ---- Records -----------------------------------------------------------------------------
 // rec -1 addresses the header (the buffer must then hold 32 bytes). A record buffer holds one

@@ -380,6 +380,42 @@ TEST_F(Forms, AlignedControlsShareTheirParentsArea) {
   EXPECT_NE(run("click Rest 5 5\n").find("of Main.Rest, where Main.Over lies"), std::string::npos);
 }
 
+// A dotted path names the modal form first, before a hidden form of the same name.
+TEST_F(Forms, ADottedPathNamesTheModalFormBeforeAHiddenOneOfTheSameName) {
+  test_form& f = the_form();
+  form* hidden = application().create_form<form>("Query");
+  make<edit>(hidden, "Text", 0, 0, 50, 20);
+  std::string typed;
+  f.ok->on_click = [&](component*) {
+    auto* box = new form(&f, "Query");
+    box->set_caption("Query");
+    auto* text = make<edit>(box, "Text", 0, 0, 80, 20);
+    auto* done = make<button>(box, "Done", 0, 30, 40, 20);
+    done->set_caption("Done");
+    done->modal_result = mr_ok;
+    box->show_modal();
+    typed = text->text();
+    delete box;
+  };
+  EXPECT_EQ(run("click Ok\ntype Query.Text abc\nmodal Query Done\nclose Main\n"), "");
+  EXPECT_EQ(typed, "abc");
+}
+
+// A form sized from code after its window exists takes the window along: the snapshot has the
+// new client size.
+TEST_F(Forms, AFormResizedAfterItIsShownTakesItsWindowAlong) {
+  form& f = the_form();
+  f.show();
+  EXPECT_EQ(f.snapshot().width, 400);
+  f.set_bounds(2, 2, 0, 0);
+  EXPECT_EQ(f.snapshot().width, 0);
+  f.set_client_size(320, 200);
+  const plat_surface& s = f.snapshot();
+  EXPECT_EQ(s.width, 320);
+  EXPECT_EQ(s.height, 200);
+  EXPECT_EQ(f.client_rect().height(), 200);
+}
+
 // ---- canvases ------------------------------------------------------------------------------
 
 plat_surface pixels_of(bitmap& b) { return b.pixels(); }
