@@ -1,6 +1,4 @@
 // Entry of the pile master program.
-#include "common/window/win_slot.h"
+#include "pilemaster/master/pm_start.h"
 
-int found_main(const char* cmd_line);
-
-int main(int argc, char** argv) { return win_run(argc, argv, found_main); }
+int main(int argc, char** argv) { return pm_program(argc, argv); }

@@ -15,6 +15,7 @@
 #include "input/menu/menu.h"
 #include "input/menu/menu_internal.h"
 #include "input/shell/shell.h"
+#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -140,9 +141,31 @@ int cmd_overview(int) {
   return CMD_GO;
 }
 
+// The pile master program finds the installation through line 1 of KOBU.INI in the Windows
+// folder (its own settings file). Line 1 is set to the installation before the start when it
+// names another place or the file is missing; the lines after it are kept.
+static void pile_master_settings() {
+  const std::string want = std::string(wfc_drive()) + "\\" + wfc_folder();
+  char windir[64] = {};
+  wfc_windir(windir);
+  const std::string ini = std::string(windir) + "\\KOBU.INI";
+  std::string text;
+  if (!plat_file_read_all(ini, text)) text.clear();
+  const size_t end = text.find('\n');
+  std::string line = text.substr(0, end);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line == want) return;
+  std::string rest;  // the later lines, their line ends as "\n"
+  for (size_t i = end == std::string::npos ? text.size() : end + 1; i < text.size(); ++i)
+    if (text[i] != '\r') rest += text[i];
+  if (!plat_file_replace_text(ini, want + "\n" + rest))
+    comp_logf("%s cannot be written: the pile master program will not find its masters\n", ini.c_str());
+}
+
 int cmd_pile_master(int) {
   const std::string arg = project_arg();
   if (arg.empty()) return CMD_GO;
+  pile_master_settings();
   start_no_wait(program_line("kobufound.exe", ":0 " + arg));
   if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
   return CMD_GO;

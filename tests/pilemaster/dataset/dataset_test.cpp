@@ -1,0 +1,197 @@
+// The pile master program's data sets: set-up of record sets and grids from their af files,
+// the refusal of a damaged master, the grid readers' bounds, and the master images' texts and
+// default content.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/afile/afile.h"
+#include "common/afile/pmas.h"
+#include "pilemaster/dataset/cmftdset.h"
+#include "pilemaster/dataset/ds_read.h"
+#include "pilemaster/dataset/pm_image.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+constexpr int kFolder = 1;
+
+class DataSets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm_af_init();
+    af_bset(kFolder);
+    std::filesystem::create_directories(root_.host() + "/c/D");
+  }
+  void TearDown() override {
+    cmft_reset();
+    af_close_every();
+  }
+  static std::string path(int file) { return std::string("C:\\D\\") + af_name(file); }
+  // File `file` of the folder made anew with n records, record r filled with byte r + 1, and left
+  // open.
+  void make(int file, int n) {
+    ASSERT_EQ(af_open_path(file, kFolder, 1, path(file).c_str()), 0);
+    std::vector<unsigned char> rec(static_cast<size_t>(af_recsize(file)));
+    for (int r = 0; r < n; ++r) {
+      std::memset(rec.data(), r + 1, rec.size());
+      ASSERT_EQ(af_writn(file, r, rec.data(), 1), 1);
+    }
+  }
+  // Runs f with the standard output kept; what it printed.
+  template <class F>
+  static std::string printed(F f) {
+    ::testing::internal::CaptureStdout();
+    f();
+    return ::testing::internal::GetCapturedStdout();
+  }
+  kobu_test::TempRoot root_;
+};
+
+TEST_F(DataSets, MasterSetTakesAtLeastItsRecordCountAndReadsWhatTheFileHolds) {
+  const struct {
+    int records, want;
+  } cases[] = {{6, 6}, {3, 6}, {8, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    make(AF_PMAS, c.records);
+    ASSERT_EQ(CMFTDSET(0, 0, 6, PMAS_SET_1991, 1), 0);
+    EXPECT_EQ(cmft_count(PMAS_SET_1991), c.want);
+    const auto* recs = static_cast<const unsigned char*>(cmft_data(PMAS_SET_1991));
+    ASSERT_NE(recs, nullptr);
+    for (int r = 0; r < c.want; ++r) {
+      const unsigned char want = r < c.records ? static_cast<unsigned char>(r + 1) : 0;
+      EXPECT_EQ(recs[static_cast<size_t>(r) * sizeof(pmas_rec) + 1000], want) << r;
+    }
+    CMFTDSET(0, 0, 6, PMAS_SET_1991, 0);
+    EXPECT_EQ(cmft_data(PMAS_SET_1991), nullptr);
+    af_close(AF_PMAS, kFolder);
+  }
+}
+
+TEST_F(DataSets, SetNumbersFilesAndMessages) {
+  make(AF_PMAS2, 2);
+  // Set 390 is file 532; its messages name 390.
+  std::string out = printed([] { EXPECT_EQ(CMFTDSET(0, 0, 6, PMAS_SET_2001, 1), 0); });
+  EXPECT_EQ(cmft_count(PMAS_SET_2001), 6);
+  EXPECT_EQ(static_cast<const unsigned char*>(cmft_data(PMAS_SET_2001))[5], 1);
+  out = printed([] { EXPECT_EQ(CMFTDSET(0, 0, 6, PMAS_SET_2001, 2), 0); });
+  EXPECT_EQ(out, "WARNING:MF[390] MALLOC ALEREADY KEEP==>MALLOC CANCELL !!\n");
+  // Freed, then set up again from the file: read afresh.
+  static_cast<unsigned char*>(cmft_data(PMAS_SET_2001))[5] = 77;
+  CMFTDSET(0, 0, 6, PMAS_SET_2001, 0);
+  CMFTDSET(0, 0, 6, PMAS_SET_2001, 1);
+  EXPECT_EQ(static_cast<const unsigned char*>(cmft_data(PMAS_SET_2001))[5], 1);
+
+  EXPECT_EQ(printed([] { EXPECT_EQ(CMFTDSET(0, 0, 6, 360, 1), 0); }), "=====<<<< (READ)PARA ERROR in CMFTDSET[360]\n");
+  EXPECT_EQ(printed([] { EXPECT_EQ(CMFTDSET(0, 0, 6, 296, 3), 0); }), "=====<<<< Function PARA ERROR in CMTDSET[296]\n");
+  // An empty set with no least count: nothing is made.
+  EXPECT_EQ(CMFTDSET(0, 0, 0, PMAS_SET_1991, 2), 0);
+  EXPECT_EQ(cmft_data(PMAS_SET_1991), nullptr);
+  EXPECT_EQ(cmft_table()[CMFT_SETS - 1].mno, cmft_table()[CMFT_SETS - 1].mno);
+  EXPECT_EQ(cmft_find(296)->recsize, 206584);
+  EXPECT_EQ(cmft_find(390)->file, 532);
+  EXPECT_EQ(cmft_find(360), nullptr);
+}
+
+// A header that claims more records than the file holds: nothing is read, the set stays empty.
+TEST_F(DataSets, MasterWhoseHeaderClaimsMoreThanTheFileHoldsIsRefused) {
+  for (int claimed : {3, 4, 1000000, -1}) {
+    SCOPED_TRACE(claimed);
+    make(AF_PMAS, 3);
+    af_close(AF_PMAS, kFolder);
+    std::string bytes = kobu_test::TempRoot::read_file(root_.host(path(AF_PMAS)));
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(static_cast<uint32_t>(claimed) >> (24 - 8 * i));
+    kobu_test::TempRoot::write_file(root_.host(path(AF_PMAS)), bytes);
+    ASSERT_EQ(af_open_path(AF_PMAS, kFolder, 0, path(AF_PMAS).c_str()), 0);
+    int r = 0;
+    const std::string out = printed([&] { r = CMFTDSET(0, 0, 6, PMAS_SET_1991, 1); });
+    if (claimed == 3) {
+      EXPECT_EQ(r, 0);
+      EXPECT_NE(cmft_data(PMAS_SET_1991), nullptr);
+      CMFTDSET(0, 0, 6, PMAS_SET_1991, 0);
+    } else {
+      EXPECT_EQ(r, -2);
+      EXPECT_EQ(cmft_data(PMAS_SET_1991), nullptr);
+      EXPECT_NE(out.find("File size error MNO[296]"), std::string::npos) << out;
+    }
+    af_close(AF_PMAS, kFolder);
+  }
+}
+
+TEST_F(DataSets, GridsAreReadWithinTheirOwnBounds) {
+  // Set 303: ny + 2 rows of nx + 2 records, of which ny rows of nx are read.
+  const cmft_set* s = cmft_find(303);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(af_recsize(303), s->recsize);
+  const size_t rs = static_cast<size_t>(s->recsize);
+  make(303, 12);
+  ASSERT_EQ(CMFTDSET(2, 1, 0, 303, 1), 0);
+  auto g = static_cast<ds_grid2>(cmft_data(303));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ((std::vector<int>{g[0][0], g[0][rs], g[0][2 * rs], g[1][0], g[2][3 * rs]}), (std::vector<int>{1, 2, 0, 0, 0}));
+  // Counts past the file or past the grid: refused, the grid untouched.
+  std::string out = printed([&] { EXPECT_EQ(frmread2(4, 4, g, 303), -2); });
+  EXPECT_NE(out.find("DATA ERROR in frmread2(fno[303]) CNT[12] XYZ[16]"), std::string::npos) << out;
+  out = printed([&] { EXPECT_EQ(frmread2(2, 5, g, 303), -2); });
+  EXPECT_NE(out.find("the grid holds fewer"), std::string::npos) << out;
+  EXPECT_EQ(g[1][0], 0);
+  EXPECT_EQ(frmread2_at(1, 1, g, 303, 5), 0);
+  EXPECT_EQ(g[0][0], 6);
+  EXPECT_EQ(frmread2_at(1, 1, g, 303, 12), -2);
+
+  ds_grid3 cube = ds_alloc3(2, 3, 4, 10, s->recsize);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(af_frmread(2, 3, 2, cube, 303), 0);  // 12 records: k fastest, then rows, then levels
+  EXPECT_EQ(cube[1][2][rs], 1 * 6 + 2 * 2 + 1 + 1);
+  EXPECT_EQ(af_frmread(4, 3, 1, cube, 303), 0);
+  out = printed([&] { EXPECT_EQ(af_frmread(5, 2, 1, cube, 303), -2); });
+  EXPECT_NE(out.find("the grid holds fewer"), std::string::npos) << "5 records a row pass the blocks of 4";
+  ds_free3(0, 0, 0, 0, cube);
+  EXPECT_EQ(ds_alloc3(2, 0, 4, 10, 8), nullptr);
+  EXPECT_EQ(ds_alloc3(2, 2, 2, 7, 8), nullptr) << "unknown kind";
+  EXPECT_EQ(ds_alloc3(1 << 20, 1 << 20, 1 << 20, 1, 0), nullptr) << "sizes that overflow";
+  EXPECT_EQ(ds_alloc2(1 << 30, 1 << 20, 1 << 20), nullptr) << "sizes that overflow";
+  EXPECT_EQ(ds_kind_size(3, 0), 56);
+}
+
+TEST(MasterImage, TextFieldsAreReadToTheirWidthWithoutATerminatingNul) {
+  char f[8];
+  std::memcpy(f, "ABCDEFGH", 8);
+  EXPECT_EQ(pm_field(f), "ABCDEFGH");
+  pm_field_put(f, "XY");
+  EXPECT_EQ(std::string(f, 8), std::string("XY\0\0\0\0\0\0", 8));
+  pm_field_put(f, "0123456789");
+  EXPECT_EQ(pm_field(f), "01234567");
+}
+
+TEST(MasterImage, DefaultContent) {
+  std::vector<pmas_rec> image(PMAS_RECORDS);
+  pmas_defaults(image.data());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
+  EXPECT_EQ(sizeof(pmas_rec), 206584u);
+  const int gl[PMAS_RECORDS] = {1, 2, 3, 4, 5, 0};
+  for (int r = 0; r < PMAS_RECORDS; ++r) {
+    const unsigned char* rec = bytes + static_cast<size_t>(r) * sizeof(pmas_rec);
+    EXPECT_EQ(rec[0], gl[r]);
+    int32_t one;
+    std::memcpy(&one, rec + 52, 4);
+    EXPECT_EQ(one, 1);
+  }
+  EXPECT_EQ(pm_field(image[0].gl_name), sj("構造設計指針（東京都）"));
+  EXPECT_EQ(pm_field(image[5].gl_name), sj("（なし）              "));
+  const pmas_kind& g = image[3].groups[7];
+  EXPECT_EQ(std::string(g.kind_name, 32), std::string(32, '-'));
+  EXPECT_EQ(std::string(g.kind_subname, 8), std::string(8, '-'));
+  const unsigned char* item = reinterpret_cast<const unsigned char*>(&g.items[19]);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(item), 124), std::string(124, '-'));
+  for (int i = 124; i < 1288; ++i) ASSERT_EQ(item[i], 0) << i;
+  EXPECT_EQ(g.kind_no, 0);
+}
+
+}  // namespace
