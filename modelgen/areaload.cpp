@@ -4,8 +4,8 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
-#include "engine/memload/kj.h"
-#include "engine/memload/outline.h"
+#include "common/memload/kj.h"
+#include "common/memload/outline.h"
 #include "modelgen/modelgen.h"
 
 namespace {

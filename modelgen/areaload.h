@@ -6,7 +6,7 @@
 #include "common/numerics/beamform.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
-#include "engine/memload/solver.h"
+#include "common/memload/solver.h"
 
 struct kj_snow_rec;
 // Load values (kN/m2) of SLIST entry `index` (0-based) for the current floor pass: out[0]

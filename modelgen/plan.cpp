@@ -5,7 +5,7 @@
 #include "common/recfile/recfile.h"
 #include "common/progress/progress.h"
 #include "common/progress/warn.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 

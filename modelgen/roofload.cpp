@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "common/model/model.h"
-#include "engine/memload/chkrsl.h"
-#include "engine/memload/kj.h"
-#include "engine/memload/roofload.h"
+#include "common/memload/chkrsl.h"
+#include "common/memload/kj.h"
+#include "common/memload/roofload.h"
 #include "modelgen/floordiv.h"
 #include "modelgen/modelgen.h"
 

@@ -11,7 +11,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/walldiv.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "modelgen/wd_cells.h"
 #include "modelgen/wd_geom.h"
 #include "platform/plat_text.h"

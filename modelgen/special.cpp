@@ -2,7 +2,7 @@
 // special loads of a node's cantilever beams, through the member-load module's distributions
 // with module B's member routines.
 #include "common/recfile/recfile.h"
-#include "engine/memload/tokudist.h"
+#include "common/memload/special_dist.h"
 #include "modelgen/cantfloor.h"
 #include "platform/plat_text.h"
 

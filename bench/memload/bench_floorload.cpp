@@ -16,10 +16,10 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
-#include "engine/memload/floorload.h"
-#include "engine/memload/kj.h"
-#include "engine/memload/loadfiles.h"
-#include "engine/memload/outline.h"
+#include "common/memload/floorload.h"
+#include "common/memload/kj.h"
+#include "common/memload/loadfiles.h"
+#include "common/memload/outline.h"
 #include "tests/support/scratch_project.h"
 
 namespace {

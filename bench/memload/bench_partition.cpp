@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/memload/partition.h"
+#include "common/memload/partition.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "bench/ratio_reporter.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/yaned.h"
-#include "engine/memload/roofload.h"
-#include "engine/memload/yaned.h"
+#include "common/memload/roofload.h"
+#include "common/memload/yaned.h"
 #include "tests/support/scratch_project.h"
 
 namespace {

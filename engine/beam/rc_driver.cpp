@@ -13,7 +13,7 @@
 #include "engine/beam/rc_beam.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "platform/plat_text.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
 #include "engine/lateral/wallframe.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "platform/plat_text.h"
 
 namespace {

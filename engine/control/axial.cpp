@@ -16,8 +16,8 @@
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
-#include "engine/memload/loadfiles.h"
-#include "engine/memload/tokudist.h"
+#include "common/memload/loadfiles.h"
+#include "common/memload/special_dist.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 
 int32_t calc_read(int n, int32_t first, int32_t count, void* buf, size_t recsize) {
   if (count <= 0) return 0;

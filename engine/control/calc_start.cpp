@@ -12,7 +12,7 @@
 #include "common/progress/progress.h"
 #include "engine/control/tables.h"
 #include "engine/control/vload.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "platform/plat_text.h"
 
 namespace {

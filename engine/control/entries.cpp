@@ -9,7 +9,7 @@
 #include "engine/control/stage0prep.h"
 #include "engine/foundation/bind.h"
 #include "engine/lateral/bind.h"
-#include "engine/memload/special.h"
+#include "common/memload/special.h"
 #include "engine/special/bind.h"
 
 void calc_entries_bind() {

@@ -16,8 +16,8 @@
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
-#include "engine/memload/kj.h"
-#include "engine/memload/loadfiles.h"
+#include "common/memload/kj.h"
+#include "common/memload/loadfiles.h"
 #include "platform/plat_text.h"
 
 namespace {

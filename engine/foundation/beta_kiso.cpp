@@ -27,10 +27,10 @@
 #include "engine/foundation/found.h"
 #include "engine/foundation/found_walk.h"
 #include "engine/foundation/zcmft.h"
-#include "engine/memload/cantyuka.h"
-#include "engine/memload/loadfiles.h"
-#include "engine/memload/outline.h"
-#include "engine/memload/roofload.h"
+#include "common/memload/cant_floor.h"
+#include "common/memload/loadfiles.h"
+#include "common/memload/outline.h"
+#include "common/memload/roofload.h"
 
 namespace {
 

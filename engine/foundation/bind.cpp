@@ -7,7 +7,7 @@
 #include "engine/foundation/pile_sect.h"
 #include "engine/foundation/pile_vert.h"
 #include "engine/foundation/zcmft.h"
-#include "engine/memload/chkrsl.h"
+#include "common/memload/chkrsl.h"
 
 namespace {
 

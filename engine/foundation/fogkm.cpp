@@ -18,7 +18,7 @@
 #include "engine/control/tables.h"
 #include "engine/foundation/found.h"
 #include "engine/foundation/zcmft.h"
-#include "engine/memload/chkrsl.h"
+#include "common/memload/chkrsl.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/control/tables.h"
 #include "engine/foundation/found.h"
 #include "engine/foundation/zcmft.h"
-#include "engine/memload/chkrsl.h"
+#include "common/memload/chkrsl.h"
 #include "platform/plat_text.h"
 
 namespace {

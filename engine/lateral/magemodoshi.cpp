@@ -13,7 +13,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/recfile/recfile.h"
-#include "engine/memload/yaned.h"
+#include "common/memload/yaned.h"
 #include "input/edit/edit.h"
 #include "input/shell/shell.h"
 #include "input/tables/tables.h"

@@ -5,7 +5,7 @@
 
 #include "common/recfile/catalogue.h"
 #include "common/recfile/recfile.h"
-#include "engine/memload/yaned.h"
+#include "common/memload/yaned.h"
 #include "input/edit/edit.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"

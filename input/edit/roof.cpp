@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/memload/yaned.h"
+#include "common/memload/yaned.h"
 #include "input/edit/edit.h"
 
 namespace {

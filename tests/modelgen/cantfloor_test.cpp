@@ -9,8 +9,8 @@
 
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/memload.h"
-#include "engine/memload/kj.h"
-#include "engine/memload/polyload.h"
+#include "common/memload/kj.h"
+#include "common/memload/polyload.h"
 #include "modelgen/cantfloor.h"
 #include "modelgen/floordiv.h"
 #include "modelgen/gen3.h"

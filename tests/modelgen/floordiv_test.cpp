@@ -6,7 +6,7 @@
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "modelgen/areaload.h"
 #include "modelgen/floordiv.h"
 #include "tests/modelgen/plan_fixture.h"

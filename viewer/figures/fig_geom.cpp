@@ -7,7 +7,7 @@
 #include "common/numerics/geom.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
-#include "engine/memload/yaned.h"
+#include "common/memload/yaned.h"
 #include "platform/plat_text.h"
 #include "viewer/core/ctx.h"
 #include "viewer/figures/fig_model.h"

@@ -11,7 +11,7 @@
 #include "common/recfile/records/input.h"
 #include "engine/beam/rc_beam.h"
 #include "engine/control/tables.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/beam/rc_frame.h"
 #include "tests/engine/control/engine_test.h"
 

@@ -14,7 +14,7 @@
 #include "engine/beam/timber.h"
 #include "engine/control/calc_io.h"
 #include "engine/lateral/magemodoshi.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {

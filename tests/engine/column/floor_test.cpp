@@ -17,7 +17,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "engine/column/anchor.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "common/recfile/records/wallframe.h"
 #include "engine/column/hoyu.h"
 #include "engine/control/calc_io.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/recfile/records/sqar.h"
 #include "engine/column/anchor.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "engine/control/tables.h"
 #include "platform/plat_text.h"
 #include "tests/support/sample_job.h"

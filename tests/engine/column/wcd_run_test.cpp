@@ -16,7 +16,7 @@
 #include "common/progress/warn.h"
 #include "engine/column/wcd.h"
 #include "engine/control/elms.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/tables.h"

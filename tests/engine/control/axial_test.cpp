@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/control/axial.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "common/recfile/memtrace.h"
 #include "tests/engine/control/axial_building.h"
 #include "tests/engine/control/engine_test.h"

@@ -10,7 +10,7 @@
 #include "common/recfile/records/storey.h"
 #include "engine/control/stage0prep.h"
 #include "engine/control/vload.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "masters/table.h"
 #include "tests/support/temp_root.h"
 #include "tests/engine/control/engine_test.h"

@@ -17,7 +17,7 @@
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
 #include "engine/foundation/hari_dan_kiso.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/beam/rc_frame.h"
 #include "tests/engine/control/engine_test.h"
 

@@ -16,7 +16,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallframe.h"
 #include "engine/lateral/stiffness.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/control/engine_test.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/control/calc_io.h"
 #include "engine/control/driver.h"
 #include "engine/special/bind.h"
-#include "engine/memload/kj.h"
+#include "common/memload/kj.h"
 #include "tests/engine/special/truss_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/memload/yaned.h"
+#include "common/memload/yaned.h"
 #include "input/edit/edit.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
