@@ -200,4 +200,6 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libpango\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\n"
          "leak:libX11\n";
 }
+// A program's last line is its reason; the list of suppressions used would follow it.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
