@@ -473,6 +473,16 @@ class HoyuWall : public HoyuStage {
     gh.bar_factor = 1.1f;
     put_recs(WF_GHAN, std::vector<ghan_rec>{gh});
   }
+  // The one-storey wall of 3.0 m with the beam of beam_section() on its foundation, framing
+  // into its base from the left: 3.0 m clear span with 0.5 m rigid zones.
+  void wall_on_foundation_beam() {
+    wall({3.0}, {{400, 400, 1.0, 1.0}}, {150});
+    wt_elm_rec pier = read<wt_elm_rec>("WT_ELM").at(0);
+    pier.cl_start[0] = pier.cl_end[0] = 4000;
+    put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam_element(0, 0, 500, 0, 3500), pier});
+    line(1, 1);
+    beam_section();
+  }
   // The flexural strength of the wall computed here: edge bars at·σy, half the web bars
   // aw·σwy and half the axial force over the lever arm 0.9 l (areas of the bar table: D19
   // 2.87 cm2, D10 0.71 cm2; 14 web bars a layer for x = (3.0 - 2 (0.1 + 0.1)) / 0.2 = 13).
@@ -525,13 +535,7 @@ TEST_F(HoyuWall, ThreeStoreyCantileverBalancesTheBaseMomentByVirtualWork) {
 // two D16 top and bottom bars (1.99 cm2 each), effective depth 52 cm, j 45.5 cm, D10 stirrups
 // of two legs at 200 mm, 3.0 m clear span with 0.5 m rigid zones, bar factor 1.1.
 TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
-  wall({3.0}, {{400, 400, 1.0, 1.0}}, {150});
-  std::vector<wt_elm_rec> el = read<wt_elm_rec>("WT_ELM");
-  wt_elm_rec pier = el.at(0);
-  pier.cl_start[0] = pier.cl_end[0] = 4000;
-  put_recs(WF_WT_ELM, std::vector<wt_elm_rec>{beam_element(0, 0, 500, 0, 3500), pier});
-  line(1, 1);
-  beam_section();
+  wall_on_foundation_beam();
   ASSERT_EQ(hoyu_calc(), 0);
   const double qb = 2 * kMub / 3.0, mub = kMub;
   const double mus = 0.5 * qb + mub;
@@ -565,6 +569,60 @@ TEST_F(HoyuWall, AWeakFoundationBeamHingesAndSetsTheSecondMechanism) {
   const auto out = read<wt_elm_rec>("WT_ELM");
   EXPECT_EQ(out.at(0).capacity_rec, 0);
   EXPECT_EQ(out.at(1).capacity_rec, 0);
+}
+
+// The beam of the test above fails in shear at the mechanism when 1.1 Q (one end hinging)
+// plus its long-term shear exceeds the ultimate shear strength of the end. A long-term shear
+// of the right end large enough for M/(Q d) to fall below 1 keeps the strength at the ratio
+// 1: the published formula by hand, so the long-term shear sets the shear at 0.999 and 1.001
+// of it, and warning 51 counts the beam in X.
+TEST_F(HoyuWall, TheBeamFailsInShearJustAboveItsUltimateStrength) {
+  const double qb = 2 * kMub / 3.0;
+  const double pt = 3.98 / (30 * 52) * 100;
+  const double qu = published_qsu_kn(pt, 21, 1.0, 1.42 / 600, 295, 0, 300, 455);
+  for (const double f : {0.999, 1.001}) {
+    warn_reset();
+    wall_on_foundation_beam();
+    kw_gdaw_rec g = read<kw_gdaw_rec>("KW_GDAW").at(0);
+    const double ql = f * qu - 1.1 * qb;
+    ASSERT_GT(kMub / ((qb + ql) * 0.52), 0.0);
+    ASSERT_LT(kMub / ((qb + ql) * 0.52), 1.0);
+    g.q_group[2][0] = static_cast<float>(ql);
+    put_recs(WF_KW_GDAW, std::vector<kw_gdaw_rec>{g});
+    ASSERT_EQ(hoyu_calc(), 0);
+    const auto pcg = read<ckw_pcg_rec>("CKW_PCG");
+    ASSERT_EQ(pcg.size(), 1u);
+    EXPECT_NEAR(pcg[0].qu[0][1], qu, 1e-5 * qu) << f;
+    EXPECT_NEAR(pcg[0].q[0], qb, 1e-3) << f;
+    EXPECT_EQ(pcg[0].han[0][1], f > 1 ? 1 : 0) << f;
+    EXPECT_EQ(pcg[0].han[0][0], 0) << f;  // the left end carries no long-term shear
+    EXPECT_EQ(warn_record().rec.flag[51] != 0, f > 1) << f;
+    EXPECT_FLOAT_EQ(warn_get(51), f > 1 ? 1.0f : 0.0f) << f;
+  }
+}
+
+// The cantilever wall fails in shear when the shear at its mechanism, Mu / H for one storey,
+// exceeds its ultimate shear strength: 180 x 3000 mm, two D19 at each edge (pte over the
+// whole section), D10 horizontal bars of two layers at 200 mm, σ0 = 150 kN over the section,
+// j = 0.8 l, M/(Q d) below 1 for a squat wall. The storey height sets the shear at 0.999 and
+// 1.001 of the strength; warning 54 counts the wall (in X, its direction).
+TEST_F(HoyuWall, AWallFailsInShearJustAboveItsUltimateStrength) {
+  const double pte = 2 * 2.87 / (18 * 300) * 100, pwh = 2 * 0.71 / (18 * 20);
+  const double qsu = published_qsu_kn(pte, 21, 1.0, pwh, 295, 150e3 / (180 * 3000), 180, 2400);
+  for (const double f : {0.999, 1.001}) {
+    warn_reset();
+    hoyu_reset();
+    const double h = mu(150) / (f * qsu);
+    ASSERT_GT(h, 0.5);
+    wall({h}, {{400, 400, 1.0, 1.0}}, {150});
+    ASSERT_EQ(hoyu_calc(), 0);
+    const auto pcw = read<ckw_pcw_rec>("CKW_PCW");
+    ASSERT_EQ(pcw.size(), 1u);
+    EXPECT_NEAR(pcw[0].qsu[0][0], qsu, 1e-5 * qsu) << f;
+    EXPECT_NEAR(pcw[0].qw[0], f * qsu, 1e-4 * qsu) << f;
+    EXPECT_EQ(warn_record().rec.flag[54] != 0, f > 1) << f;
+    EXPECT_FLOAT_EQ(warn_get(54), f > 1 ? 1.0f : 0.0f) << f;
+  }
 }
 
 // Bond at the mechanism of two D19 top and bottom bars at the left end: D10 stirrups of two legs
