@@ -12,11 +12,13 @@
 #include "common/recfile/catalogue.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/anchor.h"
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/input.h"
 #include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -29,6 +31,8 @@
 #include "common/recfile/records/stiffness.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
+#include "common/recfile/records/wallforce.h"
+#include "common/recfile/warn_texts.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -137,42 +141,73 @@ void wind(std::vector<std::string>& out, const std::vector<road_wind>& expected)
   if (!w2.empty() && expected.empty()) out.push_back("      the sample's comment states no wind an engineer expects");
 }
 
-void wall_quantity(std::vector<std::string>& out) {
+// What failed, one line per member, check or warning, for the verdict at the end.
+using ng_list = std::vector<std::string>;
+
+// The storey rows of the storey table (WKAI, top row first) by storey name.
+const wkai_rec* storey_row(const std::vector<wkai_rec>& kai, const std::string& name) {
+  for (const wkai_rec& k : kai)
+    if (text_of(k.storey, sizeof k.storey) == name) return &k;
+  return nullptr;
+}
+
+void wall_quantity(std::vector<std::string>& out, ng_list& ng) {
+  // The two-by-four storeys' wall quantity against the floor area and the wind is the check
+  // the viewer makes for its wall-quantity items; the engine's table covers the concrete ones.
+  out.push_back("  wall quantity      two-by-four storeys against floor area and wind: not yet computed (the "
+                "viewer's wall-quantity check, items 729, 704, 705 and 710, is not built)");
   const auto iaw = read_all<kw_2iaw_rec>(WF_KW_2IAW);
-  out.push_back("  wall quantity      storey  dir  provided cm/m2  required cm/m2  judgement");
-  int rows = 0;
+  std::vector<std::string> rows;
   for (const kw_2iaw_rec& q : iaw) {
     // A storey the check does not apply to keeps its row empty.
     if (q.floor_area <= 0.01f || (q.judgement == 0 && q.wall_total[0] == 0 && q.wall_total[1] == 0 && q.marked[0] == 0))
       continue;
+    const std::string name = text_of(q.label, sizeof q.label);
     for (int d = 0; d < 2; ++d) {
       const bool ok = q.judgement & (d == 0 ? IAW_LX_OK : IAW_LY_OK);
-      out.push_back(fmt("                     %-6s  %-3s  %14.2f  %14.2f  %s", text_of(q.label, sizeof q.label).c_str(),
-                        dir_name(d), q.wall_total[d] / q.floor_area, q.marked[d], ok ? "OK" : "NG"));
-      ++rows;
+      rows.push_back(fmt("                     %-6s  %-3s  %14.2f  %14.2f  %s", name.c_str(), dir_name(d),
+                         q.wall_total[d] / q.floor_area, q.marked[d], ok ? "OK" : "NG"));
+      if (!ok) ng.push_back(fmt("wall quantity of the concrete storey %s %s", name.c_str(), dir_name(d)));
     }
   }
-  if (rows == 0)
-    out.push_back("      no storey row filled (KW_2IAW): the check covers the storeys whose walls have a concrete "
-                  "strength");
+  if (rows.empty()) return;
+  out.push_back("  wall quantity      concrete storeys  dir  provided cm/m2  required cm/m2  judgement");
+  out.insert(out.end(), rows.begin(), rows.end());
 }
 
-void stiffness(std::vector<std::string>& out) {
+void stiffness(std::vector<std::string>& out, ng_list& ng) {
   const auto gou = read_all<kw_gou_rec>(WF_KW_GOU);
   const auto hen = read_all<kw_hen_rec>(WF_KW_HEN);
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  wkhan2_rec han{};
+  if (present(WF_WKHAN2)) wfc_get(WF_WKHAN2, 0, han);
   out.push_back("  stiffness ratio    storey  dir      Rs  (>= 0.6)     judgement");
-  for (const kw_gou_rec& g : gou)
-    for (int d = 0; d < 2; ++d)
-      out.push_back(fmt("                     %-6s  %-3s  %6.3f               %s", text_of(g.label, sizeof g.label).c_str(),
-                        dir_name(d), g.rs[d], g.ng[d] ? "NG" : "OK"));
+  std::vector<std::string> concrete;
+  for (const kw_gou_rec& g : gou) {
+    const std::string name = text_of(g.label, sizeof g.label);
+    for (int d = 0; d < 2; ++d) {
+      out.push_back(fmt("                     %-6s  %-3s  %6.3f               %s", name.c_str(), dir_name(d), g.rs[d],
+                        g.ng[d] ? "NG" : "OK"));
+      if (g.ng[d]) ng.push_back(fmt("stiffness ratio %s %s: Rs %.3f", name.c_str(), dir_name(d), g.rs[d]));
+    }
+    const wkai_rec* k = storey_row(kai, name);
+    if (k && k->kind == 1 && !han.wrc_drift) concrete.push_back(name);
+  }
+  for (const std::string& name : concrete)
+    out.push_back("      " + name + " is a wall-type concrete storey, which the design conditions leave out of the "
+                  "storeys' mean stiffness (RC壁の階を平均に含める: しない): its Rs is its stiffness against the mean of the "
+                  "timber storeys, far above 1 and not a judgement of the storey");
   if (gou.empty()) out.push_back("      no storey records (KW_GOU)");
   out.push_back("  eccentricity ratio storey  dir      Re  (<= 0.15)    judgement");
   for (size_t r = hen.size(); r-- > 0;) {
     const kw_hen_rec& h = hen[r];
     if (h.label[0] == 0) continue;  // penthouse storey
-    for (int d = 0; d < 2; ++d)
-      out.push_back(fmt("                     %-6s  %-3s  %6.3f               %s", text_of(h.label, sizeof h.label).c_str(),
-                        dir_name(d), h.re[d], h.ng[d] ? "NG" : "OK"));
+    const std::string name = text_of(h.label, sizeof h.label);
+    for (int d = 0; d < 2; ++d) {
+      out.push_back(fmt("                     %-6s  %-3s  %6.3f               %s", name.c_str(), dir_name(d), h.re[d],
+                        h.ng[d] ? "NG" : "OK"));
+      if (h.ng[d]) ng.push_back(fmt("eccentricity ratio %s %s: Re %.3f", name.c_str(), dir_name(d), h.re[d]));
+    }
   }
   if (hen.empty()) out.push_back("      no storey records (KW_HEN)");
 }
@@ -196,62 +231,169 @@ bool filled(const T& r) {
   return any_ng(reinterpret_cast<const uint8_t*>(&r), sizeof r);
 }
 
-void ng_counts(std::vector<std::string>& out, int32_t bits) {
-  out.push_back("  failing members    check                          checked  NG");
-  auto row = [&](const char* what, int checked, int ng) {
-    out.push_back(fmt("                     %-30s %7d  %d", what, checked, ng));
-  };
-  // The failing members by their labels, a few at most.
-  auto names = [&](auto&& recs, auto&& label, auto&& why) {
-    std::string t;
-    int n = 0;
-    for (const auto& r : recs) {
-      if (n++ == 6) {
-        t += " ...";
-        break;
+// The pier ends of the stud check and how their hardware and the storey's nails carry the
+// ends' uplift, in the allowable-stress cases and at the capacity (the ends' forces at the
+// walls' ultimate shear).
+struct pier_ends {
+  int ends = 0;                  // pier ends checked (two per pier)
+  int uplift[2] = {0, 0};        // ends under uplift: allowable cases, capacity
+  int failing[2] = {0, 0};       // ends whose uplift nothing entered carries
+  std::vector<std::string> why[2];
+};
+
+// How the wall-end record's bytes judge end e in case k: a hold-down or anchor bolts entered
+// on the wall (the wall-end list entry) fall short, or the storey's nails fall short where
+// no hold-down carries the end.
+bool end_fails(const kw_cd2x4_rec& r, const uint8_t* mow, int k, int e, bool* no_hardware) {
+  const uint8_t hold = mow[160 * k + MOW_B_HOLD + e], tie = mow[160 * k + MOW_B_TIE + e];
+  *no_hardware = r.wklist <= 0;
+  if (r.wklist <= 0) return tie == 2;  // a hold-down the engine proposes is not on the wall
+  if (r.anchors[e] > 0 && tie == 2) return true;
+  return hold == 2 || (hold != 1 && tie == 2);
+}
+
+pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_cd2x4_rec>& set2) {
+  pier_ends p;
+  const auto mow1 = read_all<kw_mow_rec>(WF_KW_MOW), mow2 = read_all<kw_mow_rec>(WF_KW_MOW2);
+  const auto kana = read_all<wk_kana_rec>(WF_WK_KANA);
+  const auto snows = read_all<snows_rec>(WF_SNOWS);
+  // The snow cases (2, 3 and the capacity's 5) count only where snow lies long.
+  const bool heavy = !snows.empty() && snows[0].kind == 2;
+  for (size_t i = 0; i < set1.size(); ++i) {
+    if (set1[i].name[0] == 0) continue;  // the all-zero record of a concrete pier
+    p.ends += 2;
+    const std::string name = text_of(set1[i].name, sizeof set1[i].name);
+    for (int e = 0; e < 2; ++e) {
+      bool up[2] = {false, false}, fail[2] = {false, false}, bare = false;
+      double most[2] = {0, 0};
+      for (int s = 0; s < 2; ++s) {
+        const std::vector<kw_cd2x4_rec>& set = s == 0 ? set1 : set2;
+        const std::vector<kw_mow_rec>& mow = s == 0 ? mow1 : mow2;
+        if (i >= set.size() || set[i].name[0] == 0) continue;
+        const kw_cd2x4_rec& r = set[i];
+        const bool have_mow = r.force_rec >= 0 && static_cast<size_t>(r.force_rec) < mow.size();
+        const uint8_t* m = have_mow ? reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(r.force_rec)]) : nullptr;
+        for (int k = 0; k < STUD_CASES; ++k) {
+          if ((k == 2 || k == 3 || k == 5) && !heavy) continue;
+          const int c = k >= 4 ? 1 : 0;
+          if (!(r.nt[k][e] < 0)) continue;
+          up[c] = true;
+          most[c] = std::max(most[c], -r.nt[k][e] / 1000.0);
+          if (m && end_fails(r, m, k, e, &bare)) fail[c] = true;
+        }
       }
-      t += " " + label(r) + why(r);
+      for (int c = 0; c < 2; ++c) {
+        p.uplift[c] += up[c] ? 1 : 0;
+        if (!fail[c]) continue;
+        ++p.failing[c];
+        std::string what = bare ? "no hardware, the storey's nails fall short" : "its hardware falls short";
+        const int16_t proposed = set1[i].hold_down[e];
+        if (bare && proposed > 0 && static_cast<size_t>(proposed) <= kana.size())
+          what += "; the engine proposes " + text_of(kana[static_cast<size_t>(proposed) - 1].name, 10);
+        p.why[c].push_back(fmt("%s end %d (uplift %.1f kN: %s)", name.c_str(), e + 1, most[c], what.c_str()));
+      }
     }
-    if (!t.empty()) out.push_back("                       NG:" + t);
+  }
+  return p;
+}
+
+// The NG checks of a stud record, by name.
+std::string stud_reasons(const kw_cd2x4_rec& r) {
+  static const char* const kWhat[6] = {"compression", "end compression", "bearing", "end bearing",
+                                       "out-of-plane shear", "out-of-plane combined"};
+  std::string t;
+  for (int i = 0; i < 6; ++i)
+    if (r.ng[i]) t += (t.empty() ? "" : ", ") + std::string(kWhat[i]);
+  return t;
+}
+
+// Up to six names, then how many more.
+void name_some(std::vector<std::string>& out, const std::vector<std::string>& names) {
+  std::string t;
+  for (size_t i = 0; i < names.size() && i < 6; ++i) t += " " + names[i];
+  if (names.size() > 6) t += fmt(" and %zu more", names.size() - 6);
+  if (!t.empty()) out.push_back("                       NG:" + t);
+}
+
+void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_ends& ends) {
+  out.push_back("  failing members    check                              checked  NG");
+  auto row = [&](const char* what, int checked, const std::vector<std::string>& names) {
+    out.push_back(fmt("                     %-34s %7d  %zu", what, checked, names.size()));
+    name_some(out, names);
+    for (const std::string& n : names) ng.push_back(std::string(what) + ": " + n);
+  };
+  auto lintels = [](int file) {
+    std::vector<std::string> names;
+    for (const kw_gd2x4_rec& r : read_all<kw_gd2x4_rec>(file))
+      if (r.ng_bend || r.ng_shear || r.ng_defl || r.depth_error)
+        names.push_back(text_of(r.name, sizeof r.name) + " (" +
+                        (r.ng_bend ? "bending" : r.ng_shear ? "shear" : r.ng_defl ? "deflection" : "depth") + ")");
+    return names;
+  };
+  // The concrete checks give every beam and pier of a two-by-four storey an all-zero record
+  // (other steps index the files by member): only filled records are concrete members.
+  auto concrete_beams = [](int file) {
+    std::vector<std::string> names;
+    for (const kw_gdaw_rec& r : read_all<kw_gdaw_rec>(file))
+      if (r.bend_ng || r.shear_ng)
+        names.push_back(text_of(r.label, sizeof r.label) + " (" + (r.bend_ng ? "bending" : "shear") + ")");
+    return names;
   };
   if (stage_done(bits, 7)) {
-    row("two-by-four beams and lintels", rcnt(WF_KW_GD2X4), rcnt(WF_KW_GD2X4N));
-    names(read_all<kw_gd2x4_rec>(WF_KW_GD2X4N), [](const kw_gd2x4_rec& r) { return text_of(r.name, sizeof r.name); },
-          [](const kw_gd2x4_rec& r) {
-      return std::string(" (") + (r.ng_bend ? "bending" : r.ng_shear ? "shear" : r.ng_defl ? "deflection" : "depth") +
-             ")";
-    });
-    // The concrete checks give every beam and pier of a two-by-four storey an all-zero record
-    // (other steps index the files by member): only filled records are concrete members.
-    row("concrete beams", count_if_file<kw_gdaw_rec>(WF_KW_GDAW, filled<kw_gdaw_rec>), rcnt(WF_KW_GDAWN));
-    names(read_all<kw_gdaw_rec>(WF_KW_GDAWN), [](const kw_gdaw_rec& r) { return text_of(r.label, sizeof r.label); },
-          [](const kw_gdaw_rec& r) {
-      return std::string(" (") + (r.bend_ng ? "bending" : r.shear_ng ? "shear" : "bond") + ")";
-    });
+    row("two-by-four beams and lintels", rcnt(WF_KW_GD2X4), lintels(WF_KW_GD2X4N));
+    row("concrete beams", count_if_file<kw_gdaw_rec>(WF_KW_GDAW, filled<kw_gdaw_rec>), concrete_beams(WF_KW_GDAWN));
   } else {
     out.push_back("      beams: not checked (stage 7 did not run)");
+  }
+  if (stage_done(bits, 9)) {
+    row("beams and lintels at capacity", rcnt(WF_KW_GDHY), lintels(WF_KW_GDHY));
+    row("concrete beams at capacity", count_if_file<kw_gdaw_rec>(WF_KW_GDAWY, filled<kw_gdaw_rec>),
+        concrete_beams(WF_KW_GDAWY));
   }
   if (!stage_done(bits, 8)) {
     out.push_back("      studs, piers, trusses, overhangs, boxes: not checked (stage 8 did not run)");
     return;
   }
-  auto stud_ng = [](const kw_cd2x4_rec& r) { return any_ng(r.ng, sizeof r.ng); };
-  row("studs and wall columns", rcnt(WF_KW_CD2X4) + rcnt(WF_KW_CD24K),
-      count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4N, stud_ng) + count_if_file<kw_cd2x4_rec>(WF_KW_CD24KN, stud_ng));
-  // The hold-downs and anchor bolts of the wall ends that have a hardware entry: the walls
-  // whose hardware falls short, by the stage's warnings (X and Y), in the allowable-stress
-  // cases and in the capacity cases (the wall ends' forces at the walls' ultimate shear).
-  const int with_hw = count_if_file<kw_cd2x4_rec>(WF_KW_CD2X4, [](const kw_cd2x4_rec& r) { return r.wklist > 0; });
-  kw_warn_rec warn{};
-  if (present(WF_KW_WARN)) wfc_get(WF_KW_WARN, 0, warn);
-  auto warned = [&](int n) { return warn.flag[n] ? static_cast<int>(warn.value[n]) : 0; };
-  row("wall-end hardware, allowable", with_hw, warned(44) + warned(45));
-  row("wall-end hardware, capacity", with_hw, warned(38) + warned(39));
-  row("concrete wall piers", count_if_file<kw_cdaw_rec>(WF_KW_CDAW, filled<kw_cdaw_rec>), rcnt(WF_KW_CDAWN));
-  row("secondary members", rcnt(WF_KW_2JIZAI), count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) {
-        return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2;
-      }));
-  row("trusses", rcnt(WF_KW_TRUSS), count_if_file<kw_truss_rec>(WF_KW_TRUSS, [](const kw_truss_rec& t) {
+  // A pier has a record in each of the two force sets (the same record number): it fails
+  // when either set's checks fail.
+  const auto set1 = read_all<kw_cd2x4_rec>(WF_KW_CD2X4), set2 = read_all<kw_cd2x4_rec>(WF_KW_CD24K);
+  std::vector<std::string> studs;
+  int piers = 0;
+  for (size_t i = 0; i < set1.size(); ++i) {
+    if (set1[i].name[0] == 0) continue;
+    ++piers;
+    const kw_cd2x4_rec* second = i < set2.size() && set2[i].name[0] != 0 ? &set2[i] : nullptr;
+    const std::string a = stud_reasons(set1[i]), b = second ? stud_reasons(*second) : "";
+    if (a.empty() && b.empty()) continue;
+    std::string why = !a.empty() && !b.empty() ? (a == b ? a + ", both force sets" : a + " in the first force set, " + b + " in the second")
+                      : !a.empty()             ? a + ", first force set"
+                                               : b + ", second force set";
+    studs.push_back(text_of(set1[i].name, sizeof set1[i].name) + " (" + why + ")");
+  }
+  row("studs and wall columns (piers)", piers, studs);
+  ends = wall_ends(set1, set2);
+  row("wall ends under uplift, allowable", ends.uplift[0], ends.why[0]);
+  row("wall ends under uplift, capacity", ends.uplift[1], ends.why[1]);
+  auto piers_ng = [](int file) {
+    std::vector<std::string> names;
+    for (const kw_cdaw_rec& r : read_all<kw_cdaw_rec>(file))
+      if (r.ng) names.push_back(text_of(r.label, sizeof r.label));
+    return names;
+  };
+  row("concrete wall piers", count_if_file<kw_cdaw_rec>(WF_KW_CDAW, filled<kw_cdaw_rec>), piers_ng(WF_KW_CDAWN));
+  auto flagged = [](auto&& recs, auto&& label, auto&& fails) {
+    std::vector<std::string> names;
+    for (const auto& r : recs)
+      if (fails(r)) names.push_back(label(r));
+    return names;
+  };
+  row("secondary members", rcnt(WF_KW_2JIZAI),
+      flagged(read_all<kw_2jizai_rec>(WF_KW_2JIZAI), [](const kw_2jizai_rec& r) { return text_of(r.name, sizeof r.name); },
+              [](const kw_2jizai_rec& r) { return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2; }));
+  int truss_no = 0;
+  row("trusses", rcnt(WF_KW_TRUSS),
+      flagged(read_all<kw_truss_rec>(WF_KW_TRUSS), [&](const kw_truss_rec&) { return fmt("truss %d", ++truss_no); },
+              [](const kw_truss_rec& t) {
         for (int c = 0; c < TRUSS_CASES; ++c) {
           if (t.defl_mark_bottom[c] == 2 || t.defl_mark_parallel[c] == 2) return true;
           for (const truss_member_rec& m : t.member[c])
@@ -266,9 +408,17 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
         if (c.bend == 2 || c.shear == 2 || c.defl == 2) return true;
     return false;
   };
-  row("overhangs (member, hardware)", rcnt(WF_OHAN_BSAN) + rcnt(WF_OHAN_KSAN),
-      count_if_file<ohan_res_rec>(WF_OHAN_BSAN, ohan_ng) + count_if_file<ohan_res_rec>(WF_OHAN_KSAN, ohan_ng));
-  row("basement boxes", rcnt(WF_BOX_OUTPUT), count_if_file<box_output_rec>(WF_BOX_OUTPUT, [](const box_output_rec& b) {
+  int member_no = 0, hardware_no = 0;
+  std::vector<std::string> ohan =
+      flagged(read_all<ohan_res_rec>(WF_OHAN_BSAN), [&](const ohan_res_rec&) { return fmt("member %d", ++member_no); }, ohan_ng);
+  for (const std::string& h : flagged(read_all<ohan_res_rec>(WF_OHAN_KSAN),
+                                      [&](const ohan_res_rec&) { return fmt("hardware %d", ++hardware_no); }, ohan_ng))
+    ohan.push_back(h);
+  row("overhangs (member, hardware)", rcnt(WF_OHAN_BSAN) + rcnt(WF_OHAN_KSAN), ohan);
+  int box_no = 0;
+  row("basement boxes", rcnt(WF_BOX_OUTPUT),
+      flagged(read_all<box_output_rec>(WF_BOX_OUTPUT), [&](const box_output_rec&) { return fmt("box %d", ++box_no); },
+              [](const box_output_rec& b) {
         for (const box_design_rec& d : b.design)
           if (d.mma_judge[0] == 2 || d.mma_judge[1] == 2 || d.bond_judge[0] == 2 || d.bond_judge[1] == 2 ||
               d.defl_judge == 2)
@@ -277,10 +427,36 @@ void ng_counts(std::vector<std::string>& out, int32_t bits) {
       }));
 }
 
-void capacity(std::vector<std::string>& out) {
+// The building's overturning on its foundation: the overturning moments of the earthquake and
+// of the wind against the resisting moment, each direction.
+void overturning(std::vector<std::string>& out, ng_list& ng) {
+  const auto t = read_all<kw_tento_rec>(WF_KW_TENTO);
+  if (t.empty()) return;
+  const kw_tento_rec& r = t[0];
+  std::string line = r.mat ? "  overturning        on the mat, Mo / Mr kN m:" : "  overturning        on the strip footings, Mo / Mr kN m:";
+  bool all_ok = true;
+  for (int c = 0; c < 4; ++c) {
+    const int d = c % 2;
+    const double mo = c < 2 ? r.mo[d] : r.mw[d];
+    const char* load = c < 2 ? "seismic" : "wind";
+    const char* verdict = r.judge[c] == 1 ? "OK" : r.judge[c] == 2 ? "NG" : "not judged";
+    line += fmt("%s %s %s %.1f / %.1f %s", c ? "," : "", load, dir_name(d), mo, r.mr[d], verdict);
+    if (r.judge[c] == 2) {
+      all_ok = false;
+      std::string why;
+      if (!r.mat && (r.lx <= 0 || r.ly <= 0 || (d == 0 ? r.bx : r.by) <= 0 || r.strips[d] <= 0))
+        why = ": the design conditions (枠 判定) give no building size, strip width or strip count for it";
+      ng.push_back(fmt("overturning %s %s (Mo %.1f > Mr %.1f kN m)%s", load, dir_name(d), mo, r.mr[d], why.c_str()));
+    }
+  }
+  out.push_back(line + (all_ok ? "" : " (see the verdict)"));
+}
+
+void capacity(std::vector<std::string>& out, ng_list& ng, const pier_ends& ends, const kw_warn_rec& warn) {
   const auto kai = read_all<ckw_kai_rec>(WF_CKW_KAI);
   out.push_back("  capacity           storey  dir      Qu kN     Qun kN   Qu/Qun  judgement");
   if (kai.empty()) out.push_back("      no storey records (CKW_KAI): the route asks for no capacity check");
+  double least = 1e30;
   for (size_t r = kai.size(); r-- > 0;)
     for (int d = 0; d < 2; ++d) {
       // The smaller ratio of the two loadings governs.
@@ -291,16 +467,53 @@ void capacity(std::vector<std::string>& out) {
         if (q < ratio) ratio = q, qu = kai[r].Qu[d][l], qun = kai[r].Qun[d][l];
       }
       if (ratio > 1e29) continue;
+      least = std::min(least, ratio);
       out.push_back(fmt("                     %-6d  %-3s  %9.1f  %9.1f  %7.3f  %s", kai[r].kai, dir_name(d), qu, qun, ratio,
                         ratio >= 1.0 ? "OK" : "NG"));
+      if (ratio < 1.0) ng.push_back(fmt("horizontal capacity storey %d %s: Qu/Qun %.3f", kai[r].kai, dir_name(d), ratio));
     }
+  if (least > 1e29) return;
+  // The walls' capacity assumes that their ends hold: beside it, the ends that do not.
+  std::string verdict = fmt("  capacity verdict   Qu/Qun %.3f %s; %d of %d pier ends fail at capacity", least,
+                            least >= 1.0 ? "OK" : "NG", ends.failing[1], ends.ends);
+  if (ends.failing[1] > 0 && least >= 1.0) verdict += ": the capacity holds only once they are strengthened";
+  out.push_back(verdict);
+  // The capacity stage's own warnings about its joints and members.
+  for (int n : {38, 39, 51, 54, 60, 61, 75}) {
+    if (!warn.flag[n]) continue;
+    std::string v = fmt("%d", static_cast<int>(warn.value[n]));
+    if (n == 51 || n == 54 || n == 75) {
+      const float* second = warn.second;
+      v = fmt("(X) %d  (Y) %d", static_cast<int>(warn.value[n]), static_cast<int>(second[n == 51 ? 0 : n == 54 ? 1 : 2]));
+    }
+    out.push_back(fmt("      warning %d %s: %s", n, plat_trim(plat_cp932_to_utf8(warn_text(n))).c_str(), v.c_str()));
+  }
+  for (int n : {52, 53})
+    if (warn.flag[n])
+      out.push_back(fmt("      warning %d %s: %s", n, plat_trim(plat_cp932_to_utf8(warn_text(n))).c_str(),
+                        warn.flag[n] == 1 ? "断面検定まで行った" : "保有水平耐力まで行った"));
 }
 
-void ground(std::vector<std::string>& out) {
+// The engine's warnings that count failures, which the verdict names beside the members.
+void warning_ng(const kw_warn_rec& warn, ng_list& ng) {
+  for (int n : {5, 22, 23, 24, 25, 26, 27, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 54, 56, 57, 60, 61,
+                73, 74, 75}) {
+    if (!warn.flag[n]) continue;
+    int count = static_cast<int>(warn.value[n]);
+    if (n == 51 || n == 54 || n == 75) count += static_cast<int>(warn.second[n == 51 ? 0 : n == 54 ? 1 : 2]);
+    if (count <= 0 && n != 5) continue;
+    ng.push_back(fmt("engine warning %d %s: %d", n, plat_trim(plat_cp932_to_utf8(warn_text(n))).c_str(), count));
+  }
+}
+
+void ground(std::vector<std::string>& out, ng_list& ng) {
   ftkyopi_rec ky{};
   const bool have_allow = present(WF_FTKYOPI) && wfc_get(WF_FTKYOPI, 0, ky) == WFC_GET_OK && ky.fe > 0;
   const std::string allow = have_allow ? fmt("allowable %.1f kN/m2", ky.fe) : "no allowable value entered (FTKYOPI)";
   auto judge = [&](double s) { return have_allow ? (s <= ky.fe ? "OK" : "NG") : "-"; };
+  auto check = [&](double s, const std::string& what) {
+    if (have_allow && s > ky.fe) ng.push_back(fmt("ground pressure %s %.1f kN/m2 > %.1f", what.c_str(), s, ky.fe));
+  };
   bool any = false;
   const auto zones = read_all<kw_bts_rec>(WF_KW_BTS);
   for (const kw_beta_rec& b : read_all<kw_beta_rec>(WF_KW_BETA)) {
@@ -321,20 +534,30 @@ void ground(std::vector<std::string>& out) {
     out.push_back(fmt("  ground pressure    mat of level %d: W %.1f kN on %.3f m2 (%d slab zones, %.2f m2 in the engine's "
                       "hundredths), W/A %.1f kN/m2, %s: %s",
                       b.level, b.W, plan, n, b.A, b.W / b.A, allow.c_str(), judge(b.W / b.A)));
+    check(b.W / b.A, fmt("under the mat of level %d", b.level));
     any = true;
   }
+  // Under strip footings two values: each footing designed with its own loads, and the
+  // footings of a level taken together as one rigid plate. The larger governs.
   double strip = -1, foot = -1;
+  std::string foot_name;
   for (const kw_btsn_rec& s : read_all<kw_btsn_rec>(WF_KW_BTSN)) strip = std::max(strip, double(s.pressure));
   for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
     if (t.Bx > 0 || t.By > 0)
-      for (int q = 0; q < 2; ++q) foot = std::max(foot, double(t.sig.long_term(q)));
-  if (strip >= 0) {
-    out.push_back(fmt("  ground pressure    largest under the strip footings %.1f kN/m2, %s: %s", strip, allow.c_str(), judge(strip)));
-    any = true;
-  }
-  if (foot >= 0) {
-    out.push_back(fmt("  ground pressure    largest under the footings (long-term) %.1f kN/m2, %s: %s", foot, allow.c_str(),
-                      judge(foot)));
+      for (int q = 0; q < 2; ++q)
+        if (t.sig.long_term(q) > foot) foot = t.sig.long_term(q), foot_name = text_of(t.name, sizeof t.name);
+  if (foot >= 0 || strip >= 0) {
+    const bool per_footing = foot >= strip;
+    const double governs = std::max(foot, strip);
+    std::string line = per_footing ? fmt("  ground pressure    largest %.1f kN/m2 (long-term) under the footing %s, %s: %s",
+                                         governs, foot_name.c_str(), allow.c_str(), judge(governs))
+                                   : fmt("  ground pressure    largest %.1f kN/m2 under the strip footings as one rigid plate, "
+                                         "%s: %s",
+                                         governs, allow.c_str(), judge(governs));
+    if (per_footing && strip >= 0) line += fmt("; the strip footings as one rigid plate: at most %.1f", strip);
+    if (!per_footing && foot >= 0) line += fmt("; per footing (long-term): at most %.1f", foot);
+    out.push_back(line);
+    check(governs, per_footing ? "under the footing " + foot_name : std::string("under the strip footings"));
     any = true;
   }
   const auto piles = read_all<s_kihon_rec>(WF_S_KIHON);
@@ -348,6 +571,8 @@ void ground(std::vector<std::string>& out) {
     out.push_back(fmt("  piles              %zu footings: largest load / capacity long-term %.3f, short-term %.3f (%s); "
                       "pile sections NG %d of %zu",
                       piles.size(), rl, rs, rl <= 1.0 && rs <= 1.0 ? "OK" : "NG", sect_ng, sect.size()));
+    if (rl > 1.0 || rs > 1.0) ng.push_back(fmt("piles: load / capacity long-term %.3f, short-term %.3f", rl, rs));
+    if (sect_ng > 0) ng.push_back(fmt("pile sections: %d of %zu", sect_ng, sect.size()));
     any = true;
   }
   const auto points = read_all<kw_btb_rec>(WF_KW_BTBN);
@@ -430,12 +655,25 @@ std::vector<std::string> road_results(int16_t project, int32_t bits, bool founda
   auto not_run = [&](const char* what, int stage) {
     out.push_back(fmt("  %-18s not computed: stage %d did not run", what, stage));
   };
+  ng_list ng;
+  kw_warn_rec warn{};
+  if (present(WF_KW_WARN)) wfc_get(WF_KW_WARN, 0, warn);
+  pier_ends ends;
   stage_done(bits, 2) ? seismic(out) : not_run("seismic forces", 2);
   stage_done(bits, 2) ? wind(out, wind_expected) : not_run("wind forces", 2);
-  stage_done(bits, 3) ? wall_quantity(out) : not_run("wall quantity", 3);
-  stage_done(bits, 4) ? stiffness(out) : not_run("Rs, Re", 4);
-  ng_counts(out, bits);
-  stage_done(bits, 9) ? capacity(out) : not_run("capacity Qu/Qun", 9);
-  foundation_done ? ground(out) : not_run("ground pressure", 10);
+  stage_done(bits, 3) ? wall_quantity(out, ng) : not_run("wall quantity", 3);
+  stage_done(bits, 4) ? stiffness(out, ng) : not_run("Rs, Re", 4);
+  ng_counts(out, bits, ng, ends);
+  if (stage_done(bits, 7)) overturning(out, ng);
+  stage_done(bits, 9) ? capacity(out, ng, ends, warn) : not_run("capacity Qu/Qun", 9);
+  foundation_done ? ground(out, ng) : not_run("ground pressure", 10);
+  warning_ng(warn, ng);
+  // The verdict: every failure of the checks the engine made, or that there is none.
+  if (ng.empty()) {
+    out.push_back("  verdict            no NG in any check the engine made");
+  } else {
+    out.push_back(fmt("  verdict            %zu NG:", ng.size()));
+    for (const std::string& n : ng) out.push_back("                       " + n);
+  }
   return out;
 }

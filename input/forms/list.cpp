@@ -5,6 +5,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/window/bmp.h"
 #include "common/window/draw.h"
@@ -19,7 +20,6 @@ forms_context g_forms;
 
 namespace {
 
-constexpr int WF_WK_KANA = 116;
 constexpr int kMaxCapacity = 10000;
 
 char* row_name(int i) { return g_list.names.data() + static_cast<size_t>(i) * 9; }

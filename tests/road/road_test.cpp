@@ -60,12 +60,16 @@ struct sample {
   // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
   std::vector<double> handed_down = {};
   // The sample sets hold-downs and anchor bolts on its timber walls' ends: the stud check
-  // judges them, and in the capacity cases (the ends' forces at the walls' ultimate shear)
-  // no hold-down of the masters suffices, which the error register holds for each wall.
+  // judges them, and a wall whose hardware falls short in the capacity cases (the ends'
+  // forces at the walls' ultimate shear) has its entry in the error register.
   bool hardware = false;
   // Strip footings under the walls: their total area (m2) and, by hand from the weight the
   // sample's comment gives, the contact pressure an engineer expects under them (kN/m2).
   double strip_area = 0, strip_pressure = 0;
+  // The failures the sample keeps on purpose, as the summary's verdict names them, in its
+  // order; checked only where the sample states them (ng_stated).
+  bool ng_stated = false;
+  std::vector<std::string> ng = {};
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -90,9 +94,10 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // three levels.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
 // and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
-// 22.932 m2, carrying the estimate's 505 kN and 10 kN/m2 of footing and soil.
+// 22.932 m2, carrying the estimate's 499 kN and 10 kN/m2 of footing and soil. It passes every
+// check the engine makes.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, 0, 0, {},
-                      false, 22.932, 505 / 22.932 + 10};
+                      true, 22.932, 499 / 22.932 + 10, true, {}};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -338,18 +343,26 @@ class Road : public ::testing::Test {
       double direct = 0;
       for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO)) direct += t.sig.long_term(0) * t.Bx * t.By;
       EXPECT_NEAR(direct, axial + 10.0 * area, 1e-3 * axial);
-      // The mean pressure against the hand estimate (3 %); the summary's largest lies above
-      // it by the level's eccentricity (at most 10 % on these plans), within the allowable
-      // 50 kN/m2 of the common foundation conditions.
+      // The mean pressure against the hand estimate (3 %); the largest of the footings taken
+      // as one rigid plate lies above it by the level's eccentricity (at most 10 % on these
+      // plans). The summary names the governing value, the larger of that and the largest
+      // pressure under a footing designed with its own loads, within the allowable 50 kN/m2
+      // of the common foundation conditions.
       const double mean = sa / area;
       EXPECT_NEAR(mean / s.strip_pressure, 1.0, 0.03) << mean;
-      const char* line = "  ground pressure    largest under the strip footings ";
+      double plate = 0, footing = 0;
+      for (const kw_btsn_rec& f : foot) plate = std::max(plate, double(f.pressure));
+      for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO))
+        for (int q = 0; q < 2; ++q) footing = std::max(footing, double(t.sig.long_term(q)));
+      EXPECT_GE(plate, mean - 0.05);
+      EXPECT_LE(plate, 1.1 * mean);
+      char line[64];
+      std::snprintf(line, sizeof line, "  ground pressure    largest %.1f kN/m2 ", std::max(plate, footing));
       const size_t g = job.find(line);
-      ASSERT_NE(g, std::string::npos) << job;
-      const double largest = std::atof(job.c_str() + g + std::strlen(line));
-      EXPECT_GE(largest, mean - 0.05) << job.substr(g, 120);
-      EXPECT_LE(largest, 1.1 * mean) << job.substr(g, 120);
-      EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 120);
+      ASSERT_NE(g, std::string::npos) << line << "\n" << job;
+      EXPECT_NE(job.find(footing >= plate ? "under the footing " : "under the strip footings as one rigid plate", g), std::string::npos)
+          << job.substr(g, 160);
+      EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 160);
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
     // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
@@ -437,9 +450,9 @@ class Road : public ::testing::Test {
       EXPECT_NE(line.substr(0, line.find('\n')).find("is not part of this build"), std::string::npos)
           << plat_cp932_to_utf8(entry) << "\n" << job;
     }
-    // The hardware entries reach the stud check's records, each wall whose hardware falls short
-    // in the capacity cases has its entry in the register (the stage's warnings count them by
-    // direction), and the summary gives that count.
+    // The hardware entries reach the stud check's records, and each wall whose hardware falls
+    // short in the capacity cases has its entry in the register (the stage's warnings count
+    // them by direction).
     int with_hardware = 0;
     for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4)) with_hardware += r.wklist > 0 ? 1 : 0;
     EXPECT_EQ(with_hardware > 0, s.hardware);
@@ -447,11 +460,6 @@ class Road : public ::testing::Test {
     ASSERT_EQ(warn.size(), 1u);
     auto warned = [&](int n) { return warn[0].flag[n] ? static_cast<int>(warn[0].value[n]) : 0; };
     EXPECT_EQ(capacity_short, warned(38) + warned(39));
-    if (s.hardware) {
-      char hw[96];
-      std::snprintf(hw, sizeof hw, "%-30s %7d  %d\n", "wall-end hardware, capacity", with_hardware, capacity_short);
-      EXPECT_NE(job.find(hw), std::string::npos) << hw << job;
-    }
     // The document: the summary's path and page count, the pages counted here one by one.
     const size_t at = job.find("  document           ");
     ASSERT_NE(at, std::string::npos) << job;
@@ -487,6 +495,25 @@ class Road : public ::testing::Test {
     }
   }
 
+  // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
+  void check_verdict(const sample& s) {
+    const size_t at = job.find("\n  verdict            ");
+    ASSERT_NE(at, std::string::npos) << job;
+    std::vector<std::string> named;
+    const std::string head = job.substr(at + 22, job.find('\n', at + 1) - at - 22);
+    if (head != "no NG in any check the engine made") {
+      for (size_t p = job.find('\n', at + 1) + 1; job.compare(p, 23, "                       ") == 0;) {
+        const size_t q = job.find('\n', p);
+        named.push_back(job.substr(p + 23, q - p - 23));
+        p = q + 1;
+      }
+      EXPECT_EQ(head, std::to_string(named.size()) + " NG:");
+    }
+    if (s.ng_stated) {
+      EXPECT_EQ(named, s.ng) << job.substr(at);
+    }
+  }
+
   void road(const sample& s) {
     ASSERT_NO_FATAL_FAILURE(run_road(s));
     ASSERT_NO_FATAL_FAILURE(check_entered(s));
@@ -504,6 +531,7 @@ class Road : public ::testing::Test {
     check_stage0(s);
     check_wind(s);
     check_document_and_foundation(s, done);
+    check_verdict(s);
     wfc_closeall();
   }
 
@@ -548,9 +576,9 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
 // writes every file as the first wrote it, though the first starts from the generated model
 // and the second from the one the first saved (the wall-quantity stage writes its equivalent
 // thickness and the stress-wall marks into the element table). In both the wall column
-// X04-02B2 under the doorway's girder weighs, by hand, 0.5 kN/m2 of wall x 0.92 m x (2.7 m -
-// 0.3 m of girder) + 24 kN/m3 x 0.120 m x 0.300 m x 0.92 m of girder concrete = 1.89888 kN,
-// which the column under it carries as the own weight of the levels above.
+// X04-02B2 under the doorway's girder weighs, by hand, 0.35 kN/m2 of the inner gypsum wall x
+// 0.92 m x (2.7 m - 0.3 m of girder) + 24 kN/m3 x 0.120 m x 0.300 m x 0.92 m of girder concrete
+// = 1.56768 kN, which the column under it carries as the own weight of the levels above.
 TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
   ASSERT_NO_FATAL_FAILURE(road(kSample3));
   char dir[160];
@@ -582,7 +610,7 @@ TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
       if (std::strncmp(c.head.label, "X04-02B1", 8) == 0) return static_cast<double>(c.above_own);
     return -1.0;
   };
-  constexpr double kHand = 0.5 * 0.92 * (2.7 - 0.3) + 24 * 0.120 * 0.300 * 0.92;
+  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.3) + 24 * 0.120 * 0.300 * 0.92;
   ASSERT_EQ(run("kobuplan", nullptr), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
   ASSERT_NO_FATAL_FAILURE(engine());
   const auto first = files();

@@ -546,6 +546,7 @@ static_assert(offsetof(wk_seino_rec, thick) == 12 && offsetof(wk_seino_rec, dire
               offsetof(wk_seino_rec, multiplier) == 76 && offsetof(wk_seino_rec, ultimate) == 92);
 
 // ---- WK_KANA (116): hardware ---------------------------------------------------------------
+enum { WF_WK_KANA = 116 };
 struct wk_kana_rec {
   char name[10];
   uint8_t res_10[2];

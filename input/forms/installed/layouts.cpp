@@ -395,7 +395,7 @@ std::vector<form_layout> build() {
 #undef H
     F(R, ductility_off); F(R, defl_increase); F(R, wrc_drift); F(R, end_demand); F(R, ductility);
     F(R, defl_factor); F(R, wall_qty_factor); F(R, shear_set); F(R, fes_shear); F(R, route2);
-    F(R, ortho_length); F(R, drift_limit);
+    F(R, ortho_length); F(R, strip_width_y); F(R, drift_limit);
     v.push_back(l);
   }
   {

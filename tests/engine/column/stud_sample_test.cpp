@@ -239,6 +239,10 @@ class StudHardwareSample : public StudSample {
       }
     ASSERT_GT(pier.joints, 0);
     ASSERT_GE(calc_read(WF_WTJT, pier.joint_first, 1, &joint), 1);
+    // The sample puts wall-end hardware on every wall; this pier is checked without any.
+    elm_rec* el = ELMS(joint.x, joint.y, joint.level);
+    ASSERT_TRUE(el && joint.sub >= 0 && joint.sub < ELM_MEMBERS);
+    el->atm[joint.sub].wklist_no = 0;
     levels = wfc_read_all<rcnt_rec>(WF_RCNT).at(0).nz;
     ki_rec = levels - joint.level - 1;
     // The demands: tension 25 kN in the seismic case and 12 kN in the wind case at end 0.
