@@ -19,9 +19,11 @@
 // axial forces at the lowest level against the loads entered and the weight the sample's
 // comment expects, the results a designer looks at first (road_results.h), the document's
 // path and page count, the output items the viewer offers, and where the reports and the
-// project folder are. Exit code 0 when the road ran as far as the installed programs go and
-// the document was printed, 1 when a program failed, the data check found errors or no
-// document was printed.
+// project folder are. Exit code 0 when every engine stage the route needs ran to its end and
+// the document was printed; 1 when a program failed, the data check found errors, a stage
+// the route needs stopped (a routine not part of the build, a failure, a foundation stage
+// that found no foundation entry) or no document was printed. The last line says how the
+// road ended and, when it failed, the first cause.
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -234,6 +236,12 @@ struct road_state {
   int pdf_pages = -1;
 };
 
+// The engine's stages by number: stage 0 has two bits (loads, axial forces), stages 1-9 one
+// each, the foundation stage none.
+const char* const kStageNames[kRoadStages] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",
+                                              "剛性率・偏心率", "Ｐｓ算定", "応力計算", "梁断面検定",
+                                              "柱断面検定", "保有水平耐力", "基礎"};
+
 // The weight on the ground that the sample's comment states ("weight an engineer expects:
 // about N kN"), kN; -1 when it states none.
 double expected_weight(const std::string& sample_host) {
@@ -268,6 +276,12 @@ void stage_states(road_state& s, const std::vector<log_tail>& logs, const std::s
         why[st] = (st == 10 ? "partly done: its step " : "stopped: its routine ") + routine + " is not part of this build";
     }
   }
+  // The foundation stage that finds no foundation entry says so in the engine's run log.
+  for (const log_tail& l : logs)
+    if (l.tag == "kobuwork")
+      for (const std::string& line : l.lines)
+        if (line.find("基礎の入力がありません") != std::string::npos && why[10].empty())
+          why[10] = "stopped: no foundation entry (no footing, pile or mat foundation on the model: the stage computed nothing)";
   int first_missing = -1;
   for (int st = 0; st < kRoadStages; ++st) {
     road_stage& r = s.stages[st];
@@ -278,6 +292,7 @@ void stage_states(road_state& s, const std::vector<log_tail>& logs, const std::s
       r.done = foundation_reached && why[st].empty();
       s.foundation_done = foundation_reached;
     }
+    r.needed = !(st == 9 && route2);
     if (r.done) continue;
     if (!why[st].empty())
       r.why = why[st];
@@ -448,13 +463,9 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("  model generation   walls %s, floors %s\n", (s.done & CCPM_WALLS) ? "done" : "not done",
               (s.done & CCPM_FLOORS) ? "done" : "not done");
   for (const std::string& l : log_lines_with(plan_log, {"not built"})) std::printf("      %s\n", l.c_str());
-  // Stage 0 has two bits (loads, axial forces); stages 1-9 one each; the foundation stage none.
-  static const char* const kStages[kRoadStages] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",
-                                                   "剛性率・偏心率", "Ｐｓ算定", "応力計算", "梁断面検定",
-                                                   "柱断面検定", "保有水平耐力", "基礎"};
   for (int st = 0; st < kRoadStages; ++st)
     std::printf("  engine stage %-5d %s (%s)\n", st, s.stages[st].done ? "done" : s.stages[st].why.c_str(),
-                kStages[st]);
+                kStageNames[st]);
   for (const std::string& l : log_lines_with(work_log, {sj("自動処理を実行してません")}))
     std::printf("      %s\n", l.c_str());
   std::printf("\n  level  beam level  storey  height mm   floor area m2 (regions)%s\n",
@@ -545,34 +556,34 @@ std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vecto
   return out;
 }
 
-// Why the road failed, first cause first; empty when it ran as far as the installed programs
-// go. A program the input program started ends without a word to the job: its end shows in
+// Why the road failed, first cause first; empty when every stage the route needs ran to its
+// end. A program the input program started ends without a word to the job: its end shows in
 // the run logs (the launcher's "Exit Error", a program's "write error") and in the
 // completion bits, which a killed program leaves clear.
 std::vector<std::string> road_failures(const road_state& s,
                                        const std::vector<std::pair<std::string, step_result>>& steps,
                                        const std::vector<log_tail>& logs, bool ran) {
   std::vector<std::string> out;
-  // Passes or routines of the first stage that are not part of the build keep their bits
-  // clear and say so in the run logs.
-  bool plan_not_built = false, stage0_not_built = false;
   for (const log_tail& l : logs)
-    for (const std::string& line : l.lines) {
+    for (const std::string& line : l.lines)
       if (line.find("Exit Error(") != std::string::npos || line.find("write error:") != std::string::npos)
         out.push_back(l.tag + ": " + line);
-      if (line.find("not built") == std::string::npos) continue;
-      if (l.tag == "kobuplan") plan_not_built = true;
-      for (const char* r : {"stage0_prep", "stage0_loads", "axial_transfer"})
-        if (line.find(r) != std::string::npos) stage0_not_built = true;
-    }
   // What the programs' logs say comes first: it is the cause of what follows.
   for (const auto& [name, r] : steps)
     if (!r.status.empty()) out.push_back(name + ": " + r.status);
   if (!ran) return out;
-  if (!plan_not_built && (!(s.done & CCPM_WALLS) || !(s.done & CCPM_FLOORS)))
+  if (!(s.done & CCPM_WALLS) || !(s.done & CCPM_FLOORS))
     out.push_back("the model generation did not complete (walls or floors not done in CCPM)");
-  else if (!plan_not_built && !stage0_not_built && !(s.done & CCPM_AXIAL))
-    out.push_back("the engine's first stage did not complete (荷重軸力計算 not done in CCPM)");
+  // Every stage the route needs: the first that stopped (the later ones not run because of
+  // it follow from it) and the foundation stage when it stopped on its own.
+  bool stopped = false;
+  for (int st = 0; st < kRoadStages; ++st) {
+    const road_stage& r = s.stages[st];
+    if (r.done || !r.needed || (stopped && st < 10)) continue;
+    if (stopped && r.why.rfind("not run", 0) == 0) continue;
+    out.push_back("engine stage " + std::to_string(st) + " (" + kStageNames[st] + ") " + r.why);
+    stopped = true;
+  }
   if (s.equilibrium_broken) out.push_back("equilibrium DOES NOT HOLD at the lowest level");
   return out;
 }

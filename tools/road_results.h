@@ -14,7 +14,8 @@ constexpr int kRoadStages = 11;
 // How far one stage got: done, or stopped / not run with the reason.
 struct road_stage {
   bool done = false;
-  std::string why;  // empty when done
+  bool needed = true;  // the route needs it (the capacity stage is not needed on route 2)
+  std::string why;     // empty when done
 };
 
 // The stage of a routine whose not-built line names it, given the stages done: the first

@@ -41,29 +41,35 @@ int tento_check() {
   const double w0 = finite_or_0(h.head.found_weight);
   const double nx = h.head.strips[0], ny = h.head.strips[1];
 
-  // Lever arm of each storey's force: the height above the base of the level on top of the
-  // storey (the base heights of JIS_K, then the storey heights from the lowest).
+  // KW_JIS holds the ground-level row first and then the storeys from the lowest: every row
+  // weighs in, and row k's force acts at the height above the base of the level on top of
+  // storey k (the base heights of JIS_K, then the storey heights from the lowest); the
+  // ground-level row's own force acts at height 0. The wind records run from the top storey.
   jis_k_rec jk{};
   calc_read(WF_JIS_K, 0, 1, &jk);
   const int nz = model_grid(g_model).nz;
-  const int storeys = std::clamp(std::min(nz - 1, wfc_rcnt(WF_KW_JIS) / 2), 0, MAX_STOREYS);
+  const int rows = std::clamp(std::min(nz, wfc_rcnt(WF_KW_JIS) / 2), 0, MAX_LEVELS);
   double lever = (jk.base_offset + jk.base2_height) / 1000.0;
   double w = w0, mo[2] = {0, 0}, mw[2] = {0, 0};
   const int winds = wfc_rcnt(WF_KW_WIND);
-  for (int k = 0; k < storeys; ++k) {
-    wkai_rec kai{};
-    anchor_rec(WF_WKAI, nz - 1 - k, kai);
-    lever += kai.height / 1000.0;
+  for (int k = 0; k < rows; ++k) {
+    double z = 0.0;  // the lever arm of row k
+    if (k > 0) {
+      wkai_rec kai{};
+      anchor_rec(WF_WKAI, nz - k, kai);
+      lever += kai.height / 1000.0;
+      z = lever;
+    }
     kw_jis_rec jx{}, jy{};
     calc_read(WF_KW_JIS, 2 * k, 1, &jx);
     calc_read(WF_KW_JIS, 2 * k + 1, 1, &jy);
     kw_wind_rec wr{};
-    if (storeys - k - 1 < winds) calc_read(WF_KW_WIND, storeys - k - 1, 1, &wr);
+    if (nz - k - 1 < winds) calc_read(WF_KW_WIND, nz - k - 1, 1, &wr);
     w += finite_or_0(jx.wi);
-    mo[0] += finite_or_0(jx.si) * lever;
-    mo[1] += finite_or_0(jy.si) * lever;
-    mw[0] += finite_or_0(wr.force[0]) * lever;
-    mw[1] += finite_or_0(wr.force[1]) * lever;
+    mo[0] += finite_or_0(jx.si) * z;
+    mo[1] += finite_or_0(jy.si) * z;
+    mw[0] += finite_or_0(wr.force[0]) * z;
+    mw[1] += finite_or_0(wr.force[1]) * z;
   }
   double xb[2] = {0, 0};
   const double mr[2] = {tento_resist(w, ss, bx, nx, lx, ly, 1e-10, &xb[0]),

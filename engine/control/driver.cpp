@@ -7,6 +7,7 @@
 #include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_proc.h"
 #include "engine/control/elms.h"
@@ -136,6 +137,14 @@ void height_warnings() {
   if (j.eaves_height > 9000) warn_set(64, j.eaves_height / 1000.0);
 }
 
+// A foundation stage that found nothing to compute says so in the run log: no footing of a
+// direct foundation (T_DKISO), no pile footing (FTOUTP) and no mat (KW_BETA) on the model.
+void foundation_entry_note() {
+  if (wfc_rcnt(WF_T_DKISO) > 0 || wfc_rcnt(WF_FTOUTP) > 0 || wfc_rcnt(WF_KW_BETA) > 0) return;
+  comp_log(sj("基礎：基礎の入力がありません（直接基礎・杭基礎・ベタ基礎のいずれもなく、基礎の計算は"
+              "何もしていません）\n"));
+}
+
 bool stage0(const calc_run& run) {
   progress_line(sj("ファイル初期化\n"));
   // The file initialisation deletes the results of every stage: no bit may claim them.
@@ -249,10 +258,11 @@ void run_stages(calc_run& run) {
         continue;
       }
       case 10:
-        step("基礎\n", 13, 0,
-             {unchecked(CR_CHKRSL_PURGE, 0), unchecked(CR_BETA_KISO_CALC),
-              unchecked(CR_NUNO_KISO_CALC), unchecked(CR_KISOMAIN)},
-             10, run);
+        if (step("基礎\n", 13, 0,
+                 {unchecked(CR_CHKRSL_PURGE, 0), unchecked(CR_BETA_KISO_CALC),
+                  unchecked(CR_NUNO_KISO_CALC), unchecked(CR_KISOMAIN)},
+                 10, run))
+          foundation_entry_note();
         return;
       default:
         return;

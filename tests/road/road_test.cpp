@@ -76,16 +76,18 @@ struct sample {
 // and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
 // It stands on strip footings of 450 mm under its four walls (3.64 and 2.73 m long), 0.5 m
 // deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 62 kN and
-// 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, 0, 0, {}, false,
-                      5.733, 62 / 5.733 + 10};
+// 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2. It passes every check the engine
+// makes.
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, 0, 0, {}, true,
+                      5.733, 62 / 5.733 + 10, true, {}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
-// the estimate's 311 kN and 10 kN/m2 of footing and soil.
+// the estimate's 311 kN and 10 kN/m2 of footing and soil. It passes every check the engine
+// makes.
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, 0, 0, {},
-                      false, 12.285, 311 / 12.285 + 10};
+                      true, 12.285, 311 / 12.285 + 10, true, {}};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
@@ -108,8 +110,16 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
 // to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
 // stand over those of the second, whose lintels take them.
+// It stands on footings under the 17 wall pieces of the concrete storey, 1.82 m long and
+// 1.2 m wide, 1.7 m under the middle piece on X3: 16 x 1.82 x 1.2 + 1.82 x 1.7 = 38.038 m2
+// carrying the estimate's 1045 kN and 10 kN/m2 of footing and soil. It keeps on purpose the
+// capacity stage's counts of shear failures at the mechanism along Y (its squat concrete
+// wall on X3 and the beam over the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true};
+                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true,
+                      38.038, 1045 / 38.038 + 10, true,
+                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1",
+                       "engine warning 54 保有水平耐力の計算で壁がせん断破壊している箇所がある（ＮＧ数）: 1"}};
 
 // The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
 // pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
@@ -135,8 +145,8 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // Sample 5: 4 x 3 spans of 1820 = 7280 x 5460; walls on level 1 along the perimeter (4 + 4 + 3
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
 // under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
-// = 39.7488 m2 on both levels.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, 0, 0, {}, true};
+// = 39.7488 m2 on both levels. It passes every check the engine makes.
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, 0, 0, {}, true, 0, 0, true, {}};
 
 class Road : public ::testing::Test {
  protected:
@@ -548,11 +558,13 @@ class Road : public ::testing::Test {
     ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
   }
-  // The main job on sample 1 on the installation as it stands; its exit code, its output in job.
-  int run_job() {
+  // The main job on a sample (sample 1 unless named) on the installation as it stands; its exit
+  // code, its output in job.
+  int run_job(std::string script = "") {
     const std::string inst = root.host() + "/c/KOBU";
     const std::string out = root.host() + "/job.txt";
-    const int rc = spawn({inst + "/kobujob", inst + "/samples/sample1.txt"},
+    if (script.empty()) script = inst + "/samples/sample1.txt";
+    const int rc = spawn({inst + "/kobujob", script},
                          {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"}, out);
     job = kobu_test::TempRoot::read_file(out);
     return rc;
@@ -577,8 +589,10 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
 // and the second from the one the first saved (the wall-quantity stage writes its equivalent
 // thickness and the stress-wall marks into the element table). In both the wall column
 // X04-02B2 under the doorway's girder weighs, by hand, 0.35 kN/m2 of the inner gypsum wall x
-// 0.92 m x (2.7 m - 0.3 m of girder) + 24 kN/m3 x 0.120 m x 0.300 m x 0.92 m of girder concrete
-// = 1.56768 kN, which the column under it carries as the own weight of the levels above.
+// 0.92 m x (2.7 m - 0.286 m of girder) + 24 kN/m3 x 0.114 m x 0.286 m x 0.92 m of the girder,
+// a dimension-lumber girder whose own weight the load step takes by its section at the beams'
+// unit weight = 1.497204 kN, which the column under it carries as the own weight of the
+// levels above.
 TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
   ASSERT_NO_FATAL_FAILURE(road(kSample3));
   char dir[160];
@@ -610,7 +624,7 @@ TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
       if (std::strncmp(c.head.label, "X04-02B1", 8) == 0) return static_cast<double>(c.above_own);
     return -1.0;
   };
-  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.3) + 24 * 0.120 * 0.300 * 0.92;
+  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.286) + 24 * 0.114 * 0.286 * 0.92;
   ASSERT_EQ(run("kobuplan", nullptr), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
   ASSERT_NO_FATAL_FAILURE(engine());
   const auto first = files();
@@ -646,6 +660,28 @@ TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
                       ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nexit $rc\n"));
   EXPECT_EQ(run_job(), 1) << job;
   EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
+}
+
+// Sample 1 without its footings and foundation list: the foundation stage finds no foundation
+// entry, says so in the engine's run log and computes nothing; the job reports the stage as
+// stopped with the reason, exits with 1 and names it on its last line.
+TEST_F(Road, AFoundationStageWithoutAFoundationEntryEndsTheJobWithTheReason) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  std::string text = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample1.txt");
+  const size_t from = text.find("# Two new entries of the footing list");
+  const size_t to = text.find("# Saved at the end of the run.");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  text.erase(from, to - from);
+  const std::string script = root.host() + "/nofooting.txt";
+  kobu_test::TempRoot::write_file(script, text);
+  EXPECT_EQ(run_job(script), 1) << job;
+  const char* why = "stopped: no foundation entry (no footing, pile or mat foundation on the model: the stage computed nothing)";
+  EXPECT_NE(job.find(std::string("  engine stage 10    ") + why + " (基礎)"), std::string::npos) << job;
+  EXPECT_EQ(last_line(), std::string("kobujob: the road failed: engine stage 10 (基礎) ") + why) << job;
+  EXPECT_TRUE(contains(kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG")), "基礎：基礎の入力がありません")) << job;
+  // Every stage before it ran to its end.
+  for (int st = 0; st <= 9; ++st)
+    EXPECT_NE(job.find("  engine stage " + std::to_string(st) + "     done"), std::string::npos) << st << "\n" << job;
 }
 
 // A small file system for the data folder (root only): the model generation meets a full

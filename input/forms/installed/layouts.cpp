@@ -90,6 +90,9 @@ std::vector<form_layout> build() {
     form_layout l = make<R>("glist", "GLIST", false);
     F(R, name); F(R, kind); F(R, width); F(R, depth); F(R, finish_shape); F(R, finish_load);
     F(R, slab_thick); F(R, sunpo); F(R, plies);
+    // The lumber grade of a dimension-lumber beam: the WK_KYODO number the record keeps in
+    // bytes 42-43, which the timber check reads.
+    add<int16_t>(l, "kyodo", offsetof(R, res_42), sizeof(R::res_42));
     v.push_back(l);
   }
   {

@@ -2,8 +2,9 @@
 // generates its model and calculates it; the beam stage completes, every window of the
 // ground storey gets a lintel record, and each record's bending and shear stresses are M/Z and
 // 1.5Q/A of its own moments, shears and section (recomputed here from the record's B, D and n).
-// The two lintels carrying a pier of the upper storey are designed in the seismic case for the
-// frame's lateral moment line with that pier's foot moment standing on it.
+// The two lintels and the doorway's dimension-lumber girder carrying a pier of the upper storey
+// are designed in the seismic case for the frame's lateral moment line with that pier's foot
+// moment standing on it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +89,7 @@ TEST(TimberSample, HouseThreeGetsItsLintelRecords) {
       EXPECT_NEAR(g.fog[2], right, 1e-3) << g.name;
       ++carrying;
     }
-  EXPECT_EQ(carrying, 2);
+  EXPECT_EQ(carrying, 3);
   wfc_closeall();
 }
 

@@ -23,17 +23,21 @@ class Overturning : public EngineTest {
   std::vector<int32_t> heights;  // storey heights from the lowest, mm
   jis_k_rec jk{};
 
-  // Two storeys (3000 and 2800 mm) over a base of 400 + 100 mm: levers 3.5 and 6.3 m.
+  // The seismic rows as the seismic stage writes them: the ground-level row (X, Y), then the
+  // storeys from the lowest; the wind records from the top storey. Two storeys (3000 and
+  // 2800 mm) over a base of 400 + 100 mm: levers 3.5 and 6.3 m; the ground row's weight counts,
+  // its force acts at height 0.
   void SetUp() override {
     EngineTest::SetUp();
     h.head.lx = 10, h.head.ly = 8, h.head.soil = 50;  // sigma_s 100
-    h.head.strip_width = 0.6f, h.strip_width_y = 0.5f, h.head.found_weight = 200;
+    h.head.strip_width = 0.6f, h.strip_width_y = 0.5f, h.head.found_weight = 50;
     h.head.strips[0] = 3, h.head.strips[1] = 4;
     jk.base_offset = 400, jk.base2_height = 100;
     heights = {3000, 2800};
-    jis.assign(4, kw_jis_rec{});
-    jis[0].wi = 300, jis[0].si = 60, jis[1].si = 60;
-    jis[2].wi = 200, jis[2].si = 40, jis[3].si = 40;
+    jis.assign(6, kw_jis_rec{});
+    jis[0].wi = 150, jis[0].si = 1000, jis[1].si = 1000;
+    jis[2].wi = 300, jis[2].si = 60, jis[3].si = 60;
+    jis[4].wi = 200, jis[4].si = 40, jis[5].si = 40;
     wind.assign(2, kw_wind_rec{});
     wind[0].force[0] = 10, wind[0].force[1] = 15;  // the top storey
     wind[1].force[0] = 12, wind[1].force[1] = 18;
@@ -66,7 +70,7 @@ TEST_F(Overturning, BoxBuildingByHand) {
   EXPECT_NEAR(r.mo[1], 462.0, 1e-3);
   EXPECT_NEAR(r.mw[0], 105.0, 1e-3);
   EXPECT_NEAR(r.mw[1], 157.5, 1e-3);
-  // W = 200 + 300 + 200 = 700; the edge strip carries 100 x 0.6 x 8 = 480 (X) and
+  // W = 50 + 150 + 300 + 200 = 700; the edge strip carries 100 x 0.6 x 8 = 480 (X) and
   // 100 x 0.5 x 10 = 500 (Y); the triangles on the crossing strips carry the rest.
   EXPECT_NEAR(r.x_bal[0], 440.0 / 180.0, 1e-5);
   EXPECT_NEAR(r.x_bal[1], 2.0, 1e-5);
@@ -82,7 +86,7 @@ TEST_F(Overturning, BoxBuildingByHand) {
   EXPECT_FLOAT_EQ(r.sigma_s, 100.0f);
   EXPECT_FLOAT_EQ(r.bx, 0.6f);
   EXPECT_FLOAT_EQ(r.by, 0.5f);
-  EXPECT_FLOAT_EQ(r.w0, 200.0f);
+  EXPECT_FLOAT_EQ(r.w0, 50.0f);
   EXPECT_FLOAT_EQ(r.lx, 10.0f);
   EXPECT_FLOAT_EQ(r.ly, 8.0f);
 }
@@ -91,14 +95,15 @@ TEST_F(Overturning, BalanceDistanceEdgeCasesAndEqualMoments) {
   // One storey of 3000 mm over a base of 1000 mm: lever 4 m.
   heights = {3000};
   jk.base_offset = 1000, jk.base2_height = 0;
-  jis.assign(2, kw_jis_rec{});
+  jis.assign(4, kw_jis_rec{});
   wind.assign(1, kw_wind_rec{});
+  h.head.found_weight = 200;
   // Heavier than the edge strip (W = 200 + 600 > 480) with no crossing strips in X:
   // xX = 0 and MrX = 480 x 10 / 2 = 2400; Mo X = 600 x 4 = 2400 is judged OK.
   h.head.strips[0] = 0;
-  jis[0].wi = 600, jis[0].si = 600;
+  jis[2].wi = 600, jis[2].si = 600;
   // Y: 100 x 0.5 x 10 = 500 < 800, 4 strips: xY = 2 x 300 / 200 = 3.
-  jis[1].si = 1000;  // Mo Y = 4000 against MrY = (4 - 1 - 0.25) x 300 + 2000 = 2825: NG
+  jis[3].si = 1000;  // Mo Y = 4000 against MrY = (4 - 1 - 0.25) x 300 + 2000 = 2825: NG
   wind[0].force[0] = 601;  // 2404 > 2400: NG
   kw_tento_rec r = run();
   EXPECT_EQ(r.x_bal[0], 0.0f);
@@ -114,7 +119,7 @@ TEST_F(Overturning, BalanceDistanceEdgeCasesAndEqualMoments) {
   // balance distance is stored as 0, and the resisting moment is that of the whole weight on
   // the edge strip, W L / 2, not the full strip's 2400.
   h.head.strips[0] = 3;
-  jis[0].wi = 100;
+  jis[2].wi = 100;
   r = run();
   EXPECT_EQ(r.x_bal[0], 0.0f);
   EXPECT_EQ(r.x_bal[1], 0.0f);

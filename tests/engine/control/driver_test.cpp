@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/recfile/records/found.h"
+#include "engine/control/calc_io.h"
 #include "engine/control/inputs.h"
 #include "platform/raster.h"
 #include "tests/engine/control/engine_test.h"
@@ -147,6 +149,28 @@ TEST_F(Driver, CapacityStageIsSkippedWhenUntickedOnTheWayToTheFoundations) {
   EXPECT_EQ(done, CCPM_ALL & ~0x1000);
   EXPECT_FALSE(logged("保有水平耐力\n"));
   EXPECT_TRUE(logged("基礎\n"));
+}
+
+// The foundation stage's run-log line when none of its routines wrote a footing of a direct
+// foundation (T_DKISO), a pile footing (FTOUTP) or a mat level (KW_BETA), and none when one
+// of them did.
+int g_found_file = -1;
+TEST_F(Driver, AFoundationStageThatComputesNothingSaysSoInTheRunLog) {
+  for (const int file : {-1, int(WF_T_DKISO), int(WF_FTOUTP), int(WF_KW_BETA)}) {
+    SCOPED_TRACE(file);
+    bind_all();
+    g_found_file = file;
+    calc_routine_bind(CR_KISOMAIN, [](const calc_run&, const calc_args&) {
+      if (g_found_file < 0) return 0;
+      std::vector<char> rec(static_cast<size_t>(wfc_recsize(g_found_file)));
+      return calc_write(g_found_file, 0, 1, rec.data(), rec.size());
+    });
+    for (const int f : {int(WF_T_DKISO), int(WF_FTOUTP), int(WF_KW_BETA)}) wfc_clear(f);
+    model(CCPM_ALL);
+    dialog("dlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n");
+    EXPECT_TRUE(logged("基礎\n"));
+    EXPECT_EQ(logged("基礎：基礎の入力がありません"), file < 0) << runlog();
+  }
 }
 
 TEST_F(Driver, RouteTwoRefusesTheCapacityStage) {
