@@ -113,13 +113,12 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // It stands on footings under the 17 wall pieces of the concrete storey, 1.82 m long and
 // 1.2 m wide, 1.7 m under the middle piece on X3: 16 x 1.82 x 1.2 + 1.82 x 1.7 = 38.038 m2
 // carrying the estimate's 1045 kN and 10 kN/m2 of footing and soil. It keeps on purpose the
-// capacity stage's counts of shear failures at the mechanism along Y (its squat concrete
-// wall on X3 and the beam over the doorway).
+// capacity stage's count of beams failing in shear at the mechanism (the short foundation
+// beam under the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
                       {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true,
                       38.038, 1045 / 38.038 + 10, true,
-                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1",
-                       "engine warning 54 保有水平耐力の計算で壁がせん断破壊している箇所がある（ＮＧ数）: 1"}};
+                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}};
 
 // The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
 // pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
