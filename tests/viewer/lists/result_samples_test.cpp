@@ -244,7 +244,11 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
       const double h = std::stod(m[5]), delta = std::stod(m[6]);
       const long n = std::stol(m[7]), limit = std::stol(m[8]);
       stiffness[m[1].str() + m[2].str()] = std::stod(m[4]);
-      EXPECT_NEAR(static_cast<double>(n), h / delta, h / delta * 0.0005 / delta + 1) << l;
+      // δ printed to 0.001 cm lies within half of that of the one n was computed from.
+      EXPECT_GE(static_cast<double>(n), h / (delta + 0.0005) - 1) << l;
+      if (delta > 0.0005) {
+        EXPECT_LE(static_cast<double>(n), h / (delta - 0.0005) + 1) << l;
+      }
       EXPECT_EQ(m[9].str(), n >= limit ? "ＯＫ" : "ＮＧ") << l;
       const std::string rest = m[10].str();
       std::smatch r;
