@@ -209,8 +209,10 @@ TEST_F(JobFaults, ADamagedTemplateFailsThePrintWithItsFileAndLine) {
 }
 
 // The engine behind a wrapper that unticks the capacity and foundation stages of the
-// calculation, so that the job runs the foundation stage on its own; with the .skip file that
-// run ends at once with exit 0, before the stage's end, which fails the job.
+// calculation, as if the capacity stage stopped, so that the job runs the foundation stage on
+// its own; the job fails for the capacity stage its route needs, the foundation stage done.
+// With the .skip file that run ends at once with exit 0, before the stage's end, which is the
+// job's first cause.
 TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
   ASSERT_NO_FATAL_FAILURE(install());
   fs::rename(inst + "/kobuwork", inst + "/kobuwork.real");
@@ -220,8 +222,10 @@ TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
                        "sed 's/101\\([01]\\) on/101\\1 off/' \"$KOBU_SCRIPT\" > \"$KOBU_SCRIPT.no9\"\n"
                        "KOBU_SCRIPT=\"$KOBU_SCRIPT.no9\" exec \"$0.real\" \"$@\"\n");
   fs::permissions(inst + "/kobuwork", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  EXPECT_EQ(run_job(), 0) << out;
+  EXPECT_EQ(run_job(), 1) << out;
   EXPECT_NE(out.find("[4/5] foundation"), std::string::npos) << out;
+  EXPECT_NE(out.find("engine stage 10    done"), std::string::npos) << out;
+  EXPECT_EQ(last_line(out), "kobujob: the road failed: engine stage 9 (保有水平耐力) stopped (see the engine run log)");
   TempRoot::write_file(inst + "/kobuwork.skip", "");
   fs::remove_all(root.host() + "/c/KOBUDATA");
   EXPECT_EQ(run_job(), 1) << out;
