@@ -1,8 +1,10 @@
 #include "viewer/figures/fig_ctx.h"
 
+#include <cstdarg>
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "platform/plat_text.h"
 #include "viewer/core/read.h"
 
 namespace {
@@ -39,6 +41,16 @@ int fig_read_bytes(int n, int32_t r, void* out, size_t size, const char* what) {
               e && e->name ? e->name : "?", r);
   }
   return -1;
+}
+
+void fig_note(const char* fmt, ...) {
+  std::string text;
+  va_list ap;
+  va_start(ap, fmt);
+  plat_vformat(text, fmt, ap);
+  va_end(ap);
+  fig_ctx& f = g_figs;
+  if (f.noted.size() < kLoggedMax && f.noted.insert(text).second) comp_logf("%s\n", text.c_str());
 }
 
 std::string fig_field(const char* p, size_t width) { return std::string(p, strnlen(p, width)); }

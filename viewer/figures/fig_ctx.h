@@ -86,6 +86,8 @@ struct fig_ctx {
   fig_recorder* rec = nullptr;
   // Reads that failed and were written to the run log (file, record): each once a run.
   std::set<std::pair<int, int32_t>> logged;
+  // Other run-log lines of the figures (bad numbers of the model or of a list): each once a run.
+  std::set<std::string> noted;
 };
 
 fig_ctx& figs();
@@ -102,5 +104,8 @@ template <class T>
 int fig_read(int n, int32_t r, T& out, const char* what) {
   return fig_read_bytes(n, r, &out, sizeof out, what);
 }
+// A run-log line of a figure about input it leaves out or draws otherwise (a number outside
+// its record, a code without a meaning): each text once a run.
+void fig_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A fixed-width text field as a string: up to its width, ended by the first NUL.
 std::string fig_field(const char* p, size_t width);

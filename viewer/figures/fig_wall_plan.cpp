@@ -16,6 +16,7 @@
 #include "viewer/figures/fig_geom.h"
 #include "viewer/figures/fig_kinds.h"
 #include "viewer/figures/fig_paper.h"
+#include "viewer/figures/fig_plan.h"
 #include "viewer/figures/fig_screen.h"
 
 namespace {
@@ -89,18 +90,12 @@ int wall_plan_draw(fig_call& c) {
   const bool second = view().sel.options[OMO_DAT2_WALL] != 0;
   int result = -1;
   name_cache names;
-  auto visit = [&](int32_t x, int32_t y) {
+  const bool found = fig_walk_edges(g, [&](int32_t x, int32_t y) {
     const idseg_rec* cell = model_cell(m, x, y, z);
     if (!cell || !(cell->flags & EDGE_WALL)) return false;
     if (c.check()) return true;
     if (wall(c, m, x, y, z, second, names) == 1) result = 1;
     return false;
-  };
-  for (int32_t y = 1; y < g.ny2 - 1; y += 2)
-    for (int32_t x = 2; x < g.nx2 - 2; x += 2)
-      if (visit(x, y)) return 1;
-  for (int32_t x = 1; x < g.nx2 - 1; x += 2)
-    for (int32_t y = 2; y < g.ny2 - 2; y += 2)
-      if (visit(x, y)) return 1;
-  return result;
+  });
+  return found ? 1 : result;
 }

@@ -105,6 +105,10 @@ static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 1
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
               offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44);
+// The WK_KYODO entry (1-based, 0 none) of a dimension-lumber beam, the int16 at byte 42.
+inline int16_t glist_kyodo(const glist_rec& g) {
+  return static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8));
+}
 
 // ---- TLIST (54): special loads -----------------------------------------------------------
 struct tlist_rec {

@@ -65,22 +65,30 @@ static_assert(sizeof(yaned_rec0) == YANED_RECSIZE);
 static_assert(offsetof(yaned_rec0, floor) == 8);
 
 // ---- item payloads ----------------------------------------------------------------------
+enum { YANE_PLANE_VERTICES = 64 };
 struct yane_plane {       // kind 1, roof plane
-  double v[112][3];       // vertices
-  int32_t n;              // vertex count
+  double v[YANE_PLANE_VERTICES][3];  // vertices
+  int16_t sel;            // selection mark (roof program)
+  int16_t slist;          // SLIST entry (1-based) of the plane, 0 none
+  uint8_t res_1540[1148];
+  int32_t n;              // vertex count, at most YANE_PLANE_VERTICES
   uint8_t res_2692[4];
 };
 static_assert(sizeof(yane_plane) == 2696);
-static_assert(offsetof(yane_plane, n) == 2688);
+static_assert(offsetof(yane_plane, sel) == 1536 && offsetof(yane_plane, slist) == 1538 &&
+              offsetof(yane_plane, n) == 2688);
 
 struct yane_beam {        // kind 2, roof beam
   double p1[3], p2[3];    // start and end point
   int16_t alloc[YANE_ALLOC];
   int16_t support_level;
-  uint8_t res_92[1108];
+  int16_t in_plane;       // work mark of the roof program
+  int16_t glist;          // GLIST entry (1-based) of the beam, 0 none
+  uint8_t res_96[1104];
 };
 static_assert(sizeof(yane_beam) == 1200);
-static_assert(offsetof(yane_beam, alloc) == 48 && offsetof(yane_beam, support_level) == 90);
+static_assert(offsetof(yane_beam, alloc) == 48 && offsetof(yane_beam, support_level) == 90 &&
+              offsetof(yane_beam, glist) == 94);
 
 struct yane_strut {       // kind 3, roof strut
   double pos[3];

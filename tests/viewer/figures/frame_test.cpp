@@ -19,7 +19,7 @@
 #include "common/recfile/records/yaned.h"
 #include "platform/plat_path.h"
 #include "tests/viewer/pdf_check.h"
-#include "tests/viewer/shell/shell_test.h"
+#include "tests/viewer/figures/figure_fixture.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
@@ -37,61 +37,6 @@ using kobu_test::x_edge;
 using kobu_test::y_edge;
 
 constexpr int kWallPlan = 63;
-
-template <class T>
-T named(const char* name) {
-  T r{};
-  std::memcpy(r.name, name, std::min(std::strlen(name), sizeof r.name));
-  return r;
-}
-
-class Frame : public Shell {
- protected:
-  void SetUp() override {
-    Shell::SetUp();
-    figs_reset();
-    prn_reset();
-  }
-  void TearDown() override {
-    fig_record(nullptr);
-    prn_reset();
-    figs_reset();
-    Shell::TearDown();
-  }
-  // The building loaded as the viewer's start-up loads it, the figures bound.
-  void open(const building& b) {
-    make(b);
-    load();
-    model_origin_shift();
-    ASSERT_EQ(job_records_load(), 0) << viewlog();
-    frame_line_tables_init();
-    storey_table_init();
-    view().pages.assign(VIEW_ITEMS, item_page{});
-    figures_bind();
-  }
-  page_figure& fig(int item) { return view().pages[static_cast<size_t>(item)].fig; }
-  // Measure, then paint into a surface of the measured size with the window's figure font.
-  void paint(int item) {
-    ASSERT_EQ(figure_view(FIG_MEASURE, nullptr, item, 0, 0) != 0, true);
-    surf.resize(std::max(1, fig(item).ext_w), std::max(1, fig(item).ext_h), 0xFFFFFF);
-    dc = ras_dc{};
-    dc.surf = &surf;
-    dc.font = {RAS_GOTHIC, 10, 20};
-    rec.lines.clear();
-    fig_record(&rec);
-    figure_view(FIG_PAINT, &dc, item, 0, 0);
-    fig_record(nullptr);
-  }
-  std::vector<std::string> lines(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& l : rec.lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-  fig_recorder rec;
-  plat_surface surf;
-  ras_dc dc;
-};
 
 // A plan of one span each way, walls on two sides of the first floor.
 building plan(std::vector<int32_t> xs, std::vector<int32_t> ys) {
