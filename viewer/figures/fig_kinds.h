@@ -5,3 +5,30 @@
 // Kind 0, 壁略伏図: the walls of a floor level as thick lines labelled with their wall list
 // entries; with the wall plan option, the label of each wall's column load record below.
 int wall_plan_draw(fig_call& c);
+// Kind 1, 床略伏図: the floor regions and sub-areas of a level named by their floor list
+// entries, over the walls, girders and dividing beams as plain lines.
+int floor_plan_draw(fig_call& c);
+// Kind 2, 梁略伏図: the beams, girders and opening lintels of a level with their sections.
+int beam_plan_draw(fig_call& c);
+// Kind 3, 壁軸力伏図: the wall columns of a level with their axial forces; adds the storey
+// totals of the seismic axial forces.
+int axial_plan_draw(fig_call& c);
+// Kind 5, 片持梁・片持床伏図: the cantilever floors and cantilever beams of a level.
+int cantilever_plan_draw(fig_call& c);
+// Kinds 14-17, 特殊荷重伏図, 片持特殊伏図, 節点状態伏図, スラブ筋伏図: the special loads, the
+// cantilever special entries, the node states and the slab bar entries of a level.
+int special_plans_draw(fig_call& c);
+// Kind 20, 壁柱設定伏図: the walls of a level with their end-column settings.
+int wall_columns_draw(fig_call& c);
+// Kind 21, 梁断面リスト伏図: the wall columns of a level and the beam section list numbers of
+// its members.
+int beam_sections_draw(fig_call& c);
+// Kind 29, 屋根伏図: the roof planes, struts, roof beams and support lines of a level.
+int roof_plan_draw(fig_call& c);
+// Kinds 33 and 34, 床（下）配置 and 片持床（下）配置: the lower floor placements of the floor
+// regions, and the lower cantilever floors, of a level.
+int lower_floor_draw(fig_call& c);
+int lower_cantilever_draw(fig_call& c);
+// Kind 35, 壁軸力伏図（屋根）: on a level that carries roofs, the roof planes, the wall columns
+// with the axial forces the roof puts on them and the struts with theirs.
+int roof_axial_draw(fig_call& c);

@@ -44,6 +44,16 @@ constexpr std::array<fig_drawing, 91> kKindDrawing = [] {
 constexpr std::array<fig_drawing_fn, FD_DRAWINGS> kRoutines = [] {
   std::array<fig_drawing_fn, FD_DRAWINGS> r{};
   r[FD_WALL_PLAN] = wall_plan_draw;
+  r[FD_FLOOR_PLAN] = floor_plan_draw;
+  r[FD_BEAM_PLAN] = beam_plan_draw;
+  r[FD_AXIAL_PLAN] = axial_plan_draw;
+  r[FD_CANTILEVER] = cantilever_plan_draw;
+  r[FD_SPECIAL_PLANS] = special_plans_draw;
+  r[FD_WALL_COLUMNS] = wall_columns_draw;
+  r[FD_BEAM_SECTIONS] = beam_sections_draw;
+  r[FD_ROOF] = roof_plan_draw;
+  r[FD_LOWER_FLOOR] = lower_floor_draw;
+  r[FD_ROOF_AXIAL] = roof_axial_draw;
   return r;
 }();
 

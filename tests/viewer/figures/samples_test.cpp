@@ -209,19 +209,24 @@ TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
     EXPECT_EQ(golden, kobu_test::TempRoot::read_file(ref));
   }
 
-  // The layouts: one storey a page, two side by side, two one above the other, four.
+  // The layouts: one storey a page, two side by side, two one above the other, four. The
+  // gallery prints every figure item it offers; the wall plan's pages come first.
   const int per_page[4] = {1, 2, 2, 4};
   for (int layout = 0; layout < 4; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     const std::string pdf = gallery("FIGL" + std::to_string(layout) + ".PDF");
     ASSERT_TRUE(fs::exists(pdf));
     const int pages = pdf_check::pages(pdf);
-    EXPECT_EQ(pages, (storeys + per_page[layout] - 1) / per_page[layout]);
+    const std::regex heading("《\\s+1-\\(4\\)\\s+壁略伏図\\s+》");
     std::string all;
-    int titles = 0;
+    int titles = 0, wall_pages = 0;
     for (int p = 1; p <= pages; ++p) {
       const std::string text = pdf_check::text(pdf, p);
-      EXPECT_TRUE(std::regex_search(text, std::regex("《\\s+1-\\(4\\)\\s+壁略伏図\\s+》"))) << text;
+      if (!std::regex_search(text, heading)) {
+        EXPECT_GT(p, 1) << text;
+        break;
+      }
+      ++wall_pages;
       all += text;
       for (const pdf_check::word& w : pdf_check::words(pdf, p))
         titles += w.text.size() > 1 && w.text.front() == '[';  // "[1F" (the heading's "[" stands alone)
@@ -230,6 +235,7 @@ TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
         pdf_check::matches_reference(pdf_check::render(pdf, p, 50, name), "figures", name);
       }
     }
+    EXPECT_EQ(wall_pages, (storeys + per_page[layout] - 1) / per_page[layout]);
     EXPECT_EQ(titles, storeys);
     for (const std::string& n : names) EXPECT_NE(all.find(n), std::string::npos) << n;
   }
