@@ -181,6 +181,20 @@ TEST_F(PileVert, SearchOutcomes) {
   }
 }
 
+// A size passes while the long-term load is within its capacity: at 0.999 of one pile of the
+// first size it is taken, at 1.001 the search goes on to the second.
+TEST_F(PileVert, AtItsCapacityTheFirstSizePassesAndJustAboveTheNextIsTaken) {
+  for (const double f : {0.999, 1.001}) {
+    footing_in in;
+    in.NL = static_cast<float>(f * hand_ra(0.3));
+    setup({in});
+    ASSERT_EQ(pile_vertical_capacity(0), 0) << f;
+    const s_kihon_rec s = sk(0);
+    EXPECT_EQ(s.n[0], 1) << f;
+    EXPECT_EQ(s.dia_no[0], f < 1 ? 1 : 2) << f;
+  }
+}
+
 TEST_F(PileVert, RecordsOfOneDesign) {
   footing_in f;
   f.NL = 60, f.f40 = 5, f.f356 = -7, f.f44 = 3;
