@@ -45,13 +45,19 @@ class Program : public ::testing::Test {
     plat_mkdir("C:\\KOBU\\Zmast");
   }
   void TearDown() override {
+    fresh();
+    plat_set_fail_handler(nullptr);
+    body_slot() = nullptr;
+  }
+  // Everything a run leaves behind (the program's run state, the application, the windows and
+  // the script) made afresh, so that the next run starts as a new process would; the files of
+  // the root stay.
+  static void fresh() {
     pm_program_reset();
     fh::app_reset();
     plat_window_reset();
     plat_headless_reset();
     plat_script_reset();
-    plat_set_fail_handler(nullptr);
-    body_slot() = nullptr;
   }
 
   // The whole program on the arguments (after the program name) and the script, which the

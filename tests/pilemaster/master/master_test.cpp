@@ -1,0 +1,153 @@
+// The pile master program run whole on its run script: the masters and the control file made
+// on an empty master folder, a run that changes nothing leaving the files as they were, the
+// bytes a guideline name and a pile kind change, the master copy and the transfer on the
+// master folder itself, and the first menu as drawn.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/afile/pmas.h"
+#include "pilemaster/screen/xw_screen.h"
+#include "pilemaster/shell/pm_shell.h"
+#include "platform/raster.h"
+#include "tests/pilemaster/pm_harness.h"
+#include "tests/support/snapshot.h"
+
+namespace {
+
+using pm_test::Program;
+
+constexpr const char* kMaster = "C:\\KOBU\\Zmast\\FTPMAS.DAT";
+constexpr const char* kMaster2 = "C:\\KOBU\\Zmast\\FTPMAS2.DAT";
+constexpr size_t kMasterBytes = 1239536;  // 32 + 6 records of 206584
+
+uint32_t be32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// The keys that leave the first menu and the bar: the program ends by itself.
+constexpr const char* kLeave = "key Escape\nkey Escape\n";
+
+class Master : public Program {
+ protected:
+  // Runs the program on the master folder and checks that it ended by itself.
+  void run_ok(const std::string& script) {
+    const std::string why = run(script);
+    ASSERT_EQ(why, "") << out_;
+    fresh();
+  }
+};
+
+TEST_F(Master, AnEmptyMasterFolderGetsBothMastersAndTheControlFile) {
+  for (bool ad000 : {true, false}) {
+    SCOPED_TRACE(ad000);
+    plat_remove(kMaster);
+    plat_remove(kMaster2);
+    plat_remove("C:\\KOBU\\ad000\\KSCTL.DAT");
+    if (ad000) plat_mkdir("C:\\KOBU\\ad000");
+    else plat_remove_tree("C:\\KOBU\\ad000");
+    EXPECT_EQ(run(kLeave, {":0", "5"}), "") << out_;
+    fresh();
+    for (const char* m : {kMaster, kMaster2}) {
+      const std::string b = file(m);
+      ASSERT_EQ(b.size(), kMasterBytes) << m;
+      EXPECT_EQ(be32(b, 0), 6u) << m << ": the header holds the six records";
+    }
+    if (ad000)
+      EXPECT_EQ(file("C:\\KOBU\\ad000\\KSCTL.DAT"), std::string(1024, '\0'));
+    else
+      EXPECT_FALSE(exists("C:\\KOBU\\ad000\\KSCTL.DAT"));
+  }
+  // A second run that changes nothing leaves both masters byte for byte.
+  const std::string one = file(kMaster), two = file(kMaster2);
+  run_ok(kLeave);
+  EXPECT_TRUE(file(kMaster) == one);
+  EXPECT_TRUE(file(kMaster2) == two);
+}
+
+// The pointer is moved onto the screen's root window first: key events carry the window of the
+// last pointer event, and the sheets end on an event of another window. A click is a press and
+// a release taken apart: the event slot keeps only the last of what arrives together.
+constexpr const char* kNameGuideline1AndKind1 =
+    "move Form1.wi00 400 100\n"
+    "key F2\n"                                        // the guideline list sheet
+    "key F5\n"                                        // the full-width box on guideline 1's name
+    "type Form2.Edit1 ABC\nmodal 全角入力 入力\n"
+    "move Form1.wi00 400 100\n"
+    "key Escape\n"                                    // the list sheet ends, the name stored
+    "key Enter\n"                                     // guideline 1's pile-kind menu
+    "key F2\n"                                        // the pile-kind list sheet
+    "press Form1.wi00 804 70\nrelease Form1.wi00 804 70\n"  // group 0's kind number, leaving its name
+    "key 1\nkey Escape\n"
+    "key Escape\nkey Escape\nkey Escape\n";
+
+TEST_F(Master, AGuidelineNameAndAPileKindChangeOnlyTheirBytes) {
+  run_ok(kLeave);
+  const std::string before = file(kMaster2), before1991 = file(kMaster);
+  ASSERT_EQ(before.size(), kMasterBytes);
+  run_ok(kNameGuideline1AndKind1);
+  const std::string after = file(kMaster2);
+  ASSERT_EQ(after.size(), kMasterBytes);
+  // Offsets in record 0: the guideline name, group 0's kind number and name, and the kind
+  // copied into each of the group's 20 items.
+  std::set<size_t> want;
+  for (size_t i = 12; i <= 43; ++i) want.insert(i);
+  want.insert(56);
+  for (size_t i = 68; i <= 99; ++i) want.insert(i);
+  for (size_t i = 0; i < PMAS_ITEMS; ++i) want.insert(112 + sizeof(pmas_item) * i + 125);
+  std::set<size_t> got;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i]) got.insert(i - 32);
+  EXPECT_EQ(got, want) << out_;
+  EXPECT_EQ(after.substr(32 + 12, 32), "ABC" + std::string(29, ' '));
+  EXPECT_EQ(after[32 + 56], 1);
+  EXPECT_TRUE(file(kMaster) == before1991) << "the 1991 set is not edited";
+}
+
+// On the master folder the individual master and the master are one file: an edit in either
+// menu survives the other and the end of the run, and a transfer does nothing.
+TEST_F(Master, OnTheMasterFolderNoEditIsLost) {
+  run_ok(kLeave);
+  run_ok(std::string("move Form1.wi00 400 100\nkey F2\nkey F5\ntype Form2.Edit1 ONE\nmodal 全角入力 入力\n"
+                     "move Form1.wi00 400 100\nkey Escape\nkey Escape\n") +
+         // The master's menu (f5): guideline 2 named there.
+         "key F5\nkey Down\nkey F2\npress Form1.wi00 330 86\nrelease Form1.wi00 330 86\nkey F5\ntype Form2.Edit1 TWO\n"
+         "modal 全角入力 入力\nmove Form1.wi00 400 100\nkey Escape\nkey Escape\n"
+         // The transfer says it has nothing to do.
+         "key F4\nbox 確認 個別支持力マスターと支持力マスターは同じファイルです。転送しません。 ok\n"
+         "key Escape\n");
+  const std::string b = file(kMaster2);
+  ASSERT_EQ(b.size(), kMasterBytes);
+  EXPECT_EQ(be32(b, 0), 6u);
+  EXPECT_EQ(b.substr(32 + 12, 3), "ONE");
+  EXPECT_EQ(b.substr(32 + sizeof(pmas_rec) + 12, 3), "TWO");
+}
+
+// The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as
+// disabled buttons, kept as the texts of its draw log and as a picture.
+TEST_F(Master, TheFirstMenuAsDrawn) {
+  const std::string png = root_.host("first.png");
+  xw_log_enable(true);
+  ASSERT_EQ(run("move Form1.wi00 500 400\nsnapshot Form1 " + png + "\n" + kLeave), "") << out_;
+  std::ostringstream texts;
+  for (const std::string& l : xw_log())
+    if (l.rfind("text ", 0) == 0) texts << l << "\n";
+  const std::string kept = kobu_test::source_dir() + "/tests/pilemaster/master/golden/first_menu.txt";
+  if (!std::filesystem::exists(kept) && !std::getenv("CI")) std::ofstream(kept) << texts.str();
+  EXPECT_EQ(texts.str(), kobu_test::TempRoot::read_file(kept));
+  plat_surface img;
+  ASSERT_TRUE(ras_load_png(png, img));
+  EXPECT_EQ(img.width, XW_SCREEN_W);
+  EXPECT_EQ(img.height, XW_SCREEN_H);
+  EXPECT_TRUE(kobu_test::snapshot_check(img, "tests/pilemaster/master/snapshots/first_menu.png"));
+}
+
+}  // namespace
