@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/afile/afile.h"
 #include "pilemaster/screen/xw_screen.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_text.h"
@@ -114,6 +115,7 @@ pm_main_form::pm_main_form(component* owner, pm_main_fn main_routine, int argc, 
   };
   Button3->on_click = [this](component*) {
     Panel1->set_focus();
+    af_close_every();  // the headers written back before the process ends
     application().halt(1);
   };
   Button6->on_click = [](component*) {

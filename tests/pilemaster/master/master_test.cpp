@@ -38,11 +38,12 @@ constexpr const char* kLeave = "key Escape\nkey Escape\n";
 
 class Master : public Program {
  protected:
-  // Runs the program on the master folder and checks that it ended by itself.
+  // Runs the program afresh on the master folder and checks that it ended by itself. The files
+  // are looked at as the run left them: nothing of the test closes what the program left open.
   void run_ok(const std::string& script) {
+    fresh();
     const std::string why = run(script);
     ASSERT_EQ(why, "") << out_;
-    fresh();
   }
 };
 
@@ -54,8 +55,8 @@ TEST_F(Master, AnEmptyMasterFolderGetsBothMastersAndTheControlFile) {
     plat_remove("C:\\KOBU\\ad000\\KSCTL.DAT");
     if (ad000) plat_mkdir("C:\\KOBU\\ad000");
     else plat_remove_tree("C:\\KOBU\\ad000");
-    EXPECT_EQ(run(kLeave, {":0", "5"}), "") << out_;
     fresh();
+    EXPECT_EQ(run(kLeave, {":0", "5"}), "") << out_;
     for (const char* m : {kMaster, kMaster2}) {
       const std::string b = file(m);
       ASSERT_EQ(b.size(), kMasterBytes) << m;
@@ -129,6 +130,28 @@ TEST_F(Master, OnTheMasterFolderNoEditIsLost) {
   EXPECT_EQ(be32(b, 0), 6u);
   EXPECT_EQ(b.substr(32 + 12, 3), "ONE");
   EXPECT_EQ(b.substr(32 + sizeof(pmas_rec) + 12, 3), "TWO");
+}
+
+// On a project folder the master's menu edits the installation's master, which is saved whole
+// with its count, and the transfer copies it into the project's own master.
+TEST_F(Master, OnAProjectFolderTheMasterIsSavedAndTransferred) {
+  write("C:\\KOBU\\CRDIR.DAT", "C:\\DATA\\\r\n");
+  plat_mkdir("C:\\DATA");
+  plat_mkdir("C:\\DATA\\zd003");
+  const std::string project = "C:\\DATA\\zd003\\FTPMAS2.DAT";
+  ASSERT_EQ(run("move Form1.wi00 400 100\nkey Escape\n"
+                "key F5\nkey F2\nkey F5\ntype Form2.Edit1 MAS\nmodal 全角入力 入力\n"
+                "move Form1.wi00 400 100\nkey Escape\nkey Escape\n"
+                "key F4\nkey Enter\nkey Escape\n",
+                {"3"}),
+            "")
+      << out_;
+  for (const std::string& m : {std::string(kMaster2), project}) {
+    const std::string b = file(m);
+    ASSERT_EQ(b.size(), kMasterBytes) << m;
+    EXPECT_EQ(be32(b, 0), 6u) << m;
+    EXPECT_EQ(b.substr(32 + 12, 3), "MAS") << m;
+  }
 }
 
 // The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as
