@@ -590,4 +590,25 @@ TEST_F(Launch, ViewerAndPileMasterTakeACheckedProjectNumber) {
   EXPECT_EQ(box(), "物件番号が正しくありません");
 }
 
+// Line 1 of the pile master program's settings file names the installation before it starts;
+// the lines after it are kept, and a file that names it already is left as it is.
+TEST_F(Launch, ThePileMasterIsPointedAtTheInstallation) {
+  install("KOBUFOUND.EXE");
+  const struct {
+    const char* before;  // null: no settings file
+    const char* after;
+  } cases[] = {{nullptr, "C:\\KOBU\r\n"},
+               {"D:\\OLD\r\nsecond\r\n", "C:\\KOBU\r\nsecond\r\n"},
+               {"C:\\KOBU\nkept", "C:\\KOBU\nkept"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before ? c.before : "none");
+    plat_remove("C:\\WINDOWS\\KOBU.INI");
+    if (c.before) put("C:\\WINDOWS\\KOBU.INI", c.before);
+    command_exec(227);
+    EXPECT_EQ(file("C:\\WINDOWS\\KOBU.INI"), c.after);
+  }
+  for (int i = 0; i < 200 && started().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(started().size(), 3u);
+}
+
 }  // namespace
