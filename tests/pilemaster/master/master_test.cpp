@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/afile/afile.h"
 #include "common/afile/pmas.h"
+#include "pilemaster/master/pm_menu.h"
+#include "pilemaster/master/pm_table.h"
 #include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_shell.h"
 #include "platform/raster.h"
@@ -152,6 +155,64 @@ TEST_F(Master, OnAProjectFolderTheMasterIsSavedAndTransferred) {
     EXPECT_EQ(be32(b, 0), 6u) << m;
     EXPECT_EQ(b.substr(32 + 12, 3), "MAS") << m;
   }
+}
+
+// What a pile-kind sheet does with typed SI values: the callback steps store them in
+// gravitational units; what the sheet then shows is kept for the check.
+struct shown_t {
+  double prestress, capacity, young, dia;
+} g_shown;
+int typing_sheet(pmas_item* it, int) {
+  auto enter = [](const char* typed, float& stored, pm_unit u) {
+    tbl_field f{};
+    std::strcpy(f.fmt, "%.6g");
+    std::strcpy(f.text, typed);
+    EXPECT_EQ(tbl_store_float(f, stored, 1e6, u), 0) << typed;
+    return pm_shown(stored, u, ks_in_si);
+  };
+  g_shown.prestress = enter("9.81", it->f[PMAS_PRESTRESS], pm_unit::stress);
+  g_shown.young = enter("39200", it->f[PMAS_E_CONC], pm_unit::young);
+  g_shown.capacity = enter("490.3", it->size(0, PMAS_RA_LONG), pm_unit::force);
+  g_shown.dia = enter("400", it->size(0, PMAS_DIA), pm_unit::none);
+  return 0;
+}
+
+// The 2001 master the program writes is read through the af layer as the foundation stage reads
+// it, and the stage's conversion to SI gives the values the sheet showed.
+TEST_F(Master, TheFoundationStageReadsTheValuesTheSheetShowed) {
+  write("C:\\KOBU\\CRDIR.DAT", "C:\\DATA\\\r\n");
+  plat_mkdir("C:\\DATA");
+  plat_mkdir("C:\\DATA\\zd003");
+  mas_sheet_bind(3, typing_sheet);
+  const std::string why =
+      run("move Form1.wi00 400 100\n"
+          "key F2\npress Form1.wi00 804 70\nrelease Form1.wi00 804 70\nkey 1\nkey Escape\n"  // guideline 1 is No. 1
+          "key Enter\nkey F2\npress Form1.wi00 804 100\nrelease Form1.wi00 804 100\nkey 3\nkey Escape\n"  // group 2 kind 3
+          "key Down\nkey Down\nkey Enter\nkey Enter\n"  // group 2, item 0: the sheet
+          "key Escape\nkey Escape\nkey Escape\nkey Escape\n",
+          {"3"});
+  mas_sheet_bind(3, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  fresh();
+  // Stored in gravitational units.
+  af_init();
+  af_bset(3);
+  ASSERT_EQ(af_open_path(AF_PMAS2, 3, 0, "C:\\DATA\\zd003\\FTPMAS2.DAT"), 0);
+  std::vector<pmas_rec> recs(PMAS_RECORDS);
+  ASSERT_EQ(af_readn(AF_PMAS2, 0, recs.data(), PMAS_RECORDS), PMAS_RECORDS);
+  af_close_every();
+  pmas_item& it = recs[0].groups[2].items[0];
+  EXPECT_NEAR(it.f[PMAS_PRESTRESS], 100.03, 0.01);  // 9.81 N/mm2 in kgf/cm2
+  EXPECT_NEAR(it.size(0, PMAS_RA_LONG), 50.0, 0.01);  // 490.3 kN in t
+  EXPECT_EQ(recs[0].gl_no, 1);
+  EXPECT_EQ(recs[0].groups[2].kind_no, 3);
+  pmas_si_conv(recs.data(), PMAS_RECORDS, 0);
+  EXPECT_FLOAT_EQ(it.f[PMAS_PRESTRESS], static_cast<float>(g_shown.prestress));
+  EXPECT_FLOAT_EQ(it.f[PMAS_E_CONC], static_cast<float>(g_shown.young));
+  EXPECT_FLOAT_EQ(it.size(0, PMAS_RA_LONG), static_cast<float>(g_shown.capacity));
+  EXPECT_FLOAT_EQ(it.size(0, PMAS_DIA), static_cast<float>(g_shown.dia));
+  EXPECT_NEAR(g_shown.prestress, 9.81, 1e-5);
+  EXPECT_NEAR(g_shown.capacity, 490.3, 1e-3);
 }
 
 // The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as
