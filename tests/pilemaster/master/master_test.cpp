@@ -215,6 +215,52 @@ TEST_F(Master, TheFoundationStageReadsTheValuesTheSheetShowed) {
   EXPECT_NEAR(g_shown.capacity, 490.3, 1e-3);
 }
 
+// A master in file order behind a header claiming `count` records: the six records of img.
+std::string master_bytes(std::vector<pmas_rec> img, uint32_t count) {
+  pmas_swap(img.data(), PMAS_RECORDS);
+  std::string s(32, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(count >> (24 - 8 * i));
+  s.append(reinterpret_cast<const char*>(img.data()), img.size() * sizeof(pmas_rec));
+  return s;
+}
+
+// A name that fills its field without a NUL and holds bytes that are no CP932 is drawn to the
+// field's width, with a replacement glyph, and never with the field after it.
+TEST_F(Master, ANameIsDrawnWithinItsFieldWhateverItsBytes) {
+  std::vector<pmas_rec> img(PMAS_RECORDS);
+  std::memset(img.data(), 0, img.size() * sizeof(pmas_rec));
+  const std::string name = "AB\x81\x20" + std::string(28, 'C');
+  std::memcpy(img[0].gl_name, name.data(), 32);
+  std::memcpy(img[0].gl_subname, "SUBNAME!", 8);
+  write(kMaster2, master_bytes(img, PMAS_RECORDS));
+  xw_log_enable(true);
+  ASSERT_EQ(run(kLeave), "") << out_;
+  std::vector<std::string> lines;
+  for (const std::string& l : xw_log())
+    if (l.rfind("text 0 32 80 ", 0) == 0) lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& l : lines) EXPECT_EQ(l.substr(l.find('"')), "\"AB? " + std::string(28, 'C') + "\"") << l;
+}
+
+// A header that claims more records than the file holds: the box says so, the run fails with
+// that reason, and neither master is written.
+TEST_F(Master, AMasterClaimingMoreRecordsThanItHoldsIsRefusedAndNothingIsWritten) {
+  plat_mkdir("C:\\KOBU\\ad000");
+  run_ok(kLeave);
+  plat_remove("C:\\KOBU\\ad000\\KSCTL.DAT");
+  std::vector<pmas_rec> img(PMAS_RECORDS);
+  std::memset(img.data(), 0, img.size() * sizeof(pmas_rec));
+  const std::string damaged = master_bytes(img, 7), other = file(kMaster);
+  write(kMaster2, damaged);
+  fresh();
+  ASSERT_EQ(run("box 確認 \"FTPMAS2.DAT のレコード数 7 がファイルの大きさを超えています。*\" ok\n"), "") << out_;
+  EXPECT_EQ(pm_shell().result, 1);
+  EXPECT_NE(pm_test::u8(pm_shell().reason).find("FTPMAS2.DAT"), std::string::npos);
+  EXPECT_TRUE(file(kMaster2) == damaged);
+  EXPECT_TRUE(file(kMaster) == other);
+  EXPECT_FALSE(exists("C:\\KOBU\\ad000\\KSCTL.DAT"));
+}
+
 // The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as
 // disabled buttons, kept as the texts of its draw log and as a picture.
 TEST_F(Master, TheFirstMenuAsDrawn) {
