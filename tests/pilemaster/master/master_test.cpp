@@ -224,6 +224,20 @@ std::string master_bytes(std::vector<pmas_rec> img, uint32_t count) {
   return s;
 }
 
+// A master of three records is read with six, the last three empty, and written back whole.
+TEST_F(Master, AShortMasterComesBackWithSixRecords) {
+  std::vector<pmas_rec> img(PMAS_RECORDS);
+  std::memset(img.data(), 0, img.size() * sizeof(pmas_rec));
+  for (int r = 0; r < 3; ++r) img[r].gl_no = static_cast<int8_t>(r + 1);
+  const std::string six = master_bytes(img, PMAS_RECORDS);
+  write(kMaster2, six.substr(0, 32 + 3 * sizeof(pmas_rec)));
+  std::string bytes = file(kMaster2);
+  bytes[3] = 3;
+  write(kMaster2, bytes);
+  run_ok(kLeave);
+  EXPECT_TRUE(file(kMaster2) == six);
+}
+
 // A name that fills its field without a NUL and holds bytes that are no CP932 is drawn to the
 // field's width, with a replacement glyph, and never with the field after it.
 TEST_F(Master, ANameIsDrawnWithinItsFieldWhateverItsBytes) {
