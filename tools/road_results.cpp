@@ -454,6 +454,11 @@ void overturning(std::vector<std::string>& out, ng_list& ng) {
 
 void capacity(std::vector<std::string>& out, ng_list& ng, const pier_ends& ends, const kw_warn_rec& warn) {
   const auto kai = read_all<ckw_kai_rec>(WF_CKW_KAI);
+  // A storey record counts its storey from the lowest basement; it is named as the run log
+  // and the other tables name it (1F the lowest storey above ground).
+  const auto base = read_all<webase_rec>(WF_WEBASE);
+  const int basements = base.empty() ? 0 : base[0].basements;
+  auto storey = [&](const ckw_kai_rec& k) { return fmt("%dF", k.kai - basements + 1); };
   out.push_back("  capacity           storey  dir      Qu kN     Qun kN   Qu/Qun  judgement");
   if (kai.empty()) out.push_back("      no storey records (CKW_KAI): the route asks for no capacity check");
   double least = 1e30;
@@ -468,9 +473,10 @@ void capacity(std::vector<std::string>& out, ng_list& ng, const pier_ends& ends,
       }
       if (ratio > 1e29) continue;
       least = std::min(least, ratio);
-      out.push_back(fmt("                     %-6d  %-3s  %9.1f  %9.1f  %7.3f  %s", kai[r].kai, dir_name(d), qu, qun, ratio,
-                        ratio >= 1.0 ? "OK" : "NG"));
-      if (ratio < 1.0) ng.push_back(fmt("horizontal capacity storey %d %s: Qu/Qun %.3f", kai[r].kai, dir_name(d), ratio));
+      out.push_back(fmt("                     %-6s  %-3s  %9.1f  %9.1f  %7.3f  %s", storey(kai[r]).c_str(), dir_name(d), qu, qun,
+                        ratio, ratio >= 1.0 ? "OK" : "NG"));
+      if (ratio < 1.0)
+        ng.push_back(fmt("horizontal capacity storey %s %s: Qu/Qun %.3f", storey(kai[r]).c_str(), dir_name(d), ratio));
     }
   if (least > 1e29) return;
   // The walls' capacity assumes that their ends hold: beside it, the ends that do not.

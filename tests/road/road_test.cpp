@@ -25,6 +25,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/box.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
@@ -403,6 +404,21 @@ class Road : public ::testing::Test {
       std::snprintf(row, sizeof row, "%-6s  %-3s  %9.2f  %6.3f  %6.3f  %9.2f", plat_cp932_to_utf8(std::string(j.name, strnlen(j.name, sizeof j.name))).c_str(),
                     r % 2 ? "Y" : "X", j.wi, j.ai, j.ci, j.qi);
       EXPECT_EQ(job.find(row) != std::string::npos, j.kind >= 1) << row << "\n" << job;
+    }
+    // The capacity table names each storey record as the seismic table names that storey,
+    // one row per direction.
+    const auto cap = wfc_read_all<ckw_kai_rec>(WF_CKW_KAI);
+    if (!cap.empty()) {
+      std::map<std::string, int> rows;
+      const size_t c = job.find("\n  capacity           storey");
+      ASSERT_NE(c, std::string::npos) << job;
+      for (size_t p = job.find('\n', c + 1) + 1; job.compare(p, 21, std::string(21, ' ')) == 0; p = job.find('\n', p) + 1)
+        ++rows[job.substr(p + 21, job.find(' ', p + 21) - p - 21)];
+      std::map<std::string, int> want;
+      for (const kw_jis_rec& j : jis)
+        if (j.kind >= 1) want[plat_trim(plat_cp932_to_utf8(std::string(j.name, strnlen(j.name, sizeof j.name))))] = 2;
+      EXPECT_EQ(rows.size(), cap.size()) << job;
+      for (const auto& [name, n] : rows) EXPECT_EQ(want[name], n) << name << "\n" << job;
     }
     // The distribution factor of each storey above ground by the textbook formula, from the
     // weight ratio and the period (h the period height entered): 0.03 h for a wooden
