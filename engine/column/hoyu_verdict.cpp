@@ -73,8 +73,9 @@ void capacity_verdict_log(const std::vector<capacity_joints>& t, int basements) 
                {54, "保有水平耐力の計算で壁がせん断破壊している箇所がある（ＮＧ数）", 1}};
   for (const auto& n : named) {
     if (!w.flag[n.n]) continue;
-    if (n.n == 52 || n.n == 53)
-      comp_logf("capacity warning %d %s: %d\n", n.n, sj(n.text), w.flag[n.n]);
+    if (n.n == 52 || n.n == 53)  // how far the calculation went: 1 the section checks, 2 the capacity
+      comp_logf("capacity warning %d %s: %d (%s)\n", n.n, sj(n.text), w.flag[n.n],
+                sj(w.flag[n.n] == 1 ? "断面検定まで行った" : "保有水平耐力まで行った"));
     else if (n.second >= 0) {
       float y = 0;
       kw_warn_second_get(w, n.second, &y);

@@ -210,6 +210,7 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
   warn_set(38, 4);
   warn_set2(51, 2, 1, 0);
   warn_set2(54, 0, 3, 1);
+  warn_set(52, 1);
   warn_set(53, 2);
   capacity_verdict_log({}, 0);
   const std::string again = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WCOMP.LOG"));
@@ -220,7 +221,10 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
             std::string::npos);
   EXPECT_NE(last.find(sj("capacity warning 54 保有水平耐力の計算で壁がせん断破壊している箇所がある（ＮＧ数）: X 0, Y 3")),
             std::string::npos);
-  EXPECT_NE(last.find(sj("capacity warning 53 計算処理内容      Ｙ方向: 2")), std::string::npos) << last;
+  EXPECT_NE(last.find(sj("capacity warning 52 計算処理内容      Ｘ方向: 1 (断面検定まで行った)")), std::string::npos)
+      << last;
+  EXPECT_NE(last.find(sj("capacity warning 53 計算処理内容      Ｙ方向: 2 (保有水平耐力まで行った)")), std::string::npos)
+      << last;
   EXPECT_EQ(last.find("capacity warning 39"), std::string::npos);
 }
 
