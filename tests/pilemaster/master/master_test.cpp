@@ -224,6 +224,28 @@ std::string master_bytes(std::vector<pmas_rec> img, uint32_t count) {
   return s;
 }
 
+// The installation's masters as the build makes them come through a run byte for byte, and
+// the first menu names the guidelines they hold.
+TEST_F(Master, TheInstalledMastersComeThroughARunUnchanged) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  const std::string one = kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"),
+                    two = kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT");
+  ASSERT_EQ(one.size(), kMasterBytes);
+  ASSERT_EQ(two.size(), kMasterBytes);
+  write(kMaster, one);
+  write(kMaster2, two);
+  xw_log_enable(true);
+  ASSERT_EQ(run(kLeave), "") << out_;
+  EXPECT_TRUE(file(kMaster) == one);
+  EXPECT_TRUE(file(kMaster2) == two);
+  const std::string name(two.data() + 32 + 12, strnlen(two.data() + 32 + 12, 32));
+  ASSERT_FALSE(name.empty());
+  bool shown = false;
+  for (const std::string& l : xw_log())
+    shown |= l.rfind("text 0 32 80 78 \"" + pm_test::u8(name), 0) == 0;
+  EXPECT_TRUE(shown) << pm_test::u8(name);
+}
+
 // A master of three records is read with six, the last three empty, and written back whole.
 TEST_F(Master, AShortMasterComesBackWithSixRecords) {
   std::vector<pmas_rec> img(PMAS_RECORDS);
