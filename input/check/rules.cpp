@@ -96,10 +96,14 @@ int member_row_check(const member_row& row, const list_table& t, int16_t wkhan_m
         return;
       }
       if (row.list == L_WLIST && wkhan_method == 0) {
-        float mult;
+        float mult, conc;
         std::memcpy(&mult, t.at(e) + offsetof(wlist_rec, multiplier), sizeof mult);
+        std::memcpy(&conc, t.at(e) + offsetof(wlist_rec, conc_thick), sizeof conc);
         const check_cell b = lower(c);
-        if (t.i16(e, 10) == 1 && mult < 0.01f) sum += add(2, &b, CHECK_LIGHT, e - 1, 0, CHECK_NUM_WLIST);
+        // A concrete wall bears by its section, not by a multiplier: only timber bearing walls
+        // need one.
+        if (t.i16(e, 10) == 1 && mult < 0.01f && !(conc > 0.0f))
+          sum += add(2, &b, CHECK_LIGHT, e - 1, 0, CHECK_NUM_WLIST);
       } else if (row.list == L_KLIST) {
         int16_t n = t.i16(e, 10);
         if (n > 5) n = 5;

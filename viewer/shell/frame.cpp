@@ -801,6 +801,7 @@ void frame_event(const win_event_rec& ev, const plat_msg& m) {
 
 std::string frame_status_text(int part) {
   const view_ctx& v = view();
+  if (part == 2) return frame().note;
   if (part != 0) return v.job.project_text;
   return frame().loading || v.job.job_text.empty() ? "Now Loding..." : v.job.job_text;
 }
@@ -875,9 +876,10 @@ void frame_paint() {
   // Status bar: the job number and the project name.
   const int sy = s->height - FRAME_STATUS_H;
   ras_fill(dc, {0, sy, s->width, s->height}, ras_look::kFace);
-  const int parts[2][2] = {{0, 95}, {95, 350}};
-  const std::string texts[2] = {frame_status_text(0), frame_status_text(1)};
-  for (int k = 0; k < 2; ++k) {
+  const int parts[3][2] = {{0, 95}, {95, 350}, {350, s->width}};
+  const std::string texts[3] = {frame_status_text(0), frame_status_text(1), frame_status_text(2)};
+  for (int k = 0; k < 3; ++k) {
+    if (parts[k][0] + 8 >= s->width) break;
     const ras_rect r{parts[k][0] + 2, sy + 2, std::min(s->width, parts[k][1]) - 2, s->height - 2};
     ras_frame3d(dc, r, ras_look::kShadow, ras_look::kWhite);
     ras_dc c = dc;

@@ -57,12 +57,14 @@ struct view_frame {
   bool closed = false;                      // the frame window is gone
   int client_w = 0, client_h = 0;           // frame client size, pixels
   bool loading = false;                     // an item window is being made
+  std::string note;                         // status bar part 2: what the last print wrote
 };
 view_frame& frame();
 void frame_reset();
 
-// Text of status bar part 0 or 1 as drawn (CP932): "Now Loding..." in part 0 before the job
-// is loaded and while an item window is made, then the job number; part 1 the project name.
+// Text of status bar part 0, 1 or 2 as drawn (CP932): "Now Loding..." in part 0 before the
+// job is loaded and while an item window is made, then the job number; part 1 the project
+// name; part 2 what the last print run wrote.
 std::string frame_status_text(int part);
 // The help document of the installation (Windows path): a text file shown in the text viewer.
 // Its sections "[n]" (n a control's id, its help context) hold the pop-up help of controls.

@@ -8,6 +8,7 @@
 #include "common/recfile/recfile.h"
 #include "platform/dialog.h"
 #include "platform/plat_msgbox.h"
+#include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/dispatch.h"
@@ -15,6 +16,7 @@
 #include "viewer/shell/frame.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/select.h"
+#include "viewer/shell/startup.h"
 
 namespace {
 
@@ -593,11 +595,34 @@ int outsel_dialog(int* count) {
 void outsel_run() {
   int count = 0;
   if (outsel_dialog(&count) != 1 || count <= 0) return;
+  outsel_print(view().sel.destination);
+}
+
+void outsel_print(int destination) {
   view_ctx& v = view();
-  if (v.hooks.print_run && v.hooks.print_run(v.sel.destination) < 0)
+  view_frame& f = frame();
+  if (!v.hooks.print_run || v.hooks.print_run(destination) < 0) {
     plat_record("kobuview", "print run failed");
-  else if (!v.sel.last_pdf.empty())
-    plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+    f.note = sj("印刷できませんでした");
+    frame_paint();
+    plat_message_box(sj("ＰＤＦファイルを書き出せませんでした。\n実行ログ WOUT.LOG に理由があります。"),
+                     VIEW_FRAME_TITLE, PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION);
+    return;
+  }
+  if (v.sel.last_pdf.empty()) {
+    f.note = sj("印刷を中止しました");
+    frame_paint();
+    return;
+  }
+  plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+  // The document is named as the programs name it and where it lies on this computer.
+  const std::string path = v.sel.last_pdf;
+  const size_t slash = path.find_last_of('\\');
+  f.note = (slash == std::string::npos ? path : path.substr(slash + 1)) + sj(" に出力しました");
+  frame_paint();
+  const std::string text = std::string(sj("計算書をＰＤＦファイルに出力しました。\n\n")) + path + "\n" +
+                           plat_utf8_to_cp932(plat_host_path(path));
+  plat_message_box(text.c_str(), VIEW_FRAME_TITLE, PLAT_MB_OK);
 }
 
 int outsel_help_context(int id) {

@@ -15,6 +15,10 @@ int outsel_dialog(int* count);
 int outsel_help_context(int id);
 // Frame command 出力選択: the dialog, then the print run it chose.
 void outsel_run();
+// The print run to `destination`, then what it did said in the status bar and, when it wrote
+// a document or failed, in a message box (the document's path as the programs name it and
+// on this computer).
+void outsel_print(int destination);
 
 // The frame-line or storey choice (dialogs SELRMN, SELRMN1, SELDKI) over rows of names and
 // flags: what its buttons do to the working flags.

@@ -188,6 +188,13 @@ void by_tab(run_state& rs) {
   }
 }
 
+// The submission row of an item, null when the order lacks it.
+const subm_row* row_of(const std::vector<subm_row>& rows, int item) {
+  for (const subm_row& r : rows)
+    if (r.item == item) return &r;
+  return nullptr;
+}
+
 void by_submission(run_state& rs) {
   const std::vector<subm_row>& rows = subm_order(view().job.si_flag != 0);
   const std::vector<int> items = subm_print_items();
@@ -196,21 +203,28 @@ void by_submission(run_state& rs) {
   for (size_t n = 0; n < items.size(); ++n) {
     const int item = items[n];
     pmes_count(rs, static_cast<int>(n) + 1, static_cast<int>(n));
-    const subm_row* row = nullptr;
-    for (const subm_row& r : rows)
-      if (r.item == item) row = &r;
+    const subm_row* row = row_of(rows, item);
     page_title_set(row ? chapter_title(row->chapter) : tab_print_title(item / VIEW_TAB_ITEMS));
     print_one(item, false, rs);
     if (!print_abort_proc(rs)) return;
     if (n + 1 >= items.size()) break;
     // A row that ends its page ends it only when a later printed row follows; the first item
-    // the order lacks starts a page of its own.
+    // the order lacks starts a page of its own, and so does a new chapter, so that every
+    // page's heading names the chapter of what stands on it.
     const bool next_extra = !subm_prints(items[n + 1]);
-    if ((row && row->new_page) || (row && next_extra)) page_end();
+    const subm_row* next = row_of(rows, items[n + 1]);
+    const bool next_chapter = row && next && next->chapter != row->chapter;
+    if (row && (row->new_page || next_extra || next_chapter)) page_end();
   }
 }
 
 }  // namespace
+
+std::string heading_project(const webase_rec& w) {
+  const std::string side = plat_trim(std::string_view(w.side_text, strnlen(w.side_text, sizeof w.side_text)));
+  if (!side.empty()) return side;
+  return plat_trim(std::string_view(w.name, strnlen(w.name, sizeof w.name)));
+}
 
 std::vector<paper_entry> view_papers() {
   std::vector<paper_entry> p;
@@ -244,8 +258,7 @@ int print_selected(int destination) {
   if (!wfc_project_dir(v.job.project, dir, sizeof dir)) return -1;
   const std::string path = prn_next_path(dir);
   if (path.empty()) return -1;
-  const webase_rec& w = v.job.webase;
-  page_project_set(std::string(w.side_text, strnlen(w.side_text, sizeof w.side_text)));
+  page_project_set(heading_project(v.job.webase));
   const std::string version(v.job.ccpm.version, strnlen(v.job.ccpm.version, sizeof v.job.ccpm.version));
   if (prn_start_job(path, v.sel.start_page < 1 ? 1 : v.sel.start_page, v.sel.date_shown ? 1 : 0,
                     version, view_paper_code(), v.job.date_time, v.sel.margin) != 0)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/project.h"
 #include "viewer/shell/select.h"
 
 // The papers the print job offers, filtered as the output selection filters them.
@@ -17,6 +18,10 @@ int view_paper_code();
 // submission order whose item is selected, then the selected items it lacks (item numbers
 // below 270; never item 163 without the SI flag).
 std::vector<int> subm_print_items();
+
+// The project the page headings name: the side text of WEBASE trimmed, or the project name
+// when the side text is blank.
+std::string heading_project(const webase_rec& w);
 
 // Prints the items whose `selected` is 1 (destination SEL_PRINTER or SEL_SUBMISSION) into the
 // next free PRINTnnn.PDF of the project folder; view().sel.last_pdf names it. 1, or -1 when

@@ -75,7 +75,7 @@
 1.0.28.1.
 1.0.23.1.
 DDEF
- ＊＊＊    7. 構 造 設 計 概 要 書 ＊＊＊
+ ＊＊＊ 構 造 設 計 概 要 書 ＊＊＊
  ========================================================================================================================
   建築物の名称   : XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
   建築場所       : XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX

@@ -219,4 +219,26 @@ TEST_F(Check, ABearingWallWithoutMultiplierIsLightAndPlacedOneLevelLower) {
   EXPECT_EQ(codes(), (std::vector<int>{0}));
 }
 
+TEST_F(Check, OnlyTimberBearingWallsNeedAMultiplier) {
+  // The limit is 0.01; a concrete wall (a concrete thickness given) has no multiplier at all.
+  const struct {
+    float multiplier, conc_thick;
+    bool finding;
+  } cases[] = {{0.0f, 0.0f, true}, {0.0099f, 0.0f, true}, {0.01f, 0.0f, false}, {0.0f, 180.0f, false}};
+  for (const auto& c : cases) {
+    building b = two_storeys();
+    wlist_rec w = named_record<wlist_rec>("W0");
+    w.kind = 1;
+    w.multiplier = c.multiplier;
+    w.conc_thick = c.conc_thick;
+    b.list(WF_WLIST, w);
+    load(b);
+    g_model.wseg[at(y_edge(0, 0, 2)).index].slot[WS_WALL] = wfc_rcnt(WF_WLIST);
+    EXPECT_EQ(data_check(0), 0);
+    EXPECT_EQ(codes(), c.finding ? std::vector<int>{2} : std::vector<int>{0})
+        << c.multiplier << " " << c.conc_thick;
+    model_free();
+  }
+}
+
 }  // namespace

@@ -86,9 +86,10 @@ TEST_P(Samples, InputListsShowTheBuildingAsEntered) {
   const std::string all = all_pages_text(pdf, pages);
   ASSERT_GT(pages, 0) << pdf;
   EXPECT_NE(all.find(s.name), std::string::npos) << all;
-  // The headings whose number the print writes into them keep their characters.
-  for (const char* heading : {"7. 構 造 設 計 概 要 書", "7. デ ー タ チ ェ ッ ク"})
-    EXPECT_NE(all.find(heading), std::string::npos) << heading;
+  // The data check carries the number of its chapter, which the print writes into its title
+  // (the characters around it kept); the overview sheet of chapter 1 carries none.
+  EXPECT_NE(all.find("7. デ ー タ チ ェ ッ ク"), std::string::npos);
+  EXPECT_NE(all.find("＊＊＊ 構 造 設 計 概 要 書 ＊＊＊"), std::string::npos);
   // The samples pass the data check: its list holds the all-clear line.
   EXPECT_TRUE(has_line(section(all, "7. デ ー タ チ ェ ッ ク"), "^000\\s+エラーはありません")) << all;
 

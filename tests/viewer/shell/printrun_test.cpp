@@ -45,20 +45,10 @@ class PrintRun : public ViewerTest {
     put(WF_WKAI, std::vector<wkai_rec>(2));
     put(190, std::vector<std::array<char, 600>>(2));  // two records for item 170
     put(WF_WLIST, std::vector<std::array<char, 188>>(1));  // one for item 114
-    // The contents page: fields F0-F37 in four rows of a form of its own.
-    std::string t = "38\n1\n";
-    for (int k = 0; k < 38; ++k) t += "1.0." + std::to_string(k + 1) + ".\n";
-    t += "DDEF\n";
-    for (int row = 0; row < 4; ++row) {
-      for (int k = row * 10; k < row * 10 + 10 && k < 38; ++k) {
-        char cell[16];
-        std::snprintf(cell, sizeof cell, " F%02d XXXXXX", k);
-        t += cell;
-      }
-      t += "\n";
-    }
-    t += "YEND\n";
-    put(item_template_path(CONTENTS_ITEM), t);
+    // The contents page as the installation holds it.
+    std::string contents;
+    ASSERT_TRUE(plat_file_read_all_host(std::string(KOBU_TEST_WSDIR) + "/CONT21.WS", contents));
+    put(item_template_path(CONTENTS_ITEM), contents);
   }
   void TearDown() override {
     prn_reset();
@@ -96,7 +86,7 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
       {1, {"I163L0", "I163L1"}, "1. 建築物の構造設計概要"},
       {2, {"I162L0", nullptr}, "1. 建築物の構造設計概要"},
       {3, {"I114L0", "I108L0"}, "3. 必要壁量の検討"},
-      {4, {"F20", nullptr}, nullptr},
+      {4, {"必要壁量の検討", nullptr}, nullptr},
       {5, {"I170L1", nullptr}, "計算結果出力"},
   };
   for (const auto& w : want) {
@@ -110,19 +100,20 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
     }
   }
   EXPECT_EQ(pdf_check::text(f, 4).find("》"), std::string::npos);  // the contents: no chapter title
-  // The contents page: 162 began on page 2 (field 1); rows q0 + 43 to q0 + 46 (151, 106, 107,
-  // 108) on page 3 (field 20), and row q0 + 42 (item 114, row 43 of the 211-row order: q0 is
-  // 1) on page 3 too (field 19); 158 was not printed.
+  // The contents page: 162 began on page 2 (設計方針); rows q0 + 43 to q0 + 46 (151, 106,
+  // 107, 108) on page 3 (必要壁量の検討), and row q0 + 42 (item 114, row 43 of the 211-row
+  // order: q0 is 1) on page 3 too (耐力壁の評価); 158 was not printed.
   const auto w4 = pdf_check::words(f, 4);
-  const auto f1 = pdf_check::cell_of(w4, "F01");
-  const auto f20 = pdf_check::cell_of(w4, "F20");
-  ASSERT_NE(f1.first, -1);
-  EXPECT_EQ(pdf_check::cell_of(w4, "P.2"), std::make_pair(f1.first + 4, f1.second));
-  const auto f19 = pdf_check::cell_of(w4, "F19");
-  const std::set<std::pair<int, int>> p3 = {pdf_check::cell_of(w4, "P.3"), pdf_check::cell_of(w4, "P.3", 1)};
-  EXPECT_EQ(p3, (std::set<std::pair<int, int>>{{f19.first + 4, f19.second}, {f20.first + 4, f20.second}}));
+  // A label's row (the chapter of the wall quantities bears the name of its last line too).
+  const auto row_of = [&w4](const char* label, int nth = 0) { return pdf_check::cell_of(w4, label, nth).second; };
+  ASSERT_NE(row_of("設計方針"), -1) << pdf_check::text(f, 4);
+  EXPECT_EQ(pdf_check::cell_of(w4, "P.2").second, row_of("設計方針"));
+  const std::set<int> p3 = {pdf_check::cell_of(w4, "P.3").second, pdf_check::cell_of(w4, "P.3", 1).second};
+  EXPECT_EQ(p3, (std::set<int>{row_of("耐力壁の評価"), row_of("必要壁量の検討", 1)}));
   EXPECT_EQ(pdf_check::cell_of(w4, "P.3", 2).first, -1);
   for (const char* absent : {"P.1", "P.4", "P.5"}) EXPECT_EQ(pdf_check::cell_of(w4, absent).first, -1) << absent;
+  // The storey range of the wall quantities: the building's one storey.
+  EXPECT_NE(pdf_check::text(f, 4).find("( 1 階 ～ 0 階 )"), std::string::npos) << pdf_check::text(f, 4);
   // The page table went into MOKUP.
   mokup_rec m{};
   ASSERT_EQ(view_read(WF_MOKUP, 0, m), 0);
@@ -143,6 +134,39 @@ TEST_F(PrintRun, ANewPageRowFollowedOnlyByUnselectedRowsEndsNoPage) {
   view().job.si_flag = 0;
   choose({163});
   EXPECT_EQ(subm_print_items(), (std::vector<int>{162, 151}));
+}
+
+TEST_F(PrintRun, ANewChapterStartsItsOwnPageUnderItsTitle) {
+  // 82 (the last row of the data echo) ends no page of its own; the end message (160) after
+  // it belongs to the next chapter and begins a page under that chapter's title.
+  list_family_bind(LIST_INPUT, fill);
+  list_family_bind(LIST_RESULT, fill);
+  put(46, std::vector<std::array<char, 256>>(1));   // a record for item 82 (KI_HY)
+  put(159, std::vector<std::array<char, 176>>(1));  // and for item 160 (KW_EDMS)
+  choose({82, 160});
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1) << viewlog();
+  const std::string f = host();
+  ASSERT_EQ(pdf_check::pages(f), 2);
+  const std::string p1 = pdf_check::text(f, 1), p2 = pdf_check::text(f, 2);
+  EXPECT_NE(p1.find("I82L0"), std::string::npos) << p1;
+  EXPECT_NE(p1.find("6. データエコー"), std::string::npos) << p1;
+  EXPECT_NE(p2.find("I160L0"), std::string::npos) << p2;
+  EXPECT_NE(p2.find("7. 終了メッセージ"), std::string::npos) << p2;
+  EXPECT_EQ(p2.find("データエコー"), std::string::npos) << p2;
+}
+
+TEST_F(PrintRun, TheHeadingNamesTheSideTextOrElseTheProject) {
+  choose({151});
+  webase_rec& w = view().job.webase;
+  std::memcpy(w.name, "HOUSE-A", 7);
+  std::memset(w.side_text, ' ', sizeof w.side_text);  // blank, as the form leaves it
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1);
+  EXPECT_NE(pdf_check::text(host(), 1).find("物件 [ HOUSE-A"), std::string::npos) << pdf_check::text(host(), 1);
+  std::memcpy(w.side_text, "LOT-7", 5);
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1);
+  const std::string t = pdf_check::text(host(), 1);
+  EXPECT_NE(t.find("物件 [ LOT-7"), std::string::npos) << t;
+  EXPECT_EQ(t.find("HOUSE-A"), std::string::npos) << t;
 }
 
 TEST_F(PrintRun, ByTabUnderTheTabTitles) {

@@ -167,13 +167,18 @@ TEST_F(Program, AnItemWindowKeepsItsPlaceAcrossFontSizes) {
   EXPECT_EQ(m.font_height, -11);
 }
 
-// The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it.
+// The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it; the
+// viewer says where the document went.
 TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
   install_template("D-3.WS");
-  ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nclose 0\n"), 0)
+  ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nanswer ok\n"
+                "close 0\n"), 0)
       << record() << viewlog();
+  const std::string pdf = root.host("C:\\DATA\\zd001\\PRINT001.PDF");
   EXPECT_NE(record().find("kobuview printed C:\\DATA\\zd001\\PRINT001.PDF"), std::string::npos) << record();
-  EXPECT_TRUE(std::filesystem::exists(root.host("C:\\DATA\\zd001\\PRINT001.PDF")));
+  EXPECT_NE(record().find("mbox Lumira3 OUTPUT | 計算書をＰＤＦファイルに出力しました。\n\nC:\\DATA\\zd001\\PRINT001.PDF\n" + pdf),
+            std::string::npos) << record();
+  EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 TEST_F(Program, ARefusedModelIsNamedByItsCode) {

@@ -3,12 +3,16 @@
 // and the frame's commands on its window table and settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/plat_file.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "platform/plat_script.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/shell/frame.h"
 #include "viewer/shell/itemwin.h"
+#include "viewer/shell/outsel.h"
 #include "viewer/shell/view_main.h"
 
 namespace {
@@ -328,6 +332,38 @@ TEST_F(Frame, StatusSaysLoadingBeforeTheJobAndWhileAWindowIsMade) {
   ASSERT_EQ(frame_open_item(150), 0);
   EXPECT_EQ(status_seen(), "Now Loding...");
   EXPECT_EQ(frame_status_text(0), "JOB : 00012");
+}
+
+// A print run that writes the document it is told to, or fails.
+std::string& fake_pdf() {
+  static std::string s;
+  return s;
+}
+int fake_print(int) {
+  view().sel.last_pdf = fake_pdf();
+  return fake_pdf() == "fail" ? -1 : 1;
+}
+
+TEST_F(Frame, APrintSaysWhereItsDocumentWent) {
+  view().hooks.print_run = fake_print;
+  fake_pdf() = "C:\\DATA\\zd001\\PRINT003.PDF";
+  ASSERT_TRUE(plat_script_load_text("answer ok\n"));
+  outsel_print(SEL_SUBMISSION);
+  EXPECT_FALSE(plat_script_peek());
+  EXPECT_EQ(frame_status_text(2), sj("PRINT003.PDF に出力しました"));
+  const std::string box = plat_cp932_to_utf8(sj("mbox Lumira3 OUTPUT | 計算書をＰＤＦファイルに出力しました。\n\n")) +
+                          "C:\\DATA\\zd001\\PRINT003.PDF\n" + plat_host_path(fake_pdf());
+  EXPECT_NE(std::find(plat_recorded().begin(), plat_recorded().end(), box), plat_recorded().end());
+  // Cancelled: no document, no box; a failed run is said in a box too.
+  fake_pdf().clear();
+  outsel_print(SEL_SUBMISSION);
+  EXPECT_EQ(frame_status_text(2), sj("印刷を中止しました"));
+  fake_pdf() = "fail";
+  ASSERT_TRUE(plat_script_load_text("answer ok\n"));
+  outsel_print(SEL_SUBMISSION);
+  EXPECT_FALSE(plat_script_peek());
+  EXPECT_EQ(frame_status_text(2), sj("印刷できませんでした"));
+  plat_script_reset();
 }
 
 TEST_F(Frame, HelpShowsTheInstalledDocumentOrSaysItIsMissing) {
