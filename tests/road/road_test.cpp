@@ -53,11 +53,6 @@ struct sample {
   int levels;
   std::vector<int> walls, openings, beams;  // edges carrying each, per level
   std::vector<double> area;                 // floor area per level, m2, by hand
-  // Concrete wall edges: the data check reports each as a bearing wall of multiplier 0
-  // (light), naming the concrete wall's list entry, since its rule takes every bearing-wall
-  // entry whose multiplier is below 0.01 while walls are entered by multiplier, and a concrete
-  // wall entry has none; nothing else is expected.
-  int concrete_walls = 0, concrete_entry = 0;
   // Wall weight handed straight down onto the wall columns of each level, kN, by hand.
   std::vector<double> handed_down = {};
   // The sample sets hold-downs and anchor bolts on its timber walls' ends: the stud check
@@ -79,7 +74,7 @@ struct sample {
 // deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 62 kN and
 // 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2. It passes every check the engine
 // makes.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, 0, 0, {}, true,
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, {}, true,
                       5.733, 62 / 5.733 + 10, true, {}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
@@ -87,7 +82,7 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
 // the estimate's 311 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, 0, 0, {},
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
                       true, 12.285, 311 / 12.285 + 10, true, {}};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
@@ -99,7 +94,7 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
 // 22.932 m2, carrying the estimate's 499 kN and 10 kN/m2 of footing and soil. It passes every
 // check the engine makes.
-const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, 0, 0, {},
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, {},
                       true, 22.932, 499 / 22.932 + 10, true, {}};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
@@ -117,7 +112,7 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // capacity stage's count of beams failing in shear at the mechanism (the short foundation
 // beam under the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, 17, 8, {0, 2.1294, 0, 0}, true,
+                      {39.7488, 39.7488, 39.7488, 39.7488}, {0, 2.1294, 0, 0}, true,
                       38.038, 1045 / 38.038 + 10, true,
                       {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}};
 
@@ -146,7 +141,7 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
 // under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
 // = 39.7488 m2 on both levels. It passes every check the engine makes.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, 0, 0, {}, true, 0, 0, true, {}};
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, {}, true, 0, 0, true, {}};
 
 class Road : public ::testing::Test {
  protected:
@@ -202,31 +197,17 @@ class Road : public ::testing::Test {
     for (int z = 0; z < g.nz; ++z) EXPECT_NEAR(area[z], s.area[z], 1e-9) << "level " << z;
   }
 
-  void check_clean(const sample& s) {
-    int findings = 0, concrete = 0;
-    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
-      if (c.severity != 1 && c.severity != 2) continue;
-      if (c.code == 2 && c.severity == 1 && s.concrete_walls > 0) {
-        ++concrete;
-        EXPECT_EQ(c.count, s.concrete_entry) << c.place;
-        continue;
-      }
-      ++findings;
-    }
+  // The samples pass the data check: no finding (the concrete walls of sample 4 bear by their
+  // section and need no multiplier).
+  void check_clean(const sample&) {
+    int findings = 0;
+    for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL))
+      if (c.severity == 1 || c.severity == 2) ++findings;
     EXPECT_EQ(findings, 0);
-    EXPECT_EQ(concrete, s.concrete_walls);
     char dir[160];
     ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
     const std::string report = kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CHECK.TXT"));
-    if (s.concrete_walls == 0) {
-      EXPECT_TRUE(contains(report, "エラーはありません")) << plat_cp932_to_utf8(report);
-    } else {
-      size_t lines = 0;
-      for (size_t p = report.find(sj("壁倍率＝０.０の耐力壁")); p != std::string::npos;
-           p = report.find(sj("壁倍率＝０.０の耐力壁"), p + 1))
-        ++lines;
-      EXPECT_EQ(lines, static_cast<size_t>(s.concrete_walls)) << plat_cp932_to_utf8(report);
-    }
+    EXPECT_TRUE(contains(report, "エラーはありません")) << plat_cp932_to_utf8(report);
   }
 
   // The completion bits against the run logs: a bit is set exactly when its stage ran whole.
