@@ -194,6 +194,7 @@ int run(int16_t* selection) {
   int want = selection ? *selection : 0;
   for (size_t i = 0; i < g_pop.entries.size(); ++i)
     if (g_pop.entries[i] == want) g_pop.sel = static_cast<int>(i);
+  const int opened_with = g_pop.sel;
   keep_visible();
   draw();
   win_event_rec ev{};
@@ -203,6 +204,13 @@ int run(int16_t* selection) {
     code = static_cast<int>(r);
     if (r == kEndCommand || r == WIN_EV_RUP) break;
     if (r == WIN_EV_KEY) {
+      if (ev.key == WIN_KEY_ESC) {
+        // Esc leaves as the right button does, with the entry the list opened with.
+        g_pop.sel = opened_with;
+        code = WIN_EV_RUP;
+        win_drop_escape_echo();
+        break;
+      }
       if (ev.key == WIN_KEY_ENTER) break;
       if (ev.key == WIN_KEY_UP) move_sel(-1);
       if (ev.key == WIN_KEY_DOWN) move_sel(1);

@@ -4,7 +4,8 @@
 // chosen entry number (from 1, 0 for none) back and disappears. One popup at a time.
 //
 // The popup list takes Up and Down keys and left-button presses on its lines; Enter or a
-// left-button press elsewhere confirms, a right-button release or command 99 leaves.
+// left-button press elsewhere confirms, a right-button release or command 99 leaves, and so
+// does Esc, which gives back the entry the list opened with (and ends as the release does).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -64,13 +64,16 @@ int init_data_dlg(int slot, char* const buffers[INIT_DATA_FIELDS]) {
             return true;
           }
           b.end(1);
-        } else if (id == ID_CANCEL_120) {
+        } else if (id == ID_CANCEL_120 || id == DLG_IDCANCEL) {
+          // Esc (and the close box below) leave as キャンセル does.
           buffers[0][0] = '\0';
           b.end(0);
         }
-        return true;  // Esc's cancel does nothing
+        return true;
       case DLG_CLOSE:
-        return true;  // nor does the close box
+        buffers[0][0] = '\0';
+        b.end(0);
+        return true;
       default:
         return false;
     }

@@ -255,7 +255,7 @@ int kanji_input(int slot, int n, char* buffer) {
   win_dialogs_load();
   if (!buffer) return 0;
   std::string dialog_buf(buffer, strnlen(buffer, 255));
-  dlg_modal("101", [&](dlg_box& b, dlg_msg m, int id, int) {
+  const int result = dlg_modal("101", [&](dlg_box& b, dlg_msg m, int id, int) {
     switch (m) {
       case DLG_INIT:
         b.set_text(1000, dialog_buf);
@@ -266,8 +266,12 @@ int kanji_input(int slot, int n, char* buffer) {
         if (id == DLG_IDOK) {
           dialog_buf = b.text(1000, 255);
           b.end(1);
+        } else if (id == DLG_IDCANCEL) {
+          // Esc leaves without reading, as the close box does: a form of text fields alone
+          // could not be left otherwise.
+          b.end(0);
         }
-        return true;  // every other command is ignored, Esc's cancel included
+        return true;  // every other command is ignored
       case DLG_CLOSE:
       case DLG_RBUTTON:
         b.end(0);
@@ -282,5 +286,5 @@ int kanji_input(int slot, int n, char* buffer) {
     std::memcpy(buffer, dialog_buf.data(), keep);
     buffer[keep] = '\0';
   }
-  return 0;
+  return result == 1 ? 0 : 1;
 }

@@ -19,5 +19,6 @@ std::vector<std::pair<std::string, std::string>> file_filter_split(const char* f
 int file_open_dlg(int slot, const char* filter, char* folder, const char* name,
                   size_t folder_size = 256);
 // Dialog 101: edit text of at most n bytes into buffer (which holds n + 1 bytes); the buffer
-// is left as it was when the dialog is left without OK or the edit is empty. Returns 0.
+// is left as it was when the dialog is left without OK or the edit is empty. Returns 0 after
+// OK, 1 when the dialog was left without it (Esc, the close box or a right-button press).
 int kanji_input(int slot, int n, char* buffer);

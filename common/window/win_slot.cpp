@@ -33,13 +33,23 @@ win_run_state g_win;
 bool in_range(int slot) { return slot >= 0 && slot < WIN_SLOTS; }
 
 // Slots 4 to 11. The close box of slot 4 goes through the program's list end and win_close,
-// so that the slot never keeps a window that is gone.
+// so that the slot never keeps a window that is gone. The close box of a working window
+// (slots 5 to 11: record sheets, tables, pictures) is its Esc key: the loop that serves the
+// window ends as Esc ends it and closes the window itself, which stays until then.
 intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
   if (msg == PLAT_WM_LBUTTONDOWN || msg == PLAT_WM_RBUTTONDOWN || msg == PLAT_WM_SIZE) return 0;
   if (msg == PLAT_WM_CLOSE && win_slots[4].state && win_slots[4].window == w) {
     if (g_win.list_close_cb) g_win.list_close_cb();
     if (win_slots[4].state && win_slots[4].window == w) win_close(4);
     return 0;
+  }
+  if (msg == PLAT_WM_CLOSE) {
+    const int slot = win_slot_of(w);
+    if (slot >= 5) {
+      plat_post_message(w, PLAT_WM_KEYDOWN, PLAT_VK_ESCAPE, 1);
+      plat_post_message(w, PLAT_WM_KEYUP, PLAT_VK_ESCAPE, 1);
+      return 0;
+    }
   }
   return plat_def_window_proc(w, msg, wp, lp);
 }
@@ -347,6 +357,11 @@ intptr_t win_get_event(win_event_rec* ev) {
       code = WIN_EV_SIZE;
       break;
     case PLAT_WM_DESTROY: break;
+    case PLAT_WM_CLOSE:
+      // The slot's own procedure has served the close box (dispatched above).
+      ev->code = 0;
+      if (g_win.event_cb) g_win.event_cb(ev);
+      return 0;
     case PLAT_WM_COMMAND:
       ev->code = 0;
       if (g_win.event_cb) g_win.event_cb(ev);
@@ -364,7 +379,12 @@ intptr_t win_get_event(win_event_rec* ev) {
       g_win.drop_release = 0;
       code = 0;
     } else if (g_win.drop_release == WIN_EV_KEYUP && code == WIN_EV_KEY) {
-      code = 0;
+      // The key's characters are dropped; a key pressed anew is the user's next act, also
+      // when the release went to a window that no longer exists.
+      if (m.message == PLAT_WM_CHAR)
+        code = 0;
+      else
+        g_win.drop_release = 0;
     } else if (code == WIN_EV_LDOWN || code == WIN_EV_RDOWN) {
       g_win.drop_release = 0;
     }
@@ -392,6 +412,13 @@ void win_drop_release(int press_code) {
                    : press_code == WIN_EV_RDOWN                             ? WIN_EV_RUP
                    : press_code == WIN_EV_KEY                               ? WIN_EV_KEYUP
                                                                             : 0;
+}
+
+void win_drop_escape_echo() {
+  if (g_win.last.message != PLAT_WM_KEYDOWN) return;
+  plat_msg m;
+  if (plat_peek_message(m, false) && m.message == PLAT_WM_CHAR && (m.wparam & 0xFF) == 27)
+    plat_peek_message(m, true);
 }
 
 int win_activate(const char* class_name) {

@@ -83,9 +83,12 @@ intptr_t win_get_event(win_event_rec* ev);
 intptr_t win_wait_event(win_event_rec* ev);
 // A window that closed on a press (a splash closing on the user's click or key) consumes
 // the whole act: the release of that press (WIN_EV_LDOWN, WIN_EV_RDOWN, WIN_EV_DBLCLK or
-// WIN_EV_KEY), and a key's characters before it, reach no window. A mouse press ends the
-// wait for it.
+// WIN_EV_KEY), and a key's characters before it, reach no window. A mouse press, or a
+// key pressed anew, ends the wait for it.
 void win_drop_release(int press_code);
+// Esc arrives twice, as its key and as its character: a loop that ended on the key drops
+// the character waiting behind it, so the caller does not take it for a second Esc.
+void win_drop_escape_echo();
 // Brings the window of the class to the top: 1, or 0 when there is none.
 int win_activate(const char* class_name);
 

@@ -41,15 +41,6 @@ bool numeric_text(const char* t, int width) {
   return true;
 }
 
-// Windows follow a key press of Esc with its character: the edit ends on the first of the
-// two, so the echo is dropped here instead of reaching the caller as a second Esc.
-void drop_escape_echo() {
-  if (win_last_message().message != PLAT_WM_KEYDOWN) return;
-  plat_msg m;
-  if (plat_peek_message(m, false) && m.message == PLAT_WM_CHAR && (m.wparam & 0xFF) == 27)
-    plat_peek_message(m, true);
-}
-
 // The clipboard text for a field: at most width bytes, no double-byte character split,
 // control bytes shown as blanks.
 std::string paste_text(int width) {
@@ -167,7 +158,7 @@ int field_input(int col, int row, char* text, int width, int fg, int bg, win_eve
       case 13: case 25: case 27: case 242: case 243:
         result = key;
         done = true;
-        if (key == 27) drop_escape_echo();
+        if (key == 27) win_drop_escape_echo();
         break;
       case 22: {  // Ctrl-V
         const std::string t = paste_text(width);

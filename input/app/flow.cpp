@@ -216,7 +216,9 @@ int ws_titi(int16_t with_items) {
   win_event_rec ev{};
   intptr_t code = 0;
   for (;;) {
-    if (with_items == 1 && app_clock() - opened >= 4) break;
+    // A pointer passing over the title is not an act of the user's: it leaves the title up
+    // for the press it leads to, which the title then consumes.
+    if (with_items == 1 && app_clock() - opened >= 4 && code != WIN_EV_MOVE) break;
     code = win_wait_event(&ev);
     if (code == WIN_EV_PAINT && !missing) {
       win_select(slot);

@@ -94,6 +94,7 @@ int pic_select(int mode, const char* name, void* record, int32_t recsize) {
       again = false;
       const int code = ev.code;
       if ((code == WIN_EV_KEY && ev.key == WIN_KEY_ESC) || code == WIN_EV_RDOWN) {
+        if (code == WIN_EV_KEY) win_drop_escape_echo();
         done = true;
       } else if (code == WIN_EV_PAINT) {
         for (int s = 0; s <= 7; ++s) win_repaint(s);

@@ -383,10 +383,12 @@ int edit_typed(ws_item& it, win_event_rec& ev) {
     for (size_t n = std::strlen(buf); n > 0 && buf[n - 1] == ' '; --n) buf[n - 1] = '\0';
     char kept[256];
     std::memcpy(kept, buf, sizeof kept);
-    kanji_input(5, it.width, buf);
+    const int left = kanji_input(5, it.width, buf);
     // An unchanged text keeps its bytes; a new one is padded with blanks as typed fields are.
     if (std::strcmp(buf, kept) != 0) plat_snprintf(text, sizeof text, "%-*s", it.width, buf);
-    code = WIN_KEY_ENTER;
+    // OK counts as Return; the dialog left without it (Esc, its close box, a right click)
+    // leaves the form, as Esc does in a typed field: a form of text fields alone ends so.
+    code = left ? WIN_KEY_ESC : WIN_KEY_ENTER;
     ev = win_event_rec{};
   } else {
     code = field_input(it.x + label_len(it), it.y, text, it.width, 1, 0, &ev, it.type);
@@ -452,7 +454,10 @@ int edit_choice(ws_item& it) {
       return kGoOn;
     }
     if (ev.key == WIN_KEY_DELETE) return delete_question();
-    if (ev.key == WIN_KEY_ESC) return kEnd;
+    if (ev.key == WIN_KEY_ESC) {
+      win_drop_escape_echo();
+      return kEnd;
+    }
     const bool list = it.kind == 4;
     if (list && (ev.key == WIN_KEY_UP || ev.key == WIN_KEY_DOWN)) {
       const int32_t v = field_int(it), count = list_count(it);
@@ -498,7 +503,11 @@ int edit_loop_run() {
       win_event_rec ev{};
       const intptr_t code = win_wait_event(&ev);
       g_last = ev;
-      if (code == WIN_EV_RUP || (code == WIN_EV_KEY && ev.key == WIN_KEY_ESC)) return 0;
+      if (code == WIN_EV_RUP) return 0;
+      if (code == WIN_EV_KEY && ev.key == WIN_KEY_ESC) {
+        win_drop_escape_echo();
+        return 0;
+      }
       if ((code == WIN_EV_LDOWN || code == WIN_EV_DBLCLK) && ev.slot != 5) {
         g_app.replay = true;
         return 0;

@@ -36,7 +36,10 @@ enum {
 // Also the first 364 bytes of WEBASE2, which the output-scale form copies into WEBASE.
 struct webase_rec {
   char name[32];          // copy of the WKIBO name; the building name of the cover page
-  uint8_t res_32[224];
+  uint8_t res_32[32];
+  char place[64];         // 建築場所 of the outline sheet
+  char use[64];           // 主要用途 of the outline sheet
+  char owner[64];         // 建築主 of the outline sheet
   char side_text[64];     // the side text of the printed page headings
   int16_t storeys;        // above ground (the story table later stores groups)
   int16_t basements;
@@ -50,6 +53,8 @@ struct webase_rec {
   uint8_t res_352[12];
 };
 static_assert(sizeof(webase_rec) == 364);
+static_assert(offsetof(webase_rec, place) == 64 && offsetof(webase_rec, use) == 128 &&
+              offsetof(webase_rec, owner) == 192);
 static_assert(offsetof(webase_rec, side_text) == 256 && offsetof(webase_rec, storeys) == 320 &&
               offsetof(webase_rec, yspans) == 328 && offsetof(webase_rec, wkhan2_small) == 340 &&
               offsetof(webase_rec, ftkyopi_mm) == 348);
@@ -57,12 +62,13 @@ static_assert(offsetof(webase_rec, side_text) == 256 && offsetof(webase_rec, sto
 // ---- WEBASE2 (96): output-scale record, one record ----------------------------------------
 struct webase2_rec {
   webase_rec head;        // the part copied into WEBASE
-  uint8_t res_364[768];
-  char designer[40];      // the structural designer's name of the cover page
-  uint8_t res_1172[200];
+  char entry[4][3][64];   // the designer entry columns of the outline sheet, four of three lines
+  char designer[64];      // the structural designer's name of the cover page
+  char summary_use[176];  // 主要用途 as the structural overview sheet prints it
 };
 static_assert(sizeof(webase2_rec) == 1372);
-static_assert(offsetof(webase2_rec, designer) == 1132);
+static_assert(offsetof(webase2_rec, entry) == 364 && offsetof(webase2_rec, designer) == 1132 &&
+              offsetof(webase2_rec, summary_use) == 1196);
 
 // ---- WEKST (21): storey list of the engine, one row per WKAI row --------------------------
 struct wekst_rec {

@@ -405,10 +405,17 @@ std::vector<form_layout> build() {
     using R = webase2_rec;
     using S = webase_rec;
     form_layout l = make<R>("webase2", "WEBASE2", false);
-    add<ELEM(S, name)>(l, "head.name", offsetof(R, head) + offsetof(S, name), sizeof(S::name));
-    add<ELEM(S, side_text)>(l, "head.side_text", offsetof(R, head) + offsetof(S, side_text),
-                            sizeof(S::side_text));
-    F(R, designer);
+#define H(m) add<ELEM(S, m)>(l, "head." #m, offsetof(R, head) + offsetof(S, m), sizeof(S::m))
+    H(name); H(place); H(use); H(owner); H(side_text);
+#undef H
+    // Each line of the designer entry columns is a text of its own.
+    for (size_t g = 0; g < 4; ++g)
+      for (size_t t = 0; t < 3; ++t) {
+        const std::string n = "entry[" + std::to_string(g) + "][" + std::to_string(t) + "]";
+        add<char>(l, n.c_str(), offsetof(R, entry) + (3 * g + t) * sizeof(R::entry[0][0]),
+                  sizeof(R::entry[0][0]));
+      }
+    F(R, designer); F(R, summary_use);
     v.push_back(l);
   }
   {

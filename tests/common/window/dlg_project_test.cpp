@@ -80,13 +80,15 @@ TEST_F(ProjectDialogs, InitialDataReadsEachEditToItsBytes) {
   check_snapshot("120");
 }
 
-TEST_F(ProjectDialogs, InitialDataCancelEmptiesTheNameAndEscDoesNothing) {
-  set("既存", "2", "0", "0", "5", "6");
-  script("dlg_key 120 esc\ndlg_close 120\ndlg_type 120 1086 \"9\"\ndlg_press 120 1094\n");
-  init_data_dlg(0, bufs);
-  EXPECT_EQ(name[0], '\0');
-  EXPECT_STREQ(above, "2");  // the edits are not read
-  EXPECT_FALSE(plat_script_peek());
+TEST_F(ProjectDialogs, InitialDataCancelEscAndTheCloseBoxEmptyTheName) {
+  for (const char* way : {"dlg_press 120 1094\n", "dlg_key 120 esc\n", "dlg_close 120\n"}) {
+    set("既存", "2", "0", "0", "5", "6");
+    script(std::string("dlg_type 120 1086 \"9\"\n") + way);
+    init_data_dlg(0, bufs);
+    EXPECT_EQ(name[0], '\0') << way;
+    EXPECT_STREQ(above, "2") << way;  // the edits are not read
+    EXPECT_FALSE(plat_script_peek()) << way;
+  }
 }
 
 TEST_F(ProjectDialogs, EquipmentTextOkStores32BytesCancelEmpties) {

@@ -116,14 +116,15 @@ TEST_F(WinDialogs, KanjiInputKeepsNBytesAndOnlyOkReads) {
     int n;
     const char* start;
     const char* want;
+    int left = 0;  // 1: left without OK
   } cases[] = {
       {"dlg_type 101 1000 \"漢字入\"\ndlg_key 101 enter\n", 4, "", "漢字"},  // 6 bytes -> 4
       {"dlg_type 101 1000 \"漢字入\"\ndlg_command 101 1\n", 3, "", "漢"},    // no half character
       {"dlg_type 101 1000 \"ABCDEF\"\ndlg_key 101 enter\n", 4, "", "ABCD"},
-      {"dlg_type 101 1000 \"新しい\"\ndlg_close 101\n", 10, "元", "元"},
-      {"dlg_type 101 1000 \"新しい\"\ndlg_rclick 101\n", 10, "元", "元"},
-      // Esc does not close: the OK that follows still reads the edit.
-      {"dlg_type 101 1000 \"AB\"\ndlg_key 101 esc\ndlg_key 101 enter\n", 10, "x", "AB"},
+      // Left without OK (the close box, a right click, Esc): the text stays as it was.
+      {"dlg_type 101 1000 \"新しい\"\ndlg_close 101\n", 10, "元", "元", 1},
+      {"dlg_type 101 1000 \"新しい\"\ndlg_rclick 101\n", 10, "元", "元", 1},
+      {"dlg_type 101 1000 \"AB\"\ndlg_key 101 esc\n", 10, "x", "x", 1},
       // The edit shows the text handed in; OK with it unchanged keeps it.
       {"dlg_key 101 enter\n", 10, "既存", "既存"},
       // OK on an empty edit leaves the buffer as it was.
@@ -132,14 +133,14 @@ TEST_F(WinDialogs, KanjiInputKeepsNBytesAndOnlyOkReads) {
   for (const auto& c : cases) {
     script(c.script);
     std::strcpy(buf, sj(c.start));
-    EXPECT_EQ(kanji_input(0, c.n, buf), 0);
+    EXPECT_EQ(kanji_input(0, c.n, buf), c.left) << c.script;
     EXPECT_EQ(plat_cp932_to_utf8(buf), c.want) << c.script;
     EXPECT_FALSE(plat_script_peek()) << c.script;
   }
 }
 
 TEST_F(WinDialogs, KanjiInputLeftWaitingEndsTheRunNamingTheDialog) {
-  script("dlg_key 101 esc\n");
+  script("dlg_type 101 1000 \"AB\"\n");
   char buf[8] = "";
   try {
     kanji_input(0, 4, buf);

@@ -60,15 +60,25 @@ TEST_F(Session, NoAtTheEndOfANewProjectsFirstRunKeepsItsMadeFiles) {
   EXPECT_FALSE(fs::exists(root.host("C:\\DATA\\zd002")));
 }
 
-TEST_F(Session, TheTitleClosesOnTheFirstEventFourSecondsAfterOpening) {
-  // Without the clock the move leaves the title up and Esc's release closes it instead,
-  // so the list would wait for an action the script does not have.
-  EXPECT_EQ(run("move 0 10 10\nkey Esc\n"), 3);
-  EXPECT_EQ(run("clock 4\nmove 0 10 10\nkey Esc\n"), 0) << record;
-  // A press closes it and the title consumes the whole act: the release of a right press
-  // would open the list's project (the save question then waits for an answer).
-  EXPECT_EQ(run("clock 4\npress right 0 300 300\nrelease right 0 300 300\nkey Esc\n"), 0)
-      << record;
+TEST_F(Session, TheTitleClosesOnTheFirstActFourSecondsAfterOpeningAndConsumesIt) {
+  // 3: the list waits for an action the script does not have.
+  struct {
+    const char* script;
+    int result;
+  } cases[] = {
+      // Without the clock Esc's release closes the title, the list then waits.
+      {"move 0 10 10\nkey Esc\n", 3},
+      // A pointer passing over it leaves it up: Esc closes it, and only it.
+      {"clock 4\nmove 0 10 10\nkey Esc\n", 3},
+      {"clock 4\nmove 0 10 10\nkey Esc\nkey Esc\n", 0},
+      // The key's release went to the closed title: the next Return still opens the list's
+      // project (Esc then leaves it and the save question is answered).
+      {"clock 4\nkey Enter\nkey Enter\nkey Esc\nanswer yes\n", 0},
+      // A press closes it and the title consumes the whole act: the release of a right press
+      // would open the list's project (the save question then waits for an answer).
+      {"clock 4\npress right 0 300 300\nrelease right 0 300 300\nkey Esc\n", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.script), c.result) << c.script << record;
 }
 
 // The title picture (400 rows) is lower than the window (478): the rows above it show the

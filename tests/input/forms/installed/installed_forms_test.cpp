@@ -19,6 +19,8 @@
 #include "common/window/win_slot.h"
 #include "input/app/app.h"
 #include "input/forms/forms.h"
+#include "input/forms/installed/layouts.h"
+#include "input/forms/text_lines.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
@@ -340,4 +342,76 @@ TEST_F(Installed, TwoByFourConditionsFirstOpenedWriteTheEngineDefaults) {
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(&w)[i], reinterpret_cast<const uint8_t*>(&want)[i])
         << "byte " << i;
   EXPECT_EQ(w.head.drift_div, 120);
+}
+
+// The output-scale sheet holds text fields only: each OK of the text dialog takes a text and
+// steps on, and every other way out of the dialog (Esc, its close box, a right click) leaves
+// the sheet. The texts land where the cover, the outline sheet and the page headings read them.
+TEST_F(Installed, OutputScaleSheetTakesTheProjectTextsAndIsLeftEachWay) {
+  const char* texts[] = {"二階建て住宅", "東京都港区", "一戸建ての住宅", "山田太郎",
+                         "見出し", "設計一郎", "住宅", "記入一"};
+  std::string typed;
+  for (const char* t : texts)
+    typed += std::string("dlg_type 101 1000 \"") + t + "\"\ndlg_key 101 enter\n";
+  const auto text = [](const void* rec, size_t at, const char* want) {
+    const std::string w = sj(want);
+    return std::string(static_cast<const char*>(rec) + at, w.size()) == w;
+  };
+  webase2_rec w{};
+  script(typed + "dlg_key 101 esc\n");
+  ASSERT_EQ(sheet_form(1, "webase2", &w, sizeof w), 0);
+  EXPECT_FALSE(plat_script_peek());
+  const size_t at[] = {0, 64, 128, 192, 256, 1132, 1196, 364};
+  for (size_t k = 0; k < std::size(at); ++k) EXPECT_TRUE(text(&w, at[k], texts[k])) << texts[k];
+  // The close box and a right click leave too, after the text before them was taken.
+  for (const char* way : {"dlg_close 101\n", "dlg_rclick 101\n"}) {
+    script("dlg_type 101 1000 \"別名\"\ndlg_key 101 enter\n" + std::string(way));
+    ASSERT_EQ(sheet_form(1, "webase2", &w, sizeof w), 0) << way;
+    EXPECT_FALSE(plat_script_peek()) << way;
+    EXPECT_TRUE(text(&w, 0, "別名")) << way;
+    EXPECT_TRUE(text(&w, 64, "東京都港区")) << way;
+  }
+}
+
+// Every sheet of the installation, opened on a new record, is left by Esc, by a right click
+// and by its close box; one whose first item is a text is left so from the text dialog. No
+// second Esc stays behind for the screen below.
+TEST_F(Installed, EverySheetIsLeftByEachWay) {
+  int sheets = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(KOBU_FORMS_INSTALL) / "wsr")) {
+    const std::string name = e.path().stem().string();
+    // The sheets of a picture choice edit a record of the choice's file: room enough.
+    const form_layout* l = form_layout_find(name);
+    const int32_t size = l ? l->size : 32768;
+    std::string path, text;
+    ASSERT_TRUE(form_load("wsr", name + ".ws", "", path, text)) << name;
+    // A picture choice is a file of pictures, not of items.
+    ws_form_rec f;
+    const bool pictures = !ws_parse(text, name.c_str(), size, f).empty();
+    const bool text_first = !pictures && !f.items.empty() && f.items[0].kind == 0;
+    const std::vector<std::string> ways =
+        text_first ? std::vector<std::string>{"dlg_key 101 esc\n", "dlg_rclick 101\n", "dlg_close 101\n"}
+        : pictures ? std::vector<std::string>{"focus 7\nkey Esc\n", "click right 7 10 10\n", "close 7\n"}
+                   : std::vector<std::string>{"focus 5\nkey Esc\n", "click right 5 10 10\n", "close 5\n"};
+    for (const std::string& way : ways) {
+      std::vector<uint8_t> rec(static_cast<size_t>(size));
+      // A picture choice takes one event, then opens the form of its default picture: that
+      // form is left first, the chooser's window then.
+      script((pictures ? "paint 7\nfocus 5\nkey Esc\n" : "") + way);
+      try {
+        const int r = pictures ? pic_select(0, name.c_str(), rec.data(), size)
+                               : sheet_form(0, name.c_str(), rec.data(), size);
+        EXPECT_EQ(r, 0) << name << " " << way;
+      } catch (const std::exception& x) {
+        ADD_FAILURE() << name << " is not left by " << way << x.what();
+      }
+      EXPECT_FALSE(plat_script_peek()) << name << " " << way;
+      plat_msg m;
+      EXPECT_FALSE(plat_peek_message(m, false)) << name << " leaves message " << m.message << " after " << way;
+      while (plat_peek_message(m, true)) {
+      }
+    }
+    ++sheets;
+  }
+  EXPECT_GT(sheets, 100);
 }
