@@ -111,8 +111,24 @@ std::vector<std::string> child_env(const std::string& name) {
   return env;
 }
 
+// Set by the end of a child: the wait for input wakes (the display's poll is interrupted)
+// and reaps it, so that an ended program does not linger while nothing else happens.
+volatile sig_atomic_t g_child_ended = 0;
+void on_child_end(int) { g_child_ended = 1; }
+void child_signal_arm() {
+  static bool armed = false;
+  if (armed) return;
+  armed = true;
+  struct sigaction sa {};
+  sa.sa_handler = on_child_end;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &sa, nullptr);
+}
+
 int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
           const std::vector<std::string>& env, long* pid) {
+  child_signal_arm();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(host.c_str()));
   for (const auto& a : args_utf8) argv.push_back(const_cast<char*>(a.c_str()));
@@ -183,6 +199,11 @@ std::vector<std::string> plat_split_command(const std::string& s) {
     words.push_back(w);
   }
   return words;
+}
+
+bool plat_program_installed(const std::string& install_dir, const std::string& name) {
+  const std::string folder = canonical(plat_host_path(install_dir));
+  return !folder.empty() && !find_program(folder, base_name(plat_path_leaf(name))).empty();
 }
 
 int plat_exec(const std::string& cmdline, const std::string& install_dir, long* pid) {
@@ -300,6 +321,12 @@ std::string plat_status_text(int status) {
     return "signal " + std::to_string(sig) + (d ? std::string(" (") + d + ")" : "");
   }
   return "status " + std::to_string(status);
+}
+
+void plat_reap_signalled() {
+  if (!g_child_ended) return;
+  g_child_ended = 0;
+  plat_reap_children();
 }
 
 void plat_reap_children() {

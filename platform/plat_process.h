@@ -43,6 +43,12 @@ std::string plat_status_text(int status);
 // Reap every child started by plat_exec that has ended meanwhile; their statuses are kept
 // for a later plat_child_poll / plat_child_wait of the same child.
 void plat_reap_children();
+// Whether the installation folder holds the suite's program of that name (matched as a start
+// matches it: without regard to case and ".exe").
+bool plat_program_installed(const std::string& install_dir, const std::string& name);
+// plat_reap_children when a child has ended since the last call (the end is signalled, so an
+// idle wait for input wakes for it).
+void plat_reap_signalled();
 // In a program started by plat_exec: end (SIGTERM) when the program that started it ends,
 // also when that happened before this call. Called at every program's start.
 void plat_parent_watch();

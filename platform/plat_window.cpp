@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/plat_process.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
@@ -298,12 +299,19 @@ plat_hwnd plat_get_capture() { return st().capture; }
 
 void plat_screen_size(int* width, int* height) {
   int w = 1024, h = 768;
-  if (const char* e = std::getenv("KOBU_SCREEN"); e && *e) {
-    int a = 0, b = 0;
-    if (std::sscanf(e, "%dx%d", &a, &b) == 2 && a > 0 && b > 0 && a <= PLAT_SURFACE_MAX && b <= PLAT_SURFACE_MAX) {
-      w = a;
-      h = b;
-    }
+  auto take = [&](int a, int b) {
+    if (a <= 0 || b <= 0 || a > PLAT_SURFACE_MAX || b > PLAT_SURFACE_MAX) return false;
+    w = a, h = b;
+    return true;
+  };
+  int a = 0, b = 0;
+  const char* e = std::getenv("KOBU_SCREEN");
+  const bool named = e && *e && std::sscanf(e, "%dx%d", &a, &b) == 2 && take(a, b);
+  const plat_display* d = st().display;
+  if (!named && d && d->screen) {
+    a = b = 0;
+    d->screen(&a, &b);
+    take(a, b);
   }
   if (width) *width = w;
   if (height) *height = h;
@@ -395,6 +403,7 @@ bool plat_get_message(plat_msg& m, const char* waiting_for) {
       d->wait(waiting_for);
     else
       plat_headless_feed(waiting_for);
+    plat_reap_signalled();
   }
   return m.message != PLAT_WM_QUIT;
 }

@@ -123,7 +123,8 @@ void plat_release_capture();
 plat_hwnd plat_get_capture();
 
 // ---- Screen, cursor, signals ------------------------------------------------------------
-// Screen size: 1024 x 768 unless the environment variable KOBU_SCREEN says "WxH".
+// Screen size: what the environment variable KOBU_SCREEN says ("WxH"), else the display's
+// screen, else (headless) 1024 x 768.
 void plat_screen_size(int* width, int* height);
 void plat_cursor_pos(int* x, int* y);
 void plat_set_cursor_pos(int x, int y);
@@ -199,6 +200,8 @@ struct plat_display {
   // takes it without waiting (repaints, clipboard requests; input is queued).
   int (*fd)();
   void (*service)();
+  // The size of the screen the windows are on, in pixels.
+  void (*screen)(int* width, int* height);
 };
 void plat_set_display(const plat_display* d);
 const plat_display* plat_display_backend();

@@ -908,8 +908,15 @@ void on_service() {
   if (live()) pump(0);
 }
 
-const plat_display kDisplay = {on_created, on_destroyed, on_changed, on_wait,  on_poll, on_cursor,
-                               on_flash,   on_beep,      on_capture, on_focus, on_fd,   on_service};
+void on_screen(int* w, int* h) {
+  if (!live()) return;
+  *w = DisplayWidth(g->dpy, g->screen);
+  *h = DisplayHeight(g->dpy, g->screen);
+}
+
+const plat_display kDisplay = {on_created, on_destroyed, on_changed, on_wait,  on_poll,    on_cursor,
+                               on_flash,   on_beep,      on_capture, on_focus, on_fd,      on_service,
+                               on_screen};
 
 }  // namespace
 }  // namespace x11

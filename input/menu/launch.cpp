@@ -16,6 +16,7 @@
 #include "input/menu/menu_internal.h"
 #include "input/shell/shell.h"
 #include "platform/plat_file.h"
+#include "platform/plat_process.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -39,6 +40,18 @@ std::string program_line(const char* program, const std::string& args = "") {
   std::string line = std::string("\"") + drive + "\\" + folder + "\\" + program + "\"";
   if (!args.empty()) line += " " + args;
   return line;
+}
+
+// Whether the installation holds the program; when not, the designer is told which function
+// is missing instead of the start's error number.
+bool installed(const char* program, const char* function_utf8) {
+  char inst[128];
+  wfc_install_dir(inst, sizeof inst);
+  if (plat_program_installed(inst, program)) return true;
+  const std::string text = std::string(sj(function_utf8)) + sj("のプログラム（") + program +
+                           sj("）はこのシステムに含まれていないため、使えません。");
+  mbox_warn(text.c_str());
+  return false;
 }
 
 // The current project as a command-line argument; "" (and a box) for a number that names no
@@ -82,6 +95,7 @@ int check_and_report(int generated) {
 }  // namespace
 
 int cmd_roof(int) {
+  if (!installed("yane.EXE", "屋根の入力")) return CMD_GO;
   save_and_close();
   const std::string line = program_line("yane.EXE");
   if (!line.empty()) exec_wait_exit(line.c_str());
@@ -136,6 +150,7 @@ int cmd_check_report(int) {
 }
 
 int cmd_overview(int) {
+  if (!installed("kobuext.exe", "構造概要書の作成")) return CMD_GO;
   save_and_close();
   start_no_wait(program_line("kobuext.exe"));
   return CMD_GO;
@@ -163,6 +178,7 @@ static void pile_master_settings() {
 }
 
 int cmd_pile_master(int) {
+  if (!installed("kobufound.exe", "杭支持力の計算")) return CMD_GO;
   const std::string arg = project_arg();
   if (arg.empty()) return CMD_GO;
   pile_master_settings();

@@ -241,6 +241,34 @@ TEST(Windows, AResetForgetsTheWindowsAndKeepsTheBindings) {
   plat_window_reset();
 }
 
+// The screen is the display's: windows placed beyond 1024 x 768 on a larger screen are not
+// pulled back. KOBU_SCREEN names another size; headless the screen is 1024 x 768.
+TEST(Windows, TheScreenSizeIsTheDisplaysUnlessTheEnvironmentNamesOne) {
+  plat_display d{};
+  d.screen = [](int* w, int* h) { *w = 1280, *h = 1024; };
+  const plat_display no_screen{};
+  struct {
+    const plat_display* display;
+    const char* env;
+    int w, h;
+  } cases[] = {{nullptr, nullptr, 1024, 768},    {&d, nullptr, 1280, 1024},
+               {&no_screen, nullptr, 1024, 768}, {&d, "800x600", 800, 600},
+               {&d, "800", 1280, 1024},          {nullptr, "1600x1200", 1600, 1200}};
+  for (const auto& c : cases) {
+    plat_set_display(c.display);
+    if (c.env)
+      setenv("KOBU_SCREEN", c.env, 1);
+    else
+      unsetenv("KOBU_SCREEN");
+    int w = 0, h = 0;
+    plat_screen_size(&w, &h);
+    EXPECT_EQ(w, c.w) << (c.env ? c.env : "-");
+    EXPECT_EQ(h, c.h) << (c.env ? c.env : "-");
+  }
+  unsetenv("KOBU_SCREEN");
+  plat_set_display(nullptr);
+}
+
 TEST(Process, CommandLinesSplitWithoutTearingDoubleByteCharacters) {
   // 表 is 95 5C in CP932: its trail byte is a backslash, not a separator or quote.
   std::string hyo = plat_utf8_to_cp932("表");
@@ -316,6 +344,40 @@ TEST(Process, AChildReapedBeforeItsWaitKeepsItsStatus) {
   EXPECT_EQ(plat_child_wait(pid, plat_clip_sequence(), 10000, &status), plat_wake::exited);
   EXPECT_FALSE(plat_status_ok(status));
   EXPECT_EQ(plat_status_text(status), "signal 9 (Killed)");
+}
+
+// A program that ends while its starter waits for input with nothing else happening is
+// reaped at once, not left a zombie until the next input arrives.
+TEST(Process, AChildEndingWhileTheStarterWaitsForInputIsReapedThen) {
+  TempRoot root;
+  TempRoot::write_file(root.host("C:\\KOBU\\kobuplan"), "#!/bin/sh\nsleep 0.1\n");
+  chmod(root.host("C:\\KOBU\\kobuplan").c_str(), 0755);
+  plat_window_reset();
+  ASSERT_TRUE(plat_register_class("w", 0, plain_proc));
+  static plat_hwnd window;
+  static long child;
+  static int waits;
+  static bool gone;
+  window = plat_create_window("w", "", 0, 0, 0, 10, 10, 0);
+  waits = 0;
+  gone = false;
+  plat_display d{};
+  // The user does nothing for up to 5 s; the wait ends once the child is no process at all.
+  d.wait = [](const char*) {
+    usleep(20000);
+    gone = access(("/proc/" + std::to_string(child)).c_str(), F_OK) != 0;
+    if (gone || ++waits > 250) plat_post_message(window, PLAT_WM_COMMAND, 0, 0);
+  };
+  ASSERT_EQ(plat_exec("C:\\KOBU\\kobuplan.EXE 1", "C:\\KOBU", &child), PLAT_EXEC_OK);
+  plat_set_display(&d);
+  plat_msg m;
+  EXPECT_TRUE(plat_get_message(m, "test"));
+  plat_set_display(nullptr);
+  EXPECT_TRUE(gone) << "the ended child is still a zombie after " << waits << " waits";
+  int status = -1;
+  EXPECT_TRUE(plat_child_poll(child, &status));  // its status is kept for who waits for it
+  EXPECT_TRUE(plat_status_ok(status));
+  plat_window_reset();
 }
 
 TEST(Libraries, OnlyBareNamesOfTheInstallationFolderLoad) {

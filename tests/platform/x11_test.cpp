@@ -860,6 +860,15 @@ TEST_F(DesktopHere, DropListsDropScrollAndTakeClicksAndKeys) {
 
 // A window the user (or the window manager) moves keeps its new place in the window layer,
 // whose rectangle the programs save as their layout: without a window manager, then with one.
+// Windows are placed on the display's screen, whatever its size.
+TEST_F(DesktopHere, TheScreenSizeIsTheDisplays) {
+  unsetenv("KOBU_SCREEN");
+  int w = 0, h = 0;
+  plat_screen_size(&w, &h);
+  EXPECT_EQ(w, DisplayWidth(dpy_, DefaultScreen(dpy_)));
+  EXPECT_EQ(h, DisplayHeight(dpy_, DefaultScreen(dpy_)));
+}
+
 TEST_F(DesktopHere, MovedWindowKeepsItsNewPosition) {
   plat_register_class("plain", 0, plain_proc);
   plat_hwnd w = plat_create_window("plain", "Moved", PLAT_WS_CAPTION, 10, 10, 200,

@@ -573,6 +573,26 @@ TEST_F(Launch, CheckReportGoesToTheTextViewerAsOneArgument) {
   EXPECT_TRUE(runs().empty());
 }
 
+// A program of the suite that the installation lacks is named by its function, and nothing
+// starts; the menu stays usable.
+TEST_F(Launch, AProgramTheInstallationLacksIsNamedByItsFunction) {
+  struct {
+    int code;
+    const char* box;
+  } cases[] = {
+      {98, "構造概要書の作成のプログラム（kobuext.exe）はこのシステムに含まれていないため、使えません。"},
+      {45, "屋根の入力のプログラム（yane.EXE）はこのシステムに含まれていないため、使えません。"},
+      {227, "杭支持力の計算のプログラム（kobufound.exe）はこのシステムに含まれていないため、使えません。"},
+  };
+  for (const auto& c : cases) {
+    script("answer ok\n");
+    EXPECT_EQ(command_exec(c.code), CMD_GO) << c.code;
+    EXPECT_EQ(box(), c.box);
+    EXPECT_FALSE(plat_script_peek()) << c.code;
+  }
+  EXPECT_TRUE(started().empty());
+}
+
 TEST_F(Launch, ViewerAndPileMasterTakeACheckedProjectNumber) {
   install("KOBUVIEW.EXE");
   install("KOBUFOUND.EXE");
