@@ -169,7 +169,7 @@ int data_migrate(double v) {
     ftkyopi_rec kyo;
     wfc_get(WF_FTKYOPI, 0, kyo);
     single_record<webase2_rec>(WF_WEBASE2, [&](webase2_rec& r) {
-      r.head.wkhan2_small = han.head.strip_width > 0.0001f ? 0 : 1;
+      r.head.found_kind = han.head.strip_width > 0.0001f ? 0 : 1;
       const double mm = static_cast<double>(kyo.depth) * 1000 + 0.5;
       r.head.ftkyopi_mm = mm > -2e9 && mm < 2e9 ? static_cast<int32_t>(mm) : 0;
     });

@@ -19,11 +19,13 @@ int32_t field_lines(const page_field& f) {
 
 void page_buffers_size(item_page& p, int32_t lines) {
   const size_t n = lines > 0 ? static_cast<size_t>(lines) : 0;
+  p.joined.assign(n, 0);
   for (page_field& f : p.fld) {
     f.text.clear();
     f.lval.clear();
     f.fval.clear();
     f.sval.clear();
+    f.blank.assign(n, 0);
     switch (f.kind) {
       case FIELD_TEXT: f.text.assign(n * FIELD_TEXT_BYTES, '\0'); break;
       case FIELD_INT32: f.lval.assign(n, 0); break;
@@ -66,6 +68,22 @@ bool field_put_int16(item_page& p, int k, int32_t L, int16_t v) {
   page_field* f = field_of(p, k, FIELD_INT16, L);
   if (f) f->sval[static_cast<size_t>(L)] = v;
   return f != nullptr;
+}
+
+bool field_blank(item_page& p, int k, int32_t L) {
+  if (k < 0 || static_cast<size_t>(k) >= p.fld.size()) return false;
+  page_field& f = p.fld[static_cast<size_t>(k)];
+  if (L < 0 || L >= field_lines(f) || static_cast<size_t>(L) >= f.blank.size()) return false;
+  f.blank[static_cast<size_t>(L)] = 1;
+  return true;
+}
+
+void line_join(item_page& p, int32_t L) {
+  if (L > 0 && static_cast<size_t>(L) < p.joined.size()) p.joined[static_cast<size_t>(L)] = 1;
+}
+
+bool line_joined(const item_page& p, int32_t L) {
+  return L > 0 && static_cast<size_t>(L) < p.joined.size() && p.joined[static_cast<size_t>(L)] != 0;
 }
 
 bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...) {
@@ -128,6 +146,7 @@ std::string field_text(const item_page& p, int k, int32_t L) {
   const page_field& f = p.fld[static_cast<size_t>(k)];
   if (L < 0 || L >= field_lines(f)) return {};
   const size_t l = static_cast<size_t>(L);
+  if (l < f.blank.size() && f.blank[l]) return {};
   const int w = bounded_width(f.width);
   switch (f.kind) {
     case FIELD_TEXT: {

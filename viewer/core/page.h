@@ -40,6 +40,7 @@ struct page_field {
   std::vector<int32_t> lval;
   std::vector<float> fval;
   std::vector<int16_t> sval;
+  std::vector<uint8_t> blank;   // 1: the line has no value of this field (printed empty)
 };
 
 // View state of a figure item (item windows and figure checks): the choice of the item
@@ -80,6 +81,7 @@ struct item_page {
   int32_t text_width = 0;  // longest page line, characters
   int32_t width = 0;       // laid-out page, characters
   int32_t height = 0;      // laid-out page, rows
+  std::vector<uint8_t> joined;  // 1: data line L goes on the record of line L - 1 (one page)
   page_figure fig;
 };
 
@@ -103,6 +105,13 @@ std::string field_text(const item_page& p, int k, int32_t L);
 // value printed in width characters with decimals (0-9) decimals, rounded half away from
 // zero at the last decimal in single precision (real_field_text of 8.2: 2.346 -> "    2.35").
 std::string real_field_text(int width, int decimals, double value);
+// Line L of field k shows nothing (a value the record does not have); false when there is no
+// such line.
+bool field_blank(item_page& p, int k, int32_t L);
+// Data line L continues the record begun on line L - 1: the print keeps the record's lines on
+// one page when a page holds them.
+void line_join(item_page& p, int32_t L);
+bool line_joined(const item_page& p, int32_t L);
 // Bounded printf into line L of text field k (truncated at 99 bytes); false when there is no
 // such line.
 bool field_printf(item_page& p, int k, int32_t L, const char* fmt, ...)

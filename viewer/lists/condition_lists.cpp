@@ -214,11 +214,20 @@ int case_direct_seismic(item_page& p, int32_t L, const std::vector<char>& b, int
   return 1;
 }
 
-int case_floor_areas(item_page& p, int32_t L, const std::vector<char>& b, int32_t) {
+// Whether the engine computes the areas; the areas are the engine's when it computed them
+// (its storey record of the level: the S_S records hold the top storey last), else as given.
+int case_floor_areas(item_page& p, int32_t L, const std::vector<char>& b, int32_t r) {
   const int16_t mode = raw_at<int16_t>(b, 8);
   if (mode == 0 || mode == 1) put_utf8(p, 1, L, mode == 0 ? "しない" : "す  る");
-  field_put_float(p, 2, L, raw_at<float>(b, 0));
-  field_put_float(p, 3, L, raw_at<float>(b, 4));
+  float area = raw_at<float>(b, 0), cant = raw_at<float>(b, 4);
+  kw_stor_rec s{};
+  const int32_t n = wfc_rcnt(WF_S_S);
+  if (mode != 0 && n - 1 - r >= 0 && view_read(WF_KW_STOR, n - 1 - r, s) == 0 && s.sif == 1) {
+    area = s.si;
+    cant = s.csi;
+  }
+  field_put_float(p, 2, L, area);
+  field_put_float(p, 3, L, cant);
   return 1;
 }
 

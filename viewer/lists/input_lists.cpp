@@ -162,7 +162,9 @@ int loop_walls(int16_t, int16_t item) {
     if (w.name[0] == 0 || w.clt == 1 || r + 1 > kWallMarks || !used[static_cast<size_t>(r + 1)]) continue;
     for (int i = 0; i < kItemLines && (i == 0 || i < w.finish_count) && L < p.dnt_max; ++i) {
       if (i == 0) wall_head(p, L, w);
-      if (w.finish[i] <= 0) {
+      if (i > 0) line_join(p, L);
+      // The finish layers past the entry's count are left from an earlier entry: not its own.
+      if (i >= w.finish_count || w.finish[i] <= 0) {
         ++L;
         continue;
       }
@@ -213,6 +215,7 @@ int loop_floors(int16_t, int16_t item) {
     if (s.name[0] == 0) continue;
     const int c = s.item_count > 2 ? s.item_count : 2;
     for (int i = 0; i < kItemLines && i < c && L < p.dnt_max; ++i) {
+      if (i > 0) line_join(p, L);
       if (i == 0) {
         field_printf(p, 0, L, "%s", text_of(s.name, sizeof s.name).c_str());
         field_printf(p, 1, L, "%3d", s.thick);
@@ -314,6 +317,11 @@ int case_openings(list_line& ln, int32_t r) {
   for (int n = 0; n < 5; ++n) {
     const klist_opening& o = k.opening[n];
     const int b = 15 * n;
+    if (n >= k.count) {
+      // No such opening in the entry: its columns stay empty.
+      for (int f = b + 4; f <= b + 18; ++f) field_blank(p, f, L);
+      continue;
+    }
     field_put_int16(p, b + 4, L, static_cast<int16_t>(n + 1));
     const int16_t v[4] = {o.x, o.sill, o.width, o.height};
     for (int i = 0; i < 4; ++i) field_put_int16(p, b + 5 + i, L, v[i]);
@@ -359,6 +367,24 @@ std::string text_at(const R& rec, size_t off, size_t n) {
 
 constexpr size_t kOverviewStoreys = 10;  // places of the ordered storey list
 constexpr int kOverviewRows = 9;         // storey rows the sheet lists
+
+// The foundation kind the designer entered: a pile foundation when an entry of the
+// foundation list is one, strip footings when an entry is a direct foundation on a footing
+// or the two-by-four conditions give the strips a width; else the kind kept with the
+// output-scale record (0 strip, 1 mat, 2 piles).
+int foundation_kind(uint8_t stored, float strip_width) {
+  bool piles = false, strips = false;
+  const int32_t n = wfc_rcnt(WF_KSLIST);
+  for (int32_t r = 0; r < n; ++r) {
+    kslist_rec e{};
+    if (view_read(WF_KSLIST, r, e) < 0 || e.name[0] == 0) continue;
+    if (e.found_kind == 0) piles = true;
+    if (e.found_kind == 1 && e.ftftin > 0) strips = true;
+  }
+  if (piles) return 2;
+  if (strips || strip_width > 0.0001f) return 0;
+  return stored;
+}
 
 int case_overview(list_line& ln, int32_t) {
   view_ctx& v = view();
@@ -409,7 +435,7 @@ int case_overview(list_line& ln, int32_t) {
   field_printf(p, 15, L, "%5.2f / 10", static_cast<double>(byte_at<float>(j, 100)));
   field_printf(p, 16, L, "%6d", byte_at<int16_t>(j, 92));
   field_printf(p, 17, L, "%6d", byte_at<int16_t>(j, 94));
-  const uint8_t found = byte_at<uint8_t>(b, 340);
+  const int found = foundation_kind(b.head.found_kind, h.strip_width);
   const char* const kFound[3] = {"  布基礎", "  べた基礎", "  杭基礎"};
   if (found < 3) field_printf(p, 18, L, "%s", sj(kFound[found]));
   field_printf(p, 19, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 344)));

@@ -283,10 +283,19 @@ void list_print(pass& ps) {
   const int w = p.rule_x1 - p.rule_x0;
   int row = page_last_row() + 1;
   int sep = -1, keep = 0, prev = 0;
+  bool fresh = true;  // no data line on this page yet
   for (int L = 0; L < p.dnt; ++L) {
     prev = keep;
     keep = 0;
-    if (row + p.rec_lines - 1 > page_rows() - 3) {
+    // Rows past this line's first that must fit: the whole record when it begins here
+    // (a record is moved whole to the next page, unless it begins a page).
+    int more = p.rec_lines;
+    if (ps.per_row == 1 && !fresh && !line_joined(p, L)) {
+      int n = 1;
+      while (L + n < p.dnt && line_joined(p, L + n)) ++n;
+      more = n * (p.rec_lines + 1) - 1;
+    }
+    if (row + more - 1 > page_rows() - 3) {
       page_hrule(p.rule_x0, row, w);
       if (ps.per_row == 2) page_hrule(p.rule_x0 + kSecondColumn, row, w);
       if (L == p.dnt - 1) ps.per_row = 1;  // the last record alone, in the left column
@@ -319,6 +328,7 @@ void list_print(pass& ps) {
       }
     }
     if (ps.per_row == 1 || right || L == p.dnt - 1) ++row;
+    fresh = false;
   }
   page_hrule(p.rule_x0, row, w);
   if (ps.per_row == 2 && p.dnt >= 2) page_hrule(p.rule_x0 + kSecondColumn, p.dnt % 2 == 0 ? row : row - 1, w);
@@ -362,7 +372,7 @@ void picture_play(const item_picture& pic, const ras_dc& dc, int vs, int hs) {
     const int x = (o.col - hs) * cw, y = (o.row - vs) * lh;
     switch (o.kind) {
       case pic_op::TEXT: ras_text(dc, x, y, o.text); break;
-      case pic_op::HRULE: ras_line(dc, x + cw / 2, y + lh / 2, x + o.n * cw + cw / 2, y + lh / 2); break;
+      case pic_op::HRULE: ras_line(dc, x + cw / 2, y + lh / 2, x + (std::max(o.n, 1) - 1) * cw + cw / 2, y + lh / 2); break;
       case pic_op::VRULE: ras_line(dc, x + cw / 2, y - lh / 2, x + cw / 2, y + 2 * lh - lh / 2); break;
     }
   }

@@ -1,5 +1,6 @@
 #include "viewer/print/prnjob.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/plat_path.h"
@@ -208,7 +209,9 @@ int page_vrule(int col, int row, int n) {
 int page_hrule(int col, int row, int n) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
   row_written(row);
-  const prn_point a = page_cell_centre(col, row), b = page_cell_centre(col + n, row);
+  // Over n cells: from the centre of the first to the centre of the last, so that a rule
+  // ends on the bar of the frame's last column and not half a cell past it.
+  const prn_point a = page_cell_centre(col, row), b = page_cell_centre(col + std::max(n, 1) - 1, row);
   plat_pdf_line(g_prn.doc, a.x, a.y, b.x, b.y, grid_pen());
   return 0;
 }

@@ -97,6 +97,7 @@ int page_rows();
 int page_cols();
 int page_text(int col, int row, const std::string& cp932);
 int page_vrule(int col, int row, int n);
+// A rule over the n cells from col on, centre to centre (a run of n dashes).
 int page_hrule(int col, int row, int n);
 int page_heading();
 int page_break();

@@ -47,7 +47,9 @@ struct webase_rec {
   int16_t xspans;
   int16_t yspans;
   uint8_t res_330[10];
-  uint8_t wkhan2_small;   // WEBASE2: 1 when WKHAN2's float at 28 is at most 0.0001, else 0
+  uint8_t found_kind;     // WEBASE2: the overview's foundation kind when no foundation entry
+                          // gives it: 0 strip, 1 mat, 2 piles (the 1.22 migration: 1 when
+                          // WKHAN2's float at 28 is at most 0.0001, else 0)
   uint8_t res_341[7];
   int32_t ftkyopi_mm;     // WEBASE2: FTKYOPI's float at 4 x 1000, rounded half up
   uint8_t res_352[12];
@@ -56,7 +58,7 @@ static_assert(sizeof(webase_rec) == 364);
 static_assert(offsetof(webase_rec, place) == 64 && offsetof(webase_rec, use) == 128 &&
               offsetof(webase_rec, owner) == 192);
 static_assert(offsetof(webase_rec, side_text) == 256 && offsetof(webase_rec, storeys) == 320 &&
-              offsetof(webase_rec, yspans) == 328 && offsetof(webase_rec, wkhan2_small) == 340 &&
+              offsetof(webase_rec, yspans) == 328 && offsetof(webase_rec, found_kind) == 340 &&
               offsetof(webase_rec, ftkyopi_mm) == 348);
 
 // ---- WEBASE2 (96): output-scale record, one record ----------------------------------------

@@ -406,7 +406,7 @@ std::vector<form_layout> build() {
     using S = webase_rec;
     form_layout l = make<R>("webase2", "WEBASE2", false);
 #define H(m) add<ELEM(S, m)>(l, "head." #m, offsetof(R, head) + offsetof(S, m), sizeof(S::m))
-    H(name); H(place); H(use); H(owner); H(side_text);
+    H(name); H(place); H(use); H(owner); H(side_text); H(found_kind);
 #undef H
     // Each line of the designer entry columns is a text of its own.
     for (size_t g = 0; g < 4; ++g)

@@ -32,7 +32,7 @@ class Migrate : public Shell {
     kyo.depth = 0.4f;
     wfc_writ(WF_FTKYOPI, 0, 1, &kyo);
     webase2_rec base{};
-    base.head.wkhan2_small = 9;
+    base.head.found_kind = 9;
     wfc_writ(WF_WEBASE2, 0, 1, &base);
     siyo_like();
     wfc_closeall();

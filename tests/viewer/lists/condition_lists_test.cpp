@@ -203,6 +203,19 @@ TEST_F(Conditions, ConcreteLevelListsFollowTheLowestStoreysWalls) {
   ASSERT_EQ(page(kFloorAreas).dnt, 2);
   EXPECT_EQ(text(kFloorAreas, 1, 0), s("す  る"));
   EXPECT_EQ(text(kFloorAreas, 1, 1), "");
+  EXPECT_FLOAT_EQ(fval(kFloorAreas, 2, 0), 45.5f);  // no engine record of the areas yet
+  // Computed by the engine: its storey record's areas (S_S holds the top storey last, the
+  // engine's records the lowest first), not the record's own; given areas stay as given.
+  std::vector<kw_stor_rec> stor(2);
+  stor[1].sif = 1, stor[1].si = 72.873f, stor[1].csi = 3.5f;
+  stor[0].sif = 1, stor[0].si = 11.0f;
+  put(WF_KW_STOR, stor);
+  ASSERT_EQ(build(kFloorAreas), 0) << viewlog();
+  EXPECT_FLOAT_EQ(fval(kFloorAreas, 2, 0), 72.873f);
+  EXPECT_FLOAT_EQ(fval(kFloorAreas, 3, 0), 3.5f);
+  stor[1].sif = 0;  // a run that took the given areas
+  put(WF_KW_STOR, stor);
+  ASSERT_EQ(build(kFloorAreas), 0) << viewlog();
   EXPECT_FLOAT_EQ(fval(kFloorAreas, 2, 0), 45.5f);
 }
 

@@ -160,6 +160,67 @@ TEST_F(InputLists, OverviewSheetAndSnowCondition) {
   EXPECT_EQ(build(kOverview), -7);
 }
 
+// An opening entry shows the openings it holds; the places of the others stay empty, also
+// when the record keeps values there from an earlier entry.
+TEST_F(InputLists, AnOpeningEntryShowsOnlyItsOpenings) {
+  view().job.model.rcnt.nz = 2;
+  put(WF_WKAI, std::vector<wkai_rec>(2));
+  klist2x4_rec k = named_record<klist2x4_rec>("W780");
+  k.count = 1;
+  k.opening[0].width = 780;
+  k.opening[1].width = 999;
+  put(WF_KLIST2X4, std::vector<klist2x4_rec>{k});
+  bind();
+  ASSERT_EQ(build(kOpenings), 0) << viewlog();
+  ASSERT_EQ(page(kOpenings).dnt, 1);
+  EXPECT_EQ(text(kOpenings, 4, 0), " 1");
+  EXPECT_NE(text(kOpenings, 7, 0).find("780"), std::string::npos);
+  for (int f = 15 + 4; f <= 5 * 15 + 3; ++f) EXPECT_EQ(text(kOpenings, f, 0), "") << "field " << f;
+}
+
+// The overview's foundation kind is the one entered on the foundation screens: piles when a
+// named foundation entry is a pile foundation, strips when one is a direct foundation on a
+// footing or the two-by-four conditions give the strips a width; else the output-scale one.
+TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
+  view().job.storeys = 1;
+  view().job.model.rcnt.nz = 2;
+  put(WF_WKAI, std::vector<wkai_rec>(3));
+  put1(WF_WEBASE, webase_rec{});
+  put1(WF_JIS_K, jis_k_rec{});
+  put1(WF_SNOWS, snows_rec{});
+  auto entry = [](const char* name, uint8_t kind, int16_t footing) {
+    kslist_rec k = named_record<kslist_rec>(name);
+    k.found_kind = kind, k.ftftin = footing;
+    return k;
+  };
+  const struct {
+    std::vector<kslist_rec> entries;
+    float strip_width;
+    uint8_t stored;
+    const char* want;
+  } cases[] = {
+      {{}, 0.0f, 1, "  べた基礎"},
+      {{}, 0.0f, 2, "  杭基礎"},
+      {{entry("K1", 1, 1)}, 0.0f, 1, "  布基礎"},
+      {{entry("K1", 1, 0)}, 0.0f, 1, "  べた基礎"},  // a direct entry without a footing
+      {{entry("K1", 1, 0)}, 0.45f, 1, "  布基礎"},
+      {{entry("K1", 1, 1), entry("P1", 0, 0)}, 0.0f, 0, "  杭基礎"},
+      {{entry("", 0, 0)}, 0.0f, 1, "  べた基礎"},  // a free entry is none
+  };
+  for (const auto& c : cases) {
+    webase2_rec b{};
+    b.head.found_kind = c.stored;
+    put1(WF_WEBASE2, b);
+    wkhan_rec h{};
+    h.strip_width = c.strip_width;
+    put1(WF_WKHAN, h);
+    put(WF_KSLIST, c.entries);
+    bind();
+    ASSERT_EQ(build(kOverview), 0) << viewlog();
+    EXPECT_EQ(text(kOverview, 18, 0), s(c.want)) << c.entries.size() << " " << c.strip_width;
+  }
+}
+
 // Bar stresses are stored in hundredths and shown whole, truncated toward zero; a free record
 // gives no line.
 TEST_F(InputLists, BarStressesInWholeUnits) {
@@ -367,6 +428,17 @@ TEST_F(InputLists, ABuildingAsEnteredInThePrint) {
   EXPECT_EQ(text(kWalls, 8, 0), "PB12");
   EXPECT_EQ(text(kWalls, 9, 0), "  12");
   EXPECT_EQ(text(kWalls, 0, 1), "");
+  EXPECT_TRUE(line_joined(page(kWalls), 1));  // the item lines print on the entry's page
+  // An entry without finish layers shows none, also when it keeps one from before.
+  wlist_rec w{};
+  ASSERT_GE(wfc_read(WF_WLIST, 0, 1, &w, sizeof w), 0);
+  w.finish_count = 0;
+  ASSERT_GE(wfc_writ(WF_WLIST, 0, 1, &w), 0);
+  ASSERT_EQ(build(kWalls), 0) << viewlog();
+  ASSERT_EQ(page(kWalls).dnt, 1);
+  EXPECT_EQ(text(kWalls, 0, 0), "W-OUT");
+  EXPECT_EQ(text(kWalls, 7, 0), "");
+  EXPECT_EQ(text(kWalls, 8, 0), "");
   // A floor with one item line takes two lines; the second holds the slope.
   ASSERT_EQ(page(kFloors).dnt, 2);
   EXPECT_EQ(text(kFloors, 12, 1), " 3.5/10");

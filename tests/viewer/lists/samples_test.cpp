@@ -60,10 +60,14 @@ std::string name_of(const char* p, size_t n) {
 }
 
 // The part of the text from the heading `from` to the next heading "＊ " (or the end).
+// From the title on to the next list's title: the title repeated on a following page is
+// still the same list.
 std::string section(const std::string& all, const std::string& from) {
   const size_t a = all.find(from);
   if (a == std::string::npos) return "";
-  const size_t b = all.find("\n＊ ", a + from.size());
+  size_t b = all.find("\n＊ ", a + from.size());
+  while (b != std::string::npos && all.compare(b + 1, from.size(), from) == 0)
+    b = all.find("\n＊ ", b + 1 + from.size());
   return all.substr(a, b == std::string::npos ? std::string::npos : b - a);
 }
 

@@ -223,6 +223,10 @@ TEST_F(Engine, PicturePlayedOnTheScreenRaster) {
   EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 8) * 400 + 10], 0u);
   EXPECT_EQ(surf.px[static_cast<size_t>(3 * 16 - 8) * 400 + 4], 0u);
   EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 2) * 400 + 10], 0xFFFFFFu);
+  // The rule of 28 dashes ends in the middle of its last column, where the frame's bar stands
+  // (column 27), not half a column past it.
+  EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 8) * 400 + 27 * 8 + 4], 0u);
+  EXPECT_EQ(surf.px[static_cast<size_t>(2 * 16 + 8) * 400 + 27 * 8 + 6], 0xFFFFFFu);
   // Scrolled down one row and right one column, the same rule one row higher.
   surf.resize(400, 300);
   picture_play(pic, dc, 1, 1);
@@ -307,6 +311,41 @@ TEST_F(Engine, ALastRecordAloneOnItsPage) {
   EXPECT_EQ(pdf_check::cell_of(w2, "R118").first, 2);
   EXPECT_EQ(pdf_check::cell_of(w2, "NAME", 1).first, -1);  // the column heads once
   EXPECT_EQ(page().per_row, 2);
+}
+
+// Records of three lines, each line after a record's first joined to it.
+int fill_joined(int16_t code, int16_t item) {
+  fill(code, item);
+  item_page& p = *view_page(item);
+  for (int L = 0; L < p.dnt; ++L)
+    if (L % 3 != 0) line_join(p, L);
+  return 0;
+}
+
+// A record of several lines that does not fit below the last one on a page starts the next
+// page whole; the records before it stay where they were.
+TEST_F(Engine, ARecordOfSeveralLinesIsKeptOnOnePage) {
+  list_family_bind(LIST_CALC, fill_joined);
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  ASSERT_EQ(build("3\n1\n1.0.1.\n2.2.\n3.3.1.\nDDEF\n LIST\n----------------------------\n"
+                  "| NAME   | NO   | VALUE    |\nHEND\n| XXXXXX | XXXX | XXXXX.XX |\n"
+                  "----------------------------\nEND\n", 120),
+            0);
+  page().dnt = 90;
+  Call_calout(CALOUT_PRINT, kItem);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  const auto w1 = pdf_check::words(host(), 1), w2 = pdf_check::words(host(), 2);
+  // The page holds 59 lines from row 8 on: 19 whole records, and two rows left over.
+  const auto last = pdf_check::cell_of(w1, "R56");
+  EXPECT_EQ(last.second, 8 + 56);
+  EXPECT_EQ(pdf_check::cell_of(w1, "R57").first, -1);
+  EXPECT_EQ(pdf_check::cell_of(w2, "R57").first, 2);
+  EXPECT_EQ(pdf_check::cell_of(w2, "R59").second, pdf_check::cell_of(w2, "R57").second + 2);
+  for (int L = 0; L < 90; ++L) {
+    const std::string r = "R" + std::to_string(L);
+    EXPECT_NE((pdf_check::cell_of(w1, r).first >= 0) + (pdf_check::cell_of(w2, r).first >= 0), 0) << r;
+  }
 }
 
 // Records across that pass the right edge go on in a band below, under the page lines again.

@@ -344,15 +344,19 @@ TEST_F(Installed, TwoByFourConditionsFirstOpenedWriteTheEngineDefaults) {
   EXPECT_EQ(w.head.drift_div, 120);
 }
 
-// The output-scale sheet holds text fields only: each OK of the text dialog takes a text and
-// steps on, and every other way out of the dialog (Esc, its close box, a right click) leaves
-// the sheet. The texts land where the cover, the outline sheet and the page headings read them.
+// The output-scale sheet holds text fields and the foundation kind: each OK of the text dialog
+// takes a text and steps on, and every other way out of the dialog (Esc, its close box, a
+// right click) leaves the sheet. The texts land where the cover, the outline sheet and the
+// page headings read them.
 TEST_F(Installed, OutputScaleSheetTakesTheProjectTextsAndIsLeftEachWay) {
   const char* texts[] = {"二階建て住宅", "東京都港区", "一戸建ての住宅", "山田太郎",
                          "見出し", "設計一郎", "住宅", "記入一"};
   std::string typed;
-  for (const char* t : texts)
+  for (const char* t : texts) {
+    // The foundation kind between the texts: one to the right of 布基礎.
+    if (t == texts[7]) typed += "focus 5\nkey Right\nkey Enter\n";
     typed += std::string("dlg_type 101 1000 \"") + t + "\"\ndlg_key 101 enter\n";
+  }
   const auto text = [](const void* rec, size_t at, const char* want) {
     const std::string w = sj(want);
     return std::string(static_cast<const char*>(rec) + at, w.size()) == w;
@@ -363,6 +367,7 @@ TEST_F(Installed, OutputScaleSheetTakesTheProjectTextsAndIsLeftEachWay) {
   EXPECT_FALSE(plat_script_peek());
   const size_t at[] = {0, 64, 128, 192, 256, 1132, 1196, 364};
   for (size_t k = 0; k < std::size(at); ++k) EXPECT_TRUE(text(&w, at[k], texts[k])) << texts[k];
+  EXPECT_EQ(w.head.found_kind, 1);  // べた基礎
   // The close box and a right click leave too, after the text before them was taken.
   for (const char* way : {"dlg_close 101\n", "dlg_rclick 101\n"}) {
     script("dlg_type 101 1000 \"別名\"\ndlg_key 101 enter\n" + std::string(way));
