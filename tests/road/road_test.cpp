@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/temp_root.h"
+#include "tests/viewer/pdf_check.h"
 
 namespace {
 
@@ -479,6 +481,49 @@ class Road : public ::testing::Test {
       pages += pdf.compare(p, 12, "/Type /Pages") != 0;
     EXPECT_GT(pages, 0);
     EXPECT_EQ(line.substr(comma + 2), std::to_string(pages) + " pages");
+    check_headings_and_contents(s, line.substr(0, comma), pages);
+  }
+
+  // Every page heading names the project as the sample's output-scale sheet has it (its
+  // heading name, or the project's name when it has none); the contents page, printed last,
+  // gives each chapter and the overview sheet the page number their first page bears.
+  void check_headings_and_contents(const sample& s, const std::string& pdf, int pages) {
+    static const std::map<std::string, std::string> kHeading = {
+        {"sample1.txt", "サンプル1 平屋"},
+        {"sample2.txt", "サンプル2 二階建"},
+        {"sample3.txt", "サンプル3 家族の家 構造計算書"},
+        {"sample4.txt", "サンプル4 壁式RCの上の二階 構造計算書"},
+        {"sample5.txt", "サンプル5 平屋 構造計算書"}};
+    const std::regex head("《\\s*(.*?)\\s*》.*物件 \\[ (.*?)\\s*\\].*PAGE (\\d+)");
+    std::map<std::string, int> first;  // heading title (a chapter's) -> its first page number
+    std::string contents;
+    int headed = 0;
+    for (int p = 1; p <= pages; ++p) {
+      const std::string t = pdf_check::text(pdf, p);
+      std::smatch m;
+      if (std::regex_search(t, m, head)) {
+        ++headed;
+        EXPECT_EQ(m[2].str(), kHeading.at(s.script)) << "page " << p;
+        first.emplace(m[1].str(), std::stoi(m[3].str()));
+        if (t.find("＊＊＊ 構 造 設 計 概 要 書 ＊＊＊") != std::string::npos)
+          first.emplace("構造設計概要書", std::stoi(m[3].str()));
+      }
+      if (t.find("目         次") != std::string::npos) {
+        EXPECT_EQ(p, pages) << "the contents page comes last";
+        contents = t;
+      }
+    }
+    EXPECT_GT(headed, pages / 2);
+    ASSERT_FALSE(contents.empty()) << "no contents page";
+    const std::regex entry("^\\s*(\\d+\\. \\S+|構造設計概要書)\\s+P\\.(\\d+)\\s*$", std::regex::multiline);
+    int entries = 0;
+    for (auto it = std::sregex_iterator(contents.begin(), contents.end(), entry); it != std::sregex_iterator(); ++it) {
+      ++entries;
+      const auto at = first.find((*it)[1].str());
+      ASSERT_NE(at, first.end()) << (*it)[0].str() << " names no page heading\n" << contents;
+      EXPECT_EQ(at->second, std::stoi((*it)[2].str())) << (*it)[0].str();
+    }
+    EXPECT_GE(entries, 2) << contents;  // the overview sheet and the data echo at least
   }
 
   // The wind of every storey: the engine's storey shears within 5 % of the hand values, and

@@ -372,18 +372,30 @@ constexpr int kOverviewRows = 9;         // storey rows the sheet lists
 // foundation list is one, strip footings when an entry is a direct foundation on a footing
 // or the two-by-four conditions give the strips a width; else the kind kept with the
 // output-scale record (0 strip, 1 mat, 2 piles).
-int foundation_kind(uint8_t stored, float strip_width) {
+struct foundation_entered {
+  int kind;
+  double strip_mm;  // the strips' width: the conditions' or else the narrowest footing's
+};
+foundation_entered foundation_kind(uint8_t stored, float strip_width) {
   bool piles = false, strips = false;
+  double narrowest = 0;
   const int32_t n = wfc_rcnt(WF_KSLIST);
   for (int32_t r = 0; r < n; ++r) {
     kslist_rec e{};
     if (view_read(WF_KSLIST, r, e) < 0 || e.name[0] == 0) continue;
     if (e.found_kind == 0) piles = true;
-    if (e.found_kind == 1 && e.ftftin > 0) strips = true;
+    if (e.found_kind != 1 || e.ftftin <= 0) continue;
+    strips = true;
+    ftftin_rec f{};
+    if (view_read(WF_FTFTIN, e.ftftin - 1, f) < 0) continue;
+    // A strip's width is the footing's smaller side (the other runs along its wall).
+    const double w = std::min(f.size_x, f.size_y) * 1000.0;
+    if (w > 0 && (narrowest == 0 || w < narrowest)) narrowest = w;
   }
-  if (piles) return 2;
-  if (strips || strip_width > 0.0001f) return 0;
-  return stored;
+  const double strip_mm = strip_width > 0.0001f ? static_cast<double>(strip_width) * 1000.0 : narrowest;
+  if (piles) return {2, strip_mm};
+  if (strips || strip_width > 0.0001f) return {0, strip_mm};
+  return {stored, strip_mm};
 }
 
 int case_overview(list_line& ln, int32_t) {
@@ -435,12 +447,12 @@ int case_overview(list_line& ln, int32_t) {
   field_printf(p, 15, L, "%5.2f / 10", static_cast<double>(byte_at<float>(j, 100)));
   field_printf(p, 16, L, "%6d", byte_at<int16_t>(j, 92));
   field_printf(p, 17, L, "%6d", byte_at<int16_t>(j, 94));
-  const int found = foundation_kind(b.head.found_kind, h.strip_width);
+  const foundation_entered found = foundation_kind(b.head.found_kind, h.strip_width);
   const char* const kFound[3] = {"  布基礎", "  べた基礎", "  杭基礎"};
-  if (found < 3) field_printf(p, 18, L, "%s", sj(kFound[found]));
+  if (found.kind >= 0 && found.kind < 3) field_printf(p, 18, L, "%s", sj(kFound[found.kind]));
   field_printf(p, 19, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 344)));
   field_printf(p, 20, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 348)));
-  field_printf(p, 21, L, "%6.0f", static_cast<double>(byte_at<float>(h, 28)) * 1000.0);
+  field_printf(p, 21, L, "%6.0f", found.strip_mm);
   const int32_t rows = wfc_rcnt(WF_WKAI);
   for (int32_t k = 0; k < rows && k < kOverviewRows; ++k) {
     wkai_rec a{};

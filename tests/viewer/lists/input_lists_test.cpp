@@ -181,6 +181,7 @@ TEST_F(InputLists, AnOpeningEntryShowsOnlyItsOpenings) {
 // The overview's foundation kind is the one entered on the foundation screens: piles when a
 // named foundation entry is a pile foundation, strips when one is a direct foundation on a
 // footing or the two-by-four conditions give the strips a width; else the output-scale one.
+// The strips' width is the conditions' or else the narrowest strip footing's.
 TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
   view().job.storeys = 1;
   view().job.model.rcnt.nz = 2;
@@ -188,6 +189,11 @@ TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
   put1(WF_WEBASE, webase_rec{});
   put1(WF_JIS_K, jis_k_rec{});
   put1(WF_SNOWS, snows_rec{});
+  // Footings 1 and 2: strips 450 and 600 mm wide under walls of 1.82 m along X and along Y.
+  std::vector<ftftin_rec> footings(2);
+  footings[0].size_x = 1.82f, footings[0].size_y = 0.45f;
+  footings[1].size_x = 0.6f, footings[1].size_y = 1.82f;
+  put(WF_FTFTIN, footings);
   auto entry = [](const char* name, uint8_t kind, int16_t footing) {
     kslist_rec k = named_record<kslist_rec>(name);
     k.found_kind = kind, k.ftftin = footing;
@@ -197,15 +203,16 @@ TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
     std::vector<kslist_rec> entries;
     float strip_width;
     uint8_t stored;
-    const char* want;
+    const char *want, *width;
   } cases[] = {
-      {{}, 0.0f, 1, "  べた基礎"},
-      {{}, 0.0f, 2, "  杭基礎"},
-      {{entry("K1", 1, 1)}, 0.0f, 1, "  布基礎"},
-      {{entry("K1", 1, 0)}, 0.0f, 1, "  べた基礎"},  // a direct entry without a footing
-      {{entry("K1", 1, 0)}, 0.45f, 1, "  布基礎"},
-      {{entry("K1", 1, 1), entry("P1", 0, 0)}, 0.0f, 0, "  杭基礎"},
-      {{entry("", 0, 0)}, 0.0f, 1, "  べた基礎"},  // a free entry is none
+      {{}, 0.0f, 1, "  べた基礎", "     0"},
+      {{}, 0.0f, 2, "  杭基礎", "     0"},
+      {{entry("K1", 1, 2), entry("K2", 1, 1)}, 0.0f, 1, "  布基礎", "   450"},  // the narrower
+      {{entry("K1", 1, 0)}, 0.0f, 1, "  べた基礎", "     0"},  // a direct entry without a footing
+      {{entry("K1", 1, 0)}, 0.45f, 1, "  布基礎", "   450"},
+      {{entry("K1", 1, 2)}, 0.5f, 1, "  布基礎", "   500"},  // the conditions' width first
+      {{entry("K1", 1, 1), entry("P1", 0, 0)}, 0.0f, 0, "  杭基礎", "   450"},
+      {{entry("", 0, 0)}, 0.0f, 1, "  べた基礎", "     0"},  // a free entry is none
   };
   for (const auto& c : cases) {
     webase2_rec b{};
@@ -218,6 +225,7 @@ TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
     bind();
     ASSERT_EQ(build(kOverview), 0) << viewlog();
     EXPECT_EQ(text(kOverview, 18, 0), s(c.want)) << c.entries.size() << " " << c.strip_width;
+    EXPECT_EQ(text(kOverview, 21, 0), c.width) << c.entries.size() << " " << c.strip_width;
   }
 }
 
