@@ -174,7 +174,7 @@ struct view_hooks {
   // Stress diagrams of trusses, overhangs and basements printed before their lists in a print
   // by tab (codes 732, 733, 737) when their option asks for them.
   int (*stress_print)(int16_t code) = nullptr;
-  // Progress of the item preparation (splash): items done so far, of VIEW_ITEMS.
+  // Progress of the item preparation, beside the splash's (tests): the items done so far.
   void (*prepare_step)(int done) = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
-#include "common/recfile/version.h"
 #include "common/window/win_launch.h"
 #include "common/recfile/records/input.h"
 #include "platform/dialog.h"
@@ -16,6 +15,7 @@
 #include "platform/plat_text.h"
 #include "platform/raster.h"
 #include "viewer/core/read.h"
+#include "viewer/shell/splash.h"
 #include "viewer/shell/startup.h"
 
 namespace {
@@ -688,11 +688,9 @@ int frame_command(int id) {
         f.loading = false;
         break;
       }
-      case CMD_ABOUT: {
-        const std::string t = "Version  " + std::string(KOBU_VERSION_TEXT);
-        plat_message_box(t.c_str(), VIEW_FRAME_TITLE, PLAT_MB_OK);
+      case CMD_ABOUT:
+        about_dialog();
         break;
-      }
       case CMD_SELECTION:
         if (v.hooks.selection_dialog) {
           v.hooks.selection_dialog();

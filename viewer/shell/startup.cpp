@@ -23,6 +23,7 @@
 #include "viewer/lists/listdata.h"
 #include "viewer/shell/errreport.h"
 #include "viewer/shell/select.h"
+#include "viewer/shell/splash.h"
 
 namespace {
 
@@ -590,6 +591,7 @@ void items_prepare() {
     const int16_t code = row.code;
     comp_logf("%d\n", i);
     comp_logf("OUTLST[%d]:%s\n", i, row.name);
+    splash_count(i + 1);
     v.shared.damaged.clear();
     bool step = true;
     if (it.enabled > 0 && stage_missing(i, L)) {
@@ -630,6 +632,7 @@ void items_prepare() {
     // An item whose files fail the file check is not offered, whatever it built from them.
     const bool built = it.reason == ITEM_OFFERED || it.reason == ITEM_NO_DATA || it.reason == ITEM_BUILD_FAILED;
     if (!v.shared.damaged.empty() && built) item_off(i, ITEM_DAMAGED, v.shared.damaged);
+    if (step) splash_step();
     if (step && v.hooks.prepare_step) v.hooks.prepare_step(i + 1);
   }
   // The snow rules, from the snow condition the snow condition list has recorded.
@@ -691,7 +694,10 @@ int view_startup(const char* cmd_line) {
     plat_run_failed(std::string(text) + ": " + m_init_text(rc));
     return -1;
   }
+  // The splash shows the preparation: the item being prepared and a bar of every item.
+  splash_open(VIEW_ITEMS);
   items_prepare();
+  splash_close();
   // The templates that failed to load join the error report written above.
   if (!v.template_faults.empty()) error_report(v.job.project, v.template_faults);
   out0_memo_load();

@@ -7,9 +7,11 @@
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
+#include "platform/dialog.h"
 #include "platform/plat_file.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/shell/splash.h"
 
 namespace {
 
@@ -34,7 +36,21 @@ int fake_draw(int16_t, int) { return 0; }
 int fake_cover() { return 0; }
 int fake_list(int16_t, int16_t) { return 0; }
 int fake_case(list_line&, int32_t) { return 1; }
-void count_step(int) { ++g_steps; }
+// Each step also finds the splash's counter at the item just prepared.
+int g_counter_wrong = 0;
+void count_step(int done) {
+  ++g_steps;
+  if (const dlg_box* s = splash_box(); s && s->text(SPLASH_ID_COUNT) != std::to_string(done)) ++g_counter_wrong;
+}
+// The filled columns of the splash's bar, along its middle row.
+int bar_filled() {
+  const dlg_control* c = splash_box() ? splash_box()->item(SPLASH_ID_PROGRESS) : nullptr;
+  if (!c || c->picture.width == 0) return -1;
+  int n = 0;
+  const size_t row = static_cast<size_t>(c->picture.height / 2 * c->picture.width);
+  for (int x = 0; x < c->picture.width; ++x) n += c->picture.px[row + static_cast<size_t>(x)] == 0x000080u;
+  return n;
+}
 
 class Prepare : public Shell {
  protected:
@@ -45,6 +61,7 @@ class Prepare : public Shell {
     g_fig.fill(1);
     g_snow = -1;
     g_steps = 0;
+    g_counter_wrong = 0;
     b.above = 2;
     make(b);
   }
@@ -165,12 +182,21 @@ TEST_F(Prepare, SnowRules) {
 TEST_F(Prepare, OptionsThatLeaveItemsOut) {
   bind_all();
   g_snow = 2;
+  splash_open(VIEW_ITEMS);
+  EXPECT_EQ(bar_filled(), 0);
   prepare(0x1fff, 0, false);
   // 201 (GHAN byte 30), 187 (HOKE byte 17), the concrete items 122 and 123 without a concrete
   // lowest storey (no progress step for these four), and the concrete frame figures.
   EXPECT_EQ(off(), (std::set<int>{122, 123, 182, 183, 187, 201, 203, 204}));
   for (int i : {122, 183, 187, 201}) EXPECT_EQ(item(i).reason, ITEM_OPTION) << i;
   EXPECT_EQ(g_steps, VIEW_ITEMS - 4);
+  // The splash counted every item, and its bar of 198 inner columns moved on at the steps
+  // only: 198 * 277 / 281 = 195.2.
+  EXPECT_EQ(g_counter_wrong, 0);
+  EXPECT_EQ(splash_box()->text(SPLASH_ID_COUNT), "281");
+  EXPECT_EQ(bar_filled(), 195);
+  splash_close();
+  EXPECT_EQ(splash_box(), nullptr);
 }
 
 TEST_F(Prepare, BuildsThatFailOrFindNothing) {

@@ -1,26 +1,30 @@
 // The viewer on the X11 display under a private Xvfb: item 32 and the wall plan opened by the
 // run script in their windows inside the frame, shown on the display as the headless run
-// renders them, and kept as reference pictures.
+// renders them, and kept as reference pictures; the splash and the about box likewise.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "platform/dialog.h"
 #include "platform/plat_ini.h"
 #include "platform/raster.h"
 #include "tests/support/snapshot.h"
 #include "tests/viewer/shell/shell_test.h"
+#include "viewer/shell/splash.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "tests/support/x11_grab.h"
+#include "tests/support/x11_here.h"
 
 namespace {
 
@@ -204,6 +208,47 @@ TEST_F(X11Session, TheWallPlanInItsFigureWindowOnTheDisplay) {
   make(b);
   wfc_closeall();
   shows_as_headless(63, "tests/viewer/figures/snapshots/wall_plan_x11.png");
+}
+
+// The splash half way through the items and the about box, as this process shows them on
+// the display, kept as pictures; the about box left by Esc there.
+class DesktopHere : public Shell {};
+
+TEST_F(DesktopHere, TheSplashAndTheAboutBoxOnTheDisplay) {
+  kobu_test::x11_here x;
+  if (const std::string why = x.open(); !why.empty()) GTEST_SKIP() << why;
+  splash_open(VIEW_ITEMS);
+  for (int i = 1; i <= 140; ++i) {
+    splash_count(i);
+    splash_step();
+  }
+  plat_surface shown;
+  int widest = 0;  // the bar's filled columns: 198 * 140 / 281 = 98.6
+  for (const auto until = clock_type::now() + 5s; widest != 98 && clock_type::now() < until;
+       std::this_thread::sleep_for(50ms)) {
+    // The display shows what is drawn when the program polls, as the preparation does.
+    plat_display_backend()->poll();
+    const Window w = kobu_test::x11_window_titled(x.dpy(), "");
+    if (!w) continue;
+    shown = kobu_test::x11_grab(x.dpy(), w);
+    widest = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      int n = 0;
+      for (int k = 0; k < shown.width; ++k) n += shown.px[static_cast<size_t>(y * shown.width + k)] == 0x000080u;
+      widest = std::max(widest, n);
+    }
+  }
+  EXPECT_EQ(widest, 98);
+  EXPECT_TRUE(kobu_test::snapshot_check(shown, "tests/viewer/shell/snapshots/splash_x11.png"));
+  splash_close();
+
+  const std::string png = root.host() + "/about.png";
+  const pid_t watcher = x.shoot(plat_cp932_to_utf8(sj("バージョン情報")), png, "Escape");
+  EXPECT_EQ(about_dialog(), DLG_IDCANCEL);
+  ASSERT_EQ(kobu_test::x11_here::done(watcher), 0);
+  plat_surface about;
+  ASSERT_TRUE(ras_load_png(png, about));
+  EXPECT_TRUE(kobu_test::snapshot_check(about, "tests/viewer/shell/snapshots/about_x11.png"));
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "viewer/shell/splash.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/recfile/version.h"
+#include "platform/dialog.h"
+#include "platform/plat_surface.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+
+namespace {
+
+constexpr const char* kTitle = "TITLE";
+constexpr const char* kAbout = "ABOUT";
+// The bar's pixels: 100 x 7 dialog units of the System font (8 x 16 cells).
+constexpr int kBarW = 200, kBarH = 14;
+
+dlg_control_tpl ctl(dlg_class cls, int id, const char* utf8, int x, int y, int w, int h,
+                    unsigned style = 0) {
+  dlg_control_tpl k;
+  k.cls = cls, k.id = id, k.text = sj(utf8), k.x = x, k.y = y, k.w = w, k.h = h, k.style = style;
+  return k;
+}
+
+// The two dialogs share their look: the programs' name, what this one is, the version; the
+// splash adds the item counter and the bar, the about box its OK button.
+void templates_register() {
+  for (const bool about : {false, true}) {
+    dlg_template t;
+    t.name = about ? kAbout : kTitle;
+    t.caption = about ? sj("バージョン情報") : "";
+    t.font = "System";
+    t.points = 10;
+    t.x = t.y = -1;
+    t.w = 130;
+    t.h = about ? 64 : 66;
+    t.controls.push_back(ctl(DLG_STATIC, -1, "Lumira３", 15, 6, 100, 8));
+    t.controls.push_back(ctl(DLG_STATIC, -1, "計算書の出力", 15, 16, 100, 8));
+    t.controls.push_back(ctl(DLG_STATIC, SPLASH_ID_VERSION, "", 15, 26, 100, 8));
+    if (about) {
+      t.controls.push_back(ctl(DLG_BUTTON, DLG_IDOK, "OK", 45, 44, 40, 14, DLG_S_DEFAULT));
+    } else {
+      t.controls.push_back(ctl(DLG_STATIC, -1, "準備中", 15, 38, 40, 8));
+      t.controls.push_back(ctl(DLG_STATIC, SPLASH_ID_COUNT, "", 60, 38, 40, 8));
+      t.controls.push_back(ctl(DLG_BITMAP, SPLASH_ID_PROGRESS, "", 15, 50, 100, 7));
+    }
+    dlg_register_template(t);
+  }
+}
+
+// The bar of done out of total steps: filled from the left, framed.
+plat_surface bar(int done, int total) {
+  plat_surface s;
+  s.resize(kBarW, kBarH);
+  const int fill = total > 0 ? (kBarW - 2) * std::min(std::max(done, 0), total) / total : 0;
+  for (int y = 0; y < kBarH; ++y)
+    for (int x = 0; x < kBarW; ++x) {
+      const bool frame = x == 0 || y == 0 || x == kBarW - 1 || y == kBarH - 1;
+      const bool filled = x >= 1 && x <= fill && y >= 2 && y <= kBarH - 3;
+      s.px[static_cast<size_t>(y * kBarW + x)] = frame ? 0x808080u : filled ? 0x000080u : 0xFFFFFFu;
+    }
+  return s;
+}
+
+void version_set(dlg_box& b) {
+  b.set_text(SPLASH_ID_VERSION, std::string("Version  ") + KOBU_VERSION_TEXT);
+}
+
+struct splash_state {
+  dlg_box* box = nullptr;
+  int total = 0;
+  int done = 0;
+};
+splash_state g_splash;
+
+// What was drawn reaches the display: the preparation takes no messages meanwhile.
+void show_now() {
+  if (const plat_display* d = plat_display_backend(); d && d->poll) d->poll();
+}
+
+}  // namespace
+
+void splash_open(int total) {
+  splash_close();
+  templates_register();
+  g_splash.total = total;
+  g_splash.box = dlg_modeless(kTitle, [](dlg_box& b, dlg_msg m, int, int) {
+    if (m != DLG_INIT) return false;
+    version_set(b);
+    b.set_picture(SPLASH_ID_PROGRESS, bar(0, g_splash.total));
+    return true;
+  });
+  show_now();
+}
+
+void splash_count(int item) {
+  if (!g_splash.box) return;
+  g_splash.box->set_text(SPLASH_ID_COUNT, std::to_string(item));
+  show_now();
+}
+
+void splash_step() {
+  if (!g_splash.box) return;
+  g_splash.done = std::min(g_splash.done + 1, g_splash.total);
+  g_splash.box->set_picture(SPLASH_ID_PROGRESS, bar(g_splash.done, g_splash.total));
+  show_now();
+}
+
+void splash_close() {
+  if (g_splash.box) dlg_destroy(g_splash.box);
+  g_splash = splash_state{};
+}
+
+const dlg_box* splash_box() { return g_splash.box; }
+
+int about_dialog() {
+  templates_register();
+  return dlg_modal(kAbout, [](dlg_box& b, dlg_msg m, int id, int) {
+    if (m == DLG_INIT) {
+      version_set(b);
+      return true;
+    }
+    if (m == DLG_COMMAND && (id == DLG_IDOK || id == DLG_IDCANCEL)) {
+      b.end(id);
+      return true;
+    }
+    return false;
+  });
+}
