@@ -1,7 +1,9 @@
 // A plan redraw on the X11 display (a private Xvfb) against the same redraw headless, in one
 // run: milliseconds per redraw until the server has shown it, the images, bytes, flushes and
-// requests each redraw sends, and the ratio display / headless. Exits with 2 when Xvfb
-// cannot be started or the building cannot be made.
+// requests each redraw sends, and the ratio display / headless; paired with a plain fill of
+// the same window (one colour over the whole surface, then the other), which costs the display
+// what a redraw costs it without the drawing. Exits with 2 when Xvfb cannot be started or the
+// building cannot be made.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "bench/xvfb.h"
 #include "common/model/model.h"
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
+#include "common/window/win_surface.h"
 #include "input/app/app.h"
 #include "input/shell/shell.h"
 #include "input/views/views.h"
@@ -107,24 +111,47 @@ int main(int argc, char** argv) {
         g_app.view.level = static_cast<int16_t>(second ? 2 : 1);
         view_redraw();
       };
-      const plat_x11_stats before = plat_x11_counters();
-      const double on_display = mean_of_runs([&] {
-        redraw();
-        plat_x11_present(true);
-      });
-      const int shown = kRuns + 1;
-      const plat_x11_stats after = plat_x11_counters();
+      // A plain fill of the whole window, alternating its colour.
+      bool dark = false;
+      auto fill = [&] {
+        dark = !dark;
+        win_select(0);
+        gr_color(dark ? 0 : 7);
+        gr_fill_rect(0, 0, kW, kH);
+        win_surface_changed(0);
+      };
+      struct run {
+        double ms;
+        plat_x11_stats sent;
+      };
+      auto on_display = [&](auto fn) {
+        const plat_x11_stats a = plat_x11_counters();
+        const double t = mean_of_runs([&] {
+          fn();
+          plat_x11_present(true);
+        });
+        const plat_x11_stats b = plat_x11_counters();
+        return run{t * 1000, {b.images - a.images, b.image_bytes - a.image_bytes, b.flushes - a.flushes,
+                              b.requests - a.requests}};
+      };
+      // The window is mapped once the server has said so: its events are taken first.
+      for (const auto until = clock_type::now() + std::chrono::milliseconds(300); clock_type::now() < until;)
+        if (const plat_display* d = plat_display_backend(); d && d->poll) d->poll();
+      const run drawn = on_display(redraw), filled = on_display(fill);
       plat_x11_close();  // the same window, headless
-      const double headless = mean_of_runs(redraw);
-      auto per = [&](long a, long b) { return static_cast<double>(a - b) / shown; };
+      const double headless = mean_of_runs(redraw) * 1000, headless_fill = mean_of_runs(fill) * 1000;
+      const int shown = kRuns + 1;
       const char* what = given ? "plan / building of project" : "plan redraw 10 x 10";
-      std::printf("%-27s on X11   %8.3f ms  (%.1f images, %.0f bytes, %.1f flushes, "
-                  "%.1f requests a redraw)\n",
-                  what, on_display * 1000, per(after.images, before.images),
-                  per(after.image_bytes, before.image_bytes), per(after.flushes, before.flushes),
-                  per(after.requests, before.requests));
-      std::printf("%-27s headless %8.3f ms\n", what, headless * 1000);
-      std::printf("display / headless = %.2f\n", on_display / headless);
+      for (const auto& [name, r, alone] : {std::tuple{what, drawn, headless}, {"plain fill", filled, headless_fill}}) {
+        std::printf("%-27s on X11   %8.3f ms  (%.1f images, %.0f bytes, %.1f flushes, "
+                    "%.1f requests a redraw)\n",
+                    name, r.ms, static_cast<double>(r.sent.images) / shown,
+                    static_cast<double>(r.sent.image_bytes) / shown, static_cast<double>(r.sent.flushes) / shown,
+                    static_cast<double>(r.sent.requests) / shown);
+        std::printf("%-27s headless %8.3f ms\n", name, alone);
+      }
+      std::printf("display / headless = %.2f\n", drawn.ms / headless);
+      std::printf("redraw on the display / plain fill on the display = %.2f\n", drawn.ms / filled.ms);
       std::printf("target: a redraw on the display within 30 ms\n");
       rc = 0;
     }

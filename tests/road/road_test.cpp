@@ -486,8 +486,11 @@ class Road : public ::testing::Test {
 
   // Every page heading names the project as the sample's output-scale sheet has it (its
   // heading name, or the project's name when it has none); the contents page, printed last,
-  // gives each chapter and the overview sheet the page number their first page bears.
+  // gives each chapter and the overview sheet the page number their first page bears. The
+  // overview sheet prints the foundation the sample stands on.
   void check_headings_and_contents(const sample& s, const std::string& pdf, int pages) {
+    static const std::map<std::string, std::string> kFoundation = {
+        {"sample3.txt", "布基礎"}, {"sample4.txt", "杭基礎"}, {"sample5.txt", "べた基礎"}};
     static const std::map<std::string, std::string> kHeading = {
         {"sample1.txt", "サンプル1 平屋"},
         {"sample2.txt", "サンプル2 二階建"},
@@ -505,8 +508,14 @@ class Road : public ::testing::Test {
         ++headed;
         EXPECT_EQ(m[2].str(), kHeading.at(s.script)) << "page " << p;
         first.emplace(m[1].str(), std::stoi(m[3].str()));
-        if (t.find("＊＊＊ 構 造 設 計 概 要 書 ＊＊＊") != std::string::npos)
+        if (t.find("＊＊＊ 構 造 設 計 概 要 書 ＊＊＊") != std::string::npos) {
           first.emplace("構造設計概要書", std::stoi(m[3].str()));
+          std::smatch k;
+          if (const auto f = kFoundation.find(s.script); f != kFoundation.end()) {
+            EXPECT_TRUE(std::regex_search(t, k, std::regex("基礎形式\\s*:\\s*(\\S+)"))) << t;
+            EXPECT_EQ(k.size() > 1 ? k[1].str() : "", f->second) << s.script;
+          }
+        }
       }
       if (t.find("目         次") != std::string::npos) {
         EXPECT_EQ(p, pages) << "the contents page comes last";
