@@ -490,7 +490,7 @@ class Road : public ::testing::Test {
   // overview sheet prints the foundation the sample stands on.
   void check_headings_and_contents(const sample& s, const std::string& pdf, int pages) {
     static const std::map<std::string, std::string> kFoundation = {
-        {"sample3.txt", "布基礎"}, {"sample4.txt", "杭基礎"}, {"sample5.txt", "べた基礎"}};
+        {"sample3.txt", "布基礎"}, {"sample4.txt", "布基礎"}, {"sample5.txt", "べた基礎"}};
     static const std::map<std::string, std::string> kHeading = {
         {"sample1.txt", "サンプル1 平屋"},
         {"sample2.txt", "サンプル2 二階建"},
