@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,50 +22,100 @@ struct clip_state {
 };
 clip_state g_clip;
 
-std::string dir() {
-  std::string d = plat_runtime_path("clipboard");
-  plat_private_dir(d);
-  return d;
+// The clipboard folder, made once for each root this process uses (a waiting launcher reads
+// the change counter often).
+const std::string& dir(bool afresh = false) {
+  static std::string root, folder;
+  if (afresh || folder.empty() || root != plat_root()) {
+    root = plat_root();
+    folder = plat_runtime_path("clipboard");
+    plat_private_dir(folder);
+  }
+  return folder;
 }
 
 bool read_all(const std::string& path, std::string& out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
   out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return n == 0;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// A file of the clipboard folder rewritten in place (the clipboard's files are made once and
+// then only rewritten, under the lock): the bytes, then the length cut to them.
+bool write_in_place(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+  const bool ok = done == bytes.size() && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+// FNV-1a: a format written part-way by a writer that was ended reads as none.
+uint64_t digest(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+// A format's file: "<writer's process id> <length> <digest>\n" and the bytes; an empty file
+// holds none.
+void put_format(const std::string& format, const std::string& bytes) {
+  char head[80];
+  std::snprintf(head, sizeof head, "%ld %zu %016llx\n", static_cast<long>(getpid()), bytes.size(),
+                static_cast<unsigned long long>(digest(bytes)));
+  write_in_place(dir() + "/" + format, head + bytes);
+}
+
+bool get_format(const std::string& format, std::string& bytes, long* owner) {
+  std::string all;
+  if (!read_all(dir() + "/" + format, all)) return false;
+  const size_t nl = all.find('\n');
+  long pid = 0;
+  unsigned long long size = 0, sum = 0;
+  if (nl == std::string::npos || nl > 79 ||
+      std::sscanf(all.substr(0, nl).c_str(), "%ld %llu %llx", &pid, &size, &sum) != 3 ||
+      all.size() - nl - 1 != size)
+    return false;
+  bytes = all.substr(nl + 1);
+  if (digest(bytes) != sum) return false;
+  if (owner) *owner = pid;
   return true;
 }
 
-// Write a file of the clipboard folder atomically (temporary file, then rename).
-bool write_atomic(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".tmp." + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  ::close(fd);
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+long owner_of(const std::string& format) {
+  std::string bytes;
+  long pid = 0;
+  return get_format(format, bytes, &pid) ? pid : 0;
 }
 
+// The change counter, twenty digits rewritten in place.
 void bump() {
+  const std::string path = dir() + "/seq";
   std::string s;
   uint64_t n = 0;
-  if (read_all(dir() + "/seq", s)) n = std::strtoull(s.c_str(), nullptr, 10);
-  write_atomic(dir() + "/seq", std::to_string(n + 1));
+  if (read_all(path, s)) n = std::strtoull(s.c_str(), nullptr, 10);
+  char text[24];
+  std::snprintf(text, sizeof text, "%020llu", static_cast<unsigned long long>(n + 1));
+  write_in_place(path, text);
 }
 
 }  // namespace
@@ -76,8 +127,9 @@ bool plat_clip_open() {
     ++g_clip.depth;
     return true;
   }
-  std::string lock = dir() + "/lock";
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  int fd = ::open((dir() + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A folder removed since it was made is made again.
+  if (fd < 0 && errno == ENOENT) fd = ::open((dir(true) + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   for (int i = 0; i < 200; ++i) {  // about two seconds
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -99,43 +151,26 @@ void plat_clip_close() {
   g_clip.lock_fd = -1;
 }
 
-namespace {
-
-// The process that wrote a clipboard format is kept beside it ("<format>.owner").
-void write_owner(const std::string& format) {
-  write_atomic(dir() + "/" + format + ".owner", std::to_string(static_cast<long>(getpid())));
-}
-long read_owner(const std::string& format) {
-  std::string s;
-  if (!read_all(dir() + "/" + format + ".owner", s)) return 0;
-  return std::strtol(s.c_str(), nullptr, 10);
-}
-
-}  // namespace
-
 void plat_clip_empty() {
-  std::string d = dir();
-  ::unlink((d + "/text").c_str());
-  ::unlink((d + "/text.owner").c_str());
-  ::unlink((d + "/bitmap").c_str());
-  ::unlink((d + "/bitmap.owner").c_str());
+  const std::string& d = dir();
+  for (const char* format : {"/text", "/bitmap"})
+    if (::access((d + format).c_str(), F_OK) == 0) write_in_place(d + format, "");
   bump();
 }
 
 bool plat_clip_get_text(std::string& out) {
-  if (!read_all(dir() + "/text", out)) return false;
+  if (!get_format("text", out, nullptr)) return false;
   size_t z = out.find('\0');
   if (z != std::string::npos) out.resize(z);
   return true;
 }
 
 void plat_clip_set_text(const std::string& bytes) {
-  write_owner("text");
-  write_atomic(dir() + "/text", bytes);
+  put_format("text", bytes);
   bump();
 }
 
-long plat_clip_text_owner() { return read_owner("text"); }
+long plat_clip_text_owner() { return owner_of("text"); }
 
 void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels) {
   if (width <= 0 || height <= 0) return;
@@ -143,16 +178,15 @@ void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels) {
   int32_t wh[2] = {width, height};
   std::memcpy(bytes.data(), wh, 8);
   bytes.append(reinterpret_cast<const char*>(pixels), static_cast<size_t>(width) * height * 4);
-  write_owner("bitmap");
-  write_atomic(dir() + "/bitmap", bytes);
+  put_format("bitmap", bytes);
   bump();
 }
 
-long plat_clip_bitmap_owner() { return read_owner("bitmap"); }
+long plat_clip_bitmap_owner() { return owner_of("bitmap"); }
 
 bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels) {
   std::string all;
-  if (!read_all(dir() + "/bitmap", all) || all.size() < 8) return false;
+  if (!get_format("bitmap", all, nullptr) || all.size() < 8) return false;
   int32_t wh[2];
   std::memcpy(wh, all.data(), 8);
   if (wh[0] <= 0 || wh[1] <= 0 ||

@@ -1,8 +1,10 @@
 // The clipboard shared by every process of the suite.
 //
 // It lives in the runtime folder of the root: a lock file held while the clipboard is open,
-// and one file per format written atomically (temporary file and rename). A change counter
-// lets a waiting launcher notice new contents.
+// one file per format with its writer's process id, and a change counter that lets a waiting
+// launcher notice new contents. The files are made once and then rewritten in place under
+// the lock (no new file for a use); a format written part-way by a writer that was ended
+// reads as none.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -498,40 +499,30 @@ bool plat_file_read_all(std::string_view win_path, std::string& out) {
   return plat_file_read_all_host(plat_host_path(win_path), out);
 }
 
-bool plat_link(std::string_view from, std::string_view to) {
-  const std::string f = plat_host_path(from);
-  const std::string t = f.empty() ? f : plat_host_path(to);
-  return !t.empty() && plat_link_host(f, t);
-}
-
-bool plat_link_host(const std::string& from_host, const std::string& to_host) {
-  if (plat_fault_call(PLAT_CALL_LINK)) return false;
-  return ::link(from_host.c_str(), to_host.c_str()) == 0;
-}
-
-bool plat_dir_swap_in(std::string_view stage, std::string_view dir) {
-  const std::string s = plat_host_folder(stage);
-  const std::string d = s.empty() ? s : plat_host_path(dir);
-  if (d.empty()) return false;
-  plat_path_checks_forget(s);
-  plat_path_checks_forget(d);
-  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
-  if (g_sync) {
-    // What the stage holds reaches the disk before it takes the folder's place.
-    int fd = ::open(s.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0) {
-      if (fd >= 0) ::close(fd);
-      return false;
-    }
-    ::close(fd);
+plat_file* plat_dir_hold(std::string_view win_dir) {
+  const std::string h = plat_host_folder(win_dir);
+  if (fault_on_open()) return nullptr;
+  if (h.empty()) {
+    if (errno != ELOOP) errno = EINVAL;
+    return nullptr;
   }
-  struct stat st;
-  if (plat_fault_call(PLAT_CALL_SWAP)) return false;
-  bool ok = stat(d.c_str(), &st) == 0
-                ? ::renameat2(AT_FDCWD, s.c_str(), AT_FDCWD, d.c_str(), RENAME_EXCHANGE) == 0
-                : ::rename(s.c_str(), d.c_str()) == 0;
-  if (ok) sync_dir(host_dir_of(d));
-  return ok;
+  plat_file* f = wrap(::open(h.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), PLAT_READ);
+  if (f && ::flock(f->fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    plat_file_close(f);
+    errno = e;
+    return nullptr;
+  }
+  return f;
+}
+
+bool plat_folder_sync(std::string_view win_dir) {
+  const std::string h = plat_host_folder(win_dir);
+  if (h.empty()) {
+    if (errno != ELOOP) errno = EINVAL;
+    return false;
+  }
+  return sync_dir(h);
 }
 
 bool plat_sync_fs(std::string_view win_path) {

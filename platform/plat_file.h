@@ -79,17 +79,17 @@ bool plat_file_is_temp(std::string_view name);
 // process): it may be swept while other programs of the suite write beside it.
 bool plat_file_temp_orphaned(std::string_view name);
 
-// Folders replaced whole: a stage folder is filled beside the target and then takes its
-// place in one step. plat_link makes to a second name of the file from (no copy).
-bool plat_link(std::string_view from, std::string_view to);
-bool plat_link_host(const std::string& from_host, const std::string& to_host);
-// Swap the folders stage and dir when dir exists (the old dir then stands at stage's name),
-// else rename stage to dir. true on success.
-bool plat_dir_swap_in(std::string_view stage, std::string_view dir);
 // Inside a stage nothing needs syncing file by file: between plat_sync_defer(true) and
-// plat_sync_defer(false) whole-file writes skip their own syncs, and plat_dir_swap_in syncs
-// the file system once before the swap. Calls nest.
+// plat_sync_defer(false) whole-file writes skip their own syncs (the stage is synced once
+// before it counts). Calls nest.
 void plat_sync_defer(bool on);
+// A folder held by this process (flock on the folder): nullptr with errno EWOULDBLOCK while
+// another process (or another hold of this one) holds it, or another errno when it cannot be
+// opened. The hold ends with plat_file_close or with the process.
+plat_file* plat_dir_hold(std::string_view win_dir);
+// Bring a folder's entries (names made, renamed or removed in it) to the disk. true on
+// success.
+bool plat_folder_sync(std::string_view win_dir);
 // Bring everything written to the file system that holds win_path to the disk (one sync for
 // many files written without their own). true on success.
 bool plat_sync_fs(std::string_view win_path);
@@ -113,8 +113,8 @@ std::string plat_host_mkdtemp(const std::string& prefix);
 // One fault at a time, counted over every open, read and write through this file and every
 // other file-system call of the platform (by kind of call).
 enum plat_fs_call {
-  PLAT_CALL_RENAME, PLAT_CALL_LINK, PLAT_CALL_SYNC, PLAT_CALL_MKDIR, PLAT_CALL_UNLINK,
-  PLAT_CALL_RMDIR, PLAT_CALL_SWAP, PLAT_CALLS
+  PLAT_CALL_RENAME, PLAT_CALL_SYNC, PLAT_CALL_MKDIR, PLAT_CALL_UNLINK, PLAT_CALL_RMDIR,
+  PLAT_CALLS
 };
 enum plat_fault_kind {
   PLAT_FAULT_NONE,

@@ -64,6 +64,13 @@ bool same(std::string_view a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// A value without the quotes around it.
+std::string unquoted(const std::string& v) {
+  if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
 }  // namespace
 
 std::string plat_profile_get_string(std::string_view section, std::string_view key,
@@ -78,9 +85,7 @@ std::string plat_profile_get_string(std::string_view section, std::string_view k
       continue;
     }
     if (in && key_of(line, k, v) && same(key, k)) {
-      if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
-        v = v.substr(1, v.size() - 2);
-      return v;
+      return unquoted(v);
     }
   }
   return std::string(def);
@@ -115,6 +120,7 @@ bool plat_profile_write_string(std::string_view section, std::string_view key,
     }
     if (in) {
       if (key_of(lines[i], k, v) && same(key, k)) {
+        if (unquoted(v) == value) return true;  // held already: the file is not written again
         lines[i] = entry;
         done = true;
       } else if (!plat_trim(lines[i]).empty()) {

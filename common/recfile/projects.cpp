@@ -55,11 +55,6 @@ constexpr int kMasterSets = 5;  // master sets m1 to m5
 
 bool master_set_valid(int m) { return m >= 1 && m <= kMasterSets; }
 
-// The folder beside dir where a folder operation is staged.
-std::string stage_of(const std::string& dir) {
-  return plat_path_parent(dir) + "\\." + plat_path_leaf(dir) + ".kobustage";
-}
-
 // A folder operation's failure into the run log with the cause the system gave, which also
 // becomes the run's cause (what a program that stops on it names).
 void fault_log(const std::string& what) {
@@ -80,6 +75,30 @@ std::string empty_header(int n) {
   return std::string(reinterpret_cast<const char*>(&h), sizeof h);
 }
 
+// Copy file src into the stage as leaf through the copy hook, unless the folder already holds
+// its bytes (with the plain copy, or no copy bound): an unchanged file is not written again.
+// 0 when the stage's file is now a copy of src, the hook's failure otherwise.
+int stage_copy(const std::string& src, const std::string& stage, const std::string& leaf, bool plain = false) {
+  if (plain || hook_copy_plain()) {
+    // A file that is there and cannot be read stops the copy (a missing source is left to
+    // the copy, as ever).
+    std::string a, b;
+    if (!plat_file_read_all(src, a)) {
+      if (errno != ENOENT) {
+        comp_logf("%s: cannot be read (%s)\n", src.c_str(), plat_error_text(errno).c_str());
+        return -1;
+      }
+    } else if (wfc_stage_read(stage, leaf, b)) {
+      if (a == b) return 0;
+    } else if (errno != ENOENT) {
+      return -1;
+    }
+  }
+  const std::string dst = stage + "\\" + leaf;
+  if (plain) return plat_file_copy(src, dst) == 0 ? 0 : -1;
+  return hook_lz_file_copy(src.c_str(), dst.c_str());
+}
+
 // Copy the catalogued files from folder src to the stage dst through the copy hook. 0 when
 // every copy succeeded; -1 at the first failure (the stage is then dropped whole, so the
 // later copies would be lost work).
@@ -87,9 +106,9 @@ int copy_catalogued(const std::string& src, const std::string& dst) {
   for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
   for (int i = 0; i < WFC_SLOTS; ++i) {
     if (!wfc_cat_find(i)) continue;
-    std::string f = "\\" + cat_name(i) + ".DAT";
-    if (hook_lz_file_copy((src + f).c_str(), (dst + f).c_str()) != 0) {
-      fault_log(src + f + ": copy failed");
+    const std::string leaf = cat_name(i) + ".DAT";
+    if (stage_copy(src + "\\" + leaf, dst, leaf) != 0) {
+      fault_log(src + "\\" + leaf + ": copy failed");
       return -1;
     }
   }
@@ -97,44 +116,6 @@ int copy_catalogued(const std::string& src, const std::string& dst) {
 }
 
 }  // namespace
-
-// A folder operation done on a stage beside dir: the stage starts as second names (links) of
-// dir's files, so that dir stays untouched and unchanged files cost nothing; fill changes the
-// stage (each file replaced whole); when fill returns 0 the stage takes dir's place in one
-// step, otherwise it is dropped. 0 when dir is now the filled stage, -1 (dir as before).
-int wfc_folder_staged(const std::string& dir,
-                      const std::function<int(const std::string& stage)>& fill) {
-  const std::string stage = stage_of(dir);
-  plat_remove_tree(stage);  // left by a process that was ended part-way
-  if (!plat_mkdir(stage)) {
-    fault_log(dir + ": the folder cannot be staged");
-    return -1;
-  }
-  int result = 0;
-  if (plat_is_dir(dir)) {
-    for (const std::string& name : plat_list_dir(dir)) {
-      const std::string from = dir + "\\" + name;
-      if (plat_file_is_temp(name)) continue;
-      // The stage is new and empty: each listed name is linked as spelled.
-      if (!plat_is_regular(from) ||
-          !plat_link_host(plat_host_path_as(dir, name), plat_host_path_as(stage, name))) {
-        fault_log(from + ": cannot be staged");
-        result = -1;
-      }
-    }
-  }
-  if (result == 0) {
-    plat_sync_defer(true);
-    result = fill(stage);
-    plat_sync_defer(false);
-  }
-  if (result == 0 && !plat_dir_swap_in(stage, dir)) {
-    fault_log(dir + ": the new folder cannot take its place");
-    result = -1;
-  }
-  plat_remove_tree(stage);  // the old folder after a swap, or the dropped stage
-  return result;
-}
 
 int wfc_project_make(int16_t n, int16_t m) {
   std::string dir = project_dir(n);
@@ -144,11 +125,27 @@ int wfc_project_make(int16_t n, int16_t m) {
   }
   wfc_closeall();
   const std::string set = zmast() + "\\m" + std::to_string(m);
+  wfc_folder_settle(set);
   int result = wfc_folder_staged(dir, [&](const std::string& stage) {
-    // Every catalogued file that does not exist gets an empty file with its header. A name
-    // the catalogue lists twice is made through the number its programs use. The stage's
-    // names are listed once; a missing one is then made as spelled.
-    std::vector<std::string> held = plat_list_dir(stage);
+    // The pile masters: a missing one is left to the programs that read it, one that is
+    // there and does not copy is a failure.
+    for (const char* pile : {"FTPMAS.DAT", "FTPMAS2.DAT"}) {
+      if (stage_copy(zmast() + "\\" + pile, stage, pile) != 0 && plat_exists(zmast() + "\\" + pile)) {
+        comp_log("Copy Error\n");
+        return -1;
+      }
+    }
+    for (const char* name : kMasters) {
+      if (stage_copy(set + "\\" + name + ".DAT", stage, std::string(name) + ".DAT") != 0) {
+        comp_log("Copy Error\n");
+        return -1;
+      }
+    }
+    // Every other catalogued file that does not exist gets an empty file with its header (the
+    // masters are copied first, so that none is written twice). A name the catalogue lists
+    // twice is made through the number its programs use. The names are listed once; a
+    // missing one is then made as spelled.
+    std::vector<std::string> held = wfc_stage_names(stage);
     for (std::string& h : held) std::transform(h.begin(), h.end(), h.begin(), ascii_upper);
     std::sort(held.begin(), held.end());
     for (int i = 0; i < WFC_SLOTS; ++i) {
@@ -159,22 +156,6 @@ int wfc_project_make(int16_t n, int16_t m) {
       if (std::binary_search(held.begin(), held.end(), key)) continue;
       if (!plat_file_replace_host(plat_host_path_as(stage, leaf), empty_header(i))) {
         fault_log(cat_name(i) + " File Open Error");
-        return -1;
-      }
-    }
-    // The pile masters: a missing one is left to the programs that read it, one that is
-    // there and does not copy is a failure.
-    for (const char* pile : {"\\FTPMAS.DAT", "\\FTPMAS2.DAT"}) {
-      if (hook_lz_file_copy((zmast() + pile).c_str(), (stage + pile).c_str()) != 0 &&
-          plat_exists(zmast() + pile)) {
-        comp_log("Copy Error\n");
-        return -1;
-      }
-    }
-    for (const char* name : kMasters) {
-      if (hook_lz_file_copy((set + "\\" + name + ".DAT").c_str(),
-                            (stage + "\\" + name + ".DAT").c_str()) != 0) {
-        comp_log("Copy Error\n");
         return -1;
       }
     }
@@ -192,7 +173,7 @@ int wfc_project_del(int16_t n) {
   if (!plat_is_dir(dir)) return 0;
   // The folder leaves its place in one step; the known files go, and a folder that still
   // holds others (the user's own files) comes back with them.
-  const std::string gone = stage_of(dir);
+  const std::string gone = wfc_stage_of(dir);
   plat_remove_tree(gone);
   if (!plat_rename(dir, gone)) {
     comp_logf("%s: the project cannot be deleted\n", dir.c_str());
@@ -281,12 +262,13 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
   std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
   if (count > 0)
     bytes.append(static_cast<const char*>(records), static_cast<size_t>(count) * static_cast<size_t>(e->recsize));
-  const std::string path = folder + "\\" + e->name + ".DAT";
-  // A stage's file that already holds these bytes (the link to the folder's own file) stays:
-  // the stage is synced whole before it takes the folder's place, links included.
-  if (std::string now; plat_file_size(path) == static_cast<int64_t>(bytes.size()) &&
-                       plat_file_read_all(path, now) && now == bytes)
-    return 0;
+  const std::string leaf = std::string(e->name) + ".DAT", path = folder + "\\" + leaf;
+  // A file that already holds these bytes is not staged: it stays as it is.
+  if (std::string now; wfc_stage_read(folder, leaf, now)) {
+    if (now == bytes) return 0;
+  } else if (errno != ENOENT) {
+    return -1;
+  }
   if (!plat_file_replace(path, bytes)) {
     comp_logf("%s write error (%s)\n", e->name, plat_error_text(errno).c_str());
     return -1;
@@ -301,9 +283,9 @@ int wfc_project_restore(int16_t from, int16_t to) {
   const int r = wfc_folder_staged(dst, [&](const std::string& stage) {
     for (int i = 0; i < WFC_SLOTS; ++i) {
       if (!wfc_cat_find(i)) continue;
-      const std::string leaf = "\\" + cat_name(i) + ".DAT";
-      const std::string a = src + leaf, b = stage + leaf;
-      const bool ok = plat_exists(a) ? hook_lz_file_copy(a.c_str(), b.c_str()) == 0 : !plat_exists(b) || plat_remove(b);
+      const std::string leaf = cat_name(i) + ".DAT";
+      const std::string a = src + "\\" + leaf;
+      const bool ok = plat_exists(a) ? stage_copy(a, stage, leaf) == 0 : wfc_stage_remove(stage, leaf);
       if (!ok) {
         comp_logf("%s cannot be brought to %s\n", a.c_str(), dst.c_str());
         return -1;
@@ -326,6 +308,7 @@ int wfc_master_copy(int16_t m, int16_t p, int16_t direction) {
   std::string proj = project_dir(p);
   if (proj.empty() || !master_set_valid(m)) return -1;
   std::string set = zmast() + "\\m" + std::to_string(m);
+  if (direction == 0 && wfc_folder_settle(set) < 0) return -1;
   if (direction == 0)
     return wfc_folder_staged(
         proj, [&](const std::string& stage) { return copy_catalogued(set, stage); });
@@ -396,17 +379,21 @@ int wfc_backup(int16_t mode, int16_t d) {
 int wfc_plain_backup_restore(int mode, const wfc_slot_rec* catalogue, const char* src,
                              const char* dst) {
   const std::string from = src, to = dst;
+  // A set (or project) whose own staged operation a killed run left is whole first.
+  wfc_folder_settle(from);
   return wfc_folder_staged(to, [&](const std::string& stage) {
     for (int i = 0; i < WFC_SLOTS; ++i) {
       if (!(catalogue[i].flags & WFC_CATALOGUED)) continue;
-      const std::string f = "\\" + std::string(catalogue[i].name, strnlen(catalogue[i].name, 16)) + ".DAT";
-      if (plat_exists(from + f) && plat_file_copy(from + f, stage + f) != 0) {
-        comp_logf("%s%s: copy failed\n", from.c_str(), f.c_str());
+      const std::string leaf = std::string(catalogue[i].name, strnlen(catalogue[i].name, 16)) + ".DAT";
+      if (plat_exists(from + "\\" + leaf) && stage_copy(from + "\\" + leaf, stage, leaf, true) != 0) {
+        comp_logf("%s\\%s: copy failed\n", from.c_str(), leaf.c_str());
         return -1;
       }
     }
     // A backup set is marked by its KOBU.WBD, naming the folder it was taken from.
-    if (mode == 1 && !plat_file_replace(stage + "\\KOBU.WBD", from + "\r\n")) {
+    std::string wbd;
+    if (mode == 1 && !(wfc_stage_read(stage, "KOBU.WBD", wbd) && wbd == from + "\r\n") &&
+        !plat_file_replace(stage + "\\KOBU.WBD", from + "\r\n")) {
       comp_logf("%s\\KOBU.WBD: cannot be written\n", to.c_str());
       return -1;
     }

@@ -145,17 +145,35 @@ int wfc_master_save();                        // 0 also when the user says No
 // mode 0 backs up, 1 restores; -1 on No, cancel, no project folder in the chosen path, or a
 // failure the backup hook reports.
 int wfc_backup(int16_t mode, int16_t d);
-// The one-step folder replacement under the operations above, for program hooks that fill a
-// folder (backup volumes, restores): a stage beside dir starts with dir's files as second
-// names (links), fill(stage) changes it, replacing each file whole (plat_file_replace,
-// plat_file_begin/commit; never writing into a file, which would reach dir's copy), and on 0
-// the stage takes dir's place in one step (dir is made when missing). 0 when dir is now the
-// filled stage, -1 when dir is as it was.
+// The staged folder operation under the operations above, for program hooks that fill a
+// folder (backup volumes, restores): fill(stage) writes the files that change into a stage
+// folder beside dir, each replaced whole (plat_file_replace, plat_file_begin/commit, the copy
+// hook), and removes files with wfc_stage_remove; wfc_stage_read, wfc_stage_has and
+// wfc_stage_names see dir as the operation has changed it so far. On 0 the changes take their
+// place: a journal in the stage names them, the stage is synced once, and the staged files
+// are renamed into dir (a new dir is the stage itself, renamed). 0 when dir now holds the
+// changes; -1 when dir is as it was, or (logged) when some changes are not in place yet,
+// which wfc_folder_settle then finishes. Unchanged files are neither copied nor touched.
 int wfc_folder_staged(const std::string& dir,
                       const std::function<int(const std::string& stage)>& fill);
-// Work file n with `count` records, whole (header first), into folder (a stage); a file there
-// that already holds exactly these bytes is left as it is (the stage's sync covers it). 0, or
-// -1 (logged) when it cannot be written.
+// What a killed folder operation left beside dir, finished (its journal was whole) or
+// dropped (dir as it was before it): called by every program before it uses a project folder
+// (wfc_project_set), before a master set is read, and at the start of a staged operation.
+// 0 when nothing is left, 1 while a running program's operation holds the stage, -1 when it
+// cannot be finished (logged).
+int wfc_folder_settle(const std::string& dir);
+// The stage folder of dir (".<leaf>.kobustage" beside it).
+std::string wfc_stage_of(const std::string& dir);
+// Inside fill: a file of the folder as the operation leaves it so far (the staged file, else
+// dir's; false for one it removed or that is missing), whether there is one, the names there
+// are (sorted), and the removal of one (a staged version dropped, dir's removed at the end).
+bool wfc_stage_read(const std::string& stage, const std::string& leaf, std::string& out);
+bool wfc_stage_has(const std::string& stage, const std::string& leaf);
+std::vector<std::string> wfc_stage_names(const std::string& stage);
+bool wfc_stage_remove(const std::string& stage, const std::string& leaf);
+// Work file n with `count` records, whole (header first), into folder (a stage); a file that
+// already holds exactly these bytes is not staged. 0, or -1 (logged) when it cannot be
+// written.
 int wfc_stage_write(const std::string& folder, int n, const void* records, int32_t count);
 // Project `to` becomes a copy of project `from`'s catalogued files (those `from` lacks are
 // removed), all at once. 0, or -1 with `to` as it was.
@@ -186,6 +204,9 @@ int32_t hook_draw_flags_get();
 int hook_dxf_import(dxf_import_set* set);
 int hook_list_win_save();
 int hook_ftd_import(const char* path, const ftd_import_set* copy);
+// Whether the bound copy hook is the plain copy (or none is bound): a copy of a file whose
+// target already holds its bytes may then be skipped.
+bool hook_copy_plain();
 
 // Plain file copy, for programs that bind a copy hook without compressed sources: the target
 // is replaced whole (written aside, synced, renamed). 0 when the target is now a copy of the

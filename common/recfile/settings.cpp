@@ -216,6 +216,8 @@ int wfc_project_set(int16_t n) {
   }
   // Streams still open belong to the previous project: close them (writing their headers).
   wfc_closeall();
+  // A save of this folder that a killed run left unfinished is finished (or dropped) first.
+  if (char dir[160]; wfc_project_dir(n, dir, sizeof dir)) wfc_folder_settle(dir);
   wfc_env.project = n;
   wfc_env.open_streams = 0;
   for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);

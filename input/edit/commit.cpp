@@ -25,9 +25,7 @@ int stage_table(const std::string& stage, int n, const std::vector<T>& rows) {
 int stage_remove(const std::string& stage, int n) {
   const wfc_cat_entry* e = wfc_cat_find(n);
   if (!e) return 0;
-  const std::string f = stage + "\\" + e->name + ".DAT";
-  if (plat_exists(f) && !plat_remove(f)) return -1;
-  return 0;
+  return wfc_stage_remove(stage, std::string(e->name) + ".DAT") ? 0 : -1;
 }
 
 int fill(const std::string& stage, grid_edit& e) {

@@ -144,19 +144,22 @@ TEST(FileSeam, AFullDiskIsTheCauseOfEveryLaterFailureOfTheFile) {
   plat_fault_clear();
 }
 
-TEST(FileSeam, StageFoldersSwapInWhole) {
+// A folder held once refuses a second hold until the first ends (the stage of a running
+// operation is never taken by another).
+TEST(FileSeam, AFolderIsHeldOnceAtATime) {
   TempRoot root;
   plat_mkdir("C:\\");
-  plat_mkdir("C:\\P");
   plat_mkdir("C:\\S");
-  ASSERT_TRUE(plat_file_replace("C:\\P\\OLD.DAT", "old"));
-  ASSERT_TRUE(plat_link("C:\\P\\OLD.DAT", "C:\\S\\OLD.DAT"));
-  ASSERT_TRUE(plat_file_replace("C:\\S\\NEW.DAT", "new"));
-  ASSERT_TRUE(plat_dir_swap_in("C:\\S", "C:\\P"));
-  EXPECT_EQ(plat_list_dir("C:\\P"), (std::vector<std::string>{"NEW.DAT", "OLD.DAT"}));
-  EXPECT_EQ(plat_list_dir("C:\\S"), std::vector<std::string>{"OLD.DAT"});  // the old folder
-  ASSERT_TRUE(plat_remove_tree("C:\\S"));
-  EXPECT_EQ(read("C:\\P\\OLD.DAT"), "old");
-  EXPECT_FALSE(plat_exists("C:\\S"));
-  EXPECT_GT(plat_free_space("C:\\P"), 0);
+  plat_file* a = plat_dir_hold("C:\\S");
+  ASSERT_NE(a, nullptr);
+  errno = 0;
+  EXPECT_EQ(plat_dir_hold("C:\\S"), nullptr);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_TRUE(plat_folder_sync("C:\\S"));
+  ASSERT_TRUE(plat_file_close(a));
+  plat_file* b = plat_dir_hold("C:\\S");
+  EXPECT_NE(b, nullptr);
+  plat_file_close(b);
+  EXPECT_EQ(plat_dir_hold("C:\\NONE"), nullptr);
+  EXPECT_GT(plat_free_space("C:\\S"), 0);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "platform/plat_clip.h"
@@ -242,6 +243,18 @@ TEST(Profile, KeysLiveBesideAForeignFirstLine) {
   ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_zoom_x", "7", ini));
   EXPECT_EQ(TempRoot::read_file(root.host(ini)),
             "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=7\r\nw_zoom_y = -3\r\nw_list_x=40\r\n");
+  // A value the file holds already (as written or spelled otherwise) leaves the file as it
+  // is, the very file; a new value replaces it.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(root.host(ini).c_str(), &before), 0);
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_zoom_x", "7", ini));
+  ASSERT_TRUE(plat_profile_write_string("window", "W_ZOOM_Y", "-3", ini));
+  ASSERT_EQ(stat(root.host(ini).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(TempRoot::read_file(root.host(ini)),
+            "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=7\r\nw_zoom_y = -3\r\nw_list_x=40\r\n");
+  ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_zoom_y", "4", ini));
+  EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_y", 0, ini), 4);
   // A garbled value reads as 0, as the profile reader of the original platform does.
   TempRoot::write_file(root.host(ini), "[WINDOW]\nw_zoom_x=abc\n");
   EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 9, ini), 0);
@@ -285,6 +298,45 @@ TEST(Clipboard, TextIsSharedWithItsWriter) {
   std::string bits;
   ASSERT_TRUE(plat_clip_get_bitmap(w, h, bits));
   EXPECT_EQ(w * 10 + h, 21);
+}
+
+// Every use rewrites the same files: after the first, a use makes no new file. A text that a
+// writer ended part-way (cut short or changed) reads as none.
+TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
+  TempRoot root;
+  auto use = [](const std::string& text) {
+    ASSERT_TRUE(plat_clip_open());
+    plat_clip_empty();
+    plat_clip_set_text(text);
+    plat_clip_close();
+  };
+  auto entries = [] {
+    std::map<std::string, ino_t> out;
+    for (const auto& e : std::filesystem::directory_iterator(plat_clip_dir())) {
+      struct stat st {};
+      stat(e.path().c_str(), &st);
+      out[e.path().filename().string()] = st.st_ino;
+    }
+    return out;
+  };
+  use("ENDSIM");
+  const auto first = entries();
+  const uint64_t seq = plat_clip_sequence();
+  for (const char* t : {"START ", "a longer text than before", "x"}) use(t);
+  EXPECT_EQ(entries(), first);
+  EXPECT_EQ(plat_clip_sequence(), seq + 6);  // each empty and each set
+  std::string t;
+  ASSERT_TRUE(plat_clip_get_text(t));
+  EXPECT_EQ(t, "x");
+  const std::string path = plat_clip_dir() + "/text";
+  const std::string whole = TempRoot::read_file(path);
+  TempRoot::write_file(path, whole.substr(0, whole.size() - 1));
+  EXPECT_FALSE(plat_clip_get_text(t));
+  TempRoot::write_file(path, whole.substr(0, whole.size() - 1) + "y");
+  EXPECT_FALSE(plat_clip_get_text(t));
+  EXPECT_EQ(plat_clip_text_owner(), 0);
+  TempRoot::write_file(path, whole);
+  EXPECT_TRUE(plat_clip_get_text(t));
 }
 
 TEST(Script, ActionsAreTakenInOrderAndMismatchesStopTheRun) {

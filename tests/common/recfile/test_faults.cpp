@@ -166,6 +166,13 @@ class Faults : public Install, public ::testing::WithParamInterface<size_t> {
   std::string template_, dir_;
 };
 
+// What the next start of a program does with the folder an ended operation left: it
+// finishes the operation or drops it.
+void restart(const Op& op) {
+  EXPECT_EQ(wfc_folder_settle(op.target), 0);
+  EXPECT_TRUE(no_stage_beside(op.target));
+}
+
 std::string op_name(const ::testing::TestParamInfo<size_t>& info) { return ops()[info.param].name; }
 
 // Every write in turn, and the other faults at 20 places, in optimised builds; the sanitizer
@@ -218,7 +225,7 @@ TEST_P(Faults, EachFaultInTurnLeavesTheFolderAsBeforeOrAfterAndIsReported) {
       if (!struck) break;
       ++fired;
       SCOPED_TRACE("fault kind " + std::to_string(kind) + " at " + std::to_string(at));
-      EXPECT_NE(rc, 0);
+      EXPECT_NE(rc, 0) << runlog();
       EXPECT_TRUE(snap(op.target) == before);
       EXPECT_TRUE(no_stage_beside(op.target));
     }
@@ -276,6 +283,7 @@ TEST_P(Faults, KilledAtRandomMomentsLeavesNoTornFolder) {
   for (; runs < 50 && std::chrono::steady_clock::now() < deadline; ++runs) {
     fresh();
     const int status = run_child(op, wait_us(rng));
+    restart(op);
     const Snapshot now = snap(op.target, true);
     if (now == before) ++ended_before;
     if (now == after && !WIFEXITED(status)) ++ended_after;
@@ -346,8 +354,8 @@ int run_ended(const Op& op, const plat_fault& f) {
 }
 
 // The process ended inside the operation: at each of its writes in turn (half the bytes
-// written), and at each of its other file-system calls (before the call). The folder is as
-// before or as after, never a mixture.
+// written), and at each of its other file-system calls (before the call). After the next
+// start the folder is as before or as after, never a mixture.
 TEST_P(Faults, EndedAtEachWriteAndCallLeavesTheFolderAsBeforeOrAfter) {
   const Op& op = ops()[GetParam()];
   fresh();
@@ -362,6 +370,7 @@ TEST_P(Faults, EndedAtEachWriteAndCallLeavesTheFolderAsBeforeOrAfter) {
     const int status = run_ended(op, f);
     const bool cut_off = WIFEXITED(status) && WEXITSTATUS(status) == f.exit_code;
     ended += cut_off;
+    restart(op);
     const Snapshot now = snap(op.target, true);
     EXPECT_TRUE(now == before || now == after) << "torn when ended at " << where;
   };

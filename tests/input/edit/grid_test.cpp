@@ -265,6 +265,7 @@ TEST_F(Grid, AKilledEditLeavesTheOldOrTheNewBuilding) {
   ASSERT_NE(old_files, new_files);
   int olds = 0, news = 0;
   auto judge = [&](const std::string& what) {
+    wfc_project_set(1);  // as the next start does: an unfinished edit is finished or dropped
     wfc_closeall();
     for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
     const auto now = model_files(*this, folder());

@@ -154,7 +154,8 @@ TEST_F(Project, ASaveRewritesOnlyTheModelFilesThatChange) {
 }
 
 // A save ended at each of its writes and file-system calls in turn (the process ends there)
-// leaves the old model or the new one, never a mixture of their files.
+// leaves, once the next start has looked at it, the old model or the new one, never a
+// mixture of their files.
 TEST_F(Project, ASaveEndedAnywhereLeavesTheOldModelOrTheNew) {
   ASSERT_EQ(project_create("ONE", 1, 0, 0, 1, 1), LOAD_OK);
   ASSERT_EQ(model_save(), 0);
@@ -184,6 +185,7 @@ TEST_F(Project, ASaveEndedAnywhereLeavesTheOldModelOrTheNew) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    wfc_project_set(1);  // as the next start does: an unfinished save is finished or dropped
     const auto now = folder();
     return std::make_pair(WIFEXITED(status) && WEXITSTATUS(status) == 86, now == old_files || now == new_files);
   };
