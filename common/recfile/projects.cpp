@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,21 @@ int wfc_project_make(int16_t n, int16_t m) {
         return -1;
       }
     }
+    // A master the catalogue lists is named as the catalogue spells it (as the file the
+    // programs make of it would be), whatever the master set's spelling.
+    std::map<std::string, std::string> spelled;
+    for (int i = 0; i < WFC_SLOTS; ++i) {
+      if (!wfc_cat_find(i) || wfc_cat_in_use(i) != i) continue;
+      std::string key = cat_name(i);
+      std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
+      spelled.emplace(key, cat_name(i));
+    }
     for (const char* name : kMasters) {
-      if (stage_copy(set + "\\" + name + ".DAT", stage, std::string(name) + ".DAT") != 0) {
+      std::string key = name;
+      std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
+      const auto cat = spelled.find(key);
+      const std::string leaf = (cat != spelled.end() ? cat->second : std::string(name)) + ".DAT";
+      if (stage_copy(set + "\\" + name + ".DAT", stage, leaf) != 0) {
         comp_log("Copy Error\n");
         return -1;
       }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ TEST_F(Install, AFailedMasterCopyStopsTheMasters) {
     put(std::string("C:\\KOBU\\zmast\\m1\\") + m + ".DAT", m);
   ASSERT_EQ(wfc_project_make(2, 1), 0);
   EXPECT_EQ(file("C:\\DATA\\zd002\\CDK.DAT"), "Cdk");
+  // The folder spells them as the catalogue does, as the programs' own files would be.
+  const std::vector<std::string> names = plat_list_dir("C:\\DATA\\zd002");
+  for (const char* spelled : {"CDK.DAT", "WLIST.DAT"})
+    EXPECT_NE(std::find(names.begin(), names.end(), spelled), names.end()) << spelled;
+  for (const char* master : {"Cdk.DAT", "Wlist.DAT"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), master), names.end()) << master;
   EXPECT_EQ(file("C:\\DATA\\zd002\\NOTE.TXT"), "n");
   // Copying to the scratch slot takes the catalogued files only; a failed copy is reported
   // and leaves the target as it was.
