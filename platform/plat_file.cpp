@@ -28,6 +28,7 @@ struct plat_file {
   int err = 0;            // errno of that first failure, which later writes and close give
   std::string temp;       // plat_file_begin: host path of the temporary file
   std::string target;     // plat_file_begin: host path it replaces
+  bool written = false;   // bytes were written through it (counted once in files_written)
 };
 
 namespace {
@@ -92,6 +93,10 @@ int64_t raw_write(plat_file* f, const char* p, size_t n, int64_t pos) {
     done += static_cast<size_t>(w);
   }
   g_counts.bytes_written += static_cast<int64_t>(done);
+  if (done > 0 && !f->written) {
+    f->written = true;
+    ++g_counts.files_written;
+  }
   return static_cast<int64_t>(done);
 }
 

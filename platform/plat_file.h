@@ -138,6 +138,7 @@ void plat_fault_clear();
 // Counters since the last plat_fault_set / plat_fault_clear.
 struct plat_fault_counts {
   int64_t opens = 0, reads = 0, writes = 0, bytes_written = 0;
+  int64_t files_written = 0;  // open files that were written to (each once)
   int64_t calls[PLAT_CALLS] = {};
   bool fired = false;  // the fault has struck
 };

@@ -8,7 +8,6 @@
 // Exits with 2 when a building cannot be set up or a step fails.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -85,13 +84,6 @@ bool setup(int n) {
           edges.emplace_back(c.index, w);
         }
       }
-  // A_SEG covers every margin index the builder numbers, as the model's index check asks.
-  int32_t top = b.rcnt.aseg_count - 1;
-  for (int z = 0; z < b.nz; ++z)
-    for (int y = 0; y < b.ny2(); ++y)
-      for (int x = 0; x < b.nx2(); ++x)
-        if ((z == 0 && (x == 0 || y == 0)) || (x == 0 && y == 0)) top = std::max(top, b.cell(x, y, z).index);
-  b.rcnt.aseg_count = top + 1;
   b.save();
   for (const auto& [i, w] : edges) wfc_writ(WF_WSEG, i, 1, &w);
   // The top-plate regions: the whole plan on every storey.

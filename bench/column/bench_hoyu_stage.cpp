@@ -1,11 +1,11 @@
 // The whole horizontal capacity stage (stage 9 as the stage driver runs it: the capacity, the
 // capacity frames, the wall-end forces, the two beam checks and the capacity stud check) on
-// generated two-storey two-by-four houses of 10 x 10 spans (bearing walls on every edge) and
-// 30 x 30 spans (on every 5th grid line), after stages 0 to 8 have run once. Reported: the time
-// per pier, the stage's time in units of one read and write of every element with its
-// wall-end record (the baseline, measured in the same run), and the growth of the time per
-// pier from the small to the large house. A house that cannot be made or calculated ends the
-// benchmark with its reason.
+// generated two-storey two-by-four houses of 10 x 10 spans (bearing walls on every edge: 44
+// piers of 10 edges) and 30 x 30 spans (on every 2nd grid line: 64 piers of 30 edges), after
+// stages 0 to 8 have run once. Reported: the time per pier, the stage's time in units of one
+// read and write of every element with its wall-end record (the baseline, measured in the
+// same run), and the growth of the time per pier and per wall edge from the small to the
+// large house. A house that cannot be made or calculated ends the benchmark with its reason.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,6 +37,7 @@ namespace {
 
 int64_t g_house = 0;
 std::map<int64_t, double> g_piers;
+std::map<int64_t, double> g_edges;  // wall edges of 910 mm
 
 int32_t ccpm_done() {
   const auto c = wfc_read_all<ccpm_rec>(WF_CCPM);
@@ -61,10 +62,13 @@ void house(int64_t spans) {
   b.above = 2;
   b.masters = true;
   b.xspans = b.yspans = std::vector<int32_t>(static_cast<size_t>(spans), 910);
-  const int every = spans == 10 ? 1 : 5, n = static_cast<int>(spans);
+  const int every = spans == 10 ? 1 : 2, n = static_cast<int>(spans);
   for (int line = 0; line <= n; line += every)
     for (int z = 1; z <= 2; ++z)
-      for (int k = 0; k < n; ++k) b.wall(kobu_test::y_edge(line, k, z)).wall(kobu_test::x_edge(k, line, z));
+      for (int k = 0; k < n; ++k) {
+        b.wall(kobu_test::y_edge(line, k, z)).wall(kobu_test::x_edge(k, line, z));
+        g_edges[spans] += 2;
+      }
   calc_start_reset();
   elms_free();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
@@ -125,6 +129,7 @@ int main(int argc, char** argv) {
     print_ratio(rep, std::string("BM_CapacityStage/") + n, std::string("BM_ElementPass/") + n,
                 "capacity stage / one read and write of the elements and wall-end records");
   print_growth(rep, "BM_CapacityStage/10", "BM_CapacityStage/30", g_piers[10], g_piers[30], "pier");
+  print_growth(rep, "BM_CapacityStage/10", "BM_CapacityStage/30", g_edges[10], g_edges[30], "wall edge");
   elms_free();
   calc_start_reset();
   plan_reset();

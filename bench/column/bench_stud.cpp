@@ -1,9 +1,9 @@
 // The stud check of the column stage (both force sets) on generated two-storey two-by-four
-// buildings of 10 x 10 spans (a bearing wall on every edge) and 30 x 30 spans (on every 5th
-// grid line), after the stages it builds on (loads to stress) have run once. It prints the
-// time per checked pier and, as the baseline measured in the same run, the check's time in
+// buildings of 10 x 10 spans (a bearing wall on every edge: 44 piers of 10 edges) and 30 x 30
+// spans (on every 2nd grid line: 64 piers of 30 edges), after the stages it builds on (loads
+// to stress) have run once. It prints the time per checked pier and, as the baseline measured in the same run, the check's time in
 // units of one read and write of every pier's element, wall-force and wall-end records; and
-// the growth of the time per pier from the small to the large building. A building that
+// the growth of the time per pier and per wall edge from the small to the large building. A building that
 // cannot be made, generated or calculated ends the benchmark with its reason.
 #include <benchmark/benchmark.h>
 
@@ -38,6 +38,7 @@ namespace {
 
 int64_t g_built = 0;
 std::map<int64_t, double> g_piers;
+std::map<int64_t, double> g_edges;  // wall edges of 910 mm
 
 // Project 1: spans x spans spans of 910 mm, two storeys of bearing walls, generated and
 // calculated through the stress stage.
@@ -46,7 +47,7 @@ void build(int64_t spans) {
   static const std::string layout = (plan_bind_all(), calc_entries_bind(), kobu_test::install_layout());
   bench_require(layout.empty(), "installation layout: " + layout);
   if (g_built == spans) return;
-  const int n = static_cast<int>(spans), step = spans == 10 ? 1 : 5;
+  const int n = static_cast<int>(spans), step = spans == 10 ? 1 : 2;
   const std::string what = std::to_string(n) + " x " + std::to_string(n) + " building: ";
   kobu_test::building b;
   b.above = 2;
@@ -55,7 +56,10 @@ void build(int64_t spans) {
   b.yspans = b.xspans;
   for (int z = 1; z <= 2; ++z)
     for (int line = 0; line <= n; line += step)
-      for (int k = 0; k < n; ++k) b.wall(kobu_test::x_edge(k, line, z)).wall(kobu_test::y_edge(line, k, z));
+      for (int k = 0; k < n; ++k) {
+        b.wall(kobu_test::x_edge(k, line, z)).wall(kobu_test::y_edge(line, k, z));
+        g_edges[spans] += 2;
+      }
   calc_start_reset();
   elms_free();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
     print_ratio(rep, std::string("BM_StudCheck/") + size, std::string("BM_PierRecords/") + size,
                 "stud check (both sets) / one read and write of the pier records");
   print_growth(rep, "BM_StudCheck/10", "BM_StudCheck/30", g_piers[10], g_piers[30], "pier");
+  print_growth(rep, "BM_StudCheck/10", "BM_StudCheck/30", g_edges[10], g_edges[30], "wall edge");
   stud_reset();
   elms_free();
   calc_start_reset();

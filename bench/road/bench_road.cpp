@@ -2,15 +2,19 @@
 // samples/sample3.txt, made here with the test builder: the same spans, walls, openings,
 // beams and floors) and on a 20 x 20-span 3-storey building with walls on every 5th grid line:
 // the input program's load, its data check, the model generation's passes and the engine's
-// eleven stages, each on its own. For each it prints the wall time, the bytes of work files
-// written, the share of the time a plain write and read of those bytes takes (the baseline,
-// measured in the same run), the ratio of the road's time to that baseline, the time per
-// element and the process's peak memory. A third building, 20 x 20
+// eleven stages, each on its own, with the programs' sync rule (one sync before the completion
+// bits). For each it prints the wall time, the bytes and files of work files written and the
+// syncs; then the share of the time a plain write of as many bytes in as many files, one sync
+// and a read of them back takes (the baseline, measured in the same run), the ratio of the
+// road's time to that baseline, the time per element and the process's peak memory. A third building, 20 x 20
 // spans with a wall on every edge, has more wall columns than the member-load files hold: its
 // floor division must stop with the count message and leave the floors incomplete.
 // Exit code 2 when a road cannot be set up or does not end as it must.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,35 +49,52 @@ struct phase {
   const char* pass;
   double seconds = 0;
   int64_t bytes = 0;
+  int64_t files = 0;  // files written
+  int64_t syncs = 0;
 };
 
 template <class F>
 phase timed(const char* program, const char* pass, F&& f) {
   phase p{program, pass};
-  const int64_t b0 = plat_fault_counters().bytes_written;
+  const plat_fault_counts c0 = plat_fault_counters();
   const auto t0 = clock_type::now();
   f();
   p.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
-  p.bytes = plat_fault_counters().bytes_written - b0;
+  const plat_fault_counts c1 = plat_fault_counters();
+  p.bytes = c1.bytes_written - c0.bytes_written;
+  p.files = c1.files_written - c0.files_written;
+  p.syncs = c1.calls[PLAT_CALL_SYNC] - c0.calls[PLAT_CALL_SYNC];
   return p;
 }
 
-// Seconds of a plain write and read of n bytes (the baseline); the benchmark ends when the
-// baseline cannot be measured.
-double plain_io(const std::string& dir, int64_t n) {
-  std::vector<char> buf(static_cast<size_t>(n > 0 ? n : 1), 1);
-  const std::string path = dir + "/plain.dat";
+// Seconds of a plain write of n bytes into files new files, one sync of them all, and a read
+// of each back (the baseline: what the road's file traffic costs at the least); the benchmark
+// ends when the baseline cannot be measured.
+double plain_io(const std::string& dir, int64_t n, int64_t files) {
+  if (files < 1) files = 1;
+  const size_t each = static_cast<size_t>(std::max<int64_t>(1, n / files));
+  std::vector<char> buf(each, 1);
+  const std::string base = dir + "/plain";
   const auto t0 = clock_type::now();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bench_require(f != nullptr, "the baseline file " + path + " cannot be made");
-  const bool written = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
-  bench_require(std::fclose(f) == 0 && written, "the baseline file " + path + " cannot be written");
-  f = std::fopen(path.c_str(), "rb");
-  bench_require(f != nullptr && std::fread(buf.data(), 1, buf.size(), f) == buf.size(),
-                "the baseline file " + path + " cannot be read back");
-  std::fclose(f);
+  for (int64_t i = 0; i < files; ++i) {
+    const std::string path = base + std::to_string(i) + ".dat";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bench_require(f != nullptr, "the baseline file " + path + " cannot be made");
+    const bool written = std::fwrite(buf.data(), 1, buf.size(), f) == buf.size();
+    bench_require(std::fclose(f) == 0 && written, "the baseline file " + path + " cannot be written");
+  }
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  bench_require(fd >= 0 && ::syncfs(fd) == 0, "the baseline files in " + dir + " cannot be synced");
+  ::close(fd);
+  for (int64_t i = 0; i < files; ++i) {
+    const std::string path = base + std::to_string(i) + ".dat";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    bench_require(f != nullptr && std::fread(buf.data(), 1, buf.size(), f) == buf.size(),
+                  "the baseline file " + path + " cannot be read back");
+    std::fclose(f);
+  }
   const double s = std::chrono::duration<double>(clock_type::now() - t0).count();
-  std::filesystem::remove(path);
+  for (int64_t i = 0; i < files; ++i) std::filesystem::remove(base + std::to_string(i) + ".dat");
   return s;
 }
 
@@ -134,20 +155,23 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   }
 
   double total = 0;
-  int64_t bytes = 0;
+  int64_t bytes = 0, files = 0, syncs = 0;
   std::printf("\n%s (%d findings of the check, %d elements)\n", title, found, elements);
-  std::printf("  %-9s %-18s %10s %12s\n", "program", "pass", "ms", "bytes");
+  std::printf("  %-9s %-18s %10s %12s %6s %6s\n", "program", "pass", "ms", "bytes", "files", "syncs");
   for (const phase& x : ph) {
-    std::printf("  %-9s %-18s %10.2f %12lld\n", x.program, x.pass, x.seconds * 1e3,
-                static_cast<long long>(x.bytes));
+    std::printf("  %-9s %-18s %10.2f %12lld %6lld %6lld\n", x.program, x.pass, x.seconds * 1e3,
+                static_cast<long long>(x.bytes), static_cast<long long>(x.files), static_cast<long long>(x.syncs));
     total += x.seconds;
     bytes += x.bytes;
+    files += x.files;
+    syncs += x.syncs;
   }
   if (stage0) std::printf("  %-9s %-18s %s\n", "kobuwork", "stage 0", stage0);
-  const double io = plain_io(dir, bytes);
-  std::printf("  road %.2f ms, %lld bytes of work files written; a plain write and read of them "
-              "(baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
-              total * 1e3, static_cast<long long>(bytes), io * 1e3, total > 0 ? 100.0 * io / total : 0.0,
+  const double io = plain_io(dir, bytes, files);
+  std::printf("  road %.2f ms, %lld bytes in %lld files written with %lld syncs; a plain write of as many "
+              "files, one sync and a read of them (baseline) %.2f ms: file I/O share %.1f %%, road / baseline = %.1f\n",
+              total * 1e3, static_cast<long long>(bytes), static_cast<long long>(files),
+              static_cast<long long>(syncs), io * 1e3, total > 0 ? 100.0 * io / total : 0.0,
               io > 0 ? total / io : 0.0);
   if (whole.seconds > 0) {
     double alone = 0;
@@ -187,6 +211,8 @@ int main() {
   if (std::string e = install_layout(); !e.empty()) bench_setup_failed("installation layout: " + e);
   plan_bind_all();
   calc_entries_bind();
+  // The generation and the engine sync their work files once, before the completion bits.
+  wfc_sync_at_bits(true);
   int rc = road("sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 2, dir);
   rc |= road("20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5), 3, dir);
   rc |= road("20 x 20 spans, 3 storeys, walls on every line (past the capacities)", road_steps::big(1), 4,

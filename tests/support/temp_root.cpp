@@ -40,8 +40,10 @@ std::string TempRoot::read_file(const std::string& host_path) {
 }
 
 std::string source_dir() {
+  // KOBU_SOURCE_DIR names another tree; by default the tree this was built from, so that a
+  // program using it runs from any folder.
   const char* s = std::getenv("KOBU_SOURCE_DIR");
-  return s ? s : ".";
+  return s && *s ? s : KOBU_BUILT_FROM;
 }
 
 }  // namespace kobu_test
