@@ -1,56 +1,147 @@
 #!/usr/bin/env bash
-# The main job measured from outside, all in one run: the fsync calls of the whole job (every
-# process, strace -c), its whole-process time (the best of RUNS runs, 3 by default, each on a
-# fresh root) and the baseline, a plain write and read once of the work files the job leaves
-# (bench_job_io), with the ratio of the two. The job's time is its own: the fresh root is laid
-# out and synced before the clock starts. Targets: fewer than 400 fsync calls; the job at
-# most 5 times the baseline. Sample 3 unless 1 or 2 is named. Exit code 2 when the job or a
-# measurement fails. Uses the build in BUILD (build/release by default); builds nothing.
+# The main job measured from outside. RUNS pairs (5 by default) of whole-process runs at one
+# time, alternating: the job on a fresh copy of the installed root, then its baseline
+# (bench_job_io as a whole process: its start, a plain write of the work files the job leaves,
+# one sync, a read of them back). It prints the median job time, the median baseline and the
+# median of the pairs' ratios, so that the machine's load weighs on both sides alike. One more
+# job runs under strace and counts, over every process: the files it makes new, hard links,
+# removals, renames, folders made, the programs started and the fsync, fdatasync and syncfs
+# calls. Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
+# 300 new files, no hard link, fewer than 100 fsync calls. Sample 3 unless another is named.
+# Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
+# default); builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${BUILD:-build/release}"
-RUNS="${RUNS:-3}"
+RUNS="${RUNS:-5}"
 sample="${1:-3}"
-command -v strace >/dev/null || { echo "strace is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-[ -x "$BUILD/bench/road/bench_job_io" ] || { echo "$BUILD/bench/road/bench_job_io is not built" >&2; exit 2; }
-work="$(mktemp -d)"
+fail() { echo "$1" >&2; exit 2; }
+command -v strace >/dev/null || fail "strace is missing (scripts/setup.sh installs it)"
+[ -x "$BUILD/bench/road/bench_job_io" ] || fail "$BUILD/bench/road/bench_job_io is not built"
+work="$(mktemp -d)" || fail "no temporary folder (TMPDIR=${TMPDIR:-})"
 trap 'rm -rf "$work"' EXIT
 cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null ||
-  { echo "the build in $BUILD cannot be installed" >&2; exit 2; }
+  fail "the build in $BUILD cannot be installed"
 
-# One job on a fresh copy of the installed root, under the command given (if any).
+now_ns() { date +%s%N; }
+
+# One job on a fresh copy of the installed root, under the command given (if any); its time
+# in ms in job_ms. The copy is laid out and synced before the clock starts.
 job() {
   rm -rf "$work/root"
   cp -a "$work/clean" "$work/root"
   sync
   local t0 t1
-  t0=$(date +%s%N)
+  t0=$(now_ns)
   if ! KOBU_ROOT="$work/root" "$@" "$work/root/c/KOBU/kobujob" \
       "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1; then
     tail -20 "$work/job.out" >&2
-    echo "the main job failed" >&2
-    exit 2
+    fail "the main job failed"
   fi
-  t1=$(date +%s%N)
+  t1=$(now_ns)
   job_ms=$(( (t1 - t0) / 1000000 ))
 }
 
-job strace -f -c -o "$work/strace.txt" -e trace=fsync,fdatasync,syncfs
-[ -s "$work/strace.txt" ] || { echo "strace counted nothing" >&2; exit 2; }
-calls() { awk -v s="$1" '$NF == s { n = $4 } END { print n + 0 }' "$work/strace.txt"; }
-echo "main job on sample $sample: $(calls fsync) fsync, $(calls fdatasync) fdatasync and" \
-     "$(calls syncfs) syncfs calls (target: fewer than 400 fsync)"
+# The baseline on the project folder the last job left; its whole-process time in base_ms.
+baseline() {
+  local project t0 t1
+  project="$(awk '$1 == "project" && $2 == "folder" { print $3 }' "$work/job.out")"
+  [ -d "$project" ] || fail "the job's project folder is not named in its summary"
+  sync
+  t0=$(now_ns)
+  io="$("$BUILD/bench/road/bench_job_io" "$project")" || fail "the baseline cannot be measured"
+  t1=$(now_ns)
+  base_ms=$(( (t1 - t0) / 1000000 ))
+}
 
-best=""
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/jobs"; : >"$work/bases"; : >"$work/ratios"
 for _ in $(seq "$RUNS"); do
   job
-  ms=$job_ms
-  if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  baseline
+  echo "$job_ms" >>"$work/jobs"
+  echo "$base_ms" >>"$work/bases"
+  awk -v a="$job_ms" -v b="$base_ms" 'BEGIN { printf "%.3f\n", (b > 0) ? a / b : 0 }' >>"$work/ratios"
 done
-project="$(awk '$1 == "project" && $2 == "folder" { print $3 }' "$work/job.out")"
-[ -d "$project" ] || { echo "the job's project folder is not named in its summary" >&2; exit 2; }
-io="$("$BUILD/bench/road/bench_job_io" "$project")" || { echo "the baseline cannot be measured" >&2; exit 2; }
-read -r _ files _ bytes _ seconds <<<"$io"
-base_ms="$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s * 1000 }')"
-ratio="$(awk -v a="$best" -v b="$seconds" 'BEGIN { printf "%.1f", (b > 0) ? a / (b * 1000) : 0 }')"
-echo "main job whole-process time ${best} ms (best of $RUNS); plain write and read once of its $files work files ($bytes bytes, one sync) ${base_ms} ms; job / baseline = $ratio (target: at most 5, and the job under 1 s on a quiet machine)"
+read -r _ files _ bytes _ _ <<<"$io"
+echo "main job on sample $sample, $RUNS pairs of whole-process runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs")); target under 600 ms on a quiet machine"
+echo "  baseline (start, plain write of its $files work files of $bytes bytes, one sync, read back)" \
+     "median $(median <"$work/bases") ms (runs: $(paste -sd' ' "$work/bases"))"
+echo "  job / baseline, median of the pairs = $(median <"$work/ratios" | awk '{ printf "%.1f", $1 }')" \
+     "(pairs: $(paste -sd' ' "$work/ratios")); target at most 5"
+
+# The file counts of one more job. Every process is traced to its own file with the resolved
+# paths of its descriptors, all bytes of the names in hex, so that names compare as bytes.
+mkdir "$work/trace"
+rm -rf "$work/root"
+cp -a "$work/clean" "$work/root"
+# The names there before the job, spelled as strace spells them.
+(cd "$work/root" && find "$PWD" -print0) | od -An -v -tx1 | tr -s ' \n' '\n\n' |
+  awk 'NF { if ($1 == "00") { print s; s = "" } else s = s "\\x" $1 }' >"$work/before"
+KOBU_ROOT="$work/root" strace -f -ff -ttt -y -xx -qq -o "$work/trace/t" \
+  -e trace=open,openat,creat,link,linkat,unlink,unlinkat,rmdir,rename,renameat,renameat2,mkdir,mkdirat,execve,fsync,fdatasync,syncfs \
+  "$work/root/c/KOBU/kobujob" "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
+  { tail -20 "$work/job.out" >&2; fail "the main job failed under strace"; }
+ls "$work/trace" | grep -q . || fail "strace traced nothing"
+cat "$work/trace"/t.* | sort -n -s -k1,1 | awk -v before="$work/before" '
+  BEGIN { while ((getline p < before) > 0) have[p] = 1 }
+  # The path of argument k (counted from 1) of a call whose arguments are (dirfd, "name", ...)
+  # pairs: the name when absolute, else the folder of its descriptor and the name.
+  function quoted(s, k,    i, n, out) {
+    n = 0
+    while (match(s, /"[^"]*"/)) {
+      out = substr(s, RSTART + 1, RLENGTH - 2)
+      if (++n == k) return out
+      s = substr(s, RSTART + RLENGTH)
+    }
+    return ""
+  }
+  function dir_before(s, k,    n, d) {
+    n = 0
+    while (match(s, /<[^>]*>, "/)) {
+      d = substr(s, RSTART + 1, RLENGTH - 5)
+      if (++n == k) return d
+      s = substr(s, RSTART + RLENGTH)
+    }
+    return ""
+  }
+  function full(s, k, at,    name, d) {
+    name = quoted(s, k)
+    if (substr(name, 1, 4) == "\\x2f" || !at) return name
+    d = dir_before(s, k)
+    return d "\\x2f" name
+  }
+  {
+    line = $0
+    sub(/^[0-9.]+ /, "", line)
+    call = line; sub(/\(.*/, "", call)
+    ok = line !~ /\) = -1 / && line ~ /\) = [0-9]/
+    if (!ok) next
+    if (call == "fsync" || call == "fdatasync" || call == "syncfs") { syncs[call]++; next }
+    if (call == "execve") { starts++; next }
+    if (call == "open" || call == "openat" || call == "creat") {
+      if (call != "creat" && line !~ /O_CREAT/) next
+      r = line; sub(/.*\) = [0-9]+</, "", r); sub(/>$/, "", r)
+      if (!(r in have)) { made++; have[r] = 1 }
+      next
+    }
+    if (call == "link" || call == "linkat") { links++; next }
+    if (call == "mkdir" || call == "mkdirat") { folders++; have[full(line, 1, call == "mkdirat")] = 1; next }
+    if (call == "unlink" || call == "unlinkat" || call == "rmdir") {
+      removed++; delete have[full(line, 1, call == "unlinkat")]; next
+    }
+    if (call ~ /^rename/) {
+      renames++
+      a = full(line, 1, call != "rename"); b = full(line, 2, call != "rename")
+      delete have[a]; have[b] = 1
+    }
+  }
+  END {
+    printf "  files of one job: %d new files, %d folders made, %d hard links, %d removals, %d renames, " \
+           "%d programs started; %d fsync, %d fdatasync and %d syncfs calls\n",
+           made, folders, links, removed, renames, starts, syncs["fsync"], syncs["fdatasync"], syncs["syncfs"]
+    printf "  targets: at most 300 new files (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
+           made <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
+  }'
