@@ -19,7 +19,12 @@ if [ -n "$missing" ]; then
 fi
 
 JOBS=$(nproc)
-# KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKOBU_WERROR="${KOBU_WERROR:-OFF}" >/dev/null
+# KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning. KOBU_BENCH=OFF
+# leaves the benchmark programs out and KOBU_PCH=ON precompiles the tests' framework headers
+# (both set by the test command, which builds from scratch and runs no benchmark); unset, a
+# build keeps what it was configured with (benchmarks built by default).
+opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
+[ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
+[ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
 cmake --build build/release -j"$JOBS"
