@@ -29,6 +29,7 @@ struct open_file {
   plat_file* f = nullptr;
   wfc_slot_rec disk{};  // the header as it stands in the file
   bool shadow = false;  // f is the temporary file of a whole-file write
+  bool whole = false;   // a whole-file write in place (a result file that held no records)
   bool dirty = false;   // records were written since the file was opened
   // Length of f in bytes: read at open and grown by each write through the slot, so that
   // reads check their range without asking the file system each time.
@@ -264,8 +265,20 @@ bool close_slot(int n, bool write_header, bool keep) {
   return ok;
 }
 
-// Move slot n's writes to a temporary file that replaces the work file at close.
+// Move slot n's writes to a temporary file that replaces the work file at close. A result
+// file (synced once before the completion bits) that holds no records is written in place
+// instead: cut back to its header, its records go after it, and its count changes only with
+// the header written at close, so a write cut off at any moment leaves it holding no
+// records, as it was, and the bits that would claim it are written only after the sync.
+// CCPM itself is always replaced whole.
 bool begin_whole_write(int n) {
+  open_file& o = g_open[n];
+  if (g_syncs.at_bits && n != WF_CCPM && o.disk.count == 0) {
+    if (o.length > WFC_HEADER && !plat_file_truncate(o.f, WFC_HEADER)) return false;
+    if (o.length > WFC_HEADER) o.length = WFC_HEADER;
+    o.whole = true;
+    return true;
+  }
   std::string path;
   if (!file_path(n, path)) return false;
   plat_file* t = plat_file_begin(path);
@@ -497,7 +510,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   const int64_t total = static_cast<int64_t>(c) * s.recsize;
   open_file& o = g_open[n];
   // A write over every record from the first on is a whole-file write (a save).
-  if (!o.shadow && r == 0 && c > 0 && static_cast<uint32_t>(c) >= s.count && !begin_whole_write(n)) {
+  if (!o.shadow && !o.whole && r == 0 && c > 0 && static_cast<uint32_t>(c) >= s.count && !begin_whole_write(n)) {
     fault_note(n, errno ? errno : EIO, true);
     comp_logf("%s Write Seek Err (%s)\n", name.c_str(), g_faults.text.c_str());
     return -1;

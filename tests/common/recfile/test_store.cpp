@@ -508,3 +508,48 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
   wfc_sync_at_bits(false);
 }
+
+// A result file that holds no records is written in place: no temporary, no rename. Ended
+// part-way, it still holds no records; one that holds records is replaced whole, so a cut
+// leaves its old records.
+TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
+  wfc_sync_at_bits(true);
+  std::vector<char> old_recs(76 * 3, 'o');
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "holding records" : "empty");
+    wfc_clear(6);
+    ASSERT_EQ(wfc_closeall(), 0);
+    if (held) {
+      ASSERT_EQ(wfc_writ(6, 0, 3, old_recs.data()), 228);
+      ASSERT_EQ(wfc_closeall(), 0);
+    }
+    const std::string before = file(kWkibo);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      plat_fault f;
+      f.kind = PLAT_FAULT_EXIT;  // half of the write, then the process ends
+      f.at = 1;
+      plat_fault_set(f);
+      std::vector<char> recs(76 * 500, 'n');
+      wfc_writ(6, 0, 500, recs.data());
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 86);
+    wfc_project_set(1);
+    EXPECT_EQ(wfc_rcnt(6), held ? 3 : 0);
+    if (held) {
+      EXPECT_EQ(file(kWkibo), before);
+    }
+    // Uncut, the write puts the records in place; renamed only when the file held some.
+    plat_fault_clear();
+    std::vector<char> recs(76 * 4, 'w');
+    ASSERT_EQ(wfc_writ(6, 0, 4, recs.data()), 304);
+    ASSERT_EQ(wfc_closeall(), 0);
+    EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], held ? 1 : 0);
+    EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 4) + std::string(recs.begin(), recs.end()));
+  }
+  wfc_sync_at_bits(false);
+}
