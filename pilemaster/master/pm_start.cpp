@@ -7,6 +7,7 @@
 #include "pilemaster/dataset/pm_image.h"
 #include "pilemaster/dataset/pm_trace.h"
 #include "pilemaster/master/pm_menu.h"
+#include "pilemaster/master/pm_sheet.h"
 #include "pilemaster/master/pm_table.h"
 #include "pilemaster/screen/pm_form.h"
 #include "pilemaster/screen/tw_widgets.h"
@@ -77,6 +78,7 @@ void pm_program_reset() {
   af_close_every();
   cmft_reset();
   mas_reset();
+  sf_reset();
   pm_shell_reset();
   tbl_reset();
   tw_reset();

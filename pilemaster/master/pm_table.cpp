@@ -261,11 +261,15 @@ char fmt_kind(const char* fmt) {
 
 }  // namespace
 
-void tbl_show_float(char* text, size_t room, const char* fmt, float stored, pm_unit u) {
+void tbl_show_number(char* text, size_t room, const char* fmt, double value) {
   if (fmt_kind(fmt) == 'f')
-    plat_snprintf(text, room, fmt, pm_shown(stored, u, ks_in_si));
+    plat_snprintf(text, room, fmt, value);
   else
     plat_snprintf(text, room, "%s", "?");
+}
+
+void tbl_show_float(char* text, size_t room, const char* fmt, float stored, pm_unit u) {
+  tbl_show_number(text, room, fmt, pm_shown(stored, u, ks_in_si));
 }
 
 void tbl_show_int(char* text, size_t room, const char* fmt, int value) {

@@ -101,7 +101,9 @@ float pm_stored(double typed, pm_unit u, int si);
 // The steps of a field callback. The text as a number (a text that is not one reads as 0).
 int tbl_text_int(const char* text);
 double tbl_text_double(const char* text);
-// Rewrites the field's text from a value with its fmt (bounded by the text's room).
+// Rewrites the field's text from a value with its fmt (bounded by the text's room); a fmt
+// that is not one of a number of that type gives "?".
+void tbl_show_number(char* text, size_t room, const char* fmt, double value);
 void tbl_show_float(char* text, size_t room, const char* fmt, float stored, pm_unit u);
 void tbl_show_int(char* text, size_t room, const char* fmt, int value);
 // A number field of a float: refused (1) below 0 or above limit (as typed), else stored (0); the

@@ -1,0 +1,65 @@
+// The pile-kind sheets as data. A sheet is a table of fields (what each field stores, its
+// limit, its unit class, and its cell, width and format in each unit mode), the order Enter
+// walks them in, and the fixed texts; one drawer, one callback and one filler serve every
+// sheet. Cells and text positions are those of the 1991 set; the 2001 set lies rows_up text
+// rows (16 pixels each) higher.
+#pragma once
+#include <vector>
+
+#include "common/afile/pmas.h"
+#include "pilemaster/master/pm_table.h"
+
+enum class sf_store {
+  text,  // CP932 text of the item at byte offset at, width bytes
+  code,  // signed byte at byte offset at, integer 0 .. limit
+  num,   // float at index at of pmas_item::f, number 0 .. limit as typed, stored by its unit
+};
+
+struct sf_field {
+  sf_store store;
+  int at;
+  int bytes;  // text: the record field's bytes
+  double limit;
+  pm_unit unit;
+  int row;
+  int col[2];  // [0] gravitational, [1] SI
+  int width[2];
+  const char* fmt[2];
+  const char* label[2];  // UTF-8; null: no label (the SI one null: as gravitational)
+  int label_col, label_row;
+};
+
+struct sf_text {
+  int x, y;
+  const char* text[2];  // UTF-8 by master set (the 2001 one null: as 1991)
+};
+
+struct sf_sheet {
+  std::vector<sf_field> fields;  // by field index
+  std::vector<int> order;        // the fields in the order Enter walks them, back to the first
+  std::vector<sf_text> texts;
+  int rows_up = 3;               // how much higher the 2001 set lies
+};
+
+// The field table of a sheet for a master set (0 1991, 1 2001) and unit mode (si 0 or 1), its
+// texts filled from the item as the sheet opens.
+std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int set, int si);
+// The callback's work on field index: stores the typed text into the item as the field says
+// (refused, 1, when out of its range: the item unchanged) and rewrites the text from the stored
+// value (a text field keeps its text).
+int sf_store_field(const sf_sheet& s, pmas_item& item, int index, tbl_field& f);
+// Opens a sheet on an item: draws the fixed texts and the caption of the item's kind, runs the
+// fields with the callback storing into the item, then clears the sheet area. The window of
+// the event that ended it.
+int sf_open(const sf_sheet& s, pmas_item* item, int set);
+// The sheet being run (null between runs); reset with the program.
+void sf_reset();
+
+// The caption of a pile kind (1-8): "" for any other kind.
+const char* sf_caption(int kind);
+
+// The sheets of the program.
+const sf_sheet& sheet_phc_table();
+int sheet_phc(pmas_item* item, int set);
+// Binds every sheet to its selectors.
+void pm_sheets_bind();

@@ -1,0 +1,242 @@
+// The pile-kind sheets: what a typed value stores in the item and shows again, field by field,
+// in both unit modes and master sets; where the fields lie and the order Enter walks them; and
+// a value typed on the sheet in a whole run of the program reaching the master file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/afile/pmas.h"
+#include "pilemaster/master/pm_menu.h"
+#include "pilemaster/master/pm_sheet.h"
+#include "pilemaster/master/pm_table.h"
+#include "tests/pilemaster/pm_harness.h"
+
+namespace {
+
+using pm_test::Program;
+
+constexpr double kG = 9.80665;  // N per kgf
+
+// The stored float of a typed SI value, from the definition of the units: the typed number
+// as a float, then divided by the kgf it stands for.
+float kgf_of(double typed, double newton_per_unit) {
+  return static_cast<float>(static_cast<double>(static_cast<float>(typed)) / newton_per_unit);
+}
+
+struct unit_mode {
+  int saved = ks_in_si;
+  explicit unit_mode(int si) { ks_in_si = si; }
+  ~unit_mode() { ks_in_si = saved; }
+};
+
+pmas_item blank_item() {
+  pmas_item it;
+  std::memset(&it, 0, sizeof it);
+  return it;
+}
+
+// Types text into field index of the sheet's fields and runs the callback: the text shown
+// afterwards; refused tells whether the callback refused it.
+std::string enter(const sf_sheet& s, pmas_item& it, int index, const char* typed, int* refused = nullptr) {
+  std::vector<tbl_field> f = sf_fields(s, it, PMAS_SET, ks_in_si);
+  plat_snprintf(f[static_cast<size_t>(index)].text, sizeof f[0].text, "%s", typed);
+  const int r = sf_store_field(s, it, index, f[static_cast<size_t>(index)]);
+  if (refused) *refused = r;
+  return f[static_cast<size_t>(index)].text;
+}
+
+constexpr int kRaLong1 = PMAS_SIZE_FIRST + PMAS_RA_LONG;  // float of column [ 1 ]'s long-term capacity
+
+TEST(PhcSheet, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
+  const unit_mode si(1);
+  const sf_sheet& s = sheet_phc_table();
+  const float kPrior = 50.0f;  // a stored value the refused entries leave
+  const struct {
+    int index;
+    int at;  // float index, or -1 for the pile class
+    const char* typed;
+    const char* shown;
+    float stored;
+    int refused;
+  } cases[] = {
+      {48, kRaLong1, "98.0665", "  98.1", 10.0f, 0},
+      {48, kRaLong1, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},  // about 1019.7 t
+      {48, kRaLong1, "10000", "", kPrior, 1},                      // the limit is on the typed kN
+      {48, kRaLong1, "-0.1", "", kPrior, 1},
+      {48, kRaLong1, "abc", "   0.0", 0.0f, 0},  // not a number: read as 0
+      {57, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_RA_LONG, "490.3", " 490.3", kgf_of(490.3, kG), 0},
+      {67, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_RA_SHORT, "980.7", " 980.7", kgf_of(980.7, kG), 0},
+      {68, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "9.80665", "   9.8", 1.0f, 0},
+      {3, PMAS_CONC_FC, "85", "   85.0", kgf_of(85, kG / 100), 0},  // N/mm2 = 100 N/cm2
+      {3, PMAS_CONC_FC, "9999.9", " 9999.9", kgf_of(9999.9, kG / 100), 0},
+      {3, PMAS_CONC_FC, "10000", "", kPrior, 1},
+      {4, PMAS_PRESTRESS, "4.9", "   4.90", kgf_of(4.9, kG / 100), 0},
+      {4, PMAS_PRESTRESS, "999.99", " 999.99", kgf_of(999.99, kG / 100), 0},
+      {4, PMAS_PRESTRESS, "1000", "", kPrior, 1},
+      {84, PMAS_E_CONC, "39200", "39200.0", kgf_of(39200, kG * 10), 0},  // t/cm2 = 1000 kgf/cm2
+      {84, PMAS_E_CONC, "1000000", "", kPrior, 1},
+      {5, PMAS_LD_REDUCE, "999", "999", 999.0f, 0},  // no unit: as typed
+      {5, PMAS_LD_REDUCE, "1000", " 50", kPrior, 1},
+      {6, PMAS_LD_LIMIT, "999.9", "999.9", 999.9f, 0},
+      {6, PMAS_LD_LIMIT, "1000", " 50.0", kPrior, 1},
+      {7, PMAS_JOINT_REDUCE, "99", "99", 99.0f, 0},
+      {7, PMAS_JOINT_REDUCE, "100", "50", kPrior, 1},
+      {8, PMAS_SIZE_FIRST + PMAS_DIA, "9999.9", "9999.9", 9999.9f, 0},
+      {8, PMAS_SIZE_FIRST + PMAS_DIA, "10000", "  50.0", kPrior, 1},
+      {47, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_IE, "99999999.9", "100000000.0", 99999999.9f, 0},  // the float is 1e8
+      {47, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_IE, "100000000", "      50.0", kPrior, 1},
+      {83, PMAS_COEF + 5, "999.9", "999.9", 999.9f, 0},
+      {83, PMAS_COEF + 5, "1000", " 50.0", kPrior, 1},
+      {78, PMAS_COEF, "1.5", "  1.5", 1.5f, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
+    pmas_item it = blank_item();
+    it.f[c.at] = kPrior;
+    int refused = -1;
+    const std::string shown = enter(s, it, c.index, c.typed, &refused);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_FLOAT_EQ(it.f[c.at], c.stored);
+    if (c.refused && s.fields[static_cast<size_t>(c.index)].unit != pm_unit::none) {
+      // A refused entry shows the stored value again, converted.
+      std::vector<tbl_field> f = sf_fields(s, it, PMAS_SET, 1);
+      EXPECT_EQ(shown, f[static_cast<size_t>(c.index)].text);
+    } else {
+      EXPECT_EQ(shown, c.shown);
+    }
+    // Nothing else of the item moved.
+    pmas_item other = blank_item();
+    other.f[c.at] = it.f[c.at];
+    EXPECT_EQ(std::memcmp(&it, &other, sizeof it), 0);
+  }
+}
+
+TEST(PhcSheet, ThePileClassAndTheNamesAreStoredAsTyped) {
+  const unit_mode si(1);
+  const sf_sheet& s = sheet_phc_table();
+  const struct {
+    const char* typed;
+    int8_t stored;
+    const char* shown;
+    int refused;
+  } classes[] = {{"6", 6, "6", 0}, {"0", 0, "0", 0}, {"7", 3, "3", 1}, {"-1", 3, "3", 1}, {"6.9", 6, "6", 0}};
+  for (const auto& c : classes) {
+    SCOPED_TRACE(c.typed);
+    pmas_item it = blank_item();
+    it.kind2 = 3;
+    int refused = -1;
+    EXPECT_EQ(enter(s, it, 2, c.typed, &refused), c.shown);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(it.kind2, c.stored);
+  }
+  // A name filling its 48 bytes is kept without a NUL; a short name is NUL padded; the bytes
+  // after the field are not touched.
+  pmas_item it = blank_item();
+  std::memset(it.name, 'x', sizeof it.name);
+  it.short_name[0] = 'q';
+  const std::string full(48, 'A');
+  EXPECT_EQ(enter(s, it, 0, full.c_str()), full);
+  EXPECT_EQ(std::string(it.name, 48), full);
+  EXPECT_EQ(it.short_name[0], 'q');
+  std::memset(it.short_name, 'y', sizeof it.short_name);
+  EXPECT_EQ(enter(s, it, 1, "PHC-A"), "PHC-A");
+  EXPECT_EQ(std::string(it.short_name, 24), std::string("PHC-A") + std::string(19, '\0'));
+  EXPECT_EQ(it.approval_no[0], 0);
+}
+
+TEST(PhcSheet, FieldsLieWhereEachSetAndModePutsThemAndEnterWalksTheSizeColumns) {
+  const sf_sheet& s = sheet_phc_table();
+  ASSERT_EQ(s.fields.size(), 85u);
+  pmas_item it = blank_item();
+  it.size(0, PMAS_RA_LONG) = 10.0f;
+  it.f[PMAS_E_CONC] = 400.0f;
+  const struct {
+    int set, si, index, col, row, width;
+    const char* text;
+  } cases[] = {
+      {1, 1, 48, 68, 16, 6, "  98.1"},    // 2001 set, SI: three rows higher, one more digit
+      {0, 0, 48, 69, 19, 5, " 10.0"},     // 1991 set, gravitational
+      {1, 0, 48, 69, 16, 5, " 10.0"},
+      {1, 1, 84, 110, 5, 7, "39226.6"},   // 400 t/cm2 in N/mm2
+      {0, 0, 84, 111, 8, 6, " 400.0"},
+      {0, 0, 44, 76, 28, 10, "       0.0"},  // Ie of column [ 7 ] in the lower block
+      {0, 1, 83, 110, 34, 5, "  0.0"},
+      {0, 0, 83, 111, 34, 4, " 0.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.set) + "/" + std::to_string(c.si) + " field " + std::to_string(c.index));
+    const std::vector<tbl_field> f = sf_fields(s, it, c.set, c.si);
+    const tbl_field& x = f[static_cast<size_t>(c.index)];
+    EXPECT_EQ(x.col, c.col);
+    EXPECT_EQ(x.row, c.row);
+    EXPECT_EQ(x.width, c.width);
+    EXPECT_STREQ(x.text, c.text);
+  }
+  // Only the first field of a size row carries its label, which names the unit of the mode.
+  const std::vector<tbl_field> si = sf_fields(s, it, 1, 1), grav = sf_fields(s, it, 1, 0);
+  EXPECT_EQ(pm_test::u8(si[48].label), "許容支持力(kN)     長期");
+  EXPECT_EQ(pm_test::u8(grav[48].label), "許容支持力(t)　    長期");
+  EXPECT_EQ(si[48].label_row, 16);
+  EXPECT_EQ(si[53].label_row, 26);
+  EXPECT_EQ(si[49].label[0], 0);
+  EXPECT_EQ(si[78].label[0], 0);
+  // Enter: name, short name, class, Young's modulus, the material rows, then down each size
+  // column, the coefficients, and from c6 back to the name; Up the reverse.
+  const std::vector<std::pair<int, int>> next = {{0, 1},   {2, 84},  {84, 3},  {7, 8},   {8, 18},  {58, 68},
+                                                 {68, 9},  {69, 10}, {77, 78}, {83, 0},  {17, 27}, {67, 77}};
+  for (const auto& [from, to] : next) {
+    EXPECT_EQ(si[static_cast<size_t>(from)].next, to) << from;
+    EXPECT_EQ(si[static_cast<size_t>(to)].prev, from) << to;
+  }
+  // Every field is reached once on the walk from the name.
+  std::vector<int> seen(85, 0);
+  int at = 0;
+  for (int k = 0; k < 85; ++k, at = si[static_cast<size_t>(at)].next) ++seen[static_cast<size_t>(at)];
+  EXPECT_EQ(at, 0);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 85);
+}
+
+TEST(PhcSheet, CaptionsByKind) {
+  EXPECT_EQ(pm_test::u8(sf_caption(1)), "杭種   : ＰＨＣ（打込み）杭");
+  EXPECT_EQ(pm_test::u8(sf_caption(2)), "杭種   : ＰＨＣ（埋込み）杭");
+  EXPECT_EQ(pm_test::u8(sf_caption(8)), "杭種   : ＨＣ－ＴＯＰ杭");
+  EXPECT_STREQ(sf_caption(0), "");
+  EXPECT_STREQ(sf_caption(9), "");
+}
+
+class PileSheets : public Program {};
+
+// A capacity typed on the PHC sheet in a whole run reaches the 2001 master as the float of the
+// typed kN in t, big-endian at its place in the file.
+TEST_F(PileSheets, ACapacityTypedOnThePhcSheetReachesTheMaster) {
+  pm_sheets_bind();
+  std::string keys =
+      "move Form1.wi00 400 100\n"
+      "key F2\npress Form1.wi00 804 70\nrelease Form1.wi00 804 70\nkey 1\nkey Escape\n"  // guideline 1 is No. 1
+      "key Enter\nkey F2\npress Form1.wi00 804 70\nrelease Form1.wi00 804 70\nkey 1\nkey Escape\n"  // group 0 PHC
+      "key Enter\nkey Enter\n";  // group 0, item 0: the sheet
+  for (int k = 0; k < 13; ++k) keys += "key Enter\n";  // from the name to column [ 1 ]'s long-term capacity
+  keys += "key 4\nkey 9\nkey 0\nkey Enter\n";  // "   0.0" becomes "490 .0": 490 kN
+  keys += "key Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  const std::string b = file("C:\\KOBU\\Zmast\\FTPMAS2.DAT");
+  ASSERT_EQ(b.size(), 1239536u);
+  const size_t item = 32 + offsetof(pmas_rec, groups) + offsetof(pmas_kind, items);
+  EXPECT_EQ(b[32], 1);  // guideline No.
+  EXPECT_EQ(b[32 + offsetof(pmas_rec, groups)], 1);  // group 0 is PHC
+  EXPECT_EQ(b[item + offsetof(pmas_item, kind)], 1);
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits << 8 | static_cast<uint8_t>(b[item + 140 + 4 * kRaLong1 + i]);
+  float stored;
+  std::memcpy(&stored, &bits, 4);
+  EXPECT_FLOAT_EQ(stored, kgf_of(490, kG));
+}
+
+}  // namespace
