@@ -771,4 +771,66 @@ TEST_F(Plans, BeamSectionNumbersOverTheWallColumns) {
   EXPECT_EQ(check(kBeamSections, 1), -1);
 }
 
+// ---- Recorded calls --------------------------------------------------------------------------
+
+// The house dressed with what every plan shows: a divided floor on level 2, lower floor
+// placements, cantilever floors and a cantilever beam, special loads, node states,
+// cantilever specials, slab bars, end-column settings, wall columns with their load records
+// and beam section numbers, and the roof of level 2.
+class PlanCalls : public AxialPlans {
+ protected:
+  void dress() {
+    cell(panel(0, 0, 2)).flags |= PANEL_SMALL_BEAMS;
+    sseg_rec& s = panel_rec(panel(0, 0, 2));
+    s.beams = 1, s.beam_glist[0] = 2, s.slist[1] = 3;
+    s.ref_x = 0, s.ref_y = 0;
+    s.bay[0] = {0, 0, 0, 0, 3640, 0};
+    s.bay[1] = {3000, 0, 0, 3000, 3640, 0};
+    s.bay[2] = {6370, 0, 0, 6370, 3640, 0};
+    cell(panel(1, 0, 1)).flags |= PANEL_LOWER_FLOOR;
+    panel_rec(panel(1, 0, 1)).lower_slist[0] = 1;
+    edge(x_edge(0, 0, 1)).cant[0] = {1, 1, 455, 1820, 910, {}, 0, {}};
+    model_edge2(m(), 1, 2, 1)->lower[0] = {0, 2, 0, 3640, 600, {}, 0, {}};
+    node(2, 1, 1).cant[0].glist = 1, node(2, 1, 1).cant[0].tip_dx = 900;
+    cell(x_edge(1, 1, 1)).flags |= EDGE_LOAD0;
+    edge(x_edge(1, 1, 1)).slot[WS_LOAD0] = 2;
+    cell(kobu_test::node(1, 1, 1)).flags |= NODE_X_ONLY;
+    node(2, 0, 1).cant_load[0] = 3;
+    edge(y_edge(2, 0, 1)).slot[WS_SLKL] = 1;
+    edge(y_edge(2, 0, 1)).slot[WS_END_COLUMNS] = 2;
+    columns();
+    put(WF_YANED, roof_data(3, {kOverPlan}, {strut(3640, 1820, 5, 1.5f, 1)}, {roof_beam(0, 1820, 6370, 1820, 2)},
+                            {support(3640, 0, 3640, 3640)}));
+    view().sel.options[OMO_552_AXIAL] = 1, view().sel.options[OMO_552_SEISMIC] = 1;
+    view().sel.options[OMO_DAT2_BEAM] = 1;
+    view().shared.snow_kind = 1;
+  }
+};
+
+TEST_F(PlanCalls, EveryPlanOnTheScreenAndOnPaper) {
+  open(house());
+  dress();
+  const struct {
+    int item, level;
+    const char* name;
+  } plans[] = {{kFloorPlan, 2, "floor_plan"},      {kBeamPlan, 1, "beam_plan"},
+               {kAxialPlan, 1, "axial_plan"},      {kRoofAxial, 2, "roof_axial_plan"},
+               {kCantilever, 1, "cantilever_plan"}, {kLowerCantilever, 1, "lower_cantilever_plan"},
+               {kSpecialLoads, 1, "special_load_plan"}, {kCantSpecial, 1, "cantilever_special_plan"},
+               {kNodeStates, 1, "node_state_plan"}, {kSlabBars, 1, "slab_bar_plan"},
+               {kRoofPlan, 2, "roof_plan"},        {kWallColumns, 1, "wall_column_plan"},
+               {kBeamSections, 1, "beam_section_plan"}, {kLowerFloor, 1, "lower_floor_plan"}};
+  for (const auto& p : plans) {
+    SCOPED_TRACE(p.name);
+    show(p.item, p.level);
+    std::string calls = "screen\n" + fig_rec_joined(rec);
+    paper(p.item, p.level);
+    calls += "paper\n" + fig_rec_joined(rec);
+    const std::string ref = kobu_test::source_dir() + "/tests/viewer/figures/ref/" + p.name + ".txt";
+    if (const char* u = std::getenv("KOBU_UPDATE_REFERENCES"); u && std::string(u) == "1")
+      kobu_test::TempRoot::write_file(ref, calls);
+    EXPECT_EQ(calls, kobu_test::TempRoot::read_file(ref));
+  }
+}
+
 }  // namespace
