@@ -5,11 +5,18 @@
 // floor painted: every wall of the model is drawn on its grid edge at the places the span
 // tables give, with its wall list name, walls along X before walls along Y; the pictures are
 // the gallery's, nothing of the figure reaches into the left margin when it is scrolled, and
-// the printed layouts hold their titles and wall names. Sample 3's calls and pages are kept
-// as references.
+// the printed layouts hold their titles and wall names. The other plans of a floor level are
+// listed as built in the dump, and checked against the model: every floor region named once
+// at the middle of its diagonal, every girder on its edge with its section, the axial-force
+// totals of every level the sums of the stage's column load records; each offered plan prints
+// under its heading. Sample 3's calls and pages are kept as references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -20,7 +27,9 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/viewer.h"
@@ -33,6 +42,7 @@
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
+#include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/figures/figures.h"
 #include "viewer/shell/startup.h"
@@ -41,7 +51,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kWallPlan = 63;
+constexpr int kWallPlan = 63, kFloorPlan = 64, kBeamPlan = 65, kAxialPlan = 102;
 
 std::string field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
@@ -151,13 +161,118 @@ class FigureSamples : public ::testing::TestWithParam<int> {
         out.emplace_back(std::stoll(m[1]), std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]), m[5]);
     return out;
   }
+  // ---- The plans of a floor level, against the model ----------------------------------------
+  // A paper label (page mm, y up).
+  struct drawn_label {
+    double x = 0, y = 0;
+    std::string text;
+    bool near(const drawn_label& o) const {
+      return text == o.text && std::abs(x - o.x) < 0.011 && std::abs(y - o.y) < 0.011;
+    }
+  };
+  // Item drawn for level z on paper at 1:50 from the margin, its calls recorded; its centred
+  // labels.
+  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+    fig_page_view& p = figs().page;
+    p = fig_page_view{};
+    p.scale = 50;
+    rec = fig_recorder{};
+    rec.device_calls = false;
+    fig_record(&rec);
+    draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+    fig_record(nullptr);
+    static const std::regex re("^fig fig_label 1 0 \\((-?[0-9.]+),(-?[0-9.]+)\\) \"(.*)\"$");
+    std::vector<drawn_label> out;
+    std::smatch m;
+    for (const std::string& l : rec.lines)
+      if (std::regex_match(l, m, re)) out.push_back({std::stod(m[1]), std::stod(m[2]), m[3]});
+    return out;
+  }
+  // A label `up` mm above model point (x, y) of a paper drawing at 1:50.
+  static drawn_label page_label(double x, double y, double up, const std::string& text) {
+    return {20 + x / 50, 20 + y / 50 + up, text};
+  }
+  // Grid node (i, j) by the span tables, moved as the start-up moves the nodes.
+  struct grid_nodes {
+    std::vector<int64_t> X = lines_of(WF_WSPX), Y = lines_of(WF_WSPY);
+    origin_row shift = view().job.origin.empty() ? origin_row{} : view().job.origin.front();
+    int64_t x(int32_t i) const { return X[static_cast<size_t>(i)] - shift.x; }
+    int64_t y(int32_t j) const { return Y[static_cast<size_t>(j)] - shift.y; }
+  };
+  template <class T>
+  static std::string name_of(int file, int32_t entry) {
+    T r{};
+    if (entry < 1 || wfc_read(file, entry - 1, 1, &r, sizeof r) < 0) return "";
+    return plat_cp932_to_utf8(field(r.name, sizeof r.name));
+  }
+  // The floor regions of level z: their division mark and floor list name, 1 mm above the
+  // middle of the region's corner nodes.
+  static std::vector<drawn_label> model_regions(int32_t z) {
+    const model_state& m = view().job.model;
+    const grid_nodes n;
+    std::vector<drawn_label> out;
+    for (int32_t y = 2; y < m.rcnt.ny2 - 2; y += 2)
+      for (int32_t x = 2; x < m.rcnt.nx2 - 2; x += 2) {
+        const idseg_rec* c = model_cell(m, x, y, z);
+        if (!c || c->kind != CELL_PANEL || !(c->flags & PANEL_FLOOR)) continue;
+        const sseg_rec& s = m.sseg[c->index];
+        slist_rec f{};
+        EXPECT_GE(wfc_read(WF_SLIST, s.slist[0] - 1, 1, &f, sizeof f), 0);
+        static const char* const kMarks[3] = {"◇", "→", "↑"};
+        const std::string mark = f.span_dir >= 0 && f.span_dir <= 2 ? kMarks[f.span_dir] : "";
+        out.push_back(page_label((n.x((x - 2) / 2) + n.x(s.far_x / 2)) / 2.0, (n.y((y - 2) / 2) + n.y(s.far_y / 2)) / 2.0,
+                                 1.0, mark + " " + plat_cp932_to_utf8(field(f.name, sizeof f.name))));
+      }
+    return out;
+  }
+  // The girders of level z: the thick line of each (its model points) and its section 1 mm
+  // above its middle: the beam list name, or pieces and lumber size of a dimension-lumber
+  // beam with a lumber size and a wood kind.
+  static std::vector<std::pair<std::string, drawn_label>> model_beams(int32_t z) {
+    const model_state& m = view().job.model;
+    const grid_nodes n;
+    std::vector<std::pair<std::string, drawn_label>> out;
+    for (int32_t y = 1; y < m.rcnt.ny2 - 1; ++y)
+      for (int32_t x = 1; x < m.rcnt.nx2 - 1; ++x) {
+        const idseg_rec* c = model_cell(m, x, y, z);
+        if (!c || c->kind != CELL_EDGE || !(c->flags & EDGE_BEAM)) continue;
+        const int32_t entry = m.wseg[c->index].slot[WS_BEAM];
+        glist_rec g{};
+        if (entry < 1 || wfc_read(WF_GLIST, entry - 1, 1, &g, sizeof g) < 0) continue;
+        std::string text = plat_cp932_to_utf8(field(g.name, sizeof g.name));
+        const std::string size = name_of<wk_sunpo_rec>(WF_WK_SUNPO, g.sunpo);
+        if (g.kind == 4 && !size.empty() && !name_of<wk_kyodo_rec>(WF_WK_KYODO, glist_kyodo(g)).empty())
+          text = std::to_string(g.plies) + "-" + size;
+        const bool along_x = x % 2 == 0;
+        const int64_t x1 = along_x ? n.x(x / 2 - 1) : n.x((x - 1) / 2), y1 = along_x ? n.y((y - 1) / 2) : n.y(y / 2 - 1);
+        const int64_t x2 = along_x ? n.x(x / 2) : x1, y2 = along_x ? y1 : n.y(y / 2);
+        char line[96];
+        std::snprintf(line, sizeof line, "fig prt_line 3 (%lld,%lld)-(%lld,%lld)", static_cast<long long>(x1),
+                      static_cast<long long>(y1), static_cast<long long>(x2), static_cast<long long>(y2));
+        out.emplace_back(line, page_label((x1 + x2) / 2.0, (y1 + y2) / 2.0, 1.0, text));
+      }
+    return out;
+  }
+  // The seismic axial forces of the stage's column load records of the storey of level z, by
+  // the direction of their walls (along X, along Y).
+  static std::array<double, 2> column_sums(int32_t z) {
+    std::array<double, 2> sum{};
+    for (int32_t r = 0; r < wfc_rcnt(WF_KW_KJC); ++r) {
+      kw_kjc_rec k{};
+      EXPECT_GE(wfc_read(WF_KW_KJC, r, 1, &k, sizeof k), 0);
+      if (k.head.label[0] == 0 || k.head.level != z) continue;
+      sum[k.head.on_x_line ? 1 : 0] += k.N_JT;  // a member on an X grid line lies along Y
+    }
+    return sum;
+  }
+
   std::string gallery(const std::string& file) { return root.host("C:\\KOBUDATA\\zd001\\GALLERY\\" + file); }
 
   kobu_test::TempRoot root;
   fig_recorder rec;
 };
 
-TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
+TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   const int sample = GetParam();
   ASSERT_NO_FATAL_FAILURE(run_sample(sample));
   // The dump offers the wall plan.
@@ -209,6 +324,36 @@ TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
     EXPECT_EQ(golden, kobu_test::TempRoot::read_file(ref));
   }
 
+  // The plans of a floor level: the dump lists them as built, each offered one prints.
+  const int kPlanItems[] = {62, 64, 65, 66, 67, 68, 69, 70, 74, 76, 102, 197, 221, 222};
+  for (int item : kPlanItems) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
+    EXPECT_EQ(m[2].str().find("not built"), std::string::npos) << m[2];
+  }
+  for (int32_t z = 1; z <= storeys; ++z) {
+    SCOPED_TRACE("plans of level " + std::to_string(z));
+    // Every floor region of the input named once at the middle of its diagonal.
+    const std::vector<drawn_label> drawn = paper_labels(kFloorPlan, z);
+    for (const drawn_label& want : model_regions(z))
+      EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [&](const drawn_label& d) { return d.near(want); }), 1)
+          << want.text << " at " << want.x << "," << want.y;
+    // Every beam of the input on its edge with its section.
+    const std::vector<drawn_label> beams = paper_labels(kBeamPlan, z);
+    for (const auto& [line, label] : model_beams(z)) {
+      EXPECT_NE(std::find(rec.lines.begin(), rec.lines.end(), line), rec.lines.end()) << line;
+      EXPECT_EQ(std::count_if(beams.begin(), beams.end(), [&](const drawn_label& d) { return d.near(label); }), 1)
+          << label.text << " at " << label.x << "," << label.y;
+    }
+    // The axial-force totals of the level: the seismic axial forces of the stage's column load
+    // records of the storey, by direction.
+    for (auto& row : figs().axial_totals) std::fill(std::begin(row), std::end(row), 0.0);
+    paper_labels(kAxialPlan, z);
+    const std::array<double, 2> sums = column_sums(z);
+    EXPECT_NEAR(figs().axial_totals[0][z], sums[0], 0.005 + 1e-6 * std::abs(sums[0]));
+    EXPECT_NEAR(figs().axial_totals[1][z], sums[1], 0.005 + 1e-6 * std::abs(sums[1]));
+  }
+
   // The layouts: one storey a page, two side by side, two one above the other, four. The
   // gallery prints every figure item it offers; the wall plan's pages come first.
   const int per_page[4] = {1, 2, 2, 4};
@@ -238,6 +383,26 @@ TEST_P(FigureSamples, WallPlanShownAndPrintedInEveryLayout) {
     EXPECT_EQ(wall_pages, (storeys + per_page[layout] - 1) / per_page[layout]);
     EXPECT_EQ(titles, storeys);
     for (const std::string& n : names) EXPECT_NE(all.find(n), std::string::npos) << n;
+  }
+
+  // Each offered plan prints under its own heading; sample 3's first page of each is kept.
+  const std::string pdf0 = gallery("FIGL0.PDF");
+  std::vector<std::string> texts;
+  for (int p = 1; p <= pdf_check::pages(pdf0); ++p) texts.push_back(pdf_check::text(pdf0, p));
+  for (int item : kPlanItems) {
+    std::smatch m;
+    if (!std::regex_search(dump, m, std::regex("(^|\n)item +" + std::to_string(item) + " code +-?[0-9]+ offered \\| ([^\n]*)")))
+      continue;
+    std::string name = m[2];
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    const std::regex heading("《[^》\n]*\\s" + name + "\\s*》");
+    const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
+    ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
+    if (sample == 3) {
+      char ref[32];
+      std::snprintf(ref, sizeof ref, "sample3-item%03d", item);
+      pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
+    }
   }
 }
 

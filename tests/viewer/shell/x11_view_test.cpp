@@ -251,4 +251,27 @@ TEST_F(DesktopHere, TheSplashAndTheAboutBoxOnTheDisplay) {
   EXPECT_TRUE(kobu_test::snapshot_check(about, "tests/viewer/shell/snapshots/about_x11.png"));
 }
 
+// The floor plan of a two-storey building with named floors in its figure window (the window
+// opens on the ground floor, level 0).
+TEST_F(X11Session, TheFloorPlanInItsFigureWindowOnTheDisplay) {
+  kobu_test::building b;
+  b.above = 2;
+  b.xspans = {1820, 2730};
+  b.yspans = {1820};
+  for (int z = 0; z <= 1; ++z)
+    b.wall(kobu_test::x_edge(0, 0, z), 1).wall(kobu_test::x_edge(1, 0, z), 1).wall(kobu_test::y_edge(0, 0, z), 1)
+        .wall(kobu_test::y_edge(2, 0, z), 1)
+        .floor(kobu_test::panel(0, 0, z), 1)
+        .floor(kobu_test::panel(1, 0, z), 2);
+  b.list(WF_WLIST, kobu_test::named_record<wlist_rec>("W-OUT"));
+  slist_rec f = kobu_test::named_record<slist_rec>("FL-LIVING");
+  b.list(WF_SLIST, f);
+  f = kobu_test::named_record<slist_rec>("FL-BATH");
+  f.span_dir = 1;
+  b.list(WF_SLIST, f);
+  make(b);
+  wfc_closeall();
+  shows_as_headless(64, "tests/viewer/figures/snapshots/floor_plan_x11.png");
+}
+
 }  // namespace
