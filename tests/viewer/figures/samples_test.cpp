@@ -385,6 +385,32 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     for (const std::string& n : names) EXPECT_NE(all.find(n), std::string::npos) << n;
   }
 
+  // Layout 0 prints the seismic-load total of every axial-force plan's level beside it: the
+  // sums of the level's column load records; the other layouts print none.
+  std::vector<std::array<double, 2>> level_sums;
+  for (int32_t z = 0; z < g.nz; ++z) level_sums.push_back(column_sums(z));
+  const std::regex total("地震用荷重TOTAL\\s+(-?[0-9.]+)\\(kN\\) x,y=(-?[0-9.]+),(-?[0-9.]+)");
+  const std::regex axial_heading("《[^》\n]*\\s壁軸力伏図\\s*》");
+  for (int layout = 0; layout < 4; ++layout) {
+    SCOPED_TRACE("totals in layout " + std::to_string(layout));
+    const std::string pdf = gallery("FIGL" + std::to_string(layout) + ".PDF");
+    int axial_pages = 0, totals = 0;
+    for (int p = 1; p <= pdf_check::pages(pdf); ++p) {
+      const std::string text = pdf_check::text(pdf, p);
+      if (!std::regex_search(text, axial_heading)) continue;
+      ++axial_pages;
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), total); it != std::sregex_iterator(); ++it) {
+        ++totals;
+        const double x = std::stod((*it)[2]), y = std::stod((*it)[3]);
+        EXPECT_NEAR(std::stod((*it)[1]), x + y, 0.011);
+        EXPECT_TRUE(std::any_of(level_sums.begin(), level_sums.end(), [&](const std::array<double, 2>& s) {
+          return std::abs(s[0] - x) < 0.006 && std::abs(s[1] - y) < 0.006;
+        })) << (*it)[0];
+      }
+    }
+    EXPECT_EQ(totals, layout == 0 ? axial_pages : 0);
+  }
+
   // Each offered plan prints under its own heading; sample 3's first page of each is kept.
   const std::string pdf0 = gallery("FIGL0.PDF");
   std::vector<std::string> texts;
