@@ -5,9 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The suite's own code builds without warnings: CI fails on one (release and sanitizer builds).
 export KOBU_WERROR=ON
-# The test command runs no benchmark, and builds from scratch: the tests' framework headers are
-# compiled once for all of them.
-export KOBU_BENCH=OFF KOBU_PCH=ON
+# The test command runs no benchmark.
+export KOBU_BENCH=OFF
 took() { echo "== $1 took $((SECONDS - start)) s"; start=$SECONDS; }
 start=$SECONDS
 scripts/setup.sh
@@ -40,7 +39,7 @@ took "fuzzing"
 echo "== address and undefined-behaviour sanitizers"
 # The display tests run in the normal build only: under the sanitizers they would test the X
 # server's timing more than the code.
-cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_BENCH=OFF -DKOBU_PCH=ON \
+cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 run_ctest build/asan

@@ -20,9 +20,9 @@ fi
 
 JOBS=$(nproc)
 # KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning. KOBU_BENCH=OFF
-# leaves the benchmark programs out and KOBU_PCH=ON precompiles the tests' framework headers
-# (both set by the test command, which builds from scratch and runs no benchmark); unset, a
-# build keeps what it was configured with (benchmarks built by default).
+# (set by the test command, which runs no benchmark) leaves the benchmark programs out and
+# KOBU_PCH=ON precompiles the tests' framework headers; unset, a build keeps what it was
+# configured with (benchmarks built by default).
 opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
 [ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")
