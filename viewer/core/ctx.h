@@ -214,6 +214,7 @@ struct view_lists {
   std::array<list_case_fn, OUT_TEXT_CODES> record_case{};  // the common record loop
   std::array<list_builder_fn, OUT_TEXT_CODES> own_loop{};   // lists with loops of their own
   std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
+  std::array<result_case_fn, OUT_TEXT_CODES> calc_case{};   // items of the calculation chapters
 };
 
 // A page template that failed to load: its file name, the line of the file (1-based, 0 when

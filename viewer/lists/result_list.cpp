@@ -80,7 +80,7 @@ void result_list::skip(int file, int32_t r, const char* why) {
 
 // ---- The builder -----------------------------------------------------------------------
 
-int out_result_list(int16_t code, int16_t item) {
+int result_list_run(int16_t code, int16_t item, result_case_fn fn) {
   view_ctx& v = view();
   item_page* p = view_page(item);
   if (!p) return -1;
@@ -99,12 +99,16 @@ int out_result_list(int16_t code, int16_t item) {
     return -1;
   }
   rl.idx.reserve(static_cast<size_t>(rl.rows));
-  const result_case_fn fn = out_text_code(code) ? v.lists.result_case[static_cast<size_t>(code)] : nullptr;
   if (fn && fn(rl) < 0) return -1;
   if (rl.skipped > kSkipLogged)
     comp_logf("list of code %d: %d more records given no line\n", code, rl.skipped - kSkipLogged);
   p->dnt = static_cast<int16_t>(std::clamp<int32_t>(rl.L, 0, INT16_MAX));
   return 0;
+}
+
+int out_result_list(int16_t code, int16_t item) {
+  const result_case_fn fn = out_text_code(code) ? view().lists.result_case[static_cast<size_t>(code)] : nullptr;
+  return result_list_run(code, item, fn);
 }
 
 void result_case_bind(int16_t code, result_case_fn fn) {

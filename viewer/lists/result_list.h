@@ -79,6 +79,10 @@ using result_case_fn = int (*)(result_list& rl);
 // the code into the item's page record and sets its data line count. 0; -1 when its case
 // fails. A code without a case writes no line.
 int out_result_list(int16_t code, int16_t item);
+// The frame of one build shared with the calculation chapters: sets up the list of item
+// `item` (job options, line capacity, storeys), runs fn (null writes no line) and sets the
+// data line count. 0; -1 when fn fails (the line count is then left as it was).
+int result_list_run(int16_t code, int16_t item, result_case_fn fn);
 // Binds the case of a code (null unbinds); out_result_list has the lists whose case is bound.
 void result_case_bind(int16_t code, result_case_fn fn);
 bool result_case_has(int16_t code);

@@ -1,6 +1,7 @@
 // The parts of the viewer that this build holds, bound into its state after each reset.
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
 #include "viewer/figures/figures.h"
+#include "viewer/lists/calc_list.h"
 #include "viewer/lists/input_lists.h"
 #include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
@@ -19,4 +20,5 @@ void view_bind() {
   outsel_bind();
   input_lists_bind();
   result_lists_bind();
+  calc_lists_bind();
 }

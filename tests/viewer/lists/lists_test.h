@@ -3,12 +3,16 @@
 // records of any layout for the work files whose fields the lists read at byte offsets.
 #pragma once
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/project.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/viewer_test.h"
 #include "viewer/lists/input_lists.h"
@@ -47,6 +51,25 @@ class InputLists : public ViewerTest {
     input_lists_bind();
   }
   int build(int16_t item) { return Call_calout(CALOUT_BUILD, item); }
+  // The job of a building of two storeys above ground (WKAI rows RFL, 2FL, 1FL and the
+  // foundation row FL) on grid lines X1-X3 and Y1-Y2, their names in WSPX and WSPY.
+  void two_storey_grid() {
+    wkibo_rec& k = view().job.kibo;
+    k.storeys = 2;
+    k.xspans = 2;
+    k.yspans = 1;
+    rcnt_rec& r = view().job.model.rcnt;
+    r.nz = 3;
+    r.nx = 3;
+    r.ny = 2;
+    r.above = 2;
+    view().job.storeys = 2;
+    std::vector<wspn_rec> x(3), y(2);
+    for (size_t i = 0; i < x.size(); ++i) std::snprintf(x[i].name, sizeof x[i].name, "X%zu", i + 1);
+    for (size_t i = 0; i < y.size(); ++i) std::snprintf(y[i].name, sizeof y[i].name, "Y%zu", i + 1);
+    put(WF_WSPX, x);
+    put(WF_WSPY, y);
+  }
   item_page& page(int16_t item) { return *view_page(item); }
   std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
 };

@@ -72,22 +72,8 @@ class ResultLists : public InputLists {
     InputLists::SetUp();
     // Storey table: the roof row, 2F, 1F and the foundation row; the lowest storey is of
     // kind `lowest_kind` (set before bind() by the tests of the concrete lists).
-    wkibo_rec& k = view().job.kibo;
-    k.storeys = 2;
-    k.xspans = 2;
-    k.yspans = 1;
-    rcnt_rec& r = view().job.model.rcnt;
-    r.nz = 3;
-    r.nx = 3;
-    r.ny = 2;
-    r.above = 2;
-    view().job.storeys = 2;
+    two_storey_grid();
     kinds({0, 0, 0, 0});
-    std::vector<wspn_rec> x(3), y(2);
-    for (size_t i = 0; i < x.size(); ++i) name(x[i].name, ("X" + std::to_string(i + 1)).c_str());
-    for (size_t i = 0; i < y.size(); ++i) name(y[i].name, ("Y" + std::to_string(i + 1)).c_str());
-    put(WF_WSPX, x);
-    put(WF_WSPY, y);
     put1(WF_WKHAN2, wkhan2_rec{});
   }
   // WKAI rows RFL, 2FL/2F, 1FL/1F, FL/F of these structure kinds.

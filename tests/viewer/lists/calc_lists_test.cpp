@@ -1,0 +1,263 @@
+// The calculation chapters, built through the page engine with the installed templates from
+// the records of a small two-storey building (levels RFL, 2FL, 1FL over the foundation row FL,
+// grid lines X1-X3 and Y1-Y2): each item's values against its records, by hand where the item
+// computes, the records it passes over, and the page records of one item per chapter group
+// against kept files.
+#include <string>
+#include <vector>
+
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "tests/viewer/lists/lists_test.h"
+#include "viewer/lists/calc_list.h"
+#include "viewer/lists/dispatch.h"
+
+namespace {
+
+// Items of the chapters (their output codes in the comments).
+enum : int16_t {
+  kFaceStiffness = 111,  // 701
+  kFaceShear = 112,      // 702
+  kWallPerformance = 113 // 703
+};
+
+template <size_t N>
+void name(char (&dst)[N], const std::string& s) {
+  std::memcpy(dst, s.data(), std::min(s.size(), N));
+}
+
+class CalcLists : public InputLists {
+ protected:
+  void SetUp() override {
+    InputLists::SetUp();
+    two_storey_grid();
+    const char* beam[4] = {"RFL", "2FL", "1FL", "FL"};
+    const char* column[4] = {"", "2F", "1F", "F"};
+    std::vector<wkai_rec> kai(4);
+    for (size_t i = 0; i < kai.size(); ++i) {
+      name(kai[i].beam_level, beam[i]);
+      name(kai[i].storey, column[i]);
+      kai[i].height = 2800;
+    }
+    put(WF_WKAI, kai);
+    wkhan2_rec o{};
+    o.head.method = 1;  // walls by one-face performance
+    put1(WF_WKHAN2, o);
+    // Nails: BN50 (shear 600 N, slip 1500), CN65 (kind 7); boards: plywood G 400, t 20, and a
+    // structural panel.
+    std::vector<wk_kgtai_rec> nails(2);
+    nails[0].nail = 1, nails[0].size = 50, nails[0].shear = 600.0f, nails[0].slip = 1500.0f;
+    nails[1].nail = 7, nails[1].size = 65, nails[1].shear = 800.0f, nails[1].slip = 2000.0f;
+    put(WF_WK_KGTAI, nails);
+    std::vector<wk_mensen_rec> boards(2);
+    boards[0].kind = 0, boards[0].t = 20.0f, boards[0].g = 400.0f;
+    boards[1].kind = 2, boards[1].t = 30.0f, boards[1].g = 500.0f;
+    put(WF_WK_MENSEN, boards);
+  }
+  void bind() {
+    InputLists::bind();
+    calc_lists_bind();
+  }
+  int lines(int16_t item) { return page(item).dnt; }
+  float fval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].fval[static_cast<size_t>(L)]; }
+  int16_t sval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].sval[static_cast<size_t>(L)]; }
+  std::string utf(int16_t item, int k, int L) { return plat_cp932_to_utf8(text(item, k, L)); }
+};
+
+// A one-face record: plywood, two boards, strengths and stiffness in N and N/cm.
+wk_seino_rec face(const std::string& n, int16_t material, float strength, float stiffness) {
+  wk_seino_rec f{};
+  name(f.name, n);
+  f.material = material;
+  f.thick = 9.5f;
+  f.width = 910;
+  f.height[0] = 2440;
+  f.height[1] = 360;
+  f.pitch[0] = 100;
+  f.pitch[1] = 150;
+  f.nails[0] = 10, f.nails[1] = 7, f.nails[2] = 25, f.nails[3] = 4;
+  f.nail = 1;
+  f.board = 1;
+  for (int i = 0; i < 9; ++i) f.derived[i] = 1000.0f * static_cast<float>(i + 1);
+  f.derived[5] = strength;
+  f.derived[8] = stiffness;
+  f.face_factor = 0.8f;
+  return f;
+}
+
+TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
+  bind();
+  for (int16_t code : {701, 702, 703}) EXPECT_EQ(list_missing(code), "") << code;
+  EXPECT_EQ(list_missing(717), "out_calc_list");
+  EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
+}
+
+// Walls given by wall multipliers have no one-face chapters: the three items fail.
+TEST_F(CalcLists, OneFaceChaptersNeedWallsByFaces) {
+  put1(WF_WKHAN2, wkhan2_rec{});
+  put(WF_WK_SEINO, std::vector<wk_seino_rec>{face("A1", 0, 9000.0f, 3000.0f)});
+  wlist_rec w{};
+  name(w.name, "W1");
+  w.face[0] = 1;
+  put1(WF_WLIST, w);
+  bind();
+  for (int16_t item : {kFaceStiffness, kFaceShear, kWallPerformance}) {
+    EXPECT_LT(build(item), 0) << item;
+    EXPECT_EQ(lines(item), 0) << item;
+  }
+}
+
+// Plywood with two boards, a structural panel with a directly given value, an unnamed record
+// (no line) and a CLT panel (name, material, thickness, width, first height and the face value
+// only).
+TEST_F(CalcLists, FaceStiffnessAndShearByMaterial) {
+  std::vector<wk_seino_rec> f(4);
+  f[0] = face("A1", 0, 9000.0f, 3000.0f);
+  f[1] = face("P1", 0, 7000.0f, 2500.0f);
+  f[1].board = 2, f[1].nail = 2, f[1].direct = 1, f[1].height[1] = 0;
+  f[3] = face("C1", 2, 12000.0f, 4000.0f);
+  put(WF_WK_SEINO, f);
+  bind();
+  ASSERT_EQ(build(kFaceStiffness), 0) << viewlog();
+  ASSERT_EQ(lines(kFaceStiffness), 3);
+  const int16_t i = kFaceStiffness;
+  EXPECT_EQ(utf(i, 0, 0), "A1");
+  EXPECT_EQ(utf(i, 1, 0), "構造用合板");
+  EXPECT_EQ(sval(i, 2, 0), 9);  // 9.5 mm truncated
+  EXPECT_EQ(sval(i, 3, 0), 910);
+  EXPECT_EQ(sval(i, 4, 0), 2440);
+  EXPECT_EQ(utf(i, 5, 0), "BN50");
+  EXPECT_EQ(sval(i, 6, 0), 100);
+  EXPECT_FLOAT_EQ(fval(i, 7, 0), 15.0f);   // 1500 / 100
+  EXPECT_FLOAT_EQ(fval(i, 8, 0), 40.0f);   // 400 / 10
+  EXPECT_EQ(sval(i, 9, 0), 10);
+  EXPECT_EQ(sval(i, 10, 0), 25);
+  EXPECT_FLOAT_EQ(fval(i, 11, 0), 7.0f);   // 7000 / 1000
+  EXPECT_EQ(text(i, 12, 0), "    3.00");
+  EXPECT_EQ(sval(i, 13, 0), 360);
+  EXPECT_EQ(sval(i, 15, 0), 150);
+  EXPECT_EQ(sval(i, 18, 0), 7);
+  EXPECT_EQ(sval(i, 19, 0), 4);
+  EXPECT_FLOAT_EQ(fval(i, 20, 0), 8.0f);
+  // Structural panel, nails of another kind, a directly given stiffness, one board.
+  EXPECT_EQ(utf(i, 1, 1), "構造用パネル");
+  EXPECT_EQ(utf(i, 5, 1), "CN65");
+  EXPECT_EQ(text(i, 12, 1), "    2.50*");
+  EXPECT_EQ(sval(i, 13, 1), 0);
+  EXPECT_EQ(text(i, 14, 1), "");
+  // CLT panel.
+  EXPECT_EQ(utf(i, 1, 2), "ＣＬＴパネル");
+  EXPECT_EQ(sval(i, 4, 2), 2440);
+  EXPECT_EQ(text(i, 5, 2), "");
+  EXPECT_EQ(sval(i, 6, 2), 0);
+  EXPECT_FLOAT_EQ(fval(i, 11, 2), 0.0f);
+  EXPECT_EQ(text(i, 12, 2), "    4.00");
+  EXPECT_EQ(sval(i, 13, 2), 0);
+
+  ASSERT_EQ(build(kFaceShear), 0) << viewlog();
+  ASSERT_EQ(lines(kFaceShear), 3);
+  const int16_t s = kFaceShear;
+  EXPECT_FLOAT_EQ(fval(s, 5, 0), 2.0f);    // 20 / 10
+  EXPECT_EQ(utf(s, 6, 0), "BN50");
+  EXPECT_FLOAT_EQ(fval(s, 10, 0), 0.6f);   // 600 / 1000
+  EXPECT_FLOAT_EQ(fval(s, 11, 0), 1.0f);
+  EXPECT_FLOAT_EQ(fval(s, 12, 0), 2.0f);
+  EXPECT_FLOAT_EQ(fval(s, 13, 0), 5.0f);
+  EXPECT_FLOAT_EQ(fval(s, 14, 0), 0.8f);
+  EXPECT_EQ(text(s, 15, 0), "    9.00");
+  EXPECT_EQ(sval(s, 16, 0), 360);
+  EXPECT_FLOAT_EQ(fval(s, 23, 0), 3.0f);
+  EXPECT_FLOAT_EQ(fval(s, 24, 0), 4.0f);
+  EXPECT_FLOAT_EQ(fval(s, 25, 0), 5.0f);
+  EXPECT_EQ(text(s, 15, 1), "    7.00*");
+  EXPECT_FLOAT_EQ(fval(s, 5, 2), 0.0f);
+  EXPECT_FLOAT_EQ(fval(s, 14, 2), 0.8f);
+  EXPECT_EQ(text(s, 15, 2), "   12.00");
+}
+
+// Wall performance of the wall list entries: the two faces combined, a face marked unused,
+// faces without stiffness, and the wall names.
+TEST_F(CalcLists, WallPerformanceOfTwoFaces) {
+  std::vector<wk_seino_rec> f(4);
+  f[0] = face("A1", 0, 9000.0f, 3000.0f);  // δ 3.0
+  f[1] = face("B1", 0, 8000.0f, 2000.0f);  // δ 4.0
+  f[2] = face("", 0, 5000.0f, 1000.0f);
+  f[3] = face("Z", 0, 100.0f, 0.0f);
+  f[1].height[1] = 600;
+  put(WF_WK_SEINO, f);
+  std::vector<wlist_rec> w(5);
+  const int16_t faces[5][2] = {{1, 2}, {3, 2}, {1, 2}, {4, 4}, {1, 0}};
+  for (size_t r = 0; r < w.size(); ++r) {
+    name(w[r].name, "W" + std::to_string(r + 1));
+    w[r].face[0] = faces[r][0];
+    w[r].face[1] = faces[r][1];
+  }
+  w[2].face_unused[1] = 1;
+  w[4].name[0] = 0;  // no line
+  put(WF_WLIST, w);
+  bind();
+  const int16_t i = kWallPerformance;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 4);
+  EXPECT_EQ(text(i, 0, 0), "A1+B1");
+  EXPECT_EQ(sval(i, 1, 0), 2440);
+  EXPECT_FLOAT_EQ(fval(i, 2, 0), 3.0f);
+  EXPECT_FLOAT_EQ(fval(i, 3, 0), 9.0f);
+  EXPECT_FLOAT_EQ(fval(i, 4, 0), 2.0f);
+  EXPECT_FLOAT_EQ(fval(i, 5, 0), 8.0f);
+  EXPECT_FLOAT_EQ(fval(i, 6, 0), 3.0f);
+  EXPECT_FLOAT_EQ(fval(i, 7, 0), 4.0f);
+  EXPECT_FLOAT_EQ(fval(i, 8, 0), 1.22f);  // 2440 / 10 / 200
+  EXPECT_FLOAT_EQ(fval(i, 9, 0), 4.0f);
+  EXPECT_FLOAT_EQ(fval(i, 10, 0), 4.25f); // (9000 + 8000) / 4 / 1000
+  EXPECT_FLOAT_EQ(fval(i, 11, 0), 17.0f);
+  // Face A without a name: B alone, without the plus sign.
+  EXPECT_EQ(text(i, 0, 1), "B1");
+  // Face B marked unused: its values 0 and its δ 0.
+  EXPECT_EQ(text(i, 0, 2), "A1");
+  EXPECT_FLOAT_EQ(fval(i, 4, 2), 0.0f);
+  EXPECT_FLOAT_EQ(fval(i, 5, 2), 0.0f);
+  EXPECT_FLOAT_EQ(fval(i, 7, 2), 0.0f);
+  EXPECT_FLOAT_EQ(fval(i, 9, 2), 3.0f);
+  EXPECT_FLOAT_EQ(fval(i, 10, 2), 3.0f);
+  // No stiffness on either face: δ 0, no combined stiffness, the strengths still summed.
+  EXPECT_FLOAT_EQ(fval(i, 9, 3), 0.0f);
+  EXPECT_FLOAT_EQ(fval(i, 10, 3), 0.0f);
+  EXPECT_FLOAT_EQ(fval(i, 11, 3), 0.2f);
+}
+
+// The name of a wall stops on a character boundary: the limit after which no more of face B
+// is taken falls inside a double-byte character, which is then taken whole, never cut.
+TEST(WallName, TwoFacesCutOnCharacters) {
+  struct row {
+    const char* a;
+    const char* b;
+    wall_name_limits lim;
+    const char* want;
+  };
+  const row rows[] = {
+      {"A1", "B1", {10, 17, 18}, "A1+B1"},
+      {"", "B1", {10, 17, 18}, "B1"},
+      {"A1 x", "B1 y", {10, 17, 18}, "A1+B1"},
+      {"AAAAAAAAA", "壁壁壁壁壁", {10, 10, 16}, "AAAAAAAAA+壁壁壁壁"},
+      {"AAAAAAAAAA", "x壁壁壁壁", {10, 17, 18}, "AAAAAAAAAA+x壁壁壁壁"},
+      {"AAAAAAAAAA", "壁壁壁壁壁", {10, 4, 18}, "AAAAAAAAAA+壁壁"},
+  };
+  for (const row& r : rows) {
+    wk_seino_rec a{}, b{};
+    name(a.name, sj(r.a));
+    name(b.name, sj(r.b));
+    const std::string got = wall_name(a, &b, r.lim);
+    EXPECT_EQ(plat_cp932_to_utf8(got), r.want) << r.a << " " << r.b;
+  }
+  // A name whose last byte is the lead byte of a character: the lone lead byte is left out.
+  wk_seino_rec a{}, b{};
+  name(a.name, "W");
+  std::memcpy(b.name, sj("壁壁壁壁"), 8);
+  b.name[8] = 'x';
+  b.name[9] = sj("壁")[0];
+  EXPECT_EQ(plat_cp932_to_utf8(wall_name(a, &b, {10, 17, 18})), "W+壁壁壁壁x");
+  EXPECT_EQ(wall_name(a, nullptr, {10, 17, 18}), "W");
+}
+
+}  // namespace
