@@ -26,6 +26,7 @@ bool calc_case_has(int16_t code) {
 void calc_lists_bind() {
   list_family_bind(LIST_CALC, out_calc_list, calc_case_has);
   calc_walls_bind();
+  calc_piers_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------

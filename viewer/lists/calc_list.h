@@ -26,6 +26,7 @@ void calc_lists_bind();
 
 // The chapter groups, each bound by its unit.
 void calc_walls_bind();  // 701, 702 one-face wall stiffness and shear; 703 wall performance
+void calc_piers_bind();  // 704, 705 required wall quantities; 710 frame toughness
 
 // ---- Shared walks ------------------------------------------------------------------------
 // Limits of a wall name: bytes of face A's name, bytes appended of face B's, and the length

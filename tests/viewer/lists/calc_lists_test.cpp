@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/model/model.h"
+#include "common/recfile/records/elm.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "viewer/lists/calc_list.h"
 #include "viewer/lists/dispatch.h"
@@ -62,6 +67,12 @@ class CalcLists : public InputLists {
   float fval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].fval[static_cast<size_t>(L)]; }
   int16_t sval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].sval[static_cast<size_t>(L)]; }
   std::string utf(int16_t item, int k, int L) { return plat_cp932_to_utf8(text(item, k, L)); }
+  size_t log_count(const std::string& what) {
+    const std::string log = viewlog();
+    size_t n = 0;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  }
 };
 
 // A one-face record: plywood, two boards, strengths and stiffness in N and N/cm.
@@ -258,6 +269,221 @@ TEST(WallName, TwoFacesCutOnCharacters) {
   b.name[9] = sj("壁")[0];
   EXPECT_EQ(plat_cp932_to_utf8(wall_name(a, &b, {10, 17, 18})), "W+壁壁壁壁x");
   EXPECT_EQ(wall_name(a, nullptr, {10, 17, 18}), "W");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 704, 705, 710: the wall piers -------------------------------------------------------
+
+enum : int16_t {
+  kWallQuantity = 107,  // 704
+  kWallSums = 108,      // 705
+  kToughness = 199      // 710
+};
+
+// Wall piers of storey 1 on line Y1 (X direction, group 0) and on line X1 (Y direction,
+// group 1), a beam between them, a pier of storey 2 (a concrete storey here, so it has no
+// line) and a Y pier whose cell has no wall faces. Faces: A1 plywood 9000 N, B1 gypsum board
+// 4550 N, C1 plywood 8000 N, all 910 mm wide.
+class CalcPiers : public CalcLists {
+ protected:
+  struct pier_at {
+    int32_t x, y, z;
+  };
+  void SetUp() override {
+    CalcLists::SetUp();
+    std::vector<wkai_rec> kai(4);
+    const char* column[4] = {"", "2F", "1F", "F"};
+    for (size_t i = 0; i < kai.size(); ++i) {
+      name(kai[i].storey, column[i]);
+      kai[i].height = 2800;
+    }
+    kai[1].kind = 1;  // storey 2: concrete walls
+    put(WF_WKAI, kai);
+    model_state& m = view().job.model;
+    m.rcnt.nx2 = 7;
+    m.rcnt.ny2 = 5;
+    m.rcnt.idseg_count = 7 * 5 * 3;
+    m.rcnt.wseg_count = 6;
+    ASSERT_EQ(model_alloc(m), nullptr);
+    // Cells of the piers: element record, edge record, wall list entry; (5, 2, 0) has no
+    // wall faces.
+    const pier_at at[6] = {{2, 1, 0}, {4, 1, 0}, {0, 0, 0}, {2, 1, 1}, {1, 2, 0}, {5, 2, 0}};
+    const int16_t entry[6] = {1, 2, 0, 1, 3, 3};
+    std::vector<elm_rec> elm(6);
+    std::vector<wtjt_rec> jt(6);
+    for (int32_t i = 0; i < 6; ++i) {
+      const pier_at& p = at[i];
+      jt[static_cast<size_t>(i)].x = static_cast<int16_t>(p.x);
+      jt[static_cast<size_t>(i)].y = static_cast<int16_t>(p.y);
+      jt[static_cast<size_t>(i)].level = static_cast<int16_t>(p.z);
+      if (i == 2) continue;
+      idseg_rec& c = m.at(p.x, p.y, p.z);
+      c.kind = CELL_EDGE;
+      c.index = i;
+      c.element = i;
+      c.flags = i == 5 ? 0u : 1u;
+      m.wseg[i].slot[0] = entry[i];
+    }
+    elm[1].atm[0].gotei = 0.5f;
+    put(WF_WL_ELM, elm);
+    put(WF_WTJT, jt);
+    std::vector<wt_ctl_rec> ctl(2);
+    ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
+    ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].first = 4;
+    put(WF_WT_CTL, ctl);
+    e.assign(6, wt_elm_rec{});
+    const uint8_t storey[6] = {1, 1, 1, 2, 1, 1};
+    const int32_t length[6] = {1820, 910, 910, 910, 910, 910};
+    const float stiffness[6] = {200, 300, 0, 100, 400, 100};
+    const float qa[6] = {5000, 3000, 0, 1000, 4000, 1000};
+    for (size_t i = 0; i < e.size(); ++i) {
+      e[i].dir = i >= 4 ? 1 : 0;
+      e[i].storey = storey[i];
+      e[i].length = length[i];
+      e[i].dir_factor = 1.0f;
+      e[i].stiffness = stiffness[i];
+      e[i].qa = qa[i];
+      e[i].face_shear = 2.0f * qa[i];
+      e[i].q_ult = 3.0f * qa[i];
+      e[i].joint_first = static_cast<int16_t>(i);
+      e[i].joints = 1;
+      e[i].force_rec = static_cast<int32_t>(i);
+    }
+    e[2].kind = WT_BEAM;
+    e[1].dir_factor = 0.0f;  // a working length of 0
+    put(WF_WT_ELM, e);
+    std::vector<wk_seino_rec> f(3);
+    f[0] = face("A1", 0, 9000.0f, 3000.0f);
+    f[1] = face("B1", 1, 4550.0f, 2000.0f);
+    f[2] = face("C1", 0, 8000.0f, 2000.0f);
+    put(WF_WK_SEINO, f);
+    std::vector<wlist_rec> w(3);
+    const int16_t faces[3][2] = {{1, 2}, {1, 2}, {3, 0}};
+    for (size_t r = 0; r < w.size(); ++r) {
+      name(w[r].name, "W" + std::to_string(r + 1));
+      w[r].face[0] = faces[r][0];
+      w[r].face[1] = faces[r][1];
+    }
+    w[1].clt = 1;  // a CLT panel wall: face A alone counts in the toughness
+    put(WF_WLIST, w);
+    // Storey shears: records direction + 2 x storey; wind forces: record N - storey.
+    jis.assign(6, kw_jis_rec{});
+    jis[2].qi = 8.0f, jis[3].qi = 3.0f;
+    put(WF_KW_JIS, jis);
+    std::vector<kw_wind_rec> wind(3);
+    wind[0].force[0] = 2.0f, wind[0].force[1] = 1.5f;  // storey 2
+    wind[1].force[0] = 5.0f, wind[1].force[1] = 3.0f;  // storey 1
+    put(WF_KW_WIND, wind);
+  }
+  std::vector<wt_elm_rec> e;
+  std::vector<kw_jis_rec> jis;
+};
+
+// Per 910 mm: the values times 910 over the working length, over d (0 taken as 1); the line
+// totals on the first line of each group, the pier without faces counted there but given no
+// line; a working length of 0 gives 0, never an infinity.
+TEST_F(CalcPiers, WallQuantityPerModuleWithLineTotals) {
+  bind();
+  const int16_t i = kWallQuantity;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 3);
+  EXPECT_EQ(utf(i, 0, 0), "1F");
+  EXPECT_EQ(sval(i, 1, 0), 1);
+  EXPECT_EQ(utf(i, 2, 0), "Ｘ");
+  EXPECT_EQ(text(i, 4, 0), "Y1");
+  EXPECT_EQ(text(i, 6, 0), "A1+B1");
+  EXPECT_FLOAT_EQ(fval(i, 7, 0), 1.0f);    // 200 x 910 / 1820 / 100
+  EXPECT_FLOAT_EQ(fval(i, 8, 0), 5.0f);    // 10000 x 0.5 / 1000
+  EXPECT_FLOAT_EQ(fval(i, 9, 0), 2.5f);
+  EXPECT_FLOAT_EQ(fval(i, 10, 0), 7.5f);
+  EXPECT_FLOAT_EQ(fval(i, 11, 0), 1.82f);
+  EXPECT_FLOAT_EQ(fval(i, 12, 0), 1.0f);
+  EXPECT_FLOAT_EQ(fval(i, 13, 0), 1.0f);
+  EXPECT_FLOAT_EQ(fval(i, 16, 0), 5.0f);
+  EXPECT_EQ(text(i, 15, 0), "      3.50");  // 200 / 100 + 300 / 100 x 0.5
+  EXPECT_EQ(text(i, 17, 0), "      8.00");
+  EXPECT_EQ(text(i, 18, 0), "");           // no line check asked for
+  for (int k : {7, 8, 9, 10, 11}) EXPECT_FLOAT_EQ(fval(i, k, 1), 0.0f) << k;
+  EXPECT_FLOAT_EQ(fval(i, 13, 1), 0.5f);
+  EXPECT_FLOAT_EQ(fval(i, 14, 1), 1.5f);
+  EXPECT_EQ(text(i, 15, 1), "");
+  EXPECT_EQ(utf(i, 2, 2), "Ｙ");
+  EXPECT_EQ(text(i, 4, 2), "X1");
+  EXPECT_EQ(text(i, 6, 2), "C1");
+  EXPECT_EQ(text(i, 17, 2), "      5.00");  // 4000 and the pier without faces' 1000
+  EXPECT_EQ(log_count("1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
+}
+
+// The storey sums against the seismic shear and the wind shear accumulated from the top
+// (the concrete storey 2 has no line but its wind counts): "ＯＫ" at equality, "ＮＧ" just
+// above; the Y capacity covers its own storey's wind but not the accumulated one.
+TEST_F(CalcPiers, StoreySumsAgainstSeismicAndAccumulatedWind) {
+  bind();
+  const int16_t i = kWallSums;
+  for (float qi : {8.0f, 8.001f}) {
+    jis[2].qi = qi;
+    put(WF_KW_JIS, jis);
+    ASSERT_EQ(build(i), 0) << viewlog();
+    ASSERT_EQ(lines(i), 1);
+    EXPECT_EQ(utf(i, 0, 0), "1F");
+    EXPECT_FLOAT_EQ(fval(i, 1, 0), 8.0f);
+    EXPECT_FLOAT_EQ(fval(i, 2, 0), qi);
+    EXPECT_FLOAT_EQ(fval(i, 3, 0), 7.0f);
+    EXPECT_EQ(utf(i, 4, 0), qi == 8.0f ? "ＯＫ" : "ＮＧ") << qi;
+    EXPECT_FLOAT_EQ(fval(i, 5, 0), 4.0f);
+    EXPECT_FLOAT_EQ(fval(i, 6, 0), 3.0f);
+    EXPECT_FLOAT_EQ(fval(i, 7, 0), 4.5f);
+    EXPECT_EQ(utf(i, 8, 0), "ＮＧ");
+  }
+}
+
+// Sheathing weighted 1.5, gypsum board 1.2, a CLT wall by face A alone; the total on the
+// first line of each direction against 1.5 Qi: "ＯＫ" at equality, "ＮＧ" just above.
+TEST_F(CalcPiers, ToughnessWeightsAndJudgement) {
+  bind();
+  const int16_t i = kToughness;
+  for (float qi : {8.0f, 8.001f}) {
+    jis[3].qi = qi;
+    put(WF_KW_JIS, jis);
+    ASSERT_EQ(build(i), 0) << viewlog();
+    ASSERT_EQ(lines(i), 3);
+    EXPECT_FLOAT_EQ(fval(i, 6, 0), 2.0f);
+    EXPECT_FLOAT_EQ(fval(i, 7, 0), 9000.0f);
+    EXPECT_FLOAT_EQ(fval(i, 8, 0), 4550.0f);
+    EXPECT_FLOAT_EQ(fval(i, 9, 0), 27000.0f);   // 9000 x 2 x 1.5
+    EXPECT_FLOAT_EQ(fval(i, 10, 0), 10920.0f);  // 4550 x 2 x 1.2
+    EXPECT_FLOAT_EQ(fval(i, 11, 0), 37.92f);
+    EXPECT_EQ(text(i, 12, 0), "  51.420");      // with the CLT wall's 13.5
+    EXPECT_EQ(text(i, 13, 0), "   8.000");
+    EXPECT_EQ(text(i, 14, 0), "  12.000");
+    EXPECT_EQ(utf(i, 15, 0), "ＯＫ");
+    EXPECT_FLOAT_EQ(fval(i, 8, 1), 0.0f);       // CLT: face B not taken
+    EXPECT_FLOAT_EQ(fval(i, 11, 1), 13.5f);
+    EXPECT_EQ(text(i, 12, 1), "");
+    EXPECT_FLOAT_EQ(fval(i, 11, 2), 12.0f);     // 8000 x 1 x 1.5
+    EXPECT_EQ(text(i, 12, 2), "  12.000");
+    EXPECT_EQ(utf(i, 15, 2), qi == 8.0f ? "ＯＫ" : "ＮＧ") << qi;
+  }
+}
+
+// A group naming elements outside WT_ELM and a pier whose joint is not in WTJT: no line
+// for them, a run-log line each, the other lines still built.
+TEST_F(CalcPiers, PiersOutsideTheirFilesAreLeftOut) {
+  std::vector<wt_ctl_rec> ctl(3);
+  ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
+  ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].first = 4;
+  ctl[2].piers = 1, ctl[2].first = 99;
+  put(WF_WT_CTL, ctl);
+  e[0].joint_first = 50;
+  put(WF_WT_ELM, e);
+  bind();
+  ASSERT_EQ(build(kWallQuantity), 0) << viewlog();
+  EXPECT_EQ(lines(kWallQuantity), 2);
+  EXPECT_GE(log_count("names an element outside WT_ELM"), 1u) << viewlog();
+  EXPECT_GE(log_count("its first joint is not in WTJT"), 1u) << viewlog();
 }
 
 }  // namespace
