@@ -27,6 +27,10 @@ void calc_lists_bind() {
   list_family_bind(LIST_CALC, out_calc_list, calc_case_has);
   calc_walls_bind();
   calc_piers_bind();
+  calc_anchor_bind();
+  calc_capacity_bind();
+  calc_policy_bind();
+  calc_grade_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------

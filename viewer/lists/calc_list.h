@@ -27,6 +27,10 @@ void calc_lists_bind();
 // The chapter groups, each bound by its unit.
 void calc_walls_bind();  // 701, 702 one-face wall stiffness and shear; 703 wall performance
 void calc_piers_bind();  // 704, 705 required wall quantities; 710 frame toughness
+void calc_anchor_bind();    // 717 anchor bolts and sills; 718 overturning of the building
+void calc_capacity_bind();  // 298 capacity-stage shears for the wall-end axial forces
+void calc_policy_bind();    // 726 wall ratios; 730 design policy
+void calc_grade_bind();     // 727 structural performance grades
 
 // ---- Shared walks ------------------------------------------------------------------------
 // Limits of a wall name: bytes of face A's name, bytes appended of face B's, and the length

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/anchor.h"
+#include "common/recfile/records/found.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
@@ -98,8 +100,9 @@ wk_seino_rec face(const std::string& n, int16_t material, float strength, float 
 
 TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
   bind();
-  for (int16_t code : {701, 702, 703}) EXPECT_EQ(list_missing(code), "") << code;
-  EXPECT_EQ(list_missing(717), "out_calc_list");
+  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 726, 727, 730})
+    EXPECT_EQ(list_missing(code), "") << code;
+  EXPECT_EQ(list_missing(711), "out_calc_list");
   EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
 }
 
@@ -484,6 +487,282 @@ TEST_F(CalcPiers, PiersOutsideTheirFilesAreLeftOut) {
   EXPECT_EQ(lines(kWallQuantity), 2);
   EXPECT_GE(log_count("names an element outside WT_ELM"), 1u) << viewlog();
   EXPECT_GE(log_count("its first joint is not in WTJT"), 1u) << viewlog();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 717, 718: anchor bolts and overturning -------------------------------------------------
+
+enum : int16_t {
+  kAnchors = 142,     // 717
+  kOverturning = 143  // 718
+};
+
+// A line per anchor bolt record with the storey and line names of its keys.
+TEST_F(CalcLists, AnchorBoltsByLineAndStorey) {
+  std::vector<kw_anka2x4_rec> a(2);
+  a[0].dir = 0, a[0].storey = 1, a[0].line = 1;
+  a[1].dir = 1, a[1].storey = 2, a[1].line = 2;
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i].l = 89.0f, a[i].fe = 20.0f, a[i].d = 12.0f, a[i].pa = 4500.0f + static_cast<float>(i);
+    a[i].t_seismic = 9000.0f, a[i].n_seismic = 2, a[i].t_wind = 4000.0f, a[i].n_wind = 1;
+  }
+  put(WF_KW_ANKA2X4, a);
+  bind();
+  const int16_t i = kAnchors;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 2);
+  EXPECT_EQ(utf(i, 0, 0), "Ｘ");
+  EXPECT_EQ(utf(i, 2, 0), "1F");
+  EXPECT_EQ(text(i, 3, 0), "Y2");
+  EXPECT_FLOAT_EQ(fval(i, 4, 0), 89.0f);
+  EXPECT_FLOAT_EQ(fval(i, 6, 0), 12.0f);
+  EXPECT_FLOAT_EQ(fval(i, 12, 1), 4501.0f);
+  EXPECT_FLOAT_EQ(fval(i, 13, 0), 9000.0f);
+  EXPECT_EQ(sval(i, 14, 0), 2);
+  EXPECT_EQ(sval(i, 16, 0), 1);
+  EXPECT_EQ(utf(i, 0, 1), "Ｙ");
+  EXPECT_EQ(utf(i, 2, 1), "2F");
+  EXPECT_EQ(text(i, 3, 1), "X3");
+}
+
+// The overturning form of a strip foundation (footing counts by "%5d", no mat formulas) and
+// of a mat (its second moments, the formulas); a judgement byte 0 is not judged.
+TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
+  kw_tento_rec t{};
+  t.judge[0] = 1, t.judge[1] = 2, t.judge[2] = 0, t.judge[3] = 1;
+  t.strips[0] = 3, t.strips[1] = 12;
+  t.lx = 9.1f, t.ly = 7.28f, t.mo[0] = 120.0f, t.mr[0] = 300.0f, t.mw[1] = 80.0f;
+  put1(WF_KW_TENTO, t);
+  kw_beta_rec b{};
+  b.Ix = 250.5f, b.Iy = 410.25f;
+  put1(WF_KW_BETA, b);
+  bind();
+  const int16_t i = kOverturning;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 1);
+  EXPECT_EQ(utf(i, 0, 0), "建物の転倒");
+  EXPECT_EQ(utf(i, 1, 0), "建物寸法");
+  EXPECT_EQ(text(i, 14, 0), "    3");
+  EXPECT_EQ(text(i, 15, 0), "   12");
+  for (int k : {32, 33, 34}) EXPECT_EQ(text(i, k, 0), "") << k;
+  EXPECT_FLOAT_EQ(fval(i, 12, 0), 9.1f);
+  EXPECT_FLOAT_EQ(fval(i, 22, 0), 300.0f);
+  EXPECT_FLOAT_EQ(fval(i, 23, 0), 120.0f);
+  EXPECT_FLOAT_EQ(fval(i, 30, 0), 80.0f);
+  EXPECT_EQ(utf(i, 24, 0), "ＯＫ");
+  EXPECT_EQ(utf(i, 26, 0), " ― ");
+  EXPECT_EQ(utf(i, 29, 0), "ＮＧ");
+  EXPECT_EQ(utf(i, 31, 0), "ＯＫ");
+  t.mat = 1;
+  put1(WF_KW_TENTO, t);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(utf(i, 1, 0), "建物寸法（建物外寸）");
+  EXPECT_EQ(text(i, 14, 0), " 250.50");
+  EXPECT_EQ(text(i, 15, 0), " 410.25");
+  EXPECT_EQ(utf(i, 32, 0), "べた基礎の場合の計算式");
+  EXPECT_EQ(utf(i, 33, 0), " Ｍox ＝ Ｉy / ｄx × σs");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 726, 730: wall ratios and design policy ----------------------------------------------
+
+enum : int16_t {
+  kWallRatios = 114,   // 726
+  kDesignPolicy = 162  // 730
+};
+
+// Walls given by wall ratios: a line per named entry; plywood 9.0 mm and gypsum board 12.5 mm
+// make "name thickness mm" twice joined by "+ ", face B directly after face A's text; an
+// unused face and a face number past WK_SEINO are left out.
+TEST_F(CalcLists, WallRatiosWithTheMakeUpOfTheirFaces) {
+  put1(WF_WKHAN2, wkhan2_rec{});
+  std::vector<wk_seino_rec> f(2);
+  f[0] = face("A1", 0, 0, 0), f[0].thick = 9.0f;
+  f[1] = face("G1", 1, 0, 0), f[1].thick = 12.5f;
+  put(WF_WK_SEINO, f);
+  std::vector<wlist_rec> w(4);
+  const int16_t faces[4][2] = {{1, 2}, {0, 0}, {2, 1}, {9, 2}};
+  for (size_t r = 0; r < w.size(); ++r) {
+    name(w[r].name, "W" + std::to_string(r + 1));
+    w[r].face[0] = faces[r][0];
+    w[r].face[1] = faces[r][1];
+    w[r].multiplier = 2.5f;
+    w[r].stud_pitch = 455;
+  }
+  w[1].name[0] = 0;
+  w[2].face_unused[1] = 1;
+  put(WF_WLIST, w);
+  bind();
+  const int16_t i = kWallRatios;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 3);
+  EXPECT_EQ(sval(i, 0, 0), 1);
+  EXPECT_FLOAT_EQ(fval(i, 1, 0), 2.5f);
+  EXPECT_EQ(sval(i, 2, 0), 455);
+  EXPECT_EQ(utf(i, 3, 0), "構造用合板   9.0mm  + せっこうﾎﾞｰﾄﾞ  12.5mm ");
+  EXPECT_EQ(text(i, 3, 0).size(), 20u + 2u + 22u);  // the gypsum board name is 13 bytes
+  EXPECT_EQ(sval(i, 0, 1), 2);
+  EXPECT_EQ(utf(i, 3, 1), "せっこうﾎﾞｰﾄﾞ  12.5mm  ");
+  EXPECT_EQ(utf(i, 3, 2), "せっこうﾎﾞｰﾄﾞ  12.5mm ");
+  // Walls by member selection have no wall ratio list.
+  wkhan2_rec o{};
+  o.head.method = 1;
+  put1(WF_WKHAN2, o);
+  EXPECT_LT(build(i), 0);
+}
+
+// Snow short-term only and no other checks: the snow text in field 1, fields 2-5 left empty,
+// the calculations from field 6; with the checks made their texts fill fields 2-5.
+TEST_F(CalcLists, DesignPolicyFillsItsFieldsInOrder) {
+  snows_rec s{};
+  s.kind = 1;
+  put1(WF_SNOWS, s);
+  bind();
+  const int16_t i = kDesignPolicy;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 1);
+  EXPECT_EQ(text(i, 0, 0), "     ");
+  EXPECT_EQ(utf(i, 1, 0), "積雪荷重を短期で考慮した");
+  for (int k = 2; k <= 5; ++k) EXPECT_EQ(text(i, k, 0), "") << k;
+  EXPECT_NE(text(i, 6, 0), "");
+  view().shared.edms.stage[5] = 1;
+  view().shared.edms.route = 1;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(utf(i, 2, 0), "・偏心率の確認");
+  EXPECT_EQ(utf(i, 4, 0), "・層間変形角の確認");
+  EXPECT_EQ(utf(i, 5, 0), "・保有水平耐力の確認");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 298: capacity-stage shears for the wall-end axial forces -----------------------------
+
+constexpr int16_t kWallEndShears = 187;  // 298
+
+// Two storeys without a basement: per direction storey 2 with t = 2, storey 1 with t = 2 and
+// t = 1; the direction and the storey's own value stand on the first line of its block.
+TEST_F(CalcLists, WallEndShearsPerStoreyFromTheTop) {
+  std::vector<raw_rec<264>> senai(3);
+  for (int s = 0; s < 3; ++s)
+    for (int d = 0; d < 2; ++d) {
+      senai[static_cast<size_t>(s)].at(0 + 4 * d, 100.0f * s + d).at(8 + 4 * d, 10.0f * s + d).at(16 + 4 * d, 1.25f);
+      for (int t = 0; t < 3; ++t) senai[static_cast<size_t>(s)].at(104 + 8 * t + 4 * d, 1000.0f * s + t);
+    }
+  put(WF_KW_SENAI, senai);
+  bind();
+  const int16_t i = kWallEndShears;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 6);
+  EXPECT_EQ(text(i, 0, 0), "X");
+  EXPECT_EQ(text(i, 0, 3), "Y");
+  EXPECT_EQ(text(i, 0, 1), "");
+  const struct {
+    int L;
+    int s;
+    const char* t;
+    const char* own;
+    const char* used;
+    const char* shear;
+  } rows[] = {{0, 2, "2F", "   200.00", "    20.00", "  2002.00"},
+              {1, 1, "2F", "   100.00", "    20.00", "  1002.00"},
+              {2, 1, "1F", "", "    10.00", "  1001.00"},
+              {5, 1, "1F", "", "    11.00", "  1001.00"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(sval(i, 4, r.L), r.s) << r.L;
+    EXPECT_EQ(text(i, 5, r.L), r.t) << r.L;
+    EXPECT_EQ(text(i, 3, r.L), r.own) << r.L;
+    EXPECT_EQ(text(i, 6, r.L), r.used) << r.L;
+    EXPECT_EQ(text(i, 9, r.L), r.shear) << r.L;
+    EXPECT_EQ(text(i, 8, r.L), "1.25") << r.L;
+  }
+  EXPECT_EQ(text(i, 3, 3), "   201.00");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 727: performance grades ----------------------------------------------------------------
+
+constexpr int16_t kGrades = 163;  // 727
+
+// Earthquake grade 3, wind grade 2: the grades and factors in the page lines and the
+// allowable-stress and wind blocks of the table; ratios truncated to three decimals with "*"
+// below 1 (0.9996 gives 0.999*, 1.0004 gives 1.000); the wind of the concrete storey is not
+// summed; a storey without demand is not judged, and the verdict then follows the others.
+TEST_F(CalcPiers, PerformanceGradesAndTheirChecks) {
+  wkhan2_rec o{};
+  o.head.method = 1;
+  o.head.performance = 1;
+  o.head.grade[0] = 3, o.head.grade[1] = 2, o.head.grade[2] = 1;
+  put1(WF_WKHAN2, o);
+  // Storey 1: X capacity 8 kN against Qi 8.0032 (0.9996), Y 4 kN against 3.9984 (1.0004);
+  // wind X 5 kN (1.6), Y 3 kN (1.333).
+  jis[2].qi = 8.0032f, jis[3].qi = 3.9984f;
+  put(WF_KW_JIS, jis);
+  bind();
+  const int16_t i = kGrades;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 2);  // storey 2 is concrete
+  const item_page& p = page(i);
+  auto at = [&](int line, int col, size_t n) {
+    return plat_cp932_to_utf8(std::string(p.page_line[static_cast<size_t>(line)].data() + col, n));
+  };
+  EXPECT_EQ(at(5, 30, 7), " 等級３");
+  EXPECT_EQ(at(8, 30, 7), " 等級３");
+  EXPECT_EQ(at(11, 30, 7), " 等級２");
+  EXPECT_EQ(at(14, 30, 7), " 等級１");
+  EXPECT_NE(at(8, 42, 77).find("Ｃｏ＝0.2を1.50倍します。"), std::string::npos) << at(8, 42, 77);
+  EXPECT_NE(at(12, 42, 64).find("1.20倍します。"), std::string::npos) << at(12, 42, 64);
+  EXPECT_NE(at(15, 42, 62).find("1.00倍します。"), std::string::npos) << at(15, 42, 62);
+  EXPECT_EQ(at(8, 130, 4), "ＮＧ");   // X 0.9996
+  EXPECT_EQ(at(11, 130, 4), "ＯＫ");
+  EXPECT_EQ(utf(i, 0, 0), " Ｘ");
+  EXPECT_EQ(utf(i, 2, 0), "1F");
+  EXPECT_EQ(text(i, 8, 0), "1.50");
+  EXPECT_EQ(text(i, 9, 0), "     8.003");
+  EXPECT_EQ(text(i, 10, 0), "     8.000");
+  EXPECT_EQ(text(i, 11, 0), " 0.999*");
+  EXPECT_EQ(utf(i, 0, 1), " Ｙ");
+  EXPECT_EQ(text(i, 11, 1), " 1.000 ");
+  EXPECT_EQ(text(i, 12, 0), "1.20");
+  EXPECT_EQ(text(i, 13, 0), "     5.000");
+  EXPECT_EQ(text(i, 15, 0), " 1.600 ");
+  EXPECT_EQ(text(i, 15, 1), " 1.333 ");
+  // No demand in X: not judged, and the allowable-stress verdict follows Y alone.
+  jis[2].qi = 0.0f;
+  put(WF_KW_JIS, jis);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(utf(i, 11, 0), "    ― ");
+  EXPECT_EQ(at(8, 130, 4), "ＯＫ");
+}
+
+// A wind grade past the table: printed, without a factor, and logged.
+TEST_F(CalcPiers, PerformanceGradeWithoutAFactor) {
+  wkhan2_rec o{};
+  o.head.method = 1;
+  o.head.performance = 1;
+  o.head.grade[0] = 1, o.head.grade[1] = 3;
+  put1(WF_WKHAN2, o);
+  bind();
+  const int16_t i = kGrades;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(plat_cp932_to_utf8(std::string(page(i).page_line[11].data() + 30, 7)), " 等級３");
+  EXPECT_EQ(text(i, 12, 0), "");
+  EXPECT_EQ(log_count("the wind grade 3 has no factor"), 1u) << viewlog();
+  // Without the evaluation the item has no lines.
+  o.head.performance = 0;
+  put1(WF_WKHAN2, o);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(lines(i), 0);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+:建物の転倒: べた基礎と布基礎の二つの形 (一件の記録)
+35
+1
+1.0.1.1.
+1.0.2.1.
+1.0.5.1.
+1.0.21.1.
+1.0.12.1.
+1.0.22.1.
+1.0.6.1.
+1.0.9.1.
+1.0.13.1.
+1.0.15.1.
+1.0.8.1.
+1.0.11.1.
+3.3.1.
+3.4.1.
+1.0.7.1.
+1.0.10.1.
+3.17.1.
+3.18.1.
+3.19.1.
+3.20.1.
+3.14.1.
+3.16.1.
+3.23.1.
+3.24.1.
+1.0.25.1.
+3.26.1.
+1.0.27.1.
+3.28.1.
+3.29.1.
+1.0.30.1.
+3.31.1.
+1.0.32.1.
+1.0.33.1.
+1.0.34.1.
+1.0.35.1.
+DDEF
+ ＊ XXXXXXXXXX ＊
+
+   XXXXXXXXXXXXXXXXXXXX
+     Ｌｘ ＝ XXXXX.XX m      Ｌｙ ＝ XXXXX.XX m
+   XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
+     XXｘ ＝ XXXXXXX XX      XXｙ ＝ XXXXXXX XX
+   XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
+     XXｘ ＝ XXXXX.XX m      XXｙ ＝ XXXXX.XX m
+     σs ＝ XXXXX.XX kN/m2    Ｂｘ ＝ XXX.XXX m    Ｂｙ ＝ XXX.XXX m    Ｗ０ ＝ XXXXXX.XX kN
+
+   方向   抵抗モーメント Ｍr      XXXXXXXXXX Ｍo (kN･m)  判定    XXXXXXXXXX Ｍw (kN･m)  判定
+   Ｘ     XXXXXXXXX.XX              XXXXXXXXX.XX    XXXX              XXXXXXXXX.XX    XXXX
+   Ｙ     XXXXXXXXX.XX              XXXXXXXXX.XX    XXXX              XXXXXXXXX.XX    XXXX
+
+   XXXXXXXXXXXXXXXXXXXXXX
+   XXXXXXXXXXXXXXXXXXXXXXXXX
+   XXXXXXXXXXXXXXXXXXXXXXXXX
+END
