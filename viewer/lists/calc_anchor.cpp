@@ -39,31 +39,20 @@ int overturning(result_list& rl) {
   view_read(WF_KW_BETA, 0, b);
   if (!rl.room()) return 0;
   rl.text(0, "%s", sj("建物の転倒"));
+  // Fields 1, 2, 4 and 6-11: the terms of the mat and of the strip foundation form.
+  static const int kTermField[9] = {1, 2, 4, 6, 7, 8, 9, 10, 11};
+  static const char* const kMat[9] = {"建物寸法（建物外寸）", "Ｉｘ，Ｉｙ  ：断面２次モーメント            (m4)",
+                                      "ｄｘ，ｄｙ　：図心からの最大距離", "Ｉ", "Ｉ", "ｄ", "ｄ", "m4", "m4"};
+  static const char* const kStrip[9] = {"建物寸法", "Ｎｘ，Ｎｙ  ：布基礎本数                    (本)",
+                                        "Ｘｘ，Ｘｙ　：つり合い距離", "Ｎ", "Ｎ", "Ｘ", "Ｘ", "本", "本"};
+  for (int j = 0; j < 9; ++j) rl.text(kTermField[j], "%s", sj(t.mat != 0 ? kMat[j] : kStrip[j]));
   if (t.mat != 0) {
-    rl.text(1, "%s", sj("建物寸法（建物外寸）"));
-    rl.text(2, "%s", sj("Ｉｘ，Ｉｙ  ：断面２次モーメント            (m4)"));
-    rl.text(4, "%s", sj("ｄｘ，ｄｙ　：図心からの最大距離"));
-    rl.text(6, "%s", sj("Ｉ"));
-    rl.text(7, "%s", sj("Ｉ"));
-    rl.text(8, "%s", sj("ｄ"));
-    rl.text(9, "%s", sj("ｄ"));
-    rl.text(10, "m4");
-    rl.text(11, "m4");
     rl.fixed(14, "%7.2f", b.Ix);
     rl.fixed(15, "%7.2f", b.Iy);
     rl.text(32, "%s", sj("べた基礎の場合の計算式"));
     rl.text(33, "%s", sj(" Ｍox ＝ Ｉy / ｄx × σs"));
     rl.text(34, "%s", sj(" Ｍoy ＝ Ｉx / ｄy × σs"));
   } else {
-    rl.text(1, "%s", sj("建物寸法"));
-    rl.text(2, "%s", sj("Ｎｘ，Ｎｙ  ：布基礎本数                    (本)"));
-    rl.text(4, "%s", sj("Ｘｘ，Ｘｙ　：つり合い距離"));
-    rl.text(6, "%s", sj("Ｎ"));
-    rl.text(7, "%s", sj("Ｎ"));
-    rl.text(8, "%s", sj("Ｘ"));
-    rl.text(9, "%s", sj("Ｘ"));
-    rl.text(10, "%s", sj("本"));
-    rl.text(11, "%s", sj("本"));
     rl.text(14, "%5d", t.strips[0]);
     rl.text(15, "%5d", t.strips[1]);
   }
