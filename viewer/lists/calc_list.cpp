@@ -31,6 +31,7 @@ void calc_lists_bind() {
   calc_capacity_bind();
   calc_policy_bind();
   calc_grade_bind();
+  calc_lines_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------

@@ -196,7 +196,7 @@ int wall_quantity(result_list& rl) {
         const double k72 = static_cast<double>(f.a.derived[8]) + f.b.derived[8];
         const double p60 = static_cast<double>(f.a.derived[5]) + f.b.derived[5];
         const double across = calc_per(len, f.a.width);
-        comp_logf("(%d) %s %s %s+%s %f %f %f %f %f %f %f\n", view().job.project, calc_storey_name(s).c_str(),
+        comp_logf("%s %s %s+%s %f %f %f %f %f %f %f\n", calc_storey_name(s).c_str(),
                   result_line_name(dir_of(e), e.line).c_str(), face_name(f.a).c_str(), face_name(f.b).c_str(),
                   k72 / 1000.0, p60 / 1000.0, len / 1000.0, k72 * across / 1000.0, p60 * across / 1000.0,
                   static_cast<double>(jis.qi), static_cast<double>(wind.force[dir_of(e)]));
@@ -239,7 +239,7 @@ int wall_quantity_sums(result_list& rl) {
   std::array<double, 2> w{};
   for (int32_t s = n; s >= 1; --s) {
     const storey_sums& row = t[static_cast<size_t>(s)];
-    comp_logf("(%d) Z[%d] X %f %f %f  Y %f %f %f\n", view().job.project, s, row.capacity[0], row.seismic[0],
+    comp_logf("Z[%d] X %f %f %f  Y %f %f %f\n", s, row.capacity[0], row.seismic[0],
               row.wind[0], row.capacity[1], row.seismic[1], row.wind[1]);
     wkai_rec a{};
     const int32_t r = calc_wkai_row(s);

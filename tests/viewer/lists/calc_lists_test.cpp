@@ -8,6 +8,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/records/anchor.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
@@ -100,7 +101,7 @@ wk_seino_rec face(const std::string& n, int16_t material, float strength, float 
 
 TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
   bind();
-  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 726, 727, 730})
+  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 722, 726, 727, 730})
     EXPECT_EQ(list_missing(code), "") << code;
   EXPECT_EQ(list_missing(711), "out_calc_list");
   EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
@@ -417,7 +418,7 @@ TEST_F(CalcPiers, WallQuantityPerModuleWithLineTotals) {
   EXPECT_EQ(text(i, 4, 2), "X1");
   EXPECT_EQ(text(i, 6, 2), "C1");
   EXPECT_EQ(text(i, 17, 2), "      5.00");  // 4000 and the pier without faces' 1000
-  EXPECT_EQ(log_count("1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
+  EXPECT_EQ(log_count(") 1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
 }
 
 // The storey sums against the seismic shear and the wind shear accumulated from the top
@@ -763,6 +764,60 @@ TEST_F(CalcPiers, PerformanceGradeWithoutAFactor) {
   put1(WF_WKHAN2, o);
   ASSERT_EQ(build(i), 0) << viewlog();
   EXPECT_EQ(lines(i), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 722: capacity by wall line -----------------------------------------------------------
+
+constexpr int16_t kLineCapacity = 185;  // 722
+
+// A line per pier with the strengths of its wall line; the storey's Qu, Ds, Qun and verdict
+// on the first line of each direction only: "ＯＫ" at Qu equal to Qun, "ＮＧ" just below, the
+// run log alike ("OK", "NG").
+TEST_F(CalcPiers, CapacityByWallLine) {
+  std::vector<kw_hstw_rec> h(3);
+  for (size_t r = 0; r < h.size(); ++r) {
+    h[r].level = 2;  // storey record 1
+    h[r].dir = r == 2 ? 1 : 0;
+    h[r].pa = 1.82f, h[r].Qa[0] = 10.0f, h[r].Qa[1] = 5.0f, h[r].Qy0 = 12.0f, h[r].Qy1 = 3.0f;
+    h[r].Qu = 0.5f * static_cast<float>(r + 1);
+  }
+  put(WF_KW_HSTW, h);
+  e[0].hstw_rec = 1, e[1].hstw_rec = 2, e[4].hstw_rec = 3;
+  put(WF_WT_ELM, e);
+  bind();
+  const int16_t i = kLineCapacity;
+  for (double qu : {0.04, 0.0399}) {
+    std::vector<ckw_kai_rec> kai(2);
+    kai[0].kai = 0;
+    kai[1].kai = 1;
+    kai[1].Ds[0] = 0.3, kai[1].Ds[1] = 0.35;
+    kai[1].Qu[0][0] = qu, kai[1].Qun[0][0] = 0.04;
+    kai[1].Qu[1][0] = 0.05, kai[1].Qun[1][0] = 0.02;
+    put(WF_CKW_KAI, kai);
+    ASSERT_EQ(build(i), 0) << viewlog();
+    ASSERT_EQ(lines(i), 3);
+    EXPECT_EQ(utf(i, 0, 0), "1F");
+    EXPECT_EQ(utf(i, 2, 0), "Ｘ");
+    EXPECT_EQ(text(i, 4, 0), "Y1");
+    EXPECT_EQ(text(i, 5, 0), "A1+B1");
+    EXPECT_FLOAT_EQ(fval(i, 6, 0), 1.82f);
+    EXPECT_FLOAT_EQ(fval(i, 7, 0), 10.0f);
+    EXPECT_FLOAT_EQ(fval(i, 11, 0), 500.0f);
+    EXPECT_FLOAT_EQ(fval(i, 11, 1), 1000.0f);
+    EXPECT_EQ(text(i, 12, 0), qu == 0.04 ? "      40.0" : "      39.9");
+    EXPECT_EQ(text(i, 13, 0), " 0.30");
+    EXPECT_EQ(text(i, 14, 0), "      40.0");
+    EXPECT_EQ(utf(i, 15, 0), qu == 0.04 ? "ＯＫ" : "ＮＧ") << qu;
+    EXPECT_EQ(text(i, 12, 1), "");
+    EXPECT_EQ(text(i, 13, 2), " 0.35");
+    EXPECT_EQ(utf(i, 15, 2), "ＯＫ");
+  }
+  EXPECT_EQ(log_count(" 40.0     40.0 OK"), 2u) << viewlog();
+  EXPECT_EQ(log_count(" 39.9     40.0 NG"), 2u) << viewlog();
 }
 
 }  // namespace
