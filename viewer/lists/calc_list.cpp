@@ -32,6 +32,7 @@ void calc_lists_bind() {
   calc_policy_bind();
   calc_grade_bind();
   calc_lines_bind();
+  calc_loads_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------

@@ -32,6 +32,7 @@ void calc_capacity_bind();  // 298 capacity-stage shears for the wall-end axial 
 void calc_policy_bind();    // 726 wall ratios; 730 design policy
 void calc_grade_bind();     // 727 structural performance grades
 void calc_lines_bind();     // 722 capacity by wall line
+void calc_loads_bind();     // 724 beam loads
 
 // ---- Shared walks ------------------------------------------------------------------------
 // Limits of a wall name: bytes of face A's name, bytes appended of face B's, and the length

@@ -181,9 +181,9 @@ int32_t capacity_of(int16_t code) {
     case 718: return n_of(194);
     case 719: return n_of(110);
     case 720: case 721: return n_of(190);
-    case 723: return 14 * n_of(51);
-    case 724: return 10 * n_of(53);
-    case 725: return 10 * n_of(50);
+    case 723: return 16 * n_of(51);
+    case 724: return 11 * n_of(53);
+    case 725: return 11 * n_of(50);
     case 727: return 2 * S;
     case 728: return 5 * n_of(49);
     case 729: return 2 * (S + 1);

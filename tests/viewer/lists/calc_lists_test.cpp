@@ -17,6 +17,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
+#include "viewer/core/items.h"
 #include "viewer/lists/calc_list.h"
 #include "viewer/lists/dispatch.h"
 
@@ -101,7 +102,7 @@ wk_seino_rec face(const std::string& n, int16_t material, float strength, float 
 
 TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
   bind();
-  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 722, 726, 727, 730})
+  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 722, 724, 726, 727, 730})
     EXPECT_EQ(list_missing(code), "") << code;
   EXPECT_EQ(list_missing(711), "out_calc_list");
   EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
@@ -818,6 +819,66 @@ TEST_F(CalcPiers, CapacityByWallLine) {
   }
   EXPECT_EQ(log_count(" 40.0     40.0 OK"), 2u) << viewlog();
   EXPECT_EQ(log_count(" 39.9     40.0 NG"), 2u) << viewlog();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 724: beam loads ----------------------------------------------------------------------
+
+
+// A girder over two concretes (the second one unnamed: no line), its self weight rounded up
+// (300 x 450 x 23.5 / 1000 = 3172.5 gives 3173) and its finish by shape 1 (1200 x 333 / 1000 =
+// 399.6 gives 400); shape 6 rounds down (600 x 333 / 1000 = 199.8 gives 199); a two-by-four
+// beam without a section takes no concrete weight and its own from size, plies and density.
+TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
+  std::vector<mconc_rec> m(2);
+  name(m[0].name, "FC21");
+  m[0].gamma = 23.5f;
+  put(WF_MCONC, m);
+  std::vector<glist_rec> g(3);
+  name(g[0].name, "G1");
+  g[0].kind = 1, g[0].width = 300, g[0].depth = 600, g[0].slab_thick = 150, g[0].finish_shape = 1;
+  g[0].finish_load = 333, g[0].conc[0] = 1, g[0].conc[1] = 2;
+  g[1] = g[0];
+  name(g[1].name, "G2");
+  g[1].finish_shape = 6, g[1].conc[1] = 0;
+  name(g[2].name, "B1");
+  g[2].kind = 4, g[2].width = 0, g[2].depth = 0, g[2].finish_shape = 3, g[2].finish_load = 100;
+  g[2].conc[0] = 1, g[2].conc[1] = 0, g[2].sunpo = 1, g[2].plies = 2, g[2].unit_load = 5000;
+  const int16_t kyodo = 1;
+  std::memcpy(reinterpret_cast<char*>(&g[2]) + 42, &kyodo, sizeof kyodo);
+  put(WF_GLIST, g);
+  wk_sunpo_rec s{};
+  s.b = 38, s.d = 235;
+  put1(WF_WK_SUNPO, s);
+  wk_kyodo_rec k{};
+  name(k.text, "S-P-F");
+  k.grading = 1, k.grade = 2;
+  put1(WF_WK_KYODO, k);
+  bind();
+  int16_t i = -1;
+  for (int16_t it = 0; it < VIEW_ITEMS; ++it)
+    if (outlst(it).code == 724) i = it;
+  ASSERT_GE(i, 0);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 3);
+  EXPECT_EQ(sval(i, 0, 0), 1);
+  EXPECT_EQ(text(i, 1, 0), "G1");
+  EXPECT_EQ(utf(i, 2, 0), "一般梁");
+  EXPECT_EQ(page(i).fld[7].lval[0], 3173);
+  EXPECT_EQ(page(i).fld[8].lval[0], 400);
+  EXPECT_EQ(page(i).fld[9].lval[0], 3573);
+  EXPECT_EQ(text(i, 1, 1), "G2");
+  EXPECT_EQ(page(i).fld[8].lval[1], 199);
+  EXPECT_EQ(utf(i, 2, 2), " 2X4梁");
+  EXPECT_FLOAT_EQ(fval(i, 6, 2), 5.0f);
+  EXPECT_EQ(page(i).fld[7].lval[2], 90);  // 235 x 2 x 38 x 5 / 1000 = 89.3
+  EXPECT_EQ(page(i).fld[8].lval[2], 0);
+  EXPECT_EQ(sval(i, 10, 2), 2);
+  EXPECT_EQ(utf(i, 11, 2), "38×235");
+  EXPECT_EQ(utf(i, 12, 2), "ＳⅡ S-P-F 甲種２級 単材");
 }
 
 }  // namespace
