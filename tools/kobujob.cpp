@@ -121,7 +121,22 @@ struct step_result {
   // program of the step gave for not doing its job
   std::string status;
   double seconds = 0;
+  // The engine's stages that stopped ("kobuwork: project N: stage S <label> stopped: <why>"):
+  // the road goes on past them as a designer does; each stage is judged at its end by its
+  // completion bit, with the engine's reason.
+  std::vector<std::string> stops;
 };
+
+// The stage an engine's stop names, or -1 when the reason is not a stopped stage.
+int stopped_stage(const std::string& failure) {
+  if (failure.rfind("kobuwork: ", 0) != 0 || failure.find(" stopped: ") == std::string::npos) return -1;
+  const size_t at = failure.find(": stage ");
+  if (at == std::string::npos) return -1;
+  const char* p = failure.c_str() + at + 8;
+  char* end = nullptr;
+  const long st = std::strtol(p, &end, 10);
+  return end != p && *end == ' ' && st >= 0 && st <= 10 ? static_cast<int>(st) : -1;
+}
 
 // The reasons the programs gave for not doing their jobs ("failed <program>: <why>" lines
 // of the record), from byte `from` of the record on.
@@ -169,8 +184,11 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
     if (w == plat_wake::exited) break;
   }
   r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
-  if (!plat_status_ok(status)) r.status = plat_status_text(status);
-  const std::vector<std::string> failures = recorded_failures(record, record_from);
+  std::vector<std::string> failures;
+  for (std::string& f : recorded_failures(record, record_from))
+    (stopped_stage(f) >= 0 ? r.stops : failures).push_back(std::move(f));
+  // The engine's exit code after a stopped stage is the stop, not a failure of the step.
+  if (!plat_status_ok(status) && (r.stops.empty() || !failures.empty())) r.status = plat_status_text(status);
   if (!failures.empty()) r.status += (r.status.empty() ? "" : ": ") + failures.front();
   return r;
 }
@@ -258,7 +276,7 @@ double expected_weight(const std::string& sample_host) {
 // How far each stage got, from the completion bits, the engine's not-built lines and the
 // messages it showed (the record of the run).
 void stage_states(road_state& s, const std::vector<log_tail>& logs, const std::string& record_host,
-                  bool foundation_reached) {
+                  bool foundation_reached, const std::vector<std::string>& stops) {
   std::string record;
   plat_file_read_all_host(record_host, record);
   const bool route2 = record.find("ルート２です") != std::string::npos;
@@ -276,6 +294,10 @@ void stage_states(road_state& s, const std::vector<log_tail>& logs, const std::s
         why[st] = (st == 10 ? "partly done: its step " : "stopped: its routine ") + routine + " is not part of this build";
     }
   }
+  // The reason the engine gave for a stage that stopped.
+  for (const std::string& stop : stops)
+    if (const int st = stopped_stage(stop); st >= 0 && why[st].empty() && !(st == 9 && route2))
+      why[st] = stop.substr(stop.find(" stopped: ") + 1);
   // The foundation stage that finds no foundation entry says so in the engine's run log.
   for (const log_tail& l : logs)
     if (l.tag == "kobuwork")
@@ -713,7 +735,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
       const size_t seen = logs[1].lines.size();
-      step_result r = script.empty() ? step_result{"its run script cannot be written", 0}
+      step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
                                      : run_program(inst, inst + "\\kobuwork", "KOBU_SCRIPT_KOBUWORK", script, logs);
       setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
       // The stage has no completion bit: it reached its end when its last step said so, or
@@ -746,7 +768,7 @@ int main(int argc, char** argv) {
     const std::string script = road_script(inst, "KOBUVIEW", text.c_str());
     // Its run log holds a trace line per item; the summary says what they come to.
     std::vector<log_tail> view_log;
-    const step_result r = script.empty() ? step_result{"its run script cannot be written", 0}
+    const step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
                                          : run_program(inst, inst + "\\kobuview " + std::to_string(project),
                                                        "KOBU_SCRIPT_KOBUVIEW", script, view_log);
     steps.emplace_back("viewer", r);
@@ -771,7 +793,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<log_tail> all_logs = copied_logs(log_copy, logs);
-  stage_states(s, all_logs, record, foundation_reached);
+  std::vector<std::string> stops;
+  for (const auto& st : steps) stops.insert(stops.end(), st.second.stops.begin(), st.second.stops.end());
+  stage_states(s, all_logs, record, foundation_reached, stops);
   std::string sample_text;
   plat_file_read_all_host(sample, sample_text);
   if (wfc_project_set(project) == 0)

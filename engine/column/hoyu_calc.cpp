@@ -70,8 +70,8 @@ int hcap_load() {
   h.ny = rc.ny;
   h.nlines = rc.nx + rc.ny;
   h.pcw_next = h.pcg_next = 0;
-  const auto fail = [&h] {
-    clear_all(h);
+  const auto fail = [] {
+    clear_all(g_hoyu);
     return -1;
   };
 

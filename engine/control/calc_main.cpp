@@ -1,5 +1,7 @@
 // Main routine of the calculation engine: settings, the progress window, the current project,
 // the model load, the Computation dialog (inside which the whole run happens) and the release.
+// The program ends non-zero, with the reason last, when a file could not be read or written
+// or a stage it was asked for stopped.
 #include <cstdio>
 #include <string>
 
@@ -46,6 +48,8 @@ int calc_main(const char*) {
       // A work file that could not be written or read (refused, damaged) is a calculation
       // not done: the program ends non-zero and names it.
       if (wfc_fault()[0]) plat_run_failed(std::string("project ") + std::to_string(project) + ": " + wfc_fault());
+      // So is a stage it was asked for that stopped: the stage and why are said last.
+      if (!calc_stop().empty()) plat_run_failed(std::string("project ") + std::to_string(project) + ": " + calc_stop());
       model_release(g_model);
       wfc_closeall();
     } else {

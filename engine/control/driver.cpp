@@ -23,6 +23,7 @@ constexpr int kResets = 16;
 calc_reset_fn g_resets[kResets] = {};
 int16_t g_all_state = 0;  // 全マーク: the state the next press gives boxes 1001-1009
 bool g_stage_done = false;  // a stage of the current run set its bit
+std::string g_stop;  // why the current run ended before its last asked stage (CP932)
 
 constexpr const char* kLabels[CALC_STAGES] = {
     "荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量", "剛性率・偏心率", "Ｐｓ算定",
@@ -78,12 +79,20 @@ bool asked(const call_row& c, const calc_run& run) {
   }
 }
 
+// The run ends at stage `stage` for `why`; the first reason noted is the one kept.
+constexpr const char* kSeeLog = "the run log WCOMP.LOG says why";
+void stop_at(int stage, const std::string& why) {
+  if (g_stop.empty())
+    g_stop = "stage " + std::to_string(stage) + " " + calc_stage_label(stage) + " stopped: " + why;
+}
+
 // The not-built message of a stage, naming the routine it lacks; false.
 bool not_built(int stage, calc_routine r) {
   const auto code = static_cast<int16_t>(kNotBuilt + stage);
   progress_line((std::string(err_message(code)) + "\n").c_str());
   comp_logf("%s: not built\n", kRoutineNames[r]);
   err_regist(code, -1, -1, -1);
+  stop_at(stage, std::string(kRoutineNames[r]) + " is not built");
   return false;
 }
 
@@ -108,7 +117,11 @@ bool run_calls(const call_list& calls, const calc_run& run, int stage) {
   for (const call_row& c : calls) {
     if (!asked(c, run)) continue;
     const int rc = g_routines[c.r](run, c.args);
-    if (write_failed() || !calc_inputs_sound(stage) || (c.checked && rc != 0)) return false;
+    if (write_failed() || !calc_inputs_sound(stage)) return false;
+    if (c.checked && rc != 0) {
+      stop_at(stage, std::string(kRoutineNames[c.r]) + " failed; " + kSeeLog);
+      return false;
+    }
   }
   return true;
 }
@@ -211,7 +224,8 @@ call_list stage9_calls() {
   return c;
 }
 
-// Stages first to last as the stage table runs them; returns when the run stops.
+// Stages first to last as the stage table runs them; returns when the run stops (a stage
+// that did not complete notes why, stop_at).
 void run_stages(calc_run& run) {
   const int16_t last = run.last;
   int s = run.first;
@@ -246,11 +260,15 @@ void run_stages(calc_run& run) {
       case 9: {
         if (wkhan2_route2(run.wkhan2) != 0) {
           mbox_warn(sj("ルート２です(保有×)"));
+          stop_at(9, sj("ルート２です(保有×)"));
           return;
         }
         const call_list after = {unchecked(CR_TATEWAKU_CHECK, 2, 0)};
         if (!all_bound(after, 9, run)) return;
-        if (!step("保有水平耐力\n", 12, ccpm_stage_bits(9), stage9_calls(), 9, run)) return;
+        if (!step("保有水平耐力\n", 12, ccpm_stage_bits(9), stage9_calls(), 9, run)) {
+          stop_at(9, kSeeLog);
+          return;
+        }
         win_pump();
         run_calls(after, run, 9);
         if (last != 10) return;
@@ -263,17 +281,23 @@ void run_stages(calc_run& run) {
                   unchecked(CR_NUNO_KISO_CALC), unchecked(CR_KISOMAIN)},
                  10, run))
           foundation_entry_note();
+        else
+          stop_at(10, kSeeLog);
         return;
       default:
         return;
     }
+    if (!ok) stop_at(s, kSeeLog);
     if (!ok || s == last) return;
     win_pump();
     if (s == 7 && run.ghan.bend_return != 0) {
       run.ghan.bend_return = 0;  // once per run
       progress_line(sj("曲げもどし\n"));
       const call_list ret = {checked(CR_MAGEMODOSHI), unchecked(CR_WL_SQAR_STORE)};
-      if (!all_bound(ret, 7, run) || !run_calls(ret, run, 7)) return;
+      if (!all_bound(ret, 7, run) || !run_calls(ret, run, 7)) {
+        stop_at(7, kSeeLog);
+        return;
+      }
       // The repeat of stages 6 and 7 starts from the module states of a fresh process.
       calc_module_resets();
       s = 6;
@@ -380,6 +404,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   cerr_clear();
   calc_inputs_start();
   g_stage_done = false;
+  g_stop.clear();
   calc_run run;
   run.last = last;
   run.ticks = ticks;
@@ -391,6 +416,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
     // The tables or the settings before them may have failed the file check.
     calc_inputs_sound(first);
     elms_free();
+    stop_at(first, "the storey or element tables cannot be loaded; " + std::string(kSeeLog));
     return -1;
   }
   if (first == 0) elms_generated_restore();
@@ -403,6 +429,7 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
     if (wfc_done_clear(CCPM_ALL & ~(from - 1)) != 0) {
       comp_logf("write error: %s; the calculation does not start\n", wfc_fault());
       elms_free();
+      stop_at(first, std::string("write error: ") + wfc_fault());
       return -1;
     }
   }
@@ -417,7 +444,12 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
   return 0;
 }
 
-void calc_dlg_reset() { g_all_state = 0; }
+const std::string& calc_stop() { return g_stop; }
+
+void calc_dlg_reset() {
+  g_all_state = 0;
+  g_stop.clear();
+}
 
 int calc_dlg_open() {
   win_dialogs_load();

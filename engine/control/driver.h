@@ -7,6 +7,7 @@
 // completion bit.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
@@ -102,6 +103,10 @@ int stage_walkback(int16_t* first, int16_t last, bool fes_scaling = false);
 // Runs stages first to last; -1 when the storey or element tables cannot be loaded, else 0
 // (also after a failed stage).
 int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]);
+// Why the last run ended before the last stage it was asked for: "stage N <label> stopped:
+// <why>" (CP932: a routine not built, a checked routine that failed, the route that asks for
+// no capacity, an input or a write that failed); "" when it reached its end.
+const std::string& calc_stop();
 // Dialog "COMPUTATION" over window slot 0; the run happens inside its 実行 command. Returns 0.
 int calc_dlg_open();
 // Forgets the all-state of 全マーク (tests).

@@ -233,6 +233,26 @@ TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
             "kobujob: the road failed: foundation: kobuwork ended before the foundation stage's end (see WCOMP.LOG)");
 }
 
+// The engine of the calculation step behind a wrapper that records a stopped stage as the
+// engine says it and runs the engine with that stage and the later ones unticked: the job
+// goes on past the stop to the foundation stage and the viewer, and fails the road on the
+// stage with the engine's reason last.
+TEST_F(JobFaults, AStageThatStoppedFailsTheRoadWithTheEnginesReason) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  fs::rename(inst + "/kobuwork", inst + "/kobuwork.real");
+  TempRoot::write_file(inst + "/kobuwork",
+                       "#!/bin/sh\n"
+                       "case \"$KOBU_SCRIPT\" in *KOBUWORK0.*|*KOBUWORK10*) exec \"$0.real\" \"$@\";; esac\n"
+                       "echo \"failed kobuwork: project 1: stage 7 梁断面検定 stopped: its check failed\" >> \"$KOBU_RECORD\"\n"
+                       "sed 's/10\\(0[89]\\|1[01]\\) on/10\\1 off/' \"$KOBU_SCRIPT\" > \"$KOBU_SCRIPT.no7\"\n"
+                       "KOBU_SCRIPT=\"$KOBU_SCRIPT.no7\" exec \"$0.real\" \"$@\"\n");
+  fs::permissions(inst + "/kobuwork", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(out.find("[4/5] foundation"), std::string::npos) << out;
+  EXPECT_NE(out.find("[5/5] viewer"), std::string::npos) << out;
+  EXPECT_EQ(last_line(out), "kobujob: the road failed: engine stage 7 (梁断面検定) stopped: its check failed");
+}
+
 // Temporaries that killed programs left in the installation, the Windows and the project
 // folder are swept when a program starts; one whose writer still runs stays.
 TEST_F(JobFaults, TemporariesOfKilledProgramsAreSweptAtTheNextStart) {

@@ -187,6 +187,7 @@ TEST_F(Driver, RouteTwoRefusesTheCapacityStage) {
   EXPECT_EQ(done, CCPM_ALL & ~0x1000);
   EXPECT_EQ(g_calls, std::vector<std::string>{"wl_sqar_apply"});
   EXPECT_FALSE(logged("保有水平耐力\n"));
+  EXPECT_EQ(calc_stop(), s("stage 9 保有水平耐力 stopped: ルート２です(保有×)"));
 }
 
 // A project whose WKHAN2 form was never opened has no record: every stage of the run sees
@@ -292,6 +293,7 @@ TEST_F(Driver, AStageNotBuiltStopsTheRunWithoutItsBit) {
   EXPECT_FALSE(logged("地震力計算\n"));
   // No routine of the stage ran: a stage runs whole or not at all.
   EXPECT_EQ(names(), "stage0_prep stage0_loads axial_transfer");
+  EXPECT_EQ(calc_stop(), s("stage 1 地震用荷重集計 stopped: kjc_sui_adjust is not built"));
 }
 
 TEST_F(Driver, FileInitialisationClearsTheBitsOfTheResultsItDeletes) {
@@ -315,6 +317,22 @@ TEST_F(Driver, AFailedStageKeepsTheBitsOfTheStagesBeforeIt) {
   const int32_t done = dialog("dlg_press COMPUTATION 100\ndlg_press COMPUTATION 1\n");
   EXPECT_EQ(done, kGen | 0x4 | 0x8 | 0x10 | 0x20);
   EXPECT_EQ(g_calls.back(), "WKWALK");
+  EXPECT_EQ(calc_stop(), s("stage 3 壁量 stopped: WKWALK failed; the run log WCOMP.LOG says why"));
+}
+
+// Only a stage that did not complete is a stop: a failing routine whose result the stage does
+// not check, or a run that reaches its last stage, leaves none.
+TEST_F(Driver, ARunThatReachesItsLastStageHasNoStop) {
+  bind_all();
+  for (const char* failing : {"", "kabe_ng_check", "anka_2x4_calc"}) {
+    model(kGen);
+    calc_dlg_reset();
+    g_failing = failing;
+    g_calls.clear();
+    EXPECT_EQ(dialog("dlg_press COMPUTATION 100\ndlg_press COMPUTATION 1\n"), CCPM_ALL & ~0x1000) << failing;
+    EXPECT_EQ(calc_stop(), "") << failing;
+    EXPECT_EQ(g_calls.back(), "wl_sqar_store") << failing;
+  }
 }
 
 TEST_F(Driver, AnUntickedStiffnessStageWritesNeutralFactorsAndLeavesItsBitCleared) {

@@ -12,6 +12,7 @@
 #include "common/recfile/records/storey.h"
 #include "engine/control/calc_main.h"
 #include "tests/engine/control/engine_test.h"
+#include "tests/support/job_spawn.h"
 
 namespace {
 
@@ -117,6 +118,24 @@ class Program : public EngineTest {
     std::filesystem::create_directories(dst.parent_path());
     std::filesystem::create_symlink(KOBU_TEST_KOBUWORK, dst);
   }
+  // A building whose bits claim every stage up to 8, with the storey material rows the load
+  // calculation needs (no concrete named), the storey table and the building constants of the
+  // seismic force: a run of the capacity stage alone gets past the tables.
+  static void up_to_stage8() {
+    Building b;
+    b.lay();
+    b.ccpm.done = CCPM_ALL;
+    engine_save(b);
+    Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
+    Building::put(WF_KI_WL, std::vector<ki_wl_rec>(static_cast<size_t>(b.nz + 1)));
+    Building::put(WF_WKAI, std::vector<wkai_rec>(static_cast<size_t>(b.nz + 1)));
+    Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(b.nz + 1)));
+    jis_k_rec j{};
+    j.z = 1.0f, j.tc = 0.6f, j.co[0] = j.co[1] = 0.2f, j.importance = 1.0f;
+    j.roughness = 2, j.v0 = 34;
+    Building::put1(WF_JIS_K, j);
+    wfc_closeall();
+  }
 };
 
 TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
@@ -136,21 +155,7 @@ TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
 // file is named, the program ends in failure and its bit and the later ones are cleared.
 TEST_F(Program, AScriptedRunOfTheCapacityStageAloneStopsWhereItFails) {
   install();
-  Building b;
-  b.lay();
-  b.ccpm.done = CCPM_ALL;
-  save(b);
-  // The storey material rows the load calculation needs (no concrete named), the storey table
-  // and the building constants of the seismic force.
-  Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
-  Building::put(WF_KI_WL, std::vector<ki_wl_rec>(static_cast<size_t>(b.nz + 1)));
-  Building::put(WF_WKAI, std::vector<wkai_rec>(static_cast<size_t>(b.nz + 1)));
-  Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(b.nz + 1)));
-  jis_k_rec j{};
-  j.z = 1.0f, j.tc = 0.6f, j.co[0] = j.co[1] = 0.2f, j.importance = 1.0f;
-  j.roughness = 2, j.v0 = 34;
-  Building::put1(WF_JIS_K, j);
-  wfc_closeall();
+  up_to_stage8();
   const std::string sc = root.host() + "/calc.txt";
   // Every stage up to 8 is done: the horizontal capacity (stage 9) alone is asked for.
   kobu_test::TempRoot::write_file(sc, "dlg_tick COMPUTATION 1010 on\ndlg_press COMPUTATION 1\n");
@@ -166,6 +171,32 @@ TEST_F(Program, AScriptedRunOfTheCapacityStageAloneStopsWhereItFails) {
       << cerr();
   // The bits up to stage 8 stay; stage 9's and the later ones are cleared.
   EXPECT_EQ(ccpm_file().done, CCPM_ALL & ((CCPM_STAGE1 << 8) - 1)) << runlog();
+}
+
+// A stage it was asked for that stops on the data (here the route that asks for no capacity)
+// ends the program with 1 and the stage and its reason as the last line; the same run on a
+// route that asks for the capacity gets past that refusal.
+TEST_F(Program, AStageThatStopsEndsTheProgramNonZeroWithTheStageLast) {
+  up_to_stage8();
+  const std::string sc = root.host() + "/calc.txt";
+  kobu_test::TempRoot::write_file(sc, "dlg_tick COMPUTATION 1010 on\ndlg_press COMPUTATION 1\nanswer ok\n");
+  const std::string out = root.host() + "/out.txt";
+  const auto last_line = [&] {
+    std::string t = kobu_test::TempRoot::read_file(out);
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    return t.substr(t.rfind('\n') + 1);
+  };
+  wkhan2_rec w{};
+  w.route2 = 1;
+  Building::put1(WF_WKHAN2, w);
+  wfc_closeall();
+  EXPECT_EQ(kobu_test::spawn_job({KOBU_TEST_KOBUWORK}, {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + sc}, out), 1) << last_line();
+  EXPECT_EQ(last_line(), "kobuwork: project 1: stage 9 保有水平耐力 stopped: ルート２です(保有×)");
+  w.route2 = 0;
+  Building::put1(WF_WKHAN2, w);
+  wfc_closeall();
+  kobu_test::spawn_job({KOBU_TEST_KOBUWORK}, {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + sc}, out);
+  EXPECT_EQ(last_line().find("ルート２"), std::string::npos) << last_line();
 }
 
 TEST_F(Program, CancellingTheDialogRunsNothingAndReleasesTheModel) {
