@@ -10,6 +10,7 @@
 #include "common/window/win_slot.h"
 #include "engine/control/calc_main.h"
 #include "engine/control/calc_start.h"
+#include "engine/control/dialog.h"
 #include "engine/control/driver.h"
 #include "engine/control/inputs.h"
 #include "platform/plat_script.h"

@@ -6,6 +6,7 @@
 #include "common/numerics/projection.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/axial.h"
+#include "engine/control/dialog.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/inputs.h"
@@ -45,6 +46,7 @@ void calc_control_reset() {
   vload_reset();
   axial_reset();
   calc_dlg_reset();
+  calc_driver_reset();
   calc_inputs_reset();
   memload_reset();
   calc_module_resets();

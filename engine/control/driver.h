@@ -1,5 +1,5 @@
-// The Computation dialog and the stage driver: the eleven stages of a run, their order,
-// prerequisites, completion bits in CCPM and the tail that saves the run.
+// The stage driver: the eleven stages of a run, their order, prerequisites, completion bits in
+// CCPM and the tail that saves the run (the Computation dialog that starts a run is dialog.h).
 //
 // Each routine a stage calls is a slot of one routine table, bound by the library that builds
 // it (calc_routine_bind). A stage that would call a routine that is not bound is reported in
@@ -107,7 +107,5 @@ int calc_stage_run(int16_t first, int16_t last, const int16_t ticks[CALC_STAGES]
 // <why>" (CP932: a routine not built, a checked routine that failed, the route that asks for
 // no capacity, an input or a write that failed); "" when it reached its end.
 const std::string& calc_stop();
-// Dialog "COMPUTATION" over window slot 0; the run happens inside its 実行 command. Returns 0.
-int calc_dlg_open();
-// Forgets the all-state of 全マーク (tests).
-void calc_dlg_reset();
+// Forgets the run's outcome (calc_stop, whether a stage completed).
+void calc_driver_reset();

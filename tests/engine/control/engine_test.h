@@ -14,6 +14,7 @@
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
 #include "engine/control/calc_start.h"
+#include "engine/control/dialog.h"
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
