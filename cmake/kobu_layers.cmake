@@ -5,7 +5,8 @@
 # Each row of the table is one layer; consecutive rows with the same layer name are siblings
 # (the programs): they share a rank, and neither may use the other. Libraries named in one row
 # build on those named before them in the row (kobu_numerics, kobu_frame: the frame solver
-# builds on the numerics).
+# builds on the numerics); libraries joined by " / " share their place in the row (the
+# engine's stage libraries side by side), so neither may use the other.
 
 # kobu_layer_order(<doc> <out>): the places of the document's layer table, lowest first, as
 # "name@rank@row@index" entries. A library's index is its place in its row; a folder of the
@@ -36,11 +37,17 @@ function(kobu_layer_order doc out)
         math(EXPR rank "${rank} + 1")
         set(last_layer "${layer}")
       endif()
-      string(REGEX MATCHALL "kobu_[a-z0-9_]+" libs "${libcell}")
+      # Libraries joined by " / " share a place: they sit side by side, neither below the other.
+      string(REPLACE "," ";" groups "${libcell}")
       set(i 0)
-      foreach(lib IN LISTS libs)
-        list(APPEND order "${lib}@${rank}@${row}@${i}")
-        math(EXPR i "${i} + 1")
+      foreach(group IN LISTS groups)
+        string(REGEX MATCHALL "kobu_[a-z0-9_]+" libs "${group}")
+        foreach(lib IN LISTS libs)
+          list(APPEND order "${lib}@${rank}@${row}@${i}")
+        endforeach()
+        if(libs)
+          math(EXPR i "${i} + 1")
+        endif()
       endforeach()
       string(REGEX MATCHALL "`[a-z0-9_/]+/`" dirs "${folders}")
       foreach(d IN LISTS dirs)

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/recfile/recfile.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/beam/rc_beam.h"
 
 namespace {

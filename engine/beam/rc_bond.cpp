@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "common/recfile/recfile.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/beam/rc_beam.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/beam/rc_beam.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/beam/rc_beam.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/wallforce.h"
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 
 // Load cases of the work tables (the record orders its columns GDC_*).
 enum { TC_LONG, TC_SEIS_POS, TC_SEIS_NEG, TC_SNOW, TC_WIND_POS, TC_WIND_NEG, TC_OOP, TC_COUNT };

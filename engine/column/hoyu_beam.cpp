@@ -11,7 +11,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/column/hoyu.h"
 #include "engine/control/elms.h"
 #include "engine/control/calc_io.h"

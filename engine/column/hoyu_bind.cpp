@@ -1,5 +1,3 @@
-#include "engine/beam/rc_beam.h"
-#include "engine/beam/timber.h"
 #include "engine/column/hoyu.h"
 #include "engine/column/hoyu_wall.h"
 #include "engine/control/driver.h"
@@ -8,9 +6,5 @@ void hoyu_bind() {
   calc_routine_bind(CR_HOYU_CALC, [](const calc_run&, const calc_args&) { return hoyu_calc(); });
   calc_routine_bind(CR_HOYU_WALL_FORCE,
                     [](const calc_run&, const calc_args&) { return hoyu_wall_force(); });
-  calc_routine_bind(CR_HARI_DAN_2X4_HOYU,
-                    [](const calc_run&, const calc_args&) { return hari_dan_2x4_hoyu(); });
-  calc_routine_bind(CR_HARI_DAN_RC_HOYU,
-                    [](const calc_run&, const calc_args&) { return hari_dan_rc_hoyu(); });
   calc_reset_bind(hoyu_reset);
 }

@@ -17,7 +17,7 @@
 #include "common/model/model.h"
 #include "common/numerics/frame/frame_work.h"
 #include "platform/plat_text.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/column/hoyu.h"
 #include "engine/column/stud.h"
 #include "engine/control/calc_io.h"

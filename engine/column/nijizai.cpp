@@ -8,8 +8,9 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 #include "engine/column/nijizai.h"
+#include "engine/design/velocity.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/driver.h"
 #include "platform/plat_text.h"
@@ -21,12 +22,6 @@ constexpr double kSnowGiven = 0.0001;  // a snow load above this counts
 float f32(double x) { return static_cast<float>(x); }
 
 }  // namespace
-
-double buckling_eta(double lambda) {
-  if (lambda <= 30) return 1.0;
-  if (lambda <= 100) return 1.3 - 0.01 * lambda;
-  return 3000 / (lambda * lambda);
-}
 
 void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   const int kind = in.kind;

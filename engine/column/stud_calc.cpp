@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/recfile/records/limits.h"
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 #include "engine/column/stud.h"
 
 namespace {

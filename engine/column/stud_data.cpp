@@ -14,7 +14,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
 #include "common/numerics/frame/frame_work.h"
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 #include "engine/column/stud_work.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/column/wcd.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 
 namespace {
 

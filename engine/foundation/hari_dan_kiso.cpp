@@ -14,7 +14,7 @@
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/driver.h"
 #include "engine/foundation/zcmft.h"

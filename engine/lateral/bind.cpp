@@ -2,6 +2,7 @@
 
 #include "engine/control/driver.h"
 #include "engine/lateral/lateral.h"
+#include "engine/lateral/magemodoshi.h"
 #include "engine/lateral/stiffness.h"
 
 void lateral_bind() {
@@ -15,6 +16,7 @@ void lateral_bind() {
     return seismic_force();
   });
   calc_routine_bind(CR_WKWALK, [](const calc_run&, const calc_args&) { return WKWALK(); });
+  calc_routine_bind(CR_MAGEMODOSHI, [](const calc_run&, const calc_args&) { return magemodoshi(); });
   calc_routine_bind(CR_PS_YOKO_CALC, [](const calc_run&, const calc_args&) {
     return ps_yoko_calc();
   });

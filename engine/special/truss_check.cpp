@@ -7,8 +7,7 @@
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/geom.h"
 #include "common/recfile/records/masters.h"
-#include "engine/beam/timber_mat.h"
-#include "engine/column/nijizai.h"
+#include "engine/design/timber_mat.h"
 #include "engine/special/truss.h"
 #include "engine/special/truss_util.h"
 

@@ -20,6 +20,18 @@ kobu_layer_violations("${order}" "kobu_a>kobu_d;kobu_b>kobu_c;kobu_c>kobu_c;kobu
 if(NOT bad STREQUAL "kobu_a links kobu_d;kobu_b links kobu_c;kobu_c links kobu_c;kobu_d links kobu_e;kobu_e links kobu_d")
   message(FATAL_ERROR "upward links not all found: '${bad}'")
 endif()
+# Libraries joined by " / " sit side by side: both build on those before them, neither on the
+# other, and those after them build on both.
+file(WRITE "${WORK}/siblings.md" "| layer | folder | library | what |\n|---|---|---|---|\n| one | `s/` | kobu_p, kobu_q / kobu_r, kobu_t | |\n")
+kobu_layer_order("${WORK}/siblings.md" side)
+kobu_layer_violations("${side}" "kobu_q>kobu_p;kobu_r>kobu_p;kobu_t>kobu_q;kobu_t>kobu_r" bad)
+if(bad)
+  message(FATAL_ERROR "sound links beside siblings judged wrong: ${bad}")
+endif()
+kobu_layer_violations("${side}" "kobu_q>kobu_r;kobu_r>kobu_q;kobu_r>kobu_t" bad)
+if(NOT bad STREQUAL "kobu_q links kobu_r;kobu_r links kobu_q;kobu_r links kobu_t")
+  message(FATAL_ERROR "links between siblings judged as '${bad}'")
+endif()
 # A program stands at the top of its folder's row: it links its row's libraries, no sibling's.
 kobu_folder_row("${order}" "e/f/g" p)
 if(NOT p STREQUAL "2@3@999")

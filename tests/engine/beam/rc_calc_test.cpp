@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "common/recfile/catalogue.h"
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 #include "engine/beam/rc_beam.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "engine/column/nijizai.h"
+#include "engine/design/timber_mat.h"
+#include "engine/design/velocity.h"
 #include "engine/control/calc_io.h"
 #include "platform/plat_text.h"
 #include "tests/common/recfile/fixture.h"

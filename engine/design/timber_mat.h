@@ -1,13 +1,16 @@
-// Lumber of the timber member checks: the grade, size and size-factor masters read through the
-// engine's checked readers, the section of a group of n pieces side by side, and the allowable
-// stresses of the four load durations with the member-count, size and glulam factors.
+// Lumber of the timber member checks of every stage: the grade, size and size-factor masters
+// read through the engine's checked readers, the section of a group of n pieces side by side,
+// the allowable stresses of the four load durations with the member-count, size and glulam
+// factors, and the buckling factor.
 //
 // Master numbers are 1-based as the lists store them; 0 names no record. Strengths are N/mm²,
 // E is converted from the master's kN/mm² to N/mm², sizes from mm to cm.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "common/recfile/records/masters.h"
+#include "engine/control/calc_io.h"
 
 // A lumber grade of WK_KYODO.
 struct timber_grade {
@@ -72,3 +75,15 @@ struct timber_section {
   double a = 0, ix = 0, iy = 0, zx = 0, zy = 0;
 };
 timber_section timber_section_of(double b, double d, int n);
+
+// Record `number` (from 1) of master file wf into buf as the secondary members, trusses and
+// overhangs read it; a number the file does not hold leaves buf zero (the member is then
+// worked out with zero dimensions or strengths).
+template <class T>
+void lumber_record(int wf, int number, T& buf) {
+  std::memset(&buf, 0, sizeof buf);
+  if (number >= 1) calc_read(wf, number - 1, 1, &buf);
+}
+// Buckling factor of slenderness lambda: 1 up to 30, 1.3 - 0.01 lambda up to 100, then
+// 3000 / lambda².
+double buckling_eta(double lambda);

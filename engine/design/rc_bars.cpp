@@ -1,4 +1,4 @@
-#include "engine/beam/rc_bars.h"
+#include "engine/design/rc_bars.h"
 
 namespace {
 

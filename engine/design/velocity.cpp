@@ -1,11 +1,11 @@
-// Velocity pressure of the project's wind conditions at a given height.
+#include "engine/design/velocity.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
-#include "engine/column/nijizai.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/wind.h"
 #include "platform/plat_text.h"

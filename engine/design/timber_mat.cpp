@@ -1,4 +1,4 @@
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 
 #include <cmath>
 #include <cstring>
@@ -107,4 +107,10 @@ timber_section timber_section_of(double b, double d, int n) {
   s.zx = b * d * d / 6.0 * n;
   s.zy = d * b * b / 6.0 * n;
   return s;
+}
+
+double buckling_eta(double lambda) {
+  if (lambda <= 30) return 1.0;
+  if (lambda <= 100) return 1.3 - 0.01 * lambda;
+  return 3000 / (lambda * lambda);
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/beam/timber_mat.h"
+#include "engine/design/timber_mat.h"
 #include "engine/control/calc_io.h"
 #include "tests/engine/control/engine_test.h"
 
