@@ -55,10 +55,10 @@ int cantilever_floor(const int16_t cell[3], int a) {
   const int16_t tip = static_cast<int16_t>(edge->cant[a].value & 0xFFFF);
   kj_mode_rec& md = ml_state().build[ML_MODULE_A].mode;
   md.live_slot = plan_live_slot(plan().floor_pass);
-  const cant_yuka_hooks old = cant_yuka_set_hooks({on_piece, on_check, on_log});
+  const cant_floor_hooks old = cant_floor_set_hooks({on_piece, on_check, on_log});
   plan().cant_piece_loaded = false;
-  const int r = cant_yuka_load(x, y, z, a, 0);
-  cant_yuka_set_hooks(old);
+  const int r = cant_floor_load(x, y, z, a, 0);
+  cant_floor_set_hooks(old);
   md.live_slot = 3;
   if (tip != 0 && plan().cant_piece_loaded) warn_set(WARN_TIP_LOAD, tip);
   return r < 0 ? -1 : 0;

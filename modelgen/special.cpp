@@ -8,9 +8,9 @@
 
 int plan_special_load_dist(const int16_t cell[3], int slot) {
   comp_logf("TOKUSYU-----(%d,%d,%d___%d)\n", cell[0], cell[1], cell[2], slot);
-  return toku_load_dist(cell[0], cell[1], cell[2], slot, 0, nullptr, 0, 0, ML_MODULE_B);
+  return special_load_dist(cell[0], cell[1], cell[2], slot, 0, nullptr, 0, 0, ML_MODULE_B);
 }
 
 int cant_special_load(const int16_t cell[3], int d) {
-  return cant_beam_toku(d, cell[0], cell[1], cell[2], ML_MODULE_B);
+  return cant_beam_special_load(d, cell[0], cell[1], cell[2], ML_MODULE_B);
 }

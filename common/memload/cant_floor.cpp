@@ -37,7 +37,7 @@ struct cy_state {
   int16_t z;            // the edge's level
 };
 cy_state g_cy;
-cant_yuka_hooks g_hooks;
+cant_floor_hooks g_hooks;
 
 void note(const char* line) {
   if (g_hooks.log) g_hooks.log(line);
@@ -156,7 +156,7 @@ int lower_cant_setup(int flags, int x, int y, int z, const cant_floor_blk& a, co
   return area_member_run(o, ref, pt[0]);
 }
 
-int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
+int cant_floor_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
                    const cant_beam_blk beams[2], const int32_t p[4][3], int c, int source) {
   static const char* const kEnds[3] = {"CJ 床のみ\n", "CJ Left\n", "CJ Right\n"};
   if (flags < 3) note(sj(kEnds[flags]));
@@ -228,8 +228,8 @@ int cant_yuka_dist(int flags, int x, int y, int z, const cant_floor_blk& a,
 
 }  // namespace
 
-cant_yuka_hooks cant_yuka_set_hooks(const cant_yuka_hooks& hooks) {
-  const cant_yuka_hooks old = g_hooks;
+cant_floor_hooks cant_floor_set_hooks(const cant_floor_hooks& hooks) {
+  const cant_floor_hooks old = g_hooks;
   g_hooks = hooks;
   return old;
 }
@@ -280,7 +280,7 @@ int grid_offset_point(int x, int y, int z, int16_t dx, int16_t dy, int32_t out[3
   return 0;
 }
 
-int cant_yuka_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
+int cant_floor_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
                       const cant_beam_blk beams[2], int32_t out[4][3]) {
   lattice_xy sn, en;
   edge_nodes(x, y, sn, en);
@@ -671,15 +671,15 @@ int cant_beam_piece(int o, int, int, int z, int zh, int edge, const member_ref b
   return 0;
 }
 
-int cant_yuka_load(int x, int y, int z, int c, int source) {
+int cant_floor_load(int x, int y, int z, int c, int source) {
   if (ml_state().ircg_n == 0) ircg_load();
   if (c < 0 || c > 1) return -1;
   cant_floor_blk a;
   cant_beam_blk beams[2];
   const int flags = setup(x, y, z, c, source, a, beams);
   int32_t p[4][3];
-  cant_yuka_outline(flags, x, y, z, a, beams, p);
-  const int r = cant_yuka_dist(flags, x, y, z, a, beams, p, c, source);
+  cant_floor_outline(flags, x, y, z, a, beams, p);
+  const int r = cant_floor_dist(flags, x, y, z, a, beams, p, c, source);
   if (r < 0) {
     // The node-limit message only for the node limit.
     if (r == -2) err_regist(3006, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
@@ -694,7 +694,7 @@ int wall_side_areas(int x, int y, int z, int c, int32_t outline[4][3], skn* regi
   cant_floor_blk a;
   cant_beam_blk beams[2];
   const int flags = setup(x, y, z, c, 1, a, beams);
-  cant_yuka_outline(flags, x, y, z, a, beams, outline);
+  cant_floor_outline(flags, x, y, z, a, beams, outline);
   int o;
   int32_t cc[4][3];
   lower_cant_setup(flags, x, y, z, a, beams, outline, o, cc);
@@ -702,7 +702,7 @@ int wall_side_areas(int x, int y, int z, int c, int32_t outline[4][3], skn* regi
   return 0;
 }
 
-int cant_beam_toku(int attr, int x, int y, int z, ml_mode module) {
+int cant_beam_special_load(int attr, int x, int y, int z, ml_mode module) {
   memload_state& st = ml_state();
   if (attr < 0 || attr > 1) return -1;
   if (st.ircg_n == 0) ircg_load();
@@ -738,6 +738,6 @@ int cant_beam_toku(int attr, int x, int y, int z, ml_mode module) {
   if (module == ML_MODULE_B)
     TOKUTOKUCG(p.cant[attr].dir > 1 ? 1 : 0, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
   else
-    cant_toku_entry(root, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
+    special_cant_beam_entry(root, p.cant_load[attr], p.cant[attr].length, &st.kjgw[rec]);
   return 0;
 }

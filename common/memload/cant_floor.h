@@ -12,9 +12,9 @@
 
 // 0, or -1 after check result 53 (error 3006 when the node table overflowed). source 0 takes
 // the attribute from W_SEG, 1 the lower cantilever floor from W_SEG2.
-int cant_yuka_load(int x, int y, int z, int attr, int source);
+int cant_floor_load(int x, int y, int z, int attr, int source);
 // The outline p0, p1 on the edge line, p2, p3 at the outer edge. Always 0.
-int cant_yuka_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
+int cant_floor_outline(int flags, int x, int y, int z, const cant_floor_blk& a,
                       const cant_beam_blk beams[2], int32_t out[4][3]);
 // The side of the floor: 0 left of the edge direction, 1 right, -1 undecided.
 int strip_orient(int flags, int x, int y, int z, const cant_floor_blk& a,
@@ -40,13 +40,13 @@ int cant_beam_piece(int o, int x, int y, int z, int zh, int edge, const member_r
 // result 53 at the edge (unbound: chkrsl_add); log: the distribution's run-log lines (unbound:
 // none). Binding returns the previous hooks.
 struct elm_atm;
-struct cant_yuka_hooks {
+struct cant_floor_hooks {
   void (*piece)(int n, const int32_t (*pts)[3], elm_atm* m, bool column, int side,
                 int16_t slist) = nullptr;
   void (*check)(int16_t x, int16_t y, int16_t z) = nullptr;
   void (*log)(const char* line) = nullptr;
 };
-cant_yuka_hooks cant_yuka_set_hooks(const cant_yuka_hooks& hooks);
+cant_floor_hooks cant_floor_set_hooks(const cant_floor_hooks& hooks);
 // The tributary areas (sum) of a strip of plan area `area` account for it within 0.5 %.
 bool cant_area_matches(double area, double sum);
 // The lower cantilever floor's outline and region 0 for the foundation stage. Always 0.

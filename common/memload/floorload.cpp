@@ -251,11 +251,11 @@ int floor_region_load(int x, int y, int z, int pass) {
 ml_dist_hooks memload_floor_hooks() {
   ml_dist_hooks h{};
   h.model_reset = load_area_reset;
-  h.cant_yuka_load = cant_yuka_load;
+  h.cant_floor_load = cant_floor_load;
   h.floor_region_load = floor_region_load;
-  h.toku_load_dist = [](int x, int y, int z, int slot, int mode) {
-    return toku_load_dist(x, y, z, slot, mode, nullptr, 0, 0);
+  h.special_load_dist = [](int x, int y, int z, int slot, int mode) {
+    return special_load_dist(x, y, z, slot, mode, nullptr, 0, 0);
   };
-  h.cant_beam_toku = [](int attr, int x, int y, int z) { return cant_beam_toku(attr, x, y, z); };
+  h.cant_beam_special_load = [](int attr, int x, int y, int z) { return cant_beam_special_load(attr, x, y, z); };
   return h;
 }

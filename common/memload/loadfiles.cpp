@@ -323,8 +323,8 @@ int member_load_set() {
           if (c.kind == CELL_NODE && (c.flags & NODE_MERGED) == 0) {
             const pseg_rec* p = model_node(g_model, x, y, z);
             if (!p) continue;
-            if ((c.flags & NODE_CANT_LOAD1) && p->cant[0].glist) call(g_dist.cant_beam_toku, 0, x, y, z);
-            if ((c.flags & NODE_CANT_LOAD2) && p->cant[1].glist) call(g_dist.cant_beam_toku, 1, x, y, z);
+            if ((c.flags & NODE_CANT_LOAD1) && p->cant[0].glist) call(g_dist.cant_beam_special_load, 0, x, y, z);
+            if ((c.flags & NODE_CANT_LOAD2) && p->cant[1].glist) call(g_dist.cant_beam_special_load, 1, x, y, z);
           } else if (c.kind == CELL_EDGE && !(c.flags & CELL_HIDDEN)) {
             wseg_rec w{};
             wseg2_rec w2{};
@@ -336,20 +336,20 @@ int member_load_set() {
               if ((c.flags & EDGE_CANT_FLOOR) && w.cant[a].slist) {
                 reset();
                 st.tip_tol = 0.337;
-                call(g_dist.cant_yuka_load, x, y, z, a, 0);
+                call(g_dist.cant_floor_load, x, y, z, a, 0);
               }
             for (int a = 0; a < 2; ++a)
               if ((c.flags & EDGE_LOWER_CANT_FLOOR) && w2.lower[a].slist) {
                 reset();
                 st.tip_tol = 0.337;
-                call(g_dist.cant_yuka_load, x, y, z, a, 1);
+                call(g_dist.cant_floor_load, x, y, z, a, 1);
               }
             const uint32_t special[4] = {EDGE_LOAD0, EDGE_LOAD1, EDGE_LOAD2, EDGE_LOAD3};
             for (int i = 0; i < 4; ++i)
               if (c.flags & special[i]) {
                 reset();
                 st.tip_tol = 0.337;
-                call(g_dist.toku_load_dist, x, y, z, 3 + i, 0);
+                call(g_dist.special_load_dist, x, y, z, 3 + i, 0);
               }
           } else if (c.kind == CELL_PANEL) {
             if (c.flags & (PANEL_FLOOR | PANEL_SMALL_BEAMS)) {

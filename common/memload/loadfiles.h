@@ -27,9 +27,9 @@ elm_atm* ml_member(int x, int y, int z, int m);
 // The distribution routines member_load_set calls, cell by cell.
 struct ml_dist_hooks {
   void (*model_reset)();                                   // clear the floor-region counters
-  int (*cant_beam_toku)(int attr, int x, int y, int z);    // cantilever-beam special load
-  int (*cant_yuka_load)(int x, int y, int z, int attr, int source);  // cantilever floor
-  int (*toku_load_dist)(int x, int y, int z, int entry, int mode);   // edge special load
+  int (*cant_beam_special_load)(int attr, int x, int y, int z);    // cantilever-beam special load
+  int (*cant_floor_load)(int x, int y, int z, int attr, int source);  // cantilever floor
+  int (*special_load_dist)(int x, int y, int z, int entry, int mode);   // edge special load
   int (*floor_region_load)(int x, int y, int z, int pass);           // floor region
 };
 void memload_set_dist(const ml_dist_hooks& hooks);

@@ -504,17 +504,17 @@ int band_clip(double sx, double ex, double h, int flags, pt2d* p, int n) {
 
 int span_clip(const pt2d span[2], pt2d* p, int n) { return band_clip(span[0].x, span[1].x, 100, 0, p, n); }
 
-int toku_beam_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
+int special_beam_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
                    int32_t recno, int file_set) {
   return beam_load(ML_MODULE_A, req, mode, entry_rec, recno, file_set);
 }
 
-int toku_column_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
+int special_column_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
                      int32_t recno, int file_set) {
   return column_load(ML_MODULE_A, req, mode, entry_rec, recno, file_set);
 }
 
-int cant_toku_load(const member_load_req& req) { return cant_special(req, false); }
+int special_cant_beam_load(const member_load_req& req) { return cant_special(req, false); }
 
 int kj_neg_warn(const tlist_load_rec& e) {
   warn(16, 0);
@@ -605,7 +605,7 @@ int TOKUTOKUCG(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec) {
   return 0;
 }
 
-int cant_toku_entry(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec) {
-  cant_toku_load(cant_req(root_flag, entry, length_mm, rec));
+int special_cant_beam_entry(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec) {
+  special_cant_beam_load(cant_req(root_flag, entry, length_mm, rec));
   return 0;
 }

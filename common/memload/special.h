@@ -3,8 +3,8 @@
 // (span_clip), and the member routines integrate it into fixed-end terms or cantilever root
 // values and add them, scaled by the entry's two load values, into the member's load record.
 //
-// Both builds share one implementation: module A's routines (toku_beam_load,
-// toku_column_load, cant_toku_load) and module B's (WHT_TKG, wht_tkg2, TOKUTOKUCG,
+// Both builds share one implementation: module A's routines (special_beam_load,
+// special_column_load, special_cant_beam_load) and module B's (WHT_TKG, wht_tkg2, TOKUTOKUCG,
 // WJ_WHT_TKCG) differ only in the fixed-end routine, in module A's optional load-file record
 // and in module B's warnings. Every result, the deflection term included, is scaled by the
 // load value of its set; point loads add their deflection term as well.
@@ -52,14 +52,14 @@ struct member_load_req {
 // != 0: the special load is *entry_rec and the results are also added into record recno of
 // the file set's girder (column) load file: 1 KW_KJG2, 2 KW_KJGB, 3 KW_KJGJ, other KW_KJG.
 // Always 0 (an entry outside tkj adds nothing and is logged).
-int toku_beam_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
+int special_beam_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
                    int32_t recno, int file_set);
-int toku_column_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
+int special_column_load(const member_load_req& req, int mode, const tlist_load_rec* entry_rec,
                      int32_t recno, int file_set);
 // Cantilever special load ctkj[entry - 1] at the root end. 0; -2 for a root or entry below 1,
 // an entry beyond ctkj or a length not positive; -1 for a kind other than 1-3. Nothing is
 // changed on -2 or -1.
-int cant_toku_load(const member_load_req& req);
+int special_cant_beam_load(const member_load_req& req);
 
 // Module B: the same loads into the same fields (target only). WHT_TKG also handles a
 // cantilever root (outline moment about the member start, point positions from the line
@@ -74,7 +74,7 @@ int wht_tkg2(const member_load_req& req);
 int WJ_WHT_TKCG(const member_load_req& req);
 int TOKUTOKUCG(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec);
 // Module A's counterpart of TOKUTOKUCG (root flag 1 for a beam pointing in -X or -Y).
-int cant_toku_entry(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec);
+int special_cant_beam_entry(int root_flag, int16_t entry, int32_t length_mm, kjgw_rec* rec);
 
 // The warning register of the program (warn_set of the engine); unbound, warnings go to the
 // run log only.

@@ -83,24 +83,24 @@ int entry(const area_load_req& q, void* target, int mode, const tlist_load_rec* 
     return 0;
   }
   if (column)
-    toku_column_load(r, mode, rec, recno, file_set);
+    special_column_load(r, mode, rec, recno, file_set);
   else
-    toku_beam_load(r, mode, rec, recno, file_set);
+    special_beam_load(r, mode, rec, recno, file_set);
   return 0;
 }
 
 }  // namespace
 
-int toku_member_entry(const area_load_req& req, void* target) {
+int special_member_entry(const area_load_req& req, void* target) {
   return entry(req, target, 0, nullptr, 0, 0);
 }
 
-int toku_file_entry(const area_load_req& req, void* target, const tlist_load_rec* rec,
+int special_file_entry(const area_load_req& req, void* target, const tlist_load_rec* rec,
                     int32_t recno, int file_set) {
   return entry(req, target, 1, rec, recno, file_set);
 }
 
-int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec* rec,
+int special_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec* rec,
                    int32_t recno, int file_set, ml_mode module) {
   idseg_rec c;
   if (!ml_cell_read(x, y, z, c) || c.kind != CELL_EDGE) return 0;
@@ -212,9 +212,9 @@ int toku_load_dist(int x, int y, int z, int slot, int mode, const tlist_load_rec
       if (module == ML_MODULE_B)
         entry(req, target, 0, nullptr, 0, 0, ML_MODULE_B);
       else if (mode == 0)
-        toku_member_entry(req, target);
+        special_member_entry(req, target);
       else
-        toku_file_entry(req, target, rec, recno, file_set);
+        special_file_entry(req, target, rec, recno, file_set);
       m->P |= ATM_SPECIAL_LOAD;
     }
   }

@@ -21,8 +21,8 @@
 
 namespace {
 
-int toku_default(int x, int y, int z, const tlist_load_rec& rec, int mode) {
-  return toku_load_dist(x, y, z, 0, 1, &rec, 0, mode);
+int special_load_default(int x, int y, int z, const tlist_load_rec& rec, int mode) {
+  return special_load_dist(x, y, z, 0, 1, &rec, 0, mode);
 }
 
 // Calls fn(x, y, element) for every shown edge cell of level z, y outer, x inner.
@@ -89,7 +89,7 @@ void floor_walls(int z, int mode) {
             t.groups = 3;
             t.value1 = r.share_m[0][side];
             t.value2 = r.share_m[1][side];
-            if (st.toku) st.toku(r.side[side][j][0], r.side[side][j][1], r.zf, t, mode);
+            if (st.special_load) st.special_load(r.side[side][j][0], r.side[side][j][1], r.zf, t, mode);
           }
         }
       }
@@ -292,7 +292,7 @@ int axial_transfer(int mode) {
   axial_state& st = axial();
   axial_set_files(mode);
   st.spread_deg = 90.0f;
-  if (!st.toku) st.toku = toku_default;
+  if (!st.special_load) st.special_load = special_load_default;
   memload_set_model({ELMS});
   const int nz = model_grid(g_model).nz;
   for (int q = nz - 1; q >= 0; --q) {

@@ -31,7 +31,7 @@ struct axial_state {
   int64_t reads = 0, writes = 0;                // member-load and junction record transfers
   // Special load of a wall standing on a floor onto edge (x, y, z) of set `mode`; the
   // member-load library's routine unless a test binds another.
-  int (*toku)(int x, int y, int z, const tlist_load_rec& rec, int mode) = nullptr;
+  int (*special_load)(int x, int y, int z, const tlist_load_rec& rec, int mode) = nullptr;
 };
 axial_state& axial();
 // Forgets the run state and the junction counter (tests); the special-load hook is unbound.

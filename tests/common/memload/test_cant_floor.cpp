@@ -64,7 +64,7 @@ TEST_F(CantYuka, WithoutCantileverBeamsTheWholeStripGoesToTheRun) {
     memload_reset();
     load_area_reset();
     strip(side);
-    ASSERT_EQ(cant_yuka_load(2, 1, 0, 0, 0), 0);
+    ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);
     // 6 m x 1 m x 1 kN/m2 in the second load set, cut at the joint: 3 kN to each member.
     EXPECT_NEAR(total(0, 48), 3.0, 1e-4);
     EXPECT_NEAR(total(1, 48), 3.0, 1e-4);
@@ -83,7 +83,7 @@ TEST_F(CantYuka, CornerOrderAndPerpendicularCuts) {
   a.side = 1;
   a.length = 6000;
   a.depth = 1000;
-  cant_yuka_outline(0, 2, 1, 0, a, beams, p);
+  cant_floor_outline(0, 2, 1, 0, a, beams, p);
   EXPECT_EQ(p[0][0], 0);
   EXPECT_EQ(p[1][0], 6000);
   EXPECT_EQ(p[2][1], -1000);
@@ -95,7 +95,7 @@ TEST_F(CantYuka, CornerOrderAndPerpendicularCuts) {
   memload_reset();
   load_area_reset();
   strip(1, 0, 1);
-  ASSERT_EQ(cant_yuka_load(2, 1, 0, 0, 1), 0);
+  ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 1), 0);
   ASSERT_EQ(wfc_rcnt(WF_SLC2), 2);
   const slc2_rec r0 = get_record<slc2_rec>(WF_SLC2, 0), r1 = get_record<slc2_rec>(WF_SLC2, 1);
   const int32_t want0[4][2] = {{6000, 0}, {3000, 0}, {3000, -1000}, {6000, -1000}};
@@ -112,7 +112,7 @@ TEST_F(CantYuka, CornerOrderAndPerpendicularCuts) {
 
 TEST_F(CantYuka, TipLoadAlongTheOuterEdge) {
   strip(1, 2000);  // 2 kN/m along the 6 m outer edge
-  ASSERT_EQ(cant_yuka_load(2, 1, 0, 0, 0), 0);
+  ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);
   EXPECT_NEAR(total(0, 72) + total(1, 72), 12.0, 1e-3);
   EXPECT_NEAR(total(0, 80) + total(1, 80), 12.0, 1e-3);
   EXPECT_NEAR(total(0, 48) + total(1, 48), 6.0, 1e-3);
@@ -122,7 +122,7 @@ TEST_F(CantYuka, TipLoadAlongTheOuterEdge) {
 
 TEST_F(CantYuka, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
   strip(-1);  // no beam decides the side
-  EXPECT_EQ(cant_yuka_load(2, 1, 0, 0, 0), -1);
+  EXPECT_EQ(cant_floor_load(2, 1, 0, 0, 0), -1);
   ASSERT_EQ(wfc_rcnt(WF_CHKRSL), 1);
   EXPECT_EQ(get_record<chkrsl_rec>(WF_CHKRSL, 0).code, 53);
   EXPECT_NE(runlog().find("ERROR....(3101)"), std::string::npos);
@@ -136,11 +136,11 @@ TEST_F(CantYuka, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
   wseg_rec w{};
   w.cant[0] = a;
   put_cell(WF_WSEG, 2, 1, w);
-  EXPECT_EQ(cant_yuka_load(2, 1, 0, 0, 0), -1);
+  EXPECT_EQ(cant_floor_load(2, 1, 0, 0, 0), -1);
   EXPECT_NE(runlog().find("ERROR....(3103)"), std::string::npos);
   w.cant[0].start = -500;
   put_cell(WF_WSEG, 2, 1, w);
-  EXPECT_EQ(cant_yuka_load(2, 1, 0, 0, 0), -1);
+  EXPECT_EQ(cant_floor_load(2, 1, 0, 0, 0), -1);
   EXPECT_NE(runlog().find("ERROR....(3102)"), std::string::npos);
   EXPECT_EQ(runlog().find("ERROR....(3006)"), std::string::npos);
   EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 1);  // the same edge: one check result
@@ -172,7 +172,7 @@ TEST_F(CantYuka, MergedEndNodeAndOrientationByBeams) {
 
 TEST_F(CantYuka, AJunctionFoldingBackGetsNoCut) {
   strip(0);
-  ASSERT_EQ(cant_yuka_load(2, 1, 0, 0, 0), 0);  // the floor's state: its list entry
+  ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);  // the floor's state: its list entry
   std::memset(ml_state().kjgw, 0, sizeof(kjgw_rec) * ml_state().kjgw_n);
   // A run of two pieces, the second folding back over the first: (0,0)-(4000,0)-(2000,0).
   load_area_rec& la = load_area();
@@ -236,7 +236,7 @@ TEST_F(CantYuka, ACantileverBeamAtOneEndCarriesItsShare) {
   ir.EP[0] = 1;
   ir.EP[1] = 0;
   put_records(WF_IRCG, std::vector<ircg_rec>{ir});
-  ASSERT_EQ(cant_yuka_load(2, 1, 0, 0, 0), 0);
+  ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);
   // The outer edge carries nothing: the beam's share is the 45-degree triangle from its
   // root across to the outer edge, 1 m x 1 m / 2 = 0.5 kN, as a cantilever rooted at its
   // end; the run carries the rest: 6 kN in all.

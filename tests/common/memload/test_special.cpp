@@ -108,7 +108,7 @@ TEST_F(Special, StripOnGirderBothBuilds) {
   for (int b = 0; b < 2; ++b) {
     kjgw_rec g{};
     const member_load_req q = span_req(&g, 1, 4, 0, 4);
-    b == 0 ? toku_beam_load(q, 0, nullptr, 0, 0) : WHT_TKG(q);
+    b == 0 ? special_beam_load(q, 0, nullptr, 0, 0) : WHT_TKG(q);
     const double L = 4;
     for (int row = 4; row <= 5; ++row) {
       const double w = (row == 4 ? 2 : 3) * 0.5;
@@ -127,9 +127,9 @@ TEST_F(Special, StripOnGirderBothBuilds) {
 TEST_F(Special, GroupsSelectTheTerms) {
   load_lists({tl(1, 0, 2, 3, 500), tl(1, 1, 2, 3, 500), tl(1, 2, 2, 3, 500)}, {});
   kjgw_rec none{}, react{}, fixed{}, zero{};
-  toku_beam_load(span_req(&none, 1, 4, 0, 4), 0, nullptr, 0, 0);
-  toku_beam_load(span_req(&react, 2, 4, 0, 4), 0, nullptr, 0, 0);
-  toku_beam_load(span_req(&fixed, 3, 4, 0, 4), 0, nullptr, 0, 0);
+  special_beam_load(span_req(&none, 1, 4, 0, 4), 0, nullptr, 0, 0);
+  special_beam_load(span_req(&react, 2, 4, 0, 4), 0, nullptr, 0, 0);
+  special_beam_load(span_req(&fixed, 3, 4, 0, 4), 0, nullptr, 0, 0);
   EXPECT_EQ(std::memcmp(&none, &zero, sizeof zero), 0);
   EXPECT_NE(react.T_K[0], 0);
   EXPECT_EQ(react.M[4], 0);
@@ -137,7 +137,7 @@ TEST_F(Special, GroupsSelectTheTerms) {
   EXPECT_NE(fixed.M[4], 0);
   // An entry outside the list adds nothing.
   kjgw_rec out{};
-  toku_beam_load(span_req(&out, 9, 4, 0, 4), 0, nullptr, 0, 0);
+  special_beam_load(span_req(&out, 9, 4, 0, 4), 0, nullptr, 0, 0);
   EXPECT_EQ(std::memcmp(&out, &zero, sizeof zero), 0);
 }
 
@@ -152,8 +152,8 @@ TEST_F(Special, PointAtMemberEndsBothBuilds) {
     kjgw_rec g1{}, g2{};
     const member_load_req q1 = span_req(&g1, 1, 6, 2, 5), q2 = span_req(&g2, 2, 6, 2, 5);
     if (b == 0) {
-      toku_beam_load(q1, 0, nullptr, 0, 0);
-      toku_beam_load(q2, 0, nullptr, 0, 0);
+      special_beam_load(q1, 0, nullptr, 0, 0);
+      special_beam_load(q2, 0, nullptr, 0, 0);
     } else {
       WHT_TKG(q1);
       WHT_TKG(q2);
@@ -183,7 +183,7 @@ TEST_F(Special, ColumnStripTotal) {
   for (int b = 0; b < 2; ++b) {
     kjcw_rec c{};
     const member_load_req q = span_req(&c, 1, 3, 0, 3);
-    b == 0 ? toku_column_load(q, 0, nullptr, 0, 0) : wht_tkg2(q);
+    b == 0 ? special_column_load(q, 0, nullptr, 0, 0) : wht_tkg2(q);
     EXPECT_NEAR(c.T_K, 2 * 0.5 * 3, 1e-5) << b;
     EXPECT_NEAR(c.T_KE, 3 * 0.5 * 3, 1e-5) << b;
   }
@@ -195,8 +195,8 @@ TEST_F(Special, LoadFileRecordOfTheSet) {
   put_records(WF_KW_KJG2, std::vector<kw_kjg_rec>(2));
   const tlist_load_rec t = tl(1, 3, 2, 3, 500);
   kjgw_rec g{};
-  toku_beam_load(span_req(&g, 1, 4, 0, 4), 1, &t, 1, 1);
-  toku_beam_load(span_req(&g, 1, 4, 0, 4), 1, &t, 1, 1);
+  special_beam_load(span_req(&g, 1, 4, 0, 4), 1, &t, 1, 1);
+  special_beam_load(span_req(&g, 1, 4, 0, 4), 1, &t, 1, 1);
   const kw_kjg_rec f = get_record<kw_kjg_rec>(WF_KW_KJG2, 1);
   const double w1 = 1, w2 = 1.5, L = 4;
   for (int e = 0; e < 2; ++e) {
@@ -238,7 +238,7 @@ TEST_F(Special, CantileverUniformLoadRootedAtEnd) {
   load_lists({}, {ct(2, 3, 2, 3), ct(4, 3, 2, 3)});
   for (int b = 0; b < 2; ++b) {
     kjgw_rec g{};
-    b == 0 ? cant_toku_entry(1, 1, 1500, &g) : TOKUTOKUCG(1, 1, 1500, &g);
+    b == 0 ? special_cant_beam_entry(1, 1, 1500, &g) : TOKUTOKUCG(1, 1, 1500, &g);
     EXPECT_NEAR(g.T_K[1], 1.5 * 2, 1e-6);
     EXPECT_NEAR(g.T_KE[1], 1.5 * 3, 1e-6);
     EXPECT_EQ(g.T_K[0], 0);
@@ -253,16 +253,16 @@ TEST_F(Special, CantileverUniformLoadRootedAtEnd) {
   q.member_end[0] = 1.5;
   q.entry = 2;
   q.cant_root = 1;
-  EXPECT_EQ(cant_toku_load(q), -1);  // unknown kind
+  EXPECT_EQ(special_cant_beam_load(q), -1);  // unknown kind
   q.entry = 1;
   q.cant_root = 0;
-  EXPECT_EQ(cant_toku_load(q), -2);
+  EXPECT_EQ(special_cant_beam_load(q), -2);
   q.cant_root = 1;
   q.member_end[0] = 0;
-  EXPECT_EQ(cant_toku_load(q), -2);
+  EXPECT_EQ(special_cant_beam_load(q), -2);
   q.member_end[0] = 1.5;
   q.entry = 7;
-  EXPECT_EQ(cant_toku_load(q), -2);  // beyond the list
+  EXPECT_EQ(special_cant_beam_load(q), -2);  // beyond the list
   EXPECT_EQ(std::memcmp(&g, &zero, sizeof g), 0);
 }
 
@@ -282,7 +282,7 @@ TEST_F(Special, ModuleBCantileverWarnings) {
   // Module A's routine raises none.
   g_warns.clear();
   kjgw_rec g{};
-  cant_toku_entry(0, 1, 2000, &g);
+  special_cant_beam_entry(0, 1, 2000, &g);
   EXPECT_TRUE(g_warns.empty());
   EXPECT_NEAR(g.T_K[0], 4, 1e-6);
   memload_set_warn(nullptr);
@@ -315,7 +315,7 @@ TEST_F(Special, ModuleBSpecialLoadWarnings) {
   }
   g_warns.clear();
   kjgw_rec g{};
-  toku_beam_load(span_req(&g, 2, 4, 0, 4), 0, nullptr, 0, 0);
+  special_beam_load(span_req(&g, 2, 4, 0, 4), 0, nullptr, 0, 0);
   EXPECT_TRUE(g_warns.empty());
   memload_set_warn(nullptr);
 }

@@ -46,7 +46,7 @@ TEST_F(TokuDist, RunOverAGapEdge) {
   special(2, 2);
   write_idseg();
   arrays();
-  ASSERT_EQ(toku_load_dist(2, 1, 0, WS_LOAD0, 0, nullptr, 0, 0), 0);
+  ASSERT_EQ(special_load_dist(2, 1, 0, WS_LOAD0, 0, nullptr, 0, 0), 0);
   // 2 kN/m2 x 0.5 m x 3 m on each loaded member; the 3 m over the gap reach no member.
   EXPECT_NEAR(react(a), 3.0, 1e-5);
   EXPECT_NEAR(react(c), 3.0, 1e-5);
@@ -70,7 +70,7 @@ TEST_F(TokuDist, WallBeamRunTakesFlaggedMembersAndTheFirstPiece) {
   special(2, 0);
   write_idseg();
   arrays();
-  ASSERT_EQ(toku_load_dist(2, 1, 0, WS_LOAD0, 0, nullptr, 0, 0), 0);
+  ASSERT_EQ(special_load_dist(2, 1, 0, WS_LOAD0, 0, nullptr, 0, 0), 0);
   EXPECT_GT(react(e, 0), 0);
   EXPECT_EQ(react(e, 1), 0);
   EXPECT_GT(react(e, 2), 0);
@@ -91,7 +91,7 @@ TEST_F(TokuDist, LoadFileModeUsesTheGivenEdgeOnly) {
   t.groups = 1;
   t.value1 = 1;
   t.widths[0] = 1000;
-  ASSERT_EQ(toku_load_dist(2, 1, 0, 0, 1, &t, 2, 1), 0);
+  ASSERT_EQ(special_load_dist(2, 1, 0, 0, 1, &t, 2, 1), 0);
   EXPECT_NEAR(react(a), 3.0, 1e-5);
   EXPECT_EQ(react(b), 0);
   const kw_kjg_rec f = get_record<kw_kjg_rec>(WF_KW_KJG2, 2);
@@ -104,7 +104,7 @@ TEST_F(TokuDist, CantileverBeamWithoutIrcgAddsNothing) {
   girder(2, 1);
   write_idseg();
   arrays();
-  EXPECT_EQ(cant_beam_toku(0, 1, 1, 0), -1);
+  EXPECT_EQ(cant_beam_special_load(0, 1, 1, 0), -1);
   for (int32_t i = 0; i < ml_state().kjgw_n; ++i) EXPECT_EQ(ml_state().kjgw[i].T_K[0], 0);
 }
 
@@ -122,12 +122,12 @@ TEST_F(TokuDist, BackwardsSideMirrors) {
   for (int16_t p : {0, 1}) {
     la.region[0].side[0].p = p;
     la.region[0].side[0].piece[0].flags = 0;
-    EXPECT_EQ(toku_member_entry(q, p ? &bw : &fw), 0);
+    EXPECT_EQ(special_member_entry(q, p ? &bw : &fw), 0);
   }
   EXPECT_NEAR(fw.T_K[0], 2 * 0.5 * 2 * 0.75, 1e-5);
   EXPECT_NEAR(fw.T_K[1], 2 * 0.5 * 2 * 0.25, 1e-5);
   EXPECT_NEAR(bw.T_K[0], fw.T_K[1], 1e-5);
   EXPECT_NEAR(bw.T_K[1], fw.T_K[0], 1e-5);
   la.region[0].side[0].piece[0].flags = LA_VIRTUAL;
-  EXPECT_EQ(toku_member_entry(q, &fw), 1);
+  EXPECT_EQ(special_member_entry(q, &fw), 1);
 }

@@ -528,16 +528,16 @@ TEST(AxialSjw, SpreadingByKindAndTheZeroLengthAndZeroDistanceCases) {
   }
 }
 
-struct toku_call {
+struct special_load_call {
   int x, y, z;
   float v1, v2;
 };
-std::vector<toku_call> g_toku;
-int toku_capture(int x, int y, int z, const tlist_load_rec& r, int mode) {
+std::vector<special_load_call> g_special_loads;
+int special_load_capture(int x, int y, int z, const tlist_load_rec& r, int mode) {
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(r.shape, 14);
   EXPECT_EQ(r.groups, 3);
-  g_toku.push_back({x, y, z, r.value1, r.value2});
+  g_special_loads.push_back({x, y, z, r.value1, r.value2});
   return 0;
 }
 
@@ -559,8 +559,8 @@ TEST_F(Axial, AWallOnAFloorLoadsTheListedSidesWithItsColumnsForces) {
   s.length[2] = 6.0f, s.length[3] = 3.0f, s.dist[2] = 1.0f, s.dist[3] = 3.0f;
   Building::put(WF_KW_SJW, std::vector<kw_sjw_rec>{s});
   go();
-  axial().toku = toku_capture;
-  g_toku.clear();
+  axial().special_load = special_load_capture;
+  g_special_loads.clear();
   axial_transfer(0);
   kw_sjw_rec r{};
   ASSERT_EQ(wfc_read(WF_KW_SJW, 0, 1, &r), static_cast<int>(sizeof r));
@@ -569,13 +569,13 @@ TEST_F(Axial, AWallOnAFloorLoadsTheListedSidesWithItsColumnsForces) {
   EXPECT_FLOAT_EQ(r.case_load[0][0], 8.0f - 1.0f);
   EXPECT_FLOAT_EQ(r.case_load[0][1], 4.0f - 1.0f);
   // Kind 1: d3 : d2 = 3 : 1 to side 2, per metre of each side.
-  ASSERT_EQ(g_toku.size(), 3u);
-  EXPECT_EQ(std::tie(g_toku[0].x, g_toku[0].y, g_toku[0].z), std::make_tuple(1, 2, 0));
-  EXPECT_NEAR(g_toku[0].v1, 8.0 * 0.75 / 6.0, 1e-6);
-  EXPECT_NEAR(g_toku[1].v2, 4.0 * 0.75 / 6.0, 1e-6);
-  EXPECT_NEAR(g_toku[2].v1, 8.0 * 0.25 / 3.0, 1e-6);
+  ASSERT_EQ(g_special_loads.size(), 3u);
+  EXPECT_EQ(std::tie(g_special_loads[0].x, g_special_loads[0].y, g_special_loads[0].z), std::make_tuple(1, 2, 0));
+  EXPECT_NEAR(g_special_loads[0].v1, 8.0 * 0.75 / 6.0, 1e-6);
+  EXPECT_NEAR(g_special_loads[1].v2, 4.0 * 0.75 / 6.0, 1e-6);
+  EXPECT_NEAR(g_special_loads[2].v1, 8.0 * 0.25 / 3.0, 1e-6);
   // A second run gives the same record.
-  g_toku.clear();
+  g_special_loads.clear();
   axial_transfer(0);
   kw_sjw_rec again{};
   wfc_read(WF_KW_SJW, 0, 1, &again);
