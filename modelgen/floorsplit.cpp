@@ -17,11 +17,12 @@
 #include "modelgen/floordiv.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_text.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
 constexpr double kAreaTol = 0.005;
-enum { MAX_POINTS = 992 };
+enum { MAX_POINTS = FLOOR_REGION_POINTS };
 constexpr int16_t CHK_SPLIT = 53, CHK_OPEN = 61;
 
 const el_a* piece_at(int b, int area, int edge) {

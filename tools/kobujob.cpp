@@ -37,6 +37,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
@@ -661,7 +662,7 @@ int main(int argc, char** argv) {
   // The first project slot that holds no project becomes the current one, so that a run
   // never overwrites a project made before.
   int16_t project = 0;
-  for (int16_t n = 1; n <= 300 && project == 0; ++n) {
+  for (int16_t n = PROJECT_FIRST; n <= PROJECT_LAST && project == 0; ++n) {
     char dir[160];
     if (wfc_project_dir(n, dir, sizeof dir) && !plat_exists(dir)) project = n;
   }

@@ -9,8 +9,9 @@
 #include "common/recfile/records/masters.h"
 #include "common/memload/outline.h"
 #include "common/memload/solver.h"
+#include "common/recfile/records/limits.h"
 
-enum { FR_MAX_POINTS = 992 };
+enum { FR_MAX_POINTS = FLOOR_REGION_POINTS };
 
 // Pass 0 floors, 1 lower floors. 0, or -1 when the outline cannot be built or the point list
 // overflows (error and check result registered).

@@ -35,7 +35,8 @@ const char* wfc_scrdir();
 int16_t wfc_bukno(int16_t n);
 int wfc_ini_write(const char* text);
 int wfc_windir(char* buf);           // buffer of at least 50 bytes
-// Valid project-folder numbers: 1-300, the scratch copy 999, master slots 981-985.
+// Valid project-folder numbers: PROJECT_FIRST-PROJECT_LAST, the scratch copy PROJECT_SCRATCH,
+// the master slots PROJECT_MASTER_FIRST-PROJECT_MASTER_LAST (records/limits.h).
 bool wfc_project_valid(int n);
 // Folder of project n: "<data root>zd%03d". false for a number that names no project folder,
 // without a data root (the settings chain was not read), or when buf is too small.

@@ -9,6 +9,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
+#include "common/recfile/records/limits.h"
 
 wfc_env_rec wfc_env = {"", "", "", "", 1, 0, 0};
 
@@ -171,7 +172,8 @@ const char* wfc_dataroot() { return wfc_env.dataroot; }
 const char* wfc_scrdir() { return wfc_env.scrdir; }
 
 bool wfc_project_valid(int n) {
-  return (n >= 1 && n <= 300) || n == 999 || (n >= 981 && n <= 985);
+  return (n >= PROJECT_FIRST && n <= PROJECT_LAST) || n == PROJECT_SCRATCH ||
+         (n >= PROJECT_MASTER_FIRST && n <= PROJECT_MASTER_LAST);
 }
 
 bool wfc_project_dir(int n, char* buf, size_t size) {

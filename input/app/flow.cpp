@@ -18,10 +18,11 @@
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
-constexpr int16_t kScratch = 999;
+constexpr int16_t kScratch = PROJECT_SCRATCH;
 void (*g_exit)(int) = nullptr;
 
 void saver_cb(win_event_rec* ev) { file_saver_tick(ev); }

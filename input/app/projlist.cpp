@@ -12,10 +12,11 @@
 #include "input/app/app.h"
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
-constexpr int kSlots = 300, kPage = 30, kRowBytes = 69, kUsed = 68;
+constexpr int kSlots = PROJECT_LAST, kPage = 30, kRowBytes = 69, kUsed = 68;
 
 struct list_state {
   char (*rows)[kRowBytes] = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/plat_file.h"
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool installed(const char* program, const char* function_utf8) {
 // project of the designer.
 std::string project_arg() {
   const int n = wfc_env.project;
-  if (n < 1 || n > 300) {
+  if (n < PROJECT_FIRST || n > PROJECT_LAST) {
     mbox_warn(sj("物件番号が正しくありません"));
     return "";
   }

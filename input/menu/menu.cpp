@@ -8,6 +8,7 @@
 #include "input/menu/menu.h"
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
+#include "common/recfile/records/limits.h"
 
 menu_state g_menu;
 int16_t g_cmd_code = 0;
@@ -332,7 +333,7 @@ void cmd_code_set(int16_t code) {
   if (g_cmd_routines.command_changed) g_cmd_routines.command_changed(code);
 }
 
-bool menu_master_mode() { return wfc_env.project > 300; }
+bool menu_master_mode() { return wfc_env.project > PROJECT_LAST; }
 
 int menu_hit(int x, int y, bool* group) {
   if (group) *group = x < MENU_ROW_X;

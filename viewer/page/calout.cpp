@@ -195,7 +195,7 @@ int32_t capacity_of(int16_t code) {
     case 739: return 5 * n_of(238);
     case 744: return n_of(116);
     case 746: return 10 * n_of(218);
-    default: return code >= 0 && code < 300 ? n_of(code) : 0;
+    default: return code >= 0 && code < WFC_SLOTS ? n_of(code) : 0;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "viewer/lists/listdata.h"
 #include "viewer/shell/errreport.h"
 #include "viewer/shell/select.h"
+#include "common/recfile/records/limits.h"
 #include "viewer/shell/splash.h"
 
 namespace {
@@ -131,9 +132,9 @@ int wsdir_init() {
 
 int16_t view_project_number(const char* cmd_line) {
   const long n = cmd_line ? std::strtol(cmd_line, nullptr, 10) : 0;
-  if (n >= 1 && n <= 300) return static_cast<int16_t>(n);
+  if (n >= PROJECT_FIRST && n <= PROJECT_LAST) return static_cast<int16_t>(n);
   const int16_t b = wfc_bukno(0);
-  return b >= 1 && b <= 300 ? b : 0;
+  return b >= PROJECT_FIRST && b <= PROJECT_LAST ? b : 0;
 }
 
 // ---- M_INIT -------------------------------------------------------------------------------

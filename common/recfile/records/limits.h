@@ -26,6 +26,21 @@ constexpr int NEW_PROJECT_MAX_ABOVE = 7;
 constexpr int NEW_PROJECT_MAX_BASEMENTS = 1;
 constexpr int NEW_PROJECT_MAX_PENTHOUSES = 1;
 
+// ---- Projects --------------------------------------------------------------------------
+// Project numbers of the data root's folders zdNNN: the designer's projects 1-300 (the
+// project list's slots), the scratch copy 999 of the project open in the input program, and
+// the master-set slots 981-985 (a number above the last project is a master set).
+constexpr int PROJECT_FIRST = 1;
+constexpr int PROJECT_LAST = 300;
+constexpr int PROJECT_SCRATCH = 999;
+constexpr int PROJECT_MASTER_FIRST = 981;
+constexpr int PROJECT_MASTER_LAST = 985;
+
+// ---- Member loads ----------------------------------------------------------------------
+// Points of one floor-region outline in the floor-region model and the floor split of the
+// model generation. Unit: points.
+constexpr int FLOOR_REGION_POINTS = 992;
+
 // ---- Fixed record layouts (file) --------------------------------------------------------
 // Roof images of YANED: one floor slot per level from the lowest, ten slots in a record; the
 // levels above the tenth carry no roof image. Unit: levels (file).
