@@ -18,6 +18,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
+#include "common/recfile/records/load_cases.h"
 #include "common/recfile/records/wallframe.h"
 
 // Record rec of work file n into out, zero when rec is negative (a link to no record).
@@ -36,7 +37,15 @@ constexpr double RC_PT_MAX = 0.04;       // bound of the over-reinforced search
 constexpr double RC_KC = 0.72;           // shear-crack constant of the bond check
 
 enum { RC_POS = 3, RC_COLS = 4 };
-enum { RC_LONG = 0, RC_LEFT = 1, RC_RIGHT = 2, RC_SNOW = 3 };
+// Load columns: long-term, seismic left and right loading, snow.
+constexpr load_case kRcColumnCases[] = {LC_LONG, LC_SEISMIC_POS, LC_SEISMIC_NEG, LC_SNOW};
+enum {
+  RC_LONG = load_case_column(kRcColumnCases, LC_LONG),
+  RC_LEFT = load_case_column(kRcColumnCases, LC_SEISMIC_POS),
+  RC_RIGHT = load_case_column(kRcColumnCases, LC_SEISMIC_NEG),
+  RC_SNOW = load_case_column(kRcColumnCases, LC_SNOW)
+};
+static_assert(RC_COLS == std::size(kRcColumnCases));
 
 // One position and load column of a design pass.
 struct rc_beam_case {

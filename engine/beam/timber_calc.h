@@ -11,7 +11,18 @@
 #include "engine/design/timber_mat.h"
 
 // Load cases of the work tables (the record orders its columns GDC_*).
-enum { TC_LONG, TC_SEIS_POS, TC_SEIS_NEG, TC_SNOW, TC_WIND_POS, TC_WIND_NEG, TC_OOP, TC_COUNT };
+constexpr load_case kTimberWorkCases[] = {LC_LONG,     LC_SEISMIC_POS, LC_SEISMIC_NEG, LC_SNOW,
+                                          LC_WIND_POS, LC_WIND_NEG,    LC_WIND_OOP};
+enum {
+  TC_LONG = load_case_column(kTimberWorkCases, LC_LONG),
+  TC_SEIS_POS = load_case_column(kTimberWorkCases, LC_SEISMIC_POS),
+  TC_SEIS_NEG = load_case_column(kTimberWorkCases, LC_SEISMIC_NEG),
+  TC_SNOW = load_case_column(kTimberWorkCases, LC_SNOW),
+  TC_WIND_POS = load_case_column(kTimberWorkCases, LC_WIND_POS),
+  TC_WIND_NEG = load_case_column(kTimberWorkCases, LC_WIND_NEG),
+  TC_OOP = load_case_column(kTimberWorkCases, LC_WIND_OOP),
+  TC_COUNT = std::size(kTimberWorkCases)
+};
 // Rows of the upper-wall table: moments left, centre, right; shears left, centre, right; the
 // mid-span deflection numerator.
 enum { TU_M_LEFT, TU_M_CENTRE, TU_M_RIGHT, TU_Q_LEFT, TU_Q_CENTRE, TU_Q_RIGHT, TU_DEFL, TU_ROWS };

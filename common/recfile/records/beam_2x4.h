@@ -11,11 +11,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/load_cases.h"
+
 enum { WF_KW_GD2X4 = 184, WF_KW_GD2X4B = 188, WF_KW_GD2X4N = 196, WF_KW_GD242 = 277,
        WF_KW_GDHY = 268 };
 // Columns of the record's tables.
-enum { GDC_LONG, GDC_SNOW, GDC_SEIS_POS, GDC_SEIS_NEG, GDC_WIND_POS, GDC_WIND_NEG, GDC_OOP,
-       GDC_COUNT };
+constexpr load_case kGd2x4Cases[] = {LC_LONG,     LC_SNOW,     LC_SEISMIC_POS, LC_SEISMIC_NEG,
+                                     LC_WIND_POS, LC_WIND_NEG, LC_WIND_OOP};
+enum {
+  GDC_LONG = load_case_column(kGd2x4Cases, LC_LONG),
+  GDC_SNOW = load_case_column(kGd2x4Cases, LC_SNOW),
+  GDC_SEIS_POS = load_case_column(kGd2x4Cases, LC_SEISMIC_POS),
+  GDC_SEIS_NEG = load_case_column(kGd2x4Cases, LC_SEISMIC_NEG),
+  GDC_WIND_POS = load_case_column(kGd2x4Cases, LC_WIND_POS),
+  GDC_WIND_NEG = load_case_column(kGd2x4Cases, LC_WIND_NEG),
+  GDC_OOP = load_case_column(kGd2x4Cases, LC_WIND_OOP),
+  GDC_COUNT = std::size(kGd2x4Cases)
+};
 // Deflection NG bits (byte 10).
 enum : uint8_t { GD_DEFL_LONG = 1, GD_DEFL_SNOW = 2, GD_DEFL_OOP = 4 };
 

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/load_cases.h"
+
 enum {
   WF_KW_CD2X4 = 185, WF_KW_CD2X4B = 189, WF_KW_CD2X4N = 195,
   WF_KW_CD24K = 265, WF_KW_CD24KB = 266, WF_KW_CD24KN = 267
@@ -19,8 +21,18 @@ enum {
 enum { STUD_CASES = 6 };
 // Columns of the force table: long-term, seismic +, seismic -, snow, wind +, wind -,
 // out-of-plane wind.
-enum { SF_LONG = 0, SF_SEIS_P = 1, SF_SEIS_N = 2, SF_SNOW = 3, SF_WIND_P = 4, SF_WIND_N = 5,
-       SF_OOP = 6, SF_COLUMNS = 7 };
+constexpr load_case kStudForceCases[] = {LC_LONG,     LC_SEISMIC_POS, LC_SEISMIC_NEG, LC_SNOW,
+                                         LC_WIND_POS, LC_WIND_NEG,    LC_WIND_OOP};
+enum {
+  SF_LONG = load_case_column(kStudForceCases, LC_LONG),
+  SF_SEIS_P = load_case_column(kStudForceCases, LC_SEISMIC_POS),
+  SF_SEIS_N = load_case_column(kStudForceCases, LC_SEISMIC_NEG),
+  SF_SNOW = load_case_column(kStudForceCases, LC_SNOW),
+  SF_WIND_P = load_case_column(kStudForceCases, LC_WIND_POS),
+  SF_WIND_N = load_case_column(kStudForceCases, LC_WIND_NEG),
+  SF_OOP = load_case_column(kStudForceCases, LC_WIND_OOP),
+  SF_COLUMNS = std::size(kStudForceCases)
+};
 
 #pragma pack(push, 1)
 
