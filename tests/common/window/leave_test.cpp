@@ -19,6 +19,7 @@
 #include "common/window/dlg_siyo.h"
 #include "common/window/dlg_transfer.h"
 #include "common/window/dlg_wind.h"
+#include "engine/control/dialog.h"
 #include "engine/control/driver.h"
 #include "platform/dialog.h"
 #include "tests/common/window/dlg_fixture.h"
