@@ -771,6 +771,23 @@ TEST_F(Plans, BeamSectionNumbersOverTheWallColumns) {
   EXPECT_EQ(check(kBeamSections, 1), -1);
 }
 
+TEST_F(AxialPlans, MembersOfASkewedLineLieAlongIt) {
+  open(house());
+  columns();
+  // The first X edge at 45 degrees: its far node moved to (3640, 3640).
+  node(1, 0, 1).y = 3640;
+  ASSERT_EQ(paper(kAxialPlan, 1), 1);
+  // 910 mm along the edge: 910 cos 45 = 643.5, cut toward zero; 2730 and 3640: 1930.4, 2573.8.
+  const std::vector<std::string> l = lines("fig prt_line");
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[0], "fig prt_line 2 (0,0)-(643,643)");
+  EXPECT_EQ(l[1], "fig prt_line 2 (1930,1930)-(2573,2573)");
+  // The beam plan's opening over its width along the same edge, rounded: 455 and 1365 mm.
+  elements({{x_edge(0, 0, 1), element({member(ATM_TWO_BY_FOUR, 0, 3640, 0)})}});
+  ASSERT_EQ(paper(kBeamPlan, 1), 1);
+  EXPECT_EQ(lines("fig prt_line")[0], "fig prt_line 3 (322,322)-(965,965)");
+}
+
 // ---- Recorded calls --------------------------------------------------------------------------
 
 // The house dressed with what every plan shows: a divided floor on level 2, lower floor
