@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pilemaster/dataset/pm_trace.h"
 #include "pilemaster/master/pm_menu.h"
 #include "pilemaster/screen/tw_widgets.h"
 #include "pilemaster/screen/xw_screen.h"
@@ -27,6 +28,12 @@ const int8_t& code_at(const pmas_item& item, int at) {
   return *reinterpret_cast<const int8_t*>(reinterpret_cast<const char*>(&item) + at);
 }
 
+// Text rows the tables' rows move by in a master set.
+int row_shift(const sf_sheet& s, int set) {
+  if (set == s.rows_of) return 0;
+  return set == 1 ? -s.rows_up : s.rows_up;
+}
+
 }  // namespace
 
 void sf_reset() { g_sf = sf_state{}; }
@@ -39,7 +46,7 @@ const char* sf_caption(int kind) {
 }
 
 std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int set, int si) {
-  const int m = si ? 1 : 0, up = set == 1 ? s.rows_up : 0;
+  const int m = si ? 1 : 0, shift = row_shift(s, set);
   const int n = static_cast<int>(s.fields.size());
   std::vector<tbl_field> out(s.fields.size());
   for (int i = 0; i < n; ++i) {
@@ -47,13 +54,25 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
     tbl_field& f = out[static_cast<size_t>(i)];
     f.prev = f.next = i;
     f.col = d.col[m];
-    f.row = d.row - up;
+    f.row = d.row + shift;
     f.width = d.width[m];
-    plat_snprintf(f.fmt, sizeof f.fmt, "%s", d.fmt[m]);
+    const char* fmt = d.fmt[m];
     const char* label = d.label[m] ? d.label[m] : d.label[0];
-    if (label) plat_snprintf(f.label, sizeof f.label, "%s", sj(label));
     f.label_col = d.label_col;
-    f.label_row = d.label_row - up;
+    f.label_row = d.label_row + shift;
+    for (const sf_variant& v : s.variants) {
+      if (v.index != i || v.set != set || v.si != m) continue;
+      if (v.col) f.col = v.col;
+      if (v.width) f.width = v.width;
+      if (v.fmt) fmt = v.fmt;
+      if (v.label) label = v.label;
+      if (v.label_col) {
+        f.label_col = v.label_col;
+        f.label_row = v.label_row;
+      }
+    }
+    plat_snprintf(f.fmt, sizeof f.fmt, "%s", fmt);
+    if (label) plat_snprintf(f.label, sizeof f.label, "%s", sj(label));
     switch (d.store) {
       case sf_store::text: {
         const char* p = reinterpret_cast<const char*>(&item) + d.at;
@@ -82,28 +101,36 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
 int sf_store_field(const sf_sheet& s, pmas_item& item, int index, tbl_field& f) {
   if (index < 0 || index >= static_cast<int>(s.fields.size())) return 0;
   const sf_field& d = s.fields[static_cast<size_t>(index)];
+  const double limit = d.limit[ks_in_si ? 1 : 0];
   switch (d.store) {
     case sf_store::text:
       return tbl_store_text(f.text, reinterpret_cast<char*>(&item) + d.at, static_cast<size_t>(d.bytes));
-    case sf_store::code:
-      return tbl_store_code(f.text, sizeof f.text, f.fmt, code_at(item, d.at), static_cast<int>(d.limit));
-    case sf_store::num: return tbl_store_float(f, item.f[d.at], d.limit, d.unit);
+    case sf_store::code: {
+      const int top = static_cast<int>(limit) - (d.below ? 1 : 0);
+      return tbl_store_code(f.text, sizeof f.text, f.fmt, code_at(item, d.at), top);
+    }
+    case sf_store::num:
+      if (d.below && tbl_text_double(f.text) >= limit) {
+        tbl_show_float(f.text, sizeof f.text, f.fmt, item.f[d.at], d.unit);
+        return 1;
+      }
+      return tbl_store_float(f, item.f[d.at], limit, d.unit);
   }
   return 0;
 }
 
 int sf_open(const sf_sheet& s, pmas_item* item, int set) {
   if (!item) return 0;
-  const int root = pm_shell().win.root, dy = set == 1 ? 16 * s.rows_up : 0;
+  const int root = pm_shell().win.root, dy = 16 * row_shift(s, set);
   tw_select(root);
   tw_set_fg(156);
   tw_set_bg(40);
   for (const sf_text& t : s.texts) {
     const char* text = set == 1 && t.text[1] ? t.text[1] : t.text[0];
-    tw_text(0, t.x, t.y - dy, sj(text));
+    tw_text(0, t.x, t.y + dy, sj(text));
   }
-  const char* caption = sf_caption(item->kind);
-  if (*caption) tw_text(0, 320, 112 - dy, caption);
+  const char* caption = s.caption ? sf_caption(item->kind) : "";
+  if (*caption) tw_text(0, 320, set == 1 ? 64 : 112, caption);
   std::vector<tbl_field> fields = sf_fields(s, *item, set, ks_in_si);
   g_sf = sf_state{&s, item};
   const tbl_sheet sheet{root, static_cast<int>(fields.size()), 0, 0, 156, 40, 0, 40};
@@ -115,77 +142,176 @@ int sf_open(const sf_sheet& s, pmas_item* item, int set) {
   return win;
 }
 
+// ---- the tables ----------------------------------------------------------------------------
+
+namespace {
+
+// A field alike in both unit modes.
+sf_field same(sf_store st, int at, int bytes, double limit, int row, int col, int width, const char* fmt,
+              const char* label, int lc, int lr) {
+  return sf_field{st, at, bytes, {limit, limit}, false, pm_unit::none, row, {col, col}, {width, width}, {fmt, fmt},
+                  {label, nullptr}, lc, lr};
+}
+// A number field converted in SI mode: gravitational and SI cell, width, format and label.
+sf_field conv(int at, double limit, pm_unit u, int row, int col_g, int col_s, int w_g, int w_s, const char* fmt_g,
+              const char* fmt_s, const char* label_g, const char* label_s, int lc, int lr) {
+  return sf_field{sf_store::num, at, 0, {limit, limit}, false, u, row, {col_g, col_s}, {w_g, w_s}, {fmt_g, fmt_s},
+                  {label_g, label_s}, lc, lr};
+}
+
+// One row of the size table: the float j of each of the ten columns, the first of its fields,
+// its rows in the upper and lower block, its value column and the columns' spacing.
+struct size_row {
+  int first, j;
+  double limit[2];  // by unit mode
+  bool below;
+  pm_unit unit;
+  int col[2], width[2];
+  const char* fmt[2];
+  const char* label[2];
+  const char* lower_label[2];  // null: as the upper block
+};
+
+// Columns [ 1 ] .. [ per_block ] in the upper block from row upper, the rest in the lower
+// block from row lower; block column j dx[j] text columns right of the first.
+void add_size_rows(sf_sheet& t, const size_row* rows, int n, int upper, int lower, int per_block,
+                   const std::vector<int>& dx_of) {
+  for (int r = 0; r < n; ++r) {
+    const size_row& s = rows[r];
+    for (int u = 0; u < PMAS_SIZE_COLUMNS; ++u) {
+      const bool top = u < per_block;
+      const int row = (top ? upper : lower) + r, j = top ? u : u - per_block;
+      const int dx = j < static_cast<int>(dx_of.size()) ? dx_of[static_cast<size_t>(j)] : 0;
+      const char* const* label = !top && s.lower_label[0] ? s.lower_label : s.label;
+      t.fields[static_cast<size_t>(s.first + u)] =
+          sf_field{sf_store::num, PMAS_SIZE_FIRST + PMAS_SIZE_FLOATS * u + s.j, 0, {s.limit[0], s.limit[1]}, s.below, s.unit,
+                   row, {s.col[0] + dx, s.col[1] + dx}, {s.width[0], s.width[1]}, {s.fmt[0], s.fmt[1]},
+                   {j == 0 ? label[0] : nullptr, j == 0 ? label[1] : nullptr}, 40, row};
+    }
+  }
+}
+
+// The coefficients c1-c6 of the long-term formula on one row, over its six "xx.x".
+void add_coefficients(sf_sheet& t, int first, int row) {
+  const int kCol[2][6] = {{58, 65, 78, 91, 98, 111}, {57, 64, 77, 90, 97, 110}};
+  for (int k = 0; k < 6; ++k)
+    t.fields[static_cast<size_t>(first + k)] =
+        sf_field{sf_store::num, PMAS_COEF + k, 0, {999.9, 999.9}, false, pm_unit::none, row,
+                 {kCol[0][k], kCol[1][k]}, {4, 5}, {"%4.1f", "%5.1f"}, {nullptr, nullptr}, 0, 0};
+}
+
+// The walk of a sheet: the leading fields, then down each size column its rows, then the
+// trailing fields.
+std::vector<int> walk(std::vector<int> lead, const std::vector<int>& row_firsts, const std::vector<int>& trail) {
+  for (int u = 0; u < PMAS_SIZE_COLUMNS; ++u)
+    for (int first : row_firsts) lead.push_back(first + u);
+  lead.insert(lead.end(), trail.begin(), trail.end());
+  return lead;
+}
+
+std::vector<int> range(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i <= to; ++i) v.push_back(i);
+  return v;
+}
+
+// A fixed text at a text cell.
+sf_text cell_text(int col, int row, const char* text, const char* text_2001 = nullptr) {
+  return sf_text{8 * col, 16 * row, {text, text_2001}};
+}
+
+constexpr const char* kFormulaTitleT = "長期許容支持力算定式（ｔ）    _            _                   _                ";
+constexpr const char* kFormulaTitleKn = "長期許容支持力算定式（kN）    _            _                   _                ";
+constexpr const char* kFormula =
+    "  Ra = 1.0/3.0･{ xx.x ･ xx.x ･N･Ap+( xx.x ･Ns･Ls/ xx.x + xx.x ･qu･Lc/ xx.x )･φ}";
+
+// The formula block and the block headers of the sheets with ten columns of five, at the rows
+// of the 2001 set: the headers on rows 11 and 21, the formula title on title_row.
+std::vector<sf_text> formula_texts(int title_row) {
+  return {
+      cell_text(68, 11, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]"),
+      cell_text(68, 21, "[ 6 ]       [ 7 ]       [ 8 ]       [ 9 ]       [ 10 ]"),
+      cell_text(41, title_row, kFormulaTitleT, kFormulaTitleKn),
+      cell_text(41, title_row + 1, kFormula),
+      cell_text(41, 33, "_                                       _"),
+      cell_text(41, 34, "N:先端抵抗Ｎ値                          qu:粘性土部分の１軸圧縮強度の平均値"),
+      cell_text(41, 35, "Ap:杭先端の全断面積(m2)                 Lc:粘性土部分にある杭長(m)"),
+      cell_text(41, 36, "_"),
+      cell_text(41, 37, "Ns:砂質土部分の実測Ｎ値の平均値         φ:杭の周長(m)"),
+      cell_text(41, 38, "Ls:砂質土部分にある杭長(m)"),
+      cell_text(41, 40, "※長さ径比低減率は、Ｌ／ｄ－ａのａの値を入力します。"),
+  };
+}
+
+constexpr const char* kRaLongT = "許容支持力(t)　    長期";
+constexpr const char* kRaLongKn = "許容支持力(kN)     長期";
+constexpr const char* kRaShort = "                   短期";
+constexpr const char* kRaGroundT = "地盤許容支持力(t)  長期";
+constexpr const char* kRaGroundKn = "地盤許容支持力(kN) 長期";
+constexpr const char* kAe = "杭有効断面積(cm2)    Ae";
+constexpr const char* kIe = "杭２次モーメント(cm4)Ie";
+
+// The capacity rows shared by the sheets: long-term, short-term, ground long-term from field
+// first on.
+const std::vector<int> kStep12 = {0, 12, 24, 36, 48};
+
+// A size row shown as stored in both modes.
+size_row plain_row(int first, int j, double limit, int col, int width, const char* fmt, const char* label) {
+  return size_row{first, j, {limit, limit}, false, pm_unit::none, {col, col}, {width, width}, {fmt, fmt},
+                  {label, nullptr}, {nullptr, nullptr}};
+}
+
+// The name and short name, one row apart from row on, their labels at column 40.
+void name_fields(sf_sheet& t, int row, int col, const char* name, const char* short_name) {
+  t.fields[0] = same(sf_store::text, 0, 48, 0, row, col, 48, "%s", name, 40, row);
+  t.fields[1] = same(sf_store::text, 48, 24, 0, row + 1, col, 24, "%s", short_name, 40, row + 1);
+}
+
+void capacity_rows(std::vector<size_row>& rows, int first) {
+  rows.push_back({first, PMAS_RA_LONG, {9999.9, 9999.9}, false, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
+                  {kRaLongT, kRaLongKn}, {nullptr, nullptr}});
+  rows.push_back({first + 10, PMAS_RA_SHORT, {9999.9, 9999.9}, false, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
+                  {kRaShort, nullptr}, {nullptr, nullptr}});
+  rows.push_back({first + 20, PMAS_RA_GROUND, {9999.9, 9999.9}, false, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
+                  {kRaGroundT, kRaGroundKn}, {nullptr, nullptr}});
+}
+
+}  // namespace
+
 // ---- PHC piles -----------------------------------------------------------------------------
 
 const sf_sheet& sheet_phc_table() {
   static const sf_sheet s = [] {
     sf_sheet t;
     auto& F = t.fields;
-    const auto same = [](sf_store st, int at, int bytes, double limit, pm_unit u, int row, int col, int width,
-                         const char* fmt, const char* label, int lc, int lr) {
-      return sf_field{st, at, bytes, limit, u, row, {col, col}, {width, width}, {fmt, fmt}, {label, nullptr}, lc, lr};
-    };
     F.resize(85);
-    F[0] = same(sf_store::text, 0, 48, 0, pm_unit::none, 5, 50, 48, "%s", "名  称 :", 40, 5);
-    F[1] = same(sf_store::text, 48, 24, 0, pm_unit::none, 6, 50, 24, "%s", "略名称 :", 40, 6);
-    F[2] = same(sf_store::code, 126, 0, 6, pm_unit::none, 8, 50, 1, "%d", "杭種２ :", 40, 8);
-    F[84] = {sf_store::num, PMAS_E_CONC, 0, 999999.9, pm_unit::young, 8, {111, 110}, {6, 7}, {"%6.1f", "%7.1f"},
-             {"ヤング係数(Ｃ)  9999.9 t/cm2", "ヤング係数(Ｃ)  9999.9 N/mm2"}, 95, 8};
-    F[3] = {sf_store::num, PMAS_CONC_FC, 0, 9999.9, pm_unit::stress, 10, {78, 77}, {6, 7}, {"%6.1f", "%7.1f"},
-            {"コンクリート強度  9999.9  kg/mm2 ", "コンクリート強度 99999.9  N/mm2 "}, 60, 10};
-    F[4] = {sf_store::num, PMAS_PRESTRESS, 0, 999.99, pm_unit::stress, 11, {79, 78}, {6, 7}, {"%6.2f", "%7.2f"},
-            {"プレストレス量     999.99 kg/mm2 ", "プレストレス量    9999.99 N/mm2 "}, 60, 11};
-    F[5] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, pm_unit::none, 10, 114, 3, "%3.0f", "長さ径比低減率     999 ", 95, 10);
-    F[6] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, pm_unit::none, 11, 114, 5, "%5.1f", "長さ径比限界       999.9", 95, 11);
-    F[7] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, pm_unit::none, 12, 115, 2, "%2.0f", "継手低減            99 %", 95, 12);
-    // The size columns: seven rows of ten, the upper block columns 1-5, the lower 6-10.
-    const struct {
-      int first, j, row;
-      double limit;
-      pm_unit unit;
-      int col[2], width[2];
-      const char* fmt[2];
-      const char* label[2];
-    } kRows[7] = {
-        {8, PMAS_DIA, 15, 9999.9, pm_unit::none, {68, 68}, {6, 6}, {"%6.1f", "%6.1f"}, {"杭径(mm)", nullptr}},
-        {18, PMAS_THICK, 16, 9999.9, pm_unit::none, {68, 68}, {6, 6}, {"%6.1f", "%6.1f"}, {"杭厚(mm)", nullptr}},
-        {28, PMAS_AE, 17, 9999.9, pm_unit::none, {68, 68}, {6, 6}, {"%6.1f", "%6.1f"}, {"杭有効断面積(cm2)    Ae", nullptr}},
-        {38, PMAS_IE, 18, 99999999.9, pm_unit::none, {64, 64}, {10, 10}, {"%10.1f", "%10.1f"},
-         {"杭２次モーメント(cm4)Ie", nullptr}},
-        {48, PMAS_RA_LONG, 19, 9999.9, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
-         {"許容支持力(t)　    長期", "許容支持力(kN)     長期"}},
-        {58, PMAS_RA_SHORT, 20, 9999.9, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
-         {"                   短期", nullptr}},
-        {68, PMAS_RA_GROUND, 21, 9999.9, pm_unit::force, {69, 68}, {5, 6}, {"%5.1f", "%6.1f"},
-         {"地盤許容支持力(t)  長期", "地盤許容支持力(kN) 長期"}},
+    name_fields(t, 5, 50, "名  称 :", "略名称 :");
+    F[2] = same(sf_store::code, 126, 0, 6, 8, 50, 1, "%d", "杭種２ :", 40, 8);
+    F[84] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 8, 111, 110, 6, 7, "%6.1f", "%7.1f",
+                 "ヤング係数(Ｃ)  9999.9 t/cm2", "ヤング係数(Ｃ)  9999.9 N/mm2", 95, 8);
+    F[3] = conv(PMAS_CONC_FC, 9999.9, pm_unit::stress, 10, 78, 77, 6, 7, "%6.1f", "%7.1f",
+                "コンクリート強度  9999.9  kg/mm2 ", "コンクリート強度 99999.9  N/mm2 ", 60, 10);
+    F[4] = conv(PMAS_PRESTRESS, 999.99, pm_unit::stress, 11, 79, 78, 6, 7, "%6.2f", "%7.2f",
+                "プレストレス量     999.99 kg/mm2 ", "プレストレス量    9999.99 N/mm2 ", 60, 11);
+    F[5] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 10, 114, 3, "%3.0f", "長さ径比低減率     999 ", 95, 10);
+    F[6] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 11, 114, 5, "%5.1f", "長さ径比限界       999.9", 95, 11);
+    F[7] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 12, 115, 2, "%2.0f", "継手低減            99 %", 95, 12);
+    std::vector<size_row> rows = {
+        plain_row(8, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
+        plain_row(18, PMAS_THICK, 9999.9, 68, 6, "%6.1f", "杭厚(mm)"),
+        plain_row(28, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
+        plain_row(38, PMAS_IE, 99999999.9, 64, 10, "%10.1f", kIe),
     };
-    for (const auto& r : kRows)
-      for (int u = 0; u < PMAS_SIZE_COLUMNS; ++u) {
-        const int row = r.row + (u < 5 ? 0 : 10), dx = 12 * (u % 5);
-        const bool first = u % 5 == 0;
-        F[static_cast<size_t>(r.first + u)] =
-            sf_field{sf_store::num, PMAS_SIZE_FIRST + PMAS_SIZE_FLOATS * u + r.j, 0, r.limit, r.unit, row,
-                     {r.col[0] + dx, r.col[1] + dx}, {r.width[0], r.width[1]}, {r.fmt[0], r.fmt[1]},
-                     {first ? r.label[0] : nullptr, first ? r.label[1] : nullptr}, 40, row};
-      }
-    // The six coefficients over the formula's "xx.x".
-    const int kCoefCol[2][6] = {{58, 65, 78, 91, 98, 111}, {57, 64, 77, 90, 97, 110}};
-    for (int k = 0; k < 6; ++k)
-      F[static_cast<size_t>(78 + k)] = sf_field{sf_store::num, PMAS_COEF + k, 0, 999.9, pm_unit::none, 34,
-                                                {kCoefCol[0][k], kCoefCol[1][k]}, {4, 5}, {"%4.1f", "%5.1f"},
-                                                {nullptr, nullptr}, 0, 0};
-    t.order = {0, 1, 2, 84, 3, 4, 5, 6, 7};
-    for (int u = 0; u < PMAS_SIZE_COLUMNS; ++u)
-      for (int first : {8, 18, 28, 38, 48, 58, 68}) t.order.push_back(first + u);
-    for (int k = 78; k <= 83; ++k) t.order.push_back(k);
+    capacity_rows(rows, 48);
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 15, 25, 5, kStep12);
+    add_coefficients(t, 78, 34);
+    t.order = walk({0, 1, 2, 84, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, range(78, 83));
     t.texts = {
         {544, 224, {"[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]", nullptr}},
         {544, 384, {"[ 6 ]       [ 7 ]       [ 8 ]       [ 9 ]       [ 10 ]", nullptr}},
         {416, 128, {"[ 1:A種 2:B種 3:C種 4:D種 5:E種 6:F種 ]", nullptr}},
-        {328, 528,
-         {"長期許容支持力算定式（ｔ）    _            _                   _                ",
-          "長期許容支持力算定式（kN）    _            _                   _                "}},
-        {328, 544, {"  Ra = 1.0/3.0･{ xx.x ･ xx.x ･N･Ap+( xx.x ･Ns･Ls/ xx.x + xx.x ･qu･Lc/ xx.x )･φ}", nullptr}},
+        {328, 528, {kFormulaTitleT, kFormulaTitleKn}},
+        {328, 544, {kFormula, nullptr}},
         {328, 576, {"_                                       _", nullptr}},
         {328, 592, {"N:先端抵抗Ｎ値                          qu:粘性土部分の１軸圧縮強度の平均値", nullptr}},
         {328, 608, {"Ap:杭先端の全断面積(m2)                 Lc:粘性土部分にある杭長(m)", nullptr}},
@@ -199,9 +325,166 @@ const sf_sheet& sheet_phc_table() {
   return s;
 }
 
+// ---- steel pipe piles (rows of the 2001 set) -------------------------------------------------
+
+const sf_sheet& sheet_steel_table() {
+  static const sf_sheet s = [] {
+    sf_sheet t;
+    t.rows_of = 1;
+    auto& F = t.fields;
+    F.resize(85);
+    name_fields(t, 2, 50, "名  称 :", "略名称 :");
+    F[84] = conv(PMAS_E_STEEL, 999999.9, pm_unit::young, 5, 111, 109, 6, 8, "%6.1f", "%8.1f",
+                 "ヤング係数(Ｓ)  9999.9 t/cm2", "ヤング係数(Ｓ)999999.9 N/mm2", 95, 5);
+    F[2] = conv(PMAS_STEEL_FY, 9999.9, pm_unit::stress, 7, 73, 72, 6, 7, "%6.1f", "%7.1f",
+                "鋼材強度     9999.9  kg/cm2", "鋼材強度    99999.9  N/mm2", 60, 7);
+    F[3] = same(sf_store::num, PMAS_CORR_OUT, 0, 999.99, 8, 74, 6, "%6.2f", "腐食しろ外    999.99 mm", 60, 8);
+    F[4] = same(sf_store::num, PMAS_CORR_IN, 0, 999.99, 9, 74, 6, "%6.2f", "腐食しろ内    999.99 mm", 60, 9);
+    F[5] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 7, 112, 3, "%3.0f", "長さ径比低減率   999 ", 95, 7);
+    F[6] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 8, 112, 6, "%5.1f", "長さ径比限界     999.9", 95, 8);
+    F[7] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 9, 113, 2, "%2.0f", "継ぎ手低減        99 %", 95, 9);
+    std::vector<size_row> rows = {
+        plain_row(8, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
+        plain_row(18, PMAS_THICK, 999.9, 69, 5, "%5.1f", "杭厚(mm)"),
+        plain_row(28, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
+        plain_row(38, PMAS_IE, 99999999.9, 64, 10, "%10.1f", kIe),
+    };
+    capacity_rows(rows, 48);
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 12, 22, 5, kStep12);
+    add_coefficients(t, 78, 31);
+    t.order = walk({0, 1, 84, 2, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, range(78, 83));
+    t.variants = {{84, 0, 1, 110, 7, "%7.1f", "ヤング係数(Ｓ)  9999.9 N/mm2", 0, 0}};
+    t.texts = formula_texts(30);
+    return t;
+  }();
+  return s;
+}
+
+// ---- steel-encased concrete piles (rows of the 2001 set) -------------------------------------
+
+const sf_sheet& sheet_sc_table() {
+  static const sf_sheet s = [] {
+    sf_sheet t;
+    t.rows_of = 1;
+    auto& F = t.fields;
+    F.resize(96);
+    name_fields(t, 2, 50, "名  称 :", "略名称 :");
+    F[2] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 4, 111, 110, 6, 7, "%6.1f", "%7.1f",
+                "ヤング係数(Ｃ)  9999.9 t/cm2", "ヤング係数(Ｃ) 99999.9 N/mm2", 95, 4);
+    F[3] = conv(PMAS_E_STEEL, 999999.9, pm_unit::young, 5, 111, 109, 6, 8, "%6.1f", "%8.1f",
+                "          (Ｓ)  9999.9 t/cm2", "          (Ｓ)999999.9 N/mm2", 95, 5);
+    F[4] = conv(PMAS_CONC_FC, 9999.9, pm_unit::stress, 7, 74, 73, 6, 7, "%6.1f", "%7.1f",
+                "コンクリート強度   9999.9  kg/cm2", "コンクリート強度  99999.9  N/mm2", 55, 7);
+    F[5] = conv(PMAS_STEEL_FY, 9999.9, pm_unit::stress, 8, 74, 73, 6, 7, "%6.1f", "%7.1f",
+                "鋼材強度           9999.9  kg/cm2", "鋼材強度          99999.9  N/mm2", 55, 8);
+    F[6] = same(sf_store::num, PMAS_CORR_OUT, 0, 999.99, 9, 75, 6, "%6.2f", "腐食しろ外          999.99 mm", 55, 9);
+    F[7] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 7, 112, 3, "%3.0f", "長さ径比低減率   999 ", 95, 7);
+    F[8] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 8, 112, 6, "%5.1f", "長さ径比限界     999.9", 95, 8);
+    F[9] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 9, 113, 2, "%2.0f", "継ぎ手低減        99 %", 95, 9);
+    constexpr int kPipeThick = 16;  // the column's float at +64
+    std::vector<size_row> rows = {
+        plain_row(10, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
+        plain_row(20, PMAS_THICK, 999.9, 69, 5, "%5.1f", "厚さ(mm)"),
+        plain_row(30, kPipeThick, 99.9, 70, 4, "%4.1f", "鋼管厚(mm)"),
+        plain_row(40, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
+        plain_row(50, PMAS_IE, 99999999.9, 64, 10, "%10.1f", kIe),
+    };
+    capacity_rows(rows, 60);
+    rows[5].lower_label[0] = kRaLongT;
+    rows[5].lower_label[1] = "許容支持力(kN)　   長期";
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 12, 22, 5, kStep12);
+    add_coefficients(t, 90, 32);
+    t.order = walk(range(0, 9), {10, 20, 30, 40, 50, 60, 70, 80}, range(90, 95));
+    t.variants = {{3, 0, 1, 110, 7, "%7.1f", "          (Ｓ) 99999.9 N/mm2", 0, 0},
+                  {60, 0, 1, 0, 0, nullptr, "許容支持力(kN)　   長期", 0, 0}};
+    t.texts = formula_texts(31);
+    return t;
+  }();
+  return s;
+}
+
+// ---- cast-in-place piles (the 2001 set) -------------------------------------------------------
+
+const sf_sheet& sheet_cast_table() {
+  static const sf_sheet s = [] {
+    sf_sheet t;
+    t.rows_of = 1;
+    t.caption = false;
+    auto& F = t.fields;
+    F.resize(85);
+    name_fields(t, 2, 52, "名    称 : ", "略 名 称 : ");
+    F[2] = same(sf_store::code, 127, 0, 3, 4, 52, 1, "%d", "工    法 : ", 40, 4);
+    F[3] = same(sf_store::code, 128, 0, 2, 5, 52, 1, "%d", "支持地盤 : ", 40, 5);
+    F[82] = conv(PMAS_E_CONC, 0, pm_unit::young, 6, 58, 57, 6, 7, "%6.1f", "%7.1f", "ヤング係数(Ｃ)  9999.9 t/cm2",
+                 "ヤング係数(Ｃ)   99999.9  N/mm2", 40, 6);
+    F[82].limit[0] = 90000;
+    F[82].limit[1] = 900000;
+    F[82].below = true;
+    F[4] = conv(PMAS_CONC_FC, 9999.9, pm_unit::stress, 7, 58, 57, 6, 7, "%6.1f", "%7.1f",
+                "コンクリート強度  9999.9 kg/cm2 ", "コンクリート強度 99999.9  N/mm2 ", 40, 7);
+    F[83] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 7, 92, 3, "%3.0f", "長さ径比低減率   999 ", 75, 7);
+    F[5] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 8, 92, 5, "%5.1f", "長さ径比限界     999.9", 75, 8);
+    // Six columns in the upper block, four in the lower; the L/d rows and the ground capacity
+    // refuse their limits themselves, which are ten times higher in SI.
+    std::vector<size_row> rows = {
+        plain_row(6, PMAS_DIA, 99.9, 68, 4, "%4.1f", "杭径(m)"),
+        {16, PMAS_LD_CAP, {1000, 10000}, true, pm_unit::force, {67, 66}, {5, 6}, {"%5.1f", "%6.1f"},
+         {"杭長さ径比低減(t) L/d 9.0", "杭長さ径比低減(kN)L/d 9.0"}, {}},
+    };
+    const char* const kLd[4] = {"                      8.0", "                      7.0", "                      6.0",
+                                "                      5.0"};
+    for (int r = 0; r < 4; ++r)
+      rows.push_back({26 + 10 * r, PMAS_LD_CAP + 1 + r, {1000, 10000}, true, pm_unit::force, {67, 66}, {5, 6},
+                      {"%5.1f", "%6.1f"}, {kLd[r], nullptr}, {}});
+    rows.push_back({66, PMAS_RA_GROUND, {10000, 100000}, true, pm_unit::force, {66, 65}, {6, 7}, {"%6.1f", "%7.1f"},
+                    {"地盤許容支持力(t) 長期", "地盤許容支持力(kN)長期"}, {}});
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 11, 20, 6, {0, 8, 17, 26, 35, 44});
+    F[76] = sf_field{sf_store::num, PMAS_COEF, 0, {100, 1000}, true, pm_unit::none, 31, {56, 55}, {4, 5},
+                     {"%4.2f", "%5.2f"}, {nullptr, nullptr}, 0, 0};
+    const int kCol[5] = {62, 78, 91, 98, 111};
+    for (int k = 0; k < 5; ++k)
+      F[static_cast<size_t>(77 + k)] = sf_field{sf_store::num, PMAS_COEF + 1 + k, 0, {1000, 10000}, true,
+                                                pm_unit::none, 31, {kCol[k] + 1, kCol[k]}, {4, 5},
+                                                {"%4.1f", "%5.1f"}, {nullptr, nullptr}, 0, 0};
+    F[84] = sf_field{sf_store::num, PMAS_COEF_B, 0, {1000, 1000}, true, pm_unit::none, 33, {55, 55}, {5, 5},
+                     {"%5.1f", "%5.1f"}, {nullptr, nullptr}, 0, 0};
+    t.order = walk({0, 1, 2, 3, 82, 4, 83, 5}, {6, 16, 26, 36, 46, 56, 66}, range(76, 81));
+    t.order.push_back(84);
+    t.texts = {
+        cell_text(54, 4, "[ 1:ｱｰｽ･ﾍﾞﾉﾄ･ﾘﾊﾞｰｽ  2:BH･ﾐﾆｱｰｽ  3:深礎 ]"),
+        cell_text(54, 5, "[ 1:礫層 2:砂層 ]"),
+        cell_text(68, 10, "[ 1 ]   [ 2 ]    [ 3 ]    [ 4 ]    [ 5 ]    [ 6 ]"),
+        cell_text(68, 19, "[ 7 ]   [ 8 ]    [ 9 ]   [ 10 ]  "),
+        cell_text(40, 29, "長期許容支持力算定式（kN）"),
+        cell_text(40, 30, " ルートＡ                       _            _                   _                "),
+        cell_text(40, 31, " Ra = 1.0/3.0･{ xx.x ･ xx.x ･β･N･Ap+( xx.x ･Ns･Ls/ xx.x + xx.x ･qu･Lc/ xx.x )･φ}-W"),
+        cell_text(40, 32, " ルートＢ               _                           "),
+        cell_text(40, 33, " Ra = 1.0/3.0･{ xx.x･β･N･Ap+( τs･Ls + τc･Lc )･φ}-W"),
+        cell_text(41, 34, "_                                       _"),
+        cell_text(41, 35, "N :先端抵抗Ｎ値                         qu:粘性土部分の１軸圧縮強度の平均値"),
+        cell_text(41, 36, "Ap:杭先端の全断面積(m2)                 Lc:粘性土部分にある杭長(m)"),
+        cell_text(41, 37, "_"),
+        cell_text(41, 38, "Ns:砂質土部分の実測Ｎ値の平均値         φ:杭の周長(m)"),
+        cell_text(41, 39, "Ls:砂質土部分にある杭長(m)              W :杭体の自重(kN)"),
+        cell_text(40, 40, "τs:砂質中の極限摩擦度(kN/m2)           τc:粘性土中の極限摩擦度(kN/m2)"),
+    };
+    return t;
+  }();
+  return s;
+}
+
 int sheet_phc(pmas_item* item, int set) { return sf_open(sheet_phc_table(), item, set); }
+int sheet_steel(pmas_item* item, int set) { return sf_open(sheet_steel_table(), item, set); }
+int sheet_sc(pmas_item* item, int set) { return sf_open(sheet_sc_table(), item, set); }
+int sheet_cast(pmas_item* item, int set) {
+  pm_trace("AAAAAAAAAAA  Ks_in_si[%d]\n", ks_in_si);
+  return sf_open(sheet_cast_table(), item, set);
+}
 
 void pm_sheets_bind() {
   mas_sheet_bind(1, sheet_phc);
   mas_sheet_bind(2, sheet_phc);
+  mas_sheet_bind(3, sheet_steel);
+  mas_sheet_bind(4, sheet_sc);
+  mas_sheet_bind(5, sheet_cast);
 }

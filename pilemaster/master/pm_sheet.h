@@ -1,8 +1,9 @@
 // The pile-kind sheets as data. A sheet is a table of fields (what each field stores, its
 // limit, its unit class, and its cell, width and format in each unit mode), the order Enter
 // walks them in, and the fixed texts; one drawer, one callback and one filler serve every
-// sheet. Cells and text positions are those of the 1991 set; the 2001 set lies rows_up text
-// rows (16 pixels each) higher.
+// sheet. Cells and text positions are those of the master set rows_of; the other set lies
+// rows_up text rows (16 pixels each) lower (the 1991 set) or higher (the 2001 set). What else
+// differs between the sets is a variant of a field.
 #pragma once
 #include <vector>
 
@@ -19,7 +20,8 @@ struct sf_field {
   sf_store store;
   int at;
   int bytes;  // text: the record field's bytes
-  double limit;
+  double limit[2];  // by unit mode, as typed
+  bool below;       // the limit itself is refused
   pm_unit unit;
   int row;
   int col[2];  // [0] gravitational, [1] SI
@@ -34,11 +36,23 @@ struct sf_text {
   const char* text[2];  // UTF-8 by master set (the 2001 one null: as 1991)
 };
 
+// What one field has otherwise in one master set and unit mode (0 / null: as the table).
+struct sf_variant {
+  int index, set, si;
+  int col, width;
+  const char* fmt;
+  const char* label;
+  int label_col, label_row;  // label_col 0: as the table
+};
+
 struct sf_sheet {
   std::vector<sf_field> fields;  // by field index
   std::vector<int> order;        // the fields in the order Enter walks them, back to the first
   std::vector<sf_text> texts;
+  std::vector<sf_variant> variants;
+  int rows_of = 0;               // the set whose rows the tables give
   int rows_up = 3;               // how much higher the 2001 set lies
+  bool caption = true;           // the caption of the item's kind is drawn
 };
 
 // The field table of a sheet for a master set (0 1991, 1 2001) and unit mode (si 0 or 1), its
@@ -58,8 +72,16 @@ void sf_reset();
 // The caption of a pile kind (1-8): "" for any other kind.
 const char* sf_caption(int kind);
 
-// The sheets of the program.
+// The sheets of the program, by the kinds they edit: PHC (1, 2), steel pipe (3), steel-encased
+// concrete (4), cast-in-place (5).
 const sf_sheet& sheet_phc_table();
+const sf_sheet& sheet_steel_table();
+const sf_sheet& sheet_sc_table();
+// The cast-in-place sheet is the 2001 set's: the 1991 set lays it out otherwise.
+const sf_sheet& sheet_cast_table();
 int sheet_phc(pmas_item* item, int set);
+int sheet_steel(pmas_item* item, int set);
+int sheet_sc(pmas_item* item, int set);
+int sheet_cast(pmas_item* item, int set);
 // Binds every sheet to its selectors.
 void pm_sheets_bind();

@@ -52,11 +52,17 @@ std::string enter(const sf_sheet& s, pmas_item& it, int index, const char* typed
 
 constexpr int kRaLong1 = PMAS_SIZE_FIRST + PMAS_RA_LONG;  // float of column [ 1 ]'s long-term capacity
 
-TEST(PhcSheet, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
+constexpr int kSize10 = PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS;  // column [ 10 ]
+
+TEST(SheetValues, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
   const unit_mode si(1);
-  const sf_sheet& s = sheet_phc_table();
+  const sf_sheet* const phc = &sheet_phc_table();
+  const sf_sheet* const steel = &sheet_steel_table();
+  const sf_sheet* const sc = &sheet_sc_table();
+  const sf_sheet* const cast = &sheet_cast_table();
   const float kPrior = 50.0f;  // a stored value the refused entries leave
   const struct {
+    const sf_sheet* sheet;
     int index;
     int at;  // float index, or -1 for the pile class
     const char* typed;
@@ -64,38 +70,79 @@ TEST(PhcSheet, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
     float stored;
     int refused;
   } cases[] = {
-      {48, kRaLong1, "98.0665", "  98.1", 10.0f, 0},
-      {48, kRaLong1, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},  // about 1019.7 t
-      {48, kRaLong1, "10000", "", kPrior, 1},                      // the limit is on the typed kN
-      {48, kRaLong1, "-0.1", "", kPrior, 1},
-      {48, kRaLong1, "abc", "   0.0", 0.0f, 0},  // not a number: read as 0
-      {57, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_RA_LONG, "490.3", " 490.3", kgf_of(490.3, kG), 0},
-      {67, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_RA_SHORT, "980.7", " 980.7", kgf_of(980.7, kG), 0},
-      {68, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "9.80665", "   9.8", 1.0f, 0},
-      {3, PMAS_CONC_FC, "85", "   85.0", kgf_of(85, kG / 100), 0},  // N/mm2 = 100 N/cm2
-      {3, PMAS_CONC_FC, "9999.9", " 9999.9", kgf_of(9999.9, kG / 100), 0},
-      {3, PMAS_CONC_FC, "10000", "", kPrior, 1},
-      {4, PMAS_PRESTRESS, "4.9", "   4.90", kgf_of(4.9, kG / 100), 0},
-      {4, PMAS_PRESTRESS, "999.99", " 999.99", kgf_of(999.99, kG / 100), 0},
-      {4, PMAS_PRESTRESS, "1000", "", kPrior, 1},
-      {84, PMAS_E_CONC, "39200", "39200.0", kgf_of(39200, kG * 10), 0},  // t/cm2 = 1000 kgf/cm2
-      {84, PMAS_E_CONC, "1000000", "", kPrior, 1},
-      {5, PMAS_LD_REDUCE, "999", "999", 999.0f, 0},  // no unit: as typed
-      {5, PMAS_LD_REDUCE, "1000", " 50", kPrior, 1},
-      {6, PMAS_LD_LIMIT, "999.9", "999.9", 999.9f, 0},
-      {6, PMAS_LD_LIMIT, "1000", " 50.0", kPrior, 1},
-      {7, PMAS_JOINT_REDUCE, "99", "99", 99.0f, 0},
-      {7, PMAS_JOINT_REDUCE, "100", "50", kPrior, 1},
-      {8, PMAS_SIZE_FIRST + PMAS_DIA, "9999.9", "9999.9", 9999.9f, 0},
-      {8, PMAS_SIZE_FIRST + PMAS_DIA, "10000", "  50.0", kPrior, 1},
-      {47, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_IE, "99999999.9", "100000000.0", 99999999.9f, 0},  // the float is 1e8
-      {47, PMAS_SIZE_FIRST + 9 * PMAS_SIZE_FLOATS + PMAS_IE, "100000000", "      50.0", kPrior, 1},
-      {83, PMAS_COEF + 5, "999.9", "999.9", 999.9f, 0},
-      {83, PMAS_COEF + 5, "1000", " 50.0", kPrior, 1},
-      {78, PMAS_COEF, "1.5", "  1.5", 1.5f, 0},
+      {phc, 48, kRaLong1, "98.0665", "  98.1", 10.0f, 0},
+      {phc, 48, kRaLong1, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},  // about 1019.7 t
+      {phc, 48, kRaLong1, "10000", "", kPrior, 1},                      // the limit is on the typed kN
+      {phc, 48, kRaLong1, "-0.1", "", kPrior, 1},
+      {phc, 48, kRaLong1, "abc", "   0.0", 0.0f, 0},  // not a number: read as 0
+      {phc, 57, kSize10 + PMAS_RA_LONG, "490.3", " 490.3", kgf_of(490.3, kG), 0},
+      {phc, 67, kSize10 + PMAS_RA_SHORT, "980.7", " 980.7", kgf_of(980.7, kG), 0},
+      {phc, 68, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "9.80665", "   9.8", 1.0f, 0},
+      {phc, 3, PMAS_CONC_FC, "85", "   85.0", kgf_of(85, kG / 100), 0},  // N/mm2 = 100 N/cm2
+      {phc, 3, PMAS_CONC_FC, "9999.9", " 9999.9", kgf_of(9999.9, kG / 100), 0},
+      {phc, 3, PMAS_CONC_FC, "10000", "", kPrior, 1},
+      {phc, 4, PMAS_PRESTRESS, "4.9", "   4.90", kgf_of(4.9, kG / 100), 0},
+      {phc, 4, PMAS_PRESTRESS, "999.99", " 999.99", kgf_of(999.99, kG / 100), 0},
+      {phc, 4, PMAS_PRESTRESS, "1000", "", kPrior, 1},
+      {phc, 84, PMAS_E_CONC, "39200", "39200.0", kgf_of(39200, kG * 10), 0},  // t/cm2 = 1000 kgf/cm2
+      {phc, 84, PMAS_E_CONC, "1000000", "", kPrior, 1},
+      {phc, 5, PMAS_LD_REDUCE, "999", "999", 999.0f, 0},  // no unit: as typed
+      {phc, 5, PMAS_LD_REDUCE, "1000", " 50", kPrior, 1},
+      {phc, 6, PMAS_LD_LIMIT, "999.9", "999.9", 999.9f, 0},
+      {phc, 6, PMAS_LD_LIMIT, "1000", " 50.0", kPrior, 1},
+      {phc, 7, PMAS_JOINT_REDUCE, "99", "99", 99.0f, 0},
+      {phc, 7, PMAS_JOINT_REDUCE, "100", "50", kPrior, 1},
+      {phc, 8, PMAS_SIZE_FIRST + PMAS_DIA, "9999.9", "9999.9", 9999.9f, 0},
+      {phc, 8, PMAS_SIZE_FIRST + PMAS_DIA, "10000", "  50.0", kPrior, 1},
+      {phc, 47, kSize10 + PMAS_IE, "99999999.9", "100000000.0", 99999999.9f, 0},  // the float is 1e8
+      {phc, 47, kSize10 + PMAS_IE, "100000000", "      50.0", kPrior, 1},
+      {phc, 83, PMAS_COEF + 5, "999.9", "999.9", 999.9f, 0},
+      {phc, 83, PMAS_COEF + 5, "1000", " 50.0", kPrior, 1},
+      {phc, 78, PMAS_COEF, "1.5", "  1.5", 1.5f, 0},
+      // Steel pipe: a field left as shown stores the shown value (2400 drifts to 2400.41).
+      {steel, 2, PMAS_STEEL_FY, "  235.4", "  235.4", kgf_of(235.4, kG / 100), 0},
+      {steel, 48, kRaLong1, " 980.7", " 980.7", kgf_of(980.7, kG), 0},  // 100 t becomes 100.0036
+      {steel, 2, PMAS_STEEL_FY, "9999.9", " 9999.9", kgf_of(9999.9, kG / 100), 0},
+      {steel, 2, PMAS_STEEL_FY, "10000", "", kPrior, 1},
+      {steel, 3, PMAS_CORR_OUT, "-1", " 50.00", kPrior, 1},
+      {steel, 4, PMAS_CORR_IN, "0", "  0.00", 0.0f, 0},
+      {steel, 84, PMAS_E_STEEL, "999999.9", "999999.9", kgf_of(999999.9, kG * 10), 0},
+      {steel, 84, PMAS_E_STEEL, "1000000", "", kPrior, 1},
+      {steel, 18, PMAS_SIZE_FIRST + PMAS_THICK, "999.9", "999.9", 999.9f, 0},
+      {steel, 18, PMAS_SIZE_FIRST + PMAS_THICK, "1000", " 50.0", kPrior, 1},
+      // Steel-encased concrete: the two strengths convert each on its own.
+      {sc, 5, PMAS_STEEL_FY, "235", "  235.0", kgf_of(235, kG / 100), 0},  // about 2396.3
+      {sc, 4, PMAS_CONC_FC, "36", "   36.0", kgf_of(36, kG / 100), 0},     // about 367.1
+      {sc, 30, PMAS_SIZE_FIRST + 16, "99.9", "99.9", 99.9f, 0},            // steel pipe thickness
+      {sc, 30, PMAS_SIZE_FIRST + 16, "100", "50.0", kPrior, 1},
+      {sc, 3, PMAS_E_STEEL, "999999.9", "999999.9", kgf_of(999999.9, kG * 10), 0},
+      {sc, 3, PMAS_E_STEEL, "1000000", "", kPrior, 1},
+      {sc, 2, PMAS_E_CONC, "39200", "39200.0", kgf_of(39200, kG * 10), 0},
+      {sc, 89, kSize10 + PMAS_RA_GROUND, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},
+      {sc, 95, PMAS_COEF + 5, "1000", " 50.0", kPrior, 1},
+      // Cast-in-place: diameters in metres; the L/d rows, the ground capacity and the
+      // coefficients refuse their limit itself.
+      {cast, 6, PMAS_SIZE_FIRST + PMAS_DIA, "1.5", " 1.5", 1.5f, 0},
+      {cast, 6, PMAS_SIZE_FIRST + PMAS_DIA, "100", "50.0", kPrior, 1},
+      {cast, 16, PMAS_SIZE_FIRST + PMAS_LD_CAP, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},  // about 1019.7 t
+      {cast, 16, PMAS_SIZE_FIRST + PMAS_LD_CAP, "10000", "", kPrior, 1},
+      {cast, 65, kSize10 + PMAS_LD_CAP + 4, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},  // L/d 5.0 of [ 10 ]
+      {cast, 66, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "99999.9", "99999.9", kgf_of(99999.9, kG), 0},
+      {cast, 66, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "100000", "", kPrior, 1},
+      {cast, 76, PMAS_COEF, "0.25", " 0.25", 0.25f, 0},
+      {cast, 76, PMAS_COEF, "999.99", "999.99", 999.99f, 0},
+      {cast, 76, PMAS_COEF, "1000", "50.00", kPrior, 1},
+      {cast, 81, PMAS_COEF + 5, "9999.9", "9999.9", 9999.9f, 0},
+      {cast, 81, PMAS_COEF + 5, "10000", " 50.0", kPrior, 1},
+      {cast, 84, PMAS_COEF_B, "999.9", "999.9", 999.9f, 0},
+      {cast, 84, PMAS_COEF_B, "1000", " 50.0", kPrior, 1},
+      {cast, 82, PMAS_E_CONC, "899999.9", "899999.8", kgf_of(899999.9, kG * 10), 0},  // the float in t/cm2 shows a tenth less
+      {cast, 82, PMAS_E_CONC, "900000", "", kPrior, 1},
+      {cast, 4, PMAS_CONC_FC, "24", "   24.0", kgf_of(24, kG / 100), 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
+    const sf_sheet& s = *c.sheet;
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed + (&s == phc ? " PHC" : &s == steel ? " steel" : &s == sc ? " SC" : " cast"));
     pmas_item it = blank_item();
     it.f[c.at] = kPrior;
     int refused = -1;
@@ -116,23 +163,38 @@ TEST(PhcSheet, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
   }
 }
 
-TEST(PhcSheet, ThePileClassAndTheNamesAreStoredAsTyped) {
+TEST(SheetValues, CodesAndNamesAreStoredAsTyped) {
   const unit_mode si(1);
   const sf_sheet& s = sheet_phc_table();
+  const sf_sheet* const phc = &s;
+  const sf_sheet* const cast = &sheet_cast_table();
   const struct {
+    const sf_sheet* sheet;
+    int index;
+    int8_t pmas_item::*code;
     const char* typed;
     int8_t stored;
     const char* shown;
     int refused;
-  } classes[] = {{"6", 6, "6", 0}, {"0", 0, "0", 0}, {"7", 3, "3", 1}, {"-1", 3, "3", 1}, {"6.9", 6, "6", 0}};
-  for (const auto& c : classes) {
-    SCOPED_TRACE(c.typed);
+  } codes[] = {
+      {phc, 2, &pmas_item::kind2, "6", 6, "6", 0},      {phc, 2, &pmas_item::kind2, "0", 0, "0", 0},
+      {phc, 2, &pmas_item::kind2, "7", 1, "1", 1},      {phc, 2, &pmas_item::kind2, "-1", 1, "1", 1},
+      {phc, 2, &pmas_item::kind2, "6.9", 6, "6", 0},    {cast, 2, &pmas_item::method, "3", 3, "3", 0},
+      {cast, 2, &pmas_item::method, "4", 1, "1", 1},    {cast, 2, &pmas_item::method, "-1", 1, "1", 1},
+      {cast, 2, &pmas_item::method, "2x", 2, "2", 0},   {cast, 2, &pmas_item::method, "0", 0, "0", 0},
+      {cast, 3, &pmas_item::stratum, "2", 2, "2", 0},   {cast, 3, &pmas_item::stratum, "3", 1, "1", 1},
+  };
+  for (const auto& c : codes) {
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
     pmas_item it = blank_item();
-    it.kind2 = 3;
+    it.*c.code = 1;
     int refused = -1;
-    EXPECT_EQ(enter(s, it, 2, c.typed, &refused), c.shown);
+    EXPECT_EQ(enter(*c.sheet, it, c.index, c.typed, &refused), c.shown);
     EXPECT_EQ(refused, c.refused);
-    EXPECT_EQ(it.kind2, c.stored);
+    EXPECT_EQ(it.*c.code, c.stored);
+    pmas_item other = blank_item();
+    other.*c.code = it.*c.code;
+    EXPECT_EQ(std::memcmp(&it, &other, sizeof it), 0);
   }
   // A name filling its 48 bytes is kept without a NUL; a short name is NUL padded; the bytes
   // after the field are not touched.
@@ -149,7 +211,7 @@ TEST(PhcSheet, ThePileClassAndTheNamesAreStoredAsTyped) {
   EXPECT_EQ(it.approval_no[0], 0);
 }
 
-TEST(PhcSheet, FieldsLieWhereEachSetAndModePutsThemAndEnterWalksTheSizeColumns) {
+TEST(SheetValues, FieldsLieWhereEachSetAndModePutsThemAndEnterWalksTheSizeColumns) {
   const sf_sheet& s = sheet_phc_table();
   ASSERT_EQ(s.fields.size(), 85u);
   pmas_item it = blank_item();
@@ -201,7 +263,129 @@ TEST(PhcSheet, FieldsLieWhereEachSetAndModePutsThemAndEnterWalksTheSizeColumns) 
   EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 85);
 }
 
-TEST(PhcSheet, CaptionsByKind) {
+// In gravitational mode the values are stored as typed and the limits bound them as such.
+TEST(SheetValues, InGravitationalModeTheTypedValueIsStored) {
+  const unit_mode grav(0);
+  const struct {
+    const sf_sheet* sheet;
+    int index, at;
+    const char* typed;
+    float stored;
+    int refused;
+  } cases[] = {
+      {&sheet_phc_table(), 48, kRaLong1, "98.0665", 98.0665f, 0},
+      {&sheet_phc_table(), 48, kRaLong1, "10000", 50.0f, 1},
+      {&sheet_cast_table(), 16, PMAS_SIZE_FIRST + PMAS_LD_CAP, "999.9", 999.9f, 0},
+      {&sheet_cast_table(), 16, PMAS_SIZE_FIRST + PMAS_LD_CAP, "1000", 50.0f, 1},
+      {&sheet_cast_table(), 66, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "10000", 50.0f, 1},
+      {&sheet_cast_table(), 76, PMAS_COEF, "99.99", 99.99f, 0},
+      {&sheet_cast_table(), 76, PMAS_COEF, "100", 50.0f, 1},
+      {&sheet_steel_table(), 2, PMAS_STEEL_FY, "2400", 2400.0f, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
+    pmas_item it = blank_item();
+    it.f[c.at] = 50.0f;
+    int refused = -1;
+    enter(*c.sheet, it, c.index, c.typed, &refused);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_FLOAT_EQ(it.f[c.at], c.stored);
+  }
+}
+
+// A field left without typing stores the value it showed: the shown text is rounded, so a
+// stored value drifts by the rounding of its display.
+TEST(SheetValues, AFieldLeftAsShownStoresTheShownValue) {
+  const unit_mode si(1);
+  const sf_sheet& s = sheet_steel_table();
+  pmas_item it = blank_item();
+  it.f[PMAS_STEEL_FY] = 2400.0f;
+  it.size(0, PMAS_RA_LONG) = 100.0f;
+  std::vector<tbl_field> f = sf_fields(s, it, 1, 1);
+  EXPECT_STREQ(f[2].text, "  235.4");
+  EXPECT_STREQ(f[48].text, " 980.7");
+  EXPECT_EQ(sf_store_field(s, it, 2, f[2]), 0);
+  EXPECT_EQ(sf_store_field(s, it, 48, f[48]), 0);
+  EXPECT_NEAR(it.f[PMAS_STEEL_FY], 2400.41, 0.005);
+  EXPECT_NEAR(it.size(0, PMAS_RA_LONG), 100.0036, 0.00005);
+  EXPECT_STREQ(f[2].text, "  235.4");
+}
+
+// Where the steel pipe and steel-encased concrete sheets put a field, by set and unit mode,
+// and the order Enter walks every sheet in.
+TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
+  const sf_sheet* const steel = &sheet_steel_table();
+  const sf_sheet* const sc = &sheet_sc_table();
+  const pmas_item it = blank_item();
+  const struct {
+    const sf_sheet* sheet;
+    int set, si, index, col, row, width;
+    const char* label;  // null: not looked at
+  } cases[] = {
+      {steel, 1, 1, 84, 109, 5, 8, "ヤング係数(Ｓ)999999.9 N/mm2"},
+      {steel, 0, 1, 84, 110, 8, 7, "ヤング係数(Ｓ)  9999.9 N/mm2"},  // the 1991 set: three rows lower, narrower
+      {steel, 1, 0, 84, 111, 5, 6, "ヤング係数(Ｓ)  9999.9 t/cm2"},
+      {steel, 1, 1, 2, 72, 7, 7, "鋼材強度    99999.9  N/mm2"},
+      {steel, 1, 0, 2, 73, 7, 6, "鋼材強度     9999.9  kg/cm2"},
+      {steel, 1, 1, 18, 69, 13, 5, "杭厚(mm)"},
+      {steel, 1, 1, 77, 116, 28, 6, nullptr},  // ground capacity of column [ 10 ]
+      {steel, 1, 1, 83, 110, 31, 5, nullptr},
+      {steel, 0, 0, 83, 111, 34, 4, nullptr},
+      {sc, 1, 1, 3, 109, 5, 8, "          (Ｓ)999999.9 N/mm2"},
+      {sc, 0, 1, 3, 110, 8, 7, "          (Ｓ) 99999.9 N/mm2"},
+      {sc, 1, 1, 30, 70, 14, 4, "鋼管厚(mm)"},
+      {sc, 1, 1, 60, 68, 17, 6, "許容支持力(kN)     長期"},
+      {sc, 1, 1, 65, 68, 27, 6, "許容支持力(kN)　   長期"},  // the lower block's label
+      {sc, 0, 1, 60, 68, 20, 6, "許容支持力(kN)　   長期"},
+      {sc, 1, 0, 60, 69, 17, 5, "許容支持力(t)　    長期"},
+      {sc, 1, 1, 95, 110, 32, 5, nullptr},
+      {&sheet_cast_table(), 1, 1, 7, 76, 11, 4, nullptr},   // diameter of [ 2 ]
+      {&sheet_cast_table(), 1, 1, 12, 68, 20, 4, "杭径(m)"},  // [ 7 ] starts the lower block
+      {&sheet_cast_table(), 1, 1, 15, 94, 20, 4, nullptr},
+      {&sheet_cast_table(), 1, 1, 21, 110, 12, 6, nullptr},  // L/d 9.0 of [ 6 ]
+      {&sheet_cast_table(), 1, 1, 66, 65, 17, 7, "地盤許容支持力(kN)長期"},
+      {&sheet_cast_table(), 1, 0, 66, 66, 17, 6, "地盤許容支持力(t) 長期"},
+      {&sheet_cast_table(), 1, 1, 76, 55, 31, 5, nullptr},
+      {&sheet_cast_table(), 1, 0, 76, 56, 31, 4, nullptr},
+      {&sheet_cast_table(), 1, 1, 84, 55, 33, 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.set) + "/" + std::to_string(c.si) + " field " + std::to_string(c.index));
+    const std::vector<tbl_field> f = sf_fields(*c.sheet, it, c.set, c.si);
+    const tbl_field& x = f[static_cast<size_t>(c.index)];
+    EXPECT_EQ(x.col, c.col);
+    EXPECT_EQ(x.row, c.row);
+    EXPECT_EQ(x.width, c.width);
+    if (c.label) {
+      EXPECT_EQ(pm_test::u8(x.label), c.label);
+    }
+  }
+  const struct {
+    const sf_sheet* sheet;
+    size_t fields;
+    std::vector<std::pair<int, int>> next;
+  } walks[] = {
+      {&sheet_phc_table(), 85, {{83, 0}, {2, 84}}},
+      {steel, 85, {{1, 84}, {84, 2}, {7, 8}, {8, 18}, {68, 9}, {77, 78}, {83, 0}}},
+      {sc, 96, {{9, 10}, {10, 20}, {80, 11}, {89, 90}, {95, 0}}},
+      {&sheet_cast_table(), 85, {{3, 82}, {82, 4}, {4, 83}, {83, 5}, {5, 6}, {66, 7}, {75, 76}, {81, 84}, {84, 0}}},
+  };
+  for (const auto& w : walks) {
+    ASSERT_EQ(w.sheet->fields.size(), w.fields);
+    const std::vector<tbl_field> f = sf_fields(*w.sheet, it, 1, 1);
+    for (const auto& [from, to] : w.next) {
+      EXPECT_EQ(f[static_cast<size_t>(from)].next, to) << w.fields << ": " << from;
+      EXPECT_EQ(f[static_cast<size_t>(to)].prev, from) << w.fields << ": " << to;
+    }
+    std::vector<int> seen(w.fields, 0);
+    int at = 0;
+    for (size_t k = 0; k < w.fields; ++k, at = f[static_cast<size_t>(at)].next) ++seen[static_cast<size_t>(at)];
+    EXPECT_EQ(at, 0);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(w.fields));
+  }
+}
+
+TEST(SheetValues, CaptionsByKind) {
   EXPECT_EQ(pm_test::u8(sf_caption(1)), "杭種   : ＰＨＣ（打込み）杭");
   EXPECT_EQ(pm_test::u8(sf_caption(2)), "杭種   : ＰＨＣ（埋込み）杭");
   EXPECT_EQ(pm_test::u8(sf_caption(8)), "杭種   : ＨＣ－ＴＯＰ杭");
