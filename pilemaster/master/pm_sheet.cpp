@@ -106,6 +106,10 @@ int sf_store_field(const sf_sheet& s, pmas_item& item, int index, tbl_field& f) 
     case sf_store::text:
       return tbl_store_text(f.text, reinterpret_cast<char*>(&item) + d.at, static_cast<size_t>(d.bytes));
     case sf_store::code: {
+      if (tbl_text_int(f.text) < d.code_min) {
+        tbl_show_int(f.text, sizeof f.text, f.fmt, code_at(item, d.at));
+        return 1;
+      }
       const int top = static_cast<int>(limit) - (d.below ? 1 : 0);
       return tbl_store_code(f.text, sizeof f.text, f.fmt, code_at(item, d.at), top);
     }
@@ -121,6 +125,7 @@ int sf_store_field(const sf_sheet& s, pmas_item& item, int index, tbl_field& f) 
 
 int sf_open(const sf_sheet& s, pmas_item* item, int set) {
   if (!item) return 0;
+  if (s.on_open) s.on_open(*item);
   const int root = pm_shell().win.root, dy = 16 * row_shift(s, set);
   tw_select(root);
   tw_set_fg(156);
@@ -254,6 +259,14 @@ constexpr const char* kIe = "杭２次モーメント(cm4)Ie";
 // The capacity rows shared by the sheets: long-term, short-term, ground long-term from field
 // first on.
 const std::vector<int> kStep12 = {0, 12, 24, 36, 48};
+
+// Floats the later sheets name that the master's layout leaves unnamed.
+constexpr int PMAS_E_PC = 43;          // Young's modulus of the prestressed concrete, t/cm2
+constexpr int PMAS_E_DEMOULD = 44;     // Young's modulus of the concrete at demoulding, t/cm2
+constexpr int PMAS_INIT_TENSION = 15;  // size column: initial prestressing stress, kgf/cm2
+constexpr int PMAS_NODE_DIA = 17;      // size column: diameter at the nodes, mm
+constexpr int PMAS_NODE_HEAD = 18;     // size column: pile head to the node, mm
+constexpr int PMAS_NODE_TIP = 19;      // size column: pile tip to the node, mm
 
 // A size row shown as stored in both modes.
 size_row plain_row(int first, int j, double limit, int col, int width, const char* fmt, const char* label) {
@@ -473,9 +486,129 @@ const sf_sheet& sheet_cast_table() {
   return s;
 }
 
+// ---- prestressed reinforced concrete piles (rows of the 2001 set) ----------------------------
+
+const sf_sheet& sheet_prc_table() {
+  static const sf_sheet s = [] {
+    sf_sheet t;
+    t.rows_of = 1;
+    t.caption = false;
+    // An item without a maker is the first maker's.
+    t.on_open = [](pmas_item& it) {
+      if (it.company == 0) it.company = 1;
+    };
+    auto& F = t.fields;
+    F.resize(100);
+    name_fields(t, 2, 50, "名  称 :", "略名称 :");
+    F[99] = same(sf_store::code, 129, 0, 2, 4, 50, 1, "%d", "会社   :", 40, 4);
+    F[99].code_min = 1;
+    F[97] = same(sf_store::code, 126, 0, 6, 5, 50, 1, "%d", "杭種   :", 40, 5);
+    F[97].code_min = 1;
+    F[2] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 6, 56, 55, 6, 7, "%6.1f", "%7.1f",
+                "ヤング係数(Ｃ)  9999.9 t/cm2", "ヤング係数(Ｃ) 99999.9 N/mm2", 40, 6);
+    F[96] = conv(PMAS_E_DEMOULD, 999999.9, pm_unit::young, 6, 82, 82, 6, 7, "%6.1f", "%7.1f",
+                 "(Ｃ)脱型時  9999.9 t/cm2", "(Ｃ)脱型時  99999.9 N/mm2", 70, 6);
+    F[3] = conv(PMAS_E_STEEL, 999999.9, pm_unit::young, 7, 56, 55, 6, 7, "%6.1f", "%7.1f",
+                "          (Ｓ)  9999.9 t/cm2", "          (Ｓ) 99999.9 N/mm2", 40, 7);
+    F[4] = conv(PMAS_E_PC, 999999.9, pm_unit::young, 7, 82, 82, 6, 7, "%6.1f", "%7.1f", "(ＰＣ)      9999.9 t/cm2",
+                "(ＰＣ)      99999.9 N/mm2", 70, 7);
+    F[5] = conv(PMAS_CONC_FC, 9999.9, pm_unit::stress, 8, 59, 59, 6, 7, "%6.1f", "%7.1f",
+                "コンクリート強度   9999.9  kg/cm2", "コンクリート強度   99999.9  N/mm2", 40, 8);
+    F[98] = conv(PMAS_PRESTRESS, 999.99, pm_unit::stress, 9, 60, 60, 6, 7, "%6.2f", "%7.2f",
+                 "プレストレス量      999.99 kg/mm2 ", "プレストレス量      9999.99 N/mm2 ", 40, 9);
+    F[6] = conv(PMAS_STEEL_FY, 9999.9, pm_unit::stress, 10, 59, 59, 6, 7, "%6.1f", "%7.1f",
+                "鉄筋許容引張応力度 9999.9  kg/cm2", "鉄筋許容引張応力度 99999.9  N/mm2", 40, 10);
+    F[7] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 8, 97, 3, "%3.0f", "長さ径比低減率   999 ", 80, 8);
+    F[8] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 9, 97, 6, "%5.1f", "長さ径比限界     999.9", 80, 9);
+    F[9] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 10, 98, 2, "%2.0f", "継ぎ手低減        99 %", 80, 10);
+    // The initial prestressing stress is stored in kgf/cm2 and shown in N/cm2: the factor of a
+    // force.
+    std::vector<size_row> rows = {
+        plain_row(10, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
+        plain_row(20, PMAS_THICK, 999.9, 69, 5, "%5.1f", "厚さ(mm)"),
+        plain_row(30, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
+        plain_row(40, PMAS_IE, 99999999.9, 66, 8, "%8.1f", kIe),
+        {50, PMAS_INIT_TENSION, {999999.9, 999999.9}, false, pm_unit::force, {67, 66}, {7, 8}, {"%7.1f", "%8.1f"},
+         {"初期緊張応力度(kg/cm2)", "初期緊張応力度(N/cm2)"}, {nullptr, nullptr}},
+    };
+    capacity_rows(rows, 60);
+    rows[5].label[1] = "許容支持力(kN)　   長期";
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 12, 22, 5, kStep12);
+    add_coefficients(t, 90, 32);
+    t.order = walk({0, 1, 99, 97, 2, 96, 3, 4, 5, 98, 6, 7, 8, 9}, {10, 20, 30, 40, 50, 60, 70, 80}, range(90, 95));
+    t.texts = formula_texts(31);
+    t.texts.push_back(cell_text(52, 4, "[ 1:ＭＺ 2:ＴＡＦＣＯ ]"));
+    t.texts.push_back(cell_text(52, 5, "[ 1:Ⅰ種 2:Ⅱ種 3:Ⅲ種 4:Ⅳ種 5:Ⅴ種 6:Ⅵ種 ]"));
+    return t;
+  }();
+  return s;
+}
+
+// ---- nodular piles (rows of the 2001 set) -----------------------------------------------------
+
+const sf_sheet& sheet_node_table() {
+  static const sf_sheet s = [] {
+    sf_sheet t;
+    t.rows_of = 1;
+    auto& F = t.fields;
+    F.resize(115);
+    name_fields(t, 2, 50, "名  称 :", "略名称 :");
+    F[2] = same(sf_store::code, 126, 0, 3, 5, 50, 1, "%d", "杭種２ :", 40, 5);
+    F[84] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 6, 58, 57, 6, 7, "%6.1f", "%7.1f",
+                 "ヤング係数(Ｃ)    9999.9   t/cm2", "ヤング係数(Ｃ)   99999.9  N/mm2", 40, 6);
+    F[3] = conv(PMAS_CONC_FC, 9999.9, pm_unit::stress, 7, 58, 57, 6, 7, "%6.1f", "%7.1f",
+                "コンクリート強度  9999.9  kg/mm2 ", "コンクリート強度 99999.9  N/mm2 ", 40, 7);
+    F[4] = conv(PMAS_PRESTRESS, 999.99, pm_unit::stress, 8, 59, 58, 6, 7, "%6.2f", "%7.2f",
+                "プレストレス量     999.99 kg/mm2 ", "プレストレス量    9999.99 N/mm2 ", 40, 8);
+    F[5] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 7, 92, 3, "%3.0f", "長さ径比低減率   999 ", 75, 7);
+    F[6] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 8, 92, 5, "%5.1f", "長さ径比限界     999.9", 75, 8);
+    F[7] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 8, 113, 2, "%2.0f", "継手低減     99 %", 100, 8);
+    std::vector<size_row> rows = {
+        plain_row(8, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "軸部杭径(mm)"),
+        plain_row(85, PMAS_NODE_DIA, 9999.9, 68, 6, "%6.1f", "節部杭径(mm)"),
+        plain_row(18, PMAS_THICK, 9999.9, 68, 6, "%6.1f", "杭厚(mm)"),
+        plain_row(95, PMAS_NODE_HEAD, 999.9, 69, 5, "%5.1f", "杭端から節部     （頭部）"),
+        plain_row(105, PMAS_NODE_TIP, 999.9, 69, 5, "%5.1f", "までの寸法（mm） （先端部）"),
+        plain_row(28, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
+        plain_row(38, PMAS_IE, 99999999.9, 64, 10, "%10.1f", kIe),
+    };
+    capacity_rows(rows, 48);
+    add_size_rows(t, rows.data(), static_cast<int>(rows.size()), 10, 21, 5, kStep12);
+    // The coefficients over the marks of the three formula lines, each of its own width.
+    const struct {
+      int row, col, width;
+      const char* fmt;
+      double limit;
+    } kCoef[6] = {{33, 61, 5, "%5.1f", 999.9}, {34, 62, 4, "%4.1f", 99.9}, {34, 69, 3, "%3.1f", 99.9},
+                  {34, 84, 4, "%4.1f", 99.9},  {34, 91, 3, "%3.1f", 99.9}, {34, 106, 3, "%3.1f", 99.9}};
+    for (int k = 0; k < 6; ++k)
+      F[static_cast<size_t>(78 + k)] = same(sf_store::num, PMAS_COEF + k, 0, kCoef[k].limit, kCoef[k].row,
+                                            kCoef[k].col, kCoef[k].width, kCoef[k].fmt, nullptr, 0, 0);
+    t.order = walk({0, 1, 2, 84, 3, 4, 5, 6, 7}, {8, 85, 18, 95, 105, 28, 38, 48, 58, 68}, range(78, 83));
+    t.texts = {
+        cell_text(52, 5, "[ 1:A種 2:B種 3:C種]"),
+        cell_text(68, 9, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]"),
+        cell_text(68, 20, "[ 6 ]       [ 7 ]       [ 8 ]       [ 9 ]       [ 10 ]"),
+        cell_text(40, 32, "長期許容支持力算定式(kN/本)_"),
+        cell_text(40, 33, "杭先端支持力  : Rp = xxx.x･N･Ap  _                     _              _"),
+        cell_text(40, 34, "杭周摩擦抵抗力: Rf = (xx.x + x.x･Ns)･Ls･φ+(xx.x + x.x･Nc)･Lc･φ+(x.x･Nh)･Lh･φ"),
+        cell_text(40, 35, "長期許容支持力: Ra = 1.0/3.0･(Rp+Rf) "),
+        cell_text(40, 36, "Ap:節部で囲まれた杭先端の閉塞断面積(m2) "),
+        cell_text(40, 37, "φ:杭の周長(m)  _              _              _              _"),
+        cell_text(40, 38, "平均Ｎ値        Ns:砂質土部分  Nc:粘性土部分  Nh:腐植土部分  N:先端部分"),
+        cell_text(40, 39, "杭長(m)         Ls:砂質土部分  Lc:粘性土部分  Lh:腐植土部分"),
+        cell_text(40, 40, "※長さ径比低減率は、Ｌ／ｄ－ａのａの値を入力します。"),
+    };
+    return t;
+  }();
+  return s;
+}
+
 int sheet_phc(pmas_item* item, int set) { return sf_open(sheet_phc_table(), item, set); }
 int sheet_steel(pmas_item* item, int set) { return sf_open(sheet_steel_table(), item, set); }
 int sheet_sc(pmas_item* item, int set) { return sf_open(sheet_sc_table(), item, set); }
+int sheet_prc(pmas_item* item, int set) { return sf_open(sheet_prc_table(), item, set); }
+int sheet_node(pmas_item* item, int set) { return sf_open(sheet_node_table(), item, set); }
 int sheet_cast(pmas_item* item, int set) {
   pm_trace("AAAAAAAAAAA  Ks_in_si[%d]\n", ks_in_si);
   return sf_open(sheet_cast_table(), item, set);
@@ -487,4 +620,6 @@ void pm_sheets_bind() {
   mas_sheet_bind(3, sheet_steel);
   mas_sheet_bind(4, sheet_sc);
   mas_sheet_bind(5, sheet_cast);
+  mas_sheet_bind(7, sheet_prc);
+  mas_sheet_bind(8, sheet_node);
 }

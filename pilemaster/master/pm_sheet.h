@@ -29,6 +29,7 @@ struct sf_field {
   const char* fmt[2];
   const char* label[2];  // UTF-8; null: no label (the SI one null: as gravitational)
   int label_col, label_row;
+  int code_min = 0;  // code: the lowest accepted
 };
 
 struct sf_text {
@@ -53,6 +54,7 @@ struct sf_sheet {
   int rows_of = 0;               // the set whose rows the tables give
   int rows_up = 3;               // how much higher the 2001 set lies
   bool caption = true;           // the caption of the item's kind is drawn
+  void (*on_open)(pmas_item& item) = nullptr;  // what the sheet sets in the item as it opens
 };
 
 // The field table of a sheet for a master set (0 1991, 1 2001) and unit mode (si 0 or 1), its
@@ -73,7 +75,7 @@ void sf_reset();
 const char* sf_caption(int kind);
 
 // The sheets of the program, by the kinds they edit: PHC (1, 2), steel pipe (3), steel-encased
-// concrete (4), cast-in-place (5).
+// concrete (4), cast-in-place (5), prestressed reinforced concrete (7), nodular (8).
 const sf_sheet& sheet_phc_table();
 const sf_sheet& sheet_steel_table();
 const sf_sheet& sheet_sc_table();
@@ -83,5 +85,9 @@ int sheet_phc(pmas_item* item, int set);
 int sheet_steel(pmas_item* item, int set);
 int sheet_sc(pmas_item* item, int set);
 int sheet_cast(pmas_item* item, int set);
+const sf_sheet& sheet_prc_table();
+const sf_sheet& sheet_node_table();
+int sheet_prc(pmas_item* item, int set);
+int sheet_node(pmas_item* item, int set);
 // Binds every sheet to its selectors.
 void pm_sheets_bind();

@@ -60,6 +60,8 @@ TEST(SheetValues, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
   const sf_sheet* const steel = &sheet_steel_table();
   const sf_sheet* const sc = &sheet_sc_table();
   const sf_sheet* const cast = &sheet_cast_table();
+  const sf_sheet* const prc = &sheet_prc_table();
+  const sf_sheet* const node = &sheet_node_table();
   const float kPrior = 50.0f;  // a stored value the refused entries leave
   const struct {
     const sf_sheet* sheet;
@@ -139,10 +141,22 @@ TEST(SheetValues, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
       {cast, 82, PMAS_E_CONC, "899999.9", "899999.8", kgf_of(899999.9, kG * 10), 0},  // the float in t/cm2 shows a tenth less
       {cast, 82, PMAS_E_CONC, "900000", "", kPrior, 1},
       {cast, 4, PMAS_CONC_FC, "24", "   24.0", kgf_of(24, kG / 100), 0},
+      // Prestressed reinforced concrete and nodular piles.
+      {prc, 98, PMAS_PRESTRESS, "999.99", " 999.99", kgf_of(999.99, kG / 100), 0},
+      {prc, 98, PMAS_PRESTRESS, "1000", "", kPrior, 1},
+      {prc, 50, PMAS_SIZE_FIRST + 15, "999999.9", "999999.9", kgf_of(999999.9, kG), 0},  // N/cm2
+      {prc, 96, 44, "0", "    0.0", 0.0f, 0},
+      {prc, 4, 43, "-1", "", kPrior, 1},
+      {node, 79, PMAS_COEF + 1, "99.9", "99.9", 99.9f, 0},  // four wide, yet 99.9 fits
+      {node, 79, PMAS_COEF + 1, "100", "50.0", kPrior, 1},
+      {node, 78, PMAS_COEF, "999.9", "999.9", 999.9f, 0},
+      {node, 83, PMAS_COEF + 5, "9.9", "9.9", 9.9f, 0},
+      {node, 85, PMAS_SIZE_FIRST + 17, "9999.9", "9999.9", 9999.9f, 0},  // node diameter
+      {node, 114, kSize10 + 19, "1000", " 50.0", kPrior, 1},           // pile tip to the node of [ 10 ]
   };
   for (const auto& c : cases) {
     const sf_sheet& s = *c.sheet;
-    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed + (&s == phc ? " PHC" : &s == steel ? " steel" : &s == sc ? " SC" : " cast"));
+    SCOPED_TRACE(std::to_string(c.index) + " " + c.typed + (&s == phc ? " PHC" : &s == steel ? " steel" : &s == sc ? " SC" : &s == cast ? " cast" : ""));
     pmas_item it = blank_item();
     it.f[c.at] = kPrior;
     int refused = -1;
@@ -309,6 +323,43 @@ TEST(SheetValues, AFieldLeftAsShownStoresTheShownValue) {
   EXPECT_NEAR(it.f[PMAS_STEEL_FY], 2400.41, 0.005);
   EXPECT_NEAR(it.size(0, PMAS_RA_LONG), 100.0036, 0.00005);
   EXPECT_STREQ(f[2].text, "  235.4");
+  // The same on the other sheets: what was shown, and what the item holds after.
+  const struct {
+    const sf_sheet* sheet;
+    int index, at;
+    float before;
+    const char* shown;
+    double after, within;
+  } cases[] = {
+      {&sheet_prc_table(), 5, PMAS_CONC_FC, 500.0f, "   49.0", 499.66, 0.005},
+      {&sheet_prc_table(), 50, PMAS_SIZE_FIRST + 15, 50.0f, "   490.3", 49.997, 0.0005},  // N/cm2
+      {&sheet_prc_table(), 60, PMAS_SIZE_FIRST + PMAS_RA_LONG, 100.0f, " 980.7", 100.0036, 0.00005},
+      {&sheet_node_table(), 84, PMAS_E_CONC, 400.0f, "39226.6", 400.00003, 0.000015},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    pmas_item one = blank_item();
+    one.f[c.at] = c.before;
+    std::vector<tbl_field> g = sf_fields(*c.sheet, one, 1, 1);
+    EXPECT_STREQ(g[static_cast<size_t>(c.index)].text, c.shown);
+    EXPECT_EQ(sf_store_field(*c.sheet, one, c.index, g[static_cast<size_t>(c.index)]), 0);
+    EXPECT_NEAR(one.f[c.at], c.after, c.within);
+  }
+}
+
+// A prestressed reinforced concrete item without a maker opens as the first maker's and keeps
+// it; one with a maker keeps its own.
+TEST(SheetValues, APrcItemWithoutAMakerOpensAsTheFirst) {
+  const sf_sheet& s = sheet_prc_table();
+  ASSERT_NE(s.on_open, nullptr);
+  for (int8_t before : {0, 2}) {
+    pmas_item it = blank_item();
+    it.company = before;
+    s.on_open(it);
+    const int8_t want = before ? before : 1;
+    EXPECT_EQ(it.company, want);
+    EXPECT_STREQ(sf_fields(s, it, 1, 1)[99].text, want == 1 ? "1" : "2");
+  }
 }
 
 // Where the steel pipe and steel-encased concrete sheets put a field, by set and unit mode,
@@ -339,6 +390,15 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {sc, 0, 1, 60, 68, 20, 6, "許容支持力(kN)　   長期"},
       {sc, 1, 0, 60, 69, 17, 5, "許容支持力(t)　    長期"},
       {sc, 1, 1, 95, 110, 32, 5, nullptr},
+      {&sheet_prc_table(), 1, 1, 50, 66, 16, 8, "初期緊張応力度(N/cm2)"},
+      {&sheet_prc_table(), 1, 0, 50, 67, 16, 7, "初期緊張応力度(kg/cm2)"},
+      {&sheet_prc_table(), 1, 1, 60, 68, 17, 6, "許容支持力(kN)　   長期"},
+      {&sheet_prc_table(), 0, 1, 99, 50, 7, 1, "会社   :"},
+      {&sheet_node_table(), 1, 1, 105, 69, 14, 5, "までの寸法（mm） （先端部）"},
+      {&sheet_node_table(), 1, 1, 114, 117, 25, 5, nullptr},
+      {&sheet_node_table(), 1, 0, 84, 58, 6, 6, "ヤング係数(Ｃ)    9999.9   t/cm2"},
+      {&sheet_node_table(), 1, 1, 83, 106, 34, 3, nullptr},
+      {&sheet_node_table(), 0, 1, 83, 106, 37, 3, nullptr},
       {&sheet_cast_table(), 1, 1, 7, 76, 11, 4, nullptr},   // diameter of [ 2 ]
       {&sheet_cast_table(), 1, 1, 12, 68, 20, 4, "杭径(m)"},  // [ 7 ] starts the lower block
       {&sheet_cast_table(), 1, 1, 15, 94, 20, 4, nullptr},
@@ -368,6 +428,8 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {&sheet_phc_table(), 85, {{83, 0}, {2, 84}}},
       {steel, 85, {{1, 84}, {84, 2}, {7, 8}, {8, 18}, {68, 9}, {77, 78}, {83, 0}}},
       {sc, 96, {{9, 10}, {10, 20}, {80, 11}, {89, 90}, {95, 0}}},
+      {&sheet_prc_table(), 100, {{1, 99}, {99, 97}, {97, 2}, {98, 6}, {9, 10}, {10, 20}, {80, 11}, {95, 0}}},
+      {&sheet_node_table(), 115, {{7, 8}, {8, 85}, {85, 18}, {18, 95}, {95, 105}, {105, 28}, {68, 9}, {77, 78}, {83, 0}}},
       {&sheet_cast_table(), 85, {{3, 82}, {82, 4}, {4, 83}, {83, 5}, {5, 6}, {66, 7}, {75, 76}, {81, 84}, {84, 0}}},
   };
   for (const auto& w : walks) {
