@@ -40,25 +40,31 @@ float wrc_concrete_alpha(float fc) {
   return std::sqrt(0.5f);
 }
 
+int wrc_quantity_check(const kw_2iaw_rec& q, int32_t kiwl, float z, wrc_quantity& out) {
+  out = wrc_quantity{};
+  ki_wl_rec w{};
+  if (view_read(WF_KI_WL, kiwl, w) < 0) return -1;
+  if (w.wall_conc == 0) return 0;
+  mconc_rec c{};
+  if (view_read(WF_MCONC, w.wall_conc - 1, c) < 0) return -1;
+  if (c.name[0] == 0) return 0;
+  out.alpha = wrc_concrete_alpha(c.fc);
+  for (int d = 0; d < 2; ++d) out.provided[d] = q.quantity[d] * 2.5f * 100 / 1000;
+  out.required = z * q.required[0] * q.required[1] * out.alpha;
+  return 1;
+}
+
 int wrc_wall_short() {
   const rcnt_rec& r = view().job.model.rcnt;
   if (r.basement != 0) return 0;
   const int32_t i = r.above - 1;  // the lowest storey above ground, counted from the top
   kw_2iaw_rec q{};
   jis_k_rec j{};
-  ki_wl_rec w{};
-  if (view_read(WF_KW_2IAW, i, q) < 0 || view_read(WF_JIS_K, 0, j) < 0 ||
-      view_read(WF_KI_WL, i + r.penthouse, w) < 0)
-    return -1;
-  if (w.wall_conc == 0) return 0;
-  mconc_rec c{};
-  if (view_read(WF_MCONC, w.wall_conc - 1, c) < 0) return -1;
-  if (c.name[0] == 0) return 0;
-  const float alpha = wrc_concrete_alpha(c.fc);
-  const float qx = q.quantity[0] * 2.5f * 100 / 1000;
-  const float qy = q.quantity[1] * 2.5f * 100 / 1000;
-  const float req = j.z * q.required[0] * q.required[1] * alpha;
-  return qx < req || qy < req ? 1 : 0;
+  if (view_read(WF_KW_2IAW, i, q) < 0 || view_read(WF_JIS_K, 0, j) < 0) return -1;
+  wrc_quantity w;
+  const int rc = wrc_quantity_check(q, i + r.penthouse, j.z, w);
+  if (rc <= 0) return rc;
+  return w.provided[0] < w.required || w.provided[1] < w.required ? 1 : 0;
 }
 
 int calc_state_flags(uint8_t* out) {

@@ -28,6 +28,16 @@ int calc_state_flags(uint8_t* out);
 int wrc_wall_short();
 // Concrete factor of the wall-quantity requirement for a design strength in N/cm2.
 float wrc_concrete_alpha(float fc);
+// The wall quantity of a concrete storey (its KW_2IAW record q) against its requirement,
+// with the concrete of KI_WL record `kiwl` and the seismic zone factor z: provided 2.5 x the
+// horizontal wall area in X and Y (kN), required z x ΣWi x Ai x α. 1 with the values, 0 when
+// the storey names no defined concrete, -1 when a record it needs cannot be read.
+struct wrc_quantity {
+  float provided[2] = {0, 0};
+  float required = 0;
+  float alpha = 1;
+};
+int wrc_quantity_check(const kw_2iaw_rec& q, int32_t kiwl, float z, wrc_quantity& out);
 
 // Values written into the stored template lines of an item (codes 83, 158, 159, 123, 128;
 // others: nothing). 0, or -1 when a record it needs cannot be read.

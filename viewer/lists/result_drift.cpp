@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kCodeDrift = 134, kCodeEccentricity = 133;
-constexpr int32_t kDriftLimit = 150;       // 1/150 when the job options give none
 constexpr int32_t kConcreteDrift = 200;    // 1/200 of the lowest storey on concrete walls
 constexpr double kStiffnessLimit = 0.6;
 constexpr double kEccentricityLimit = 0.3;
@@ -44,12 +43,7 @@ int case_drift(result_list& rl) {
   const auto keys = [](const kw_gou_rec& g) { return result_key{0, 0, g.storey}; };
   if (result_select<kw_gou_rec>(rl, WF_KW_GOU, ORDER_STOREY, keys) < 0) return -1;
   const view_ctx& v = view();
-  int32_t limit = rl.options.drift_limit;
-  if (limit < 0) {
-    comp_logf("list of code %d: drift limit 1/%d of the job options taken as 1/%d\n", rl.code, limit, kDriftLimit);
-    limit = 0;
-  }
-  if (limit == 0) limit = kDriftLimit;
+  const int32_t limit = result_drift_limit(rl);
   const bool stiffness = (st.flags & CALC_STIFFNESS) != 0 || st.siyo.answer[10] != 0;
   const int width = rl.page->fld.size() > 9 ? rl.page->fld[9].width : 0;
   for (int d = 0; d < 2; ++d) {

@@ -72,40 +72,19 @@ int case_forces(result_list& rl) {
   const bool beams = rl.code == kCodeBeams;
   const bool snow = view().shared.snow_kind != 0;
   result_patch(*rl.page, 1, 60, snow ? sj("[長期・積雪・地震・風の順]") : sj("[長期・地震・風の順]"));
-  const int32_t groups = wfc_rcnt(WF_WT_CTL), elements = wfc_rcnt(WF_WT_ELM);
-  for (int32_t g = 0; g < groups; ++g) {
-    wt_ctl_rec c{};
-    if (view_read(WF_WT_CTL, g, c) < 0) {
-      rl.skip(WF_WT_CTL, g, "cannot be read");
-      continue;
+  result_frame_walk(rl, [&](const wt_elm_rec& e, int32_t n) {
+    if (e.kind != (beams ? WT_BEAM : WT_PIER)) return WALK_ON;
+    if (!result_line_in(e.dir == 0 ? 0 : 1, e.line) || !result_storey_in(e.storey)) {
+      rl.skip(WF_WT_ELM, n, "its storey or grid line is not one of the building");
+      return WALK_ON;
     }
-    const int32_t count = int32_t{c.piers} + c.others;
-    for (int32_t j = 0; j < count; ++j) {
-      const int64_t n = static_cast<int64_t>(c.first) + j;
-      if (n < 0 || n >= elements) {
-        comp_logf("list of code %d: wall group %d names element %lld, WT_ELM holds %d: the list ends here\n", rl.code,
-                  g, static_cast<long long>(n), elements);
-        return 0;
-      }
-      wt_elm_rec e{};
-      if (view_read(WF_WT_ELM, static_cast<int32_t>(n), e) < 0) {
-        rl.skip(WF_WT_ELM, static_cast<int32_t>(n), "cannot be read");
-        continue;
-      }
-      if (e.kind != (beams ? WT_BEAM : WT_PIER)) continue;
-      if (!result_line_in(e.dir == 0 ? 0 : 1, e.line) || !result_storey_in(e.storey)) {
-        rl.skip(WF_WT_ELM, static_cast<int32_t>(n), "its storey or grid line is not one of the building");
-        continue;
-      }
-      const bool read = beams ? member_lines<kw_fog_rec>(rl, e, WF_KW_FOG, WF_KW_WFOG, snow)
-                              : member_lines<kw_fow_rec>(rl, e, WF_KW_FOW, WF_KW_WFOW, snow);
-      // A member whose forces are missing ends its wall group.
-      if (!read) {
-        rl.skip(WF_WT_ELM, static_cast<int32_t>(n), "its force records cannot be read: the rest of its wall group is left out");
-        break;
-      }
-    }
-  }
+    const bool read = beams ? member_lines<kw_fog_rec>(rl, e, WF_KW_FOG, WF_KW_WFOG, snow)
+                            : member_lines<kw_fow_rec>(rl, e, WF_KW_FOW, WF_KW_WFOW, snow);
+    if (read) return WALK_ON;
+    // A member whose forces are missing ends its wall group.
+    rl.skip(WF_WT_ELM, n, "its force records cannot be read: the rest of its wall group is left out");
+    return WALK_NEXT_GROUP;
+  });
   return 0;
 }
 

@@ -207,6 +207,13 @@ int64_t rank(const result_key& k, result_order order, int32_t storeys) {
   return order == ORDER_LINE ? line : line * levels + from_top;
 }
 
+bool frame_element_in(result_list& rl, int32_t g, int64_t n, int32_t elements) {
+  if (n >= 0 && n < elements) return true;
+  comp_logf("list of code %d: wall group %d names element %lld, WT_ELM holds %d: the list ends here\n", rl.code, g,
+            static_cast<long long>(n), elements);
+  return false;
+}
+
 void left_out(result_list& rl, int file, int32_t count) {
   comp_logf("list of code %d: %d records of %s lie outside the building's lines and storeys and are not listed\n",
             rl.code, count, file_name(file));
@@ -216,8 +223,32 @@ void left_out(result_list& rl, int file, int32_t count) {
 
 // ---- Formatting ------------------------------------------------------------------------
 
+int32_t result_drift_limit(const result_list& rl) {
+  constexpr int32_t kDefault = 150;
+  const int32_t limit = rl.options.drift_limit;
+  if (limit < 0)
+    comp_logf("list of code %d: drift limit 1/%d of the job options taken as 1/%d\n", rl.code, limit, kDefault);
+  return limit > 0 ? limit : kDefault;
+}
+
 std::string result_real_text(const char* fmt, double v) {
   if (!std::isfinite(v)) return "";
+  char buf[128];
+  plat_snprintf(buf, sizeof buf, fmt, v);
+  return buf;
+}
+
+std::string result_num(const char* fmt, double v) {
+  char buf[128];
+  if (std::isfinite(v)) {
+    plat_snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+  }
+  plat_snprintf(buf, sizeof buf, fmt, 0.0);
+  return std::string(std::strlen(buf), ' ');
+}
+
+std::string result_int(const char* fmt, int v) {
   char buf[128];
   plat_snprintf(buf, sizeof buf, fmt, v);
   return buf;

@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/recfile.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/wallframe.h"
 #include "viewer/core/ctx.h"
 #include "viewer/core/page.h"
 #include "viewer/core/read.h"
@@ -144,9 +146,35 @@ const char* result_total_label(bool first);
 // col; what passes the line's end is left out.
 void result_patch(item_page& p, int line, int col, const std::string& text);
 
+// The wall-frame model walked in its order: every WT_CTL group in file order, and each of
+// its elements, given to fn(element, its WT_ELM record), which says how the walk goes on. A
+// group or an element that cannot be read is passed over with a run-log line; an element a
+// group names beyond WT_ELM ends the walk with a run-log line.
+enum walk_step : int { WALK_ON, WALK_NEXT_GROUP, WALK_END };
+template <class Fn>
+void result_frame_walk(result_list& rl, Fn fn);
+
+// The value of type T at byte `off` of a record, for bytes its layout leaves unnamed; zero
+// when it lies past the record.
+template <class T, class R>
+T result_at(const R& rec, size_t off) {
+  T v{};
+  if (off + sizeof v <= sizeof rec) std::memcpy(&v, reinterpret_cast<const char*>(&rec) + off, sizeof v);
+  return v;
+}
+
+// The denominator n of the storey drift limit 1/n: the job options' own, 150 when they give
+// none (a negative one is logged and taken as none).
+int32_t result_drift_limit(const result_list& rl);
+
 // ---- Formatting ------------------------------------------------------------------------
 // A real by a printf format of one double; "" for a value that is no number.
 std::string result_real_text(const char* fmt, double v);
+// A real by a printf format of one double inside a text of several values: a value that is
+// no number gives blanks of the width the format prints, so that the columns stay.
+std::string result_num(const char* fmt, double v);
+// An integer by a printf format of one int.
+std::string result_int(const char* fmt, int v);
 // v in exponent notation with `decimals` decimals, right-aligned in `width` characters:
 // (0, 6) is "%e", (6, 3) "%6.3e". The exponent has at least two digits and a sign
 // (1.5e-3 with (6, 3) is "1.500e-03"); "" for a value that is no number.
@@ -164,7 +192,36 @@ namespace result_detail {
 // Rank of keys in the print order; -1 for keys outside every combination.
 int64_t rank(const result_key& k, result_order order, int32_t storeys);
 void left_out(result_list& rl, int file, int32_t count);
+// An element of a group that lies outside WT_ELM ends the walk (logged).
+bool frame_element_in(result_list& rl, int32_t g, int64_t n, int32_t elements);
 }  // namespace result_detail
+
+template <class Fn>
+void result_frame_walk(result_list& rl, Fn fn) {
+  const int32_t groups = wfc_rcnt(WF_WT_CTL), elements = wfc_rcnt(WF_WT_ELM);
+  for (int32_t g = 0; g < groups; ++g) {
+    wt_ctl_rec c{};
+    if (view_read(WF_WT_CTL, g, c) < 0) {
+      rl.skip(WF_WT_CTL, g, "cannot be read");
+      continue;
+    }
+    const int32_t count = int32_t{c.piers} + c.others;
+    if (count <= 0) continue;
+    for (int32_t j = 0; j < count; ++j) {
+      const int64_t at = static_cast<int64_t>(c.first) + j;
+      if (!result_detail::frame_element_in(rl, g, at, elements)) return;
+      const int32_t n = static_cast<int32_t>(at);
+      wt_elm_rec e{};
+      if (view_read(WF_WT_ELM, n, e) < 0) {
+        rl.skip(WF_WT_ELM, n, "cannot be read");
+        continue;
+      }
+      const walk_step step = fn(e, n);
+      if (step == WALK_END) return;
+      if (step == WALK_NEXT_GROUP) break;
+    }
+  }
+}
 
 template <class T, class Keys>
 int result_select(result_list& rl, int file, result_order order, Keys keys_of) {

@@ -95,7 +95,7 @@ int32_t node_sides() {
 
 // Cantilever and stepped members of the wall elements: over the shown wall edges, the members
 // of each one's WL_ELM element that are wall beams, girders or bearing beams carrying a
-// cantilever flag, and those with a value at byte 52 of their entry.
+// cantilever flag, and each item of the members (the count at byte 52 of their entry).
 int32_t cantilever_members() {
   const model_state& m = view().job.model;
   const int32_t total = m.rcnt.nx2 * m.rcnt.ny2 * m.rcnt.nz;
@@ -110,7 +110,8 @@ int32_t cantilever_members() {
       const elm_atm& a = e.atm[k];
       const uint32_t kind = a.P & 0x807;
       if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
-      if (at<int16_t>(&a, 52) != 0) ++count;
+      // The list writes a line for each of the member's items.
+      count += std::clamp<int>(at<int16_t>(&a, 52), 0, ATM_CGA_ITEMS);
     }
   }
   return count;

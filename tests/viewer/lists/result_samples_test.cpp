@@ -43,38 +43,6 @@ const sample kSamples[] = {
 
 void PrintTo(const sample& s, std::ostream* os) { *os << "sample " << s.number; }
 
-std::string trimmed(const char* p, size_t n) {
-  std::string s = plat_cp932_to_utf8(std::string(p, strnlen(p, n)));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The lines of every part of the text that starts at the heading (a list continued on later
-// pages repeats its heading), each part up to the next heading "＊ ".
-std::vector<std::string> lines_of(const std::string& all, const std::string& heading) {
-  std::vector<std::string> out;
-  for (size_t a = all.find(heading); a != std::string::npos; a = all.find(heading, a + 1)) {
-    const size_t b = all.find("\n＊ ", a + heading.size());
-    std::istringstream in(all.substr(a, b == std::string::npos ? std::string::npos : b - a));
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-  }
-  return out;
-}
-
-std::vector<double> numbers(const std::string& s) {
-  std::vector<double> v;
-  static const std::regex num("-?\\d+\\.\\d+");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod(it->str()));
-  return v;
-}
-
-double heading_value(const std::string& all, const std::string& label) {
-  std::smatch m;
-  const std::regex re(label + "\\s*=\\s*(-?\\d+\\.\\d+)");
-  return std::regex_search(all, m, re) ? std::stod(m[1]) : std::nan("");
-}
-
 class ResultSamples : public ::testing::TestWithParam<sample> {
  protected:
   std::string print_sample(const sample& s) {

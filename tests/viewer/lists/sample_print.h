@@ -1,13 +1,19 @@
 // The shipped samples through the installed programs: the suite installed into a fresh root
 // folder, the main job entering and calculating sample `number`, the installed viewer
-// printing the items (" 99 101 ...") in the submission order to PDF.
+// printing the items (" 99 101 ...") in the submission order to PDF; and the readers of the
+// printed text.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/plat_text.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
 
@@ -51,4 +57,41 @@ inline std::string all_pages_text(const std::string& pdf, int& pages) {
   std::string all;
   for (int p = 1; p <= pages; ++p) all += pdf_check::text(pdf, p);
   return all;
+}
+
+// ---- Reading the printed text --------------------------------------------------------------
+
+// A fixed-size CP932 text of a record in UTF-8, without its trailing blanks.
+inline std::string trimmed(const char* p, size_t n) {
+  std::string s = plat_cp932_to_utf8(std::string(p, strnlen(p, n)));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The lines of every part of the text that starts at the heading (a list continued on later
+// pages repeats its heading), each part up to the next heading "＊ ".
+inline std::vector<std::string> lines_of(const std::string& all, const std::string& heading) {
+  std::vector<std::string> out;
+  for (size_t a = all.find(heading); a != std::string::npos; a = all.find(heading, a + 1)) {
+    const size_t b = all.find("\n＊ ", a + heading.size());
+    std::istringstream in(all.substr(a, b == std::string::npos ? std::string::npos : b - a));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+  }
+  return out;
+}
+
+// The decimal numbers of a text, in order.
+inline std::vector<double> numbers(const std::string& s) {
+  std::vector<double> v;
+  static const std::regex num("-?\\d+\\.\\d+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+
+// The number after "label =" in the text; NaN when there is none.
+inline double heading_value(const std::string& all, const std::string& label) {
+  std::smatch m;
+  const std::regex re(label + "\\s*=\\s*(-?\\d+\\.\\d+)");
+  return std::regex_search(all, m, re) ? std::stod(m[1]) : std::nan("");
 }

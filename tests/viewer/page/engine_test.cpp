@@ -129,7 +129,8 @@ TEST_F(Engine, CapacitiesByCode) {
 
 TEST_F(Engine, CapacityOfTheCantileverMemberList) {
   // Two wall edges, one hidden; the shown one's element has a cantilever wall beam, a plain
-  // girder and a wall column with a value at byte 52 of its entry: two lines.
+  // girder and a wall column with two items (the count at byte 52 of its entry): a line for
+  // the beam and one for each item.
   model_state& m = view().job.model;
   m.rcnt.nx2 = 2;
   m.rcnt.ny2 = 1;
@@ -144,16 +145,23 @@ TEST_F(Engine, CapacityOfTheCantileverMemberList) {
   e.atm[0].P = ATM_WALL_BEAM | ATM_CANT_START;
   e.atm[1].P = ATM_GIRDER;
   e.atm[2].P = ATM_WALL_COLUMN;
-  const int16_t v = 5;
-  std::memcpy(reinterpret_cast<char*>(&e.atm[2]) + 52, &v, sizeof v);
+  auto items = [&e](int16_t v) { std::memcpy(reinterpret_cast<char*>(&e.atm[2]) + 52, &v, sizeof v); };
+  items(2);
   put1(WF_WL_ELM, e);
   int16_t item = -1;
   for (int i = 0; i < VIEW_ITEMS; ++i)
     if (outlst(i).code == 308) item = static_cast<int16_t>(i);
   ASSERT_GE(item, 0);
-  EXPECT_EQ(item_capacity(item), 2);
+  EXPECT_EQ(item_capacity(item), 3);
   m.idseg[1].flags = 0;  // the second edge shown, its element the same record
-  EXPECT_EQ(item_capacity(item), 4);
+  EXPECT_EQ(item_capacity(item), 6);
+  // A count beyond the entry's four items counts four; a negative one none.
+  items(9);
+  put1(WF_WL_ELM, e);
+  EXPECT_EQ(item_capacity(item), 10);
+  items(-3);
+  put1(WF_WL_ELM, e);
+  EXPECT_EQ(item_capacity(item), 2);
 }
 
 int ops(const item_picture& pic, pic_op::kind_t k) {
