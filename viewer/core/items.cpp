@@ -454,7 +454,9 @@ bool mat(const template_options& o) { return o.mat_variant != 0; }
 bool no_stiff(const template_options& o) { return o.stiffness_flag == 0 && o.siyo_stiff_opt == 0; }
 bool torsion(const template_options& o) { return o.torsion == 1 && o.shear_set == 0; }
 bool no_pile(const template_options& o) { return o.no_pile_found != 0; }
-bool bond(const template_options& o) { return o.bond_check == 1; }
+// The bond check by bond stress: any value but 0 (the beam and wall sheets take the same test
+// for their ending).
+bool bond(const template_options& o) { return o.bond_check != 0; }
 
 // The variants by job options. Rules are applied in order and the last one that holds gives
 // the name; the six rules of a stud or CLT panel check exclude each other.

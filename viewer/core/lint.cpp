@@ -25,6 +25,8 @@ const patch_cell kPatches[] = {
     {133, 4, 113, 6, true}, {136, 1, 60, 28, true}, {137, 1, 60, 28, true},
     {727, 5, 130, 4, true}, {727, 6, 42, 14, true}, {727, 8, 130, 4, true}, {727, 11, 130, 4, true},
     {727, 12, 42, 64, true}, {727, 14, 42, 78, true}, {727, 15, 42, 62, true}, {727, 23, 51, 14, true},
+    {156, 0, 27, 13, true}, {160, 0, 27, 11, true}, {157, 0, 27, 13, true}, {161, 0, 27, 11, true},
+    {234, 1, 120, 10, true}, {234, 1, 152, 3, true}, {234, 2, 119, 11, true}, {234, 2, 152, 4, true},
 };
 
 std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }

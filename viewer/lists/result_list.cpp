@@ -128,6 +128,13 @@ void result_lists_bind() {
   result_seismic_bind();
   result_drift_bind();
   result_forces_bind();
+  result_beam_sheets_bind();
+  result_wall_sheets_bind();
+  result_ultimate_bind();
+  result_capacity_bind();
+  result_wrc_checks_bind();
+  result_materials_bind();
+  result_messages_bind();
 }
 
 // ---- Building blocks -------------------------------------------------------------------

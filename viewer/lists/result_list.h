@@ -98,6 +98,13 @@ void result_wrc_bind();        // 131, 135, 141, 142 wall-type concrete walls
 void result_seismic_bind();    // 127 seismic loads by line; 128 storey shears
 void result_drift_bind();      // 134 drift and stiffness ratio; 133 eccentricity
 void result_forces_bind();     // 136, 137 member force tables
+void result_beam_sheets_bind();  // 150, 156, 160, 269 concrete beam check sheets
+void result_wall_sheets_bind();  // 151, 157, 161 concrete wall check sheets
+void result_ultimate_bind();     // 152, 153, 306, 317 members at the capacity
+void result_capacity_bind();     // 154, 155 horizontal capacity tables
+void result_wrc_checks_bind();   // 305, 309, 311, 312, 313 checks of concrete storeys
+void result_materials_bind();    // 164, 234, 300, 301, 308 materials, cantilevers, wind, ground
+void result_messages_bind();     // 158, 159, 214 warnings, summary, specification rules
 
 // ---- Building blocks -------------------------------------------------------------------
 // "X" for direction 0, "Y" for any other; the full-width pair when wide.

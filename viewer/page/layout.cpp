@@ -246,8 +246,9 @@ void across_block(pass& ps, int L, int x0, int text_shift) {
   const int w = p.rule_x1 - p.rule_x0;
   for (int r = 0; r < p.nrule; ++r) ps.out.hrule(x0, p.top_row + p.rule_row[static_cast<size_t>(r)], w);
   std::vector<int32_t> rows;
+  // Bars on the rows that show a field (a field without a run has no row).
   for (const page_field& f : p.fld)
-    if (std::find(rows.begin(), rows.end(), f.line) == rows.end()) rows.push_back(f.line);
+    if (f.xord > 0 && std::find(rows.begin(), rows.end(), f.line) == rows.end()) rows.push_back(f.line);
   for (int32_t line : rows) bars(ps, p.top_row + line, x0);
   for (size_t s = 0; s < p.fld.size(); ++s) {
     const page_field& f = p.fld[s];

@@ -136,8 +136,9 @@ TEST(Items, TemplateVariants) {
     o.route2 = r;
     return o;
   };
-  template_options bond, mat, nopile, torsion, nostiff;
+  template_options bond, bond2, mat, nopile, torsion, nostiff;
   bond.bond_check = 1;
+  bond2.bond_check = 2;  // any value but 0 checks by bond stress, as the sheets' ending
   mat.mat_variant = 2;
   nopile.no_pile_found = 1;
   torsion.torsion = 1;
@@ -166,6 +167,7 @@ TEST(Items, TemplateVariants) {
       {215, nopile, "FD-04a.WS"},         {144, bond, "C-23a.WS"},
       {146, bond, "C-23a.WS"},            {207, bond, "C-23ha.WS"},
       {149, bond, "C-24a.WS"},            {230, bond, "FC-51a.WS"},
+      {145, bond2, "C-23a.WS"},           {148, bond2, "C-24a.WS"},
       {231, bond, "FC-51ha.WS"},          {30, bond, "D-1.WS"},
   };
   std::set<std::string> variants;

@@ -49,13 +49,15 @@ TEST_F(ResultLists, FormattingOfRealsAndWholeNumbers) {
 // later is found at once.
 TEST_F(ResultLists, CoverageFollowsTheBoundCases) {
   bind();
-  for (int16_t code : {122, 123, 124, 125, 126, 127, 128, 131, 133, 134, 135, 136, 137, 141, 142})
+  // Every code of the family and of its concrete-only part has its case.
+  for (int16_t code : {122, 123, 124, 125, 126, 127, 128, 131, 133, 134, 135, 136, 137, 141, 142, 150, 151,
+                       152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 164, 214, 234, 269, 300, 301, 305,
+                       306, 308, 309, 311, 312, 313, 317})
     EXPECT_EQ(list_missing(code), "") << code;
+  result_case_bind(150, nullptr);
   EXPECT_EQ(list_missing(150), "out_result_list");
   result_case_bind(150, [](result_list&) { return 0; });
   EXPECT_EQ(list_missing(150), "");
-  result_case_bind(150, nullptr);
-  EXPECT_EQ(list_missing(150), "out_result_list");
 }
 
 // A template whose field does not take the value the list writes: nothing is stored there,
