@@ -1,0 +1,345 @@
+// The check lists of the shipped concrete sample as the designer prints them (the suite
+// installed into a fresh root, the main job calculating the sample, the installed viewer
+// printing to PDF), checked against relations that hold whatever the engine computed:
+//   the beam sheets of the design and of the capacity forces: the short-term moment is the
+//     long-term one with the seismic one added or taken off, the larger in magnitude; the
+//     design shears are at most QL ± n QE; a sheet says NG exactly where one of its allowable
+//     moments or shears is marked, and the warnings count the failing beams of each
+//     direction;
+//   the wall quantity: 2.5 ΣAw from the wall ratio and the floor area of the wall-ratio
+//     list, Z ΣWi Ai α from the capacity table's weights and the concrete's Fc;
+//   the wind drift: its storey shear is the wind pressure list's, δ = Q / K and 1/n = δ / h,
+//     judged at 1/150 (1/200 on the concrete lowest storey);
+//   the capacity: Qun = Ds Fs Fe Qud, the ratio Qu / Qun judged at 1.0, and a concrete
+//     storey's capacity the sum of its frame lines' by direction and loading sense.
+// Every page matches its reference image.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
+#include "tests/support/temp_root.h"
+#include "tests/viewer/lists/sample_print.h"
+#include "tests/viewer/pdf_check.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool is_number(const std::string& w) { return std::regex_match(w, std::regex("-?\\d+(\\.\\d+)?")); }
+
+// The text of a line after its label (the label's words separated by any blanks); empty
+// when the line does not start with it.
+bool after_label(const std::string& line, const std::string& label, std::string& rest) {
+  std::string re = "^\\s*";
+  for (const std::string& w : words(label)) re += std::regex_replace(w, std::regex("[()*+.?]"), "\\$&") + "\\s*";
+  std::smatch m;
+  if (!std::regex_search(line, m, std::regex(re))) return false;
+  rest = m.suffix().str();
+  return true;
+}
+
+// Values of a sheet row with the mark behind each ("*", "$", "S" or none).
+struct marked {
+  double v;
+  bool mark;
+};
+std::vector<marked> marked_values(const std::string& s) {
+  std::vector<marked> out;
+  static const std::regex num("(-?\\d+\\.\\d+)([*$S]?)");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stod((*it)[1]), (*it)[2].length() > 0});
+  return out;
+}
+
+// One beam's sheet: the values of its rows at the left end, the centre and the right end.
+struct sheet {
+  std::string label, line;
+  bool capacity = false;  // the check at the capacity forces
+  bool ng = false, marked_fail = false;
+  double alpha = 0;
+  int choice = 0;
+  std::map<std::string, std::vector<double>> row;
+};
+
+TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
+  kobu_test::TempRoot root;
+  // Concretes, wind pressure, wall quantity, end bars, wind drift, beam and wall sheets, the
+  // capacity tables, the wall ratios, the warnings.
+  const std::string pdf = print_sample_items(root, 4, " 94 105 110 121 198 144 207 147 184 181 157 159");
+  int pages = 0;
+  const std::string all = all_pages_text(pdf, pages);
+  ASSERT_GT(pages, 0) << pdf;
+
+  ASSERT_EQ(wfc_ini_read(), 0);
+  ASSERT_EQ(wfc_project_set(1), 0);
+  std::set<std::string> beam_labels, y_lines;
+  for (int32_t r = 0; r < wfc_rcnt(WF_KW_GDAW); ++r) {
+    kw_gdaw_rec g{};
+    ASSERT_GE(wfc_read(WF_KW_GDAW, r, 1, &g, sizeof g), 0);
+    if (g.label[0] != 0) beam_labels.insert(trimmed(g.label, sizeof g.label));
+  }
+  for (int32_t r = 0; r < wfc_rcnt(WF_WSPY); ++r) {
+    wspn_rec y{};
+    ASSERT_GE(wfc_read(WF_WSPY, r, 1, &y, sizeof y), 0);
+    y_lines.insert(trimmed(y.name, sizeof y.name));
+  }
+  jis_k_rec jis{};
+  ASSERT_GE(wfc_read(WF_JIS_K, 0, 1, &jis, sizeof jis), 0);
+  ASSERT_FALSE(beam_labels.empty());
+
+  // ---- The beam sheets, band by band (up to four sheets across a page).
+  std::vector<sheet> sheets;
+  {
+    static const char* const kRows[] = {"長期 ML (kN･m)", "地震 MK (kN･m)", "短期 M (kN･m)", "長期 QL (kN)",
+                                        "地震 QK (kN)", "設計用 QD 左加力 (kN)", "設計用 QD 右加力 (kN)"};
+    static const char* const kMarked[] = {"長期 Ma 上端引張 (kN･m)", "長期 Ma 下端引張 (kN･m)", "短期 Ma 上端引張 (kN･m)",
+                                          "短期 Ma 下端引張 (kN･m)", "長期 Qa (kN)", "積雪 Qa (kN)",
+                                          "短期 Qa 左加力 (kN)", "短期 Qa 右加力 (kN)"};
+    size_t band = 0;
+    bool capacity = false;
+    std::istringstream in(all);
+    for (std::string l, rest; std::getline(in, l);) {
+      if (l.find("＊") != std::string::npos) capacity = l.find("保有") != std::string::npos;
+      if (after_label(l, "符号 リスト名 判定", rest)) {
+        band = sheets.size();
+        for (const std::string& w : words(rest)) {
+          if (beam_labels.count(w)) sheets.push_back({w, "", capacity, false, false, 0, 0, {}});
+          else if (w == "NG" && sheets.size() > band) sheets.back().ng = true;
+        }
+        continue;
+      }
+      // Another heading or the wall sheets' head row ends the band.
+      if (l.find("＊") != std::string::npos || after_label(l, "符号", rest)) band = sheets.size();
+      if (sheets.size() == band) continue;
+      const size_t n = sheets.size() - band;
+      if (after_label(l, "階 通り 位置", rest)) {
+        const std::vector<std::string> w = words(rest);
+        size_t s = band;
+        for (size_t i = 1; i < w.size() && s < sheets.size(); ++i)
+          if (w[i] == "通り") sheets[s++].line = w[i - 1];
+      } else if (after_label(l, "設計用Qの式 / α / 終局強度式", rest)) {
+        const std::vector<std::string> w = words(rest);
+        std::vector<double> a = numbers(rest);
+        std::vector<int> whole;
+        for (const std::string& x : w)
+          if (std::regex_match(x, std::regex("\\d"))) whole.push_back(std::stoi(x));
+        ASSERT_EQ(a.size(), n) << l;
+        ASSERT_EQ(whole.size(), 2 * n) << l;
+        for (size_t s = 0; s < n; ++s) {
+          sheets[band + s].alpha = a[s];
+          sheets[band + s].choice = whole[2 * s];
+        }
+      } else {
+        for (const char* r : kRows)
+          if (after_label(l, r, rest)) {
+            const std::vector<double> v = numbers(rest);
+            ASSERT_EQ(v.size(), 3 * n) << l;
+            for (size_t s = 0; s < n; ++s) sheets[band + s].row[r] = {v[3 * s], v[3 * s + 1], v[3 * s + 2]};
+          }
+        for (const char* r : kMarked)
+          if (after_label(l, r, rest)) {
+            const std::vector<marked> v = marked_values(rest);
+            ASSERT_EQ(v.size(), 3 * n) << l;
+            for (size_t i = 0; i < v.size(); ++i) sheets[band + i / 3].marked_fail |= v[i].mark;
+          }
+      }
+    }
+  }
+  ASSERT_EQ(sheets.size(), 2 * beam_labels.size()) << "a sheet per concrete beam in each check";
+  int ng[2][2] = {{0, 0}, {0, 0}};  // [capacity][direction]
+  for (const sheet& s : sheets) {
+    ASSERT_EQ(s.row.size(), 7u) << s.label;
+    for (int p = 0; p < 3; ++p) {
+      const double ml = s.row.at("長期 ML (kN･m)")[p], mk = s.row.at("地震 MK (kN･m)")[p];
+      EXPECT_NEAR(s.row.at("短期 M (kN･m)")[p], std::max(std::fabs(ml + mk), std::fabs(ml - mk)), 0.011)
+          << s.label << " position " << p;
+      // Formula 2 of the design shear: QL + n QE with the factor of the sheet; the smaller of
+      // formulas 2 and 3 never passes it.
+      const double ql = s.row.at("長期 QL (kN)")[p], qk = s.row.at("地震 QK (kN)")[p];
+      const double qd[2] = {s.row.at("設計用 QD 左加力 (kN)")[p], s.row.at("設計用 QD 右加力 (kN)")[p]};
+      const double formula2[2] = {std::fabs(ql + s.alpha * qk), std::fabs(-ql + s.alpha * qk)};
+      for (int k = 0; k < 2; ++k) {
+        if (s.choice == 2) {
+          EXPECT_NEAR(qd[k], formula2[k], 0.02) << s.label << " position " << p;
+        } else if (s.choice == 1) {
+          EXPECT_LE(qd[k], formula2[k] + 0.02) << s.label << " position " << p;
+        }
+      }
+    }
+    EXPECT_EQ(s.ng, s.marked_fail) << s.label << ": NG where a value is marked";
+    if (s.ng) ++ng[s.capacity][y_lines.count(s.line) ? 0 : 1];
+  }
+  // The warnings count the failing beams by direction (a beam on a Y grid line runs along
+  // X): the check at the capacity forces sets them again where it has failures.
+  auto warned = [&](const std::string& text) {
+    std::smatch m;
+    return std::regex_search(all, m, std::regex(text + "\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
+  };
+  EXPECT_EQ(warned("梁断面検定でのＮＧ数\\(Ｘ\\)"), ng[1][0] != 0 ? ng[1][0] : ng[0][0]);
+  EXPECT_EQ(warned("梁断面検定でのＮＧ数\\(Ｙ\\)"), ng[1][1] != 0 ? ng[1][1] : ng[0][1]);
+
+  // ---- The capacity table: Qun = Ds Fs Fe Qud, the ratios judged at 1.0.
+  struct storey_cap {
+    double wi, ai, qu[2];
+    bool concrete;
+  };
+  std::map<std::string, storey_cap> cap;  // "X1F"
+  {
+    const std::string v = "(-?\\d+\\.\\d+)";
+    std::string re = "^\\s*([XY])?\\s+(\\S+)\\s+(WRC|2x4\\+CLT|2x4)";
+    for (int i = 0; i < 11; ++i) re += "\\s+" + v;
+    re += "\\s+(ＯＫ|ＮＧ)\\s+(ＯＫ|ＮＧ)\\s*$";
+    const std::regex row(re);
+    std::string dir;
+    for (const std::string& l : lines_of(all, "＊ 保 有 水 平 耐 力 判 定 表 ＊")) {
+      std::smatch m;
+      if (!std::regex_match(l, m, row)) continue;
+      if (m[1].matched) dir = m[1].str();
+      double x[11];
+      for (int i = 0; i < 11; ++i) x[i] = std::stod(m[4 + i]);
+      const double qud = x[2], ds = x[3], fs = x[4], fe = x[5], qun = x[6];
+      EXPECT_NEAR(qun, ds * fs * fe * qud, 0.006 * qud + 0.011) << l;
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(x[9 + k], x[7 + k] / qun, 0.0006 + 0.006 * x[7 + k] / qun / qun) << l;
+        EXPECT_EQ(m[15 + k].str(), x[9 + k] >= 1.0 ? "ＯＫ" : "ＮＧ") << l;
+      }
+      cap[dir + m[2].str()] = {x[0], x[1], {x[7], x[8]}, m[3].str() == "WRC"};
+    }
+  }
+  ASSERT_GE(cap.size(), 2u);
+
+  // ---- The frame lines' capacity adds up to the concrete storey's, per direction and sense.
+  {
+    std::map<std::string, double> sum;  // "0X1F": sense, direction, storey
+    std::string sense, line;
+    for (const std::string& l : lines_of(all, "＊ 通 り 別 耐 力 集 計 表 （壁 式 Ｒ Ｃ） ＊")) {
+      std::vector<std::string> w = words(l);
+      if (w.size() >= 3 && w[1] == "TO") {
+        sense = w[0] == "L" ? "0" : "1";
+        w.erase(w.begin(), w.begin() + 3);
+      }
+      if (w.size() < 10 || !is_number(w.back()) || is_number(w[0]) || sense.empty()) continue;
+      if (w.size() == 11) line = w[0];
+      const std::string storey = w[w.size() - 10];
+      ASSERT_FALSE(line.empty()) << l;
+      const std::string dir = y_lines.count(line) ? "X" : "Y";
+      sum[sense + dir + storey] += std::stod(w.back());
+    }
+    int checked = 0;
+    for (const auto& [key, c] : cap) {
+      if (!c.concrete) continue;
+      for (int k = 0; k < 2; ++k) {
+        const std::string s = std::to_string(k) + key;
+        ASSERT_EQ(sum.count(s), 1u) << s;
+        EXPECT_NEAR(sum[s], c.qu[k], 0.011 * 6) << s;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+
+  // ---- The wall quantity against the wall ratios, the weights and the concrete.
+  {
+    std::vector<double> fc;
+    for (const std::string& l : lines_of(all, "＊ 使 用 コ ン ク リ ー ト の 許 容 応 力 度 ＊")) {
+      const std::vector<std::string> w = words(l);
+      if (w.size() > 3 && std::regex_match(w[0], std::regex("\\d+")) && is_number(w[2])) fc.push_back(std::stod(w[2]));
+    }
+    ASSERT_EQ(fc.size(), 1u) << "the sample's walls of one concrete";
+    const double alpha = fc[0] < 18 ? 1.0 : fc[0] <= 36 ? std::sqrt(18.0 / fc[0]) : std::sqrt(0.5);
+    std::map<std::string, std::vector<double>> ratio;  // storey: area, ratio X, ratio Y
+    const std::regex r312("^\\s*(\\S+)\\s+((?:-?\\d+\\.\\d+\\s+){6})(ＯＫ|ＮＧ)\\s+((?:-?\\d+\\.\\d+\\s+){1})(-?\\d+\\.\\d+)\\s+(ＯＫ|ＮＧ)\\s*$");
+    for (const std::string& l : lines_of(all, "＊ 壁 率 ＊")) {
+      std::smatch m;
+      if (!std::regex_match(l, m, r312)) continue;
+      const std::vector<double> a = numbers(m[2].str());
+      ratio[m[1].str()] = {a[0], a[5], std::stod(m[5])};
+    }
+    const std::regex r311("^\\s*(\\S+)\\s+(-?\\d+\\.\\d+)\\s+(-?\\d+\\.\\d+)\\s+(-?\\d+\\.\\d+)\\s+(ＯＫ|ＮＧ)\\s+(-?\\d+\\.\\d+)\\s+"
+                          "(-?\\d+\\.\\d+)\\s+(-?\\d+\\.\\d+)\\s+(ＯＫ|ＮＧ)\\s*$");
+    int listed = 0;
+    for (const std::string& l : lines_of(all, "＊ 壁 量 の 検 討 （２） ＊")) {
+      std::smatch m;
+      if (!std::regex_match(l, m, r311)) continue;
+      ++listed;
+      const std::string st = m[1].str();
+      ASSERT_EQ(ratio.count(st), 1u) << st;
+      ASSERT_EQ(cap.count("X" + st), 1u) << st;
+      const double required = jis.z * cap["X" + st].wi * cap["X" + st].ai * alpha;
+      for (int d = 0; d < 2; ++d) {
+        const double provided = std::stod(m[2 + 4 * d]);
+        // 2.5 N/mm2 on the walls' horizontal area (cm2): kN.
+        EXPECT_NEAR(provided, 0.25 * ratio[st][1 + d] * ratio[st][0], 0.0025 * ratio[st][0] + 0.0025 * ratio[st][1 + d] + 0.01)
+            << l;
+        EXPECT_NEAR(std::stod(m[3 + 4 * d]), required, 0.0006 * required + 0.01) << l;
+        EXPECT_NEAR(std::stod(m[4 + 4 * d]), alpha, 0.0006) << l;
+        EXPECT_EQ(m[5 + 4 * d].str(), provided >= std::stod(m[3 + 4 * d]) ? "ＯＫ" : "ＮＧ") << l;
+      }
+    }
+    EXPECT_EQ(listed, static_cast<int>(ratio.size()));
+    EXPECT_GT(listed, 0);
+  }
+
+  // ---- The wind drift on the wind pressure list's storey shears.
+  {
+    std::map<std::string, double> shear;  // "X3F"
+    std::string dir;
+    for (const std::string& l : lines_of(all, "＊ 風 圧 力 ＊")) {
+      std::vector<std::string> w = words(l);
+      if (w.empty()) continue;
+      if (w[0] == "Ｘ" || w[0] == "Ｙ") {
+        dir = w[0] == "Ｘ" ? "X" : "Y";
+        w.erase(w.begin());
+      }
+      const bool first_row = std::find(w.begin(), w.end(), "屋根") != w.end() || std::find(w.begin(), w.end(), "壁下") != w.end();
+      if (!first_row || dir.empty() || w.size() < 10 || !is_number(w.back())) continue;
+      shear[dir + w[0]] = std::stod(w.back());
+    }
+    const std::string v = "(-?\\d+\\.\\d+)";
+    const std::regex row("^\\s*([XY])\\s+(\\S+)\\s+" + v + "\\s+" + v + "\\s+" + v + "\\s+" + v +
+                         "\\s+1/(\\d+)\\s+1/(\\d+)\\s+(ＯＫ|ＮＧ)\\s*$");
+    std::vector<std::pair<std::string, long>> limits;
+    for (const std::string& l : lines_of(all, "＊ 層 間 変 形 角 （風 圧 力） ＊")) {
+      std::smatch m;
+      if (!std::regex_match(l, m, row)) continue;
+      const std::string key = m[1].str() + m[2].str();
+      ASSERT_EQ(shear.count(key), 1u) << key;
+      const double q = std::stod(m[3]), k = std::stod(m[4]), h = std::stod(m[5]), delta = std::stod(m[6]);
+      EXPECT_NEAR(q, shear[key], 0.011) << l;
+      EXPECT_NEAR(delta, q / k, 0.0006 + 0.006 * q / k / k) << l;
+      const long n = std::stol(m[7]), limit = std::stol(m[8]);
+      if (delta >= 0.1) {
+        EXPECT_NEAR(static_cast<double>(n), h / delta, h / delta * 0.0006 / delta + 1) << l;
+      }
+      EXPECT_EQ(m[9].str(), n >= limit ? "ＯＫ" : "ＮＧ") << l;
+      limits.emplace_back(m[1].str(), limit);
+    }
+    ASSERT_GE(limits.size(), 2u);
+    for (size_t i = 0; i < limits.size(); ++i) {
+      const bool lowest = i + 1 == limits.size() || limits[i + 1].first != limits[i].first;
+      EXPECT_EQ(limits[i].second, lowest ? 200 : 150) << i;
+    }
+  }
+  wfc_closeall();
+
+  pages_match_references(pdf, pages, "checks-sample4-");
+}
+
+}  // namespace
