@@ -1,6 +1,8 @@
 // The check lists of the shipped concrete sample as the designer prints them (the suite
 // installed into a fresh root, the main job calculating the sample, the installed viewer
 // printing to PDF), checked against relations that hold whatever the engine computed:
+//   the beam sheets of the design: the allowable moments and shears recomputed by hand from
+//     the sheet's section, bars and stirrups and the printed allowable stresses;
 //   the beam sheets of the design and of the capacity forces: the short-term moment is the
 //     long-term one with the seismic one added or taken off, the larger in magnitude; the
 //     design shears are at most QL ± n QE; a sheet says NG exactly where one of its allowable
@@ -68,6 +70,49 @@ std::vector<marked> marked_values(const std::string& s) {
   return out;
 }
 
+// Main bars "2D19" or "2D19,1D16" of a sheet row (a second row makes the bars' centroid
+// differ from the sheet's d).
+struct bars {
+  int n = 0, dia = 0;
+  bool second = false;
+};
+std::vector<bars> bar_texts(const std::string& s) {
+  std::vector<bars> out;
+  static const std::regex re("(\\d+)D\\s*(\\d+)(,\\d+D\\s*\\d+)?");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3].matched});
+  return out;
+}
+
+// The nominal area of a deformed bar (cm2) by its diameter name.
+double bar_area(int dia) {
+  switch (dia) {
+    case 10: return 0.71;
+    case 13: return 1.27;
+    case 16: return 1.99;
+    case 19: return 2.87;
+    case 22: return 3.87;
+    case 25: return 5.07;
+    default: return std::nan("");
+  }
+}
+
+// The allowable moment (kN·m) of a doubly reinforced rectangular section b x d (cm), the
+// compression bars at dc from the compression face, tension bars at and compression bars
+// ac (cm2), for the allowable stresses ft of the bars and fc of the concrete (N/mm2), with
+// Young's modulus ratio n = 15 and the bars' area not taken off the concrete. The neutral
+// axis xn1 d from the balance of forces, xn1²/2 + n γ pt (xn1 - dc1) = n pt (1 - xn1); the
+// moment about the tension bars M = σc b d² k, k = xn1 (3 - xn1) / 6 + n γ pt (xn1 - dc1)
+// (1 - dc1) / xn1, at the concrete's limit σc = fc or at the bars' σc = ft xn1 / (n (1 - xn1)),
+// whichever is smaller.
+double allowable_moment(double b, double d, double dc, double at, double ac, double ft, double fc) {
+  const double n = 15, pt = at / (b * d), g = ac / at, dc1 = dc / d;
+  const double xn1 = n * pt * (std::sqrt((1 + g) * (1 + g) + 2 * (1 + g * dc1) / (n * pt)) - (1 + g));
+  const double k = xn1 * (3 - xn1) / 6 + n * g * pt * (xn1 - dc1) * (1 - dc1) / xn1;
+  const double sigma_c = std::min(fc, ft * xn1 / (n * (1 - xn1)));
+  return sigma_c * k * b * d * d / 1000;
+}
+
 // One beam's sheet: the values of its rows at the left end, the centre and the right end.
 struct sheet {
   std::string label, line;
@@ -76,13 +121,15 @@ struct sheet {
   double alpha = 0;
   int choice = 0;
   std::map<std::string, std::vector<double>> row;
+  std::vector<bars> top, bottom;
+  std::vector<int> legs, stirrup, pitch;
 };
 
 TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   kobu_test::TempRoot root;
-  // Concretes, wind pressure, wall quantity, end bars, wind drift, beam and wall sheets, the
+  // Concretes, bars, wind pressure, wall quantity, end bars, wind drift, beam and wall sheets, the
   // capacity tables, the wall ratios, the warnings.
-  const std::string pdf = print_sample_items(root, 4, " 94 105 110 121 198 144 207 147 184 181 157 159");
+  const std::string pdf = print_sample_items(root, 4, " 94 95 105 110 121 198 144 207 147 184 181 157 159");
   int pages = 0;
   const std::string all = all_pages_text(pdf, pages);
   ASSERT_GT(pages, 0) << pdf;
@@ -90,10 +137,13 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   ASSERT_EQ(wfc_ini_read(), 0);
   ASSERT_EQ(wfc_project_set(1), 0);
   std::set<std::string> beam_labels, y_lines;
+  std::map<std::string, kw_gdaw_rec> beam_rec;  // the design check's record of each label
   for (int32_t r = 0; r < wfc_rcnt(WF_KW_GDAW); ++r) {
     kw_gdaw_rec g{};
     ASSERT_GE(wfc_read(WF_KW_GDAW, r, 1, &g, sizeof g), 0);
-    if (g.label[0] != 0) beam_labels.insert(trimmed(g.label, sizeof g.label));
+    if (g.label[0] == 0) continue;
+    beam_labels.insert(trimmed(g.label, sizeof g.label));
+    beam_rec.emplace(trimmed(g.label, sizeof g.label), g);
   }
   for (int32_t r = 0; r < wfc_rcnt(WF_WSPY); ++r) {
     wspn_rec y{};
@@ -108,7 +158,9 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   std::vector<sheet> sheets;
   {
     static const char* const kRows[] = {"長期 ML (kN･m)", "地震 MK (kN･m)", "短期 M (kN･m)", "長期 QL (kN)",
-                                        "地震 QK (kN)", "設計用 QD 左加力 (kN)", "設計用 QD 右加力 (kN)"};
+                                        "地震 QK (kN)", "設計用 QD 左加力 (kN)", "設計用 QD 右加力 (kN)",
+                                        "b (cm)", "D (cm)", "d (cm)", "j (cm)", "α 長期", "α 積雪",
+                                        "α 左加力", "α 右加力"};
     static const char* const kMarked[] = {"長期 Ma 上端引張 (kN･m)", "長期 Ma 下端引張 (kN･m)", "短期 Ma 上端引張 (kN･m)",
                                           "短期 Ma 下端引張 (kN･m)", "長期 Qa (kN)", "積雪 Qa (kN)",
                                           "短期 Qa 左加力 (kN)", "短期 Qa 右加力 (kN)"};
@@ -120,7 +172,12 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
       if (after_label(l, "符号 リスト名 判定", rest)) {
         band = sheets.size();
         for (const std::string& w : words(rest)) {
-          if (beam_labels.count(w)) sheets.push_back({w, "", capacity, false, false, 0, 0, {}});
+          if (beam_labels.count(w)) {
+            sheet b;
+            b.label = w;
+            b.capacity = capacity;
+            sheets.push_back(b);
+          }
           else if (w == "NG" && sheets.size() > band) sheets.back().ng = true;
         }
         continue;
@@ -146,6 +203,27 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
           sheets[band + s].alpha = a[s];
           sheets[band + s].choice = whole[2 * s];
         }
+      } else if (after_label(l, "上端筋", rest) || after_label(l, "下端筋", rest)) {
+        const std::vector<bars> b = bar_texts(rest);
+        ASSERT_EQ(b.size(), 3 * n) << l;
+        const bool top = after_label(l, "上端筋", rest);
+        for (size_t i = 0; i < b.size(); ++i) (top ? sheets[band + i / 3].top : sheets[band + i / 3].bottom).push_back(b[i]);
+      } else if (after_label(l, "あばら筋 組", rest)) {
+        const std::vector<std::string> w = words(rest);
+        std::vector<int> legs;
+        for (const std::string& x : w)
+          if (x != "|") legs.push_back(x == "single" ? 1 : x == "double" ? 2 : std::stoi(x));
+        ASSERT_EQ(legs.size(), 3 * n) << l;
+        for (size_t i = 0; i < legs.size(); ++i) sheets[band + i / 3].legs.push_back(legs[i]);
+      } else if (after_label(l, "あばら筋 径・間隔 (mm)", rest)) {
+        static const std::regex re("D(\\d+)-@(\\d+)");
+        size_t i = 0;
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), re); it != std::sregex_iterator(); ++it, ++i) {
+          ASSERT_LT(i, 3 * n) << l;
+          sheets[band + i / 3].stirrup.push_back(std::stoi((*it)[1]));
+          sheets[band + i / 3].pitch.push_back(std::stoi((*it)[2]));
+        }
+        ASSERT_EQ(i, 3 * n) << l;
       } else {
         for (const char* r : kRows)
           if (after_label(l, r, rest)) {
@@ -157,7 +235,10 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
           if (after_label(l, r, rest)) {
             const std::vector<marked> v = marked_values(rest);
             ASSERT_EQ(v.size(), 3 * n) << l;
-            for (size_t i = 0; i < v.size(); ++i) sheets[band + i / 3].marked_fail |= v[i].mark;
+            for (size_t i = 0; i < v.size(); ++i) {
+              sheets[band + i / 3].marked_fail |= v[i].mark;
+              sheets[band + i / 3].row[r].push_back(v[i].v);
+            }
           }
       }
     }
@@ -165,7 +246,7 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   ASSERT_EQ(sheets.size(), 2 * beam_labels.size()) << "a sheet per concrete beam in each check";
   int ng[2][2] = {{0, 0}, {0, 0}};  // [capacity][direction]
   for (const sheet& s : sheets) {
-    ASSERT_EQ(s.row.size(), 7u) << s.label;
+    ASSERT_EQ(s.row.size(), 23u) << s.label;
     for (int p = 0; p < 3; ++p) {
       const double ml = s.row.at("長期 ML (kN･m)")[p], mk = s.row.at("地震 MK (kN･m)")[p];
       EXPECT_NEAR(s.row.at("短期 M (kN･m)")[p], std::max(std::fabs(ml + mk), std::fabs(ml - mk)), 0.011)
@@ -194,6 +275,74 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   };
   EXPECT_EQ(warned("梁断面検定でのＮＧ数\\(Ｘ\\)"), ng[1][0] != 0 ? ng[1][0] : ng[0][0]);
   EXPECT_EQ(warned("梁断面検定でのＮＧ数\\(Ｙ\\)"), ng[1][1] != 0 ? ng[1][1] : ng[0][1]);
+
+  // ---- The allowable moments and shears of the design sheets by hand.
+  {
+    // The printed allowable stresses (N/mm2): the bars by their list number, long-term
+    // tension and shear reinforcement, short-term the same; the one concrete's fc and fs.
+    std::map<int, std::vector<double>> steel;
+    for (const std::string& l : lines_of(all, "＊ 鉄 筋 許 容 応 力 度 ＊")) {
+      const std::vector<std::string> w = words(l);
+      if (w.size() == 6 && std::regex_match(w[0], std::regex("\\d+")))
+        steel[std::stoi(w[0])] = {std::stod(w[2]) / 100, std::stod(w[3]) / 100, std::stod(w[4]) / 100, std::stod(w[5]) / 100};
+    }
+    double fc[2] = {0, 0}, fs[2] = {0, 0};
+    for (const std::string& l : lines_of(all, "＊ 使 用 コ ン ク リ ー ト の 許 容 応 力 度 ＊")) {
+      const std::vector<std::string> w = words(l);
+      if (w.size() == 11 && std::regex_match(w[0], std::regex("\\d+"))) {
+        fc[0] = std::stod(w[3]), fs[0] = std::stod(w[4]), fc[1] = std::stod(w[7]), fs[1] = std::stod(w[8]);
+      }
+    }
+    ASSERT_GT(fc[0], 0);
+    int moments = 0, shears = 0;
+    for (const sheet& s : sheets) {
+      if (s.capacity) continue;
+      ASSERT_EQ(beam_rec.count(s.label), 1u) << s.label;
+      const kw_gdaw_rec& g = beam_rec[s.label];
+      ASSERT_EQ(steel.count(g.main_mat + 1), 1u) << s.label << ": main bars of list number " << g.main_mat + 1;
+      ASSERT_EQ(steel.count(g.stirrup_mat + 1), 1u) << s.label << ": stirrups of list number " << g.stirrup_mat + 1;
+      const std::vector<double>& main = steel[g.main_mat + 1];
+      const std::vector<double>& shear = steel[g.stirrup_mat + 1];
+      ASSERT_EQ(s.top.size(), 3u) << s.label;
+      ASSERT_EQ(s.legs.size(), 3u) << s.label;
+      for (size_t p = 0; p < 3; ++p) {
+        const double b = s.row.at("b (cm)")[p], D = s.row.at("D (cm)")[p], d = s.row.at("d (cm)")[p];
+        const double j = 7.0 / 8.0 * d;
+        EXPECT_NEAR(s.row.at("j (cm)")[p], j, 0.051) << s.label << " position " << p;
+        // Bars of one row on each face at the same depth: the sheet's d serves both faces.
+        const bars& t = s.top[p];
+        const bars& u = s.bottom[p];
+        if (!t.second && !u.second && t.n > 0 && u.n > 0 && D - d > 0) {
+          const double at = t.n * bar_area(t.dia), ab = u.n * bar_area(u.dia);
+          const double ma[4] = {s.row.at("長期 Ma 上端引張 (kN･m)")[p], s.row.at("長期 Ma 下端引張 (kN･m)")[p],
+                                s.row.at("短期 Ma 上端引張 (kN･m)")[p], s.row.at("短期 Ma 下端引張 (kN･m)")[p]};
+          for (int k = 0; k < 4; ++k) {
+            if (ma[k] == 0) continue;  // a face the check does not take at this position
+            const int term = k / 2;
+            const bool top_tension = k % 2 == 0;
+            const double want = allowable_moment(b, d, D - d, top_tension ? at : ab, top_tension ? ab : at,
+                                                 main[term == 0 ? 0 : 2], fc[term]);
+            EXPECT_NEAR(ma[k], want, 0.006 + 0.0005 * want) << s.label << " position " << p << " Ma " << k;
+            ++moments;
+          }
+        }
+        // Qa = b j (α fs + 0.5 wft (pw - 0.002)), pw the stirrups' area over b x pitch.
+        const double pw = s.legs[p] * bar_area(s.stirrup[p]) / (b * s.pitch[p] / 10.0);
+        if (!(pw >= 0.002 && pw <= 0.012)) continue;
+        const char* const kQa[4] = {"長期 Qa (kN)", "積雪 Qa (kN)", "短期 Qa 左加力 (kN)", "短期 Qa 右加力 (kN)"};
+        const char* const kAlpha[4] = {"α 長期", "α 積雪", "α 左加力", "α 右加力"};
+        for (int k = 0; k < 4; ++k) {
+          const int term = k == 0 ? 0 : 1;
+          const double want = b * j * (s.row.at(kAlpha[k])[p] * fs[term] + 0.5 * shear[term == 0 ? 1 : 3] * (pw - 0.002)) / 10;
+          EXPECT_NEAR(s.row.at(kQa[k])[p], want, 0.006 + 0.0005 * want + b * j * fs[term] * 0.0005 / 10)
+              << s.label << " position " << p << " " << kQa[k];
+          ++shears;
+        }
+      }
+    }
+    EXPECT_GT(moments, 0);
+    EXPECT_GT(shears, 0);
+  }
 
   // ---- The capacity table: Qun = Ds Fs Fe Qud, the ratios judged at 1.0.
   struct storey_cap {
