@@ -12,9 +12,12 @@
 //     list, Z ΣWi Ai α from the capacity table's weights and the concrete's Fc;
 //   the wind drift: its storey shear is the wind pressure list's, δ = Q / K and 1/n = δ / h,
 //     judged at 1/150 (1/200 on the concrete lowest storey);
-//   the capacity: Qun = Ds Fs Fe Qud, the ratio Qu / Qun judged at 1.0, and a concrete
+//   the capacity: Qun = Ds Fs Fe Qud, the ratio Qu / Qun judged at 1.0 and recomputed from
+//     the capacity stage's storey records, and a concrete
 //     storey's capacity the sum of its frame lines' by direction and loading sense.
-// Every page matches its reference image.
+// The two-by-four sample's wind pressure list: q Cf = q x Cf, P = q Cf A, a storey's wind
+// force the sum of its parts' P and its storey shear the sum of the forces from the top; its
+// warnings and calculation summary as pages. Every page matches its reference image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,10 +30,13 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/beam_rc.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/storey.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/lists/sample_print.h"
 #include "tests/viewer/pdf_check.h"
@@ -150,9 +156,33 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
     ASSERT_GE(wfc_read(WF_WSPY, r, 1, &y, sizeof y), 0);
     y_lines.insert(trimmed(y.name, sizeof y.name));
   }
+  std::vector<ckw_kai_rec> kai(static_cast<size_t>(std::max(0, wfc_rcnt(WF_CKW_KAI))));
+  for (size_t r = 0; r < kai.size(); ++r)
+    ASSERT_GE(wfc_read(WF_CKW_KAI, static_cast<int32_t>(r), 1, &kai[r], sizeof kai[r]), 0);
+  // The concretes the walls of the concrete storeys name (list numbers): KI_WL holds a row a
+  // storey from the top and the foundation's last, the storey table WKAI a row more, the
+  // roof's first.
+  std::set<int> wall_concretes;
+  for (int32_t r = 0; r + 1 < wfc_rcnt(WF_KI_WL) && r + 1 < wfc_rcnt(WF_WKAI); ++r) {
+    ki_wl_rec w{};
+    wkai_rec k{};
+    ASSERT_GE(wfc_read(WF_KI_WL, r, 1, &w, sizeof w), 0);
+    ASSERT_GE(wfc_read(WF_WKAI, r + 1, 1, &k, sizeof k), 0);
+    if (k.kind == 1 && w.wall_conc != 0) wall_concretes.insert(w.wall_conc);
+  }
   jis_k_rec jis{};
   ASSERT_GE(wfc_read(WF_JIS_K, 0, 1, &jis, sizeof jis), 0);
   ASSERT_FALSE(beam_labels.empty());
+
+  // The printed concretes by their list number: Fc, then fc and fs long-term and short-term
+  // (N/mm2).
+  std::map<int, std::vector<double>> concrete;
+  for (const std::string& l : lines_of(all, "＊ 使 用 コ ン ク リ ー ト の 許 容 応 力 度 ＊")) {
+    const std::vector<std::string> w = words(l);
+    if (w.size() == 11 && std::regex_match(w[0], std::regex("\\d+")))
+      concrete[std::stoi(w[0])] = {std::stod(w[2]), std::stod(w[3]), std::stod(w[4]), std::stod(w[7]), std::stod(w[8])};
+  }
+  ASSERT_FALSE(concrete.empty());
 
   // ---- The beam sheets, band by band (up to four sheets across a page).
   std::vector<sheet> sheets;
@@ -279,21 +309,13 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   // ---- The allowable moments and shears of the design sheets by hand.
   {
     // The printed allowable stresses (N/mm2): the bars by their list number, long-term
-    // tension and shear reinforcement, short-term the same; the one concrete's fc and fs.
+    // tension and shear reinforcement, short-term the same.
     std::map<int, std::vector<double>> steel;
     for (const std::string& l : lines_of(all, "＊ 鉄 筋 許 容 応 力 度 ＊")) {
       const std::vector<std::string> w = words(l);
       if (w.size() == 6 && std::regex_match(w[0], std::regex("\\d+")))
         steel[std::stoi(w[0])] = {std::stod(w[2]) / 100, std::stod(w[3]) / 100, std::stod(w[4]) / 100, std::stod(w[5]) / 100};
     }
-    double fc[2] = {0, 0}, fs[2] = {0, 0};
-    for (const std::string& l : lines_of(all, "＊ 使 用 コ ン ク リ ー ト の 許 容 応 力 度 ＊")) {
-      const std::vector<std::string> w = words(l);
-      if (w.size() == 11 && std::regex_match(w[0], std::regex("\\d+"))) {
-        fc[0] = std::stod(w[3]), fs[0] = std::stod(w[4]), fc[1] = std::stod(w[7]), fs[1] = std::stod(w[8]);
-      }
-    }
-    ASSERT_GT(fc[0], 0);
     int moments = 0, shears = 0;
     for (const sheet& s : sheets) {
       if (s.capacity) continue;
@@ -301,7 +323,10 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
       const kw_gdaw_rec& g = beam_rec[s.label];
       ASSERT_EQ(steel.count(g.main_mat + 1), 1u) << s.label << ": main bars of list number " << g.main_mat + 1;
       ASSERT_EQ(steel.count(g.stirrup_mat + 1), 1u) << s.label << ": stirrups of list number " << g.stirrup_mat + 1;
+      ASSERT_EQ(concrete.count(g.conc + 1), 1u) << s.label << ": concrete of list number " << g.conc + 1;
       const std::vector<double>& main = steel[g.main_mat + 1];
+      const double fc[2] = {concrete[g.conc + 1][1], concrete[g.conc + 1][3]};
+      const double fs[2] = {concrete[g.conc + 1][2], concrete[g.conc + 1][4]};
       const std::vector<double>& shear = steel[g.stirrup_mat + 1];
       ASSERT_EQ(s.top.size(), 3u) << s.label;
       ASSERT_EQ(s.legs.size(), 3u) << s.label;
@@ -348,6 +373,7 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   struct storey_cap {
     double wi, ai, qu[2];
     bool concrete;
+    double qun = 0, ratio[2] = {0, 0};
   };
   std::map<std::string, storey_cap> cap;  // "X1F"
   {
@@ -369,10 +395,30 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
         EXPECT_NEAR(x[9 + k], x[7 + k] / qun, 0.0006 + 0.006 * x[7 + k] / qun / qun) << l;
         EXPECT_EQ(m[15 + k].str(), x[9 + k] >= 1.0 ? "ＯＫ" : "ＮＧ") << l;
       }
-      cap[dir + m[2].str()] = {x[0], x[1], {x[7], x[8]}, m[3].str() == "WRC"};
+      storey_cap& c = cap[dir + m[2].str()];
+      c.wi = x[0], c.ai = x[1], c.qu[0] = x[7], c.qu[1] = x[8], c.concrete = m[3].str() == "WRC";
+      c.qun = qun, c.ratio[0] = x[9], c.ratio[1] = x[10];
     }
   }
   ASSERT_GE(cap.size(), 2u);
+  // Each storey record of the capacity stage has its row in each direction: its capacities
+  // and required capacity, and the ratios computed from them.
+  {
+    int found = 0;
+    for (const ckw_kai_rec& k : kai)
+      for (int d = 0; d < 2; ++d) {
+        if (k.Qun[d][0] <= 0) continue;
+        const double ratio[2] = {k.Qu[d][0] / k.Qun[d][0], k.Qu[d][1] / k.Qun[d][0]};
+        for (const auto& [key, c] : cap) {
+          if (key[0] != (d == 0 ? 'X' : 'Y') || std::fabs(c.qun - k.Qun[d][0]) > 0.006 ||
+              std::fabs(c.qu[0] - k.Qu[d][0]) > 0.006 || std::fabs(c.qu[1] - k.Qu[d][1]) > 0.006)
+            continue;
+          ++found;
+          for (int i = 0; i < 2; ++i) EXPECT_NEAR(c.ratio[i], ratio[i], 0.0051) << key;
+        }
+      }
+    EXPECT_EQ(found, static_cast<int>(cap.size())) << "a printed storey row per capacity record and direction";
+  }
 
   // ---- The frame lines' capacity adds up to the concrete storey's, per direction and sense.
   {
@@ -406,13 +452,11 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
 
   // ---- The wall quantity against the wall ratios, the weights and the concrete.
   {
-    std::vector<double> fc;
-    for (const std::string& l : lines_of(all, "＊ 使 用 コ ン ク リ ー ト の 許 容 応 力 度 ＊")) {
-      const std::vector<std::string> w = words(l);
-      if (w.size() > 3 && std::regex_match(w[0], std::regex("\\d+")) && is_number(w[2])) fc.push_back(std::stod(w[2]));
-    }
-    ASSERT_EQ(fc.size(), 1u) << "the sample's walls of one concrete";
-    const double alpha = fc[0] < 18 ? 1.0 : fc[0] <= 36 ? std::sqrt(18.0 / fc[0]) : std::sqrt(0.5);
+    ASSERT_EQ(wall_concretes.size(), 1u) << "the sample's concrete walls of one concrete";
+    const int wall_concrete = *wall_concretes.begin();
+    ASSERT_EQ(concrete.count(wall_concrete), 1u) << "the walls' concrete " << wall_concrete << " is listed";
+    const double fc = concrete[wall_concrete][0];
+    const double alpha = fc < 18 ? 1.0 : fc <= 36 ? std::sqrt(18.0 / fc) : std::sqrt(0.5);
     std::map<std::string, std::vector<double>> ratio;  // storey: area, ratio X, ratio Y
     const std::regex r312("^\\s*(\\S+)\\s+((?:-?\\d+\\.\\d+\\s+){6})(ＯＫ|ＮＧ)\\s+((?:-?\\d+\\.\\d+\\s+){1})(-?\\d+\\.\\d+)\\s+(ＯＫ|ＮＧ)\\s*$");
     for (const std::string& l : lines_of(all, "＊ 壁 率 ＊")) {
@@ -489,6 +533,66 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   wfc_closeall();
 
   pages_match_references(pdf, pages, "checks-sample4-");
+}
+
+TEST(CheckSamples, TwoByFourSampleWindPressureAndMessages) {
+  kobu_test::TempRoot root;
+  // Wind pressure, warnings, calculation summary.
+  const std::string pdf = print_sample_items(root, 3, " 105 159 160");
+  int pages = 0;
+  const std::string all = all_pages_text(pdf, pages);
+  ASSERT_GT(pages, 0) << pdf;
+  for (const char* heading : {"ワ ー ニ ン グ メ ッ セ ー ジ", "計 算 終 了 メ ッ セ ー ジ"})
+    EXPECT_NE(all.find(heading), std::string::npos) << heading;
+
+  // A storey's first row: Z q Kz Cf Zb α H, its part, q Cf, A, P, wind force, storey shear;
+  // a further part's row: Z q Kz Cf, its part, q Cf, A, P.
+  struct storey {
+    std::string dir;
+    double force, shear, sum_p;
+  };
+  std::vector<storey> st;
+  std::string dir;
+  int parts = 0;
+  for (const std::string& l : lines_of(all, "＊ 風 圧 力 ＊")) {
+    std::vector<std::string> w = words(l);
+    if (w.empty()) continue;
+    if (w[0] == "Ｘ" || w[0] == "Ｙ") dir = w[0];
+    // The part is the last word that is no number ("―" stands for a value the list does not
+    // give); its row has three or five numbers after it.
+    auto value = [](const std::string& x) { return is_number(x) || x == "―"; };
+    size_t part = w.size();
+    for (size_t i = w.size(); i-- > 0;)
+      if (!value(w[i])) {
+        part = i;
+        break;
+      }
+    if (part == w.size() || dir.empty()) continue;
+    std::vector<double> before, after;
+    for (size_t i = 0; i < w.size(); ++i)
+      if (value(w[i])) (i < part ? before : after).push_back(w[i] == "―" ? std::nan("") : std::stod(w[i]));
+    if (!((before.size() == 7 && after.size() == 5) || (before.size() == 4 && after.size() == 3))) continue;
+    const double q = before[1], cf = before[3], qcf = after[0], a = after[1], p = after[2];
+    if (std::isfinite(cf)) {
+      EXPECT_NEAR(qcf, q * cf, 1.0 + 0.0006 * q) << l;
+    }
+    EXPECT_NEAR(p, qcf * a / 1000, 0.006 + 0.0006 * p + 0.5 * a / 1000) << l;
+    if (after.size() == 5) st.push_back({dir, after[3], after[4], 0});
+    ASSERT_FALSE(st.empty()) << l;
+    st.back().sum_p += p;
+    ++parts;
+  }
+  ASSERT_GE(st.size(), 4u) << "two storeys in each direction";
+  double shear = 0;
+  for (size_t i = 0; i < st.size(); ++i) {
+    if (i == 0 || st[i].dir != st[i - 1].dir) shear = 0;
+    shear += st[i].force;
+    EXPECT_NEAR(st[i].force, st[i].sum_p, 0.011 * 2) << st[i].dir << " storey " << i;
+    EXPECT_NEAR(st[i].shear, shear, 0.011 * (i + 1)) << st[i].dir << " storey " << i;
+  }
+  EXPECT_GT(parts, static_cast<int>(st.size()));
+
+  pages_match_references(pdf, pages, "checks-sample3-");
 }
 
 }  // namespace
