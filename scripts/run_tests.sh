@@ -30,7 +30,7 @@ took "main job"
 
 echo "== fuzzing (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DKOBU_FUZZ=ON -DKOBU_TESTS=OFF \
-  -DKOBU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DKOBU_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOBU_WERROR=ON >/dev/null
 # Only what the fuzz tests run: the fuzz targets and the libraries they drive.
 cmake --build build/fuzz -j"$JOBS" --target kobu_fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j"$JOBS"
