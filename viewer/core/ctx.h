@@ -215,6 +215,7 @@ struct view_lists {
   std::array<list_builder_fn, OUT_TEXT_CODES> own_loop{};   // lists with loops of their own
   std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
   std::array<result_case_fn, OUT_TEXT_CODES> calc_case{};   // items of the calculation chapters
+  std::array<result_case_fn, OUT_TEXT_CODES> input_case{};  // cases of the input listings
 };
 
 // A page template that failed to load: its file name, the line of the file (1-based, 0 when

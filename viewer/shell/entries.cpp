@@ -2,6 +2,7 @@
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
 #include "viewer/figures/figures.h"
 #include "viewer/lists/calc_list.h"
+#include "viewer/lists/input_list.h"
 #include "viewer/lists/input_lists.h"
 #include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
@@ -21,4 +22,5 @@ void view_bind() {
   input_lists_bind();
   result_lists_bind();
   calc_lists_bind();
+  input_list_bind();
 }

@@ -1,0 +1,71 @@
+// The input-condition listings of the calculation document (the "MC-", "MD-" and "CL-" page
+// templates of the frame conditions, capacity coefficients, masters, member lists, special
+// members and list placements): out_input_list, one builder with a case per output code,
+// running on the result-list frame (result_list.h: typed writes of line L, the line capacity,
+// skipped records logged). The cases of one group live in a unit of their own and are bound
+// with input_case_bind; this header adds what the listings share:
+//   the record loop in file order, which passes over a record that cannot be read or whose
+//     name is empty and numbers each line by its record (r + 1, so deleted entries leave
+//     gaps);
+//   a line built in place and emptied again when its record turns out to give no line, so
+//     that nothing of a dropped entry shows under the next one;
+//   the name of a master record named by a record number (number - 1 is the record).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/lists/result_list.h"
+
+// The builder of the input listings (the dispatcher's LIST_INPUT family). 0; -1 when the code
+// has no case or its case fails (the line count is then left as it was).
+int out_input_list(int16_t code, int16_t item);
+void input_case_bind(int16_t code, result_case_fn fn);
+bool input_case_has(int16_t code);
+// Binds out_input_list into the dispatcher with every case of the groups built.
+void input_list_bind();
+
+// The cases of the groups, each bound by its unit.
+void input_conditions_bind();  // 43 frame check conditions, 44 and 46 capacity coefficients
+
+// ---- Building blocks -------------------------------------------------------------------
+// Record r of file n as bytes (see list_rec::read_raw); false when it cannot be read.
+bool input_read(int n, int32_t r, std::vector<char>& b);
+
+// The record loop: fn(r, bytes) for records 0 to the file's count - 1 in file order, passing
+// over a record that cannot be read or whose first byte is 0 (each logged through skip). fn
+// writes line rl.L and returns true to keep it (the loop then ends the line) or false to drop
+// it (the loop empties every field of the line again). Ends when the line capacity is full.
+template <class F>
+void input_each(result_list& rl, int n, F fn);
+
+// The name of record number - 1 of master n (up to its NUL, within the record); false when
+// the number is 0 or less or the record cannot be read.
+bool input_master_name(int n, int32_t number, std::string& out);
+// Writes that name into text field k; the field is left unwritten for a number of 0 or less.
+// False when a number above 0 names no record that can be read.
+bool input_name(result_list& rl, int k, int n, int32_t number);
+
+// The texts of a switch byte: "す　る" when it is not 0, "しない" when it is.
+const char* input_onoff(int v);
+
+// ---- Template implementation ------------------------------------------------------------
+#include "viewer/lists/rawrec.h"
+
+template <class F>
+void input_each(result_list& rl, int n, F fn) {
+  const int32_t count = wfc_rcnt(n);
+  std::vector<char> b;
+  for (int32_t r = 0; r < count; ++r) {
+    if (!input_read(n, r, b)) {
+      rl.skip(n, r, "the record cannot be read");
+      continue;
+    }
+    if (b[0] == 0) continue;  // a deleted entry
+    if (!rl.room()) return;
+    if (fn(r, static_cast<const std::vector<char>&>(b)))
+      rl.next();
+    else
+      list_rec::line_clear(*rl.page, rl.L);
+  }
+}
