@@ -24,6 +24,7 @@ bool input_case_has(int16_t code) {
 void input_list_bind() {
   list_family_bind(LIST_INPUT, out_input_list, input_case_has);
   input_conditions_bind();
+  input_masters_bind();
 }
 
 bool input_read(int n, int32_t r, std::vector<char>& b) { return list_rec::read_raw(n, r, b); }

@@ -27,6 +27,7 @@ void input_list_bind();
 
 // The cases of the groups, each bound by its unit.
 void input_conditions_bind();  // 43 frame check conditions, 44 and 46 capacity coefficients
+void input_masters_bind();     // 109-116 and 744: the master tables
 
 // ---- Building blocks -------------------------------------------------------------------
 // Record r of file n as bytes (see list_rec::read_raw); false when it cannot be read.

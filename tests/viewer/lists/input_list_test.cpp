@@ -18,7 +18,15 @@ namespace {
 enum : int16_t {
   kFrame = 77,          // 43
   kCapacity = 81,       // 44
-  kStoreyCapacity = 82  // 46
+  kStoreyCapacity = 82, // 46
+  kStrengths = 0,       // 110
+  kFactors = 1,         // 113 (also item 93)
+  kNails = 2,           // 111
+  kSizes = 4,           // 114
+  kHardware = 7,        // 116
+  kFaces = 8,           // 115
+  kLoads = 9,           // 109
+  kTieRods = 269        // 744
 };
 
 class InputListing : public InputLists {
@@ -44,6 +52,7 @@ class InputListing : public InputLists {
   }
   std::string u(int16_t item, int k, int L = 0) { return plat_cp932_to_utf8(text(item, k, L)); }
   int16_t sval(int16_t item, int k, int L = 0) { return page(item).fld[static_cast<size_t>(k)].sval[static_cast<size_t>(L)]; }
+  float fval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].fval[static_cast<size_t>(L)]; }
   std::string log() { return plat_cp932_to_utf8(viewlog()); }
 };
 
@@ -161,6 +170,183 @@ TEST_F(InputListing, CodesWithoutAListing) {
   EXPECT_EQ(out_input_list(737, kCapacity), -1);
   for (int16_t code : {43, 44, 46}) EXPECT_EQ(list_missing(code), "") << code;
   EXPECT_EQ(list_missing(45), "");  // not an input listing: nothing missing of it here
+}
+
+// The record loop: deleted entries (empty names) give no line and leave gaps in the numbers.
+TEST_F(InputListing, DeletedEntriesLeaveGapsInTheNumbers) {
+  std::vector<raw_rec<32>> sizes(4);
+  sizes[0].text(0, "204").at<int16_t>(10, 38).at<int16_t>(12, 89);
+  sizes[3].text(0, "210").at<int16_t>(10, 38).at<int16_t>(12, 235).at<int16_t>(14, 3).at<int16_t>(16, 4);
+  put(114, sizes);
+  bind();
+  ASSERT_EQ(build(kSizes), 0) << viewlog();
+  ASSERT_EQ(page(kSizes).dnt, 2);
+  EXPECT_EQ(sval(kSizes, 0, 0), 1);
+  EXPECT_EQ(u(kSizes, 1, 0), "204");
+  EXPECT_EQ(sval(kSizes, 3, 0), 89);
+  EXPECT_EQ(sval(kSizes, 0, 1), 4);
+  EXPECT_EQ(u(kSizes, 1, 1), "210");
+  EXPECT_EQ(sval(kSizes, 3, 1), 235);
+  EXPECT_EQ(sval(kSizes, 5, 1), 4);
+}
+
+// One hardware file feeds both lists: tie rods only the second. The factor k is the stored
+// one from a magnitude of 0.0001 on (its sign kept), 1.5 below.
+TEST_F(InputListing, HardwareAndTieRodsShareTheMasterAndItsFactor) {
+  struct Case {
+    float stored, k;
+  };
+  const std::vector<Case> cases = {{0.0f, 1.5f}, {-2.0f, -2.0f}, {0.00009f, 1.5f}, {0.0001f, 0.0001f},
+                                   {-0.00009f, 1.5f}, {1.0f, 1.0f}};
+  std::vector<raw_rec<100>> kana;
+  for (const Case& c : cases) {
+    raw_rec<100> r;
+    r.text(0, "HD-B10").text(12, sj("ホールダウン金物")).at<float>(36, 10.0f).at<float>(40, 8.0f).at<float>(44, 6.0f);
+    r.at<float>(48, 4.0f).at<float>(80, c.stored).at<uint8_t>(76, 1).at<uint8_t>(77, 2);
+    kana.push_back(r);
+  }
+  raw_rec<100> rod;
+  rod.text(0, "TR-M16").at<uint8_t>(78, 1).at<uint8_t>(77, 3).at<float>(68, 235.0f).at<float>(72, 16.0f);
+  rod.at<int16_t>(84, 2).at<int16_t>(86, 7).at<float>(88, 157.0f).at<float>(80, 1.2f);
+  kana.insert(kana.begin() + 2, rod);
+  put(116, kana);
+  bind();
+  ASSERT_EQ(build(kHardware), 0) << viewlog();
+  ASSERT_EQ(page(kHardware).dnt, static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int L = static_cast<int>(i);
+    EXPECT_EQ(sval(kHardware, 0, L), static_cast<int16_t>(i < 2 ? i + 1 : i + 2)) << i;
+    EXPECT_EQ(fval(kHardware, 9, L), cases[i].k) << i;
+    EXPECT_EQ(fval(kHardware, 5, L), 10.0f);
+    EXPECT_EQ(fval(kHardware, 10, L), 10.0f * cases[i].k) << i;
+    EXPECT_EQ(fval(kHardware, 13, L), 4.0f * cases[i].k) << i;
+  }
+  EXPECT_EQ(u(kHardware, 3, 0), " 短期");
+  EXPECT_EQ(sval(kHardware, 4, 0), 2);
+  ASSERT_EQ(build(kTieRods), 0) << viewlog();
+  ASSERT_EQ(page(kTieRods).dnt, 1);
+  EXPECT_EQ(sval(kTieRods, 0, 0), 3);
+  EXPECT_EQ(u(kTieRods, 1, 0), "TR-M16");
+  EXPECT_EQ(sval(kTieRods, 3, 0), 3);
+  EXPECT_EQ(sval(kTieRods, 4, 0), 7);
+  EXPECT_EQ(fval(kTieRods, 5, 0), 16.0f);
+  EXPECT_EQ(fval(kTieRods, 6, 0), 235.0f);
+  EXPECT_EQ(fval(kTieRods, 7, 0), 157.0f);
+  EXPECT_EQ(sval(kTieRods, 8, 0), 2);
+  EXPECT_EQ(fval(kTieRods, 9, 0), 1.2f);
+}
+
+// Species and grade texts: the lumber master names species 9, the nail master does not; a
+// glued-laminated entry has neither, an LVL entry a grade only.
+TEST_F(InputListing, SpeciesAndGradesByMemberKind) {
+  struct Case {
+    int16_t species, cls, grade, kind;
+    const char *species_text, *grade_text, *kind_text;
+  };
+  const std::vector<Case> cases = {
+      {9, 1, 2, 0, "SYP", "甲種２級", " 単材"},    {0, 0, 1, 0, "S-P-F", "乙種ｽﾀﾝﾀﾞｰﾄﾞ", " 単材"},
+      {5, 2, 0, 0, "その他", "たて枠用特級", " 単材"}, {0, 0, 3, 0, "S-P-F", "", " 単材"},
+      {7, 3, 1, 0, "JS Ⅱ", "", " 単材"},          {4, 1, 1, 1, "", "", "集成材"},
+      {4, 1, 3, 2, "", "３級", "ＬＶＬ"}};
+  std::vector<raw_rec<100>> kyodo;
+  for (const Case& c : cases) {
+    raw_rec<100> r;
+    r.text(0, "G").at<int16_t>(36, c.species).at<int16_t>(40, c.cls).at<int16_t>(42, c.grade).at<int16_t>(44, c.kind);
+    r.at<float>(48, 20.4f).at<float>(76, 6.0f);
+    kyodo.push_back(r);
+  }
+  put(110, kyodo);
+  std::vector<raw_rec<84>> nails(2);
+  nails[0].text(0, "CN50").at<int16_t>(14, 9).at<int16_t>(12, 0).at<int16_t>(10, 1);
+  nails[1].text(0, "GNF40").at<int16_t>(14, 6).at<int16_t>(12, 4).at<int16_t>(10, 3);
+  put(111, nails);
+  bind();
+  ASSERT_EQ(build(kStrengths), 0) << viewlog();
+  ASSERT_EQ(page(kStrengths).dnt, static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int L = static_cast<int>(i);
+    EXPECT_EQ(u(kStrengths, 3, L), cases[i].species_text) << i;
+    EXPECT_EQ(u(kStrengths, 4, L), cases[i].grade_text) << i;
+    EXPECT_EQ(u(kStrengths, 5, L), cases[i].kind_text) << i;
+    EXPECT_EQ(fval(kStrengths, 7, L), 20.4f);
+    EXPECT_EQ(fval(kStrengths, 13, L), 6.0f);
+  }
+  ASSERT_EQ(build(kNails), 0) << viewlog();
+  EXPECT_EQ(u(kNails, 4, 0), "その他");
+  EXPECT_EQ(u(kNails, 3, 0), " CN");
+  EXPECT_EQ(u(kNails, 2, 0), "せっこうボード");
+  EXPECT_EQ(u(kNails, 4, 1), "JS Ⅰ");
+  EXPECT_EQ(u(kNails, 3, 1), "GNF");
+  EXPECT_EQ(u(kNails, 2, 1), "");
+}
+
+// A CLT panel face lists no boards, nails nor sheathing; a board face names its nail and
+// sheathing masters ("  0:" for none).
+TEST_F(InputListing, FacePerformanceOfBoardsAndPanels) {
+  std::vector<raw_rec<96>> seino(2);
+  seino[0].text(0, "PW9").at<int16_t>(10, 0).at<float>(12, 9.0f).at<int16_t>(16, 910).at<int16_t>(20, 2730);
+  seino[0].at<int16_t>(24, 100).at<int16_t>(28, 27).at<int16_t>(22, 0).at<int16_t>(36, 1).at<int16_t>(38, 0);
+  seino[0].at<uint8_t>(18, 1).at<float>(84, 12.5f).at<float>(88, 3.25f).at<float>(92, 0.75f);
+  seino[1].text(0, "CLT90").at<int16_t>(10, 2).at<float>(12, 90.0f).at<int16_t>(24, 100).at<int16_t>(36, 1);
+  put(115, seino);
+  std::vector<raw_rec<84>> nails(1);
+  nails[0].text(0, "CN50");
+  put(111, nails);
+  bind();
+  ASSERT_EQ(build(kFaces), 0) << viewlog();
+  ASSERT_EQ(page(kFaces).dnt, 2);
+  EXPECT_EQ(u(kFaces, 2, 0), "構造用合板");
+  EXPECT_EQ(fval(kFaces, 3, 0), 9.0f);
+  EXPECT_EQ(sval(kFaces, 4, 0), 910);
+  EXPECT_EQ(sval(kFaces, 6, 0), 100);
+  EXPECT_EQ(sval(kFaces, 7, 0), 27);
+  EXPECT_EQ(u(kFaces, 13, 0), "  1:CN50");
+  EXPECT_EQ(u(kFaces, 14, 0), "  0:");
+  EXPECT_EQ(u(kFaces, 15, 0), "有効");
+  EXPECT_EQ(u(kFaces, 16, 0), " 12.50");
+  EXPECT_EQ(u(kFaces, 17, 0), "  3.25");
+  EXPECT_EQ(u(kFaces, 18, 0), "0.75");
+  EXPECT_EQ(u(kFaces, 2, 1), "ＣＬＴパネル");
+  EXPECT_EQ(sval(kFaces, 6, 1), 0);
+  EXPECT_EQ(u(kFaces, 13, 1), "");
+  EXPECT_EQ(u(kFaces, 14, 1), "");
+  EXPECT_EQ(u(kFaces, 15, 1), "無効");
+  EXPECT_EQ(u(kFaces, 16, 1), "  -   ");
+}
+
+// The fixed-load description shows 23 bytes, cut before a double-byte character that the
+// 23rd byte starts; a 23rd byte that ends one ("＝" is 0x81 0x81) stays.
+TEST_F(InputListing, FixedLoadTextIsCutOnACharacterBoundary) {
+  std::vector<raw_rec<72>> loads(3);
+  const std::string a22(22, 'a'), a21(21, 'a');
+  loads[0].text(0, "FL1").text(12, (a22 + sj("床")).c_str()).at<int16_t>(10, 1).at<int32_t>(36, 600);
+  loads[1].text(0, "FL2").text(12, (a21 + sj("＝") + "b").c_str()).at<int32_t>(36, 4500);
+  loads[2].text(0, "FL3").text(12, sj("せっこうボード"));
+  put(109, loads);
+  bind();
+  ASSERT_EQ(build(kLoads), 0) << viewlog();
+  ASSERT_EQ(page(kLoads).dnt, 3);
+  EXPECT_EQ(text(kLoads, 2, 0), a22);
+  EXPECT_EQ(u(kLoads, 3, 0), "単位荷重として使用");
+  EXPECT_EQ(page(kLoads).fld[4].lval[0], 600);
+  EXPECT_EQ(text(kLoads, 2, 1), a21 + sj("＝"));
+  EXPECT_EQ(u(kLoads, 3, 1), "比重として使用");
+  EXPECT_EQ(u(kLoads, 2, 2), "せっこうボード");
+}
+
+// The stress factors have two items of their own templates, given the same lines.
+TEST_F(InputListing, StressFactorsOnBothTemplates) {
+  std::vector<raw_rec<52>> f(1);
+  f[0].text(0, "2x4").at<float>(12, 1.15f).at<float>(16, 1.5f).at<float>(20, 1.5f).at<float>(24, 1.0f);
+  put(113, f);
+  bind();
+  for (int16_t item : {int16_t{kFactors}, int16_t{93}}) {
+    ASSERT_EQ(build(item), 0) << viewlog();
+    ASSERT_EQ(page(item).dnt, 1);
+    EXPECT_EQ(u(item, 1, 0), "2x4");
+    EXPECT_EQ(fval(item, 2, 0), 1.15f);
+    EXPECT_EQ(fval(item, 5, 0), 1.0f);
+  }
 }
 
 }  // namespace
