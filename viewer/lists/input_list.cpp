@@ -25,6 +25,7 @@ void input_list_bind() {
   list_family_bind(LIST_INPUT, out_input_list, input_case_has);
   input_conditions_bind();
   input_masters_bind();
+  input_members_bind();
 }
 
 bool input_read(int n, int32_t r, std::vector<char>& b) { return list_rec::read_raw(n, r, b); }
@@ -43,6 +44,20 @@ bool input_name(result_list& rl, int k, int n, int32_t number) {
   if (!input_master_name(n, number, name)) return false;
   rl.text(k, "%s", name.c_str());
   return true;
+}
+
+int input_ref(result_list& rl, int k, int master, int32_t number, int file, int32_t r) {
+  if (number <= 0) return 0;
+  if (number > wfc_rcnt(master)) {
+    if (++rl.bad_refs <= 10)
+      comp_logf("list of code %d: record %d of %s names record %d of %s, which it does not hold\n", rl.code, r,
+                result_file_name(file), number, result_file_name(master));
+    return 0;
+  }
+  std::string name;
+  if (!input_master_name(master, number, name)) return -1;
+  rl.text(k, "%s", name.c_str());
+  return 0;
 }
 
 const char* input_onoff(int v) { return v != 0 ? sj("す　る") : sj("しない"); }

@@ -28,6 +28,7 @@ void input_list_bind();
 // The cases of the groups, each bound by its unit.
 void input_conditions_bind();  // 43 frame check conditions, 44 and 46 capacity coefficients
 void input_masters_bind();     // 109-116 and 744: the master tables
+void input_members_bind();     // 72 wall-end hardware, 73 sills, 191 secondary members
 
 // ---- Building blocks -------------------------------------------------------------------
 // Record r of file n as bytes (see list_rec::read_raw); false when it cannot be read.
@@ -46,6 +47,12 @@ bool input_master_name(int n, int32_t number, std::string& out);
 // Writes that name into text field k; the field is left unwritten for a number of 0 or less.
 // False when a number above 0 names no record that can be read.
 bool input_name(result_list& rl, int k, int n, int32_t number);
+
+// The name of the master record that record r of `file` names by `number` into text field
+// k: nothing for a number of 0 or less; for a number past the master's records nothing
+// either, said in the run log (up to a bound per build). 0, or -1 when the master holds the
+// record but it cannot be read (the listings that drop such an entry do so on -1).
+int input_ref(result_list& rl, int k, int master, int32_t number, int file, int32_t r);
 
 // The texts of a switch byte: "す　る" when it is not 0, "しない" when it is.
 const char* input_onoff(int v);

@@ -24,11 +24,6 @@ const char* kind_name(int16_t kind) {
   }
 }
 
-const char* file_name(int file) {
-  const wfc_cat_entry* e = wfc_cat_find(file);
-  return e && e->name ? e->name : "?";
-}
-
 // Logs a refused write of field k once per build.
 void refused(result_list& rl, int k, int16_t kind) {
   if (rl.refused_logged) return;
@@ -75,7 +70,7 @@ void result_list::fixed(int k, const char* fmt, double v) { text(k, "%s", result
 
 void result_list::skip(int file, int32_t r, const char* why) {
   if (++skipped <= kSkipLogged)
-    comp_logf("list of code %d: record %d of %s given no line: %s\n", code, r, file_name(file), why);
+    comp_logf("list of code %d: record %d of %s given no line: %s\n", code, r, result_file_name(file), why);
 }
 
 // ---- The builder -----------------------------------------------------------------------
@@ -138,6 +133,11 @@ void result_lists_bind() {
 }
 
 // ---- Building blocks -------------------------------------------------------------------
+
+const char* result_file_name(int n) {
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  return e && e->name ? e->name : "?";
+}
 
 const char* result_dir_text(int32_t dir, bool wide) {
   if (wide) return dir == 0 ? sj("Ｘ") : sj("Ｙ");
@@ -223,7 +223,7 @@ bool frame_element_in(result_list& rl, int32_t g, int64_t n, int32_t elements) {
 
 void left_out(result_list& rl, int file, int32_t count) {
   comp_logf("list of code %d: %d records of %s lie outside the building's lines and storeys and are not listed\n",
-            rl.code, count, file_name(file));
+            rl.code, count, result_file_name(file));
 }
 
 }  // namespace result_detail

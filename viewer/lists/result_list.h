@@ -52,6 +52,7 @@ struct result_list {
   int32_t L = 0;           // data lines written so far; the writes go to line L
   std::array<std::array<float, RESULT_TOTAL_VALUES>, RESULT_TOTAL_STOREYS> totals{};
   int32_t skipped = 0;     // records given no line (logged up to a bound)
+  int32_t bad_refs = 0;    // master numbers past their master (logged up to a bound)
   bool refused_logged = false;
   bool full_logged = false;
 
@@ -107,6 +108,8 @@ void result_materials_bind();    // 164, 234, 300, 301, 308 materials, cantileve
 void result_messages_bind();     // 158, 159, 214 warnings, summary, specification rules
 
 // ---- Building blocks -------------------------------------------------------------------
+// The catalogue name of work file n ("?" for a number it does not hold).
+const char* result_file_name(int n);
 // "X" for direction 0, "Y" for any other; the full-width pair when wide.
 const char* result_dir_text(int32_t dir, bool wide = false);
 // A fixed-size text of a record up to its first NUL.

@@ -1,6 +1,7 @@
 // The input-condition listings, built through the page engine with the installed templates
 // from raw records of the work files: the values each line shows against the bytes the test
 // wrote, the codes the builder refuses and the records it cannot read.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
+#include "common/recfile/reccheck.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/input_list.h"
@@ -26,7 +28,10 @@ enum : int16_t {
   kHardware = 7,        // 116
   kFaces = 8,           // 115
   kLoads = 9,           // 109
-  kTieRods = 269        // 744
+  kTieRods = 269,       // 744
+  kHardwareList = 78,   // 72
+  kSills = 79,          // 73
+  kSecondary = 80       // 191
 };
 
 class InputListing : public InputLists {
@@ -347,6 +352,179 @@ TEST_F(InputListing, StressFactorsOnBothTemplates) {
     EXPECT_EQ(fval(item, 2, 0), 1.15f);
     EXPECT_EQ(fval(item, 5, 0), 1.0f);
   }
+}
+
+// A wall-end entry with both ends without hardware shows "なし" and dashes twice; the
+// factor of a set shows as 1.00 below a magnitude of 0.01.
+TEST_F(InputListing, WallEndHardwareSets) {
+  struct Case {
+    float factor;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {{0.004f, "1.00"}, {0.0099f, "1.00"}, {-0.0099f, "1.00"}, {0.01f, "0.01"},
+                                   {1.25f, "1.25"}, {-0.5f, "-0.50"}};
+  std::vector<raw_rec<76>> list;
+  raw_rec<76> none;
+  none.text(0, "E0").at<int16_t>(24, 1).at<int16_t>(26, 1).at<int16_t>(12, 1);
+  list.push_back(none);
+  for (const Case& c : cases) {
+    raw_rec<76> e;
+    e.text(0, "E1").at<int16_t>(12, 1).at<int16_t>(14, 5).at<int16_t>(16, 12).at<int16_t>(18, 16);
+    e.at<int16_t>(20, 1).at<int16_t>(22, 2).at<int16_t>(28, 2).at<int16_t>(30, 3).at<int16_t>(32, 3);
+    e.at<int16_t>(36, 4).at<float>(40, c.factor).at<float>(44, 2.0f);
+    list.push_back(e);
+  }
+  put(72, list);
+  raw_rec<100> hd;
+  hd.text(0, "HD-B15");
+  put(116, std::vector<raw_rec<100>>{hd});
+  bind();
+  ASSERT_EQ(build(kHardwareList), 0) << viewlog();
+  ASSERT_EQ(page(kHardwareList).dnt, static_cast<int>(cases.size() + 1));
+  for (int k : {2, 8}) {
+    EXPECT_EQ(u(kHardwareList, k, 0), "なし");
+    EXPECT_EQ(u(kHardwareList, k + 1, 0), "   ―");
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(u(kHardwareList, k + i, 0), " ―");
+    EXPECT_EQ(u(kHardwareList, k + 5, 0), "     ―");
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int L = static_cast<int>(i + 1);
+    EXPECT_EQ(u(kHardwareList, 7, L), std::string("   3 × ") + cases[i].shown) << i;
+  }
+  EXPECT_EQ(u(kHardwareList, 2, 1), "あり");
+  EXPECT_EQ(u(kHardwareList, 3, 1), "HD-B15");
+  EXPECT_EQ(u(kHardwareList, 4, 1), "  2");
+  EXPECT_EQ(u(kHardwareList, 5, 1), "  1");
+  EXPECT_EQ(u(kHardwareList, 6, 1), " 12");
+  EXPECT_EQ(u(kHardwareList, 9, 1), "");  // hardware 5 is past the master
+  EXPECT_EQ(u(kHardwareList, 10, 1), "  3");
+  EXPECT_EQ(u(kHardwareList, 12, 1), " 16");
+  EXPECT_EQ(u(kHardwareList, 13, 1), "   4 × 2.00");
+  EXPECT_NE(log().find("record 1 of WKLIST names record 5 of WK_KANA, which it does not hold"), std::string::npos)
+      << viewlog();
+}
+
+std::vector<raw_rec<60>> sills() {
+  std::vector<raw_rec<60>> s(3);
+  s[0].text(0, "S1").at<float>(12, 182.0f).at<int16_t>(16, 1).at<int16_t>(18, 1).at<int16_t>(20, 1).at<float>(24, 15.0f);
+  s[1].text(0, "S2").at<float>(12, 91.0f).at<int16_t>(16, 0).at<int16_t>(18, 2).at<int16_t>(20, 1);
+  s[2].text(0, "S3").at<float>(12, 120.0f).at<int16_t>(16, 0).at<int16_t>(18, 0).at<int16_t>(20, 0);
+  return s;
+}
+
+// Sills name their bolt, strength and size masters; a number past the master leaves the
+// name empty (and is logged), a number of 0 writes nothing.
+TEST_F(InputListing, SillsNameTheirMasters) {
+  put(73, sills());
+  raw_rec<52> bar;
+  bar.text(0, "M12");
+  put(102, std::vector<raw_rec<52>>{bar});
+  raw_rec<100> kyodo;
+  kyodo.text(0, sj("SPF甲2"));
+  put(110, std::vector<raw_rec<100>>{kyodo});
+  raw_rec<32> size;
+  size.text(0, "204");
+  put(114, std::vector<raw_rec<32>>{size});
+  bind();
+  ASSERT_EQ(build(kSills), 0) << viewlog();
+  ASSERT_EQ(page(kSills).dnt, 3);
+  EXPECT_EQ(u(kSills, 1, 0), "S1");
+  EXPECT_EQ(u(kSills, 2, 0), "182.0");
+  EXPECT_EQ(u(kSills, 3, 0), "M12");
+  EXPECT_EQ(u(kSills, 4, 0), "SPF甲2");
+  EXPECT_EQ(u(kSills, 5, 0), "204");
+  EXPECT_EQ(u(kSills, 6, 0), " 15.0");
+  EXPECT_EQ(sval(kSills, 0, 1), 2);
+  EXPECT_EQ(u(kSills, 3, 1), "");
+  EXPECT_EQ(u(kSills, 4, 1), "");
+  EXPECT_EQ(u(kSills, 5, 1), "204");
+  EXPECT_EQ(u(kSills, 5, 2), "");
+  EXPECT_NE(log().find("record 1 of WK_DODAI names record 2 of WK_KYODO"), std::string::npos) << viewlog();
+}
+
+// A sill whose strength master cannot be read is dropped, and nothing of it shows on the
+// line the next sill takes.
+TEST_F(InputListing, ADroppedSillLeavesNothingOnTheNextLine) {
+  put(73, sills());
+  raw_rec<52> bar;
+  bar.text(0, "M12");
+  put(102, std::vector<raw_rec<52>>{bar});
+  raw_rec<100> kyodo;
+  kyodo.text(0, "G").at<float>(48, std::nanf(""));  // a master that fails the file check
+  put(110, std::vector<raw_rec<100>>{kyodo, kyodo});
+  raw_rec<32> size;
+  size.text(0, "204");
+  put(114, std::vector<raw_rec<32>>{size});
+  bind();
+  reccheck_gate_on(true);
+  const int rc = build(kSills);
+  reccheck_gate_on(false);
+  ASSERT_EQ(rc, 0) << viewlog();
+  ASSERT_EQ(page(kSills).dnt, 1);
+  EXPECT_EQ(u(kSills, 1, 0), "S3");
+  EXPECT_EQ(sval(kSills, 0, 0), 3);
+  EXPECT_EQ(u(kSills, 3, 0), "");  // S1's bolt name was written before its strength failed
+  EXPECT_EQ(u(kSills, 6, 0), "  0.0");
+  EXPECT_NE(log().find("record 0 of WK_DODAI given no line"), std::string::npos) << viewlog();
+}
+
+// Secondary members: which values a kind has, the dashes of the others, the line index.
+TEST_F(InputListing, SecondaryMembersByKind) {
+  // M0 a cantilever rafter, a deleted entry, M1 a stud without a size, M2 of kind 4, M3 a joist.
+  const int kinds[5] = {1, -1, 6, 4, 5};
+  std::vector<raw_rec<200>> m(5);
+  for (size_t i = 0, n = 0; i < m.size(); ++i) {
+    if (kinds[i] < 0) continue;
+    m[i].text(0, ("M" + std::to_string(n++)).c_str()).at<uint8_t>(10, static_cast<uint8_t>(kinds[i]));
+    m[i].at<uint8_t>(14, 2).at<uint8_t>(15, 1).at<int16_t>(40, 250).at<int16_t>(36, kinds[i] == 6 ? 0 : 1);
+    for (size_t off = 80; off <= 156; off += 4) m[i].at<float>(off, static_cast<float>(off) / 10.0f);
+  }
+  put(191, m);
+  raw_rec<32> size;
+  size.text(0, "206");
+  put(114, std::vector<raw_rec<32>>{size});
+  bind();
+  ASSERT_EQ(build(kSecondary), 0) << viewlog();
+  ASSERT_EQ(page(kSecondary).dnt, 4);
+  // Line 0: a cantilever rafter (kind 1).
+  EXPECT_EQ(u(kSecondary, 0, 0), "M0");
+  EXPECT_EQ(sval(kSecondary, 1, 0), 0);
+  EXPECT_EQ(u(kSecondary, 3, 0), "たるき(軒)");
+  EXPECT_EQ(u(kSecondary, 4, 0), "－");
+  EXPECT_EQ(u(kSecondary, 5, 0), "  8.0");
+  EXPECT_EQ(u(kSecondary, 6, 0), " 2");
+  EXPECT_EQ(u(kSecondary, 7, 0), "横使い");
+  EXPECT_EQ(u(kSecondary, 16, 0), "206");
+  EXPECT_EQ(u(kSecondary, 18, 0), "9.20/10");
+  EXPECT_EQ(u(kSecondary, 20, 0), "");
+  EXPECT_EQ(u(kSecondary, 24, 0), "1/250");
+  EXPECT_EQ(u(kSecondary, 25, 0), "");
+  // Line 1: a stud (kind 6) with its axial forces, after the deleted entry.
+  EXPECT_EQ(u(kSecondary, 0, 1), "M1");
+  EXPECT_EQ(sval(kSecondary, 1, 1), 1);
+  EXPECT_EQ(u(kSecondary, 4, 1), "  8.4");
+  EXPECT_EQ(u(kSecondary, 5, 1), " －");
+  EXPECT_EQ(u(kSecondary, 9, 1), "  －");
+  EXPECT_EQ(u(kSecondary, 11, 1), "  14.4");
+  EXPECT_EQ(u(kSecondary, 12, 1), "  14.8");
+  EXPECT_EQ(u(kSecondary, 15, 1), " －");
+  EXPECT_EQ(u(kSecondary, 16, 1), "");
+  EXPECT_EQ(u(kSecondary, 20, 1), "  15.2");
+  EXPECT_EQ(u(kSecondary, 21, 1), "  15.6");
+  EXPECT_EQ(u(kSecondary, 23, 1), "　－");
+  EXPECT_EQ(u(kSecondary, 24, 1), "　－");
+  // Line 2: kind 4 has no kind text and follows the rules of the other kinds.
+  EXPECT_EQ(u(kSecondary, 3, 2), "");
+  EXPECT_EQ(u(kSecondary, 4, 2), "  8.4");
+  EXPECT_EQ(u(kSecondary, 11, 2), "  10.8");
+  EXPECT_EQ(u(kSecondary, 18, 2), "   －");
+  EXPECT_EQ(u(kSecondary, 22, 2), "12.000");
+  // Line 3: a joist (kind 5) has no snow loads, wind height nor wind coefficient.
+  EXPECT_EQ(u(kSecondary, 3, 3), "根太");
+  EXPECT_EQ(u(kSecondary, 11, 3), "  －");
+  EXPECT_EQ(u(kSecondary, 13, 3), "  －");
+  EXPECT_EQ(u(kSecondary, 22, 3), "  －");
+  EXPECT_EQ(u(kSecondary, 10, 3), "  13.2");
 }
 
 }  // namespace
