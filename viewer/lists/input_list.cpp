@@ -26,6 +26,9 @@ void input_list_bind() {
   input_conditions_bind();
   input_masters_bind();
   input_members_bind();
+  input_special_bind();
+  input_places_bind();
+  input_clt_bind();
 }
 
 bool input_read(int n, int32_t r, std::vector<char>& b) { return list_rec::read_raw(n, r, b); }

@@ -29,6 +29,16 @@ void input_list_bind();
 void input_conditions_bind();  // 43 frame check conditions, 44 and 46 capacity coefficients
 void input_masters_bind();     // 109-116 and 744: the master tables
 void input_members_bind();     // 72 wall-end hardware, 73 sills, 191 secondary members
+void input_special_bind();     // 47 trusses, 239 overhangs, 237 basement boxes
+void input_places_bind();      // 734-736 where the wall, opening and beam list entries are used
+// The lists of CLT panel construction (the dispatcher's LIST_CLT family, on the same frame
+// and case table): 217 laminae, 218 panel types, 745 CLT walls, 746 panels in use.
+int out_clt_list(int16_t code, int16_t item);
+void input_clt_bind();
+
+// The number of placements listing code 734, 735 or 736 lists (the edges of the model that
+// carry an entry of its list): the line capacity of the item.
+int32_t input_place_count(int16_t code);
 
 // ---- Building blocks -------------------------------------------------------------------
 // Record r of file n as bytes (see list_rec::read_raw); false when it cannot be read.

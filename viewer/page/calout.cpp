@@ -10,6 +10,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
+#include "viewer/lists/input_list.h"
 #include "viewer/core/template.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/listdata.h"
@@ -190,7 +191,8 @@ int32_t capacity_of(int16_t code) {
     case 729: return 2 * (S + 1);
     case 731: case 732: return 700 * n_of(49);
     case 733: return n_of(240);
-    case 734: case 735: case 736: return (rc.nx + 1) * (rc.ny + 1) * rc.nz + 5;
+    // The edges that carry an entry of the list: a lattice count can be smaller.
+    case 734: case 735: case 736: return input_place_count(code);
     case 737: case 740: return n_of(238);
     case 738: return 32 * n_of(238);
     case 739: return 5 * n_of(238);

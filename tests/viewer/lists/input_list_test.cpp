@@ -2,6 +2,7 @@
 // from raw records of the work files: the values each line shows against the bytes the test
 // wrote, the codes the builder refuses and the records it cannot read.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
+#include "common/model/model.h"
 #include "common/recfile/reccheck.h"
+#include "common/recfile/records/model.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/input_list.h"
@@ -31,7 +34,17 @@ enum : int16_t {
   kTieRods = 269,       // 744
   kHardwareList = 78,   // 72
   kSills = 79,          // 73
-  kSecondary = 80       // 191
+  kSecondary = 80,      // 191
+  kTrusses = 83,        // 47
+  kOverhangs = 84,      // 239
+  kBoxes = 85,          // 237
+  kWallPlaces = 86,     // 734
+  kOpeningPlaces = 87,  // 735
+  kBeamPlaces = 88,     // 736
+  kPanels = 14,         // 218
+  kLaminae = 15,        // 217
+  kCltWalls = 273,      // 745
+  kPanelsInUse = 274    // 746
 };
 
 class InputListing : public InputLists {
@@ -58,6 +71,18 @@ class InputListing : public InputLists {
   std::string u(int16_t item, int k, int L = 0) { return plat_cp932_to_utf8(text(item, k, L)); }
   int16_t sval(int16_t item, int k, int L = 0) { return page(item).fld[static_cast<size_t>(k)].sval[static_cast<size_t>(L)]; }
   float fval(int16_t item, int k, int L) { return page(item).fld[static_cast<size_t>(k)].fval[static_cast<size_t>(L)]; }
+  // The strength, nail and size masters the trusses name (record 1 of each).
+  void truss_masters() {
+    raw_rec<100> kyodo;
+    kyodo.text(0, "SPF2");
+    put(110, std::vector<raw_rec<100>>{kyodo});
+    raw_rec<84> nail;
+    nail.text(0, "CN90");
+    put(111, std::vector<raw_rec<84>>{nail});
+    raw_rec<32> size;
+    size.text(0, "206");
+    put(114, std::vector<raw_rec<32>>{size});
+  }
   std::string log() { return plat_cp932_to_utf8(viewlog()); }
 };
 
@@ -525,6 +550,376 @@ TEST_F(InputListing, SecondaryMembersByKind) {
   EXPECT_EQ(u(kSecondary, 13, 3), "  －");
   EXPECT_EQ(u(kSecondary, 22, 3), "  －");
   EXPECT_EQ(u(kSecondary, 10, 3), "  13.2");
+}
+
+raw_rec<840> truss(const char* name, uint8_t shape) {
+  raw_rec<840> t;
+  t.text(0, name).text(10, "ROOF").at<uint8_t>(30, shape).at<uint8_t>(31, 4).at<uint8_t>(32, 2).at<uint8_t>(33, 1);
+  t.at<int16_t>(60, 1).at<int16_t>(62, 1).at<int16_t>(64, 6).at<float>(120, 728.0f).at<float>(132, 45.5f);
+  t.at<float>(188, 4.5f).at<float>(128, 120.0f);
+  for (int m = 0; m < 5; ++m)
+    t.at<int16_t>(264 + 96 * static_cast<size_t>(m), static_cast<int16_t>(m + 1))
+        .at<int16_t>(266 + 96 * static_cast<size_t>(m), 1)
+        .at<float>(296 + 96 * static_cast<size_t>(m), 1.15f);
+  return t;
+}
+
+// A king truss has no diagonal, a Fink truss no strut: each prints its dashes in the other
+// member's fields; an attic truss lists its parallel member.
+TEST_F(InputListing, TrussMembersByShape) {
+  put(47, std::vector<raw_rec<840>>{truss("K1", 1), truss("F1", 3), truss("A1", 5)});
+  truss_masters();
+  bind();
+  ASSERT_EQ(build(kTrusses), 0) << viewlog();
+  ASSERT_EQ(page(kTrusses).dnt, 3);
+  const std::vector<std::string> dashes = {"    －", "－", " －"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(u(kTrusses, 50 + i, 0), dashes[static_cast<size_t>(i)]);  // king: diagonal
+    EXPECT_EQ(u(kTrusses, 39 + i, 1), dashes[static_cast<size_t>(i)]);  // Fink: strut
+    EXPECT_EQ(u(kTrusses, 56 + i, 0), dashes[static_cast<size_t>(i)]);  // no parallel member
+  }
+  EXPECT_EQ(u(kTrusses, 39, 0), "206");
+  EXPECT_EQ(u(kTrusses, 40, 0), " 3");
+  EXPECT_EQ(u(kTrusses, 41, 0), "1.15");
+  EXPECT_EQ(u(kTrusses, 50, 1), "206");
+  EXPECT_EQ(u(kTrusses, 51, 1), " 4");
+  EXPECT_EQ(u(kTrusses, 56, 2), "206");
+  EXPECT_EQ(u(kTrusses, 57, 2), " 5");
+  EXPECT_EQ(u(kTrusses, 0, 0), "  1");
+  EXPECT_EQ(u(kTrusses, 3, 0), "                ROOF");
+  EXPECT_EQ(u(kTrusses, 5, 0), " －");   // the panel count of shapes 3, 4 and 6 only
+  EXPECT_EQ(u(kTrusses, 5, 1), "  6");
+  EXPECT_EQ(u(kTrusses, 42, 0), "  －");  // the second height of shapes 5 and 6 only
+  EXPECT_EQ(u(kTrusses, 42, 2), " 120.0");
+  EXPECT_EQ(u(kTrusses, 12, 0), "SPF2");
+  EXPECT_EQ(u(kTrusses, 25, 0), "CN90");
+  EXPECT_EQ(u(kTrusses, 18, 0), " 4.50/10");
+  EXPECT_EQ(u(kTrusses, 30, 1), "フィンクトラス");
+  EXPECT_EQ(u(kTrusses, 43, 0), "２面せん断");
+  EXPECT_EQ(u(kTrusses, 54, 0), "        計算指定:ON");
+}
+
+// A truss whose strength master cannot be read is dropped; the next one takes its line
+// without any of its names.
+TEST_F(InputListing, ADroppedTrussLeavesNothingOnTheNextLine) {
+  raw_rec<840> bad = truss("K1", 1), next = truss("K2", 1);
+  bad.at<int16_t>(60, 1);
+  next.at<int16_t>(60, 0).at<int16_t>(62, 0).at<int16_t>(266, 0);
+  put(47, std::vector<raw_rec<840>>{bad, next});
+  truss_masters();
+  raw_rec<100> kyodo;
+  kyodo.text(0, "G").at<float>(48, std::nanf(""));  // fails the file check
+  put(110, std::vector<raw_rec<100>>{kyodo});
+  bind();
+  reccheck_gate_on(true);
+  const int rc = build(kTrusses);
+  reccheck_gate_on(false);
+  ASSERT_EQ(rc, 0) << viewlog();
+  ASSERT_EQ(page(kTrusses).dnt, 1);
+  EXPECT_EQ(u(kTrusses, 2, 0), "K2");
+  EXPECT_EQ(u(kTrusses, 12, 0), "");
+  EXPECT_EQ(u(kTrusses, 25, 0), "");
+  EXPECT_EQ(u(kTrusses, 14, 0), "");
+}
+
+TEST_F(InputListing, OverhangTitlesValuesAndNames) {
+  raw_rec<272> o;
+  o.text(0, "OH1").text(10, "BALCONY").at<uint8_t>(30, 2).at<uint8_t>(31, 2).at<int16_t>(48, 1).at<int16_t>(50, 0);
+  o.at<int16_t>(52, 3).at<float>(80, 91.0f).at<float>(88, 600.0f).at<float>(92, 2.5f).at<float>(128, 1.5f);
+  put(239, std::vector<raw_rec<272>>{o});
+  raw_rec<32> size;
+  size.text(0, "210");
+  put(114, std::vector<raw_rec<32>>{size});
+  bind();
+  ASSERT_EQ(build(kOverhangs), 0) << viewlog();
+  ASSERT_EQ(page(kOverhangs).dnt, 1);
+  EXPECT_EQ(u(kOverhangs, 4, 0), "   2");
+  EXPECT_EQ(u(kOverhangs, 5, 0), "  600.0");
+  EXPECT_EQ(u(kOverhangs, 17, 0), "  91.0");
+  EXPECT_EQ(u(kOverhangs, 18, 0), " 2.50/10");
+  EXPECT_EQ(u(kOverhangs, 48, 0), "    1.5");
+  for (const auto& [k, t] : std::vector<std::pair<int, std::string>>{
+           {6, "一"}, {33, "般"}, {8, "は"}, {21, "ね"}, {35, "出"}, {47, "し"}, {23, "積雪L"}, {37, "積雪K"}})
+    EXPECT_EQ(u(kOverhangs, k, 0), t) << k;
+  EXPECT_EQ(u(kOverhangs, 16, 0), "210");
+  EXPECT_EQ(u(kOverhangs, 29, 0), "");  // number 0
+  EXPECT_EQ(u(kOverhangs, 43, 0), "");  // past the hardware master: empty, still listed
+  EXPECT_EQ(u(kOverhangs, 45, 0), "        計算指定:OFF");
+}
+
+raw_rec<1120> box(uint8_t spans, int16_t n) {
+  raw_rec<1120> b;
+  b.text(0, "B1").text(10, "PIT").at<uint8_t>(30, 2).at<uint8_t>(31, 1).at<uint8_t>(33, spans).at<uint8_t>(34, 1);
+  b.at<uint8_t>(36, 2).at<uint8_t>(37, 1).at<int16_t>(54, n).at<int16_t>(56, 7).at<int16_t>(832, 250);
+  for (size_t j = 0; j < 5; ++j) b.at<float>(108 + 4 * j, 1.0f + static_cast<float>(j));
+  for (size_t i = 0; i < 6; ++i) b.at<float>(132 + 4 * i, 20.0f + static_cast<float>(i)).at<int16_t>(62 + 2 * i, 13);
+  for (size_t j = 0; j < spans; ++j)
+    b.at<int16_t>(304 + 48 * j, static_cast<int16_t>(j % 2)).at<float>(304 + 48 * j + 16, 0.5f * static_cast<float>(j))
+        .at<float>(304 + 48 * j + 20, 10.0f);
+  return b;
+}
+
+// A box fills six lines, or one a span past six; the span values follow the span count n.
+TEST_F(InputListing, BasementBoxLines) {
+  put(237, std::vector<raw_rec<1120>>{box(8, 2), box(0, 4)});
+  bind();
+  ASSERT_EQ(build(kBoxes), 0) << viewlog();
+  ASSERT_EQ(page(kBoxes).dnt, 8 + 6);
+  for (int L = 0; L < 14; ++L) {
+    EXPECT_EQ(u(kBoxes, 0, L), L < 8 ? "  1" : "  2") << L;
+    EXPECT_EQ(sval(kBoxes, 1, L), L < 8 ? 0 : 1) << L;
+    EXPECT_EQ(u(kBoxes, 16, L).empty(), L >= 8) << L;
+  }
+  EXPECT_EQ(u(kBoxes, 16, 0), " 1. 0.00   10.0    0.0  頂");
+  EXPECT_EQ(u(kBoxes, 16, 7), " 8. 3.50   10.0    0.0  底");
+  EXPECT_EQ(u(kBoxes, 2, 0), "B1");
+  EXPECT_EQ(u(kBoxes, 3, 0), "  2");
+  EXPECT_EQ(u(kBoxes, 3, 1), "  2.000");
+  EXPECT_EQ(u(kBoxes, 3, 2), "  3.000");
+  EXPECT_EQ(u(kBoxes, 3, 3), "   ―");
+  EXPECT_EQ(u(kBoxes, 3, 4), "   ―");
+  EXPECT_EQ(u(kBoxes, 3, 11), "  4.000");  // the second box has four spans
+  EXPECT_EQ(u(kBoxes, 2, 2), "PIT                 ");
+  EXPECT_EQ(u(kBoxes, 2, 4), "        計算指定:ON");
+  EXPECT_EQ(u(kBoxes, 5, 0), " 両方向");
+  EXPECT_EQ(u(kBoxes, 5, 1), "短期解析");
+  EXPECT_EQ(u(kBoxes, 4, 2), " あり");
+  EXPECT_EQ(u(kBoxes, 4, 3), " なし");
+  EXPECT_EQ(u(kBoxes, 6, 2), "    7");
+  EXPECT_EQ(u(kBoxes, 6, 3), "  250");
+  EXPECT_EQ(u(kBoxes, 7, 4), "底版");
+  EXPECT_EQ(u(kBoxes, 8, 4), " 25.0");  // the bottom slab's values are entry 5
+  EXPECT_EQ(u(kBoxes, 9, 0), "D13  D 0");
+  EXPECT_EQ(u(kBoxes, 7, 5), "");
+  EXPECT_EQ(u(kBoxes, 2, 6), "");
+}
+
+// A lattice of 4 x 4 grid lines (nx2 = ny2 = 9) on levels 0-2 of a two-storey building,
+// without edges until a test places them.
+class Placements : public InputListing {
+ protected:
+  void SetUp() override {
+    InputListing::SetUp();
+    model_state& m = view().job.model;
+    m.rcnt.nx2 = m.rcnt.ny2 = 9;
+    m.rcnt.nz = 3;
+    m.rcnt.idseg_count = 9 * 9 * 3;
+    m.rcnt.wseg_count = 20;
+    model_alloc(m);
+    ASSERT_TRUE(m.idseg && m.wseg);
+    for (int32_t i = 0; i < m.rcnt.idseg_count; ++i) m.idseg[i].index = -1;
+    std::vector<wspn_rec> x(4), y(4);
+    for (size_t i = 0; i < 4; ++i) {
+      std::snprintf(x[i].name, sizeof x[i].name, "X%zu", i + 1);
+      std::snprintf(y[i].name, sizeof y[i].name, "Y%zu", i + 1);
+    }
+    put(WF_WSPX, x);
+    put(WF_WSPY, y);
+  }
+  // An edge at (x, y, z) with the flag bit, whose edge record's slot names entry e.
+  void edge(int32_t x, int32_t y, int32_t z, uint32_t bit, int slot, int32_t e) {
+    model_state& m = view().job.model;
+    idseg_rec& c = m.at(x, y, z);
+    c.kind = CELL_EDGE;
+    c.flags |= bit;
+    c.index = used++;
+    m.wseg[c.index].slot[slot] = e;
+  }
+  int32_t used = 0;
+};
+
+raw_rec<188> wall(const char* name, int16_t kind, bool clt) {
+  raw_rec<188> w;
+  w.text(0, name).at<int16_t>(10, kind).at<int16_t>(12, 2).at<int16_t>(96, 1).at<int16_t>(98, 1);
+  w.at<int16_t>(100, 1).at<int16_t>(102, 455).at<int16_t>(108, 0).at<int16_t>(110, 1).at<float>(112, 2.5f);
+  w.at<uint8_t>(118, clt ? 1 : 0);
+  return w;
+}
+
+// Walls by entry: the edge in X between nodes x = 3 and 5 on line y = 7 is span 2 of WSPY row
+// 3; entries used nowhere give no line; more placements than the old capacity are all listed.
+TEST_F(Placements, WallsAreListedWhereTheyArePlaced) {
+  edge(1, 2, 1, EDGE_WALL, WS_WALL, 1);   // Y edge on X1, span 1, storey 1F
+  edge(4, 7, 2, EDGE_WALL, WS_WALL, 1);   // X edge on Y4, span 2, storey 2F
+  for (int32_t x = 2; x <= 6; x += 2) edge(x, 1, 1, EDGE_WALL, WS_WALL, 3);
+  for (int32_t x = 2; x <= 6; x += 2) edge(x, 3, 1, EDGE_WALL, WS_WALL, 3);
+  put(50, std::vector<raw_rec<188>>{wall("W1", 1, false), wall("W2", 2, false), wall("W3", 3, true)});
+  raw_rec<32> size;
+  size.text(0, "204");
+  put(114, std::vector<raw_rec<32>>{size});
+  raw_rec<2772> panel;
+  panel.text(0, "CLT90");
+  put(218, std::vector<raw_rec<2772>>{panel});
+  bind();
+  ASSERT_EQ(build(kWallPlaces), 0) << viewlog();
+  ASSERT_EQ(page(kWallPlaces).dnt, 8);
+  EXPECT_EQ(u(kWallPlaces, 0, 0), "   1");
+  EXPECT_EQ(u(kWallPlaces, 16, 0), "   1");
+  EXPECT_EQ(u(kWallPlaces, 17, 0), "2F     Y4-   2");  // the top storey first
+  EXPECT_EQ(u(kWallPlaces, 16, 1), "   2");
+  EXPECT_EQ(u(kWallPlaces, 17, 1), "1F     X1-   1");
+  EXPECT_EQ(u(kWallPlaces, 4, 0), "  耐力壁");
+  EXPECT_EQ(u(kWallPlaces, 6, 0), " 1-204");
+  EXPECT_EQ(u(kWallPlaces, 8, 0), " 455");
+  EXPECT_EQ(u(kWallPlaces, 12, 0), "壁倍率： 2.5");
+  EXPECT_EQ(sval(kWallPlaces, 1, 0), 1);
+  EXPECT_EQ(u(kWallPlaces, 0, 2), "   3");  // entry 2 is used nowhere
+  EXPECT_EQ(u(kWallPlaces, 4, 2), "  支持壁");
+  EXPECT_EQ(u(kWallPlaces, 6, 2), "CLT90");
+  EXPECT_EQ(u(kWallPlaces, 8, 2), "");
+  EXPECT_EQ(u(kWallPlaces, 17, 2), "1F     Y1-   1");
+  EXPECT_EQ(u(kWallPlaces, 17, 7), "1F     Y2-   3");
+  EXPECT_EQ(u(kWallPlaces, 16, 7), "   6");
+}
+
+// With the walls entered by member selection, a wall shows the faces it has by name.
+TEST_F(Placements, FacesByMemberSelection) {
+  edge(2, 1, 1, EDGE_WALL, WS_WALL, 1);
+  put(43, std::vector<raw_rec<48>>{raw_rec<48>{}.at<int16_t>(0, 1)});
+  raw_rec<188> w = wall("W1", 1, false);
+  w.at<int16_t>(108, 0).at<int16_t>(110, 2);
+  put(50, std::vector<raw_rec<188>>{w});
+  std::vector<raw_rec<96>> seino(2);
+  seino[0].text(0, "PW9");
+  seino[1].text(0, "GB12");
+  put(115, seino);
+  bind();
+  ASSERT_EQ(build(kWallPlaces), 0) << viewlog();
+  ASSERT_EQ(page(kWallPlaces).dnt, 1);
+  EXPECT_EQ(u(kWallPlaces, 12, 0), "");
+  EXPECT_EQ(u(kWallPlaces, 14, 0), "GB12");
+  EXPECT_EQ(sval(kWallPlaces, 13, 0), 0);
+  EXPECT_EQ(sval(kWallPlaces, 15, 0), 1);
+}
+
+// Beams also lie on level 0, named by the beam level of WKAI row S - z; openings list the
+// parts that have a width.
+TEST_F(Placements, BeamsAndOpenings) {
+  edge(2, 1, 0, EDGE_BEAM, WS_BEAM, 1);
+  edge(3, 4, 2, EDGE_BEAM, WS_BEAM, 1);
+  edge(6, 5, 1, EDGE_OPENING, WS_OPENING, 1);
+  raw_rec<60> g;
+  g.text(0, "G1").at<int16_t>(10, 2).at<int16_t>(12, 150).at<int16_t>(14, 600);
+  put(53, std::vector<raw_rec<60>>{g});
+  raw_rec<256> k;
+  k.text(0, "AW1").at<float>(36, 1.69f).at<int16_t>(28, 2).at<int16_t>(30, 1).at<float>(36 + 88, 0.78f);
+  put(192, std::vector<raw_rec<256>>{k});
+  raw_rec<32> size;
+  size.text(0, "208");
+  put(114, std::vector<raw_rec<32>>{size});
+  bind();
+  ASSERT_EQ(build(kBeamPlaces), 0) << viewlog();
+  ASSERT_EQ(page(kBeamPlaces).dnt, 2);
+  EXPECT_EQ(u(kBeamPlaces, 13, 0), "RFL     X2-   2");  // the top level: WKAI row S - z = 0
+  EXPECT_EQ(u(kBeamPlaces, 13, 1), "1FL     Y1-   1");
+  EXPECT_EQ(u(kBeamPlaces, 4, 0), "  基礎梁");
+  EXPECT_EQ(u(kBeamPlaces, 6, 0), " 150");
+  EXPECT_EQ(u(kBeamPlaces, 10, 0), "");
+  ASSERT_EQ(build(kOpeningPlaces), 0) << viewlog();
+  ASSERT_EQ(page(kOpeningPlaces).dnt, 1);
+  EXPECT_EQ(u(kOpeningPlaces, 4, 0), " 1.69");
+  EXPECT_EQ(u(kOpeningPlaces, 6, 0), " 2-208");
+  EXPECT_EQ(u(kOpeningPlaces, 8, 0), "");
+  EXPECT_EQ(u(kOpeningPlaces, 12, 0), " 0.78");
+  EXPECT_EQ(sval(kOpeningPlaces, 13, 0), 1);
+  EXPECT_EQ(u(kOpeningPlaces, 25, 0), "1F     Y3-   3");
+}
+
+TEST_F(Placements, FloorHasCltWithOneCltWallAmongOthers) {
+  edge(2, 1, 1, EDGE_WALL, WS_WALL, 1);
+  edge(4, 1, 1, EDGE_WALL, WS_WALL, 2);
+  edge(6, 1, 1, EDGE_WALL, WS_WALL, 1);
+  edge(2, 1, 2, EDGE_WALL, WS_WALL, 1);
+  put(50, std::vector<raw_rec<188>>{wall("W1", 1, false), wall("W3", 1, true)});
+  bind();
+  EXPECT_EQ(floor_has_clt(1), 1);
+  EXPECT_EQ(floor_has_clt(2), 0);
+  EXPECT_EQ(floor_has_clt(0), 0);
+}
+
+raw_rec<2772> clt_panel(const char* name, int16_t layers) {
+  raw_rec<2772> p;
+  p.text(0, name).at<int16_t>(102, layers).at<int16_t>(108, 90).at<float>(156, 12.5f).at<float>(160, 7.25f);
+  p.at<float>(204, 3500.7f).at<float>(208, 1200.2f);
+  for (size_t k = 0; k < 12; ++k) p.at<uint8_t>(252 + 168 * k, static_cast<uint8_t>(k % 2)).at<int16_t>(316 + 168 * k, 1);
+  return p;
+}
+
+// A panel type lists its head, its weak-axis row and one line a layer up to nine layers.
+TEST_F(InputListing, CltPanelsAndLaminae) {
+  put(218, std::vector<raw_rec<2772>>{clt_panel("P12", 12), clt_panel("P0", 0), clt_panel("P3", 3)});
+  raw_rec<232> lamina;
+  lamina.text(0, "M60A").text(36, "MACHINE").at<int16_t>(136, 0).at<int16_t>(138, 1).at<float>(164, 22.5f);
+  put(217, std::vector<raw_rec<232>>{lamina});
+  bind();
+  ASSERT_EQ(build(kPanels), 0) << viewlog();
+  ASSERT_EQ(page(kPanels).dnt, 9 + 1 + 3);
+  EXPECT_EQ(u(kPanels, 0, 0), " 1");
+  EXPECT_EQ(u(kPanels, 1, 0), "         P12");
+  EXPECT_EQ(u(kPanels, 6, 0), "12");
+  EXPECT_EQ(u(kPanels, 10, 0), "強 軸");
+  EXPECT_EQ(u(kPanels, 11, 0), "12.50");
+  EXPECT_EQ(u(kPanels, 15, 0), " 3500");
+  EXPECT_EQ(u(kPanels, 10, 1), "弱 軸");
+  EXPECT_EQ(u(kPanels, 11, 1), " 7.25");
+  EXPECT_EQ(u(kPanels, 15, 1), " 1200");
+  EXPECT_EQ(u(kPanels, 8, 0), "1 平行");
+  EXPECT_EQ(u(kPanels, 8, 1), "2 直交");
+  EXPECT_EQ(u(kPanels, 9, 8), " 1.M60A");
+  EXPECT_EQ(u(kPanels, 8, 8), "9 平行");
+  EXPECT_EQ(u(kPanels, 1, 9), "          P0");  // no layers: the head line alone
+  EXPECT_EQ(u(kPanels, 8, 9), "");
+  EXPECT_EQ(u(kPanels, 1, 10), "          P3");
+  EXPECT_EQ(u(kPanels, 10, 12), "");
+  ASSERT_EQ(build(kLaminae), 0) << viewlog();
+  ASSERT_EQ(page(kLaminae).dnt, 1);
+  EXPECT_EQ(u(kLaminae, 3, 0), "機械等級区分  Ｂ");
+  EXPECT_EQ(u(kLaminae, 2, 0), "MACHINE");
+  EXPECT_EQ(fval(kLaminae, 4, 0), 22.5f);
+}
+
+// The CLT walls with their finish slots; the panels in use are those of the CLT walls whose
+// value at 104 is 0.
+TEST_F(InputListing, CltWallsAndThePanelsTheyUse) {
+  auto clt_wall = [](const char* name, int16_t panel, int16_t slots, float at104) {
+    raw_rec<188> w = wall(name, 1, true);
+    w.at<int16_t>(98, panel).at<int16_t>(34, slots).at<float>(104, at104).at<int16_t>(36, 1).at<int16_t>(38, 0);
+    w.at<int16_t>(40, 1).at<int32_t>(56, 12).at<int32_t>(64, 15).at<int32_t>(16, 2730);
+    return w;
+  };
+  put(50, std::vector<raw_rec<188>>{wall("W0", 1, false), clt_wall("C1", 2, 3, 0.0f), clt_wall("C2", 2, 0, 0.0f),
+                                    clt_wall("C3", 5, 1, 1.0f)});
+  raw_rec<72> finish;
+  finish.text(0, "GB12");
+  put(109, std::vector<raw_rec<72>>{finish});
+  std::vector<raw_rec<2772>> panels;
+  for (const char* n : {"P1", "P2", "P3", "P4", "P5"}) panels.push_back(clt_panel(n, 0));
+  put(218, panels);
+  bind();
+  ASSERT_EQ(build(kCltWalls), 0) << viewlog();
+  ASSERT_EQ(page(kCltWalls).dnt, 3 + 1 + 1);
+  EXPECT_EQ(u(kCltWalls, 0, 0), "C1");
+  EXPECT_EQ(u(kCltWalls, 3, 0), " 2730");
+  EXPECT_EQ(u(kCltWalls, 9, 0), "P2");
+  EXPECT_EQ(u(kCltWalls, 6, 0), " 1.");
+  EXPECT_EQ(u(kCltWalls, 7, 0), "GB12");
+  EXPECT_EQ(u(kCltWalls, 8, 0), "  12");
+  EXPECT_EQ(u(kCltWalls, 6, 1), "");  // slot 2 is empty
+  EXPECT_EQ(u(kCltWalls, 7, 1), "");
+  EXPECT_EQ(u(kCltWalls, 8, 2), "  15");
+  EXPECT_EQ(u(kCltWalls, 0, 3), "C2");  // no slots: one line
+  EXPECT_EQ(u(kCltWalls, 0, 4), "C3");
+  ASSERT_EQ(build(kPanelsInUse), 0) << viewlog();
+  ASSERT_EQ(page(kPanelsInUse).dnt, 1);
+  EXPECT_EQ(u(kPanelsInUse, 1, 0), "          P2");
+  EXPECT_EQ(u(kPanelsInUse, 0, 0), " 2");
+}
+
+TEST_F(InputListing, CltWallsOfAListWithoutCltWalls) {
+  put(50, std::vector<raw_rec<188>>{wall("W0", 1, false), wall("W1", 2, false)});
+  bind();
+  ASSERT_EQ(build(kCltWalls), 0) << viewlog();
+  EXPECT_EQ(page(kCltWalls).dnt, 0);
 }
 
 }  // namespace
