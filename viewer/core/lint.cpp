@@ -1,6 +1,7 @@
 #include "viewer/core/lint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -62,7 +63,7 @@ std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text
   int no = 0;
   while (std::getline(in, line)) {
     ++no;
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
     std::istringstream f(line);
     long code = -1;
     std::vector<int16_t> kinds;
@@ -78,6 +79,35 @@ std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text
       continue;
     }
     out[static_cast<int16_t>(code)] = kinds;
+  }
+  return out;
+}
+
+std::map<std::string, std::vector<int16_t>> variant_schema_parse(std::string_view text,
+                                                                 std::vector<std::string>* problems) {
+  std::map<std::string, std::vector<int16_t>> out;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int no = 0;
+  while (std::getline(in, line)) {
+    ++no;
+    if (line.empty() || line[0] != '@') continue;
+    std::istringstream f(line.substr(1));
+    std::string name;
+    std::vector<int16_t> kinds;
+    bool ok = static_cast<bool>(f >> name);
+    long k;
+    while (ok && f >> k) {
+      ok = k >= 1 && k <= 4;
+      kinds.push_back(static_cast<int16_t>(k));
+    }
+    if (ok && !f.eof()) ok = false;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!ok || kinds.empty() || out.count(name)) {
+      if (problems) problems->push_back(str("schema line", no) + " does not parse or repeats its template");
+      continue;
+    }
+    out[name] = kinds;
   }
   return out;
 }

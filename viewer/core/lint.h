@@ -14,6 +14,11 @@
 // that does not parse is reported in problems.
 std::map<int16_t, std::vector<int16_t>> field_schema_parse(std::string_view text,
                                                            std::vector<std::string>* problems = nullptr);
+// Field kinds of the variant templates whose fields differ from their code's: lines
+// "@<template file> <kind> <kind> ...", keyed by the file name in lower case. The code's lines
+// pass these by.
+std::map<std::string, std::vector<int16_t>> variant_schema_parse(std::string_view text,
+                                                                 std::vector<std::string>* problems = nullptr);
 
 // Problems of template text for output code `code` (empty: none):
 //   the reader's refusal; the field count and kinds against the schema (when it has the code),

@@ -4,6 +4,7 @@
 #include "viewer/lists/calc_list.h"
 #include "viewer/lists/input_list.h"
 #include "viewer/lists/input_lists.h"
+#include "viewer/lists/member_list.h"
 #include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
 #include "viewer/shell/contents.h"
@@ -20,6 +21,7 @@ void view_bind() {
   frame_bind();
   outsel_bind();
   input_lists_bind();
+  member_lists_bind();
   result_lists_bind();
   calc_lists_bind();
   input_list_bind();

@@ -71,6 +71,15 @@ TEST(Lint, SchemaLines) {
   EXPECT_EQ(s.size(), 2u);
   EXPECT_EQ(s.at(727), (std::vector<int16_t>{1, 1, 2, 4}));
   EXPECT_EQ(problems.size(), 3u);  // the repeated code, kind 5, no code
+  // Variant lines are the variants' own and pass by the codes' lines.
+  problems.clear();
+  const std::string text = "729 1\n@Abc.ws 1 1 4\n@abc.WS 1\n@x.ws\n@y.ws 1 7\n";
+  EXPECT_EQ(field_schema_parse(text, &problems).size(), 1u);
+  EXPECT_TRUE(problems.empty());
+  const auto v = variant_schema_parse(text, &problems);
+  EXPECT_EQ(v.size(), 1u);
+  EXPECT_EQ(v.at("abc.ws"), (std::vector<int16_t>{1, 1, 4}));
+  EXPECT_EQ(problems.size(), 3u);  // the repeated template, no kinds, kind 7
 }
 
 std::string lower(std::string s) {
@@ -86,6 +95,7 @@ TEST(Lint, InstalledTemplates) {
   ss << sf.rdbuf();
   std::vector<std::string> problems;
   const auto schema = field_schema_parse(ss.str(), &problems);
+  const auto variants = variant_schema_parse(ss.str(), &problems);
   EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
   for (int i = 0; i < VIEW_ITEMS; ++i)
     for (const std::string& n : template_names(i)) {
@@ -98,9 +108,12 @@ TEST(Lint, InstalledTemplates) {
       ts << t.rdbuf();
       const int16_t code = outlst(i).code;
       const auto it = schema.find(code);
+      const auto vt = variants.find(lower(n));
+      const std::vector<int16_t>* kinds =
+          vt != variants.end() ? &vt->second : it == schema.end() ? nullptr : &it->second;
       // The sources are UTF-8; the installation holds them as CP932, and so does the lint.
       const std::string installed = plat_utf8_to_cp932(ts.str());
-      for (const std::string& p : template_lint(code, installed, it == schema.end() ? nullptr : &it->second))
+      for (const std::string& p : template_lint(code, installed, kinds))
         ADD_FAILURE() << n << " (code " << code << "): " << p;
     }
 }
