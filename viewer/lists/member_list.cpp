@@ -23,4 +23,5 @@ void member_lists_bind() {
   member_stud_bind();
   member_plate_bind();
   member_tie_bind();
+  member_column_bind();
 }

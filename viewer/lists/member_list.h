@@ -36,6 +36,7 @@ void member_beam_bind();  // 184, 188, 196 lintels and beams
 void member_stud_bind();  // 185 the stud check summary
 void member_plate_bind(); // 186 top plates, 187 subfloor sheathing
 void member_tie_bind();   // 742, 743 tie rods
+void member_column_bind(); // 750, 751, 752 columns
 
 // Calls fn(element, record) for every element of every wall group in record order (the
 // group count taken again at each step). A group whose elements cannot be read is logged

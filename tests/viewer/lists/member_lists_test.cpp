@@ -412,10 +412,62 @@ TEST_F(MemberLists, TopPlatesAndSubfloorSheathing) {
   EXPECT_EQ(utf(kSheathing, 22, 1), "    ");
 }
 
+// Columns: only the narrow piers counted as piers of a wall group are searched; the long-term
+// stress is judged NG at a ratio of exactly 1.0; the subset lists print the snow case with
+// the stored ratio.
+TEST_F(MemberLists, ColumnsAndTheirSnowCase) {
+  const int16_t kColumns = 278, kFailingColumns = 279;  // 750, 751
+  kw_cd2x4_rec c{};
+  name(c.name, "C1");
+  c.column = 1;
+  c.b = 8.9f;
+  c.d = 8.9f;
+  c.I[0] = 600;
+  c.I[1] = 500;
+  c.A = 80;
+  c.n_long = 40;              // 40 kN over 8000 mm2: 5 N/mm2
+  c.fa_long[0] = 5;           // 5 / 5 = 1.0: NG
+  c.n_snow = 10;
+  c.snow_heavy = 1;
+  c.med_fc[1] = 7;
+  c.ratio_snow[0] = 0.5f;     // printed as stored
+  kw_cd2x4_rec other = c;
+  name(other.name, "C2");     // its element is counted as another kind of atom: not listed
+  kw_cd2x4_rec stud = c;
+  name(stud.name, "W1");
+  stud.column = 0;
+  wt_ctl_rec g{};
+  g.piers = 1;
+  g.others = 1;
+  put1(WF_WT_CTL, g);
+  std::vector<wt_elm_rec> el(2);
+  el[0].kind = el[1].kind = WT_NARROW_PIER;
+  el[0].cd2x4_rec = 0;
+  el[1].cd2x4_rec = 1;
+  elements = el;
+  snows_rec sn{};
+  sn.kind = 2;
+  sn.f_long = 0.5f;
+  put1(WF_SNOWS, sn);
+  put(WF_KW_CD2X4, std::vector<kw_cd2x4_rec>{c, other, stud});
+  put(WF_KW_CD2X4N, std::vector<kw_cd2x4_rec>{c});
+  ASSERT_EQ(run(kColumns, {}), 1);
+  EXPECT_EQ(utf(kColumns, 0, 0), "        C1");
+  EXPECT_EQ(page(kColumns).fld[5].sval[0], 80);
+  EXPECT_FLOAT_EQ(fval(kColumns, 8, 0), 500.0f);
+  EXPECT_FLOAT_EQ(fval(kColumns, 13, 0), 5.0f);
+  EXPECT_EQ(utf(kColumns, 15, 0), "NG( 1.00)");
+  ASSERT_EQ(run(kFailingColumns, {}), 1);
+  EXPECT_EQ(utf(kFailingColumns, 16, 0), "長期雪");
+  EXPECT_FLOAT_EQ(fval(kFailingColumns, 17, 0), 45.0f);  // 10 x 0.5 + 40
+  EXPECT_FLOAT_EQ(fval(kFailingColumns, 19, 0), 7.0f);
+  EXPECT_EQ(utf(kFailingColumns, 20, 0), "OK( 0.50)");
+}
+
 TEST_F(MemberLists, CoverageAndOtherCodes) {
   view().pages.assign(VIEW_ITEMS, item_page{});
   member_lists_bind();
-  for (int16_t code : {184, 185, 186, 187, 188, 196, 742, 743}) EXPECT_EQ(list_missing(code), "") << code;
+  for (int16_t code : {184, 185, 186, 187, 188, 196, 742, 743, 750, 751, 752}) EXPECT_EQ(list_missing(code), "") << code;
   EXPECT_EQ(list_missing(189), "out_member_list");
 }
 
