@@ -78,7 +78,7 @@ TEST_F(Check, ReportLinesArePaddedAndCarryLevelAndPlace) {
 
 TEST_F(Check, FindingsOfTheOtherProgramsAreKeptBehindTheNewOnes) {
   load(two_storeys());
-  auto seed = [this](int extra) {
+  auto seed = [&](int extra) {
     wfc_clear(WF_CHKRSL);
     int32_t n = 0;
     for (int c : {53, 57, 61, 64, 75, 76, 9}) {
