@@ -65,8 +65,10 @@ class InputLists : public ViewerTest {
     r.above = 2;
     view().job.storeys = 2;
     std::vector<wspn_rec> x(3), y(2);
-    for (size_t i = 0; i < x.size(); ++i) std::snprintf(x[i].name, sizeof x[i].name, "X%zu", i + 1);
-    for (size_t i = 0; i < y.size(); ++i) std::snprintf(y[i].name, sizeof y[i].name, "Y%zu", i + 1);
+    const char* const xn[] = {"X1", "X2", "X3"};
+    const char* const yn[] = {"Y1", "Y2"};
+    for (size_t i = 0; i < x.size(); ++i) std::memcpy(x[i].name, xn[i], std::strlen(xn[i]) + 1);
+    for (size_t i = 0; i < y.size(); ++i) std::memcpy(y[i].name, yn[i], std::strlen(yn[i]) + 1);
     put(WF_WSPX, x);
     put(WF_WSPY, y);
   }
