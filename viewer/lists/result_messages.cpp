@@ -9,7 +9,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
-#include "viewer/lists/warn_texts.h"
+#include "common/recfile/warn_texts.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/listdata.h"
 #include "viewer/lists/result_list.h"
