@@ -623,4 +623,129 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
 }
 
+// ---- Grade beam sheets -----------------------------------------------------------------
+
+class GradeBeams : public FoundLists {
+ protected:
+  void SetUp() override {
+    FoundLists::SetUp();
+    wt_ctl_rec g{};
+    g.others = 2;
+    put1(WF_WT_CTL, g);
+    std::vector<wt_elm_rec> e(2);
+    e[0].kind = WT_BEAM;
+    e[0].check_rec = 0;  // a record of the same name and another number
+    e[1].kind = WT_BEAM;
+    e[1].check_rec = 1;
+    e[1].joints = 2;
+    put(WF_WT_ELM, e);
+    std::vector<wtjt_rec> jt(2);
+    jt[0].x = 2;
+    jt[1].x = 4;
+    put(WF_WTJT, jt);
+    std::vector<kw_gdaw_rec> k(2);
+    name(k[0].label, "FG1");
+    k[0].number = 9;
+    name(k[1].label, "FG1");
+    k[1].number = 3;
+    put(WF_KW_GDAW, k);
+    name(b.label, "FG1");
+    b.number = 3;
+    b.level = 0;
+    b.D[0] = 60;
+    b.b[0] = 15;
+  }
+  int sheet(int16_t item, bool bond = false) {
+    ghan_rec gh{};
+    gh.bond_check = bond ? 1 : 0;
+    put1(WF_GHAN, gh);
+    put(item == kBeams ? WF_KM_GDAW : WF_KM_GDAW2, std::vector<km_gdaw_rec>{b});
+    return run(item);
+  }
+  km_gdaw_rec b{};
+};
+
+TEST_F(GradeBeams, RatiosAndTheirMarks) {
+  // ML / MAL: 4/3 of the moment where the long-term bars are few; a capacity of 0 gives 0.
+  b.m[0][0] = 10;
+  b.ma[0][0] = 10;
+  b.pt_low[0] = 1;
+  b.m[1][0] = -5;
+  b.ma[1][1] = 10;
+  b.m[2][0] = 7;
+  // MS / MAS: left 1.1 and right 1.2 at the left end ("$"), equal at the centre ("*").
+  b.m[0][3] = 11;
+  b.ma[0][2] = 10;
+  b.m[0][5] = 12;
+  b.ma[0][4] = 10;
+  b.m[1][3] = 12;
+  b.ma[1][2] = 10;
+  b.m[1][5] = -12;
+  b.ma[1][5] = 10;
+  b.bend_ng = 1;
+  // Shears: QL / QAL at the left end above 1.0.
+  b.q[0][0] = 21;
+  b.qa[0][0] = 20;
+  b.bars[0][0][0] = 3;
+  b.bars[0][0][1] = 13;
+  b.bars[0][0][2] = 2;
+  b.bars[0][0][3] = 16;
+  b.stirrups[0][0] = 3;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  ASSERT_EQ(lines(kBeams), 1);
+  EXPECT_EQ(page(kBeams).fld.size(), 54u);
+  EXPECT_EQ(u(kBeams, 0, 0), "  FG1      NG      地中梁データ[        ]");
+  EXPECT_EQ(u(kBeams, 22, 0), "    1.33*         |    0.50          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 23, 0), "    1.20$         |    1.20*         |    0.00         ");
+  EXPECT_EQ(u(kBeams, 42, 0), "    1.05*         |    0.00          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 17, 0).substr(0, 19), "  3-D13 ,  2-D16  |");
+  EXPECT_EQ(u(kBeams, 38, 0).substr(0, 18), "       3          ");
+  // ＭK ＭW two values a position; the capacity sheet one.
+  EXPECT_EQ(u(kBeams, 9, 0).size(), 56u);
+  ASSERT_EQ(sheet(kBeamsCap), 0) << viewlog();
+  EXPECT_EQ(u(kBeamsCap, 9, 0), "    0.00          |    0.00          |    0.00          ");
+}
+
+TEST_F(GradeBeams, AccessOpeningAndBondRows) {
+  std::vector<jintsu_rec> j(1);
+  name(j[0].name, "J1");
+  j[0].width = 600;
+  j[0].height = 300;
+  j[0].deduct2 = 50;
+  j[0].bar_count[0][0] = 2;
+  j[0].bar_size[0][0] = 13;
+  j[0].bar_mat[0][0] = 1;
+  j[0].bar_count[1][0] = 2;
+  j[0].bar_size[1][0] = 13;
+  j[0].bar_mat[1][0] = 1;
+  j[0].res_46[2] = 1;  // byte 48: no shear rows
+  put(WF_JINTSU, j);
+  std::vector<mtetsu_rec> m(1);
+  name(m[0].name, "SD295");
+  put(WF_MTETSU, m);
+  b.jintsu = 1;
+  b.o_bend[0][1] = 1.5f;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  // j = (D - H - dt) 7/8 = (60 - 30 - 5) 7/8 = 21.875; the beam's width for no assumed width.
+  EXPECT_EQ(u(kBeams, 48, 0), "W=60.0 H=30.0 人通口下せい=30.0 dt=5.0 j=21.9 仮定B=15.0");
+  EXPECT_EQ(u(kBeams, 49, 0), " U:2D13(SD295)             | D:2D13(SD295)");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 19), "    0.00    1.50* |");
+  EXPECT_EQ(u(kBeams, 52, 0), "");
+  // With the bond check by bond stress: the bond rows 45-50, the opening from field 51.
+  kw_gdaw_rec k[2]{};
+  name(k[1].label, "FG1");
+  k[1].number = 3;
+  at(k[1], 1220, 2.5f);
+  at(k[1], 1332, static_cast<uint8_t>(1));
+  put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
+  ASSERT_EQ(sheet(kBeams, true), 0) << viewlog();
+  EXPECT_EQ(page(kBeams).fld.size(), 57u);
+  EXPECT_EQ(u(kBeams, 47, 0).substr(0, 18), "    2.50*   0.00  ");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 6), "W=60.0");
+  // A beam whose beam-stage record is not found is not listed.
+  b.number = 4;
+  ASSERT_EQ(sheet(kBeams), 0);
+  EXPECT_EQ(lines(kBeams), 0);
+}
+
 }  // namespace
