@@ -32,6 +32,7 @@ void found_piles_bind();     // 67, 165, 168, 169, 601-603 the pile results
 void found_pressure_bind();  // 172-175, 177, 178, 605 ground pressures, direct footings
 void found_slabs_bind();     // 604, 607 mat slabs
 void found_beams_bind();     // 606, 608 grade beams
+void found_sheets_bind();    // 108 the allowable capacity sheets of the pile specifications
 
 // ---- Shared blocks -------------------------------------------------------------------------
 // The representative foundation data, FTKYOPI record 0: read on the first call of a run

@@ -29,7 +29,7 @@ enum : int16_t {
   kShareY = 243 /* 602 */, kHeads = 244 /* 168 */, kSections = 248 /* 169 */, kCast = 249 /* 603 */,
   kTorsion = 250 /* 67 */, kMat1 = 251 /* 173 */, kMat2 = 252 /* 174 */, kMat3 = 253 /* 172 */,
   kSlabs = 254 /* 604 */, kDirect = 255 /* 175 */, kStrip1 = 256 /* 178 */, kStrip2 = 257 /* 605 */,
-  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */
+  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */, kSheets = 210 /* 108 */
 };
 
 template <size_t N>
@@ -621,6 +621,85 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_EQ(u(kOpenings, 6, 0), "");
   EXPECT_EQ(u(kOpenings, 7, 0), "3-D16()");
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
+}
+
+// ---- Pile allowable capacity sheets --------------------------------------------------------
+
+void fput(pmas_item& e, size_t off, float v) { std::memcpy(reinterpret_cast<char*>(&e) + off, &v, sizeof v); }
+
+TEST_F(FoundLists, PileSheetsOncePerSpecification) {
+  // Guideline record 1 (Tokyo): sheet 1 of PHC piles, sheet 2 not in use; record 2 certified
+  // methods: sheet 1 of kind 1 (not printed there), sheet 2 SC, sheet 3 embedded PHC.
+  std::vector<pmas_rec> m(2);
+  m[0].gl_no = 1;
+  name(m[0].gl_name, "TOKYO");
+  m[0].groups[0].kind_no = 1;
+  name(m[0].groups[0].kind_name, "PHC");
+  pmas_item& e = m[0].groups[0].items[2];
+  fput(e, 188, 12.4f);   // L/d - 12
+  fput(e, 192, 5.0f);
+  e.kind2 = 0;
+  fput(e, 328 + 4 * 80, 450.0f);  // column 4 in use, column 3 not
+  fput(e, 328 + 4 * 80 + 44, 1234.5f);
+  fput(e, 204, 300.0f);
+  m[1].gl_no = 5;
+  name(m[1].gl_name, "CERT");
+  m[1].groups[0].kind_no = 1;
+  m[1].groups[1].kind_no = 4;
+  m[1].groups[2].kind_no = 2;
+  name(m[1].groups[2].kind_name, "PHC-E");
+  pmas_item& sc = m[1].groups[1].items[0];
+  fput(sc, 156, 40);
+  fput(sc, 144, 235);
+  pmas_item& phc = m[1].groups[2].items[0];
+  phc.kind2 = 2;
+  phc.code0 = 2;  // fixing liquid, flag 2
+  for (size_t off : {228, 232, 236, 240}) fput(phc, off, 1e9f);  // coefficients too long for the line
+  put(WF_SISIN_MAST, m);
+  struct ref {
+    uint8_t master, type;
+    int16_t entry;
+  };
+  const ref refs[] = {{1, 1, 3}, {1, 1, 3}, {1, 2, 1}, {1, 1, 3}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 9, 1}};
+  std::vector<ftpil_rec> p;
+  for (const ref& r : refs) {
+    ftpil_rec f{};
+    name(f.name, "P");
+    f.master = r.master;
+    f.group[0] = r.type;
+    f.entry[0] = r.entry;
+    p.push_back(f);
+  }
+  put(WF_FTPIL, p);
+  ASSERT_EQ(run(kSheets), 0) << viewlog();
+  // (1,1,3), (1,2,1), (2,1,1), (2,2,1), (2,3,1); master 3 cannot be read, type 9 is none.
+  ASSERT_EQ(lines(kSheets), 5);
+  EXPECT_EQ(u(kSheets, 0, 0), "指針名称");
+  EXPECT_EQ(u(kSheets, 1, 0), "TOKYO");
+  EXPECT_EQ(u(kSheets, 7, 0), "PHC");
+  EXPECT_EQ(u(kSheets, 11, 0), "L/d -  12");
+  EXPECT_EQ(u(kSheets, 23, 0), "        5");
+  EXPECT_EQ(u(kSheets, 13, 0), "    ");
+  EXPECT_EQ(u(kSheets, 24, 0), "杭  径        (mm)");
+  EXPECT_EQ(u(kSheets, 25 + 3, 0), "");
+  EXPECT_EQ(u(kSheets, 25 + 4, 0), "     450.0");
+  EXPECT_EQ(u(kSheets, 25 + 44 + 4, 0), "    1234.5");
+  EXPECT_EQ(u(kSheets, 135, 0).substr(0, 23), "Ra = 1 / 3・{300.00・");
+  // A sheet not in use: its names and the unit lines only.
+  EXPECT_EQ(u(kSheets, 6, 1), "杭  種");
+  EXPECT_EQ(u(kSheets, 8, 1), "");
+  EXPECT_EQ(u(kSheets, 24, 1), "");
+  EXPECT_EQ(u(kSheets, 140, 1), "許容支持力 (kN)");
+  // A certified kind 1: a line with nothing on it.
+  EXPECT_EQ(u(kSheets, 0, 2), "");
+  EXPECT_EQ(u(kSheets, 139, 2), "");
+  // Certified SC: both strengths; certified PHC with its class and the fixing liquid formula.
+  EXPECT_EQ(u(kSheets, 9, 3), "     40.0      235.0");
+  EXPECT_EQ(u(kSheets, 13, 4), "PHC-E  Ｂ種");
+  EXPECT_EQ(u(kSheets, 134, 4), "長 期 許 容 支 持 力 算 定 式　(kN)    固定液を使用する");
+  EXPECT_EQ(u(kSheets, 137, 4), "");
+  EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
+  EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
 }
 
 // ---- Grade beam sheets -----------------------------------------------------------------
