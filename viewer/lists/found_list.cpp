@@ -50,6 +50,8 @@ void found_lists_bind() {
   found_slabs_bind();
   found_beams_bind();
   found_sheets_bind();
+  view().hooks.pile_bearing_check = [] { return out_pile_bearing(0); };
+  view().hooks.pile_bearing_print = [] { return out_pile_bearing(1); };
 }
 
 // ---- Shared blocks -------------------------------------------------------------------------

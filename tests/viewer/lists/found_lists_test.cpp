@@ -2,6 +2,8 @@
 // from records written with the foundation stage's own record definitions: the edge cases of
 // each item as tables of cases, and the bar spacings and ratios worked by hand.
 #include <cmath>
+#include <regex>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
+#include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
 
 namespace {
@@ -700,6 +703,86 @@ TEST_F(FoundLists, PileSheetsOncePerSpecification) {
   EXPECT_EQ(u(kSheets, 137, 4), "");
   EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
   EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
+}
+
+// ---- The vertical bearing capacity table --------------------------------------------------
+
+// The decimal numbers of a printed line, in order.
+std::vector<double> numbers_of(const std::string& s) {
+  std::vector<double> v;
+  static const std::regex num("-?\\d+\\.\\d+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+
+ftverp_rec bearing(int16_t list, float L, int16_t piles, uint8_t kind) {
+  ftverp_rec v{};
+  v.kind = kind;
+  v.pile_list = list;
+  v.n = piles;
+  v.L = L;
+  v.D = 600;
+  v.Ap = 0.2827f;
+  v.phi = 1.885f;
+  v.N = 50;
+  v.Ns[0] = 15;
+  v.Ls[0] = 8;
+  v.qu[0] = 60;
+  v.Lc[0] = 4;
+  // c1-c6 of the formula the table prints under the group.
+  const float c[6] = {0.33f, 300, 10, 3, 1, 2};
+  std::memcpy(v.c, c, sizeof c);
+  return v;
+}
+
+TEST_F(FoundLists, BearingTableByConditionAndGroup) {
+  std::vector<ftverp_rec> v = {bearing(1, 12.0f, 3, 1), bearing(1, 12.0f, 3, 1), bearing(1, 12.00005f, 4, 1),
+                               bearing(1, 12.001f, 3, 1), bearing(2, 9.0f, 2, 5), bearing(9, 5.0f, 1, 1)};
+  // Ra = 1/3 {c1 c2 N Ap + (c3 Ns Ls / c4 + c5 qu Lc / c6) φ}, by hand.
+  const double ra = (0.33 * 300 * 50 * 0.2827 + (10.0 * 15 * 8 / 3 + 1.0 * 60 * 4 / 2) * 1.885) / 3;
+  v[0].Ra[0] = static_cast<float>(ra);
+  v[1].Ra[0] = 1;  // the same condition with other values: not shown
+  v[4].D = 1200;   // cast in place: shown in metres
+  put(WF_FTVERP, v);
+  put(WF_FTPIL, std::vector<ftpil_rec>(2));
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_bearing_check(), 0);
+  const std::string pdf = "C:\\KOBU\\BEARING.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  ASSERT_EQ(pages, 2);  // the third group goes to a page of its own
+  const std::string t = pdf_check::text(host, 1) + pdf_check::text(host, 2);
+  // Three groups: list 1 at 12.00 (12.00005 with it), list 1 at 12.001, list 2.
+  size_t groups = 0;
+  for (size_t at = t.find("杭リストNo"); at != std::string::npos; at = t.find("杭リストNo", at + 1)) ++groups;
+  EXPECT_EQ(groups, 3u) << t;
+  EXPECT_EQ(t.find("杭リストNo =   9"), std::string::npos);
+  // The data rows: diameter, piles, N, Ap, φ, then the capacities.
+  const std::regex row("^\\s*(\\d+\\.\\d)\\s+(\\d+)\\s+50\\.00\\s+0\\.2827\\s+1\\.885");
+  std::vector<std::pair<std::vector<std::string>, std::vector<double>>> rows;
+  std::istringstream in(t);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, row)) rows.push_back({{m[1].str(), m[2].str()}, numbers_of(l)});
+  }
+  ASSERT_EQ(rows.size(), 4u) << t;
+  EXPECT_EQ(rows[0].first[0], "600.0");
+  EXPECT_EQ(rows[0].first[1], "3");
+  EXPECT_NEAR(rows[0].second.at(4), ra, 0.1);  // Ra long-term after D, N, Ap, φ (cut to 0.1)
+  EXPECT_EQ(rows[1].first[1], "4");
+  EXPECT_EQ(rows[3].first[0], "1.2");
+  const std::regex formula(
+      "Ra = 1 / 3・\\{ 0\\.33・300\\.0・N・Ap \\+ \\( 10\\.0・Ns・Ls /\\s+3\\.0 \\+\\s+1\\.0・qu・Lc /\\s+2\\.0 \\)・φ \\}");
+  EXPECT_TRUE(std::regex_search(t, formula)) << t;
+  EXPECT_NE(t.find("τs = 3.3・Ns"), std::string::npos);  // the cast-in-place group's formula
+  EXPECT_NE(t.find("15.00"), std::string::npos);           // the soil line of Ns
+  put(WF_FTVERP, std::vector<ftverp_rec>{});
+  EXPECT_EQ(view().hooks.pile_bearing_check(), -1);
 }
 
 // ---- Grade beam sheets -----------------------------------------------------------------
