@@ -21,6 +21,7 @@
 #include "tests/viewer/lists/lists_test.h"
 #include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_nm.h"
 
 namespace {
 
@@ -908,6 +909,194 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
   b.number = 4;
   ASSERT_EQ(sheet(kBeams), 0);
   EXPECT_EQ(lines(kBeams), 0);
+}
+
+}  // namespace
+
+// ---- The pile N-M interaction diagram ---------------------------------------------------------
+
+namespace {
+
+k_psan_rec nm_pile(int kind, float D, float t) {
+  k_psan_rec p{};
+  p.kind[0] = static_cast<uint8_t>(kind);
+  p.D[0] = D;
+  p.t[0] = t;
+  p.ts[0] = t;
+  return p;
+}
+
+// A PHC pile of 400 mm: σt 5, σc 30, σe 4 N/mm2, A 1000 cm2, I 1.2e5 cm4.
+k_psan_rec phc(uint8_t cls) {
+  k_psan_rec p = nm_pile(1, 400, 65);
+  p.cls2[0] = cls;
+  at(p, 148, 5.0f);
+  at(p, 160, 30.0f);
+  at(p, 72, 4.0f);
+  at(p, 100, 1000.0f);
+  at(p, 124, 120000.0f);
+  at(p, 484, -100.0f);  // smallest axial force in X
+  at(p, 508, 400.0f);
+  at(p, 616, 30.0f);
+  return p;
+}
+
+TEST(PileNm, PhcPointsFromTheSectionAlone) {
+  const pile_nm_curve c = pile_nm_curve_of(phc(1));
+  ASSERT_EQ(c.pts.size(), 3u);
+  // In N and N cm from the N/mm2 (x 100 to N/cm2) and cm of the section: r = D / 20.
+  const double st = 500, sc = 3000, se = 400, A = 1000, I = 120000, r = 400.0 / 20;
+  EXPECT_NEAR(c.pts[0].x, -(se + st) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[2].x, (sc - se) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[1].y, I / (2 * r) * (sc + st) / 100000, 1e-4);
+  EXPECT_NEAR(c.pts[1].x, A / 2 * (sc - st - 2 * se) / 1000, 1e-3);
+  // The scale: (|N1| and |N2| raised to the next 10, + 20) / 11 gives the axial step of the
+  // series, the largest moment / 7 the moment step; the grid starts below N1.
+  const pile_nm_scale s = pile_nm_scale_of(c);
+  EXPECT_DOUBLE_EQ(s.nstep, 500);  // (910 + 2610 + 20) / 11 = 321.8
+  EXPECT_DOUBLE_EQ(s.mstep, 20);   // 105 / 7 = 15: 200 is the first whose tenth is not below
+  EXPECT_DOUBLE_EQ(s.n[0], -1000);
+  EXPECT_EQ(s.zero, 2);
+}
+
+TEST(PileNm, BarePipeAtNoAxialForceCarriesFstZ) {
+  // An SC record without concrete (ts = t): at N = 0 the thin ring's M = fst π rm² t.
+  k_psan_rec p = nm_pile(4, 400, 9);
+  at(p, 220, 235.0f);  // tension limit of the steel, N/mm2
+  at(p, 208, 235.0f);
+  at(p, 64, 30000.0f);
+  at(p, 68, 205000.0f);
+  at(p, 160, 10.0f);  // the routine needs a concrete limit, which a bare pipe never reaches
+  const pile_nm_curve c = pile_nm_curve_of(p);
+  const double rm = (40.0 - 0.9) / 2, Z = 3.141592653589793 * rm * rm * 0.9;  // cm3
+  const double want = 235.0 * Z * 1000 / 1e6;  // N/mm2 x cm3 (1000 mm3) in kN m
+  const auto at0 = std::find_if(c.pts.begin(), c.pts.end(), [](const fig_point& q) { return std::fabs(q.x) < 1e-9; });
+  ASSERT_NE(at0, c.pts.end());
+  EXPECT_NEAR(at0->y, want, want * 1e-3);
+}
+
+TEST(PileNm, ConditionsMergeAndSort) {
+  // Two PHC piles that differ in class only; two equal steel pipes; a cast-in-place pile.
+  k_psan_rec s1 = nm_pile(3, 500, 9), s2 = s1;
+  at(s1, 616, 10.0f);
+  at(s2, 628, 12.0f);
+  at(s2, 484, -50.0f);
+  k_psan_rec big = phc(1);
+  big.D[0] = 600;
+  const std::vector<k_psan_rec> recs = {phc(2), s1, big, phc(1), s2};
+  const auto c = pile_nm_conditions(recs, 0);
+  ASSERT_EQ(c.size(), 4u);
+  // Kind 3 is the largest kind present: every kind by diameter, then thickness; equal ones
+  // keep their order (class 2 was met first).
+  EXPECT_EQ(c[0].cls, 2);
+  EXPECT_EQ(c[1].cls, 1);
+  EXPECT_FLOAT_EQ(c[2].D, 600);
+  EXPECT_EQ(c[3].kind, 3);
+  EXPECT_FLOAT_EQ(c[3].head, 12.0f);
+  EXPECT_FLOAT_EQ(c[3].nmin, -50.0f);
+  EXPECT_EQ(c[3].number, 4);
+  // PHC piles alone go by class, then diameter.
+  const auto d = pile_nm_conditions({phc(2), big, phc(1)}, 0);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].cls, 1);
+  EXPECT_FLOAT_EQ(d[0].D, 400);
+  EXPECT_FLOAT_EQ(d[1].D, 600);
+  EXPECT_EQ(d[2].cls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A pile of each kind the diagram draws, printed: the table of X and Y, the diagrams four to a
+// page, every page against its reference image.
+TEST_F(FoundLists, PileNmDiagramPrinted) {
+  k_psan_rec pipe = nm_pile(3, 500, 9);
+  at(pipe, 208, 140.0f);
+  at(pipe, 220, 235.0f);
+  at(pipe, 484, -200.0f);
+  at(pipe, 508, 600.0f);
+  at(pipe, 616, 80.0f);
+  k_psan_rec sc = nm_pile(4, 400, 70);
+  sc.ts[0] = 9;
+  at(sc, 64, 30000.0f);
+  at(sc, 68, 205000.0f);
+  at(sc, 160, 16.0f);
+  at(sc, 208, 235.0f);
+  at(sc, 220, 235.0f);
+  at(sc, 508, 500.0f);
+  at(sc, 616, 60.0f);
+  k_psan_rec cast = nm_pile(5, 1000, 0);
+  at(cast, 1080, 60.0f);
+  at(cast, 1040, 8.0f);
+  at(cast, 1056, 195.0f);
+  cast.dt = 15;
+  at(cast, 508, 1500.0f);
+  at(cast, 616, 300.0f);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{phc(1), pipe, sc, cast});
+  fts_sui_rec s{};
+  s.L = 12;
+  put1(WF_FTS_SUI, s);
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_nm_check(247), 0);
+  const std::string pdf = "C:\\KOBU\\PILENM.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  std::string t;
+  for (int p = 1; p <= pages; ++p) t += pdf_check::text(host, p);
+  EXPECT_NE(t.find("Ｘ方向"), std::string::npos) << t;
+  EXPECT_NE(t.find("Ｙ方向"), std::string::npos);
+  EXPECT_NE(t.find("N(*10kN)"), std::string::npos);
+  EXPECT_NE(t.find("ts= 9.0"), std::string::npos) << t;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string name = "pilenm-" + std::to_string(p);
+    pdf_check::matches_reference(pdf_check::render(host, p, 50, name), "lists", name);
+  }
+  EXPECT_EQ(pages, 4);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{});
+  EXPECT_EQ(view().hooks.pile_nm_check(247), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A PRC pile of 400 mm and class 1 takes its bars from the first table of its master entry:
+// a curve closing on the axis at both ends, largest moment between them.
+TEST_F(FoundLists, PrcCurveWithTheBarsOfItsTable) {
+  std::vector<pmas_rec> m(1);
+  m[0].groups[0].kind_no = 7;
+  pmas_item& e = m[0].groups[0].items[0];
+  e.company = 1;
+  fput(e, 316, 33000.0f);   // Young's modulus C脱
+  fput(e, 312, 200000.0f);  // PC
+  fput(e, 144, 1275.0f);    // bar strength
+  fput(e, 388, 400.0f);     // initial tension of diameter column 1, N/cm2
+  put(WF_SISIN_MAST, m);
+  std::vector<ftpil_rec> p(1);
+  p[0].master = 1;
+  p[0].group[0] = 1;
+  p[0].entry[0] = 1;
+  put(WF_FTPIL, p);
+  k_psan_rec r = nm_pile(7, 400, 65);
+  r.cls2[0] = 1;
+  r.list_no = 1;
+  r.dia_no[0] = 1;
+  at(r, 100, 690.0f);
+  at(r, 124, 95000.0f);
+  at(r, 64, 40000.0f);
+  at(r, 68, 200000.0f);
+  at(r, 1040, 20.0f);
+  const pile_nm_curve c = pile_nm_curve_of(r);
+  ASSERT_GE(c.pts.size(), 3u);
+  EXPECT_LT(c.na, 0.0);
+  EXPECT_GT(c.nb, 0.0);
+  EXPECT_GT(c.mm, 0.0);
+  for (size_t i = 1; i < c.pts.size(); ++i) EXPECT_LE(c.pts[i - 1].x, c.pts[i].x);
 }
 
 }  // namespace
