@@ -293,6 +293,8 @@ void print_with_companions(int16_t item) {
     return;
   }
   if (code == 158 || code == 159 || code == 83) out_item_patch(code, item);
+  if (p.dnt > 0 && v.hooks.member_legend && v.hooks.member_legend(code, item) < 0)
+    comp_logf("print: the legend of item %d (code %d) could not be drawn\n", item, code);
   if (p.dnt > 0) item_print(item);
   for (const companion_row& c : companions()) {
     if (c.lead != item) continue;
