@@ -12,8 +12,7 @@
 #include "common/recfile/records/storey.h"
 #include "engine/column/hoyu.h"
 #include "engine/control/calc_io.h"
-#include "engine/lateral/wallframe.h"
-#include "engine/lateral/wf_stress.h"
+#include "engine/wallframe/frame_lines.h"
 
 kw_hstw_rec hstw_pier(const wt_elm_rec& e, const hstw_inputs& in) {
   kw_hstw_rec r{};

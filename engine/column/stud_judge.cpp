@@ -8,7 +8,7 @@
 
 #include "common/recfile/recfile.h"
 #include "engine/column/stud_work.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 #include "platform/plat_text.h"
 
 namespace {

@@ -1,7 +1,10 @@
 // Searches on the WT_ELM records of one frame line (file order: level by level, each level
 // in position order): the pier above or below an element, the beams beside it or below it,
 // and whether a beam is deep. Index 0 means "not found", so element 0 is never reported.
+// Also the non-bearing walls along a beam's span and the waist wall standing on a beam.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/recfile/recfile.h"
@@ -9,13 +12,16 @@
 #include "common/recfile/records/input.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/elms.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/control/axial.h"
+#include "engine/control/tables.h"
+#include "engine/wallframe/frame_lines.h"
 
 namespace {
 
 constexpr int32_t kPierTol = 450;    // piers match strictly closer than this
 constexpr int32_t kBeamTol = 5;      // beams match this close or closer
 constexpr int32_t kDeepBeam = 599;   // a beam deeper than the floor by more than this is deep
+constexpr int16_t kNoDepth = 32000;  // the height of no non-bearing wall found
 enum { FOUND_LEFT = WT_FOUND_LEFT, FOUND_RIGHT = WT_FOUND_RIGHT };
 
 int32_t dist(int32_t a, int32_t b) { return std::abs(a - b); }
@@ -136,5 +142,66 @@ int wt_deep_beam_chk(const wt_elm_rec& e) {
     const wkai_rec& w = wkai[static_cast<size_t>(row)];
     if (d - (w.height - w.wall_height) > kDeepBeam) return 1;
   }
+  return 0;
+}
+
+int32_t wf_beam_length(int rec) {
+  const calc_tables_state& t = calc_tables();
+  return t.gl && rec >= 0 && rec < t.beams ? t.gl[rec].L[0] : 0;
+}
+
+int zakkabe_in_span(int fx, int fy, int z, int tx, int ty, int first, double lo, double hi,
+                    uint32_t mask, int g, int16_t out[3]) {
+  int16_t res[3] = {0, kNoDepth, 0};
+  bool found = false, accept = true, first_elm = true, done = false;
+  g = g == 0 ? 0 : 1;
+  for (int y = std::min(fy, ty); y <= std::max(fy, ty) && !done; ++y)
+    for (int x = std::min(fx, tx); x <= std::max(fx, tx) && !done; ++x) {
+      const idseg_rec* c = model_cell(g_model, x, y, z);
+      if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
+      const elm_rec* e = ELMS(x, y, z);
+      if (!e) continue;
+      const int32_t r = e->MP;
+      const int n = e->N < ELM_MEMBERS ? e->N : int{ELM_MEMBERS};
+      for (int m = first_elm ? std::max(first, 0) : 0; m < n && !done; ++m) {
+        const elm_atm& a = e->atm[m];
+        if (!(static_cast<float>(r + a.MP) + a.OT[0] > lo && r + a.MP < hi)) continue;
+        const uint32_t k = a.P & (mask | ATM_WALL_COLUMN);
+        if (k == ATM_WALL_COLUMN) continue;
+        if (k == mask && (k == ATM_WAIST_WALL || k == ATM_HANGING_WALL)) {
+          const double w = r + a.MP, A = w + a.ZA[g][0];
+          if ((lo >= w && A >= lo) || (hi >= w && A >= hi) || (w >= lo && hi >= A) || (lo >= w && A >= hi))
+            accept = true;
+          if (accept && a.ZA[g][1] < res[1]) {
+            std::memcpy(res, a.ZA[g], sizeof res);
+            found = true;
+          }
+          if (A >= hi) done = true;
+          accept = false;
+        } else {
+          found = false;
+          done = true;
+        }
+      }
+      first_elm = false;
+    }
+  if (!found) res[0] = res[1] = res[2] = 0;
+  std::memcpy(out, res, sizeof res);
+  return found ? 1 : 0;
+}
+
+int waist_wall_depth(const wtjt_rec& jt, double* height) {
+  *height = 0;
+  const elm_rec* e = ELMS(jt.x, jt.y, jt.level);
+  if (!e || jt.sub < 0 || jt.sub >= ELM_MEMBERS) return 0;
+  const elm_atm& a = e->atm[jt.sub];
+  if (a.P & (ATM_GIRDER | ATM_FOUNDATION)) return 0;
+  const double lo = a.MP + e->MP, hi = lo + wf_beam_length(a.GL_REC);
+  if (jt.level >= model_grid(g_model).nz - 1) return 0;
+  int16_t ends[8] = {};
+  beam_span_ends(jt.x, jt.y, jt.level, jt.sub, ends);
+  int16_t w[3];
+  if (zakkabe_in_span(jt.x, jt.y, jt.level + 1, ends[4], ends[5], 0, lo, hi, ATM_WAIST_WALL, 0, w))
+    *height = w[1] / 1000.0;
   return 0;
 }
