@@ -200,6 +200,7 @@ void storey_sums(hoyu_state& h) {
 // forces of each level down onto the level below, from the top.
 void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_level_rec>& t,
                      int nb, int top) {
+  const wt_line_index line(el.p, el.n);
   std::vector<kw_hstw_rec> own(static_cast<size_t>(el.n));
   for (int k = 0; k < el.n; ++k)
     if (el.p[k].hstw_rec > 0) calc_read(WF_KW_HSTW, el.p[k].hstw_rec - 1, 1, &own[static_cast<size_t>(k)]);
@@ -220,7 +221,7 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
       if (P.kind != WT_PIER || P.hstw_rec <= 0) continue;
       if (P.storey < lv) break;
       int bl = 0, br = 0;
-      const int found = wt_side_beam_find(el.p, el.n, k, &bl, &br);
+      const int found = line.side_beams(k, &bl, &br);
       const wt_elm_rec* pl = (found & WT_FOUND_LEFT) ? &el.p[bl] : nullptr;
       const wt_elm_rec* pr = (found & WT_FOUND_RIGHT) ? &el.p[br] : nullptr;
       double sl = 0, sr = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
@@ -75,6 +76,29 @@ int wt_side_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
 int wt_lower_beam_find2(const wt_elm_rec* a, int n, int e, int* left, int* right);
 int wt_lower_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
 int wt_deep_beam_chk(const wt_elm_rec& e);
+
+// The same searches on an index of one frame line's records, built once per line in linear
+// time: the piers and the beams of each level in file order and the first record of each
+// level, so that a search looks at one level's piers or beams only. Its results are those of
+// the searches above. The records must keep their kind, level, place and positions while it
+// is used.
+class wt_line_index {
+ public:
+  static constexpr int kLevels = 256;  // the levels an element's byte can name
+  wt_line_index(const wt_elm_rec* a, int n);
+  int upper_pier(int e, int all_levels, bool overlap) const;  // wt_upper_pier_find / _overlap
+  int lower_pier(int e) const;                                 // wt_lower_pier_find
+  int side_beams(int e, int* left, int* right) const;          // wt_side_beam_find
+  // wt_lower_beam_find2 (by_corners) and wt_lower_beam_find.
+  int lower_beams(int e, int* left, int* right, bool by_corners) const;
+
+ private:
+  const wt_elm_rec* a_;
+  int n_;
+  std::vector<int> order_[2];     // records of the piers, of the beams, level by level
+  int start_[2][kLevels + 1];     // where each level starts in order_
+  int from_[kLevels + 1];         // the first record of each level or above (n none)
+};
 
 // The non-bearing wall (mask: waist or hanging wall) along the span [lo, hi] of the edges from
 // (fx, fy) to (tx, ty) on level z, from member first of the first element: 1 and its length,

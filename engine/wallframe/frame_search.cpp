@@ -26,12 +26,22 @@ enum { FOUND_LEFT = WT_FOUND_LEFT, FOUND_RIGHT = WT_FOUND_RIGHT };
 
 int32_t dist(int32_t a, int32_t b) { return std::abs(a - b); }
 
-int upper_pier(const wt_elm_rec* a, int n, int e, int all_levels, bool overlap) {
-  if (e < 0 || e >= n) return 0;
+// The records a search looks at, in file order: every record of the line (no list), or one
+// level's piers or beams of a line index. A search stops at limit, where the unindexed scan
+// would have stopped at the first record of a later level.
+struct cands {
+  const int* list = nullptr;
+  int count = 0;
+  int limit = 0;
+  int at(int k) const { return list ? list[k] : k; }
+};
+cands all_of(int n) { return {nullptr, n, n}; }
+
+int upper_pier(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int all_levels, bool overlap) {
   const rcnt_rec& k = g_model.rcnt;
   const int top = k.above + k.basement;
-  const wt_elm_rec& x = a[e];
-  for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < c_.count; ++j) {
+    const int i = c_.at(j);
     const wt_elm_rec& c = a[i];
     if (c.kind != WT_PIER || c.storey != x.storey + 1) continue;
     if (!all_levels && c.storey > top) continue;
@@ -43,6 +53,15 @@ int upper_pier(const wt_elm_rec* a, int n, int e, int all_levels, bool overlap) 
   return 0;
 }
 
+int lower_pier(const wt_elm_rec* a, const wt_elm_rec& x, cands c_) {
+  for (int j = 0; j < c_.count; ++j) {
+    const int i = c_.at(j);
+    const wt_elm_rec& c = a[i];
+    if (c.kind == WT_PIER && c.storey + 1 == x.storey && dist(x.cl_start[0], c.cl_end[0]) < kPierTol) return i;
+  }
+  return 0;
+}
+
 bool left_beam_of(const wt_elm_rec& x, const wt_elm_rec& c) {
   return dist(x.cl_end[0], c.cl_end[0] + c.end_right) <= kBeamTol;
 }
@@ -50,15 +69,33 @@ bool right_beam_of(const wt_elm_rec& x, const wt_elm_rec& c) {
   return dist(x.cl_start[0], c.cl_start[0] - c.end_left) <= kBeamTol;
 }
 
-// The lower-beam searches: from the pier below, then the beams of the level below.
-int lower_beams(const wt_elm_rec* a, int n, int e, int* left, int* right, bool by_corners) {
-  *left = *right = 0;
-  if (e < 0 || e >= n) return 0;
+int side_beams(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int* left, int* right) {
   int bits = 0;
-  const int b = wt_lower_pier_find(a, n, e);
-  if (b != 0) bits = wt_side_beam_find(a, n, b, left, right);
-  const wt_elm_rec& x = a[e];
-  for (int i = 0; i < n; ++i) {
+  for (int j = 0; j < c_.count; ++j) {
+    const int i = c_.at(j);
+    if (i >= c_.limit) break;
+    const wt_elm_rec& c = a[i];
+    if (c.storey > x.storey) break;
+    if (c.kind != WT_BEAM || c.storey != x.storey) continue;
+    if (!(bits & FOUND_LEFT) && c.index + 1 == x.index && left_beam_of(x, c)) {
+      *left = i;
+      bits |= FOUND_LEFT;
+    }
+    if (!(bits & FOUND_RIGHT) && c.index == x.index + 1 && right_beam_of(x, c)) {
+      *right = i;
+      bits |= FOUND_RIGHT;
+    }
+  }
+  return bits;
+}
+
+// The lower-beam searches after the pier below and its side beams: the beams of the level
+// below.
+int lower_beams(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int bits, int* left, int* right,
+                bool by_corners) {
+  for (int j = 0; j < c_.count; ++j) {
+    const int i = c_.at(j);
+    if (i >= c_.limit) break;
     const wt_elm_rec& c = a[i];
     if (c.storey >= x.storey) break;
     if (c.kind != WT_BEAM || c.storey != x.storey - 1) continue;
@@ -79,50 +116,98 @@ int lower_beams(const wt_elm_rec* a, int n, int e, int* left, int* right, bool b
 }  // namespace
 
 int wt_upper_pier_find(const wt_elm_rec* a, int n, int e, int all_levels) {
-  return upper_pier(a, n, e, all_levels, false);
+  return e < 0 || e >= n ? 0 : upper_pier(a, a[e], all_of(n), all_levels, false);
 }
 
 int wt_upper_pier_overlap(const wt_elm_rec* a, int n, int e, int all_levels) {
-  return upper_pier(a, n, e, all_levels, true);
+  return e < 0 || e >= n ? 0 : upper_pier(a, a[e], all_of(n), all_levels, true);
 }
 
 int wt_lower_pier_find(const wt_elm_rec* a, int n, int e) {
-  if (e < 0 || e >= n) return 0;
-  const wt_elm_rec& x = a[e];
-  for (int i = 0; i < n; ++i) {
-    const wt_elm_rec& c = a[i];
-    if (c.kind == WT_PIER && c.storey + 1 == x.storey && dist(x.cl_start[0], c.cl_end[0]) < kPierTol) return i;
-  }
-  return 0;
+  return e < 0 || e >= n ? 0 : lower_pier(a, a[e], all_of(n));
 }
 
 int wt_side_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right) {
   *left = *right = 0;
-  if (e < 0 || e >= n) return 0;
-  const wt_elm_rec& x = a[e];
-  int bits = 0;
-  for (int i = 0; i < n; ++i) {
-    const wt_elm_rec& c = a[i];
-    if (c.storey > x.storey) break;
-    if (c.kind != WT_BEAM || c.storey != x.storey) continue;
-    if (!(bits & FOUND_LEFT) && c.index + 1 == x.index && left_beam_of(x, c)) {
-      *left = i;
-      bits |= FOUND_LEFT;
-    }
-    if (!(bits & FOUND_RIGHT) && c.index == x.index + 1 && right_beam_of(x, c)) {
-      *right = i;
-      bits |= FOUND_RIGHT;
-    }
-  }
-  return bits;
+  return e < 0 || e >= n ? 0 : side_beams(a, a[e], all_of(n), left, right);
 }
 
 int wt_lower_beam_find2(const wt_elm_rec* a, int n, int e, int* left, int* right) {
-  return lower_beams(a, n, e, left, right, true);
+  *left = *right = 0;
+  if (e < 0 || e >= n) return 0;
+  const int b = wt_lower_pier_find(a, n, e);
+  const int bits = b != 0 ? wt_side_beam_find(a, n, b, left, right) : 0;
+  return lower_beams(a, a[e], all_of(n), bits, left, right, true);
 }
 
 int wt_lower_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right) {
-  return lower_beams(a, n, e, left, right, false);
+  *left = *right = 0;
+  if (e < 0 || e >= n) return 0;
+  const int b = wt_lower_pier_find(a, n, e);
+  const int bits = b != 0 ? wt_side_beam_find(a, n, b, left, right) : 0;
+  return lower_beams(a, a[e], all_of(n), bits, left, right, false);
+}
+
+wt_line_index::wt_line_index(const wt_elm_rec* a, int n) : a_(a), n_(n > 0 ? n : 0) {
+  // A counting sort of the piers and beams by level keeps each level's file order.
+  int first[kLevels + 1];
+  std::fill(std::begin(first), std::end(first), n_);
+  std::fill(std::begin(start_[0]), std::end(start_[0]), 0);
+  std::fill(std::begin(start_[1]), std::end(start_[1]), 0);
+  auto group = [](const wt_elm_rec& c) { return c.kind == WT_PIER ? 0 : c.kind == WT_BEAM ? 1 : -1; };
+  for (int i = 0; i < n_; ++i) {
+    const wt_elm_rec& c = a_[i];
+    first[c.storey] = std::min(first[c.storey], i);
+    if (const int g = group(c); g >= 0) ++start_[g][c.storey + 1];
+  }
+  for (int g = 0; g < 2; ++g)
+    for (int s = 0; s < kLevels; ++s) start_[g][s + 1] += start_[g][s];
+  order_[0].resize(static_cast<size_t>(start_[0][kLevels]));
+  order_[1].resize(static_cast<size_t>(start_[1][kLevels]));
+  int fill[2][kLevels];
+  for (int g = 0; g < 2; ++g) std::copy(start_[g], start_[g] + kLevels, fill[g]);
+  for (int i = 0; i < n_; ++i)
+    if (const int g = group(a_[i]); g >= 0) order_[g][static_cast<size_t>(fill[g][a_[i].storey]++)] = i;
+  // from_[s]: the first record of level s or above.
+  from_[kLevels] = n_;
+  for (int s = kLevels - 1; s >= 0; --s) from_[s] = std::min(first[s], from_[s + 1]);
+}
+
+namespace {
+
+// Group g (0 piers, 1 beams) of level s of an index as candidates up to limit.
+cands level_of(const std::vector<int>& order, const int* start, int s, int limit) {
+  if (s < 0 || s >= wt_line_index::kLevels) return {};
+  return {order.data() + start[s], start[s + 1] - start[s], limit};
+}
+
+}  // namespace
+
+int wt_line_index::upper_pier(int e, int all_levels, bool overlap) const {
+  if (e < 0 || e >= n_) return 0;
+  return ::upper_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].storey + 1, n_), all_levels, overlap);
+}
+
+int wt_line_index::lower_pier(int e) const {
+  if (e < 0 || e >= n_) return 0;
+  return ::lower_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].storey - 1, n_));
+}
+
+int wt_line_index::side_beams(int e, int* left, int* right) const {
+  *left = *right = 0;
+  if (e < 0 || e >= n_) return 0;
+  const int s = a_[e].storey;
+  return ::side_beams(a_, a_[e], level_of(order_[1], start_[1], s, from_[s + 1]), left, right);
+}
+
+int wt_line_index::lower_beams(int e, int* left, int* right, bool by_corners) const {
+  *left = *right = 0;
+  if (e < 0 || e >= n_) return 0;
+  const int b = lower_pier(e);
+  const int bits = b != 0 ? side_beams(b, left, right) : 0;
+  const int s = a_[e].storey;
+  return ::lower_beams(a_, a_[e], level_of(order_[1], start_[1], s - 1, from_[s]), bits, left, right,
+                       by_corners);
 }
 
 int wt_deep_beam_chk(const wt_elm_rec& e) {
