@@ -33,6 +33,8 @@ void calc_policy_bind();    // 726 wall ratios; 730 design policy
 void calc_grade_bind();     // 727 structural performance grades
 void calc_lines_bind();     // 722 capacity by wall line
 void calc_loads_bind();     // 724 beam loads
+void calc_secondary_bind();  // 719 lumber strengths; 720, 721 secondary members
+void calc_floor_bind();      // 242 floor loads with partition walls
 
 // ---- Shared walks ------------------------------------------------------------------------
 // Limits of a wall name: bytes of face A's name, bytes appended of face B's, and the length
