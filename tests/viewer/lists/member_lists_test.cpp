@@ -226,6 +226,23 @@ TEST_F(MemberLists, DeflectionLimits) {
   EXPECT_NE(viewlog().find("deflection limit 1/0, not judged"), std::string::npos);
 }
 
+// The wind rows: w is the out-of-plane line load of the member's factors, not the
+// deflection increase factor the record keeps beside them; a member off the outer walls has
+// none.
+TEST_F(MemberLists, OutOfPlaneWindLoad) {
+  kw_gd2x4_rec outer = member("G1", false), inner = member("G2", false);
+  for (kw_gd2x4_rec* r : {&outer, &inner}) r->defl_factor = 2;
+  outer.outer_wall = 1;
+  outer.cf = 0.8;
+  outer.kz = 1.0;
+  outer.q = 0.6;
+  outer.H = 2.5;  // (0.8 x 1.0 + 0.2) x 0.6 x 2.5 / 2 = 0.75
+  ASSERT_EQ(run(kAll, {outer, inner}), 2);
+  EXPECT_EQ(utf(kAll, 23, 0), "   0.75");
+  EXPECT_EQ(utf(kAll, 24, 0), "(0.8*1.00+0.2)*0.60 * 2.50 / 2 = 0.750");
+  EXPECT_EQ(utf(kAll, 23, 1), "   0.00");
+}
+
 // The failing-members list keeps only members with an exceedance; the marked-members list
 // matches name and position.
 TEST_F(MemberLists, SubsetLists) {
