@@ -7,6 +7,7 @@
 1.0.4.1.
 1.0.5.1.
 1.0.6.1.
+1.0.7.1.
 1.0.8.1.
 1.0.9.1.
 1.0.10.1.
@@ -25,7 +26,6 @@
 1.0.23.1.
 1.0.24.1.
 1.0.25.1.
-1.0.7.1.
 1.0.26.1.
 1.0.27.1.
 1.0.28.1.
@@ -36,26 +36,26 @@
 1.0.33.1.
 1.0.34.1.
 1.0.35.1.
+1.0.36.1.
 1.0.37.1.
 1.0.38.1.
 1.0.39.1.
 1.0.40.1.
 1.0.41.1.
 1.0.42.1.
+1.0.0.1.
+1.0.0.1.
 1.0.43.1.
-1.0.0.1.
-1.0.0.1.
-1.0.36.1.
+1.0.44.1.
 1.0.45.1.
 1.0.46.1.
 1.0.47.1.
 1.0.48.1.
 1.0.49.1.
 1.0.50.1.
+1.0.0.1.
+1.0.0.1.
 1.0.51.1.
-1.0.0.1.
-1.0.0.1.
-1.0.44.1.
 1.0.52.1.
 1.0.53.1.
 1.0.54.1.
@@ -94,20 +94,21 @@ DDEF
 
    単位 : P, N (N)  A (cm2)  Z (cm3)  I (cm4)  i (cm)  lk (m)  σ, f (N/cm2, Fc, fc短 は N/mm2)
    荷重の行 : 長期は一般部と左右の端部 (端部本数: 一般部を超える本数 左 <--> 右)、地震･風圧･保有は記録の端部、P' は端部軸力を 1.4 で除した値
-   面外風圧の行 : 面材-本数 / q / 負担幅 (m) / w / M / Q / σ / τ / σ の判定 / τ の判定    ( ) 内は検定比
- -------------------------------------------------------------------------------------------------------------------------------------------------
- |   符号   | No | 階  |通り |  位置              | 材種     | 本数-寸法@間隔 |
- |   A   |   Z   |   I   |   i   |   lk  |   λ  |   η  |  fc短 |   Fc  |  fc'短|  fb短 |  fv短 |  係数 |   k1  |   k2  |  寸法 | Na短  | Nb短  |
- | 荷重       | 部位     |   P     |  P'     |  本数 |  P/本 |   σ  | σ/fc   | σ/fv   |   fc  |   fv  | 判定1   | 判定2   |
- -------------------------------------------------------------------------------------------------------------------------------------------------
+   面外風圧の行 : 面材-本数 / 面外風圧 / q / 負担幅 (m) / w / M / Q / σ / τ / σ の判定 / τ の判定    ( ) 内は検定比
+ ----------------------------------------------------------------------------------------------------------------------------------------------------------------
+    符号     No   階   通り    位置                材種     
+    A       Z       I       i       lk      λ      η     fc短     Fc     fc'短   fb短    fv短    係数     k1      k2     寸法   Na短    Nb短    本数-寸法@間隔 
+  荷重         部位         P        P'        本数    P/本     σ    σ/fc     σ/fv       fc      fv    判定1     判定2   
+ ----------------------------------------------------------------------------------------------------------------------------------------------------------------
 HEND
- |XXXXXXXXXX|XXXX|XXXXX|XXXXX|XXXXXXXXXXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXXXXXXXXX|
- |XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|         |XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|XXXXXXX|
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|         |XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|       |       |
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|         |XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|       |       |
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|XXXXXXX|
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|XXXXXXX|
- |XXXXXXXXXXXX|XXXXXXXXXX|XXXXXXXXX|         |XXXXXXX|XXXXXXX|XXXXXXX|XXXXXXXXX|XXXXXXXXX|XXXXXXX|       |XXXXXXXXX|XXXXXXXXX|
- -------------------------------------------------------------------------------------------------------------------------------------------------
+ XXXXXXXXXX XXXX XXXXX XXXXX XXXXXXXXXXXXXXXXXXXX XXXXXXXXXX
+ XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXXXXXXXXXXX
+ XXXXXXXXXXXX XXXXXXXXXX XXXXXXXXX           XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX XXXXXXX
+              XXXXXXXXXX XXXXXXXXX           XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX
+ XXXXXXXXXXXX XXXXXXXXXX XXXXXXXXX           XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX
+ XXXXXXXXXXXX
+ XXXXXXXXXXXX XXXXXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX XXXXXXX
+ XXXXXXXXXXXX XXXXXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX XXXXXXX
+ XXXXXXXXXXXX XXXXXXXXXX XXXXXXXXX           XXXXXXX XXXXXXX XXXXXXX XXXXXXXXX XXXXXXXXX XXXXXXX         XXXXXXXXX XXXXXXXXX
+ ----------------------------------------------------------------------------------------------------------------------------------------------------------------
 END

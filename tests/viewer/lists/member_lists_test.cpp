@@ -142,6 +142,7 @@ TEST_F(MemberLists, LintelsComeBeforeBeamsWithTheirBlock) {
   EXPECT_EQ(utf(kAll, 4, 0), "      3.80        |      23.50");
   EXPECT_EQ(utf(kAll, 9, 0), " 長  期 |  地  震 |   風    | 風 面 外 ");
   EXPECT_EQ(utf(kAll, 24, 0), std::string(32, ' '));
+  golden(kAll, "member-lintels");
 }
 
 // The governing seismic entry is the one of the larger |M0 + M|; equal long-term shears take
@@ -317,6 +318,7 @@ TEST_F(MemberLists, StudSummaryJudgesAtOne) {
   elements.resize(1);
   ASSERT_EQ(run(kStuds, {}), 1);
   EXPECT_EQ(utf(kStuds, 17, 0), "OK( 1.00)");
+  golden(kStuds, "member-studs");
 }
 
 // Tie rods: an end force of exactly 0 is listed as OK, a compression is not; the second end
@@ -381,6 +383,7 @@ TEST_F(MemberLists, TieRodsAtTheWallEnds) {
   ASSERT_EQ(run(kTies, {}), 2);
   EXPECT_EQ(page(kTies).fld[16].lval[1], 6000);
   EXPECT_EQ(page(kTies).fld[18].sval[1], 1500);
+  golden(kTies, "member-tie-rods");
 }
 
 // Top plates: a capacity equal to the demand fails, a demand of 0 is not judged; a region
@@ -429,6 +432,7 @@ TEST_F(MemberLists, TopPlatesAndSubfloorSheathing) {
   EXPECT_EQ(utf(kSheathing, 2, 1), "  0.00 ");
   EXPECT_EQ(utf(kSheathing, 10, 1), " ― ");
   EXPECT_EQ(utf(kSheathing, 22, 1), "    ");
+  golden(kPlates, "member-top-plates");
 }
 
 // Columns: only the narrow piers counted as piers of a wall group are searched; the long-term
@@ -481,6 +485,7 @@ TEST_F(MemberLists, ColumnsAndTheirSnowCase) {
   EXPECT_FLOAT_EQ(fval(kFailingColumns, 17, 0), 45.0f);  // 10 x 0.5 + 40
   EXPECT_FLOAT_EQ(fval(kFailingColumns, 19, 0), 7.0f);
   EXPECT_EQ(utf(kFailingColumns, 20, 0), "OK( 0.50)");
+  golden(kFailingColumns, "member-columns");
 }
 
 TEST_F(MemberLists, CoverageAndOtherCodes) {
@@ -701,6 +706,7 @@ TEST_F(DetailLists, StudDetailCasesByHand) {
   ASSERT_EQ(detail(kStudsChosen, WF_KW_CD2X4B, {w}), 1);
   EXPECT_EQ(utf(kStudsChosen, 105, 0), "OK( 0.50)");
   EXPECT_EQ(utf(kStudsChosen, 106, 0), "OK( 0.40)");
+  golden(kStudsChosen, "member-stud-detail");
 }
 
 // A CLT panel check: A = 100 cm2, N = 4000 N of the long-term 4 kN against Na = 4000 (1.0:
@@ -828,6 +834,7 @@ TEST_F(PanelLists, PanelDetailsByColumnsAndVariant) {
   EXPECT_EQ(utf(kPanelsChosen, 62, 2), "OK( 0.13)");
   EXPECT_EQ(utf(kPanelsChosen, 63, 2), "OK( 0.17)");
   EXPECT_EQ(utf(kPanelsChosen, 65, 2), "105x210");
+  golden(kPanelsChosen, "member-clt-panels");
   // The capacity stage without snow: the capacity block at 75, the wall's force in whole
   // newtons (1234 + 4000) against 6 x 1.5 x 100.
   options(0, true, 1);
