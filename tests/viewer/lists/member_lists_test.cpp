@@ -411,6 +411,7 @@ TEST_F(MemberLists, TopPlatesAndSubfloorSheathing) {
   EXPECT_FLOAT_EQ(fval(kPlates, 6, 0), 2.5f);
   EXPECT_EQ(utf(kPlates, 19, 0), "E:NG W:― ");
   EXPECT_EQ(utf(kPlates, 19, 1), "E:― W:OK ");
+  golden(kPlates, "member-top-plates");
   kw_spn2x4_rec s{};
   name(s.line, "X1");
   s.length = 3.5f;
@@ -432,7 +433,6 @@ TEST_F(MemberLists, TopPlatesAndSubfloorSheathing) {
   EXPECT_EQ(utf(kSheathing, 2, 1), "  0.00 ");
   EXPECT_EQ(utf(kSheathing, 10, 1), " ― ");
   EXPECT_EQ(utf(kSheathing, 22, 1), "    ");
-  golden(kPlates, "member-top-plates");
 }
 
 // Columns: only the narrow piers counted as piers of a wall group are searched; the long-term
