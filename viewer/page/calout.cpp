@@ -175,7 +175,8 @@ int32_t capacity_of(int16_t code) {
     case 601: case 602: return 2 * n_of(168);
     case 603: return n_of(169);
     case 604: case 607: return n_of(173);
-    case 605: return n_of(174) + n_of(178) + S;
+    // The strip footings, their load points (KW_BTBN) and a total line per level.
+    case 605: return n_of(180) + n_of(178) + S;
     case 606: return n_of(179);
     case 608: return n_of(270);
     case 701: case 702: return n_of(115);
