@@ -33,6 +33,8 @@ void calc_lists_bind() {
   calc_grade_bind();
   calc_lines_bind();
   calc_loads_bind();
+  calc_axial_bind();
+  calc_ratio_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------
