@@ -704,6 +704,71 @@ TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
 TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
 
+// An edit in the pile master reaches the pile check: on sample 4 the pile master program
+// (on the project's own masters, as the input program starts it with KOBU.INI naming the
+// installation) sets the long-term allowable capacity of the embedded PHC piles' first item's
+// first size, 300 mm, below what the ground gives one pile (230.4 kN); the foundation stage
+// run on its own then takes it as the design capacity of every pile, and a raise of it by 30
+// kN raises the capacity by exactly that and lowers each ratio to its load over the new
+// capacity. What else the stage computes stays.
+TEST_F(Road, APileMasterEditMovesThePileCheckByTheEdit) {
+  ASSERT_NO_FATAL_FAILURE(run_road(kSample4));
+  wfc_closeall();
+  const std::string inst = root.host() + "/c/KOBU";
+  kobu_test::TempRoot::write_file(root.host("C:\\WINDOWS\\KOBU.INI"), "C:\\KOBU\r\n");
+  // The guideline record 1, the pile kind group 2 (PHC embedded), its item 1: the PHC sheet;
+  // Enter walks from the name to size column [ 1 ]'s long-term capacity (kN).
+  auto edit = [&](const char* kn) {
+    std::string keys = "clock 1000\nmove Form1.wi00 400 100\nkey Enter\nkey Down\nkey Enter\nkey Enter\n";
+    for (int k = 0; k < 13; ++k) keys += "key Enter\n";
+    for (const char* c = kn; *c; ++c) keys += std::string("key ") + *c + "\n";
+    keys += "key Enter\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+    kobu_test::TempRoot::write_file(root.host() + "/pm.txt", keys);
+    const std::string env = "KOBU_ROOT=" + root.host(), deadline = "KOBU_DEADLINE=120";
+    ASSERT_EQ(spawn({inst + "/kobufound", "1"}, {env, deadline, "KOBU_SCRIPT=" + root.host() + "/pm.txt"},
+                    root.host() + "/pm.out"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/pm.out");
+    std::string stage;
+    for (int st = 1001; st <= 1010; ++st) stage += "dlg_tick COMPUTATION " + std::to_string(st) + " off\n";
+    kobu_test::TempRoot::write_file(root.host() + "/found.txt", stage + "dlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n");
+    ASSERT_EQ(spawn({inst + "/kobuwork"}, {env, deadline, "KOBU_SCRIPT=" + root.host() + "/found.txt"},
+                    root.host() + "/work.out"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/work.out");
+    ASSERT_EQ(wfc_project_set(1), 0);
+  };
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto before = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  ASSERT_EQ(before.size(), 17u);
+  EXPECT_NEAR(before[0].design[0][0], 230.38, 0.01) << "the ground governs before the edit";
+  wfc_closeall();
+  ASSERT_NO_FATAL_FAILURE(edit("150"));
+  const auto low = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  const auto low_verp = wfc_read_all<ftverp_rec>(WF_FTVERP);
+  wfc_closeall();
+  ASSERT_NO_FATAL_FAILURE(edit("180"));
+  const auto high = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  const auto high_verp = wfc_read_all<ftverp_rec>(WF_FTVERP);
+  wfc_closeall();
+  ASSERT_EQ(low.size(), before.size());
+  ASSERT_EQ(high.size(), before.size());
+  ASSERT_EQ(high_verp.size(), before.size());
+  // The typed kN stored in t as a float and converted back: within float rounding.
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(low[i].design[0][0], 150.0, 1e-4) << i;
+    EXPECT_NEAR(high[i].design[0][0], 180.0, 1e-4) << i;
+    EXPECT_NEAR(high[i].design[0][0] - low[i].design[0][0], 30.0, 2e-4) << i;
+    EXPECT_NEAR(high_verp[i].material[0], 180.0, 1e-4) << i;
+    EXPECT_NEAR(low_verp[i].material[0], 150.0, 1e-4) << i;
+    EXPECT_NEAR(low[i].ratio[0][0], low[i].long_load[0] / 150.0, 1e-6) << i;
+    EXPECT_NEAR(high[i].ratio[0][0], high[i].long_load[0] / 180.0, 1e-6) << i;
+    // The loads, the short-term capacity (twice the ground's) and the count stay.
+    EXPECT_EQ(high[i].long_load[0], before[i].long_load[0]) << i;
+    EXPECT_EQ(high[i].design[0][1], before[i].design[0][1]) << i;
+    EXPECT_EQ(high[i].ratio[0][1], before[i].ratio[0][1]) << i;
+    EXPECT_EQ(high[i].n[0], before[i].n[0]) << i;
+  }
+}
+
 // The model generated afresh, then the engine twice as the job runs it: the second run
 // writes every file as the first wrote it, though the first starts from the generated model
 // and the second from the one the first saved (the wall-quantity stage writes its equivalent
