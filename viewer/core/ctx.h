@@ -105,6 +105,10 @@ struct view_shared {
   bool snows_loaded = false;
   // The calculation summary as the viewer holds it (all zero until loaded).
   kw_edms_rec edms{};
+  // The representative foundation data (FTKYOPI record 0) of the foundation lists, loaded on
+  // its first use (all zero when it cannot be read).
+  ftkyopi_rec ftkyopi{};
+  bool ftkyopi_loaded = false;
   int16_t item_code = 0;       // output code of the item being built
   float* sui = nullptr;        // column values per grid line and level (sui_alloc)
   int32_t sui_count = 0;
@@ -223,6 +227,7 @@ struct view_lists {
   std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
   std::array<result_case_fn, OUT_TEXT_CODES> calc_case{};   // items of the calculation chapters
   std::array<result_case_fn, OUT_TEXT_CODES> input_case{};  // cases of the input listings
+  std::array<result_case_fn, OUT_TEXT_CODES> found_case{};  // cases of the foundation lists
 };
 
 // A page template that failed to load: its file name, the line of the file (1-based, 0 when

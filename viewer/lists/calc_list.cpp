@@ -40,6 +40,8 @@ void calc_lists_bind() {
   calc_overhang_bind();
   calc_basement_bind();
   calc_sketches_bind();
+  calc_axial_bind();
+  calc_ratio_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------
