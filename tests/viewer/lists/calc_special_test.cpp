@@ -4,6 +4,7 @@
 // and forces, the overhang cases, the basement columns, slabs, supports and sliding, and the
 // records whose counts pass their layouts.
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -613,16 +614,39 @@ TEST_F(SpecialLists, BasementSlidingAndSlabs) {
   EXPECT_EQ(utf(kSlabs, 18, 4), "D13D10@200");
 }
 
+// A box of more supports or slab records than the record holds gives no line; one of eight
+// slab records, as many as it holds, gives its 32 lines.
 TEST_F(SpecialLists, BoxOfTooManySupportsIsLeftOut) {
-  std::vector<box_output_rec> o = {box(1, 2), box(1, 2)};
+  std::vector<box_output_rec> o = {box(1, 2), box(1, 2), box(1, 2)};
   o[0].ns = 6;
+  o[1].slabs = 9;
+  o[2].slabs = 8;
   put(WF_BOX_OUTPUT, o);
   put1(WF_BOX_INP, box_input(1));
   bind();
   ASSERT_EQ(build(kSupports), 0);
   EXPECT_EQ(lines(kSupports), 2);
-  EXPECT_EQ(sval(kSupports, 1, 0), 1);
+  EXPECT_EQ(sval(kSupports, 1, 0), 2);
   EXPECT_NE(viewlog().find("BOX_OUTPUT record 0: more supports"), std::string::npos);
+  EXPECT_NE(viewlog().find("BOX_OUTPUT record 1: more slab records"), std::string::npos);
+  ASSERT_EQ(build(kSlabs), 0);
+  EXPECT_EQ(lines(kSlabs), 32);
+  EXPECT_EQ(sval(kSlabs, 1, 31), 2);
+}
+
+// An overhang whose counts pass its tables gives no line; the next one has its line.
+TEST_F(SpecialLists, OverhangOfTooManySpansIsLeftOut) {
+  std::vector<ohan_res_rec> o(2);
+  name(o[0].name, "OH1");
+  name(o[1].name, "OH2");
+  o[0].spans = OHAN_SPANS + 1;
+  put(WF_OHAN_BSAN, o);
+  put(WF_OHAN_KSAN, o);
+  bind();
+  ASSERT_EQ(build(kOverhang), 0);
+  ASSERT_EQ(lines(kOverhang), 1);
+  EXPECT_EQ(utf(kOverhang, 0, 0), "     OH2");
+  EXPECT_NE(viewlog().find("its counts pass the record's tables"), std::string::npos);
 }
 
 
@@ -692,6 +716,14 @@ TEST_F(Sketches, TrussesSixAPage) {
   // The flat truss (the last, alone on the second page) is 260 / 3 mm wide.
   const size_t last = calls.rfind("page text");
   EXPECT_NE(calls.find("prt lines 2 (48.33,100.00) (91.67,100.00)", last), std::string::npos) << calls.substr(last);
+  // Every point drawn lies on the page.
+  const std::regex point("\\((-?\\d+\\.\\d+),(-?\\d+\\.\\d+)\\)");
+  for (auto it = std::sregex_iterator(calls.begin(), calls.end(), point); it != std::sregex_iterator(); ++it) {
+    EXPECT_GE(std::stod((*it)[1]), 0.0);
+    EXPECT_LE(std::stod((*it)[1]), 275.0);  // mm across the printable A4 width of 293
+    EXPECT_GE(std::stod((*it)[2]), 0.0);
+    EXPECT_LE(std::stod((*it)[2]), 200.0);  // of its 206 mm height
+  }
   kept(calls, "sketch-trusses.rec");
 }
 
