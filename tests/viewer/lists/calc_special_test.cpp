@@ -302,6 +302,7 @@ TEST_F(PartitionLoads, SlopedFloorWithItsFactor) {
   EXPECT_EQ(std::stol(utf(kPartitions, 11, 5)), static_cast<int64_t>(1800 * k));
   EXPECT_EQ(std::stol(utf(kPartitions, 14, 6)), static_cast<int64_t>(600 * k + Dk));
   for (int L = 0; L < 7; ++L) EXPECT_EQ(sval(kPartitions, 1, L), 0);
+  golden(kPartitions, "partition-loads");
 }
 
 // A flat floor shows no factor; a slab storey without its concrete gives γ 0, no slab weight
@@ -400,6 +401,7 @@ TEST_F(SpecialLists, TrussBlocksTwoALine) {
   EXPECT_EQ(utf(kTruss, 24 + 23, 0), utf(kTruss, 11, 0));
   EXPECT_EQ(utf(kTruss, 20, 0), "  1000.0   2000.0   3000.0   4000.0   5000.0   6000.0   7000.0");
   EXPECT_EQ(utf(kTruss, 6, 0).substr(50), "  4.000(m)");  // the longest bottom chord, 400 cm
+  golden(kTruss, "truss");
 }
 
 // Joints: three diagonals at a joint give three lines, two bottom-chord members one; a truss
@@ -555,6 +557,7 @@ TEST_F(SpecialLists, BasementMemberColumns) {
   EXPECT_EQ(utf(kBasement, 5, 0), " " + std::string(90, ' '));
   EXPECT_EQ(utf(kBasement, 6, 0), " " + std::string(90, ' '));
   EXPECT_EQ(utf(kBasement, 1, 0), "     BOX　［ 長 期 ］");
+  golden(kBasement, "basement");
 }
 
 // Supports: the end supports take half their span, the inner ones half of both (a box of
