@@ -327,6 +327,23 @@ TEST_F(PartitionLoads, FlatFloorAndMissingConcrete) {
   EXPECT_NE(viewlog().find("has no concrete, its weight is left out"), std::string::npos);
 }
 
+// A floor of partition walls alone: its partition line, the first, carries the entry's number
+// and name, then the three summary lines.
+TEST_F(PartitionLoads, BareFloorHasItsPartitionsAndSums) {
+  slist_rec s = floor(0.0f);
+  s.thick = 0, s.finish_weight = 0, s.item_count = 0;
+  put1(WF_SLIST, s);
+  put1(WF_KW_MJS, region(1));
+  bind();
+  ASSERT_EQ(build(kPartitions), 0) << viewlog();
+  ASSERT_EQ(lines(kPartitions), 4);
+  EXPECT_EQ(utf(kPartitions, 5, 0), "間仕切り壁");
+  EXPECT_EQ(utf(kPartitions, 3, 0), " 1");
+  EXPECT_EQ(utf(kPartitions, 4, 0), "      F1");
+  EXPECT_EQ(utf(kPartitions, 4, 1), "");
+  EXPECT_EQ(utf(kPartitions, 14, 3), "    1100");  // 600 + 500
+}
+
 // ---- Trusses -----------------------------------------------------------------------------
 
 // A truss of `members` members, all of kind 1 unless set, governed by member 1 of every kind.
