@@ -20,6 +20,7 @@
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
@@ -675,6 +676,26 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
     if (rl > 1.0 || rs > 1.0) ng.push_back(fmt("piles: load / capacity long-term %.3f, short-term %.3f", rl, rs));
     if (sect_ng > 0) ng.push_back(fmt("pile sections: %d of %zu", sect_ng, sect.size()));
     any = true;
+  }
+  // The foundation beams designed as beams under the pile-head moments and the ground
+  // reaction (those with foundation-beam data), in the allowable-stress cases and at the
+  // capacity; bending and shear judge them, as the concrete beams.
+  const auto beams = read_all<km_gdaw_rec>(WF_KM_GDAW), at_cap = read_all<km_gdaw_rec>(WF_KM_GDAW2);
+  if (!beams.empty() || !at_cap.empty()) {
+    auto failing = [&ng](const std::vector<km_gdaw_rec>& recs, const char* when) {
+      int n = 0;
+      for (const km_gdaw_rec& r : recs) {
+        if (!r.bend_ng && !r.shear_ng) continue;
+        ++n;
+        ng.push_back(fmt("foundation beam %s%s: %s", text_of(r.label, sizeof r.label).c_str(), when,
+                         r.bend_ng ? "bending" : "shear"));
+      }
+      return n;
+    };
+    const int ng_now = failing(beams, ""), ng_cap = failing(at_cap, " at capacity");
+    out.push_back(fmt("  foundation beams   %zu designed under the pile-head moments and the ground reaction: NG %d of "
+                      "%zu; at capacity NG %d of %zu",
+                      beams.size(), ng_now, beams.size(), ng_cap, at_cap.size()));
   }
   const auto points = read_all<kw_btb_rec>(WF_KW_BTBN);
   if (!points.empty()) {
