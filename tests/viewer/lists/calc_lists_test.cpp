@@ -175,6 +175,7 @@ TEST_F(CalcLists, FaceStiffnessAndShearByMaterial) {
   EXPECT_FLOAT_EQ(fval(i, 11, 2), 0.0f);
   EXPECT_EQ(text(i, 12, 2), "    4.00");
   EXPECT_EQ(sval(i, 13, 2), 0);
+  golden(i, "calc-face-stiffness");
 
   ASSERT_EQ(build(kFaceShear), 0) << viewlog();
   ASSERT_EQ(lines(kFaceShear), 3);
@@ -426,6 +427,7 @@ TEST_F(CalcPiers, WallQuantityPerModuleWithLineTotals) {
   EXPECT_EQ(text(i, 6, 2), "C1");
   EXPECT_EQ(text(i, 17, 2), "      5.00");  // 4000 and the pier without faces' 1000
   EXPECT_EQ(log_count(") 1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
+  golden(i, "calc-wall-quantity");
 }
 
 // The storey sums against the seismic shear and the wind shear accumulated from the top
@@ -478,6 +480,7 @@ TEST_F(CalcPiers, ToughnessWeightsAndJudgement) {
     EXPECT_EQ(text(i, 12, 2), "  12.000");
     EXPECT_EQ(utf(i, 15, 2), qi == 8.0f ? "ＯＫ" : "ＮＧ") << qi;
   }
+  golden(i, "calc-toughness");
 }
 
 // A group naming elements outside WT_ELM and a pier whose joint is not in WTJT: no line
@@ -572,6 +575,7 @@ TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
   EXPECT_EQ(text(i, 15, 0), " 410.25");
   EXPECT_EQ(utf(i, 32, 0), "べた基礎の場合の計算式");
   EXPECT_EQ(utf(i, 33, 0), " Ｍox ＝ Ｉy / ｄx × σs");
+  golden(i, "calc-overturning");
 }
 
 }  // namespace
@@ -692,6 +696,7 @@ TEST_F(CalcLists, WallEndShearsPerStoreyFromTheTop) {
     EXPECT_EQ(text(i, 8, r.L), "1.25") << r.L;
   }
   EXPECT_EQ(text(i, 3, 3), "   201.00");
+  golden(i, "calc-wall-end-shears");
 }
 
 }  // namespace
@@ -745,6 +750,7 @@ TEST_F(CalcPiers, PerformanceGradesAndTheirChecks) {
   EXPECT_EQ(text(i, 13, 0), "     5.000");
   EXPECT_EQ(text(i, 15, 0), " 1.600 ");
   EXPECT_EQ(text(i, 15, 1), " 1.333 ");
+  golden(i, "calc-grades");
   // No demand in X: not judged, and the allowable-stress verdict follows Y alone.
   jis[2].qi = 0.0f;
   put(WF_KW_JIS, jis);
