@@ -1194,7 +1194,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   s[0].slope = 4.0f, s[0].from_mload = 1, s[0].mload = 1, s[0].finish_weight = 100;
   s[0].item_count = 2, s[0].items[0] = 1, s[0].item_qty[0] = 15, s[0].slope_flag[0] = 1, s[0].items[1] = 2;
   name(s[1].name, "S2");
-  s[1].thick = 150, s[1].loads[1] = 1800, s[1].loads[2] = 1300, s[1].loads[3] = 1300, s[1].loads[4] = 600;
+  s[1].thick = 150, s[1].loads[0] = 300, s[1].loads[1] = 1800, s[1].loads[2] = 1300, s[1].loads[3] = 1300, s[1].loads[4] = 600;
   name(s[3].name, "S4");
   s[3].from_mload = 1, s[3].mload = 2;
   put(WF_SLIST, s);
@@ -1208,7 +1208,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   bind();
   const int16_t i = kFloorLoads;
   ASSERT_EQ(build(i), 0) << viewlog();
-  ASSERT_EQ(lines(i), 11);
+  ASSERT_EQ(lines(i), 12);
   const struct {
     int L;
     const char *f0, *f2, *f3, *f4, *f5, *f6, *f7;
@@ -1220,7 +1220,8 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
       {4, "", "", "Dead Load", "", "    550", " 1.077", "    580"},
       {5, "", "", "Live Load", "", "", " 1.077", ""},
       {6, "", "", "Total Load", "", "", "", ""},
-      {7, " 2", "S2", "床スラブ", " 150", "   3525", "      ", "   3525"},
+      {7, " 2", "S2", "積雪荷重", "", "    300", "", "    300"},  // not in the dead load
+      {8, " 2", "S2", "床スラブ", " 150", "   3525", "      ", "   3525"},  // named again
   };
   for (const auto& r : rows) {
     EXPECT_EQ(utf(i, 0, r.L), r.f0) << r.L;
@@ -1232,14 +1233,14 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
     EXPECT_EQ(text(i, 7, r.L), r.f7) << r.L;
   }
   EXPECT_EQ(sval(i, 1, 3), 0);
-  EXPECT_EQ(sval(i, 1, 7), 1);
+  EXPECT_EQ(sval(i, 1, 8), 1);
   EXPECT_EQ(text(i, 9, 4), "     580");
   EXPECT_EQ(text(i, 9, 5), "    1938");  // 1800 x 1.077
   EXPECT_EQ(text(i, 12, 5), "     646");
   EXPECT_EQ(text(i, 9, 6), "    2518");  // 1938.7 + 580
-  EXPECT_EQ(text(i, 8, 7), "23.50");
-  EXPECT_EQ(text(i, 7, 8), "   3525");   // the slab in the dead load
-  EXPECT_EQ(text(i, 9, 10), "    5325");
+  EXPECT_EQ(text(i, 8, 8), "23.50");
+  EXPECT_EQ(text(i, 7, 9), "   3525");   // the slab in the dead load
+  EXPECT_EQ(text(i, 9, 11), "    5325");
   EXPECT_GE(log_count("its load master record has no name"), 1u) << viewlog();
   golden(i, "calc-floor-loads");
 
@@ -1247,9 +1248,9 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   // of the dead load, and said in the run log.
   put(WF_SO_GS, std::vector<so_gs_rec>(3));
   ASSERT_EQ(build(i), 0) << viewlog();
-  EXPECT_EQ(text(i, 8, 7), " 0.00");
-  EXPECT_EQ(text(i, 5, 7), "      0");
-  EXPECT_EQ(text(i, 7, 8), "      0");
+  EXPECT_EQ(text(i, 8, 8), " 0.00");
+  EXPECT_EQ(text(i, 5, 8), "      0");
+  EXPECT_EQ(text(i, 7, 9), "      0");
   EXPECT_EQ(log_count("is printed 0 and the slab is left out of the dead load"), 1u) << viewlog();
   // A building on a concrete storey must have it.
   std::vector<wkai_rec> kai(4);
