@@ -1456,3 +1456,26 @@ TEST_F(CalcRatio, AreaRulesAloneAndStoreysWithoutWalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A storey table with fewer rows than the storeys (which the list dispatcher refuses before
+// any list is built; here the item is run by itself): the storey without its row is left
+// out with a run-log line, the other storeys are still listed.
+TEST_F(CalcRatio, StoreyTableShorterThanTheStoreys) {
+  bind();
+  const int16_t i = kWallRatioQty;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  std::vector<wkai_rec> kai(2);
+  name(kai[1].storey, "2F");
+  kai[1].height = 2800;
+  put(WF_WKAI, kai);
+  ASSERT_EQ(out_calc_list(729, i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 2);
+  EXPECT_EQ(utf(i, 2, 0), "2F");
+  EXPECT_EQ(utf(i, 2, 1), "2F");
+  EXPECT_EQ(text(i, 8, 0), "     3.000");
+  EXPECT_EQ(log_count("the wall quantity table is left incomplete"), 1u) << viewlog();
+}
+
+}  // namespace
