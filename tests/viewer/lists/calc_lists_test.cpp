@@ -1106,8 +1106,9 @@ TEST_F(CalcAxial, SnowTables) {
 }
 
 // An orthogonal wall at the start of pier 0 passes on Q / r / 2: 10 kN over a length of
-// twice the base length (1500 mm and half the 1001 mm beam beside it, halved toward zero)
-// gives 2.5 kN; a second one of 4 kN within the base length gives 2.0, the smaller.
+// twice the base length (1500 mm and half the 1001 mm beam beside it on its level, neighbour
+// 3 of its frame line's level, halved toward zero) gives 2.5 kN; a second one of 4 kN within
+// the base length gives 2.0, the smaller.
 TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   wkhan2_rec o{};
   o.head.method = 1;
@@ -1121,8 +1122,14 @@ TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   elm[1].atm[0].gotei = 0.5f;
   put(WF_WL_ELM, elm);
   e[4].length = 1500, e[4].nb_right = 3;
-  e[2].length = 1001;
+  e[2].length = 3001;  // WT_ELM record 3 is not the neighbour: the number counts on the level
+  e.resize(7);
+  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].storey = 1, e[6].index = 2, e[6].length = 1001;
   put(WF_WT_ELM, e);
+  std::vector<wt_ctl_rec> ctl(2);
+  ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
+  ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].others = 1, ctl[1].first = 4;
+  put(WF_WT_CTL, ctl);
   fow[4].n_seismic = 10.0f, fow[5].n_seismic = 4.0f;
   save();
   bind();
