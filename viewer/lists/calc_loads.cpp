@@ -153,12 +153,13 @@ struct floor_block {
   bool sloped;
   double f;
   int32_t H = 0;  // lines of the block so far
-  // Begins line L of the block: F1 the entry, and F0 and F2 on its first line.
-  void lead(const char* name_fmt = "%8s") {
+  // Begins line L of the block: F1 the entry, and F0 and F2 on its first line (on every
+  // snow and slab line).
+  void lead(bool named = false) {
     rl.int16(1, v);
-    if (H == 0) {
+    if (H == 0 || named) {
       rl.text(0, "%2d", v + 1);
-      rl.text(2, name_fmt, result_name(s.name).c_str());
+      rl.text(2, named ? "%s" : "%8s", result_name(s.name).c_str());
     }
   }
   void end() {
@@ -203,7 +204,7 @@ int floor_loads(result_list& rl) {
     floor_block b{rl, v, s, sloped, f};
     int32_t J = 0, K = 0;
     if (snow_line && snow > 0 && rl.room()) {
-      b.lead("%s");
+      b.lead(true);
       rl.text(3, "%s", sj("積雪荷重"));
       rl.text(5, "%7ld", static_cast<long>(snow));
       if (sloped) {
@@ -221,7 +222,7 @@ int floor_loads(result_list& rl) {
                   "level's slabs is given: its unit weight is printed 0 and the slab is left out of the dead load\n",
                   rl.code, v + 1, s.thick);
       }
-      b.lead("%s");
+      b.lead(true);
       rl.text(3, "%s", sj("床スラブ"));
       rl.text(4, "%4d", s.thick);
       const int32_t w = result_trunc(s.thick * gamma);
