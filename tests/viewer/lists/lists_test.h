@@ -1,8 +1,11 @@
 // Fixture of the list builders' tests: the viewer fixture with the page templates of the
-// source tree installed as CP932, the page engine and the input lists bound, and raw
-// records of any layout for the work files whose fields the lists read at byte offsets.
+// source tree installed as CP932, the page engine and the input lists bound, the helpers that
+// lay an item out as text and keep its page records, and raw records of any layout for the
+// work files whose fields the lists read at byte offsets.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -74,9 +77,6 @@ class InputLists : public ViewerTest {
     put(WF_WSPX, x);
     put(WF_WSPY, y);
   }
-  item_page& page(int16_t item) { return *view_page(item); }
-  std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
-
   // The item laid out on the screen as text rows (UTF-8): rules as '-' and '|', the texts
   // over them at their cells.
   std::string laid_out(int16_t item) {
@@ -151,6 +151,8 @@ class InputLists : public ViewerTest {
     ss << f.rdbuf();
     EXPECT_EQ(got, ss.str()) << rel;
   }
+  item_page& page(int16_t item) { return *view_page(item); }
+  std::string text(int16_t item, int k, int L) { return field_text(page(item), k, L); }
 };
 
 // A record of N bytes filled at byte offsets, for files whose lists read offsets.

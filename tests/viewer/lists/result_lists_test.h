@@ -85,3 +85,4 @@ class ResultLists : public InputLists {
     return n;
   }
 };
+
