@@ -18,6 +18,7 @@
 #include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_shell.h"
 #include "tests/pilemaster/pm_harness.h"
+#include "tests/support/snapshot.h"
 
 namespace {
 
@@ -600,6 +601,34 @@ class PileSheets : public Program {};
 void sheet_window() {
   tw_table_init();
   pm_shell().win.root = tw_create(0, 0, XW_SCREEN_W, XW_SCREEN_H, 40);
+}
+
+// Every sheet the program reaches, as drawn on the installed masters: the eight kinds of the
+// first guideline record and the approved-method record, each kept as a picture of the screen.
+TEST_F(PileSheets, EachReachableSheetAsDrawn) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  write("C:\\KOBU\\Zmast\\FTPMAS.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"));
+  write("C:\\KOBU\\Zmast\\FTPMAS2.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT"));
+  pm_sheets_bind();
+  const char* const kNames[9] = {"phc_driven", "phc_embedded", "steel_pipe", "steel_encased", "cast_in_place",
+                                 "tb", "prc", "nodular", "approved"};
+  std::string keys = "move Form1.wi00 400 100\nkey Enter\n";  // guideline record 1
+  for (int g = 0; g < 8; ++g)
+    keys += "key Enter\nkey Enter\nsnapshot Form1 " + root_.host(std::string(kNames[g]) + ".png") +
+            "\nkey Escape\nkey Escape\nkey Down\n";
+  keys += "key Escape\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
+  keys += "snapshot Form1 " + root_.host("approved.png") + "\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    plat_surface img;
+    ASSERT_TRUE(ras_load_png(root_.host(std::string(name) + ".png"), img));
+    EXPECT_EQ(img.width, XW_SCREEN_W);
+    EXPECT_EQ(img.height, XW_SCREEN_H);
+    EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/pilemaster/master/snapshots/sheet_") + name + ".png"));
+  }
 }
 
 // An item of a group without a pile kind opens no sheet and says so.
