@@ -614,17 +614,17 @@ TEST_F(PileSheets, EachReachableSheetAsDrawn) {
                                  "tb", "prc", "nodular", "approved"};
   std::string keys = "move Form1.wi00 400 100\nkey Enter\n";  // guideline record 1
   for (int g = 0; g < 8; ++g)
-    keys += "key Enter\nkey Enter\nsnapshot Form1 " + root_.host(std::string(kNames[g]) + ".png") +
+    keys += "key Enter\nkey Enter\nsnapshot Form1 " + root_.host() + "/" + kNames[g] + ".png" +
             "\nkey Escape\nkey Escape\nkey Down\n";
   keys += "key Escape\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
-  keys += "snapshot Form1 " + root_.host("approved.png") + "\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  keys += "snapshot Form1 " + root_.host() + "/approved.png\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
   const std::string why = run(keys);
   for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
   ASSERT_EQ(why, "") << out_;
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
     plat_surface img;
-    ASSERT_TRUE(ras_load_png(root_.host(std::string(name) + ".png"), img));
+    ASSERT_TRUE(ras_load_png(root_.host() + "/" + name + ".png", img));
     EXPECT_EQ(img.width, XW_SCREEN_W);
     EXPECT_EQ(img.height, XW_SCREEN_H);
     EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/pilemaster/master/snapshots/sheet_") + name + ".png"));
