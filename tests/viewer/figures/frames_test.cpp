@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +156,18 @@ class Frames : public Frame {
     paint(item);
   }
   std::vector<std::string> quads() const { return lines("fig quad"); }
+  // The calls of item on the screen and on paper against the reference ref/<name>.txt
+  // (KOBU_UPDATE_REFERENCES=1 writes it).
+  void golden(const char* name, int item, int level, int dir = 0) {
+    show(item, level, dir);
+    std::string calls = "screen\n" + fig_rec_joined(rec);
+    frame_paper(item, level, dir);
+    calls += "paper\n" + fig_rec_joined(rec);
+    const std::string ref = kobu_test::source_dir() + "/tests/viewer/figures/ref/" + name + ".txt";
+    if (const char* u = std::getenv("KOBU_UPDATE_REFERENCES"); u && std::string(u) == "1")
+      kobu_test::TempRoot::write_file(ref, calls);
+    EXPECT_EQ(calls, kobu_test::TempRoot::read_file(ref)) << name;
+  }
   std::vector<std::string> labels() const { return lines("fig fig_label "); }
   std::string log() { return plat_cp932_to_utf8(viewlog()); }
 };
@@ -215,6 +228,7 @@ TEST_F(Frames, ElevationDrawsWallsBeamsAndOpeningsByTheirBits) {
   EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 1 0 (38.20,51.00) \"1/1\"",
                                                 "fig fig_label 1 0 (65.50,41.00) \"1/2\""}));
   EXPECT_NE(log().find("beam list entry"), std::string::npos) << "logged before";
+  golden("elevation", kElevation, 1);
   // The check pass finds the line at its first wall without drawing; a Y line of the house
   // holding nothing of its own in the middle is not offered.
   rec.lines.clear();
@@ -312,6 +326,7 @@ TEST_F(LoadWalls, MembersFollowTheElementsAndOpeningGroupsShareAnExtent) {
   EXPECT_TRUE(has(rec.lines, "fig prt_line 1 (455,900)-(1365,2100)"));
   EXPECT_TRUE(has(rec.lines, "fig prt_line 1 (455,2100)-(1365,900)"));
   EXPECT_EQ(check(kLoadWall, 1), 1);
+  golden("load_wall_elevation", kLoadWall, 1);
 
   // Without the wall bit the members still show, the element does not.
   cell(x_edge(0, 0, 1)).flags &= ~EDGE_WALL;
@@ -344,6 +359,7 @@ TEST_F(LoadWalls, PilesScaledToTheLongestAndLabelledWithKindAndLength) {
   // On the screen 5000 mm for the longest: 1351 for this one.
   show(kPiles, 1);
   EXPECT_TRUE(has(quads(), "fig quad 0 AAC280 2 (1670,-1751)-(1970,-1751)-(1970,-400)-(1670,-400)"));
+  golden("pile_elevation", kPiles, 1);
 
   // What the pile figure leaves out, each logged: a pile at the middle mark, a pile of no
   // length, no pile with a length at all.
@@ -422,6 +438,7 @@ TEST_F(WallFrames, StressFrameRegionsAxesAndRigidZones) {
                                        "fig prt_line 3 (3867,2836)-(6370,2973)",
                                        "fig prt_line 3 (3867,0)-(1365,0)",
                                        "fig prt_line 3 (3867,2836)-(1365,2700)"}));
+  golden("stress_frame_elevation", kStressFrame, 1);
   // With its own corners the sloped pier's region takes the end adjustments.
   std::vector<wt_elm_rec> e(3);
   ASSERT_GE(wfc_read(WF_WT_ELM, 0, 3, e.data(), sizeof(wt_elm_rec) * 3), 0);
@@ -533,6 +550,7 @@ TEST_F(NodeMoments, TheTwoLoadingsShowTheSameGeometryWithTheirOwnValues) {
   EXPECT_EQ(lines("prt circle"), (std::vector<std::string>{"prt circle (30.00,24.00) 0.50"}));
   EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (24.00,47.00) \"90.0\""));
   EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (76.70,73.00) \"-16.5\""));
+  golden("node_moment_figure", kNodeRight, 1);
   // A result record that cannot be read: the axis alone.
   put(WF_CKW_PCG, std::vector<ckw_pcg_rec>{});
   frame_paper(kNodeLeft, 1);
@@ -596,6 +614,7 @@ TEST_F(CapacityStress, TheLargestFootMomentSpansPointFourOfTheSmallestStorey) {
                                                                   "fig fig_label_rot 90.0 0 1 (60.00,46.00) \"10.00\""}));
   // The second pier has no force record: its axis only (5 lines a pier, 1 the beam, 3 bars).
   EXPECT_EQ(l.size(), 5u + 5u + 1u + 3u);
+  golden("capacity_stress_figure", kCapacity, 1);
   // At 1:500 the mark (5000 mm) would be longer than L0: none, K = L0 / 0.080.
   at_scale(500);
   EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (1000,0)-(636,0)"));
@@ -632,6 +651,266 @@ TEST_F(CapacityStress, EachWallsOwnRatioGivesTheHeadBarItsShare) {
   EXPECT_EQ(check(kCapacity, 1), 1);
   frame_paper(kCapacity, 1);
   EXPECT_TRUE(labels().empty());
+}
+
+// ---- Plans of the wall-frame model's piers -------------------------------------------------
+
+class PierPlans : public Frames {
+ protected:
+  // Piers of level 1 as the wall-frame model gives them: along X over both edges of the first
+  // X line from 455 mm to 2000 mm into the second edge, along Y over the first Y line's edge;
+  // a beam element and a pier of level 2, which the plans of level 1 leave out.
+  void dress() {
+    elements({{x_edge(0, 0, 1), element(0, 0, 3640, 2700, {member(ATM_WALL_COLUMN, 455, 3640, 3185, 2700)})},
+              {x_edge(1, 0, 1), element(3640, 0, 2730, 2700, {member(ATM_WALL_COLUMN, 0, 2000, 2000, 2700)})},
+              {y_edge(0, 0, 1), element(0, 0, 3640, 2700, {member(ATM_WALL_COLUMN, 0, 3640, 3640, 2700)})}});
+    wt_elm_rec a = frame_element(WT_PIER, 1, {}, {}), b = a, beam = frame_element(WT_BEAM, 1, {}, {}), up = a;
+    a.length = 5185, a.rating = 2.5f, a.joint_first = 0, a.joints = 2;
+    b.dir = 1, b.length = 3640, b.rating = 2.0f, b.joint_first = 2, b.joints = 1;
+    beam.joint_first = 0, beam.joints = 1;
+    up.storey = 2, up.length = 3640, up.rating = 4, up.joint_first = 3, up.joints = 1;
+    wall_frame({{a, beam, up}, {}, {b}, {}, {}},
+               {joint(x_edge(0, 0, 1), 0), joint(x_edge(1, 0, 1), 0), joint(y_edge(0, 0, 1), 0), joint(x_edge(0, 0, 2), 0)});
+    put1(WF_WKHAN2, wkhan2_rec{});
+  }
+  void totals_reset() { figs_totals_reset(); }
+};
+
+TEST_F(PierPlans, WallLengthsAndTheSumsOfLengthTimesMultiplier) {
+  // The sums of length x multiplier are kept for walls entered by multiplier on two-by-four
+  // storeys higher than 500 mm; otherwise the lengths alone, the sums left at -2.
+  const struct {
+    const char* name;
+    std::vector<uint8_t> kinds;
+    std::vector<int32_t> heights;
+    int16_t method;
+    bool summed;
+  } cases[] = {{"by multiplier", {}, {}, 0, true},
+               {"wall-type concrete", {1, 0}, {}, 0, false},
+               {"a storey of 500 mm", {}, {500, 2700}, 0, false},
+               {"by member selection", {}, {}, 1, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    building b = house(t.kinds);
+    b.heights = t.heights;
+    open(b);
+    dress();
+    wkhan2_rec h{};
+    h.head.method = t.method;
+    put1(WF_WKHAN2, h);
+    totals_reset();
+    ASSERT_EQ(frame_paper(kWallLength, 1), 1);
+    EXPECT_EQ(lines("fig prt_line"), (std::vector<std::string>{"fig prt_line 2 (455,0)-(5640,0)", "fig prt_line 2 (0,0)-(0,3640)"}));
+    std::vector<std::string> want = {"fig fig_label 1 0 (33.10,19.50) \"5185\"", "fig fig_label_rot 90.0 0 0 (20.50,20.50) \"3640\""};
+    if (t.summed) want = {"fig fig_label 1 0 (33.10,19.50) \"5185\"", "fig fig_label 1 0 (33.10,17.00) \"[2.5]\"",
+                          "fig fig_label_rot 90.0 0 0 (20.50,20.50) \"3640\"", "fig fig_label_rot 90.0 0 0 (23.00,20.50) \"[2.0]\""};
+    EXPECT_EQ(lines("fig fig_label"), want);
+    EXPECT_DOUBLE_EQ(figs().wall_totals[0][1], t.summed ? static_cast<double>(static_cast<float>(5.185 * 2.5)) : -2.0);
+    EXPECT_DOUBLE_EQ(figs().wall_totals[1][1], t.summed ? static_cast<double>(static_cast<float>(3.640 * 2.0)) : -2.0);
+    EXPECT_DOUBLE_EQ(figs().wall_totals[0][2], -2.0);
+  }
+  // Level 2 has its own pier; a level without piers is not offered.
+  EXPECT_EQ(check(kWallLength, 2), 1);
+  EXPECT_EQ(check(kWallLength, 0), -1);
+  // Without the options record or its storey row the plan draws nothing.
+  put(WF_WKHAN2, std::vector<wkhan2_rec>{});
+  EXPECT_EQ(frame_paper(kWallLength, 1), -1);
+  open(house());
+  dress();
+  golden("wall_length_plan", kWallLength, 1);
+}
+
+class StudPlans : public PierPlans {
+ protected:
+  // Wall list entries: 1 studs by size (3 of "204" at 455, 2 end studs), 2 studs by columns
+  // with an end column "C90", 3 by columns without one. The first X edge has entry 1 with a
+  // lintel over its opening (2 of "206", 3.7 studs beside it), the second entry 2, the first Y
+  // edge entry 3.
+  void dress() {
+    wlist_rec w1 = named<wlist_rec>("W1"), w2 = named<wlist_rec>("W2"), w3 = named<wlist_rec>("W3");
+    w1.studs = 3, w1.stud_size = 1, w1.stud_pitch = 455, w1.end_studs = 2;
+    w2.clt = 1, w2.end_columns = 1, w2.end_column = 1;
+    w3.clt = 1;
+    put(WF_WLIST, std::vector<wlist_rec>{w1, w2, w3});
+    put(WF_WK_SUNPO, std::vector<wk_sunpo_rec>{named<wk_sunpo_rec>("204 SPF"), named<wk_sunpo_rec>("206,SPF")});
+    put1(WF_CLIST, named<clist_rec>("C90 X"));
+    klist2x4_rec k = named<klist2x4_rec>("K1");
+    k.count = 1;
+    k.opening[0] = window(455, 900, 910, 1200);
+    k.opening[0].lintels = 2, k.opening[0].lintel_size = 2, k.opening[0].sum_n = 3.7f;
+    put1(WF_KLIST2X4, k);
+    edge(x_edge(1, 0, 1)).slot[WS_WALL] = 2;
+    edge(y_edge(0, 0, 1)).slot[WS_WALL] = 3;
+    elm_rec e = element(0, 0, 3640, 2700, {member(ATM_WALL_COLUMN, 0, 455, 455, 2700), member(ATM_OPENING, 455, 1365, 910, 300),
+                                           member(ATM_WALL_COLUMN, 1365, 3640, 2275, 2700)});
+    e.FLG = 1, e.opn[0].ep[0].u = 455, e.opn[0].klist = 1, e.opn[0].klist_item = 1;
+    elements({{x_edge(0, 0, 1), e},
+              {x_edge(1, 0, 1), element(3640, 0, 2730, 2700, {member(ATM_WALL_COLUMN, 0, 2730, 2730, 2700)})},
+              {y_edge(0, 0, 1), element(0, 0, 3640, 2700, {member(ATM_WALL_COLUMN, 0, 3640, 3640, 2700)})}});
+    wt_elm_rec p1 = frame_element(WT_PIER, 1, {}, {}), lintel = frame_element(WT_BEAM, 1, {}, {}), p2 = p1, p3 = p1, bare = lintel,
+               narrow = frame_element(WT_NARROW_PIER, 1, {}, {});
+    p1.joint_first = 0, p1.joints = 1;
+    lintel.joint_first = 1, lintel.joints = 1;
+    bare.joint_first = 0, bare.joints = 1;  // its member is no lintel: not drawn
+    p2.joint_first = 2, p2.joints = 1;
+    p3.dir = 1, p3.joint_first = 3, p3.joints = 1;
+    narrow.joint_first = 2, narrow.joints = 1;
+    wall_frame({{p1, lintel, bare, p2, narrow}, {}, {p3}, {}, {}},
+               {joint(x_edge(0, 0, 1), 0), joint(x_edge(0, 0, 1), 1), joint(x_edge(1, 0, 1), 0), joint(y_edge(0, 0, 1), 0)});
+    put1(WF_WKHAN2, wkhan2_rec{});
+  }
+};
+
+TEST_F(StudPlans, EveryElementShowsTheTextsOfItsOwnList) {
+  open(house());
+  dress();
+  ASSERT_EQ(frame_paper(kStuds, 1), 1);
+  // Piers along X: texts 5 mm right of their start; the lintel over the opening its lintels
+  // and studs beside the opening (3.7 cut to 3), without a line; the column pier its column
+  // alone; the pier along Y whose list gives no column shows no texts (not those of the pier
+  // before it).
+  EXPECT_EQ(lines("fig fig_label"), (std::vector<std::string>{
+                                        "fig fig_label 1 1 (25.00,19.50) \"3-204@455\"",
+                                        "fig fig_label 1 1 (25.00,17.00) \"端部本数2\"",
+                                        "fig fig_label 1 1 (34.10,19.50) \"まぐさ2-206\"",
+                                        "fig fig_label 1 1 (34.10,17.00) \"開口脇本数3\"",
+                                        "fig fig_label 1 1 (97.80,19.50) \"端部柱-C90\""}));
+  EXPECT_EQ(lines("fig prt_line"), (std::vector<std::string>{"fig prt_line 2 (0,0)-(455,0)", "fig prt_line 2 (3640,0)-(6370,0)",
+                                                             "fig prt_line 2 (0,0)-(0,3640)"}));
+  EXPECT_EQ(check(kStuds, 1), 1);
+  golden("stud_plan", kStuds, 1);
+  // Concrete storeys and storeys of 500 mm or less have no stud plan.
+  for (const building& b : {house({1, 0}), [] {
+         building h = house();
+         h.heights = {500, 2700};
+         return h;
+       }()}) {
+    open(b);
+    dress();
+    EXPECT_EQ(check(kStuds, 1), -1);
+    EXPECT_EQ(frame_paper(kStuds, 1), -1);
+  }
+}
+
+class HardwarePlans : public PierPlans {
+ protected:
+  // The first pier of level 1 with its stud check record 0: tie-down "N50" (WK_KGTAI 1),
+  // hold-down "HD-B20" (WK_KANA 1) at its left end, none at its right; its wall-end forces
+  // marked at the left end for the seismic case and for the capacity case, left number 2.
+  // End forces: seismic left -12345 N and right 500 N; snow and seismic right -100 N.
+  void dress() {
+    PierPlans::dress();
+    std::vector<wt_elm_rec> e(4);
+    ASSERT_GE(wfc_read(WF_WT_ELM, 0, 4, e.data(), sizeof(wt_elm_rec) * 4), 0);
+    e[0].cd2x4_rec = 0;
+    put(WF_WT_ELM, e);
+    kw_cd2x4_rec k{};
+    k.connector = 1, k.hold_down[0] = 1, k.hold_down[1] = 0, k.force_rec = 0;
+    k.nt[0][0] = -12345, k.nt[0][1] = 500, k.nt[2][1] = -100;
+    put1(WF_KW_CD24K, k);
+    std::vector<unsigned char> mow(sizeof(kw_mow_rec));
+    mow[44] = 2, mow[44 + 160 * 4] = 2;
+    const int16_t n = 2;
+    std::memcpy(&mow[MOW_T_FACTOR], &n, sizeof n);
+    wfc_clear(WF_KW_MOW2);
+    ASSERT_GE(wfc_writ(WF_KW_MOW2, 0, 1, mow.data()), 0);
+    wfc_closeall();
+    put1(WF_WK_KGTAI, named<wk_kgtai_rec>("N50"));
+    put1(WF_WK_KANA, named<wk_kana_rec>("HD-B20"));
+    snows_rec s{};
+    s.kind = 1;
+    put1(WF_SNOWS, s);
+  }
+  std::vector<std::string> texts(int item) {
+    frame_paper(item, 1);
+    return lines("fig fig_label");
+  }
+};
+
+TEST_F(HardwarePlans, HardwareTextsAndPullOutForces) {
+  open(house());
+  dress();
+  const std::string blank = "\"          \"";
+  // The pull-out plans: a negative end force in kN with two decimals, ten blanks otherwise;
+  // 5 mm right of the pier's start (455, 0), size 2.
+  EXPECT_EQ(texts(kPullSeismic), (std::vector<std::string>{"fig fig_label 1 2 (34.10,19.50) \"-12.35(L)\"",
+                                                           "fig fig_label 1 2 (34.10,17.00) " + blank,
+                                                           "fig fig_label_rot 90.0 0 2 (20.50,20.50) " + blank,
+                                                           "fig fig_label_rot 90.0 0 2 (23.00,20.50) " + blank}));
+  EXPECT_EQ(texts(kPullSnowSeismic)[1], "fig fig_label 1 2 (34.10,17.00) \"-0.10(R)\"");
+  EXPECT_EQ(texts(kPullWind)[0], "fig fig_label 1 2 (34.10,19.50) " + blank);
+  EXPECT_TRUE(has(rec.lines, "fig prt_line 2 (455,0)-(5640,0)"));
+  // The hardware plan: the marks of the seismic and the capacity case, the number and the
+  // hardware at the left end; the right end's tie-down only counts the snow cases' tension
+  // under a snow setting of 2.
+  EXPECT_EQ(texts(kHardware)[0], "fig fig_label 1 2 (34.10,19.50) \"L:＊＃2-HD-B20\"");
+  EXPECT_EQ(texts(kHardware)[1], "fig fig_label 1 2 (34.10,17.00) " + blank);
+  snows_rec s{};
+  s.kind = 2;
+  put1(WF_SNOWS, s);
+  EXPECT_EQ(texts(kHardware)[1], "fig fig_label 1 2 (34.10,17.00) \"R:N50\"");
+  view().sel.options[OMO_561_MASTER_NO] = 1;
+  EXPECT_EQ(texts(kHardware)[0], "fig fig_label 1 2 (34.10,19.50) \"L:＊＃2-1\"");
+  golden("hardware_plan", kHardware, 1);
+  view().sel.options[OMO_561_MASTER_NO] = 0;
+  golden("pull_out_plan", kPullSeismic, 1);
+  // A concrete storey: nothing.
+  open(house({1, 0}));
+  dress();
+  EXPECT_EQ(frame_paper(kHardware, 1), -1);
+  EXPECT_TRUE(lines("fig prt_line").empty());
+}
+
+// ---- Member setting elevations ---------------------------------------------------------------
+
+class MemberSettings : public Frames {
+ protected:
+  // Level 0 of the first X edge: a wall column 200 deep; level 1: a wall column whose own
+  // inflection-point ratio is 0, a wall beam with individual reinforcement 3, a small beam, a
+  // girder without a reinforcement number.
+  void dress(uint8_t slope = 0, int32_t origin = 0) {
+    elm_rec e = element(origin, 0, 3640, 2700,
+                        {member(ATM_WALL_COLUMN, 0, 455, 455, 2700), member(ATM_WALL_BEAM, 455, 1365, 910, 300),
+                         member(ATM_SMALL_BEAM, 1365, 2000, 635, 200), member(ATM_GIRDER, 2000, 3640, 1640, 250)});
+    e.atm[0].ov_f68 = 0, e.atm[1].ov_f66 = 3;
+    e.KJ = slope;
+    elements({{x_edge(0, 0, 0), element(origin, 0, 3640, 0, {member(ATM_WALL_COLUMN, 0, 3640, 3640, 200)})},
+              {x_edge(0, 0, 1), e}});
+  }
+};
+
+TEST_F(MemberSettings, ReinforcementAndInflectionElevations) {
+  open(house());
+  dress();
+  ASSERT_EQ(frame_paper(kBeamBars, 1), -1);  // only the check pass tells
+  EXPECT_EQ(quads(), (std::vector<std::string>{
+                         "fig quad 1 C0C0C0 2 (0,-200)-(3640,-200)-(3640,0)-(0,0)",  // hanging on level 0
+                         "fig quad 1 C0C0C0 2 (0,0)-(0,2700)-(455,2700)-(455,0)",
+                         "fig quad 1 80FFFF 4 (455,2400)-(455,2700)-(1365,2700)-(1365,2400)",  // numbered
+                         "fig quad 1 C0C0C0 2 (2000,2450)-(2000,2700)-(3640,2700)-(3640,2450)"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 1 0 (38.20,72.00) \"3\""}));
+  ASSERT_EQ(frame_paper(kInflection, 1), -1);
+  EXPECT_EQ(quads(), (std::vector<std::string>{
+                         "fig quad 1 AAC280 2 (0,-200)-(3640,-200)-(3640,0)-(0,0)",
+                         "fig quad 1 AAC280 2 (0,0)-(0,2700)-(455,2700)-(455,0)",
+                         "fig quad 1 800080 3 (455,2400)-(455,2700)-(1365,2700)-(1365,2400)",
+                         "fig quad 1 800080 3 (1365,2500)-(1365,2700)-(2000,2700)-(2000,2500)",  // small beams too
+                         "fig quad 1 800080 3 (2000,2450)-(2000,2700)-(3640,2700)-(3640,2450)"}));
+  // Every wall column's own ratio, 0 included.
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 1 0 (56.40,19.00) \"0.00\"", "fig fig_label 1 0 (24.55,48.00) \"0.00\""}));
+  EXPECT_EQ(check(kBeamBars, 1), 1);
+  EXPECT_EQ(check(kBeamBars, 3, 1), -1);
+  golden("member_setting_elevation", kInflection, 1);
+  // A slope kind without a depth of its own: drawn flat, logged.
+  dress(5);
+  frame_paper(kInflection, 1);
+  EXPECT_TRUE(has(quads(), "fig quad 1 800080 3 (455,2400)-(455,2700)-(1365,2700)-(1365,2400)"));
+  EXPECT_NE(log().find("an element of slope kind 5 has no beam depth of its own; drawn flat"), std::string::npos) << log();
+  // A shift of the model beyond 32,767 mm: the elements stay on their grid.
+  dress(0, 40000);
+  for (origin_row& o : view().job.origin) o.x = 40000;
+  frame_paper(kInflection, 1);
+  EXPECT_TRUE(has(quads(), "fig quad 1 AAC280 2 (0,0)-(0,2700)-(455,2700)-(455,0)")) << ::testing::PrintToString(quads());
 }
 
 }  // namespace
