@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/design/rc_bars.h"
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "common/recfile/recfile.h"
 #include "engine/design/rc_bars.h"
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 
 namespace {
 

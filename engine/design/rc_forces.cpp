@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 
 namespace {
 

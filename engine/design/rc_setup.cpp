@@ -13,11 +13,11 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "engine/design/rc_bars.h"
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -132,10 +132,6 @@ void options(rc_pass& p, const rc_state& s, const kw_kjg_rec& first, int x, int 
 
 }  // namespace
 
-int hari_rc_setup(const wt_elm_rec& e, const wtjt_rec* joints, int njoints, rc_pass& p,
-                  kw_fog_rec& seismic, kw_fog_rec& wind) {
-  return hari_rc_setup(rc_module(), e, joints, njoints, p, seismic, wind);
-}
 
 int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int njoints,
                   rc_pass& p, kw_fog_rec& seismic, kw_fog_rec& wind) {

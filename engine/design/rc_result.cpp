@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 
 namespace {
 
