@@ -20,7 +20,7 @@
 #include "engine/beam/timber_calc.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 #include "common/memload/kj.h"
 #include "platform/plat_text.h"
 

@@ -12,8 +12,7 @@
 #include "common/recfile/records/storey.h"
 #include "engine/column/hoyu.h"
 #include "engine/control/calc_io.h"
-#include "engine/lateral/wallframe.h"
-#include "engine/lateral/wf_stress.h"
+#include "engine/wallframe/frame_lines.h"
 
 kw_hstw_rec hstw_pier(const wt_elm_rec& e, const hstw_inputs& in) {
   kw_hstw_rec r{};
@@ -24,30 +23,26 @@ kw_hstw_rec hstw_pier(const wt_elm_rec& e, const hstw_inputs& in) {
   const double h = (e.cl_end[1] - e.cl_start[1]) / 1000.0;
   r.pa = wf_fin(pa);
   r.h = wf_fin(h);
-  double q = 0;
-  if (!in.from_sheathing) {
-    q = e.q_ult / 1000.0;
-  } else {
-    double qy[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-      const int16_t code = in.wall.face[i];
-      r.face[i] = code;
-      if (code <= 0 || code > in.nseino || in.wall.face_unused[i] != 0 || !in.seino) continue;
-      const wk_seino_rec& s = in.seino[code - 1];
-      const double cap = s.derived[5];
-      const double len = s.width;  // test length, mm
-      if (len <= 0) continue;      // a sheathing without a test length gives nothing
-      r.Qa[i] = wf_fin(cap * 910.0 / len);
-      const bool board = s.material == 0 || s.material == 2;
-      const double factor = s.direct != 0 ? static_cast<double>(s.ultimate)
-                                          : static_cast<double>(board ? in.hoke.h_board
-                                                                      : in.hoke.h_gypsum);
-      qy[board ? 0 : 1] += cap * pa / (len / 1000.0) * factor;
-    }
-    r.Qy0 = wf_fin(qy[0]);
-    r.Qy1 = wf_fin(qy[1]);
-    q = (static_cast<double>(r.Qy0) + r.Qy1) / 1000.0;
+  // The faces' capacities are the pier's whatever gives its capacity shear: the list prints
+  // them beside Qu also when Qu is the design shear stored on the element.
+  double qy[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    const int16_t code = in.wall.face[i];
+    r.face[i] = code;
+    if (code <= 0 || code > in.nseino || in.wall.face_unused[i] != 0 || !in.seino) continue;
+    const wk_seino_rec& s = in.seino[code - 1];
+    const double cap = s.derived[5];
+    const double len = s.width;  // test length, mm
+    if (len <= 0) continue;      // a sheathing without a test length gives nothing
+    r.Qa[i] = wf_fin(cap * 910.0 / len);
+    const bool board = s.material == 0 || s.material == 2;
+    const double factor = s.direct != 0 ? static_cast<double>(s.ultimate)
+                                        : static_cast<double>(board ? in.hoke.h_board : in.hoke.h_gypsum);
+    qy[board ? 0 : 1] += cap * pa / (len / 1000.0) * factor;
   }
+  r.Qy0 = wf_fin(qy[0]);
+  r.Qy1 = wf_fin(qy[1]);
+  const double q = in.from_sheathing ? (static_cast<double>(r.Qy0) + r.Qy1) / 1000.0 : e.q_ult / 1000.0;
   r.Qu = wf_fin(q);
   const double m = static_cast<double>(r.Qu) * r.h;
   r.M = wf_fin(m);
@@ -201,6 +196,7 @@ void storey_sums(hoyu_state& h) {
 // forces of each level down onto the level below, from the top.
 void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_level_rec>& t,
                      int nb, int top) {
+  const wt_line_index line(el.p, el.n);
   std::vector<kw_hstw_rec> own(static_cast<size_t>(el.n));
   for (int k = 0; k < el.n; ++k)
     if (el.p[k].hstw_rec > 0) calc_read(WF_KW_HSTW, el.p[k].hstw_rec - 1, 1, &own[static_cast<size_t>(k)]);
@@ -221,7 +217,7 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
       if (P.kind != WT_PIER || P.hstw_rec <= 0) continue;
       if (P.storey < lv) break;
       int bl = 0, br = 0;
-      const int found = wt_side_beam_find(el.p, el.n, k, &bl, &br);
+      const int found = line.side_beams(k, &bl, &br);
       const wt_elm_rec* pl = (found & WT_FOUND_LEFT) ? &el.p[bl] : nullptr;
       const wt_elm_rec* pr = (found & WT_FOUND_RIGHT) ? &el.p[br] : nullptr;
       double sl = 0, sr = 0;

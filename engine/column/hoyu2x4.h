@@ -24,7 +24,8 @@ struct hstw_inputs {
   hoke_rec hoke{};
   bool from_sheathing = true;  // false: the pier's design shear stored on the element
 };
-// The capacity record of pier e: pa, the face capacities, Qu, h, M and the end couple.
+// The capacity record of pier e: pa, the face codes and capacities, Qu (from the faces, or the
+// design shear stored on the element), h, M and the end couple.
 kw_hstw_rec hstw_pier(const wt_elm_rec& e, const hstw_inputs& in);
 
 // The level table of levels 0 to top (top + 1 records) from the Qi, Q and Fs already in it:

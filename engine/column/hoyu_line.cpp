@@ -21,7 +21,7 @@
 #include "engine/column/hoyu.h"
 #include "engine/column/stud.h"
 #include "engine/control/calc_io.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 
 hcap_heights hcap_storey_heights(const std::vector<hcap_storey>& kid,
                                  const std::vector<hcap_drop>& ksn) {

@@ -6,8 +6,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "engine/control/calc_io.h"
-#include "engine/lateral/wallframe.h"
-#include "engine/lateral/wf_stress.h"
+#include "engine/wallframe/frame_lines.h"
 
 void mow_capacity_blocks(kw_mow_rec& m, kw_fow_rec& f, const wt_elm_rec& e, const kw_hstw_rec& hs,
                          const hoke_rec& hoke, const snows_rec& snow) {

@@ -59,11 +59,13 @@ int tatewaku_hari_collect(const std::vector<wt_ctl_rec>& ctl) {
 }
 
 // Checks element index of a row; 0 with the record in r, -1 no record.
-int tatewaku_elem(int index, int count, const wt_elm_rec* elems, kw_cd2x4_rec& r) {
+int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_index& line,
+                  kw_cd2x4_rec& r) {
   std::memset(&r, 0, sizeof r);
   stud_work w;
   const wt_elm_rec& e = elems[index];
   w.e = &e;
+  w.line = &line;
   const int nj = std::clamp<int>(e.joints, 0, WT_JOINTS);
   std::vector<wtjt_rec> jt(static_cast<size_t>(nj));
   if (nj) calc_read(WF_WTJT, e.joint_first, nj, jt.data());
@@ -194,12 +196,13 @@ int tatewaku_check(int mode, int variant) {
     calc_block<wt_elm_rec> el(static_cast<size_t>(n), STUD_NOMEM, fail);
     if (!el.p) continue;
     calc_read(WF_WT_ELM, c.first, n, el.p);
+    const wt_line_index line(el.p, n);
     for (int i = 0; i < n; ++i) {
       wt_elm_rec& e = el.p[i];
       if (e.kind != WT_PIER && e.kind != WT_NARROW_PIER) continue;
       g_stud.designated = false;
       kw_cd2x4_rec r;
-      if (tatewaku_elem(i, n, el.p, r) != 0) continue;
+      if (tatewaku_elem(i, n, el.p, line, r) != 0) continue;
       calc_write(f.all, n_all, 1, &r);
       e.cd2x4_rec = n_all++;
       if (std::any_of(r.ng, r.ng + 6, [](uint8_t b) { return b != 0; })) {

@@ -8,7 +8,7 @@
 
 #include "common/recfile/recfile.h"
 #include "engine/column/stud_work.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ int tatewaku_force(stud_work& w, int index, int count, const wt_elm_rec* elems) 
   w.end_factor = F.pier_above;
   // Side beams move the node moments to the beam faces.
   int l = 0, r = 0;
-  const int found = wt_side_beam_find(elems, count, index, &l, &r);
+  const int found = w.line ? w.line->side_beams(index, &l, &r) : wt_side_beam_find(elems, count, index, &l, &r);
   if (found & 3) {
     double h = 0;
     if ((found & 1) && l >= 0 && l < count) h = std::max(h, static_cast<double>(elems[l].h_right));

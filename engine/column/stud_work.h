@@ -13,6 +13,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "engine/column/hoyu_verdict.h"
 #include "engine/column/stud.h"
+#include "engine/wallframe/frame_lines.h"
 #include "engine/control/calc_io.h"
 
 // Work files the check reads that have no number elsewhere.
@@ -47,6 +48,7 @@ stud_state& stud_st();
 // The member work record of the element in hand.
 struct stud_work {
   const wt_elm_rec* e = nullptr;
+  const wt_line_index* line = nullptr;  // the searches on the pier's frame line (none: a scan)
   const wtjt_rec* jt = nullptr;
   int joints = 0;
   int dir = 0, jx = 0, jy = 0, jz = 0;

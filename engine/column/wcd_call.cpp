@@ -26,7 +26,7 @@
 #include "engine/control/driver.h"
 #include "engine/control/elms.h"
 #include "engine/control/tables.h"
-#include "engine/lateral/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -47,6 +47,7 @@ struct wcd_ctx {
   std::vector<o_wari_rec> owari;
   int nz = 0;
   int32_t nfow = 0, nwfow = 0, nkjc = 0, ngdaw = 0, nmhiwll = 0;
+  const wt_line_index* line = nullptr;  // the searches on the frame line being checked
 };
 
 const elm_atm* joint_member(const wtjt_rec& j) {
@@ -177,9 +178,9 @@ void setup(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vecto
 
 // The pier stands on a beam: beams under it, or at every joint a beam member of the joint's
 // element spanning the joint member.
-bool on_beam(const wt_elm_rec* a, int n, int i, const std::vector<wtjt_rec>& jt) {
+bool on_beam(const wt_line_index& line, int i, const std::vector<wtjt_rec>& jt) {
   int l = 0, r = 0;
-  if (wt_lower_beam_find2(a, n, i, &l, &r) != 0) return true;
+  if (line.lower_beams(i, &l, &r, true) != 0) return true;
   for (const wtjt_rec& j : jt) {
     const elm_rec* e = ELMS(j.x, j.y, j.level);
     const elm_atm* m = joint_member(j);
@@ -200,7 +201,7 @@ void forces(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vect
   wcd_combine(x.in, f, w);
   const wt_elm_rec& e = a[i];
   int l = 0, r = 0;
-  const int bits = wt_side_beam_find(a, n, i, &l, &r);
+  const int bits = x.line->side_beams(i, &l, &r);
   int depth = INT_MIN;
   if (bits & 1) depth = std::max<int>(depth, a[l].h_right);
   if (bits & 2) depth = std::max<int>(depth, a[r].h_left);
@@ -208,7 +209,7 @@ void forces(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vect
     for (int s = 0; s < 2; ++s)
       for (int c = 1; c <= 2; ++c)
         w.force[s][WG_MTOP][c] -= (depth - static_cast<double>(e.drop_top)) * w.force[s][WG_QTOP][c] / 1000.0;
-  if (on_beam(a, n, i, jt) && e.drop_bottom > 0)
+  if (on_beam(*x.line, i, jt) && e.drop_bottom > 0)
     for (int s = 0; s < 2; ++s)
       for (int c = 1; c <= 2; ++c) w.force[s][WG_MBTM][c] += e.drop_bottom * w.force[s][WG_QBTM][c] / 1000.0;
   w.rec.wall_factor = std::isfinite(f[1].pier_above) ? f[1].pier_above : 0.0f;
@@ -390,6 +391,8 @@ int WCD_CALL() {
     calc_block<wt_elm_rec> a;
     if (!a.take(static_cast<size_t>(n), kErrNoMem, fail)) continue;
     calc_read(WF_WT_ELM, row.first, n, a.p);
+    const wt_line_index line(a.p, n);
+    x.line = &line;
     for (int i = 0; i < n; ++i) {
       if (a.p[i].kind != WT_PIER) continue;
       if (pier(x, i, n, a.p, w) != 0) continue;
@@ -403,6 +406,7 @@ int WCD_CALL() {
       if (w.listing) calc_write(WF_KW_CDAWB, next[2]++, 1, &w.rec);
     }
     calc_write(WF_WT_ELM, row.first, n, a.p);
+    x.line = nullptr;
   }
   if (ng[0] != 0) warn_set(kWarnNgX, ng[0]);
   if (ng[1] != 0) warn_set(kWarnNgY, ng[1]);

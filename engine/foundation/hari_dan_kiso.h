@@ -9,7 +9,7 @@
 
 #include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/wallframe.h"
-#include "engine/beam/rc_beam.h"
+#include "engine/design/rc_design.h"
 
 // The state of one of the two runs: its own tables and design pass, the result record of the
 // beam being designed and the next record number.

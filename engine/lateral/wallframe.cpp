@@ -31,8 +31,6 @@ int fail(int16_t code, const char* text) {
   return -1;
 }
 
-void* wf_alloc(size_t n) { return wf().alloc ? wf().alloc(n) : mem_alloc(n); }
-
 void levels_free() {
   for (wf_level& l : wf().fl) {
     if (l.atoms) mem_free(l.atoms);
@@ -356,7 +354,7 @@ int frame_line(int dir, int line) {
   for (int z = 0; z < wf().levels; ++z) {
     const int16_t n = wf().kjcnt[z];
     if (n <= 0) continue;
-    void* p = wf_alloc(static_cast<size_t>(n) * sizeof(wf_atom));
+    void* p = wf_mem(static_cast<size_t>(n) * sizeof(wf_atom));
     if (!p) return fail(20000, "wk_atm Malloc Error\n");
     wf().fl[z].atoms = new (p) wf_atom[static_cast<size_t>(n)];
   }
@@ -376,20 +374,15 @@ int frame_line(int dir, int line) {
 }  // namespace
 
 
-int wf_wall_list(int x, int y, int z, wlist_rec& wl) {
-  const int entry = wall_entry(x, y, z);
-  return wf_list_rec(WF_WLIST, entry, wl) ? entry : -1;
-}
-
 void wf_reset() {
   call_free();
   wf_state& s = wf();
   s.~wf_state();
   new (&s) wf_state();
+  wf_set_alloc(nullptr);
 }
 
 void wf_post_bind(wf_post_fn fn) { wf().post = fn; }
-void wf_set_alloc(void* (*fn)(size_t)) { wf().alloc = fn; }
 
 wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_files prev) {
   static constexpr int kLoad[3][2] = {{WF_KW_KJG, WF_KW_KJC}, {WF_KW_KJGB, WF_KW_KJCB},
@@ -459,7 +452,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   }
   // kjcnt: one count per level, with room for 2 x levels + 1 of them.
   s.kjcnt_n = 2 * s.levels + 1;
-  s.kjcnt = static_cast<int16_t*>(wf_alloc(static_cast<size_t>(s.kjcnt_n) * sizeof(int16_t)));
+  s.kjcnt = static_cast<int16_t*>(wf_mem(static_cast<size_t>(s.kjcnt_n) * sizeof(int16_t)));
   if (!s.kjcnt) return fail(20000, "kjcnt Malloc Error\n");
   const call_arrays guard;
   wkibo_rec kibo{};

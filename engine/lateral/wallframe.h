@@ -2,7 +2,7 @@
 // seen in elevation) is cut into wall atoms (wall piers, wall beams, girders, foundation
 // beams), merged into continuous members, numbered and written to the element tables
 // WT_CTL, WTJT and WT_ELM, with the two-by-four pier properties and the section records.
-// Also the searches that later stages run on a frame line's WT_ELM records.
+// The tables it writes are read back through engine/wallframe/frame_lines.h.
 #pragma once
 #include <cstddef>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "engine/wallframe/frame_lines.h"
 
 // Limits of one frame line.
 enum { WF_LEVELS = 121, WF_JOINTS = 100, WF_EXTRA_LOADS = 100, WF_NEZI_READS = 32000 };
@@ -101,14 +102,11 @@ struct wf_state {
   float slab_t = -1.0f, slab_l = -1.0f;
   bool seino_done = false;                // WK_SEINO refreshed in this call
   wf_post_fn post = nullptr;
-  void* (*alloc)(size_t) = nullptr;
 };
 wf_state& wf();
 void wf_reset();
 // The post step that follows the two passes of a stress run (nullptr: none).
 void wf_post_bind(wf_post_fn fn);
-// The allocator of the builder's arrays (nullptr puts mem_alloc back).
-void wf_set_alloc(void* (*fn)(size_t));
 
 // Builds the wall frame of the case; 0, or -1 on a failure (also of a direction pass).
 int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t storey);
@@ -154,42 +152,15 @@ int beam_vertical_forces(int level, wf_atom& a, int t);
 int wt_table_write(int dir, int pos);
 int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], int8_t sub[2]);
 
-// Small helpers of the builder's files.
+// Whether an atom is a wall pier.
 inline bool wf_is_pier(const wf_atom& a) { return (a.flags & ATM_WALL_COLUMN) != 0; }
-// A float for a record: non-finite values become 0.
-inline float wf_fin(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }
-// Record rec (0-based) of a list file into out; false (out zero) when the file lacks it.
-template <class T>
-bool wf_list_rec(int file, int rec, T& out) {
-  out = T{};
-  if (rec < 0 || rec >= wfc_rcnt(file)) return false;
-  return calc_read(file, rec, 1, &out) == 1;
-}
-// The wall list record of the wall on edge (x, y, z); its 0-based entry, -1 (wl zero) none.
-int wf_wall_list(int x, int y, int z, wlist_rec& wl);
 
 // Two-by-four pier properties of a pier; thickness out.
 int pier_2x4_props(wf_atom& a, double* thickness);
 void seino_derive(wk_seino_rec& s, const wkhan2_rec& han2, const hoke_rec& hoke);
-
-// Searches on a frame line's WT_ELM records; the pier searches give 0 when nothing is found
-// (so element 0 is never reported). The beam searches give the found sides as bits
-// (WT_FOUND_LEFT, WT_FOUND_RIGHT) and the indexes through left and right, which may be 0: a
-// caller tests the bits, never an index.
-enum { WT_FOUND_LEFT = 1, WT_FOUND_RIGHT = 2 };
-int wt_upper_pier_find(const wt_elm_rec* a, int n, int e, int all_levels);
-int wt_upper_pier_overlap(const wt_elm_rec* a, int n, int e, int all_levels);
-int wt_lower_pier_find(const wt_elm_rec* a, int n, int e);
-int wt_side_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
-int wt_lower_beam_find2(const wt_elm_rec* a, int n, int e, int* left, int* right);
-int wt_lower_beam_find(const wt_elm_rec* a, int n, int e, int* left, int* right);
-int wt_deep_beam_chk(const wt_elm_rec& e);
 
 // Section routines.
 int gost_init();
 int gost_beam_section(int x, int y, int z, int sub, kw_gost_rec* out);
 int gost_wall_section(const char* name, double length, double thick, kw_gost_rec* out);
 double round5(double x);
-int zakkabe_in_span(int fx, int fy, int z, int tx, int ty, int first, double lo, double hi,
-                    uint32_t mask, int g, int16_t out[3]);
-int waist_wall_depth(const wtjt_rec& jt, double* height);

@@ -46,64 +46,6 @@ int16_t member_code(const wt_elm_rec& e) {
 
 }  // namespace
 
-void* wf_mem(size_t n) { return wf().alloc ? wf().alloc(n) : mem_alloc(n); }
-
-wt_rows::wt_rows() {
-  const int32_t count = wfc_rcnt(WF_WT_CTL);
-  n = count > 0 ? count : 0;
-  if (n == 0) {
-    ok = true;
-    return;
-  }
-  p = static_cast<wt_ctl_rec*>(wf_mem(static_cast<size_t>(n) * sizeof(wt_ctl_rec)));
-  if (!p) return;
-  std::memset(static_cast<void*>(p), 0, static_cast<size_t>(n) * sizeof(wt_ctl_rec));
-  calc_read(WF_WT_CTL, 0, n, p);
-  ok = true;
-}
-wt_rows::~wt_rows() {
-  if (p) mem_free(p);
-}
-
-wt_row_elms::wt_row_elms(const wt_ctl_rec& row, wte_log log) : first(row.first) {
-  const int count = row.piers + row.others;
-  if (count <= 0) {
-    ok = true;
-    return;
-  }
-  if (row.piers < 0 || row.others < 0 || first < 0 || first + int64_t{count} > wfc_rcnt(WF_WT_ELM)) {
-    comp_logf("WT_CTL line %d names WT_ELM records %d to %d the file lacks\n", row.line, first, first + count - 1);
-    return;
-  }
-  p = static_cast<wt_elm_rec*>(wf_mem(static_cast<size_t>(count) * sizeof(wt_elm_rec)));
-  if (!p) {
-    switch (log) {
-      case wte_log::plain: comp_log("wte malloc error\n"); break;
-      case wte_log::count: comp_logf("wte malloc error n(%d)\n", count); break;
-      case wte_log::count_2x4: comp_logf("(2X4) wte malloc error n(%d)\n", count); break;
-      case wte_log::none: break;
-    }
-    return;
-  }
-  n = count;
-  std::memset(static_cast<void*>(p), 0, static_cast<size_t>(n) * sizeof(wt_elm_rec));
-  calc_read(WF_WT_ELM, first, n, p);
-  ok = true;
-}
-wt_row_elms::~wt_row_elms() {
-  if (p) mem_free(p);
-}
-
-const wt_elm_rec* wt_row_elms::neighbour(int i, int16_t nb) const {
-  if (nb == 0 || i < 0 || i >= n) return nullptr;
-  const int level = p[i].storey + (nb < 0 ? 1 : 0), index = (nb < 0 ? -nb : nb) - 1;
-  for (int k = 0; k < n; ++k)
-    if (p[k].storey == level && p[k].index == index) return &p[k];
-  return nullptr;
-}
-
-int wt_row_elms::save() const { return n > 0 ? calc_write(WF_WT_ELM, first, n, p) : 0; }
-
 mow_case mow_case_of(int c) {
   static constexpr mow_case kCases[8] = {
       {WF_KW_FOW, WF_KW_WFOW, WF_KW_MOW, WF_KW_MOWA, 1.0},

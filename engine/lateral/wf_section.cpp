@@ -1,6 +1,5 @@
 // Section records of the wall frame: beams with the non-bearing walls above and below them
-// and the slab beside them, rectangular wall piers; the search for the non-bearing wall
-// along a beam and the height of a waist wall standing on a beam.
+// and the slab beside them, rectangular wall piers.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,7 +17,6 @@ namespace {
 
 // Slab factors without an SL_GO record: slab on both sides (T shape), on one side (L shape).
 constexpr float kSlabT = 1.8f, kSlabL = 1.5f;
-constexpr int16_t kNoDepth = 32000;
 constexpr uint32_t kWaist = ATM_WAIST_WALL, kHanging = ATM_HANGING_WALL;
 // Girder load record: width of the beam, m (the depth is at KJG_DEPTH).
 constexpr size_t KJG_BEAM_WIDTH = 344;
@@ -32,11 +30,6 @@ int16_t get_i16(const unsigned char* r, size_t at) {
   int16_t v;
   std::memcpy(&v, r + at, sizeof v);
   return v;
-}
-
-int32_t gl_length(int rec) {
-  const calc_tables_state& t = calc_tables();
-  return t.gl && rec >= 0 && rec < t.beams ? t.gl[rec].L[0] : 0;
 }
 
 // φ = 0 when a side's floor has no slab.
@@ -67,62 +60,6 @@ int gost_init() {
   return 0;
 }
 
-int zakkabe_in_span(int fx, int fy, int z, int tx, int ty, int first, double lo, double hi,
-                    uint32_t mask, int g, int16_t out[3]) {
-  int16_t res[3] = {0, kNoDepth, 0};
-  bool found = false, accept = true, first_elm = true, done = false;
-  g = g == 0 ? 0 : 1;
-  for (int y = std::min(fy, ty); y <= std::max(fy, ty) && !done; ++y)
-    for (int x = std::min(fx, tx); x <= std::max(fx, tx) && !done; ++x) {
-      const idseg_rec* c = model_cell(g_model, x, y, z);
-      if (!c || c->kind != CELL_EDGE || (c->flags & CELL_HIDDEN)) continue;
-      const elm_rec* e = ELMS(x, y, z);
-      if (!e) continue;
-      const int32_t r = e->MP;
-      const int n = e->N < ELM_MEMBERS ? e->N : int{ELM_MEMBERS};
-      for (int m = first_elm ? std::max(first, 0) : 0; m < n && !done; ++m) {
-        const elm_atm& a = e->atm[m];
-        if (!(static_cast<float>(r + a.MP) + a.OT[0] > lo && r + a.MP < hi)) continue;
-        const uint32_t k = a.P & (mask | ATM_WALL_COLUMN);
-        if (k == ATM_WALL_COLUMN) continue;
-        if (k == mask && (k == kWaist || k == kHanging)) {
-          const double w = r + a.MP, A = w + a.ZA[g][0];
-          if ((lo >= w && A >= lo) || (hi >= w && A >= hi) || (w >= lo && hi >= A) || (lo >= w && A >= hi))
-            accept = true;
-          if (accept && a.ZA[g][1] < res[1]) {
-            std::memcpy(res, a.ZA[g], sizeof res);
-            found = true;
-          }
-          if (A >= hi) done = true;
-          accept = false;
-        } else {
-          found = false;
-          done = true;
-        }
-      }
-      first_elm = false;
-    }
-  if (!found) res[0] = res[1] = res[2] = 0;
-  std::memcpy(out, res, sizeof res);
-  return found ? 1 : 0;
-}
-
-int waist_wall_depth(const wtjt_rec& jt, double* height) {
-  *height = 0;
-  const elm_rec* e = ELMS(jt.x, jt.y, jt.level);
-  if (!e || jt.sub < 0 || jt.sub >= ELM_MEMBERS) return 0;
-  const elm_atm& a = e->atm[jt.sub];
-  if (a.P & (ATM_GIRDER | ATM_FOUNDATION)) return 0;
-  const double lo = a.MP + e->MP, hi = lo + gl_length(a.GL_REC);
-  if (jt.level >= model_grid(g_model).nz - 1) return 0;
-  int16_t ends[8] = {};
-  beam_span_ends(jt.x, jt.y, jt.level, jt.sub, ends);
-  int16_t w[3];
-  if (zakkabe_in_span(jt.x, jt.y, jt.level + 1, ends[4], ends[5], 0, lo, hi, kWaist, 0, w))
-    *height = w[1] / 1000.0;
-  return 0;
-}
-
 int gost_beam_section(int x, int y, int z, int sub, kw_gost_rec* out) {
   gost_init();
   const wf_state& s = wf();
@@ -132,7 +69,7 @@ int gost_beam_section(int x, int y, int z, int sub, kw_gost_rec* out) {
   unsigned char kjg[KW_KJG_SIZE] = {};
   if (a.FRD >= 0) calc_read(WF_KW_KJG, a.FRD, 1, kjg, sizeof kjg);
   const double d = round5(get_float(kjg, static_cast<size_t>(KJG_DEPTH))), bw = round5(get_float(kjg, KJG_BEAM_WIDTH));
-  const int32_t span = gl_length(a.GL_REC);
+  const int32_t span = wf_beam_length(a.GL_REC);
   const double lo = static_cast<double>(a.MP) + e->MP - a.GL_MP, hi = lo + span;
   double dw1 = 0, tw1 = 0, dw2 = 0, tw2 = 0;
   int16_t ends[8] = {};

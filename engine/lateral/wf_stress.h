@@ -8,39 +8,7 @@
 
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
-
-// The builder's allocator (wf_set_alloc), mem_alloc without one; free with mem_free.
-void* wf_mem(size_t n);
-
-// All WT_CTL rows; ok false when they cannot be held.
-struct wt_rows {
-  wt_ctl_rec* p = nullptr;
-  int n = 0;
-  bool ok = false;
-  wt_rows();
-  ~wt_rows();
-  wt_rows(const wt_rows&) = delete;
-  wt_rows& operator=(const wt_rows&) = delete;
-};
-// The WT_ELM records of one row; ok false (with "wte malloc error\n" in the run log) when they
-// cannot be held or the row names records the file lacks.
-// The run-log line of a row whose elements cannot be held: each step has its own.
-enum class wte_log { plain, count, count_2x4, none };
-
-struct wt_row_elms {
-  wt_elm_rec* p = nullptr;
-  int n = 0;
-  int32_t first = 0;
-  bool ok = false;
-  explicit wt_row_elms(const wt_ctl_rec& row, wte_log log = wte_log::plain);
-  ~wt_row_elms();
-  wt_row_elms(const wt_row_elms&) = delete;
-  wt_row_elms& operator=(const wt_row_elms&) = delete;
-  // The record a neighbour field of element i names (n > 0 index n - 1 of its level, n < 0
-  // index -n - 1 of the level above); nullptr none.
-  const wt_elm_rec* neighbour(int i, int16_t nb) const;
-  int save() const;
-};
+#include "engine/wallframe/frame_lines.h"
 
 // Case c (0 to 7) of the wall-end forces: source pair, output file and its copy, factor.
 struct mow_case {

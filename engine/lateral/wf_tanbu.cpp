@@ -111,11 +111,12 @@ int kabe_tanbu_calc() {
     for (int r = 0; r < rows.n; ++r) {
       const wt_row_elms el(rows.p[r], wte_log::count_2x4);
       if (!el.ok || el.n == 0) continue;
+      const wt_line_index line(el.p, el.n);
       for (int p = el.n - 1; p >= 0; --p) {
         const wt_elm_rec& P = el.p[p];
         if (P.wallend_rec <= 0 || P.storey <= nb || P.storey >= top) continue;
         int bl = 0, br = 0;
-        const int found = wt_side_beam_find(el.p, el.n, p, &bl, &br);
+        const int found = line.side_beams(p, &bl, &br);
         if (!(found & WT_FOUND_LEFT)) bl = -1;
         if (!(found & WT_FOUND_RIGHT)) br = -1;
         double sl = 0, sr = 0;

@@ -138,6 +138,9 @@ struct view_select {
   int margin = 0;              // 0-5
   int printer_chosen = 0;
   std::array<uint8_t, OMO_COUNT> options{};
+  // The per-item options of the selection are in force (set by the selection dialog and by a
+  // restored saved selection): the truss force list then lists only the chosen load cases.
+  int options_in_force = 0;
   std::string last_pdf;        // the document of the last print run (Windows path)
 };
 
@@ -173,6 +176,10 @@ struct view_hooks {
   // The sketch legend a printed figure item begins with (items 194 and 196), bound by the
   // list builders; 0.
   int (*figure_legend)(int16_t item) = nullptr;
+  // What a printed member list with data lines begins with (the shape sketches before the
+  // truss and basement lists), bound by the list builders; 0, -1 when its records cannot be
+  // read.
+  int (*member_legend)(int16_t code, int16_t item) = nullptr;
   int (*pile_nm_print)(int16_t item, int printed) = nullptr;
   int (*pile_bearing_print)() = nullptr;
   // Stress diagrams of trusses, overhangs and basements printed before their lists in a print

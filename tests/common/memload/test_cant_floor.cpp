@@ -12,7 +12,7 @@
 
 namespace {
 
-class CantYuka : public FloorLattice {
+class CantFloorDist : public FloorLattice {
  protected:
   // A 6 m edge along X at (2, 1) with two 3 m members of one girder and a 1 m deep floor on
   // the given side; slab entry 1 of 1 kN/m2.
@@ -58,7 +58,7 @@ class CantYuka : public FloorLattice {
 
 }  // namespace
 
-TEST_F(CantYuka, WithoutCantileverBeamsTheWholeStripGoesToTheRun) {
+TEST_F(CantFloorDist, WithoutCantileverBeamsTheWholeStripGoesToTheRun) {
   for (int16_t side : {0, 1}) {
     SCOPED_TRACE(side);
     memload_reset();
@@ -75,7 +75,7 @@ TEST_F(CantYuka, WithoutCantileverBeamsTheWholeStripGoesToTheRun) {
   }
 }
 
-TEST_F(CantYuka, CornerOrderAndPerpendicularCuts) {
+TEST_F(CantFloorDist, CornerOrderAndPerpendicularCuts) {
   strip(1);
   int32_t p[4][3];
   cant_beam_blk beams[2] = {};
@@ -110,7 +110,7 @@ TEST_F(CantYuka, CornerOrderAndPerpendicularCuts) {
   }
 }
 
-TEST_F(CantYuka, TipLoadAlongTheOuterEdge) {
+TEST_F(CantFloorDist, TipLoadAlongTheOuterEdge) {
   strip(1, 2000);  // 2 kN/m along the 6 m outer edge
   ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);
   EXPECT_NEAR(total(0, 72) + total(1, 72), 12.0, 1e-3);
@@ -120,7 +120,7 @@ TEST_F(CantYuka, TipLoadAlongTheOuterEdge) {
   EXPECT_EQ(ml_state().build[0].mode.tip_load, 0);
 }
 
-TEST_F(CantYuka, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
+TEST_F(CantFloorDist, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
   strip(-1);  // no beam decides the side
   EXPECT_EQ(cant_floor_load(2, 1, 0, 0, 0), -1);
   ASSERT_EQ(wfc_rcnt(WF_CHKRSL), 1);
@@ -146,7 +146,7 @@ TEST_F(CantYuka, FailuresGiveCheck53AndTheNodeMessageOnlyForTheNodeLimit) {
   EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 1);  // the same edge: one check result
 }
 
-TEST_F(CantYuka, MergedEndNodeAndOrientationByBeams) {
+TEST_F(CantFloorDist, MergedEndNodeAndOrientationByBeams) {
   strip(0);
   cell(1, 1).flags |= 0x20000000u;  // merged into x + 2
   write_idseg();
@@ -170,7 +170,7 @@ TEST_F(CantYuka, MergedEndNodeAndOrientationByBeams) {
   EXPECT_EQ(strip_orient(3, 2, 1, 0, a, b), 0);
 }
 
-TEST_F(CantYuka, AJunctionFoldingBackGetsNoCut) {
+TEST_F(CantFloorDist, AJunctionFoldingBackGetsNoCut) {
   strip(0);
   ASSERT_EQ(cant_floor_load(2, 1, 0, 0, 0), 0);  // the floor's state: its list entry
   std::memset(ml_state().kjgw, 0, sizeof(kjgw_rec) * ml_state().kjgw_n);
@@ -215,7 +215,7 @@ TEST_F(CantYuka, AJunctionFoldingBackGetsNoCut) {
   EXPECT_NE(runlog().find("ERROR....(3006)"), std::string::npos);
 }
 
-TEST_F(CantYuka, ACantileverBeamAtOneEndCarriesItsShare) {
+TEST_F(CantFloorDist, ACantileverBeamAtOneEndCarriesItsShare) {
   strip(1);
   // A cantilever beam of attribute 0 at the start node (1, 1), 1 m towards -Y, represented by
   // member 0 of the margin edge (1, 0).
@@ -250,7 +250,7 @@ TEST_F(CantYuka, ACantileverBeamAtOneEndCarriesItsShare) {
   EXPECT_EQ(wfc_rcnt(WF_CHKRSL), 0);
 }
 
-TEST_F(CantYuka, WallSideAreasHandsTheLowerFloorsOutlineAndRun) {
+TEST_F(CantFloorDist, WallSideAreasHandsTheLowerFloorsOutlineAndRun) {
   strip(1, 0, 1);
   int32_t outline[4][3];
   skn region;
@@ -265,7 +265,7 @@ TEST_F(CantYuka, WallSideAreasHandsTheLowerFloorsOutlineAndRun) {
   EXPECT_EQ(wfc_rcnt(WF_SLC2), 0);
 }
 
-TEST(CantYukaArea, TributaryAreasWithinHalfAPercentOfTheStrip) {
+TEST(CantFloorArea, TributaryAreasWithinHalfAPercentOfTheStrip) {
   struct row {
     double sum;
     bool ok;

@@ -11,7 +11,7 @@
 
 namespace {
 
-class TokuDist : public FloorLattice {
+class SpecialDist : public FloorLattice {
  protected:
   // Special-load entry 1: a strip of 0.5 m under 2 kN/m2 (second value 3), reactions wanted.
   void lists() {
@@ -38,7 +38,7 @@ class TokuDist : public FloorLattice {
 
 }  // namespace
 
-TEST_F(TokuDist, RunOverAGapEdge) {
+TEST_F(SpecialDist, RunOverAGapEdge) {
   grid({0, 3000, 6000, 9000}, {0, 4000});
   lists();
   elm_rec& a = girder(2, 1);
@@ -56,7 +56,7 @@ TEST_F(TokuDist, RunOverAGapEdge) {
   EXPECT_TRUE(c.atm[0].P & ATM_SPECIAL_LOAD);
 }
 
-TEST_F(TokuDist, WallBeamRunTakesFlaggedMembersAndTheFirstPiece) {
+TEST_F(SpecialDist, WallBeamRunTakesFlaggedMembersAndTheFirstPiece) {
   grid({0, 6000}, {0, 4000});
   lists();
   elm_rec& e = members(2, 1, {{ATM_WALL_BEAM | ATM_BEAM_MIDDLE, 2000}, {ATM_WALL_BEAM | ATM_BEAM_MIDDLE, 2000},
@@ -77,7 +77,7 @@ TEST_F(TokuDist, WallBeamRunTakesFlaggedMembersAndTheFirstPiece) {
   EXPECT_FALSE(e.atm[1].P & ATM_SPECIAL_LOAD);
 }
 
-TEST_F(TokuDist, LoadFileModeUsesTheGivenEdgeOnly) {
+TEST_F(SpecialDist, LoadFileModeUsesTheGivenEdgeOnly) {
   grid({0, 3000, 6000}, {0, 4000});
   lists();
   elm_rec& a = girder(2, 1);
@@ -98,7 +98,7 @@ TEST_F(TokuDist, LoadFileModeUsesTheGivenEdgeOnly) {
   EXPECT_NEAR(f.T_K[0] + f.T_K[1], 3.0, 1e-5);
 }
 
-TEST_F(TokuDist, CantileverBeamWithoutIrcgAddsNothing) {
+TEST_F(SpecialDist, CantileverBeamWithoutIrcgAddsNothing) {
   grid({0, 3000}, {0, 4000});
   lists();
   girder(2, 1);
@@ -110,7 +110,7 @@ TEST_F(TokuDist, CantileverBeamWithoutIrcgAddsNothing) {
 
 // A load line over the first 2 m of a 4 m member: walked backwards, the member's axes run from
 // its end, so the reactions come out exchanged.
-TEST_F(TokuDist, BackwardsSideMirrors) {
+TEST_F(SpecialDist, BackwardsSideMirrors) {
   lists();
   kjgw_rec fw{}, bw{};
   load_area_rec& la = load_area();

@@ -93,17 +93,29 @@ TEST(Hoyu2x4Pier, FaceRulesShortWallsAndTheStoredShear) {
   EXPECT_NEAR(hstw_pier(e, f.in).Qy1, 3000 * 0.5, 1e-3);
   f.s[0].width = 0;  // no test length: the face gives nothing (no division by zero)
   EXPECT_EQ(hstw_pier(e, f.in).Qy0, 0.0f);
-  // The design shear on the element (N x 1000) when the capacity is not taken from the faces.
-  f.in.from_sheathing = false;
-  e.q_ult = 9000.0f;
-  r = hstw_pier(e, f.in);
-  EXPECT_FLOAT_EQ(r.Qu, 9.0f);
-  EXPECT_EQ(r.Qy0 + r.Qy1, 0.0f);
   // A pier of no length has no end couple.
   const wt_elm_rec z = pier(100, 100, 2450);
   r = hstw_pier(z, f.in);
   EXPECT_EQ(r.NL, 0.0f);
   EXPECT_EQ(r.NR, 0.0f);
+}
+
+// The design shear on the element (N x 1000) is the capacity when it is not taken from the
+// faces; the faces' capacities are still the pier's, as the two-by-four wall list prints them.
+TEST(Hoyu2x4Pier, TheStoredShearKeepsTheFacesCapacities) {
+  two_faces f;
+  f.in.from_sheathing = false;
+  wt_elm_rec e = pier(0, 1820, 2450);
+  e.q_ult = 9000.0f;
+  const kw_hstw_rec r = hstw_pier(e, f.in);
+  EXPECT_FLOAT_EQ(r.Qu, 9.0f);
+  EXPECT_NEAR(r.M, 9.0 * 2.45, 1e-4);
+  EXPECT_EQ(r.face[0], 1);
+  EXPECT_EQ(r.face[1], 2);
+  EXPECT_FLOAT_EQ(r.Qa[0], 5000.0f);
+  EXPECT_FLOAT_EQ(r.Qa[1], 1500.0f);
+  EXPECT_NEAR(r.Qy0, 12000.0, 1e-2);
+  EXPECT_NEAR(r.Qy1, 2400.0, 1e-2);
 }
 
 TEST(Hoyu2x4Levels, RatioMomentAndFactorFromQiAndFs) {
