@@ -170,6 +170,7 @@ TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   std::vector<kst_rec> k(2);
   name(k[0].group[0].text, "Unused");
   name(k[0].group[1].text, "  3");
+  name(k[0].group[2].text, "UN            ");  // the input program's unset text
   name(k[0].group[3].text, "U1");
   k[0].force[3][0] = 12.5f;
   name(k[1].group[0].text, "1-3,5");
