@@ -479,7 +479,9 @@ void condition_table(const std::vector<pile_nm_cond>& conds, int d) {
         break;
     }
     page_text(6, row, buf);
-    for (int col : kTableCols) page_vrule(5 + col, row, 1);
+    // The rules beside the line as the bearing table draws them beside its rows, so that the
+    // lines follow one another.
+    for (int col : kTableCols) page_vrule(5 + col, row - 1, 1);
   }
   page_hrule(5, page_last_row() + 1, 104);
 }

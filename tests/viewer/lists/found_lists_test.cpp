@@ -1101,3 +1101,31 @@ TEST_F(FoundLists, PrcCurveWithTheBarsOfItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first diagram goes below the table on its page when the table ends on row 26 or above,
+// else to the next page: the heading line, the title rows and the table's five heading rows
+// leave rows 12 on for the conditions, whose closing rule is 12 + k.
+TEST_F(FoundLists, PileNmFirstDiagramBelowAShortTable) {
+  const auto first_page = [&](int k) {
+    std::vector<k_psan_rec> recs;
+    for (int i = 0; i < k; ++i) {
+      k_psan_rec p = phc(1);
+      p.D[0] = 300.0f + 10.0f * static_cast<float>(i);
+      recs.push_back(p);
+    }
+    put(WF_K_PSAN, recs);
+    view().job.wsdir = "C:\\KOBU\\wsdir";
+    found_lists_bind();
+    const std::string pdf = "C:\\KOBU\\SLOTS.PDF";
+    EXPECT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+    EXPECT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+    EXPECT_EQ(prn_end_job(0), 0);
+    return pdf_check::text(plat_host_path(pdf), 1);
+  };
+  EXPECT_NE(first_page(14).find("N(*10kN)"), std::string::npos);  // the table ends on row 26
+  EXPECT_EQ(first_page(15).find("N(*10kN)"), std::string::npos);  // on row 27
+}
+
+}  // namespace
