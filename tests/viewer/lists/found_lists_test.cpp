@@ -92,6 +92,7 @@ TEST_F(FoundLists, ACodeOutsideTheTableFailsAndTheRecordLoopsNumberByRecord) {
   EXPECT_EQ(u(kBeamData, 0, 1), "  2");
   EXPECT_EQ(u(kBeamData, 12, 1), "しない");
   EXPECT_FLOAT_EQ(fval(kBeamData, 11, 1), 1.25f);
+  golden(kBeamData, "found-grade-beam-data");
 }
 
 TEST_F(FoundLists, RepresentativeDataAndItsCopy) {
@@ -164,6 +165,7 @@ TEST_F(FoundLists, PileListWithItsMasterAndSizes) {
   EXPECT_EQ(u(kPileList, 1, 1), "");
   EXPECT_EQ(u(kPileList, 3, 1), "           4");
   EXPECT_EQ(u(kPileList, 4, 1), std::string(35, 'a'));
+  golden(kPileList, "found-pile-list");
 }
 
 TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
@@ -195,6 +197,7 @@ TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   EXPECT_EQ(u(kHeads, 5, 0), " 4- 600");
   EXPECT_EQ(u(kHeads, 8, 0), " 2- 600");
   EXPECT_FLOAT_EQ(fval(kHeads, 9, 0), 33.5f);
+  golden(kHeads, "found-pile-heads");
 
   s_kihon_rec c{};
   c.ksl = 12;
@@ -256,6 +259,7 @@ TEST_F(FoundLists, PileSectionChecksByKind) {
   EXPECT_EQ(u(kSections, 5, 1), "  t= 12   ts= ---");
   EXPECT_EQ(u(kSections, 7, 1), "Fc=   0 Ft= --- σe=  0");
   EXPECT_EQ(u(kSections, 35, 1), std::string(24, ' '));
+  golden(kSections, "found-pile-sections");
 }
 
 TEST_F(FoundLists, FootingTorsionSums) {
@@ -272,6 +276,7 @@ TEST_F(FoundLists, FootingTorsionSums) {
   EXPECT_EQ(u(kTorsion, 17, 0), "      3.75        0.00");
   EXPECT_EQ(u(kTorsion, 2, 0), "        12.346");
   EXPECT_EQ(u(kTorsion, 25, 0), "  D13-@125    D13-@  0");
+  golden(kTorsion, "found-footing-torsion");
 }
 
 // ---- The foundation list -----------------------------------------------------------------
@@ -325,6 +330,7 @@ TEST_F(FoundLists, FoundationListLaysOutTheLoadItemsInUse) {
   EXPECT_EQ(u(kFoundList, 7, 0), "FT1");
   EXPECT_EQ(u(kFoundList, 19, 0), "   7  25.0");
   EXPECT_EQ(page(kFoundList).nfld, 25);
+  golden(kFoundList, "found-load-concentration");
 }
 
 // ---- Ground pressures ----------------------------------------------------------------------
@@ -382,6 +388,7 @@ TEST_F(FoundLists, MatPressuresFollowTheMethod) {
   EXPECT_EQ(u(kMat2, 1, 4), "5   ");
   EXPECT_FLOAT_EQ(fval(kMat2, 4, 4), 5.0f);
   EXPECT_EQ(u(kMat2, 0, 5), "合 計");
+  golden(kMat2, "found-mat-pressure");
   ASSERT_EQ(run(kMat3), 0) << viewlog();
   EXPECT_EQ(lines(kMat3), 2);
 
@@ -431,6 +438,7 @@ TEST_F(FoundLists, StripPressureTwoWritesItsTotalLine) {
   EXPECT_EQ(u(kStrip2, 11, 2), "   36.500");
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 3), 41.5f);
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 4), 30.0f);
+  golden(kStrip2, "found-strip-pressure");
 }
 
 // ---- Bar spacings --------------------------------------------------------------------------
@@ -504,6 +512,7 @@ TEST_F(FoundLists, DirectFootingsWithTheirSpacings) {
   EXPECT_EQ(u(kDirect, 10, 0), " OK");
   EXPECT_EQ(u(kDirect, 21, 0), " NG");
   EXPECT_EQ(u(kDirect, 32, 0), " OK");
+  golden(kDirect, "found-direct-footings");
   // Two bar sizes: the mean area and perimeter.
   f.slab_dia2 = 16;
   f.slab_pitch = 30;
@@ -556,6 +565,7 @@ TEST_F(FoundLists, MatSlabsWithTheirSpacingsAndPressure) {
   EXPECT_EQ(u(kSlabs, 4, 0), " 2.730");
   EXPECT_EQ(u(kSlabs, 37, 0), " 3.640");
   EXPECT_EQ(u(kSlabs, 5, 0), " 0.140");
+  golden(kSlabs, "found-mat-slabs");
   ASSERT_EQ(run(kCantilevers), 0) << viewlog();
   ASSERT_EQ(lines(kCantilevers), 1);
   EXPECT_EQ(u(kCantilevers, 2, 0), "片3  ");  // numbered among all slabs of its level
@@ -596,6 +606,7 @@ TEST_F(FoundLists, PileShareMergesEqualPiles) {
   EXPECT_FLOAT_EQ(fval(kShareX, 22, 2), 17.0f);
   EXPECT_EQ(u(kShareX, 0, 3), "  3");
   EXPECT_EQ(u(kShareX, 0, 4), "合計");
+  golden(kShareX, "found-pile-share");
   // In Y every entry has a pile: group 2 shows.
   ASSERT_EQ(run(kShareY), 0) << viewlog();
   EXPECT_EQ(u(kShareY, 0, 3), "  2");
@@ -626,6 +637,7 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_EQ(u(kOpenings, 6, 0), "");
   EXPECT_EQ(u(kOpenings, 7, 0), "3-D16()");
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
+  golden(kOpenings, "found-access-openings");
 }
 
 // ---- Pile allowable capacity sheets --------------------------------------------------------
@@ -705,6 +717,7 @@ TEST_F(FoundLists, PileSheetsOncePerSpecification) {
   EXPECT_EQ(u(kSheets, 137, 4), "");
   EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
   EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
+  golden(kSheets, "found-pile-sheets");
 }
 
 // ---- The vertical bearing capacity table --------------------------------------------------
@@ -868,6 +881,7 @@ TEST_F(GradeBeams, RatiosAndTheirMarks) {
   EXPECT_EQ(u(kBeams, 9, 0).size(), 56u);
   ASSERT_EQ(sheet(kBeamsCap), 0) << viewlog();
   EXPECT_EQ(u(kBeamsCap, 9, 0), "    0.00          |    0.00          |    0.00          ");
+  golden(kBeamsCap, "found-grade-beams");
 }
 
 TEST_F(GradeBeams, AccessOpeningAndBondRows) {
@@ -1126,6 +1140,39 @@ TEST_F(FoundLists, PileNmFirstDiagramBelowAShortTable) {
   };
   EXPECT_NE(first_page(14).find("N(*10kN)"), std::string::npos);  // the table ends on row 26
   EXPECT_EQ(first_page(15).find("N(*10kN)"), std::string::npos);  // on row 27
+}
+
+}  // namespace
+
+namespace {
+
+// Counts past their records and references that point nowhere: the list shows what it can,
+// says so in the run log and reads nothing outside a record.
+TEST_F(FoundLists, CountsPastTheirRecordsAreBounded) {
+  kw_betan_rec lv{};
+  lv.nfoot = 1000;  // the record holds 577 footing references
+  for (int16_t& f : lv.foot) f = 0;
+  lv.foot[1] = 40;  // a footing that is not there
+  put1(WF_KW_BETAN, lv);
+  std::vector<kw_btsn_rec> f(1);
+  f[0].x = 3;
+  put(WF_KW_BTSN, f);
+  ASSERT_EQ(run(kStrip1), 0) << viewlog();
+  EXPECT_EQ(lines(kStrip1), page(kStrip1).dnt_max);  // cut at the list's capacity
+  EXPECT_NE(viewlog().find("its zone count passes its record"), std::string::npos) << viewlog();
+  EXPECT_NE(viewlog().find("lines are full, the rest is left out"), std::string::npos);
+  // A foundation list entry whose pile list, pile count list and footing point nowhere.
+  std::vector<kslist_rec> k(1);
+  name(k[0].name, "K1");
+  k[0].grp = 99;
+  k[0].s_ahon = -3;
+  k[0].ftftin = 7;
+  put(WF_KSLIST, k);
+  ASSERT_EQ(run(kFoundList), 0) << viewlog();
+  ASSERT_EQ(lines(kFoundList), 1);
+  EXPECT_EQ(u(kFoundList, 7, 0), "");
+  EXPECT_EQ(u(kFoundList, 8, 0), "");
+  EXPECT_EQ(u(kFoundList, 9, 0), "");
 }
 
 }  // namespace
