@@ -861,6 +861,11 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
   g[2].conc[0] = 1, g[2].conc[1] = 0, g[2].sunpo = 1, g[2].plies = 2, g[2].unit_load = 5000;
   const int16_t kyodo = 1;
   std::memcpy(reinterpret_cast<char*>(&g[2]) + 42, &kyodo, sizeof kyodo);
+  // A lumber girder with its section entered and no unit weight of its own: weighed by the
+  // lumber's 5 kN/m3, its total the lumber's weight and not the concrete line's.
+  g.push_back(g[2]);
+  name(g[3].name, "G3");
+  g[3].width = 114, g[3].depth = 286, g[3].finish_load = 0, g[3].plies = 3, g[3].unit_load = 0;
   put(WF_GLIST, g);
   wk_sunpo_rec s{};
   s.b = 38, s.d = 235;
@@ -875,7 +880,7 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
     if (outlst(it).code == 724) i = it;
   ASSERT_GE(i, 0);
   ASSERT_EQ(build(i), 0) << viewlog();
-  ASSERT_EQ(lines(i), 3);
+  ASSERT_EQ(lines(i), 4);
   EXPECT_EQ(sval(i, 0, 0), 1);
   EXPECT_EQ(text(i, 1, 0), "G1");
   EXPECT_EQ(utf(i, 2, 0), "一般梁");
@@ -891,6 +896,9 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
   EXPECT_EQ(sval(i, 10, 2), 2);
   EXPECT_EQ(utf(i, 11, 2), "38×235");
   EXPECT_EQ(utf(i, 12, 2), "ＳⅡ S-P-F 甲種２級 単材");
+  EXPECT_FLOAT_EQ(fval(i, 6, 3), 5.0f);
+  EXPECT_EQ(page(i).fld[7].lval[3], 134);  // 235 x 3 x 38 x 5 / 1000 = 133.95
+  EXPECT_EQ(page(i).fld[9].lval[3], 134);
 }
 
 }  // namespace
