@@ -706,7 +706,9 @@ const sf_sheet& sheet_approved_table() {
     F[3] = same(sf_store::text, 100, 24, 0, 3, 91, 24, "%s", "認定日 :", 81, 3);
     F[4] = same(sf_store::code, 126, 0, 6, 4, 91, 1, "%d", "杭種２ :    [ 1種～6種 ]", 81, 4);
     F[94] = same(sf_store::code, 124, 0, 1, 8, 112, 1, "%1d", "固定液の使用 9 [1:する]", 99, 8);
-    F[5] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 5, 54, 53, 6, 6, "%6.1f", "%6.1f",
+    // The SI value stands over its label's placeholder, as the gravitational one: one column
+    // further left it would leave the placeholder's last 9 beside it.
+    F[5] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 5, 54, 54, 6, 6, "%6.1f", "%6.1f",
                 "ﾔﾝｸﾞ係数(Ｃ)  9999.9(t/cm2)", "ﾔﾝｸﾞ係数(Ｃ)  9999.9(N/mm2)", 40, 5);
     F[110] = conv(PMAS_E_DEMOULD, 999999.9, pm_unit::young, 6, 54, 53, 6, 7, "%6.1f", "%7.1f",
                   "  脱型時(Ｃ)  9999.9(t/cm2)", "  脱型時(Ｃ) 99999.9(N/mm2)", 40, 6);

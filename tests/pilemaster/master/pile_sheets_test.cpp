@@ -470,6 +470,7 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {&sheet_cast_table(0), 0, 1, 81, 111, 34, 5, nullptr},
       // The approved-method sheet.
       {&sheet_approved_table(), 1, 1, 3, 91, 3, 24, "認定日 :"},
+      {&sheet_approved_table(), 1, 1, 5, 54, 5, 6, "ﾔﾝｸﾞ係数(Ｃ)  9999.9(N/mm2)"},  // over the placeholder
       {&sheet_approved_table(), 1, 1, 94, 112, 8, 1, "固定液の使用 9 [1:する]"},
       {&sheet_approved_table(), 1, 1, 110, 53, 6, 7, "  脱型時(Ｃ) 99999.9(N/mm2)"},
       {&sheet_approved_table(), 1, 0, 110, 54, 6, 6, "  脱型時(Ｃ)  9999.9(t/cm2)"},
