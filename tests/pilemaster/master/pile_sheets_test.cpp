@@ -619,9 +619,14 @@ TEST_F(PileSheets, EachReachableSheetAsDrawn) {
             "\nkey Escape\nkey Escape\nkey Down\n";
   keys += "key Escape\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
   keys += "snapshot Form1 " + root_.host() + "/approved.png\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  xw_log_enable(true);
   const std::string why = run(keys);
   for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
   ASSERT_EQ(why, "") << out_;
+  // The TB sheet's kind line beside the short name (row 3, column 75), where no label covers it.
+  bool tb_line = false;
+  for (const std::string& l : xw_log()) tb_line |= l.rfind("text 0 600 48 ", 0) == 0 && l.find("杭種   : ＴＢ") != std::string::npos;
+  EXPECT_TRUE(tb_line);
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
     plat_surface img;
