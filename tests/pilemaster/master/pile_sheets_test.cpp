@@ -637,6 +637,39 @@ TEST_F(PileSheets, EachReachableSheetAsDrawn) {
   }
 }
 
+// Values typed on the TB and approved-method sheets in a whole run reach the 2001 master as
+// the floats the sheets store, big-endian at their places: Ie typed in hundreds (1234 gives
+// 123400 cm4) and the approved item's concrete modulus of 100 N/mm2 in t/cm2.
+TEST_F(PileSheets, TypedTbAndApprovedValuesReachTheMaster) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  write("C:\\KOBU\\Zmast\\FTPMAS.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"));
+  write("C:\\KOBU\\Zmast\\FTPMAS2.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT"));
+  pm_sheets_bind();
+  std::string keys = "move Form1.wi00 400 100\nkey Enter\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n";  // group 6, TB
+  for (int k = 0; k < 12; ++k) keys += "key Enter\n";  // from the name to Ie of [ 1 ]
+  keys += "key 1\nkey 2\nkey 3\nkey 4\nkey Enter\nkey Escape\nkey Escape\nkey Escape\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
+  for (int k = 0; k < 5; ++k) keys += "key Enter\n";  // to the concrete modulus
+  keys += "key 1\nkey 0\nkey 0\nkey Enter\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  const std::string b = file("C:\\KOBU\\Zmast\\FTPMAS2.DAT");
+  ASSERT_EQ(b.size(), 1239536u);
+  auto stored = [&b](int rec, int group, int n) {
+    const size_t at = 32 + sizeof(pmas_rec) * static_cast<size_t>(rec) + offsetof(pmas_rec, groups) +
+                      sizeof(pmas_kind) * static_cast<size_t>(group) + offsetof(pmas_kind, items) + 140 + 4 * static_cast<size_t>(n);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  EXPECT_EQ(stored(0, 5, PMAS_SIZE_FIRST + PMAS_IE), 123400.0f);
+  EXPECT_FLOAT_EQ(stored(4, 0, PMAS_E_CONC), kgf_of(100, kG * 10));  // 1.0197163 t/cm2
+}
+
 // An item of a group without a pile kind opens no sheet and says so.
 TEST_F(PileSheets, AnItemWithoutAKindOpensNothingAndSaysSo) {
   pm_sheets_bind();
