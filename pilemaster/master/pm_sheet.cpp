@@ -108,7 +108,7 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
   }
   // Enter and Down follow the order; Up walks it back. In SI mode Enter may follow an order
   // of its own, which leaves fields out: a field left out goes on as in the order.
-  auto link = [&](const std::vector<int>& order, bool prev) {
+  auto chain = [&](const std::vector<int>& order, bool prev) {
     const size_t k = order.size();
     for (size_t j = 0; j < k; ++j) {
       const int a = order[j], b = order[(j + 1) % k];
@@ -117,8 +117,8 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
       if (prev) out[static_cast<size_t>(b)].prev = a;
     }
   };
-  link(s.order, true);
-  if (si && !s.order_si.empty()) link(s.order_si, false);
+  chain(s.order, true);
+  if (si && !s.order_si.empty()) chain(s.order_si, false);
   return out;
 }
 
