@@ -479,7 +479,7 @@ TEST_F(FramePrint, FramesAlongXBeforeFramesAlongY) {
   b.above = 2;
   open(b);
   for (frame_line_row& r : view().job.stress_lines) r.flag = 1;
-  const int item = 154;  // a frame figure; its drawing is not built, its pages are
+  const int item = 154;  // a frame figure; without a wall-frame model it draws nothing, its pages are
   prn_start_job(pdf, 1, 0, "1.0", 9, "", 0);
   figs().item = item;
   figs().cls = 4;
