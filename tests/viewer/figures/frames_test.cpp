@@ -361,16 +361,20 @@ TEST_F(LoadWalls, PilesScaledToTheLongestAndLabelledWithKindAndLength) {
   EXPECT_TRUE(has(quads(), "fig quad 0 AAC280 2 (1670,-1751)-(1970,-1751)-(1970,-400)-(1670,-400)"));
   golden("pile_elevation", kPiles, 1);
 
-  // What the pile figure leaves out, each logged: a pile at the middle mark, a pile of no
-  // length, no pile with a length at all.
+  // A pile at the mark of the middle of its member stands there (the member 3640 long).
+  open(house());
+  piles(KSLIST_MIDDLE);
+  frame_paper(kPiles, 1);
+  EXPECT_TRUE(has(quads(), "fig quad 1 AAC280 2 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"))
+      << ::testing::PrintToString(quads());
+  // What the pile figure leaves out, each logged: a pile of no length, no pile with a length
+  // at all.
   const struct {
     int32_t pos;
     float length;
     bool all_zero;
     const char* logged;
-  } bad[] = {{KSLIST_MIDDLE, 10, false, "stands at the middle of its member"},
-             {1820, 0, false, "has the length 0 m; not drawn"},
-             {1820, 0, true, "no pile drawn"}};
+  } bad[] = {{1820, 0, false, "has the length 0 m; not drawn"}, {1820, 0, true, "no pile drawn"}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.logged);
     open(house());
