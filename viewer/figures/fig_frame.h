@@ -89,6 +89,15 @@ int fig_joint_count(const wt_elm_rec& e, const char* what);
 // The region of a wall-frame element: its four corners with the end adjustments (lower
 // corners by drop_bottom, upper ones by drop_top) in the order c0, c3, c2, c1.
 void fig_frame_region(const fig_wall_frame& w, const wt_elm_rec& e, fig_mpt q[4]);
+// The regions an element's joints give: for each joint (in a cell that is not hidden) the
+// outline of its element record, cut to the joint's member when that is a wall column;
+// joints of other members give the whole outline when `whole`, none otherwise.
+void fig_joint_regions(fig_call& c, const wt_elm_rec& e, bool whole, const char* what);
+// The node of a beam end in the line's points: the axis end of the element its link names
+// (n > 0 the element of index n - 1 on the beam's level, its upper end; n < 0 that of index
+// -n - 1 on the level above, its lower end), or the beam's own end for 0 or a link to no
+// element of the line (logged).
+fig_mpt fig_beam_end(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left, const char* what);
 // The regions of the wall piers (kind 0) of a line from their corners, in light grey; on the
 // screen in the paint pass only, so that they do not widen the figure.
 void fig_pier_regions(fig_call& c, const fig_wall_frame& w);

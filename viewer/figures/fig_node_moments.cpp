@@ -62,19 +62,6 @@ void text_at(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int d
   }
 }
 
-// The node of a beam end: a linked element's axis end (n > 0 the element of index n - 1 on the
-// beam's level, its upper end; n < 0 that of index -n - 1 on the level above, its lower end),
-// or the beam's own end for 0 or a link to no element of the line.
-fig_mpt beam_node(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left) {
-  if (n != 0) {
-    const int storey = n > 0 ? b.storey : b.storey + 1, index = (n > 0 ? n : -n) - 1;
-    for (const wt_elm_rec& e : w.elm)
-      if (e.storey == storey && e.index == index) return w.at(n > 0 ? e.cl_end : e.cl_start);
-    fig_note("figure %s: a beam names the linked element %d, which its line does not hold; its own end taken", kWhat, n);
-  }
-  return w.at(left ? b.cl_start : b.cl_end);
-}
-
 }  // namespace
 
 int node_moments_draw(fig_call& c) {
@@ -103,7 +90,7 @@ int node_moments_draw(fig_call& c) {
     } else if (e.kind == WT_BEAM) {
       ckw_pcg_rec g{};
       if (!result_of(WF_CKW_PCG, e.capacity_rec, g)) continue;
-      const fig_mpt N1 = beam_node(w, e, e.nb_left, true), N2 = beam_node(w, e, e.nb_right, false);
+      const fig_mpt N1 = fig_beam_end(w, e, e.nb_left, true, kWhat), N2 = fig_beam_end(w, e, e.nb_right, false, kWhat);
       const fig_mpt M{(N1.x + N2.x) / 2, (N1.y + N2.y) / 2, 0};
       if (c.target == FIG_SCREEN) {
         if (c.paint()) {

@@ -917,4 +917,159 @@ TEST_F(MemberSettings, ReinforcementAndInflectionElevations) {
   EXPECT_TRUE(has(quads(), "fig quad 1 AAC280 2 (0,0)-(0,2700)-(455,2700)-(455,0)")) << ::testing::PrintToString(quads());
 }
 
+// ---- Moment figures ------------------------------------------------------------------------
+
+class Moments : public Frames {
+ protected:
+  // On the second X line (y = 3640, so its origin's x is 0 and its y would be 3640): a pier
+  // from 0 to 1000 on level 1 with an overhang at its top, the lintel beam from 1000 to 2000
+  // under a uniform load, fixed at both ends (w 3 kN/m over 4 m: end moments -/+ wL2/12 = 4,
+  // centre M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
+  // its two loaded spans.
+  void dress() {
+    wt_elm_rec p = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});
+    p.force_rec = 0, p.path_mark = 1, p.ovh_first = 1;
+    wt_elm_rec b = frame_element(WT_BEAM, 1, {1000, 2400, 2000, 2400, 2000, 2700, 1000, 2700}, {1000, 2700, 2000, 2700});
+    b.force_rec = 0, b.index = 1;
+    wt_elm_rec top = frame_element(WT_BEAM, 2, {0, 5100, 6370, 5100, 6370, 5400, 0, 5400}, {0, 5400, 6370, 5400});
+    top.force_rec = 1, top.split_chain = 1, top.joint_first = 0, top.joints = 2;
+    wall_frame({{}, {p, b, top}, {}, {}, {}}, {joint(x_edge(0, 1, 2), 0), joint(x_edge(1, 1, 2), 0)});
+    kw_fow_rec f{};
+    f.M_top[2] = 3, f.M_btm[2] = -6, f.Q_top[2] = 2.5f, f.N[2] = -12;
+    put1(WF_KW_FOW, f);
+    kw_fog_rec g{}, first{}, last{};
+    g.ML[0] = -4, g.MC[0] = 2, g.MR[0] = 4;
+    g.ML[2] = 1.5f, g.MR[2] = -1.5f, g.QL[2] = 0.75f;
+    first.ML[2] = 1, first.MR[2] = -1, first.QL[2] = 0.5f;
+    last.ML[2] = 2, last.MR[2] = -2, last.QL[2] = 1.25f;
+    put(WF_KW_FOG, std::vector<kw_fog_rec>{g, kw_fog_rec{}, first, last});
+    kw_gsepa_rec sp{};
+    sp.a = 3.64f, sp.before = 3, sp.after = 4, sp.followed = 0;
+    put1(WF_KW_GSEPA, sp);
+    kw_ovh_rec o{};
+    o.e = 0.5f, o.block[0][0] = 1, o.block[0][2] = 2, o.m1_e[0] = 1.5f;  // block 0: the seismic case
+    put1(WF_KW_OVH, o);
+    // The loads of the top beam's two spans, for the C, Mo, Q figure.
+    elements({{x_edge(0, 1, 2), element(0, 2700, 3640, 2700, {member(ATM_WALL_BEAM, 0, 3640, 3640, 300)})},
+              {x_edge(1, 1, 2), element(3640, 2700, 2730, 2700, {member(ATM_WALL_BEAM, 0, 2730, 2730, 300)})}});
+    std::vector<elm_rec> e(3);
+    ASSERT_GE(wfc_read(WF_WL_ELM, 0, 3, e.data(), sizeof(elm_rec) * 3), 0);
+    e[1].atm[0].FRD = 0, e[2].atm[0].FRD = 1;
+    put(WF_WL_ELM, e);
+    kw_kjg_rec k0{}, k1{};
+    k0.C[1][0] = -4, k0.C[1][1] = 4, k0.Q[1][0] = -6, k0.Q[1][1] = 6, k0.M[1] = 6;
+    k0.C[0][0] = -0.5f, k0.M[0] = 0.25f;
+    k1.C[1][0] = -2, k1.C[1][1] = 2, k1.Q[1][0] = -3, k1.Q[1][1] = 3, k1.M[1] = 3;
+    put(WF_KW_KJG, std::vector<kw_kjg_rec>{k0, k1});
+  }
+  std::vector<std::string> of(const std::string& prefix) const { return lines(prefix); }
+};
+
+TEST_F(Moments, TheLongTermCurveOfAUniformlyLoadedBeam) {
+  open(house());
+  dress();
+  // The largest long-term moment is 4 (kNm), drawn as the page's 10 mm mark (500 mm at 1:50):
+  // s = 125 mm per kNm. The curve runs through the ends moved by -/+ the end moments and the
+  // middle moved down by the centre moment: 4 x 125 = 500 above both ends, 2 x 125 = 250
+  // below the middle.
+  ASSERT_EQ(frame_paper(126, 3), 1);
+  const double w = 3, L = 4, M0 = w * L * L / 8, ML = -w * L * L / 12, MR = w * L * L / 12;
+  const double s = 500 / MR, mid = M0 - (MR - ML) / 2;
+  char want[96];
+  std::snprintf(want, sizeof want, "fig prt_curve3 1 (1000,%d)-(1500,%d)-(2000,%d)", 2700 + static_cast<int>(-ML * s),
+                2700 - static_cast<int>(mid * s), 2700 + static_cast<int>(MR * s));
+  EXPECT_EQ(of("fig prt_curve3").front(), want);
+  // Against the rulers: the beam's ends are 1000 and 2000 mm from the first grid line, the
+  // line's origin being its first node (x 0), not its y (3640).
+  EXPECT_TRUE(has(of("fig prt_line"), "fig prt_line 2 (1000,2700)-(2000,2700)"));
+  // Each end value 2 mm above its tick's end, the centre value 1 mm below the curve's middle.
+  const std::vector<std::string> t = of("fig fig_label");
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3),
+            (std::vector<std::string>{"fig fig_label 1 1 (40.00,86.00) \"-4.00\"", "fig fig_label 1 1 (60.00,86.00) \"4.00\"",
+                                      "fig fig_label 1 1 (50.00,68.00) \"2.00\""}));
+  // The vertical cases draw no pier diagrams; the split beam draws its first piece's record,
+  // empty under the long term: a flat curve on its axis.
+  EXPECT_EQ(of("fig prt_curve3").back(), "fig prt_curve3 1 (0,5400)-(3185,5400)-(6370,5400)");
+  EXPECT_EQ(of("fig prt_curve3").size(), 2u);
+  golden("moment_figure_long_term", 126, 3);
+}
+
+TEST_F(Moments, TheSeismicCaseOfPiersOverhangsAndSplitBeams) {
+  open(house());
+  dress();
+  // Largest seismic moment 6 (the pier's foot): s = 500 / 6.
+  ASSERT_EQ(frame_paper(128, 3), 1);
+  const std::vector<std::string> l = of("fig prt_line"), t = of("fig fig_label");
+  // The pier: head tick from B by -3 s, foot tick from A by -6 s (towards smaller positions:
+  // M x s), the line between their ends.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,2700)-(250,2700)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,0)-(0,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,0)-(250,2700)"));
+  EXPECT_TRUE(has(t, "fig fig_label 2 1 (30.00,73.00) \"3.00\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,23.00) \"-6.00#\""));  // the lower-end mark
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,48.00) \"2.50\""));
+  // The axial force 12 compressing: "→" beside its value.
+  const std::vector<std::string> r = of("fig fig_label_rot");
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (26.20,45.30) \"12.00\"")) << ::testing::PrintToString(r);
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (28.00,46.50) \"→\""));
+  // The overhang 500 mm beyond the head: its tip tick down by 1 s, its root tick up by 2 s.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1000,2700)-(1000,2617)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,2700)-(500,2866)"));
+  // The lintel: its i tick up by Mi, its j tick down by Mj (here both 125 up).
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1000,2700)-(1000,2575)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (2000,2700)-(2000,2575)"));
+  // The split beam: the first piece 3640 long from its start, then the last piece to its end
+  // (offsets cut toward zero: 83.3 and 166.7 mm).
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,5400)-(3640,5317)"));  // first piece's j tick (-1)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,5400)-(3640,5234)"));  // last piece's i tick (2)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,5400)-(6370,5234)"));  // last piece's j tick (-2)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,5317)-(3640,5317)"));
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (121.10,131.50) \"1.25\"")) << ::testing::PrintToString(r);
+  // The pier's end edges after its diagram.
+  const auto edge = std::find(l.begin(), l.end(), "fig prt_line 2 (500,2700)-(0,2700)");
+  ASSERT_NE(edge, l.end());
+  EXPECT_GT(edge - l.begin(), std::find(l.begin(), l.end(), "fig prt_line 1 (0,0)-(250,2700)") - l.begin());
+  golden("moment_figure_seismic", 128, 3);
+  // A pier whose force record cannot be read ends the members.
+  put(WF_KW_FOW, std::vector<kw_fow_rec>{});
+  ASSERT_EQ(frame_paper(128, 3), -1);
+  EXPECT_EQ(of("fig prt_line"), std::vector<std::string>{"fig prt_line 2 (500,0)-(500,2700)"});
+}
+
+TEST_F(Moments, TheLoadedSpansOfABeamWithTheirEndAndMiddleValues) {
+  open(house());
+  dress();
+  std::vector<wt_elm_rec> e(3);
+  ASSERT_GE(wfc_read(WF_WT_ELM, 0, 3, e.data(), sizeof(wt_elm_rec) * 3), 0);
+  e[2].split_chain = 0;
+  put(WF_WT_ELM, e);
+  ASSERT_EQ(frame_paper(196, 3), 1);
+  // Two load records on the top beam: the first span ends 400 mm before their boundary (3640),
+  // the second begins 400 mm after it; the sums over the load rows.
+  EXPECT_EQ(of("fig prt_curve3"), (std::vector<std::string>{"fig prt_curve3 1 (0,5400)-(1620,5400)-(3240,5400)",
+                                                            "fig prt_curve3 1 (4040,5400)-(5205,5400)-(6370,5400)"}));
+  const std::vector<std::string> t = of("fig fig_label");
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (20.00,132.00) \"-4.50\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (20.00,130.00) \"(-6.00)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (52.40,127.00) \"6.25\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (100.80,132.00) \"-2.00\""));
+  // Nothing off the axes: no ticks, no pier diagrams.
+  EXPECT_TRUE(std::none_of(of("fig prt_line").begin(), of("fig prt_line").end(),
+                           [](const std::string& x) { return x.rfind("fig prt_line 1 (500", 0) == 0; }));
+  golden("beam_load_figure", 196, 3);
+  // A joint member without a load record is left out; a beam without any shows its axis.
+  std::vector<elm_rec> el(3);
+  ASSERT_GE(wfc_read(WF_WL_ELM, 0, 3, el.data(), sizeof(elm_rec) * 3), 0);
+  el[1].atm[0].FRD = -1, el[2].atm[0].FRD = -1;
+  put(WF_WL_ELM, el);
+  frame_paper(196, 3);
+  EXPECT_TRUE(of("fig prt_curve3").empty());
+  // The same record on both joints: one span from end to end.
+  el[1].atm[0].FRD = 1, el[2].atm[0].FRD = 1;
+  put(WF_WL_ELM, el);
+  frame_paper(196, 3);
+  EXPECT_EQ(of("fig prt_curve3"), std::vector<std::string>{"fig prt_curve3 1 (0,5400)-(3185,5400)-(6370,5400)"});
+}
+
 }  // namespace

@@ -560,7 +560,7 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // The plans of a floor level, the frame figures and the plans of the wall-frame model: the
   // dump lists them as built, each offered one prints.
   const int kPlanItems[] = {62,  64,  65,  66,  67,  68,  69,  70,  74,  76,  102, 197, 221, 222, 71,  72, 150, 152,
-                            153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224};
+                            153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224, 126, 127, 128, 129, 196};
   for (int item : kPlanItems) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
@@ -685,7 +685,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     std::string name = m[2];
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
     // A long name runs into the heading's next field, which covers its closing bracket.
-    const std::regex heading("《[^》\n]*\\s" + name + "(\\s|》)");
+    const std::regex heading("《[^》\n]*\\s" + std::regex_replace(name, std::regex(R"([()\[\].*+?^$|{}\\])"), R"(\$&)") +
+                             "(\\s|》)");
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
     ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
     if (sample == 3 || (sample == 4 && item == 224)) {
