@@ -214,6 +214,51 @@ fig_mpt fig_beam_end(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bo
   return w.at(left ? b.cl_start : b.cl_end);
 }
 
+void fig_red_line(fig_call& c, const fig_mpt& a, const fig_mpt& b, int style) {
+  const fig_mpt p[2] = {a, b};
+  if (c.target == FIG_SCREEN)
+    scr_line(c.dc, p, c.pass, 0, 1, FIG_AXIS_COLOUR);
+  else
+    prt_line(style, p);
+}
+
+void fig_hinge(fig_call& c, const fig_mpt& at) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const ras_point d = scr_point(at);
+    scr_circle(c.dc, d.x, d.y, 2, FIG_AXIS_COLOUR, FIG_AXIS_COLOUR);
+  } else {
+    prt_dev_fill(1, 0);
+    prt_dev_circle(prt_point(at), 0.5);
+  }
+}
+
+void fig_mid_tick(fig_call& c, const fig_mpt& at) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const ras_point d = scr_point(at);
+    scr_dev_line(c.dc, 0, 1, FIG_AXIS_COLOUR, d.x, d.y + 3, d.x, d.y - 3);
+  } else {
+    const fig_point p = prt_point(at);
+    const fig_point t[2] = {{p.x, p.y - 0.7}, {p.x, p.y + 0.7}};
+    prt_dev_style(1);
+    prt_dev_lines(2, t);
+  }
+}
+
+void fig_frame_text(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int dy, double shift, double px,
+                    double py) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const int w = figs().scr.cw / 2;
+    const ras_point d = scr_point(at);
+    scr_text(c.dc, 0, d.x + dx - static_cast<int>(shift * static_cast<int>(t.size()) * w), d.y + dy, t, 10);
+  } else {
+    const fig_point p = prt_point(at);
+    fig_label(0, 1, p.x + px, p.y + py, t);
+  }
+}
+
 void fig_pier_regions(fig_call& c, const fig_wall_frame& w) {
   if (!c.paint() && c.target != FIG_PAPER) return;
   for (const wt_elm_rec& e : w.elm)

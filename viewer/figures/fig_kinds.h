@@ -62,6 +62,12 @@ int lower_cantilever_draw(fig_call& c);
 // Kind 35, 壁軸力伏図（屋根）: on a level that carries roofs, the roof planes, the wall columns
 // with the axial forces the roof puts on them and the struts with theirs.
 int roof_axial_draw(fig_call& c);
+// Kinds 60 and 61, 断面検定比図(長期/短期): the section check ratios of the members of the
+// wall frame of a frame line.
+int check_ratios_draw(fig_call& c);
+// Kinds 63 and 64, 崩壊ﾓｰﾒﾝﾄ図 左加力 / 右加力: the members' moments at the collapse mechanism
+// with the hinges, on the wall frame of a frame line.
+int collapse_draw(fig_call& c);
 // Kind 36, たて枠伏図: the studs of the piers and the lintels of the lintel elements of a
 // two-by-four storey.
 int studs_draw(fig_call& c);

@@ -64,13 +64,7 @@ struct moment_draw {
   double s = 0;  // model mm per kNm
 
   int32_t off(double m) const { return fig_mm(m * s); }
-  void line(const fig_mpt& a, const fig_mpt& b, int style) {
-    const fig_mpt p[2] = {a, b};
-    if (c.target == FIG_SCREEN)
-      scr_line(c.dc, p, c.pass, 0, 1, FIG_AXIS_COLOUR);
-    else
-      prt_line(style, p);
-  }
+  void line(const fig_mpt& a, const fig_mpt& b, int style) { fig_red_line(c, a, b, style); }
   // The smooth curve through three points.
   void curve(std::array<fig_mpt, 3> p) {
     if (c.target == FIG_SCREEN)
@@ -115,17 +109,6 @@ struct moment_draw {
     label({(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, num(v), 1, true, 4, -15, true, 1, 3.5);
   }
 };
-
-template <class T>
-bool force_of(int file, int32_t r, T& out) {
-  out = T{};
-  if (r < 0 || r >= wfc_rcnt(file)) {
-    fig_note("figure %s: a wall-frame element names force record %d of file %d, which the file does not hold", kWhat, r,
-             file);
-    return false;
-  }
-  return fig_read(file, r, out, kWhat) == 0;
-}
 
 // The largest moment of the case in the whole force files (ties keep the earlier one).
 double largest_moment(const moment_case& mc) {
@@ -187,7 +170,7 @@ void background(fig_call& c, const fig_wall_frame& w) {
 // and its axial force with the direction of the force, and the overhangs standing on it.
 bool pier(moment_draw& d, const wt_elm_rec& e) {
   kw_fow_rec f{};
-  if (!force_of(d.mc.piers, e.force_rec, f)) return false;
+  if (!fig_record_of(d.mc.piers, e.force_rec, f, kWhat)) return false;
   const int k = d.mc.index;
   const fig_mpt A = d.w.at(e.cl_start), B = d.w.at(e.cl_end), M{(A.x + B.x) / 2, (A.y + B.y) / 2, 0};
   const double mb = f.M_top[k], ma = f.M_btm[k], q = f.Q_top[k], n = f.N[2];
@@ -202,7 +185,7 @@ bool pier(moment_draw& d, const wt_elm_rec& e) {
   d.line(low, up, 1);
   for (int32_t rec : {e.ovh_first, e.ovh_more}) {
     kw_ovh_rec o{};
-    if (rec <= 0 || !force_of(WF_KW_OVH, rec - 1, o)) continue;
+    if (rec <= 0 || !fig_record_of(WF_KW_OVH, rec - 1, o, kWhat)) continue;
     const int cc = d.mc.overhang;
     const fig_mpt T{B.x + fig_mm(std::trunc(o.e * 1000.0)), B.y, 0};
     const double m1 = o.block[cc][0], m2 = o.block[cc][2];
@@ -233,7 +216,7 @@ void split_beam(moment_draw& d, const wt_elm_rec& e, const kw_fog_rec& first, co
   for (int piece = 0; next >= 0 && next < pieces && seen.insert(next).second; ++piece) {
     kw_gsepa_rec p{};
     if (fig_read(WF_KW_GSEPA, next, p, kWhat) != 0) return;
-    if (piece > 0 && !force_of(d.mc.beams, p.before - 1, g)) return;
+    if (piece > 0 && !fig_record_of(d.mc.beams, p.before - 1, g, kWhat)) return;
     const fig_mpt a{x, S.y, 0};
     const fig_mpt ia = piece > 0 ? d.i_tick(a, g.ML[k]) : fig_mpt{a.x, a.y - d.off(g.ML[k]), 0};
     x = fig_mm(static_cast<double>(x) + std::trunc(p.a * 1000.0));
@@ -246,7 +229,7 @@ void split_beam(moment_draw& d, const wt_elm_rec& e, const kw_fog_rec& first, co
       continue;
     }
     // The last piece, to the beam's end.
-    if (!force_of(d.mc.beams, p.after - 1, g)) return;
+    if (!fig_record_of(d.mc.beams, p.after - 1, g, kWhat)) return;
     const fig_mpt l{x, S.y, 0};
     const fig_mpt il = d.i_tick(l, g.ML[k]), je = d.j_tick(E, g.MR[k]);
     d.middle(l, E, g.QL[k]);
@@ -260,10 +243,10 @@ void split_beam(moment_draw& d, const wt_elm_rec& e, const kw_fog_rec& first, co
 // own cannot be read; *next when its first piece's cannot (the beam is passed over).
 bool beam_record(const moment_draw& d, const wt_elm_rec& e, kw_fog_rec& g, bool& next) {
   next = false;
-  if (e.split_chain <= 0) return force_of(d.mc.beams, e.force_rec, g);
+  if (e.split_chain <= 0) return fig_record_of(d.mc.beams, e.force_rec, g, kWhat);
   kw_gsepa_rec p{};
   if (e.split_chain > wfc_rcnt(WF_KW_GSEPA) || fig_read(WF_KW_GSEPA, e.split_chain - 1, p, kWhat) != 0 ||
-      !force_of(d.mc.beams, p.before - 1, g))
+      !fig_record_of(d.mc.beams, p.before - 1, g, kWhat))
     next = true;
   return true;
 }
@@ -324,7 +307,7 @@ void load_spans(moment_draw& d, const wt_elm_rec& e) {
     }
     acc += spans[static_cast<size_t>(j)].length;
     kw_kjg_rec r{};
-    if (!force_of(WF_KW_KJG, spans[static_cast<size_t>(j)].record, r)) continue;
+    if (!fig_record_of(WF_KW_KJG, spans[static_cast<size_t>(j)].record, r, kWhat)) continue;
     double ci = 0, cj = 0, qi = 0, qj = 0, mo = 0;
     for (int k = 0; k < KJ_ROWS; ++k) ci += r.C[k][0], cj += r.C[k][1], qi += r.Q[k][0], qj += r.Q[k][1], mo += r.M[k];
     const fig_mpt pi{fig_mm(static_cast<double>(xi)), A.y, 0}, pj{fig_mm(static_cast<double>(xj)), B.y, 0};

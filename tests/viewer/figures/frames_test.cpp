@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/capacity.h"
+#include "common/recfile/records/rcwall.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
@@ -1055,8 +1058,8 @@ TEST_F(Moments, TheLoadedSpansOfABeamWithTheirEndAndMiddleValues) {
   EXPECT_TRUE(has(t, "fig fig_label 1 1 (52.40,127.00) \"6.25\""));
   EXPECT_TRUE(has(t, "fig fig_label 1 1 (100.80,132.00) \"-2.00\""));
   // Nothing off the axes: no ticks, no pier diagrams.
-  EXPECT_TRUE(std::none_of(of("fig prt_line").begin(), of("fig prt_line").end(),
-                           [](const std::string& x) { return x.rfind("fig prt_line 1 (500", 0) == 0; }));
+  const std::vector<std::string> l = of("fig prt_line");
+  EXPECT_TRUE(std::none_of(l.begin(), l.end(), [](const std::string& x) { return x.rfind("fig prt_line 1 (500", 0) == 0; }));
   golden("beam_load_figure", 196, 3);
   // A joint member without a load record is left out; a beam without any shows its axis.
   std::vector<elm_rec> el(3);
@@ -1070,6 +1073,154 @@ TEST_F(Moments, TheLoadedSpansOfABeamWithTheirEndAndMiddleValues) {
   put(WF_WL_ELM, el);
   frame_paper(196, 3);
   EXPECT_EQ(of("fig prt_curve3"), std::vector<std::string>{"fig prt_curve3 1 (0,5400)-(3185,5400)-(6370,5400)"});
+}
+
+// ---- Section check ratios and collapse moments -----------------------------------------------
+
+// A record of `size` bytes with floats (or doubles, bytes) at the given offsets.
+std::vector<unsigned char> raw(size_t size, std::initializer_list<std::pair<size_t, float>> floats,
+                               std::initializer_list<std::pair<size_t, double>> doubles = {},
+                               std::initializer_list<size_t> flags = {}) {
+  std::vector<unsigned char> r(size);
+  for (const auto& [at, v] : floats) std::memcpy(r.data() + at, &v, sizeof v);
+  for (const auto& [at, v] : doubles) std::memcpy(r.data() + at, &v, sizeof v);
+  for (size_t at : flags) r[at] = 1;
+  return r;
+}
+void put_raw(int file, const std::vector<unsigned char>& r) {
+  wfc_clear(file);
+  ASSERT_GE(wfc_writ(file, 0, 1, r.data()), 0);
+  wfc_closeall();
+}
+
+class CheckRatios : public Frames {
+ protected:
+  // On the first X line of a house whose ground storey is of wall-type concrete: a concrete
+  // wall and a concrete beam on level 1, a two-by-four wall and a two-by-four beam on level 2.
+  void dress() {
+    wt_elm_rec wall = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});
+    wall.check_rec = 0, wall.index = 0;
+    wt_elm_rec rc = frame_element(WT_BEAM, 1, {1000, 2200, 5370, 2200, 5370, 2700, 1000, 2700}, {1000, 2700, 5370, 2700});
+    rc.check_rec = 0, rc.index = 1;
+    wt_elm_rec stud = frame_element(WT_PIER, 2, {0, 2700, 1000, 2700, 1000, 5400, 0, 5400}, {500, 2700, 500, 5400});
+    stud.cd2x4_rec = 0, stud.index = 0;
+    wt_elm_rec lumber = frame_element(WT_BEAM, 2, {1000, 5100, 5370, 5100, 5370, 5400, 1000, 5400}, {1000, 5400, 5370, 5400});
+    lumber.cd2x4_rec = 0, lumber.index = 1;
+    wall_frame({{wall, rc, stud, lumber}, {}, {}, {}, {}}, {});
+    // The concrete wall: end B bending 50 of 100, shear 30000 N of 60 kN; end A 120 of 100.
+    put_raw(WF_KW_CDAW, raw(sizeof(kw_cdaw_rec), {{792, 50}, {348, 100}, {544, 30000}, {604, 60}, {824, 120}, {380, 100},
+                                                   {560, 0}, {636, 0}}));
+    // The concrete beam, long term: i-end 0.80 judged with 4/3, centre 0.80 without, j-end a
+    // negative moment against the negative allowable (-0.5 of 0.5: 1.00 unmarked); short term
+    // 1.001 at the i-end.
+    put_raw(WF_KW_GDAW, raw(sizeof(kw_gdaw_rec),
+                            {{348, 0.8f}, {468, 1}, {364, 0.8f}, {484, 1}, {380, -0.5f}, {500, 9}, {504, 0.5f},
+                             {840, 1.001f}, {476, 1}, {856, 0.5f}, {492, 1}, {872, 0.5f}, {508, 1},
+                             {396, 20}, {516, 40}, {412, 30}, {520, 40}},
+                            {}, {804}));
+    kw_cd2x4_rec k{};
+    k.ratio_long[0] = 0.5f, k.ratio_long[1] = 0.6f, k.ratio_long[2] = 0.7f, k.ratio_long[3] = 1.0f;
+    k.ratio_short1[0] = 0.8f, k.ratio_short2[0] = 0.9f, k.ratio_short1[2] = 1.001f, k.ratio_short2[2] = 0.3f;
+    put1(WF_KW_CD2X4, k);
+    // The two-by-four beam: long-term bending 2 of an allowable of 4, shear 1 of 4; short-term
+    // cases 1 and 2 adding to them, against 8.
+    put_raw(WF_KW_GD2X4, raw(sizeof(kw_gd2x4_rec), {{192, 1}, {192 + 8, 1}, {192 + 12, 0}, {248, 1}, {248 + 8, 1}, {304, 0.5f},
+                                                    {620, 2}, {620 + 8, 4}, {620 + 12, 1}, {620 + 16, 2}, {676, 1}, {676 + 8, 3},
+                                                    {620 + 4, 1}, {676 + 4, 0.5f}},
+                                   {{536, 4}, {544, 4}, {568, 8}, {576, 8}}));
+  }
+};
+
+TEST_F(CheckRatios, RatiosOfTheFourFamiliesWithTheirMarks) {
+  open(house({1, 0}));
+  dress();
+  ASSERT_EQ(frame_paper(194, 1), 1);
+  EXPECT_EQ(labels(), (std::vector<std::string>{
+                          // The concrete wall shows nothing in the long term; the concrete beam at
+                          // its i-end, centre and j-end (its own ends: it has no links).
+                          "fig fig_label 0 1 (41.00,73.00) \"0.80*\"", "fig fig_label 0 1 (41.00,71.00) \"(0.50)\"",
+                          "fig fig_label 0 1 (81.70,73.00) \"0.80\"", "fig fig_label 0 1 (81.70,71.00) \"(0.00)\"",
+                          "fig fig_label 0 1 (121.40,78.00) \"1.00\"", "fig fig_label 0 1 (121.40,76.00) \"(0.00)\"",
+                          // The two-by-four wall's stored ratios; 1.0 unmarked.
+                          "fig fig_label 0 1 (24.00,127.00) \"0.50\"", "fig fig_label 0 1 (24.00,125.00) \"(0.60)\"",
+                          "fig fig_label 0 1 (31.00,78.00) \"0.70\"", "fig fig_label 0 1 (31.00,76.00) \"(1.00)\"",
+                          // The two-by-four beam: 2 / 4 and 1 / 4 at its centre.
+                          "fig fig_label 0 1 (81.70,127.00) \"0.50\"", "fig fig_label 0 1 (81.70,125.00) \"(0.25)\""}));
+  ASSERT_EQ(frame_paper(195, 1), 1);
+  const std::vector<std::string> t = labels();
+  // The concrete wall: 50 / 100, 30000 / 1000 / 60, 120 / 100 (marked), a capacity of 0 gives 0.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,73.00) \"0.50\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,71.00) \"(0.50)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,24.00) \"1.20*\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,22.00) \"(0.00)\""));
+  // The concrete beam: 1.001 is 1.00 and marked.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (41.00,73.00) \"1.00*\""));
+  // The two-by-four wall shows its parenthesised labels alone: the larger of each pair.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,125.00) \"(0.90)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,76.00) \"(1.00*)\"") || has(t, "fig fig_label 0 1 (31.00,76.00) \"(1.00)*\""))
+      << ::testing::PrintToString(t);
+  EXPECT_FALSE(has(t, "fig fig_label 0 1 (24.00,127.00) \"0.50\""));
+  // The two-by-four beam in the short term: the larger of (2 + 4) / 8 and (2 + 1) / 8.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (81.70,127.00) \"0.75\""));
+  EXPECT_EQ(check(194, 1), 1);
+  golden("check_ratio_figure", 195, 1);
+  // A snow setting of 1 changes nothing of the two-by-four beam; of 2 takes the snow part off.
+  snows_rec sn{};
+  sn.kind = 1, sn.f_short = 0.5f, sn.f_long = 0.5f;
+  put1(WF_SNOWS, sn);
+  frame_paper(194, 1);
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (81.70,127.00) \"0.50\""));
+  sn.kind = 2;
+  put1(WF_SNOWS, sn);
+  frame_paper(194, 1);
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (81.70,127.00) \"0.38\"")) << ::testing::PrintToString(labels());
+}
+
+class Collapse : public NodeMoments {
+ protected:
+  // The node-moment frame with its collapse moments, the same under both loadings: the first
+  // pier 10 at its top and -20 at its bottom with a hinge 300 below its top; the beam 5 and -5 with a hinge at its right end
+  // (3870 along it) and a flag of 2 at its left end, which draws none.
+  void collapse() {
+    std::vector<ckw_pcw_rec> w(2);
+    ASSERT_GE(wfc_read(WF_CKW_PCW, 0, 2, w.data(), sizeof(ckw_pcw_rec) * 2), 0);
+    w[0].mcs[0][0] = 10, w[0].mcs[0][1] = -20, w[0].mcs[1][0] = 10, w[0].mcs[1][1] = -20;
+    put(WF_CKW_PCW, w);
+    ckw_pcg_rec g{};
+    g.meka[0][0] = 2, g.meka[0][1] = 1, g.mek_l[0] = 0, g.span = 3870;
+    g.mcs[0][0] = 5, g.mcs[0][1] = -5, g.mcs[1][0] = 5, g.mcs[1][1] = -5, g.qm[0] = 3.3f;
+    put1(WF_CKW_PCG, g);
+  }
+};
+
+TEST_F(Collapse, TheTwoLoadingsOnOppositeSidesWithTheirHinges) {
+  open(house({1, 0}));
+  dress();
+  collapse();
+  // Largest moment 20: drawn as the page's 10 mm mark, 500 mm; 25 mm a unit.
+  ASSERT_EQ(frame_paper(203, 1), 1);
+  const std::vector<std::string> left = lines("fig prt_line");
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,2700)-(750,2700)")) << ::testing::PrintToString(left);
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,0)-(1000,0)"));
+  EXPECT_TRUE(has(left, "fig prt_line 1 (1000,0)-(750,2700)"));
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,2575)-(5370,2575)"));  // the beam, both ends 125 up
+  EXPECT_EQ(lines("prt circle"), (std::vector<std::string>{"prt circle (30.00,68.00) 0.50", "prt circle (107.40,74.00) 0.50"}));
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (24.00,73.00) \"10.0\""));
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (76.70,73.00) \"3.3\""));
+  golden("collapse_moment_figure", 203, 1);
+  ASSERT_EQ(frame_paper(204, 1), 1);
+  const std::vector<std::string> right = lines("fig prt_line");
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,2700)-(250,2700)")) << ::testing::PrintToString(right);
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,0)-(0,0)"));
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,2825)-(5370,2825)"));
+  // In a house without concrete storeys: outlines and axes only.
+  open(house());
+  dress();
+  collapse();
+  ASSERT_EQ(frame_paper(203, 1), 1);
+  EXPECT_TRUE(lines("prt circle").empty());
+  EXPECT_TRUE(labels().empty());
+  EXPECT_EQ(lines("fig prt_line").size(), 5u + 5u + 1u);
 }
 
 }  // namespace
