@@ -434,7 +434,7 @@ void text_at(int col, int row, const char* utf8) { page_text(col, row, sj(utf8))
 
 constexpr int kTableCols[13] = {0, 6, 14, 22, 30, 38, 44, 52, 62, 72, 84, 92, 104};
 
-void condition_table(const std::vector<pile_nm_cond>& conds, int d) {
+void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_curve>& curves, int d) {
   if (d == 1 && page_last_row() > 1) page_break();
   int R = page_last_row();
   if (d == 0) {
@@ -454,7 +454,8 @@ void condition_table(const std::vector<pile_nm_cond>& conds, int d) {
     page_vrule(5 + kTableCols[i], lower ? r0 + 3 : r0 + 1, lower ? 2 : 4);
   }
   page_hrule(5, r0 + 4, 104);
-  for (const pile_nm_cond& c : conds) {
+  for (size_t i = 0; i < conds.size(); ++i) {
+    const pile_nm_cond& c = conds[i];
     const int row = page_last_row() + 1;
     fts_sui_rec s{};
     if (c.sui < 0 || view_read(WF_FTS_SUI, c.sui, s) < 0) s = fts_sui_rec{};
@@ -482,6 +483,8 @@ void condition_table(const std::vector<pile_nm_cond>& conds, int d) {
     // The rules beside the line as the bearing table draws them beside its rows, so that the
     // lines follow one another.
     for (int col : kTableCols) page_vrule(5 + col, row - 1, 1);
+    // A section whose capacity solves all failed has no curve: the table says so.
+    if (curves[i].pts.empty()) text_at(111, row, "曲線なし");
   }
   page_hrule(5, page_last_row() + 1, 104);
 }
@@ -589,7 +592,7 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, con
   grid_lines(o, s);
 }
 
-void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<k_psan_rec>& recs) {
+void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_curve>& curves) {
   static const fig_point kSlots[4] = {{10, 110}, {140, 110}, {10, 20}, {140, 20}};
   int slot = 1;
   if (page_last_row() <= 26) {
@@ -598,14 +601,14 @@ void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<k_psan_r
     page_break();
     page_text(1, 3, "  ");
   }
-  for (const pile_nm_cond& c : conds) {
+  for (size_t i = 0; i < conds.size(); ++i) {
+    const pile_nm_cond& c = conds[i];
     if (slot > 4) {
       page_break();
       page_text(1, 3, "  ");
       slot = 1;
     }
-    const k_psan_rec& p = recs[static_cast<size_t>(c.first)];
-    const pile_nm_curve curve = pile_nm_curve_of(p);
+    const pile_nm_curve& curve = curves[i];
     if (curve.pts.empty()) comp_logf("pile N-M diagram: condition %d (kind %d) has no curve\n", c.number, c.kind);
     diagram(kSlots[slot - 1], c, curve, pile_nm_scale_of(curve));
     if (slot >= 3) page_text(0, page_rows() - 1, " ");
@@ -636,8 +639,10 @@ int draw_pile_nm(bool page, int16_t item, int printed) {
   figs().scr.s = 10;
   for (int d = 0; d < 2; ++d) {
     const std::vector<pile_nm_cond> conds = pile_nm_conditions(recs, d);
-    condition_table(conds, d);
-    diagrams(conds, recs);
+    std::vector<pile_nm_curve> curves;
+    for (const pile_nm_cond& c : conds) curves.push_back(pile_nm_curve_of(recs[static_cast<size_t>(c.first)]));
+    condition_table(conds, curves, d);
+    diagrams(conds, curves);
   }
   return 0;
 }

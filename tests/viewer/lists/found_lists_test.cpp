@@ -1176,3 +1176,21 @@ TEST_F(FoundLists, CountsPastTheirRecordsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// An SC section without its moduli: every capacity solve fails, the diagram has no curve and
+// the table says so.
+TEST_F(FoundLists, PileNmWithoutACurveSaysSo) {
+  put(WF_K_PSAN, std::vector<k_psan_rec>{nm_pile(4, 400, 70)});
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  const std::string pdf = "C:\\KOBU\\NOCURVE.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  EXPECT_NE(pdf_check::text(plat_host_path(pdf), 1).find("曲線なし"), std::string::npos);
+  EXPECT_NE(viewlog().find("condition 1 (kind 4) has no curve"), std::string::npos);
+}
+
+}  // namespace
