@@ -25,6 +25,7 @@
 #include "viewer/core/read.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_draw.h"
 #include "viewer/lists/pile_nm.h"
 #include "viewer/print/figure.h"
 #include "viewer/print/prnjob.h"
@@ -430,30 +431,28 @@ const char* class_name(int kind, int c) {
   return sj(kind == 7 ? kPrc[c] : kPhc[c]);
 }
 
-void text_at(int col, int row, const char* utf8) { page_text(col, row, sj(utf8)); }
-
 constexpr int kTableCols[13] = {0, 6, 14, 22, 30, 38, 44, 52, 62, 72, 84, 92, 104};
 
 void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_curve>& curves, int d) {
-  if (d == 1 && page_last_row() > 1) page_break();
+  if (d == 1 && page_last_row() > 1) pd_break();
   int R = page_last_row();
   if (d == 0) {
-    text_at(1, R + 2, "       ●  Ｎ－Ｍ相関図");
-    text_at(1, R + 4, "       ＜　Ｘ方向　＞");
+    pd_say(1, R + 2, "       ●  Ｎ－Ｍ相関図");
+    pd_say(1, R + 4, "       ＜　Ｘ方向　＞");
   } else {
-    text_at(1, R + 2, "       ＜　Ｙ方向　＞");
+    pd_say(1, R + 2, "       ＜　Ｙ方向　＞");
   }
   const int r0 = page_last_row() + 2;
-  page_hrule(5, r0, 104);
-  page_hrule(11, r0 + 2, 32);
-  page_hrule(57, r0 + 2, 52);
-  text_at(5, r0 + 1, " Ｎｏ.            杭     頭             N-M   杭長              杭     頭                  Max位置");
-  text_at(5, r0 + 3, "        杭種類  杭種別   杭径   厚さ    No.   (m)       Nmin     Nmax         M        Lm       Mmax");
+  pd_hrule(5, r0, 104);
+  pd_hrule(11, r0 + 2, 32);
+  pd_hrule(57, r0 + 2, 52);
+  pd_say(5, r0 + 1, " Ｎｏ.            杭     頭             N-M   杭長              杭     頭                  Max位置");
+  pd_say(5, r0 + 3, "        杭種類  杭種別   杭径   厚さ    No.   (m)       Nmin     Nmax         M        Lm       Mmax");
   for (int i = 0; i < 13; ++i) {
     const bool lower = i == 2 || i == 3 || i == 4 || i == 8 || i == 9 || i == 11;
-    page_vrule(5 + kTableCols[i], lower ? r0 + 3 : r0 + 1, lower ? 2 : 4);
+    pd_vrule(5 + kTableCols[i], lower ? r0 + 3 : r0 + 1, lower ? 2 : 4);
   }
-  page_hrule(5, r0 + 4, 104);
+  pd_hrule(5, r0 + 4, 104);
   for (size_t i = 0; i < conds.size(); ++i) {
     const pile_nm_cond& c = conds[i];
     const int row = page_last_row() + 1;
@@ -479,31 +478,31 @@ void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<p
                       tail[0], tail[1], tail[2], tail[3], tail[4], tail[5]);
         break;
     }
-    page_text(6, row, buf);
+    pd_text(6, row, buf);
     // The rules beside the line as the bearing table draws them beside its rows, so that the
     // lines follow one another.
-    for (int col : kTableCols) page_vrule(5 + col, row - 1, 1);
+    for (int col : kTableCols) pd_vrule(5 + col, row - 1, 1);
     // A section whose capacity solves all failed has no curve: the table says so.
-    if (curves[i].pts.empty()) text_at(111, row, "曲線なし");
+    if (curves[i].pts.empty()) pd_say(111, row, "曲線なし");
   }
-  page_hrule(5, page_last_row() + 1, 104);
+  pd_hrule(5, page_last_row() + 1, 104);
 }
 
 void fig_text_at(double x, double y, int points, const std::string& cp932) {
-  fig_font(0, 0, points);
-  fig_text({x, y}, cp932);
+  pd_font(points);
+  pd_fig_text({x, y}, cp932);
 }
 
 void grid_lines(fig_point o, const pile_nm_scale& s) {
   for (int i = 0; i < 12; ++i) {
-    fig_line_style(i == 0 || i == 11 || i == s.zero ? 2 : 1);
+    pd_style(i == 0 || i == 11 || i == s.zero ? 2 : 1);
     const fig_point l[2] = {{o.x + 10 * i, o.y}, {o.x + 10 * i, o.y + 70}};
-    fig_lines(2, l);
+    pd_lines(2, l);
   }
   for (int i = 0; i < 8; ++i) {
-    fig_line_style(i == 0 || i == 7 ? 2 : 1);
+    pd_style(i == 0 || i == 7 ? 2 : 1);
     const fig_point l[2] = {{o.x, o.y + 10 * i}, {o.x + 110, o.y + 10 * i}};
-    fig_lines(2, l);
+    pd_lines(2, l);
   }
 }
 
@@ -542,14 +541,14 @@ std::string pile_label(const pile_nm_cond& c) {
 void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, const pile_nm_scale& s) {
   grid_lines(o, s);
   char buf[32];
-  fig_font(0, 0, 7);
+  pd_font(7);
   for (int i = 0; i < 12; ++i) {
     std::snprintf(buf, sizeof buf, "%4.0f", s.n[i] / 10);
-    fig_text({o.x + 10 * i - 3, o.y - 3}, buf);
+    pd_fig_text({o.x + 10 * i - 3, o.y - 3}, buf);
   }
   for (int i = 0; i < 8; ++i) {
     std::snprintf(buf, sizeof buf, s.m[1] / 10 > 999 ? "%6.0f" : "%6.1f", s.m[i] / 10);
-    fig_text({o.x - 10, o.y + 10 * i + 1}, buf);
+    pd_fig_text({o.x - 10, o.y + 10 * i + 1}, buf);
   }
   fig_text_at(o.x + 100, o.y - 8, 8, "N(*10kN)");
   std::snprintf(buf, sizeof buf, " %d", c.number);
@@ -557,13 +556,13 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, con
   fig_text_at(o.x - 6, o.y + 75, 8, sj("M(*10kN・m)"));
   fig_text_at(o.x + 75, o.y + 76, 10, pile_label(c));
   if (c.kind == 3) {
-    fig_line_style(2);
+    pd_style(2);
     const fig_point a[2] = {{o.x + 42, o.y - 11}, {o.x + 48, o.y - 11}};
-    fig_lines(2, a);
+    pd_lines(2, a);
     fig_text_at(o.x + 50, o.y - 9, 7, sj(":圧縮＋曲げ        :引張＋曲げ"));
-    fig_line_style(4);
+    pd_style(4);
     const fig_point b[2] = {{o.x + 72, o.y - 11}, {o.x + 78, o.y - 11}};
-    fig_lines(2, b);
+    pd_lines(2, b);
   }
   const auto map = [&](const fig_point& q) {
     return fig_point{q.x / s.nstep * 10 + o.x + 10 * s.zero, q.y / s.mstep * 10 + o.y};
@@ -577,14 +576,14 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, con
   const double y = map({0, m}).y + lift;
   const double xa = map({c.nmin, 0}).x + 0.3, xb = map({c.nmax, 0}).x - 0.3;
   const fig_point region[4] = {{xa, y}, {xb, y}, {xb, o.y}, {xa, o.y}};
-  fig_fill(4, 1);
-  fig_polygon(4, region);
+  pd_fill(4, 1);
+  pd_polygon(4, region);
   const auto outline = [&](const std::vector<fig_point>& pts, int style) {
     if (pts.size() < 2) return;
     std::vector<fig_point> q;
     for (const fig_point& p : pts) q.push_back(map(p));
-    fig_line_style(style);
-    fig_lines(static_cast<int>(q.size()), q.data());
+    pd_style(style);
+    pd_lines(static_cast<int>(q.size()), q.data());
   };
   outline(curve.pts, 2);
   if (c.kind == 3) outline(curve.second, 4);
@@ -598,20 +597,20 @@ void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_
   if (page_last_row() <= 26) {
     slot = 3;
   } else {
-    page_break();
-    page_text(1, 3, "  ");
+    pd_break();
+    pd_text(1, 3, "  ");
   }
   for (size_t i = 0; i < conds.size(); ++i) {
     const pile_nm_cond& c = conds[i];
     if (slot > 4) {
-      page_break();
-      page_text(1, 3, "  ");
+      pd_break();
+      pd_text(1, 3, "  ");
       slot = 1;
     }
     const pile_nm_curve& curve = curves[i];
     if (curve.pts.empty()) comp_logf("pile N-M diagram: condition %d (kind %d) has no curve\n", c.number, c.kind);
     diagram(kSlots[slot - 1], c, curve, pile_nm_scale_of(curve));
-    if (slot >= 3) page_text(0, page_rows() - 1, " ");
+    if (slot >= 3) pd_text(0, page_rows() - 1, " ");
     ++slot;
   }
 }
@@ -632,9 +631,9 @@ int draw_pile_nm(bool page, int16_t item, int printed) {
   for (const k_psan_rec& p : recs)
     if (p.kind[0] > 8) comp_logf("pile N-M diagram: a pile of kind %d is left out\n", p.kind[0]);
   if (printed)
-    page_break();
+    pd_break();
   else
-    page_heading();
+    pd_heading();
   if (item >= 0 && item < VIEW_PAGE_TABLE) view().job.page_table[static_cast<size_t>(item)] = page_number();
   figs().scr.s = 10;
   for (int d = 0; d < 2; ++d) {

@@ -22,6 +22,7 @@
 #include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
 #include "viewer/lists/pile_nm.h"
+#include "viewer/figures/fig_ctx.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ enum : int16_t {
 template <size_t N>
 void name(char (&dst)[N], const char* s) {
   std::memcpy(dst, s, std::min(std::strlen(s), N));
+}
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
 }
 template <class R, class T>
 void at(R& r, size_t off, T v) {
@@ -765,9 +771,13 @@ TEST_F(FoundLists, BearingTableByConditionAndGroup) {
   found_lists_bind();
   ASSERT_EQ(view().hooks.pile_bearing_check(), 0);
   const std::string pdf = "C:\\KOBU\\BEARING.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
   ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
   ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-bearing.calls");
   const std::string host = plat_host_path(pdf);
   const int pages = pdf_check::pages(host);
   ASSERT_EQ(pages, 2);  // the third group goes to a page of its own
@@ -1056,9 +1066,19 @@ TEST_F(FoundLists, PileNmDiagramPrinted) {
   found_lists_bind();
   ASSERT_EQ(view().hooks.pile_nm_check(247), 0);
   const std::string pdf = "C:\\KOBU\\PILENM.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
   ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
   ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-nm.calls");
+  // The PHC pile's curve as drawn in its slot (origin 10, 20 mm below the short table): the
+  // points -(σe + σt) A = -900 kN, A / 2 (σc - σt - 2σe) = 850 kN with I / 2r (σc + σt) =
+  // 105 kN m, (σc - σe) A = 2600 kN, by hand on its grid of 500 kN and 20 kN m steps with the
+  // zero axial force two steps in: x = N / 500 x 10 + 10 + 20, y = M / 20 x 10 + 20.
+  EXPECT_NE(std::find(calls.lines.begin(), calls.lines.end(), "lines 12.00,20.00 47.00,72.50 82.00,20.00"),
+            calls.lines.end());
   const std::string host = plat_host_path(pdf);
   const int pages = pdf_check::pages(host);
   std::string t;
