@@ -287,7 +287,7 @@ void print_with_companions(int16_t item) {
   }
   if (code == 502) {
     page_title_set(sj("＊＊＊     標 準 図       ＊＊＊"));
-    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT);
+    if (v.hooks.drawings_print) v.hooks.drawings_print(item);
     page_title_set(sj("＊＊＊    データリスト    ＊＊＊"));
     return;
   }
