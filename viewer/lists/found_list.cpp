@@ -15,7 +15,7 @@ namespace {
 
 // The codes of the foundation list builder; any other code fails at once.
 bool found_code(int16_t code) {
-  return (code >= 63 && code <= 69) || code == 77 || code == 165 || code == 168 || code == 169 ||
+  return (code >= 63 && code <= 69) || code == 77 || code == 108 || code == 165 || code == 168 || code == 169 ||
          code == 216 || (code >= 172 && code <= 175) || code == 177 || code == 178 ||
          (code >= 601 && code <= 608);
 }
@@ -49,6 +49,9 @@ void found_lists_bind() {
   found_pressure_bind();
   found_slabs_bind();
   found_beams_bind();
+  found_sheets_bind();
+  view().hooks.pile_bearing_check = [] { return out_pile_bearing(0); };
+  view().hooks.pile_bearing_print = [] { return out_pile_bearing(1); };
 }
 
 // ---- Shared blocks -------------------------------------------------------------------------

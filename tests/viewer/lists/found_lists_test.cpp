@@ -2,6 +2,8 @@
 // from records written with the foundation stage's own record definitions: the edge cases of
 // each item as tables of cases, and the bar spacings and ratios worked by hand.
 #include <cmath>
+#include <regex>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
+#include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
 
 namespace {
@@ -29,7 +32,7 @@ enum : int16_t {
   kShareY = 243 /* 602 */, kHeads = 244 /* 168 */, kSections = 248 /* 169 */, kCast = 249 /* 603 */,
   kTorsion = 250 /* 67 */, kMat1 = 251 /* 173 */, kMat2 = 252 /* 174 */, kMat3 = 253 /* 172 */,
   kSlabs = 254 /* 604 */, kDirect = 255 /* 175 */, kStrip1 = 256 /* 178 */, kStrip2 = 257 /* 605 */,
-  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */
+  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */, kSheets = 210 /* 108 */
 };
 
 template <size_t N>
@@ -621,6 +624,290 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_EQ(u(kOpenings, 6, 0), "");
   EXPECT_EQ(u(kOpenings, 7, 0), "3-D16()");
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
+}
+
+// ---- Pile allowable capacity sheets --------------------------------------------------------
+
+void fput(pmas_item& e, size_t off, float v) { std::memcpy(reinterpret_cast<char*>(&e) + off, &v, sizeof v); }
+
+TEST_F(FoundLists, PileSheetsOncePerSpecification) {
+  // Guideline record 1 (Tokyo): sheet 1 of PHC piles, sheet 2 not in use; record 2 certified
+  // methods: sheet 1 of kind 1 (not printed there), sheet 2 SC, sheet 3 embedded PHC.
+  std::vector<pmas_rec> m(2);
+  m[0].gl_no = 1;
+  name(m[0].gl_name, "TOKYO");
+  m[0].groups[0].kind_no = 1;
+  name(m[0].groups[0].kind_name, "PHC");
+  pmas_item& e = m[0].groups[0].items[2];
+  fput(e, 188, 12.4f);   // L/d - 12
+  fput(e, 192, 5.0f);
+  e.kind2 = 0;
+  fput(e, 328 + 4 * 80, 450.0f);  // column 4 in use, column 3 not
+  fput(e, 328 + 4 * 80 + 44, 1234.5f);
+  fput(e, 204, 300.0f);
+  m[1].gl_no = 5;
+  name(m[1].gl_name, "CERT");
+  m[1].groups[0].kind_no = 1;
+  m[1].groups[1].kind_no = 4;
+  m[1].groups[2].kind_no = 2;
+  name(m[1].groups[2].kind_name, "PHC-E");
+  pmas_item& sc = m[1].groups[1].items[0];
+  fput(sc, 156, 40);
+  fput(sc, 144, 235);
+  pmas_item& phc = m[1].groups[2].items[0];
+  phc.kind2 = 2;
+  phc.code0 = 2;  // fixing liquid, flag 2
+  for (size_t off : {228, 232, 236, 240}) fput(phc, off, 1e9f);  // coefficients too long for the line
+  put(WF_SISIN_MAST, m);
+  struct ref {
+    uint8_t master, type;
+    int16_t entry;
+  };
+  const ref refs[] = {{1, 1, 3}, {1, 1, 3}, {1, 2, 1}, {1, 1, 3}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 9, 1}};
+  std::vector<ftpil_rec> p;
+  for (const ref& r : refs) {
+    ftpil_rec f{};
+    name(f.name, "P");
+    f.master = r.master;
+    f.group[0] = r.type;
+    f.entry[0] = r.entry;
+    p.push_back(f);
+  }
+  put(WF_FTPIL, p);
+  ASSERT_EQ(run(kSheets), 0) << viewlog();
+  // (1,1,3), (1,2,1), (2,1,1), (2,2,1), (2,3,1); master 3 cannot be read, type 9 is none.
+  ASSERT_EQ(lines(kSheets), 5);
+  EXPECT_EQ(u(kSheets, 0, 0), "指針名称");
+  EXPECT_EQ(u(kSheets, 1, 0), "TOKYO");
+  EXPECT_EQ(u(kSheets, 7, 0), "PHC");
+  EXPECT_EQ(u(kSheets, 11, 0), "L/d -  12");
+  EXPECT_EQ(u(kSheets, 23, 0), "        5");
+  EXPECT_EQ(u(kSheets, 13, 0), "    ");
+  EXPECT_EQ(u(kSheets, 24, 0), "杭  径        (mm)");
+  EXPECT_EQ(u(kSheets, 25 + 3, 0), "");
+  EXPECT_EQ(u(kSheets, 25 + 4, 0), "     450.0");
+  EXPECT_EQ(u(kSheets, 25 + 44 + 4, 0), "    1234.5");
+  EXPECT_EQ(u(kSheets, 135, 0).substr(0, 23), "Ra = 1 / 3・{300.00・");
+  // A sheet not in use: its names and the unit lines only.
+  EXPECT_EQ(u(kSheets, 6, 1), "杭  種");
+  EXPECT_EQ(u(kSheets, 8, 1), "");
+  EXPECT_EQ(u(kSheets, 24, 1), "");
+  EXPECT_EQ(u(kSheets, 140, 1), "許容支持力 (kN)");
+  // A certified kind 1: a line with nothing on it.
+  EXPECT_EQ(u(kSheets, 0, 2), "");
+  EXPECT_EQ(u(kSheets, 139, 2), "");
+  // Certified SC: both strengths; certified PHC with its class and the fixing liquid formula.
+  EXPECT_EQ(u(kSheets, 9, 3), "     40.0      235.0");
+  EXPECT_EQ(u(kSheets, 13, 4), "PHC-E  Ｂ種");
+  EXPECT_EQ(u(kSheets, 134, 4), "長 期 許 容 支 持 力 算 定 式　(kN)    固定液を使用する");
+  EXPECT_EQ(u(kSheets, 137, 4), "");
+  EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
+  EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
+}
+
+// ---- The vertical bearing capacity table --------------------------------------------------
+
+// The decimal numbers of a printed line, in order.
+std::vector<double> numbers_of(const std::string& s) {
+  std::vector<double> v;
+  static const std::regex num("-?\\d+\\.\\d+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+
+ftverp_rec bearing(int16_t list, float L, int16_t piles, uint8_t kind) {
+  ftverp_rec v{};
+  v.kind = kind;
+  v.pile_list = list;
+  v.n = piles;
+  v.L = L;
+  v.D = 600;
+  v.Ap = 0.2827f;
+  v.phi = 1.885f;
+  v.N = 50;
+  v.Ns[0] = 15;
+  v.Ls[0] = 8;
+  v.qu[0] = 60;
+  v.Lc[0] = 4;
+  // c1-c6 of the formula the table prints under the group.
+  const float c[6] = {0.33f, 300, 10, 3, 1, 2};
+  std::memcpy(v.c, c, sizeof c);
+  return v;
+}
+
+TEST_F(FoundLists, BearingTableByConditionAndGroup) {
+  std::vector<ftverp_rec> v = {bearing(1, 12.0f, 3, 1), bearing(1, 12.0f, 3, 1), bearing(1, 12.00005f, 4, 1),
+                               bearing(1, 12.001f, 3, 1), bearing(2, 9.0f, 2, 5), bearing(9, 5.0f, 1, 1)};
+  // Ra = 1/3 {c1 c2 N Ap + (c3 Ns Ls / c4 + c5 qu Lc / c6) φ}, by hand.
+  const double ra = (0.33 * 300 * 50 * 0.2827 + (10.0 * 15 * 8 / 3 + 1.0 * 60 * 4 / 2) * 1.885) / 3;
+  v[0].Ra[0] = static_cast<float>(ra);
+  v[1].Ra[0] = 1;  // the same condition with other values: not shown
+  v[4].D = 1200;   // cast in place: shown in metres
+  put(WF_FTVERP, v);
+  put(WF_FTPIL, std::vector<ftpil_rec>(2));
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_bearing_check(), 0);
+  const std::string pdf = "C:\\KOBU\\BEARING.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  ASSERT_EQ(pages, 2);  // the third group goes to a page of its own
+  const std::string t = pdf_check::text(host, 1) + pdf_check::text(host, 2);
+  // Three groups: list 1 at 12.00 (12.00005 with it), list 1 at 12.001, list 2.
+  size_t groups = 0;
+  for (size_t at = t.find("杭リストNo"); at != std::string::npos; at = t.find("杭リストNo", at + 1)) ++groups;
+  EXPECT_EQ(groups, 3u) << t;
+  EXPECT_EQ(t.find("杭リストNo =   9"), std::string::npos);
+  // The data rows: diameter, piles, N, Ap, φ, then the capacities.
+  const std::regex row("^\\s*(\\d+\\.\\d)\\s+(\\d+)\\s+50\\.00\\s+0\\.2827\\s+1\\.885");
+  std::vector<std::pair<std::vector<std::string>, std::vector<double>>> rows;
+  std::istringstream in(t);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, row)) rows.push_back({{m[1].str(), m[2].str()}, numbers_of(l)});
+  }
+  ASSERT_EQ(rows.size(), 4u) << t;
+  EXPECT_EQ(rows[0].first[0], "600.0");
+  EXPECT_EQ(rows[0].first[1], "3");
+  EXPECT_NEAR(rows[0].second.at(4), ra, 0.1);  // Ra long-term after D, N, Ap, φ (cut to 0.1)
+  EXPECT_EQ(rows[1].first[1], "4");
+  EXPECT_EQ(rows[3].first[0], "1.2");
+  const std::regex formula(
+      "Ra = 1 / 3・\\{ 0\\.33・300\\.0・N・Ap \\+ \\( 10\\.0・Ns・Ls /\\s+3\\.0 \\+\\s+1\\.0・qu・Lc /\\s+2\\.0 \\)・φ \\}");
+  EXPECT_TRUE(std::regex_search(t, formula)) << t;
+  EXPECT_NE(t.find("τs = 3.3・Ns"), std::string::npos);  // the cast-in-place group's formula
+  EXPECT_NE(t.find("15.00"), std::string::npos);           // the soil line of Ns
+  put(WF_FTVERP, std::vector<ftverp_rec>{});
+  EXPECT_EQ(view().hooks.pile_bearing_check(), -1);
+}
+
+// ---- Grade beam sheets -----------------------------------------------------------------
+
+class GradeBeams : public FoundLists {
+ protected:
+  void SetUp() override {
+    FoundLists::SetUp();
+    wt_ctl_rec g{};
+    g.others = 2;
+    put1(WF_WT_CTL, g);
+    std::vector<wt_elm_rec> e(2);
+    e[0].kind = WT_BEAM;
+    e[0].check_rec = 0;  // a record of the same name and another number
+    e[1].kind = WT_BEAM;
+    e[1].check_rec = 1;
+    e[1].joints = 2;
+    put(WF_WT_ELM, e);
+    std::vector<wtjt_rec> jt(2);
+    jt[0].x = 2;
+    jt[1].x = 4;
+    put(WF_WTJT, jt);
+    std::vector<kw_gdaw_rec> k(2);
+    name(k[0].label, "FG1");
+    k[0].number = 9;
+    name(k[1].label, "FG1");
+    k[1].number = 3;
+    put(WF_KW_GDAW, k);
+    name(b.label, "FG1");
+    b.number = 3;
+    b.level = 0;
+    b.D[0] = 60;
+    b.b[0] = 15;
+  }
+  int sheet(int16_t item, bool bond = false) {
+    ghan_rec gh{};
+    gh.bond_check = bond ? 1 : 0;
+    put1(WF_GHAN, gh);
+    put(item == kBeams ? WF_KM_GDAW : WF_KM_GDAW2, std::vector<km_gdaw_rec>{b});
+    return run(item);
+  }
+  km_gdaw_rec b{};
+};
+
+TEST_F(GradeBeams, RatiosAndTheirMarks) {
+  // ML / MAL: 4/3 of the moment where the long-term bars are few; a capacity of 0 gives 0.
+  b.m[0][0] = 10;
+  b.ma[0][0] = 10;
+  b.pt_low[0] = 1;
+  b.m[1][0] = -5;
+  b.ma[1][1] = 10;
+  b.m[2][0] = 7;
+  // MS / MAS: left 1.1 and right 1.2 at the left end ("$"), equal at the centre ("*").
+  b.m[0][3] = 11;
+  b.ma[0][2] = 10;
+  b.m[0][5] = 12;
+  b.ma[0][4] = 10;
+  b.m[1][3] = 12;
+  b.ma[1][2] = 10;
+  b.m[1][5] = -12;
+  b.ma[1][5] = 10;
+  b.bend_ng = 1;
+  // Shears: QL / QAL at the left end above 1.0.
+  b.q[0][0] = 21;
+  b.qa[0][0] = 20;
+  b.bars[0][0][0] = 3;
+  b.bars[0][0][1] = 13;
+  b.bars[0][0][2] = 2;
+  b.bars[0][0][3] = 16;
+  b.stirrups[0][0] = 3;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  ASSERT_EQ(lines(kBeams), 1);
+  EXPECT_EQ(page(kBeams).fld.size(), 54u);
+  EXPECT_EQ(u(kBeams, 0, 0), "  FG1      NG      地中梁データ[        ]");
+  EXPECT_EQ(u(kBeams, 22, 0), "    1.33*         |    0.50          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 23, 0), "    1.20$         |    1.20*         |    0.00         ");
+  EXPECT_EQ(u(kBeams, 42, 0), "    1.05*         |    0.00          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 17, 0).substr(0, 19), "  3-D13 ,  2-D16  |");
+  EXPECT_EQ(u(kBeams, 38, 0).substr(0, 18), "       3          ");
+  // ＭK ＭW two values a position; the capacity sheet one.
+  EXPECT_EQ(u(kBeams, 9, 0).size(), 56u);
+  ASSERT_EQ(sheet(kBeamsCap), 0) << viewlog();
+  EXPECT_EQ(u(kBeamsCap, 9, 0), "    0.00          |    0.00          |    0.00          ");
+}
+
+TEST_F(GradeBeams, AccessOpeningAndBondRows) {
+  std::vector<jintsu_rec> j(1);
+  name(j[0].name, "J1");
+  j[0].width = 600;
+  j[0].height = 300;
+  j[0].deduct2 = 50;
+  j[0].bar_count[0][0] = 2;
+  j[0].bar_size[0][0] = 13;
+  j[0].bar_mat[0][0] = 1;
+  j[0].bar_count[1][0] = 2;
+  j[0].bar_size[1][0] = 13;
+  j[0].bar_mat[1][0] = 1;
+  j[0].res_46[2] = 1;  // byte 48: no shear rows
+  put(WF_JINTSU, j);
+  std::vector<mtetsu_rec> m(1);
+  name(m[0].name, "SD295");
+  put(WF_MTETSU, m);
+  b.jintsu = 1;
+  b.o_bend[0][1] = 1.5f;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  // j = (D - H - dt) 7/8 = (60 - 30 - 5) 7/8 = 21.875; the beam's width for no assumed width.
+  EXPECT_EQ(u(kBeams, 48, 0), "W=60.0 H=30.0 人通口下せい=30.0 dt=5.0 j=21.9 仮定B=15.0");
+  EXPECT_EQ(u(kBeams, 49, 0), " U:2D13(SD295)             | D:2D13(SD295)");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 19), "    0.00    1.50* |");
+  EXPECT_EQ(u(kBeams, 52, 0), "");
+  // With the bond check by bond stress: the bond rows 45-50, the opening from field 51.
+  kw_gdaw_rec k[2]{};
+  name(k[1].label, "FG1");
+  k[1].number = 3;
+  at(k[1], 1220, 2.5f);
+  at(k[1], 1332, static_cast<uint8_t>(1));
+  put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
+  ASSERT_EQ(sheet(kBeams, true), 0) << viewlog();
+  EXPECT_EQ(page(kBeams).fld.size(), 57u);
+  EXPECT_EQ(u(kBeams, 47, 0).substr(0, 18), "    2.50*   0.00  ");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 6), "W=60.0");
+  // A beam whose beam-stage record is not found is not listed.
+  b.number = 4;
+  ASSERT_EQ(sheet(kBeams), 0);
+  EXPECT_EQ(lines(kBeams), 0);
 }
 
 }  // namespace

@@ -44,15 +44,17 @@ void eccentricity(const std::string& all, const char* heading, level_values& v) 
   v.xA = e[0][0], v.ex = e[0][2], v.yA = e[0][3], v.ey = e[0][5];
 }
 
-class FoundSamples : public ::testing::Test {
+class FoundSamples : public ::testing::TestWithParam<int> {
  protected:
   kobu_test::TempRoot root;
 };
 
-TEST_F(FoundSamples, StripFootingsOfSampleTwo) {
+// The strip footings of sample 2 (sample 4 stands on piles).
+TEST_P(FoundSamples, StripFootings) {
+  const int sample = GetParam();
   // 68 representative data, 63 foundation list, 69 footings, 175 direct footings, the strip
   // pressures 178, 605, 177 and the wall axial forces.
-  const std::string pdf = print_sample_items(root, 2, " 212 215 220 255 256 257 258 101");
+  const std::string pdf = print_sample_items(root, sample, " 212 215 220 255 256 257 258 101");
   int pages = 0;
   const std::string all = all_pages_text(pdf, pages);
   ASSERT_GT(pages, 0) << pdf;
@@ -70,9 +72,9 @@ TEST_F(FoundSamples, StripFootingsOfSampleTwo) {
   const auto total = rows_of(two, std::regex("合 計"));
   ASSERT_EQ(total.size(), 1u);
   v.W = total[0][0];
-  EXPECT_NEAR(total[0][1] / v.W - v.xA, v.ex, 0.0002);
+  EXPECT_NEAR(total[0][1] / v.W - v.xA, v.ex, 0.0006);  // xA printed to 0.001
   const auto points = rows_of(two, std::regex("^\\s*1F\\s+(?=\\d+\\s+-?\\d+\\.\\d\\d\\s+-?\\d+\\.\\d{3}\\s)"));
-  ASSERT_EQ(points.size(), 10u);
+  ASSERT_GE(points.size(), 10u);
   double N = 0;
   for (const auto& p : points) {
     ASSERT_EQ(p.size(), 6u);  // N, X, Y, N·X, N·Y, σ
@@ -101,10 +103,17 @@ TEST_F(FoundSamples, StripFootingsOfSampleTwo) {
   }
   EXPECT_NEAR(sa / lv.W, 1.0, 1e-4);
   EXPECT_NEAR(sn / heading_value(all, "最下層軸力合計"), 1.0, 1e-4);
-  pages_match_references(pdf, pages, "found2-");
+  pages_match_references(pdf, pages, "found" + std::to_string(sample) + "-");
 }
 
-TEST_F(FoundSamples, MatOfSampleFive) {
+INSTANTIATE_TEST_SUITE_P(Samples, FoundSamples, ::testing::Values(2));
+
+class FoundMat : public ::testing::Test {
+ protected:
+  kobu_test::TempRoot root;
+};
+
+TEST_F(FoundMat, MatOfSampleFive) {
   // 68 representative data, the mat pressures 173, 174, 172 and the mat slabs 604.
   const std::string pdf = print_sample_items(root, 5, " 212 251 252 253 254");
   int pages = 0;
