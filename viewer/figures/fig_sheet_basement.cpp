@@ -347,7 +347,7 @@ const char* unusable(const box_output_rec& o) {
 // or not drawable: logged); -1 when a record cannot be read.
 int box_records(int32_t r, box_output_rec& o, box_inp_rec& in) {
   if (fig_read(WF_BOX_OUTPUT, r, o, "basement sheet") < 0) return -1;
-  if (o.res_92 != 0) return 1;
+  if (o.skip != 0) return 1;
   if (o.list_no < 1 || o.list_no > wfc_rcnt(WF_BOX_INP)) {
     comp_logf("basement sheet: BOX_OUTPUT record %d names BOX_INP entry %d, which is not there; no sheet\n", r,
               o.list_no);

@@ -186,8 +186,10 @@ std::string render(const std::string& text, std::string& err) {
     for (int x; static_cast<int>(v.size()) < want && l >> x;) v.push_back(x);
     const bool sized = c.w > 0;
     if (op == "text" && sized && v.size() == 3 && v[2] > 0) {
+      // The words start after one blank; further blanks are part of the text.
       std::string words;
-      std::getline(l >> std::ws, words);
+      l.get();
+      std::getline(l, words);
       c.text(v[0], v[1], v[2], words);
       continue;
     }

@@ -470,6 +470,200 @@ TEST_F(StressSheets, BasementCases) {
   EXPECT_EQ(first_ordinates(calls([] { return draw_basement_stress(4); })), (std::vector<double>{1, 0.5, 0.25, 2, 1, 0.5}));
 }
 
+// The load sheet's shapes: its closed outlines ("prt lines 4") and its names.
+struct load_sheet {
+  std::vector<std::vector<fig_point>> outlines;
+  std::vector<std::string> names;
+};
+load_sheet load_shapes(const std::vector<std::string>& c) {
+  load_sheet out;
+  for (const std::string& l : c) {
+    if (starts(l, "prt lines 4")) out.outlines.push_back(points_of(l));
+    if (starts(l, "prt text")) out.names.push_back(quoted(l));
+  }
+  return out;
+}
+
+// The outlines beside the outer walls (x 50 and 170 on the sheet): side -1 left, 1 right.
+std::vector<std::vector<fig_point>> outside(const load_sheet& ls, int side) {
+  std::vector<std::vector<fig_point>> out;
+  for (const std::vector<fig_point>& b : ls.outlines) {
+    bool all = true;
+    for (const fig_point& p : b) all = all && (side < 0 ? p.x < 50 : p.x > 170);
+    if (all) out.push_back(b);
+  }
+  return out;
+}
+
+TEST_F(StressSheets, BasementLoadSheet) {
+  view().sel.options[OMO_559_STRESS] = 1;
+  put1(WF_BOX_OUTPUT, *box1());
+  auto sheet = [this](const box_inp_rec& in) {
+    put1(WF_BOX_INP, in);
+    return load_shapes(calls([] { return draw_basement_load(1); }));
+  };
+  // Soil on both sides, up to the top slab: an earth pressure on each outer wall, the dead and
+  // live load on both slabs, the ground reaction; the frame 4 x 3 m fitted to 90 mm high from
+  // (50, 50).
+  box_inp_rec in = box_input();
+  load_sheet ls = sheet(in);
+  ASSERT_EQ(ls.outlines.size(), 5u);
+  EXPECT_EQ(std::count(ls.names.begin(), ls.names.end(), "土圧"), 2);
+  // A side without soil draws no pressure on its wall, whatever its heights.
+  in.pressure_side = 0;
+  ls = sheet(in);
+  ASSERT_EQ(ls.outlines.size(), 4u);
+  EXPECT_EQ(std::count(ls.names.begin(), ls.names.end(), "土圧"), 1);
+  ASSERT_EQ(outside(ls, -1).size(), 1u);  // the left wall's
+  EXPECT_TRUE(outside(ls, 1).empty());
+  // Heights above the box's height are cut to it: the trapezoid ends at the top slab (y 140).
+  in = box_input();
+  in.hs_left = 5;
+  ls = sheet(in);
+  double top = 0;
+  const std::vector<std::vector<fig_point>> earth = outside(ls, -1);
+  ASSERT_EQ(earth.size(), 1u);
+  for (const fig_point& p : earth[0]) top = std::max(top, p.y);
+  EXPECT_NEAR(top, 140, 1e-9);
+  // Water without soil: the water pressure alone, from the wall (2 mm off it).
+  in = box_input();
+  in.pressure_side = 0;
+  in.hs_left = 0;
+  in.hw_left = 2;
+  ls = sheet(in);
+  EXPECT_EQ(std::count(ls.names.begin(), ls.names.end(), "土圧"), 0);
+  ASSERT_EQ(std::count(ls.names.begin(), ls.names.end(), "水圧"), 1);
+  const std::vector<std::vector<fig_point>> water = outside(ls, -1);
+  ASSERT_EQ(water.size(), 1u);
+  EXPECT_NEAR(water[0][1].x, 48, 1e-9);
+  // Everything 0, no ground reaction, no soil or water, no additional loads: the frame, the
+  // title and the heading only.
+  auto bare = box1();
+  bare->w_top_d = bare->w_bottom_d = bare->sigma_avg = 0;
+  for (box_envelope_row& e : bare->envelope) e = box_envelope_row{};
+  put1(WF_BOX_OUTPUT, *bare);
+  in = box_input();
+  in.dead_top = in.dead_bottom = 0;
+  in.hs_left = in.hs_right = 0;
+  ls = sheet(in);
+  EXPECT_TRUE(ls.outlines.empty());
+  EXPECT_EQ(ls.names, std::vector<std::string>{"B1  BOX"});
+}
+
+TEST_F(StressSheets, BasementLoadSheetOfDividedMembers) {
+  view().sel.options[OMO_559_STRESS] = 1;
+  // The bottom slab in two load members (node 5 at its middle), the left wall in two (node 6
+  // at mid-height); buoyancy; one vertical load on the top slab and one on a level that is no
+  // slab.
+  auto o = box1();
+  o->nc = 6;
+  o->node[4][0] = 2, o->node[4][1] = 0;
+  o->node[5][0] = 0, o->node[5][1] = 1.5f;
+  o->envelope[3].max = 10;
+  o->groups = 6;
+  box_member_rec g[6] = {o->comb[0], o->comb[0], o->comb[1], o->comb[2], o->comb[3], o->comb[3]};
+  g[0].nj = 5, g[1].ni = 5, g[1].group = 2;
+  g[4].nj = 6, g[5].ni = 6;
+  std::memcpy(o->group, g, sizeof g);
+  put1(WF_BOX_OUTPUT, *o);
+  box_inp_rec in = box_input();
+  in.points = 2;
+  in.point[0].applied_v = 1, in.point[0].vertical = 5, in.point[0].x = 1;
+  in.point[1].on_bottom = 2, in.point[1].applied_v = 1, in.point[1].vertical = 5;
+  put1(WF_BOX_INP, in);
+  const std::vector<std::string> c = calls([] { return draw_basement_load(1); });
+  const load_sheet ls = load_shapes(c);
+  // Buoyancy and ground reaction once, hanging from the first bottom-slab member across the
+  // whole frame (50 to 50 + 4 m at 30 mm a metre).
+  ASSERT_EQ(std::count(ls.names.begin(), ls.names.end(), " 浮  力 "), 1);
+  ASSERT_EQ(std::count(ls.names.begin(), ls.names.end(), "地盤反力"), 1);
+  for (const std::vector<fig_point>& b : ls.outlines) {
+    if (b[0].y < 50) {
+      EXPECT_NEAR(b[1].x - b[0].x, 120, 1e-9);
+    }
+  }
+  // The additional load once per left-wall member; the one on level 2 is not drawn.
+  EXPECT_EQ(std::count(ls.names.begin(), ls.names.end(), "P1"), 2);
+  EXPECT_EQ(std::count(ls.names.begin(), ls.names.end(), "P2"), 0);
+  EXPECT_NE(viewlog().find("BOX_INP entry 1: additional load 2 stands on level 2, not drawn"), std::string::npos);
+}
+
+TEST_F(StressSheets, BasementLabelsAndFrame) {
+  view().sel.options[OMO_559_STRESS] = 1;
+  options(OMO_559_CASES, {6});
+  put1(WF_BOX_INP, box_input());
+  // Only the bottom slab's ends are joints: the slab's J end is supported, the others not.
+  auto o = box1();
+  o->joints = 2;
+  auto m_labels = [&]() {
+    put1(WF_BOX_OUTPUT, *o);
+    std::vector<size_t> n;
+    const std::vector<sheet_block> b = sheet_blocks(calls([] { return draw_basement_stress(4); }));
+    for (size_t k = 4; k < 8; ++k) n.push_back(b[k].labels.size());
+    return std::make_pair(n, b);
+  };
+  // One span: every member its I label, a supported J end its J label too.
+  auto [one, b1] = m_labels();
+  EXPECT_EQ(one, (std::vector<size_t>{2, 1, 1, 1}));
+  // The moment curve closed to the member line at its end, and to the supported ends.
+  EXPECT_EQ(b1[4].lines.size(), 24u + 3);
+  EXPECT_EQ(b1[6].lines.size(), 24u + 1);
+  // Three spans: a supported J end its J label alone; the others an I label on even members.
+  o->spans = 3;
+  EXPECT_EQ(m_labels().first, (std::vector<size_t>{1, 0, 1, 0}));
+  // Nodes left of the origin: the frame moves so that its corner sits on the diagram origin
+  // (14, 105) of the N diagram.
+  o = box1();
+  o->node[0][0] = o->node[3][0] = -1;
+  put1(WF_BOX_OUTPUT, *o);
+  double left = 1e9, low = 1e9;
+  const std::vector<sheet_block> moved = sheet_blocks(calls([] { return draw_basement_stress(4); }));
+  for (size_t k = 0; k < 4; ++k)
+    for (const fig_point& p : {moved[k].i, moved[k].j}) left = std::min(left, p.x), low = std::min(low, p.y);
+  EXPECT_NEAR(left, 14, 1e-9);
+  EXPECT_NEAR(low, 105, 1e-9);
+}
+
+TEST_F(StressSheets, BasementRecordsRefused) {
+  view().sel.options[OMO_559_STRESS] = 1;
+  options(OMO_559_CASES, {0, 6});
+  put1(WF_BOX_INP, box_input());
+  const struct {
+    const char* what;
+    void (*spoil)(box_output_rec&);
+    const char* log;
+  } cases[] = {
+      {"nodes", [](box_output_rec& o) { o.nc = 102; }, "has more nodes than the record holds"},
+      {"members", [](box_output_rec& o) { o.mc = 105; }, "has more members than the record holds"},
+      {"joints", [](box_output_rec& o) { o.joints = 11; }, "has more joints than the record holds"},
+      {"load members", [](box_output_rec& o) { o.groups = 14; }, "has more load members than the record holds"},
+      {"node", [](box_output_rec& o) { o.cases[4][2].nj = 5; }, "has a member end outside its node table"},
+      {"entry", [](box_output_rec& o) { o.list_no = 0; }, "names BOX_INP entry 0, which is not there"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    comp_log(nullptr);
+    auto o = box1();
+    k.spoil(*o);
+    put1(WF_BOX_OUTPUT, *o);
+    EXPECT_EQ(count(calls([] { return draw_basement_stress(4); }), "page end"), 0);
+    EXPECT_NE(viewlog().find(k.log), std::string::npos) << viewlog();
+  }
+  // A record marked to be skipped is passed over without a word.
+  comp_log(nullptr);
+  auto skipped = box1();
+  skipped->skip = 1;
+  put1(WF_BOX_OUTPUT, *skipped);
+  EXPECT_TRUE(calls([] { return draw_basement_stress(4); }).empty());
+  EXPECT_EQ(viewlog().find("basement sheet"), std::string::npos);
+  // Cases the stage did not compute: the load sheet and the combination only.
+  auto o = box1();
+  o->lc = 0;
+  put1(WF_BOX_OUTPUT, *o);
+  EXPECT_EQ(count(calls([] { return draw_basement_stress(4); }), "page end"), 2);
+  EXPECT_NE(viewlog().find("BOX_OUTPUT record 0 holds 0 load cases, case 1 is not drawn"), std::string::npos);
+}
+
 // ---- The standard drawings ---------------------------------------------------------------
 
 // A bitmap of w x h pixels, 24 bits, with a 40-byte header.
