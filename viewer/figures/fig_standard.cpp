@@ -26,7 +26,8 @@ int draw_standard_figures(int16_t item, int n) {
   std::string why;
   if (page_bitmap(path, &why) == 0 && !why.empty())
     comp_logf("standard drawing %d: %s %s, the page keeps its caption only\n", n, path.c_str(), why.c_str());
-  if (item >= 0 && item < VIEW_PAGE_TABLE) view().job.page_table[static_cast<size_t>(item)] = page_number();
+  // The contents page points at the first drawing, where the item begins.
+  if (n == 1 && item >= 0 && item < VIEW_PAGE_TABLE) view().job.page_table[static_cast<size_t>(item)] = page_number();
   const int row = prn().heading_row + 1;
   fig_rec_call("page text 1 %d %s", row, fig_rec_text(sj("枠組壁工法標準仕様図")).c_str());
   page_text(1, row, sj("枠組壁工法標準仕様図"));

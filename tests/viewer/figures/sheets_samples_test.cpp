@@ -325,4 +325,52 @@ TEST_F(SheetSamples, Sample5AgainstMechanics) {
   if (const char* keep = std::getenv("KOBU_KEEP_PDF")) std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
+// The installed viewer's own print by tab of sample 5: the options ticked in the option
+// dialogs of the output selection put the truss, overhang and basement sheets before their
+// lists, and the standard drawings print their fourteen pages.
+TEST_F(SheetSamples, Sample5PrintedByTab) {
+  print_sample_items(root, 5, " 174");
+  const std::string inst = root.host() + "/c/KOBU", script = root.host() + "/tab.txt";
+  kobu_test::TempRoot::write_file(script,
+                                  "command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick MAS 1036\n"
+                                  "dlg_tick CAL3 1194\ndlg_tick CAL3 1195\ndlg_tick CAL3 1196\n"
+                                  "dlg_press CAL3 1369\ndlg_tick 557 1422\ndlg_tick 557 1360\ndlg_press 557 1\n"
+                                  "dlg_press CAL3 1371\ndlg_tick 558 1422\ndlg_tick 558 1360\ndlg_press 558 1\n"
+                                  "dlg_press CAL3 1375\ndlg_tick 559 1422\ndlg_tick 559 1368\ndlg_press 559 1\n"
+                                  "dlg_press OUTDLG 1013\nanswer ok\nclose 0\n");
+  std::string out;
+  ASSERT_EQ(pdf_check::run({"env", "-u", "DISPLAY", "KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + script,
+                            "KOBU_DEADLINE=120", inst + "/kobuview", "1"},
+                           out),
+            0)
+      << out;
+  const std::string pdf = root.host("C:\\KOBUDATA\\zd001\\PRINT003.PDF");
+  const int pages = pdf_check::pages(pdf);
+  std::vector<std::string> heads;
+  for (int p = 1; p <= pages; ++p) {
+    std::string t = pdf_check::text(pdf, p);
+    for (const char* h : {"枠組壁工法標準仕様図", "屋根トラス応力図", "屋根トラス形状", "屋 根 ト ラ ス 部 材 応 力 表",
+                          "オーバーハング応力図", "オ ー バ ー ハ ン グ", "地下室の荷重図", "地下室の応力図",
+                          "地下室の形状", "地 下 室 の 設 計"})
+      if (t.find(h) != std::string::npos) {
+        if (heads.empty() || heads.back() != h) heads.push_back(h);
+        break;
+      }
+  }
+  const std::vector<std::string> want = {"枠組壁工法標準仕様図", "屋根トラス応力図", "屋根トラス形状", "屋 根 ト ラ ス 部 材 応 力 表",
+                                         "オーバーハング応力図", "オ ー バ ー ハ ン グ", "地下室の荷重図", "地下室の応力図",
+                                         "地下室の形状", "地 下 室 の 設 計"};
+  EXPECT_EQ(heads, want) << pdf;
+  int drawings = 0, truss = 0, basement = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string t = pdf_check::text(pdf, p);
+    drawings += t.find("枠組壁工法標準仕様図") != std::string::npos;
+    truss += t.find("屋根トラス応力図") != std::string::npos;
+    basement += t.find("地下室の応力図") != std::string::npos;
+  }
+  EXPECT_EQ(drawings, 14);
+  EXPECT_EQ(truss, 2);     // case 0: N with M, Q with the displacements
+  EXPECT_EQ(basement, 1);  // the combination, four diagrams on its sheet
+}
+
 }  // namespace

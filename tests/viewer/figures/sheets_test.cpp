@@ -731,7 +731,17 @@ TEST_F(StressSheets, StandardDrawingsFourteenPagesInOrder) {
   EXPECT_NE(log.find("standard drawing 3: C:\\KOBU\\scr\\hyou3.bmp neither a 40-byte nor a 12-byte header"), std::string::npos);
   EXPECT_NE(log.find("standard drawing 4: C:\\KOBU\\scr\\hyou4.bmp size out of range"), std::string::npos);
   EXPECT_NE(log.find("standard drawing 5: C:\\KOBU\\scr\\hyou5.bmp cannot be opened"), std::string::npos);
-  EXPECT_EQ(view().job.page_table[16], 14);
+  // The contents page points at the first drawing.
+  EXPECT_EQ(view().job.page_table[16], 1);
+  // A submission print keeps the chapter's title over the drawings.
+  prn_reset();
+  view().sel.destination = SEL_SUBMISSION;
+  ASSERT_EQ(prn_start_job("C:\\KOBU\\U.PDF", 1, 0, "", 9, "", 0), 0);
+  page_title_set(s("《 11. 枠組壁工法標準仕様図      》"));
+  EXPECT_EQ(Call_calout(CALOUT_PRINT, 16), 0);
+  EXPECT_EQ(prn().head_title, s("《 11. 枠組壁工法標準仕様図      》"));
+  ASSERT_EQ(prn_end_job(0), 0);
+  EXPECT_NE(pdf_check::text(root.host("C:\\KOBU\\U.PDF"), 14).find("11. 枠組壁工法標準仕様図"), std::string::npos);
 }
 
 }  // namespace
