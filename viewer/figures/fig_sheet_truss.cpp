@@ -148,7 +148,7 @@ const char* unusable(const kw_truss_rec& t) {
     xmax = std::fmax(xmax, std::fmax(t.member[0][k].x_i, t.member[0][k].x_j));
     ymax = std::fmax(ymax, std::fmax(t.member[0][k].y_i, t.member[0][k].y_j));
   }
-  if (!(xmax > 0 && ymax > 0)) return "no extent";
+  if (!(xmax > 0) && !(ymax > 0)) return "no extent";
   return nullptr;
 }
 
