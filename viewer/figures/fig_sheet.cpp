@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/recfile/recfile.h"
 #include "platform/plat_text.h"
 #include "viewer/core/ctx.h"
 #include "viewer/figures/fig_device.h"
@@ -69,6 +70,17 @@ int pt_foot_on_line(fig_point a, fig_point b, fig_point p, fig_point& foot) {
 
 double sheet_value_scale(double largest) {
   return largest != 0 && std::isfinite(largest) ? 10 / std::fabs(largest) : 1;
+}
+
+bool sheet_cases(int first, const char* title_utf8, bool (&ticked)[7]) {
+  bool any = false;
+  for (int c = 0; c < 7; ++c) {
+    const int flag = view().sel.options[static_cast<size_t>(first + c)];
+    comp_logf("%s[ %d ] = %d\n", sj(title_utf8), c, flag);
+    ticked[c] = flag == 1;
+    any = any || ticked[c];
+  }
+  return any;
 }
 
 double sheet_angle(double radians) {

@@ -19,6 +19,8 @@
 
 namespace {
 
+static_assert(OHAN_COMBS == 7, "the output selection ticks seven cases");
+
 constexpr double kBoxW = 125, kBoxH = 65;
 const fig_point kOrigin[4] = {{0, 0}, {150, 110}, {10, 30}, {150, 30}};  // -, M, Q, δ
 
@@ -137,16 +139,8 @@ void case_sheet(const ohan_res_rec& o, int c, const sheet_scales& sc) {
 }  // namespace
 
 int draw_overhang_stress() {
-  const view_select& s = view().sel;
-  bool ticked[OHAN_COMBS];
-  bool any = false;
-  for (int c = 0; c < OHAN_COMBS; ++c) {
-    const int flag = s.options[static_cast<size_t>(OMO_558_CASES + c)];
-    comp_logf("%s[ %d ] = %d\n", sj("オーバーハング応力図  LCASE"), c, flag);
-    ticked[c] = flag == 1;
-    any = any || ticked[c];
-  }
-  if (!any) return 0;
+  bool ticked[7];
+  if (!sheet_cases(OMO_558_CASES, "オーバーハング応力図  LCASE", ticked)) return 0;
   auto o = std::make_unique<ohan_res_rec>();
   const int32_t n = wfc_rcnt(WF_OHAN_BSAN);
   for (int32_t r = 0; r < n; ++r) {

@@ -18,6 +18,8 @@
 
 namespace {
 
+static_assert(TRUSS_CASES == 7, "the output selection ticks seven cases");
+
 constexpr double kBoxW = 260, kBoxH = 70;
 const fig_point kOrigin[4] = {{10, 100}, {10, 20}, {10, 100}, {10, 20}};  // N, M, Q, displacement
 
@@ -155,16 +157,8 @@ const char* unusable(const kw_truss_rec& t) {
 }  // namespace
 
 int draw_truss_stress() {
-  const view_select& s = view().sel;
-  bool ticked[TRUSS_CASES];
-  bool any = false;
-  for (int c = 0; c < TRUSS_CASES; ++c) {
-    const int flag = s.options[static_cast<size_t>(OMO_557_CASES + c)];
-    comp_logf("%s[ %d ] = %d\n", sj("屋根トラス応力図  LCASE"), c, flag);
-    ticked[c] = flag == 1;
-    any = any || ticked[c];
-  }
-  if (!any) return 0;
+  bool ticked[7];
+  if (!sheet_cases(OMO_557_CASES, "屋根トラス応力図  LCASE", ticked)) return 0;
   auto t = std::make_unique<kw_truss_rec>();
   const int32_t n = wfc_rcnt(WF_KW_TRUSS);
   for (int32_t r = 0; r < n; ++r) {

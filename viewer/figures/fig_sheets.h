@@ -33,6 +33,9 @@ int pt_foot_on_line(fig_point a, fig_point b, fig_point p, fig_point& foot);
 // The scale that draws a largest value 10 mm long: 10 / largest, 1 for a largest value of 0
 // (or one that is not a finite number).
 double sheet_value_scale(double largest);
+// The seven case flags of the output selection from option `first` on into ticked, each
+// written to the run log as "<title>[ c ] = flag"; whether any is ticked.
+bool sheet_cases(int first, const char* title_utf8, bool (&ticked)[7]);
 // The text angle of an inclination in radians: degrees, plus 360 when negative.
 double sheet_angle(double radians);
 // A member's value diagram drawn in its local frame (the member turned by -angle so that it
