@@ -5,7 +5,9 @@
 // truss under its chord loads; the overhang's support moment, read off the drawn curve by its
 // scale, against w·L²/2 + P·L; the basement wall's drawn moment peak where the stage's
 // largest moment lies and of its size; the displaced shape's largest ordinate against the
-// stage's δ times the sheet's scale. The printed pages match their reference images.
+// stage's δ times the sheet's scale; the framed walls' stud lumber in the lumber list. The
+// printed pages match their reference images. The installed viewer's print by tab, its
+// options ticked in the output selection, puts the sheets before their lists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -337,7 +339,7 @@ TEST_F(SheetSamples, Sample5PrintedByTab) {
                                   "dlg_press CAL3 1369\ndlg_tick 557 1422\ndlg_tick 557 1360\ndlg_press 557 1\n"
                                   "dlg_press CAL3 1371\ndlg_tick 558 1422\ndlg_tick 558 1360\ndlg_press 558 1\n"
                                   "dlg_press CAL3 1375\ndlg_tick 559 1422\ndlg_tick 559 1368\ndlg_press 559 1\n"
-                                  "dlg_press OUTDLG 1013\nanswer ok\nclose 0\n");
+                                  "dlg_press OUTDLG 1013\nanswer ok\ndump \"" + root.host() + "/dump.txt\"\nclose 0\n");
   std::string out;
   ASSERT_EQ(pdf_check::run({"env", "-u", "DISPLAY", "KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + script,
                             "KOBU_DEADLINE=120", inst + "/kobuview", "1"},
@@ -369,6 +371,11 @@ TEST_F(SheetSamples, Sample5PrintedByTab) {
     basement += t.find("地下室の応力図") != std::string::npos;
   }
   EXPECT_EQ(drawings, 14);
+  // The job dump lists the standard drawings and the three chapters as offered.
+  const std::string dump = kobu_test::TempRoot::read_file(root.host() + "/dump.txt");
+  for (const char* line : {"item  16 code  502 offered", "item 174 code  732 offered", "item 175 code  733 offered",
+                           "item 176 code  737 offered"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line;
   EXPECT_EQ(truss, 2);     // case 0: N with M, Q with the displacements
   EXPECT_EQ(basement, 1);  // the combination, four diagrams on its sheet
 }
