@@ -39,6 +39,7 @@ plat_fault g_fault;
 plat_fault_counts g_counts;
 bool g_sync = true;
 int g_defer = 0;  // open plat_sync_defer(true) calls
+std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 
 // Host name of the temporary file beside host_path: ".<leaf>.kobutmp-<pid>-XXXXXX", named
 // by the process that writes it, so that a sweep can tell one whose writer has ended.
@@ -78,6 +79,7 @@ int open_flags(plat_open_mode mode) {
     case PLAT_UPDATE: return O_RDWR;
     case PLAT_CREATE: return O_RDWR | O_CREAT | O_TRUNC;
     case PLAT_APPEND: return O_WRONLY | O_CREAT | O_APPEND;
+    case PLAT_CREATE_NEW: return O_RDWR | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
 }
@@ -333,11 +335,45 @@ int create_unique(std::string& tmpl) {
   return -1;
 }
 
+// True when the regular file at host path `target` (not a link) holds exactly the bytes that
+// `read(buf, n, pos)` gives for [0, len): a whole-file write that would leave it as it is is
+// dropped. Reads that fail count as a difference (the write then goes ahead as usual).
+template <class Read>
+bool holds_same(const std::string& target, int64_t len, Read&& read) {
+  const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == len;
+  char a[1 << 14], b[1 << 14];
+  for (int64_t pos = 0; same && pos < len;) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof a, len - pos));
+    same = ::pread(fd, a, n, pos) == static_cast<ssize_t>(n) && read(b, n, pos) && std::memcmp(a, b, n) == 0;
+    pos += static_cast<int64_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
+bool holds_bytes(const std::string& target, std::string_view bytes) {
+  return holds_same(target, static_cast<int64_t>(bytes.size()), [&](char* out, size_t n, int64_t pos) {
+    std::memcpy(out, bytes.data() + pos, n);
+    return true;
+  });
+}
+
 plat_file* begin_host(const std::string& target) {
   if (fault_on_open()) return nullptr;
   if (target.empty()) {
     if (errno != ELOOP) errno = EINVAL;
     return nullptr;
+  }
+  if (!g_direct.empty() && host_dir_of(target) == g_direct) {
+    // A stage's file is written under its own name: a file it held already goes first (never
+    // written through, whatever it is), and the new one is made where it stands.
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return nullptr;
+    plat_file* f = wrap(::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644), PLAT_CREATE);
+    if (f) f->target = target;
+    return f;
   }
   std::string tmpl = temp_template(target);
   int fd = create_unique(tmpl);
@@ -364,8 +400,25 @@ plat_file* plat_file_begin(std::string_view win_path) { return begin_host(plat_h
 bool plat_file_commit(plat_file* f) {
   if (!f) return false;
   std::string temp = f->temp, target = f->target;
+  // A file that holds the written bytes already stays: the temporary file goes.
+  const int64_t len = f->failed || temp.empty() ? -1 : plat_file_length(f);
+  if (len >= 0 && holds_same(target, len, [&](char* out, size_t n, int64_t pos) {
+        return ::pread(f->fd, out, n, pos) == static_cast<ssize_t>(n);
+      })) {
+    plat_file_discard(f);
+    return true;
+  }
   bool ok = !f->failed && (g_defer > 0 || plat_file_sync(f));
   ok = plat_file_close(f) && ok;
+  if (temp.empty()) {
+    // Written under its own name in a stage: a failed one is not left there.
+    if (!ok) {
+      const int e = errno;
+      if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(target.c_str());
+      errno = e;
+    }
+    return ok;
+  }
   if (ok) ok = !plat_fault_call(PLAT_CALL_RENAME) && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     int e = errno;
@@ -373,22 +426,30 @@ bool plat_file_commit(plat_file* f) {
     errno = e;
     return false;
   }
-  if (g_defer == 0) sync_dir(host_dir_of(target));
+  // The folder's entry is not synced here: the file was synced before it took the name, so
+  // a lost machine leaves the old file or the new one, whole; the name reaches the disk with
+  // the next sync of the folder or of the file system (a save's, the completion bits').
   return true;
 }
 
 void plat_file_discard(plat_file* f) {
   if (!f) return;
-  std::string temp = f->temp;
+  std::string temp = f->temp.empty() ? f->target : f->temp;
   plat_file_close(f);
   if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(temp.c_str());
 }
 
+void plat_write_direct(std::string_view win_dir) {
+  g_direct = win_dir.empty() ? std::string() : plat_host_folder(win_dir);
+}
+
 bool plat_file_replace(std::string_view win_path, std::string_view bytes) {
-  return replace_with(plat_file_begin(win_path), bytes);
+  return plat_file_replace_host(plat_host_path(win_path), bytes);
 }
 
 bool plat_file_replace_host(const std::string& host_path, std::string_view bytes) {
+  // A file that holds the bytes already is not written again.
+  if (!host_path.empty() && holds_bytes(host_path, bytes)) return true;
   return replace_with(begin_host(host_path), bytes);
 }
 
@@ -454,6 +515,10 @@ int plat_file_copy(std::string_view src, std::string_view dst) {
   return plat_file_commit(out) ? 0 : -1;
 }
 
+namespace {
+int mirror_bytes(const std::string& dst, std::string_view bytes);
+}  // namespace
+
 int plat_file_mirror(std::string_view src, std::string_view dst) {
   return plat_file_mirror_host(src, plat_host_path(dst));
 }
@@ -461,6 +526,19 @@ int plat_file_mirror(std::string_view src, std::string_view dst) {
 int plat_file_mirror_host(std::string_view src, const std::string& dst) {
   std::string bytes;
   if (dst.empty() || !plat_file_read_all(src, bytes)) return -1;
+  return mirror_bytes(dst, bytes);
+}
+
+int plat_file_mirror_bytes(std::string_view win_path, std::string_view bytes) {
+  return plat_file_mirror_bytes_host(plat_host_path(win_path), bytes);
+}
+
+int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view bytes) {
+  return dst_host.empty() ? -1 : mirror_bytes(dst_host, bytes);
+}
+
+namespace {
+int mirror_bytes(const std::string& dst, std::string_view bytes) {
   // The copy is written where it stands, never through a link.
   plat_file* out = open_host(dst, PLAT_UPDATE, true);
   if (out) {
@@ -485,6 +563,7 @@ int plat_file_mirror_host(std::string_view src, const std::string& dst) {
                                        static_cast<int64_t>(bytes.size());
   return plat_file_close(out) && ok ? 0 : -1;
 }
+}  // namespace
 
 bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   plat_file* f = plat_file_open_host(host_path, PLAT_READ);

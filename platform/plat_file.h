@@ -4,7 +4,8 @@
 //
 // Whole-file writes (plat_file_replace, plat_file_copy, plat_file_commit) go to a temporary
 // name in the target's folder, are synced and are renamed over the old file: after a crash
-// the target is the old file or the new one, never a mixture.
+// the target is the old file or the new one, never a mixture. The folder's entry is not
+// synced by each write (plat_folder_sync or plat_sync_fs bring it to the disk).
 #pragma once
 #include <sys/types.h>
 
@@ -22,6 +23,7 @@ enum plat_open_mode {
   PLAT_UPDATE,  // existing file, read and write
   PLAT_CREATE,  // read and write, created or truncated
   PLAT_APPEND,  // write at the end, created when missing
+  PLAT_CREATE_NEW,  // read and write, a new file (EEXIST when one is there)
 };
 
 // Open a Windows-style path. nullptr with errno set on failure.
@@ -63,6 +65,9 @@ int plat_file_copy(std::string_view src, std::string_view dst);
 // created. 0 on success, -1 otherwise (dst may then hold anything).
 int plat_file_mirror(std::string_view src, std::string_view dst);
 int plat_file_mirror_host(std::string_view src, const std::string& dst_host);
+// The same for a file remade from bytes (a run script a program writes for another).
+int plat_file_mirror_bytes(std::string_view win_path, std::string_view bytes);
+int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view bytes);
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);
@@ -79,6 +84,11 @@ bool plat_file_is_temp(std::string_view name);
 // process): it may be swept while other programs of the suite write beside it.
 bool plat_file_temp_orphaned(std::string_view name);
 
+// A stage is not read before it is complete (a journal with the digests of its files, or one
+// rename of the whole folder, makes it count): whole-file writes into the folder win_dir go
+// straight to their names, without a temporary file or a rename, until plat_write_direct("").
+// One folder at a time.
+void plat_write_direct(std::string_view win_dir);
 // Inside a stage nothing needs syncing file by file: between plat_sync_defer(true) and
 // plat_sync_defer(false) whole-file writes skip their own syncs (the stage is synced once
 // before it counts). Calls nest.

@@ -103,43 +103,55 @@ int plat_profile_get_int(std::string_view section, std::string_view key, int def
   return static_cast<int>(n);
 }
 
-bool plat_profile_write_string(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view win_file) {
+bool plat_profile_write_strings(std::string_view section, const std::vector<plat_profile_entry>& entries,
+                                std::string_view win_file) {
   std::vector<std::string> lines;
   // A file that exists but cannot be read whole is left as it is.
   if (read_lines(win_file, lines) == Read::refused) return false;
-  std::string entry = std::string(key) + "=" + std::string(value);
-  bool in = false, done = false;
-  int sec_end = -1;  // index after the last line of the wanted section
-  for (size_t i = 0; i < lines.size() && !done; ++i) {
-    std::string sec, k, v;
-    if (section_of(lines[i], sec)) {
-      in = same(section, sec);
-      if (in) sec_end = static_cast<int>(i) + 1;
-      continue;
-    }
-    if (in) {
-      if (key_of(lines[i], k, v) && same(key, k)) {
-        if (unquoted(v) == value) return true;  // held already: the file is not written again
-        lines[i] = entry;
-        done = true;
-      } else if (!plat_trim(lines[i]).empty()) {
-        sec_end = static_cast<int>(i) + 1;
+  bool changed = false;
+  for (const plat_profile_entry& e : entries) {
+    std::string entry = e.key + "=" + e.value;
+    bool in = false, done = false;
+    int sec_end = -1;  // index after the last line of the wanted section
+    for (size_t i = 0; i < lines.size() && !done; ++i) {
+      std::string sec, k, v;
+      if (section_of(lines[i], sec)) {
+        in = same(section, sec);
+        if (in) sec_end = static_cast<int>(i) + 1;
+        continue;
+      }
+      if (in) {
+        if (key_of(lines[i], k, v) && same(e.key, k)) {
+          if (unquoted(v) != e.value) {
+            lines[i] = entry;
+            changed = true;
+          }
+          done = true;  // a value held already needs no write
+        } else if (!plat_trim(lines[i]).empty()) {
+          sec_end = static_cast<int>(i) + 1;
+        }
       }
     }
-  }
-  if (!done) {
-    if (sec_end < 0) {
-      std::string head = "[";
-      head.append(section).append("]");
-      lines.push_back(std::move(head));
-      lines.push_back(entry);
-    } else {
-      lines.insert(lines.begin() + sec_end, entry);
+    if (!done) {
+      if (sec_end < 0) {
+        std::string head = "[";
+        head.append(section).append("]");
+        lines.push_back(std::move(head));
+        lines.push_back(entry);
+      } else {
+        lines.insert(lines.begin() + sec_end, entry);
+      }
+      changed = true;
     }
   }
-  // A whole-file write: a failure keeps the old file.
+  if (!changed) return true;  // every value held already: the file is not written again
+  // One whole-file write for them all: a failure keeps the old file.
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   return plat_file_replace_text(win_file, text);
+}
+
+bool plat_profile_write_string(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view win_file) {
+  return plat_profile_write_strings(section, {{std::string(key), std::string(value)}}, win_file);
 }

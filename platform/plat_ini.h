@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Value of key in section (case-insensitive names); def when absent or the file is missing
 // or refused.
@@ -18,3 +19,11 @@ int plat_profile_get_int(std::string_view section, std::string_view key, int def
 // false on failure or a refused file, which is then left as it was.
 bool plat_profile_write_string(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view win_file);
+// Several keys of one section written with one rewrite of the file, none when the file holds
+// every value already. true when written (or held); false on failure or a refused file,
+// which is then left as it was.
+struct plat_profile_entry {
+  std::string key, value;
+};
+bool plat_profile_write_strings(std::string_view section, const std::vector<plat_profile_entry>& entries,
+                                std::string_view win_file);

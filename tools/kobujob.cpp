@@ -199,10 +199,16 @@ step_result run_input(const std::string& inst, const std::string& script_host, s
 }
 
 // A script of the road written into the installation; its host path ("" when it cannot be
-// written).
+// written). It is remade by every job, so it is written in place without a sync, and not at
+// all when it holds the text already.
 std::string road_script(const std::string& inst, const char* name, const char* text) {
   const std::string win = inst + "\\KOBUJOB_" + name + ".TXT";
-  return plat_file_replace_text(win, text) ? plat_host_path(win) : "";
+  std::string bytes;
+  for (const char* c = text; *c; ++c) {
+    if (*c == '\n') bytes += '\r';
+    bytes += *c;
+  }
+  return plat_file_mirror_bytes(win, bytes) == 0 ? plat_host_path(win) : "";
 }
 
 std::string text_of(const char* p, size_t n) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/model/model.h"
+#include "common/model/wall_capacity.h"
 #include "common/recfile/catalogue.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/beam_2x4.h"
@@ -18,6 +20,7 @@
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/lateral.h"
 #include "common/recfile/records/masters.h"
@@ -32,6 +35,7 @@
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallforce.h"
+#include "common/recfile/wall_ratio.h"
 #include "common/recfile/warn_texts.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -151,11 +155,103 @@ const wkai_rec* storey_row(const std::vector<wkai_rec>& kai, const std::string& 
   return nullptr;
 }
 
+// The records of the project folder as the wall quantity table reads them: a file that is
+// not there has no records and is not opened (which would create it).
+int read_present(int n, int32_t r, void* buf, size_t size) {
+  if (!present(n)) {
+    std::memset(buf, 0, size);
+    return -1;
+  }
+  return wfc_get_raw(n, r, buf, size) == WFC_GET_OK ? 0 : -1;
+}
+constexpr wall_qty_files kPresentFiles{read_present, rcnt};
+
+// The storey name of storey s (1 the lowest) of n storeys, from the storey table.
+std::string storey_name(const std::vector<wkai_rec>& kai, int32_t n, int32_t s) {
+  const size_t row = static_cast<size_t>(n - s + 1);
+  return row < kai.size() ? text_of(kai[row].storey, sizeof kai[row].storey) : "?";
+}
+
+// Walls given by their faces: the capacity of each storey's piers against its seismic shear
+// and its wind shear accumulated from the top, from the table the viewer's sums print.
+void wall_capacity_quantity(std::vector<std::string>& out, ng_list& ng) {
+  model_state m{};
+  wkibo_rec kibo{};
+  const char* no_memory = nullptr;
+  const std::string fault = model_load(m, kibo, &no_memory);
+  if (!fault.empty()) {
+    out.push_back("  wall quantity      two-by-four storeys: not computed, the model cannot be loaded: " + fault);
+    return;
+  }
+  const int32_t n = kibo.storeys + kibo.basements + kibo.penthouses;
+  std::vector<wall_capacity_row> t;
+  const int rc = wall_capacity_table(m, kPresentFiles, n, t, nullptr);
+  model_release(m);
+  if (rc < 0) {
+    out.push_back("  wall quantity      two-by-four storeys: not computed, no storey table");
+    return;
+  }
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  out.push_back("  wall quantity      two-by-four storeys  dir  capacity kN  seismic Qi kN  wind Qw kN  judgement "
+                "(walls given by their faces)");
+  for (int d = 0; d < 2; ++d)
+    for (int32_t s = n; s >= 1; --s) {
+      const wall_capacity_row& r = t[static_cast<size_t>(s)];
+      if (r.piers[0] == 0 && r.piers[1] == 0) continue;
+      const size_t k = static_cast<size_t>(d);
+      const std::string name = storey_name(kai, n, s);
+      const bool ok = wall_capacity_ok(r, d);
+      out.push_back(fmt("                     %-6s  %-3s  %11.2f  %13.2f  %10.2f  %s", name.c_str(), dir_name(d),
+                        r.capacity[k], r.seismic[k], r.wind_total[k], ok ? "OK" : "NG"));
+      if (!ok) ng.push_back(fmt("wall quantity of the two-by-four storey %s %s", name.c_str(), dir_name(d)));
+    }
+}
+
+// The wall quantity of the two-by-four storeys by the wall-ratio method, from the table the
+// viewer's chapter prints: the existing quantity against the governing seismic and wind
+// requirements (the larger of the shear's and the area rule's), with their ratios.
+void wall_ratio_quantity(std::vector<std::string>& out, ng_list& ng) {
+  wkhan2_rec han{};
+  if (present(WF_WKHAN2)) wfc_get(WF_WKHAN2, 0, han);
+  if (han.head.method != 0) {
+    wall_capacity_quantity(out, ng);
+    return;
+  }
+  wkibo_rec kibo{};
+  if (present(WF_WKIBO)) wfc_get(WF_WKIBO, 0, kibo);
+  const int32_t n = kibo.storeys + kibo.basements + kibo.penthouses;
+  std::vector<wall_qty_row> t;
+  const bool whole = wall_qty_table(kPresentFiles, n, t) == 0;
+  const std::vector<int32_t> storeys = wall_qty_storeys(kPresentFiles, n, kibo);
+  const bool area_only = wall_qty_area_rule(kPresentFiles);
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  if (storeys.empty()) {
+    out.push_back("  wall quantity      two-by-four storeys: none the wall-ratio method covers (it covers up to "
+                  "three two-by-four storeys above ground)");
+    return;
+  }
+  out.push_back("  wall quantity      two-by-four storeys  dir  existing m  seismic: needed m  ratio  wind: needed m  "
+                "ratio  judgement");
+  if (!whole) out.push_back("      a record of the table cannot be read: its values are left 0");
+  for (int d = 0; d < 2; ++d)
+    for (int32_t s : storeys) {
+      const wall_qty_row& r = t[static_cast<size_t>(s)];
+      const std::string name = storey_name(kai, n, s);
+      auto need = [&](int by_shear, int by_rule) {
+        const float rule = r[static_cast<size_t>(by_rule + d)];
+        return area_only ? rule : std::max(r[static_cast<size_t>(by_shear + d)], rule);
+      };
+      const bool short_q = wall_qty_short(r, d, true, area_only), short_w = wall_qty_short(r, d, false, area_only);
+      out.push_back(fmt("                     %-6s  %-3s  %10.3f  %17.3f  %5.3f  %14.3f  %5.3f  %s", name.c_str(),
+                        dir_name(d), r[static_cast<size_t>(WQ_EXISTING + d)], need(WQ_BY_QI, WQ_BY_AREA),
+                        r[static_cast<size_t>(WQ_SEISMIC + d)], need(WQ_BY_QW, WQ_BY_WIND),
+                        r[static_cast<size_t>(WQ_WIND + d)], short_q || short_w ? "NG" : "OK"));
+      if (short_q || short_w) ng.push_back(fmt("wall quantity of the two-by-four storey %s %s", name.c_str(), dir_name(d)));
+    }
+}
+
 void wall_quantity(std::vector<std::string>& out, ng_list& ng) {
-  // The two-by-four storeys' wall quantity against the floor area and the wind is the check
-  // the viewer makes for its wall-quantity items; the engine's table covers the concrete ones.
-  out.push_back("  wall quantity      two-by-four storeys against floor area and wind: not yet computed (the "
-                "viewer's wall-quantity check, items 729, 704, 705 and 710, is not built)");
+  wall_ratio_quantity(out, ng);
   const auto iaw = read_all<kw_2iaw_rec>(WF_KW_2IAW);
   std::vector<std::string> rows;
   for (const kw_2iaw_rec& q : iaw) {
@@ -580,6 +676,26 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
     if (rl > 1.0 || rs > 1.0) ng.push_back(fmt("piles: load / capacity long-term %.3f, short-term %.3f", rl, rs));
     if (sect_ng > 0) ng.push_back(fmt("pile sections: %d of %zu", sect_ng, sect.size()));
     any = true;
+  }
+  // The foundation beams designed as beams under the pile-head moments and the ground
+  // reaction (those with foundation-beam data), in the allowable-stress cases and at the
+  // capacity; bending and shear judge them, as the concrete beams.
+  const auto beams = read_all<km_gdaw_rec>(WF_KM_GDAW), at_cap = read_all<km_gdaw_rec>(WF_KM_GDAW2);
+  if (!beams.empty() || !at_cap.empty()) {
+    auto failing = [&ng](const std::vector<km_gdaw_rec>& recs, const char* when) {
+      int n = 0;
+      for (const km_gdaw_rec& r : recs) {
+        if (!r.bend_ng && !r.shear_ng) continue;
+        ++n;
+        ng.push_back(fmt("foundation beam %s%s: %s", text_of(r.label, sizeof r.label).c_str(), when,
+                         r.bend_ng ? "bending" : "shear"));
+      }
+      return n;
+    };
+    const int ng_now = failing(beams, ""), ng_cap = failing(at_cap, " at capacity");
+    out.push_back(fmt("  foundation beams   %zu designed under the pile-head moments and the ground reaction: NG %d of "
+                      "%zu; at capacity NG %d of %zu",
+                      beams.size(), ng_now, beams.size(), ng_cap, at_cap.size()));
   }
   const auto points = read_all<kw_btb_rec>(WF_KW_BTBN);
   if (!points.empty()) {

@@ -4,10 +4,13 @@
 // WL_SQAR item per member: anka_2x4_calc, tento_check, tsunagi_yuka_check, and
 // wl_sqar_apply with wl_sqar_store. The baseline, measured in the same run, reads every
 // KW_NEZI record and walks every element once; each ratio says how many such passes a step
-// costs, and the growth from the small to the large building is printed per frame line.
+// costs, and the growth from the small to the large building is printed per frame line. The
+// settings' step is also set against a plain read and rewrite of WL_SQAR (its file traffic),
+// with the growth exponent of both in the elements.
 // Exits with 2 when a building cannot be set up or a step fails.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kStoreys = 3;
 std::map<int, double> g_lines;
+std::map<int, int> g_elements;  // elements of each building
 int g_made = 0;
 bool g_failed = false;
 
@@ -153,6 +157,7 @@ bool setup(int n) {
     return false;
   }
   g_lines[n] = lines;
+  g_elements[n] = static_cast<int>(b.elm.size());
   g_made = n;
   return true;
 }
@@ -192,12 +197,24 @@ void BM_Baseline(benchmark::State& s) {
   });
 }
 
+// Baseline of the per-member settings: the WL_SQAR records (2,468 bytes per element) read
+// and written back whole, as wl_sqar_store reads and writes them, without a look at them.
+void BM_SqarFile(benchmark::State& s) {
+  step(s, [] {
+    const int32_t n = wfc_rcnt(WF_WL_SQAR);
+    std::vector<sqar_rec> r(static_cast<size_t>(n));
+    if (n <= 0 || wfc_read(WF_WL_SQAR, 0, n, r.data()) < 0) return -1;
+    return wfc_writ(WF_WL_SQAR, 0, n, r.data()) < 0 ? -1 : 0;
+  });
+}
+
 #define SIZES ->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Baseline) SIZES;
 BENCHMARK(BM_Anka) SIZES;
 BENCHMARK(BM_Tento) SIZES;
 BENCHMARK(BM_TsunagiYuka) SIZES;
 BENCHMARK(BM_SqarApplyStore) SIZES;
+BENCHMARK(BM_SqarFile) SIZES;
 
 }  // namespace
 
@@ -210,6 +227,19 @@ int main(int argc, char** argv) {
       print_ratio(rep, std::string(b) + size, std::string("BM_Baseline") + size, "step / baseline");
     print_growth(rep, std::string(b) + "/10", std::string(b) + "/30", g_lines[10], g_lines[30],
                  "line");
+  }
+  // The settings' step moves 2,468 bytes per element through the file twice: its growth is
+  // that of the file's bytes (x9 in the elements from 10 to 30 spans, and slower per byte once
+  // they outgrow the caches), which the plain read and rewrite of the file shows alike.
+  for (const char* size : {"/10", "/30"})
+    print_ratio(rep, std::string("BM_SqarApplyStore") + size, std::string("BM_SqarFile") + size,
+                "step / read and rewrite of WL_SQAR");
+  if (rep.times.count("BM_SqarApplyStore/30") && rep.times.count("BM_SqarFile/30") && g_elements[10] > 0) {
+    const double le = std::log(static_cast<double>(g_elements[30]) / g_elements[10]);
+    std::printf("growth exponent in the elements (%d to %d): step %.2f, read and rewrite of WL_SQAR %.2f\n",
+                g_elements[10], g_elements[30],
+                std::log(rep.times["BM_SqarApplyStore/30"] / rep.times["BM_SqarApplyStore/10"]) / le,
+                std::log(rep.times["BM_SqarFile/30"] / rep.times["BM_SqarFile/10"]) / le);
   }
   elms_free();
   calc_start_reset();

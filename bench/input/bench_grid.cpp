@@ -3,10 +3,15 @@
 // written) on square lattices of 25, 50 and 99 spans each way, 2 storeys (99, so that the added line
 // makes the 100 spans the system allows). Prints the time
 // per lattice cell of each size against the 25-span lattice measured in the same run: a
-// ratio near 1 shows that the edits grow linearly with the lattice.
+// ratio near 1 shows that the edits grow linearly with the lattice. Every edit allocates,
+// clears and copies the model's arrays (36 to 232 bytes a cell, 28 MB at 99 spans), so the
+// baseline of each size is a copy of the loaded model (model_clone): the edit's time against
+// it, and the growth exponent in the cells of both from 50 to 99 spans, tell the edits' own
+// growth from that of the memory they move once it outgrows the caches.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -99,6 +104,20 @@ void BM_Optimize(benchmark::State& s) {
   s.counters["cells"] = base.rcnt.idseg_count;
 }
 
+// Baseline: the loaded model copied whole (its arrays allocated, cleared and copied).
+void BM_Clone(benchmark::State& s) {
+  const int n = static_cast<int>(s.range(0));
+  load(n);
+  for (auto _ : s) {
+    model_state m;
+    if (model_clone(g_model, m) != 0) bench_setup_failed("the model cannot be copied");
+    benchmark::DoNotOptimize(m.idseg);
+    model_release(m);
+  }
+  s.counters["cells"] = g_model.rcnt.idseg_count;
+}
+
+BENCHMARK(BM_Clone)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineAdd)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineDelete)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Optimize)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
@@ -131,6 +150,20 @@ int main(int argc, char** argv) {
       std::printf("%s %d spans: time per cell / that of 25 spans = %.2f (cells x%.1f)\n", k, n,
                   (rep.times[name] / cells) / (rep.times[base] / cells25), cells / cells25);
     }
+  }
+  // The edits against the copy of the model, and the growth exponents in the cells.
+  const double c50 = (2.0 * 51 + 1) * (2.0 * 50 + 3) * 3, c99 = (2.0 * 100 + 1) * (2.0 * 99 + 3) * 3;
+  auto exponent = [&](const std::string& k) {
+    return std::log(rep.times[k + "/99"] / rep.times[k + "/50"]) / std::log(c99 / c50);
+  };
+  for (const char* k : {"BM_LineAdd", "BM_LineDelete"}) {
+    for (int n : {25, 50, 99})
+      print_ratio(rep, std::string(k) + "/" + std::to_string(n), "BM_Clone/" + std::to_string(n),
+                  "edit / copy of the model");
+    if (rep.times.count(std::string(k) + "/50") && rep.times.count(std::string(k) + "/99") &&
+        rep.times.count("BM_Clone/50") && rep.times.count("BM_Clone/99"))
+      std::printf("%s growth exponent in the cells from 50 to 99 spans %.2f (the copy of the model %.2f)\n", k,
+                  exponent(k), exponent("BM_Clone"));
   }
   model_free();
   g_root.reset();

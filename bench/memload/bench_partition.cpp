@@ -1,7 +1,8 @@
 // Time of the two-way tributary-area partition (and the tracing of every edge's polygon)
 // against the vertex count of the floor polygon, 4 to 992 points on an ellipse. Prints each
 // size's time as a ratio of the 4-point polygon's time measured in the same run, and the
-// growth exponent between neighbouring sizes (1 linear, 2 quadratic, 3 cubic).
+// growth exponent between neighbouring sizes (1 linear, 2 quadratic, 3 cubic), and what the
+// exponents come from.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +72,15 @@ int main(int argc, char** argv) {
       prev_n = n;
       prev_t = t;
     }
+    // Why: the corner bisectors and ridges make a few segments per point; every segment is
+    // split at its crossings with every other one and the pieces are compared pairwise for
+    // repeats, and each edge's polygon is traced over the pieces, so the time grows with the
+    // square of the points or faster until the segment table is full (AP_MAX_SEGS); beyond
+    // that the segments no longer grow with the points and neither does the time per point.
+    std::printf("the partition crosses every segment with every other one and traces each edge over the pieces: "
+                "quadratic or worse in the points while the segments fit the table of %d, then about linear; "
+                "a plan's floor regions have a few points (4 for a rectangle: %.4f ms here)\n",
+                static_cast<int>(AP_MAX_SEGS), base);  // in the unit of the runs, ms
   }
   benchmark::Shutdown();
   return 0;

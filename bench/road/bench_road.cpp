@@ -9,16 +9,30 @@
 // road's time to that baseline, the time per element and the process's peak memory. A third building, 20 x 20
 // spans with a wall on every edge, has more wall columns than the member-load files hold: its
 // floor division must stop with the count message and leave the floors incomplete.
+// Then the same road through the installed programs, each run as its own process, on sample 3
+// and on the 3-storey building of 10 x 10, 15 x 15 and 20 x 20 spans: this build is installed
+// into a fresh root, each building is made there with the test builder through the real
+// saves, and KOBU (load, data check, save), kobuplan, kobuwork (each stage alone, then all
+// eleven in one run) and kobuview (the submission document) run on it. For each it prints the
+// wall and CPU time and the peak memory of the process, the road's time against a plain write,
+// sync and read of the files the road leaves, and the growth exponent of each program and
+// stage in the elements between the two largest buildings.
 // Exit code 2 when a road cannot be set up or does not end as it must.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,10 +46,14 @@
 #include "input/tables/tables.h"
 #include "modelgen/modelgen.h"
 #include "platform/plat_file.h"
+#include "platform/plat_path.h"
+#include "platform/plat_text.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
 #include "bench/road/road_steps.h"
 #include "bench/setup_check.h"
+
+extern char** environ;
 
 void plan_bind_all();
 
@@ -201,10 +219,207 @@ int road(const char* title, const building& b, int16_t slot, const std::string& 
   return 0;
 }
 
-}  // namespace
+// ---- The road through the installed programs ----------------------------------------------
 
-int main() {
-  setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
+// One program run as a process: wall and CPU seconds, peak memory, exit code (128 + signal
+// when a signal ended it, -1 when it could not be started).
+struct child_run {
+  double wall = 0, cpu = 0;
+  double peak_mb = 0;
+  int code = -1;
+};
+
+// Runs args[0] with the caller's environment but its KOBU_* and DISPLAY variables, plus env;
+// its output into the host file out.
+child_run run_child(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                    const std::string& out) {
+  std::vector<std::string> all = env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) all.push_back(*e);
+  std::vector<char*> envp, argv;
+  for (std::string& e : all) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> a = args;
+  for (std::string& x : a) argv.push_back(x.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  child_run r;
+  pid_t pid = 0;
+  const auto t0 = clock_type::now();
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return r;
+  int status = 0;
+  rusage ru{};
+  while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
+  }
+  r.wall = std::chrono::duration<double>(clock_type::now() - t0).count();
+  r.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+          static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+  r.peak_mb = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+// The installed suite of this build in a root of its own (host folder), its settings chain
+// the test builder's (installation C:\KOBU, data root C:\DATA).
+struct installation {
+  std::string root, inst, out;
+};
+
+installation install_suite(const std::string& scratch) {
+  installation in;
+  in.root = scratch + "/installed";
+  in.inst = in.root + "/c/KOBU";
+  in.out = scratch + "/child.txt";
+  std::filesystem::create_directories(in.root);
+  const child_run r = run_child({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", in.inst}, {}, in.out);
+  if (r.code != 0) {
+    std::ifstream f(in.out);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    bench_setup_failed("this build cannot be installed into " + in.inst + ": " + text);
+  }
+  plat_set_root(in.root);
+  if (std::string e = install_layout(); !e.empty()) bench_setup_failed("installed settings: " + e);
+  return in;
+}
+
+// A run script written as a host file of the installation; its host path.
+std::string script_file(const installation& in, const std::string& name, const std::string& text) {
+  const std::string path = in.inst + "/BENCH_" + name + ".TXT";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// One timed step of a road through the programs.
+struct process_step {
+  std::string program, step;
+  child_run run;
+};
+
+// The pages of a PDF: the largest /Count of its page tree's nodes; -1 when it is none.
+int pdf_pages(const std::string& host) {
+  std::ifstream f(host, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (pdf.rfind("%PDF", 0) != 0) return -1;
+  int pages = -1;
+  for (size_t p = pdf.find("/Type /Pages"); p != std::string::npos; p = pdf.find("/Type /Pages", p + 1)) {
+    const size_t end = pdf.find(">>", p), c = pdf.find("/Count ", p);
+    if (c != std::string::npos && (end == std::string::npos || c < end)) pages = std::max(pages, std::atoi(pdf.c_str() + c + 7));
+  }
+  return pages;
+}
+
+// What a road through the programs measured.
+struct process_road {
+  int32_t elements = 0;
+  std::vector<process_step> steps;
+  double road_wall = 0;  // KOBU, kobuplan, kobuwork with all stages in one run, kobuview
+};
+
+// The road of building b in project slot through the installed programs. The failures end
+// the benchmark (exit code 2) with the step and its output.
+process_road road_processes(const installation& in, const char* title, const building& b, int16_t slot) {
+  process_road pr;
+  if (std::string e = road_steps::make_building(b, slot); !e.empty()) bench_setup_failed(std::string(title) + ": " + e);
+  wfc_bukno(slot);  // the current project of every program
+  char dir[160];
+  wfc_project_dir(slot, dir, sizeof dir);
+  const std::string record = in.root + "/record.txt";
+  std::filesystem::remove(record);
+  auto run = [&](const char* program, const std::string& step, std::vector<std::string> args,
+                 const std::string& script) {
+    std::vector<std::string> env = {"KOBU_ROOT=" + in.root, "KOBU_RECORD=" + record};
+    if (!script.empty()) env.push_back("KOBU_SCRIPT=" + script);
+    args.insert(args.begin(), in.inst + "/" + program);
+    const child_run r = run_child(args, env, in.out);
+    if (r.code != 0) {
+      std::ifstream f(in.out);
+      std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      if (text.size() > 2000) text = text.substr(text.size() - 2000);
+      bench_setup_failed(std::string(title) + ": " + program + " (" + step + ") ended with " +
+                         std::to_string(r.code) + ":\n" + text);
+    }
+    pr.steps.push_back({program, step, r});
+    return r;
+  };
+  auto bits = [&] {
+    wfc_project_set(slot);
+    const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
+    wfc_closeall();
+    return ccpm.empty() ? 0 : ccpm[0].done;
+  };
+  // The input program on the project: title, project list, command 52, end, save.
+  pr.road_wall += run("KOBU", "load, check, save", {},
+                      script_file(in, "CHECK", "key Enter\nkey Enter\nmenu 6 0\nkey Esc\nanswer yes\n")).wall;
+  pr.road_wall += run("kobuplan", "model generation", {"1"}, "").wall;
+  if (!(bits() & CCPM_FLOORS)) bench_setup_failed(std::string(title) + ": the model generation did not complete");
+  wfc_project_set(slot);
+  pr.elements = wfc_rcnt(WF_WL_ELM);
+  wfc_closeall();
+  // Each stage alone, as the Computation dialog runs a single ticked stage; then all eleven.
+  auto ticks = [](int only) {
+    std::string t;
+    for (int s = 0; s < CALC_STAGES; ++s)
+      t += "dlg_tick COMPUTATION " + std::to_string(1001 + s) + (only < 0 || only == s ? " on\n" : " off\n");
+    return t + "dlg_press COMPUTATION 1\nanswer ok\n";
+  };
+  for (int s = 0; s < CALC_STAGES; ++s) {
+    run("kobuwork", "stage " + std::to_string(s) + " alone", {"1"}, script_file(in, "STAGE", ticks(s)));
+    const int32_t bit = ccpm_stage_bits(s);
+    if (s < 10 && (bits() & bit) != bit)
+      bench_setup_failed(std::string(title) + ": engine stage " + std::to_string(s) + " stopped (WCOMP.LOG says why)");
+  }
+  pr.road_wall += run("kobuwork", "stages 0-10 in one run", {"1"}, script_file(in, "ALL", ticks(-1))).wall;
+  const std::string dump = std::string(plat_host_path(dir)) + "/VIEWJOB.TXT";
+  pr.road_wall += run("kobuview", "submission document", {std::to_string(slot)},
+                      script_file(in, "VIEW", "select submission 1\nprint submission\ndump \"" + dump +
+                                                  "\"\nclose 0\n")).wall;
+  // The document the viewer printed, named in the record.
+  std::ifstream rec(record);
+  std::string line, pdf;
+  while (std::getline(rec, line))
+    if (line.rfind("kobuview printed ", 0) == 0) pdf = plat_host_path(plat_utf8_to_cp932(line.substr(17)));
+  const int pages = pdf.empty() ? -1 : pdf_pages(pdf);
+  if (pages < 1) bench_setup_failed(std::string(title) + ": the viewer printed no document");
+  pr.steps.back().step += " (" + std::to_string(pages) + " pages)";
+
+  // What the road leaves in the project folder, for the baseline.
+  int64_t bytes = 0, files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(plat_host_path(dir)))
+    if (e.is_regular_file()) bytes += static_cast<int64_t>(e.file_size()), ++files;
+  std::printf("\n%s through the installed programs (%d elements), each program a process\n", title, pr.elements);
+  std::printf("  %-9s %-36s %10s %10s %8s\n", "program", "step", "wall ms", "cpu ms", "peak MB");
+  for (const process_step& x : pr.steps)
+    std::printf("  %-9s %-36s %10.1f %10.1f %8.1f\n", x.program.c_str(), x.step.c_str(), x.run.wall * 1e3,
+                x.run.cpu * 1e3, x.run.peak_mb);
+  const double io = plain_io(scratch_project(), bytes, files);
+  std::printf("  road (KOBU, kobuplan, kobuwork with all stages in one run, kobuview) %.1f ms; a plain write of "
+              "the %lld files of %lld bytes it leaves, one sync and a read of them (baseline) %.1f ms: "
+              "road / baseline = %.1f\n",
+              pr.road_wall * 1e3, static_cast<long long>(files), static_cast<long long>(bytes), io * 1e3,
+              io > 0 ? pr.road_wall / io : 0.0);
+  return pr;
+}
+
+// The growth exponent of every step between the two roads (log of the time ratio over log of
+// the element ratio): 1 for time linear in the elements.
+void growth(const process_road& a, const process_road& b) {
+  std::printf("\ngrowth exponent in the elements from %d to %d elements (wall and CPU time; 1 is linear, "
+              "target at most 1.1):\n", a.elements, b.elements);
+  const double le = std::log(static_cast<double>(b.elements) / std::max(1, a.elements));
+  auto ex = [&](double x, double y) { return x > 0 && y > 0 && le > 0 ? std::log(y / x) / le : 0.0; };
+  for (size_t i = 0; i < a.steps.size() && i < b.steps.size(); ++i)
+    std::printf("  %-9s %-36s %6.2f %6.2f\n", b.steps[i].program.c_str(), b.steps[i].step.c_str(),
+                ex(a.steps[i].run.wall, b.steps[i].run.wall), ex(a.steps[i].run.cpu, b.steps[i].run.cpu));
+  std::printf("  %-9s %-36s %6.2f\n", "road", "", ex(a.road_wall, b.road_wall));
+}
+
+// The roads in this process: exit code 0 when they ended as they must, 2 otherwise.
+int roads_in_process() {
   const std::string dir = scratch_project();
   bench_require(!dir.empty(), "no scratch project");
   // The builder's installation (C:\KOBU, data root C:\DATA) in the scratch root.
@@ -219,4 +434,40 @@ int main() {
              dir, true);
   if (rc) std::fprintf(stderr, "benchmark failed: a road did not end as it must (see above)\n");
   return rc ? 2 : 0;
+}
+
+}  // namespace
+
+int main() {
+  setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
+  // The roads in one process run in a child of their own, so that the programs started
+  // afterwards do not inherit its memory (a started program's peak counts its parent's).
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) bench_setup_failed("no process for the roads in one process");
+  if (pid == 0) {
+    const int rc = roads_in_process();
+    std::fflush(stdout);
+    std::exit(rc);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 2;
+  // The same roads through the installed programs, each program a process.
+  const std::string dir = scratch_project();
+  bench_require(!dir.empty(), "no scratch project");
+  const installation in = install_suite(dir);
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  std::printf("\nthe roads through the installed programs (a process's peak memory is at least the %.1f MB "
+              "of this benchmark, which it inherits)\n", static_cast<double>(self.ru_maxrss) / 1024.0);
+  road_processes(in, "sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 1);
+  road_processes(in, "10 x 10 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 10), 2);
+  const process_road r15 =
+      road_processes(in, "15 x 15 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 15), 3);
+  const process_road r20 =
+      road_processes(in, "20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 20), 4);
+  growth(r15, r20);
+  return 0;
 }

@@ -56,25 +56,36 @@ inline building sample3() {
   return with_lists(b);
 }
 
-// 20 x 20 spans of 910, 3 storeys, walls on every edge of every `every`-th grid line and a
-// floor on every walled bay of the upper levels, foundation beams under the ground storey.
-inline building big(int every) {
+// spans x spans spans of 910 (20 unless given; a multiple of `every`), 3 storeys, walls on
+// every edge of every `every`-th grid line and a floor on every walled bay of the upper
+// levels, foundation beams under the ground storey.
+inline building big(int every, int spans = 20) {
   building b;
   b.name = every == 1 ? "FULL" : "BIG";
   b.above = 3;
-  b.xspans.assign(20, 910);
-  b.yspans.assign(20, 910);
+  b.xspans.assign(static_cast<size_t>(spans), 910);
+  b.yspans.assign(static_cast<size_t>(spans), 910);
   for (int z = 0; z <= 3; ++z)
-    for (int j = 0; j <= 20; j += every)
-      for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j <= spans; j += every)
+      for (int i = 0; i < spans; ++i) {
         if (z == 0) b.beam(x_edge(i, j, z), 1).beam(y_edge(j, i, z), 1);
         else b.wall(x_edge(i, j, z), 1).wall(y_edge(j, i, z), 1);
       }
   for (int z = 1; z <= 3; ++z)
-    for (int j = 0; j < 20; j += every)
-      for (int i = 0; i < 20; i += every)
+    for (int j = 0; j < spans; j += every)
+      for (int i = 0; i < spans; i += every)
         b.floor(panel(i, j, z), panel(i + every - 1, j + every - 1, z), 1);
   return with_lists(b);
+}
+
+// Makes b in project slot with the storey list and the per-storey records that the input
+// program makes for a new model (the engine's first stage reads them); "" or the reason.
+inline std::string make_building(const building& b, int16_t slot) {
+  if (std::string e = make_project(b, slot); !e.empty()) return e;
+  wfc_project_set(slot);
+  const bool made = wekst_rebuild() == 0 && kai_names_sync() == 0 && kaibetsu_reset() == 0;
+  wfc_closeall();
+  return made ? "" : "the storey records cannot be made";
 }
 
 // What the steps up to the generated model gave.
@@ -91,13 +102,7 @@ struct generated_model {
 template <class Step>
 generated_model generate(const building& b, int16_t slot, Step&& step) {
   generated_model g;
-  if (std::string e = make_project(b, slot); !e.empty()) return g.error = e, g;
-  wfc_project_set(slot);
-  // The storey list and the per-storey records, as the input program makes them for a new
-  // model (the engine's first stage reads them).
-  if (wekst_rebuild() != 0 || kai_names_sync() != 0 || kaibetsu_reset() != 0)
-    return g.error = "the storey records cannot be made", g;
-  wfc_closeall();
+  if (std::string e = make_building(b, slot); !e.empty()) return g.error = e, g;
   wfc_project_set(slot);
   plat_fault_clear();
   step("KOBU", "input load", [&] { g.load = project_load(); });

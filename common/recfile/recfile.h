@@ -112,6 +112,10 @@ int wfc_done_clear(int32_t bits);
 // without syncs, and writing the completion bits of CCPM syncs the file system first, so that
 // a bit never claims a file that is not on the disk. Off by default (every file synced).
 void wfc_sync_at_bits(bool on);
+// Files written in place (a record changed where it stands) are not synced at their close:
+// the program's end brings each to the disk once, or a sync of the whole file system before
+// it (a staged save's, the completion bits'), after which the store is told so here.
+void wfc_synced_all();
 
 // ---- Run logs and error register ---------------------------------------------------------
 // Names of this program's run log (installation folder) and error register (project folder,

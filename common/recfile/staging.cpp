@@ -230,6 +230,7 @@ commit_result commit(const std::string& dir, const std::string& stage, const std
     fail_log(dir + ": the changes cannot be staged", errno ? errno : EIO);
     return COMMIT_DROPPED;
   }
+  wfc_synced_all();
   if (!carry_out(dir, stage, steps)) {
     fail_log(dir + ": the changes are not all in place; the next start puts them in place", errno ? errno : EIO);
     return COMMIT_UNFINISHED;
@@ -305,13 +306,17 @@ int wfc_folder_staged(const std::string& dir,
   const bool fresh = !plat_is_dir(dir);
   g_run = stage_run{true, dir, stage, {}};
   plat_sync_defer(true);
+  plat_write_direct(stage);
   int result = fill(stage);
+  plat_write_direct("");
   plat_sync_defer(false);
   g_run.active = false;
   bool keep = false;
   if (result == 0 && fresh) {
     // A new folder: the stage itself takes its place, in one step.
-    if (!plat_sync_fs(stage) || !plat_rename(stage, dir)) {
+    const bool synced = plat_sync_fs(stage);
+    if (synced) wfc_synced_all();
+    if (!synced || !plat_rename(stage, dir)) {
       fail_log(dir + ": the new folder cannot take its place", errno);
       result = -1;
     } else {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "common/recfile/reccheck.h"
@@ -62,12 +64,41 @@ struct store_faults {
 };
 store_faults g_faults;
 
+bool file_path(int n, std::string& out);
+
 // Syncs of the work files (wfc_sync_at_bits).
 struct store_syncs {
   bool at_bits = false;  // files other than CCPM are synced once, before CCPM's bits
   bool pending = false;  // such files were put in place since the last sync
+  // Host paths of the files written in place since the last sync of the file system: their
+  // records change where they stand, which no sync of their own makes a whole step, so they
+  // are brought to the disk once each when the program ends (or by the next save's sync).
+  std::set<std::string> in_place;
+  bool at_exit = false;  // the sync at the program's end is registered
 };
 store_syncs g_syncs;
+
+void sync_in_place() {
+  for (const std::string& host : g_syncs.in_place) {
+    plat_file* f = plat_file_open_host(host, PLAT_READ);
+    if (f && !plat_file_sync(f)) comp_logf("%s: not brought to the disk (%s)\n", host.c_str(), plat_error_text(errno).c_str());
+    if (f) plat_file_close(f);
+  }
+  g_syncs.in_place.clear();
+}
+
+// Slot n's file was written in place: noted for the sync at the end.
+void in_place_written(int n) {
+  std::string path;
+  if (!file_path(n, path)) return;
+  const std::string host = plat_host_path(path);
+  if (host.empty()) return;
+  g_syncs.in_place.insert(host);
+  if (!g_syncs.at_exit) {
+    g_syncs.at_exit = true;
+    std::atexit(sync_in_place);
+  }
+}
 
 // Slot n's file is put in place without its own sync (and noted for the one before the bits).
 bool sync_deferred(int n) {
@@ -81,6 +112,7 @@ bool sync_pending(const std::string& any_path) {
   if (!g_syncs.pending) return true;
   if (!plat_sync_fs(any_path)) return false;
   g_syncs.pending = false;
+  g_syncs.in_place.clear();  // on the disk with everything else
   return true;
 }
 
@@ -196,6 +228,23 @@ bool reopen_kept(int n) {
   return true;
 }
 
+// The header a new file of slot n starts with.
+wfc_slot_rec new_header(int n) {
+  wfc_slot_rec h = header_image(n);
+  h.flags |= WFC_OPEN;
+  return h;
+}
+
+// A file shorter than its header that holds the start of the header a new file of slot n
+// gets: one whose making was cut off, to be taken as new.
+bool new_cut_off(int n, plat_file* f, int64_t len) {
+  if (len <= 0 || len >= WFC_HEADER) return false;
+  const wfc_slot_rec h = new_header(n);
+  char bytes[WFC_HEADER];
+  return plat_file_pread(f, bytes, static_cast<size_t>(len), 0) == len &&
+         std::memcmp(bytes, &h, static_cast<size_t>(len)) == 0;
+}
+
 // Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
 int ensure_open(int n) {
   if (!valid(n)) return -1;
@@ -236,12 +285,16 @@ bool close_slot(int n, bool write_header, bool keep) {
         if (defer) plat_sync_defer(true);
         ok = plat_file_commit(o.f);
         if (defer) plat_sync_defer(false);
+        // The completion bits reach the disk before the program goes on: cleared, before it
+        // touches the files they claimed; set, before it ends.
+        std::string path;
+        if (ok && n == WF_CCPM && file_path(n, path)) ok = plat_folder_sync(plat_path_parent(path));
       } else {
         plat_file_discard(o.f);
       }
       o.f = nullptr;
     } else if (ok && (o.dirty || !same) && !sync_deferred(n)) {
-      ok = plat_file_sync(o.f);
+      in_place_written(n);
     }
   } else if (o.shadow) {
     plat_file_discard(o.f);
@@ -365,7 +418,7 @@ int wfc_open(int n) {
   if (o.f) {
     int64_t len = plat_file_length(o.f);
     o.length = len;
-    if (len == 0) {
+    if (len == 0 || new_cut_off(n, o.f, len)) {
       // A file created but never closed holds no data: take it as new.
       o.disk.recsize = -1;  // no header on disk yet
     } else {
@@ -388,16 +441,18 @@ int wfc_open(int n) {
       take_header(n, h);
     }
   } else if (errno == ENOENT) {
-    // A new file appears whole, with its header, so that one cut off at any moment is
-    // either absent or an empty work file.
-    wfc_slot_rec h = header_image(n);
-    h.flags |= WFC_OPEN;
-    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    const bool defer = sync_deferred(n);
-    if (defer) plat_sync_defer(true);
-    const bool made = plat_file_replace_host(host, bytes);
-    if (defer) plat_sync_defer(false);
-    if (made) o.f = plat_file_open_host(host, PLAT_UPDATE);
+    // A new file is made where it stands, with its header: one cut off at any moment is
+    // absent, empty or holds part of that header, and each of those opens as a new file.
+    const wfc_slot_rec h = new_header(n);
+    sync_deferred(n);  // under the completion bits' rule, brought to the disk before them
+    o.f = plat_file_open_host(host, PLAT_CREATE_NEW);
+    if (o.f && plat_file_pwrite(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h)) {
+      const int err = errno ? errno : EIO;
+      plat_file_close(o.f);
+      plat_host_remove(host);
+      o.f = nullptr;
+      errno = err;
+    }
     if (!o.f) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
@@ -648,6 +703,8 @@ int wfc_open_errno() { return g_faults.open_errno; }
 void wfc_fault_clear() { g_faults = store_faults{}; }
 
 void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }
+
+void wfc_synced_all() { g_syncs.in_place.clear(); }
 
 int wfc_done_clear(int32_t bits) {
   ccpm_rec c{};

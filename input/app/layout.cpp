@@ -39,8 +39,9 @@ int16_t key_read(const char* key, int16_t def, int16_t low) {
   return v < low || v > 32767 ? def : static_cast<int16_t>(v);
 }
 
-void key_write(const char* key, int v) {
-  plat_profile_write_string(kSection, key, std::to_string(v), ini_path());
+// The keys given written with one rewrite of the settings file (none when it holds them).
+void keys_write(const std::vector<plat_profile_entry>& entries) {
+  plat_profile_write_strings(kSection, entries, ini_path());
 }
 
 // ---- Level list -------------------------------------------------------------------------
@@ -156,18 +157,20 @@ int window_layout_open() {
 
 int window_layout_save() {
   int x, y, w, h;
+  std::vector<plat_profile_entry> entries;
   for (int s = 0; s <= 3; ++s) {
     if (!win_slots[s].state || !plat_window_rect(win_slots[s].window, &x, &y, &w, &h)) continue;
     static const char* const keys[4][2] = {
         {"w_zoom_x", "w_zoom_y"}, {"w_left1_x", "w_left1_y"}, {"w_left2_x", "w_left2_y"},
         {"w_menu_x", "w_menu_y"}};
-    key_write(keys[s][0], x);
-    key_write(keys[s][1], y);
+    entries.push_back({keys[s][0], std::to_string(x)});
+    entries.push_back({keys[s][1], std::to_string(y)});
     if (s == 0) {
-      key_write("w_zoom_w", w);
-      key_write("w_zoom_h", h - 24);
+      entries.push_back({"w_zoom_w", std::to_string(w)});
+      entries.push_back({"w_zoom_h", std::to_string(h - 24)});
     }
   }
+  keys_write(entries);
   for (int16_t s = 0; s <= 3; ++s) win_close(s);
   return 0;
 }
@@ -196,8 +199,7 @@ int list_win_save() {
     return 0;
   g_layout.list_x = static_cast<int16_t>(x);
   g_layout.list_y = static_cast<int16_t>(y);
-  key_write("w_list_x", x);
-  key_write("w_list_y", y);
+  keys_write({{"w_list_x", std::to_string(x)}, {"w_list_y", std::to_string(y)}});
   return 0;
 }
 

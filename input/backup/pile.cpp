@@ -1,4 +1,5 @@
-// Pile data transfer: the pile master image into SISIN_MAST, and its values into the pile list.
+// Pile data transfer: the pile master image into SISIN_MAST (in SI units), and its values into
+// the pile list, which the foundation stage reads in SI units.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -64,6 +65,9 @@ void pile_master_pull() {
       return;
     }
     if (af_readn(AF_PMAS2, 0, image.data(), PMAS_RECORDS) == PMAS_RECORDS) {
+      // The master keeps gravitational units; SISIN_MAST holds the SI copy, as the foundation
+      // stage writes it, so that the merge puts SI moduli into the pile list.
+      pmas_si_conv(image.data(), PMAS_RECORDS, 0);
       if (wfc_writ(kSisinMast, 0, PMAS_RECORDS, image.data()) < 0 || wfc_setfile(kSisinMast) < 0)
         comp_log("SISIN_MAST cannot be written\n");
     } else {

@@ -2,6 +2,7 @@
 // seam see its faults, and each fault strikes where it is set.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -91,6 +92,65 @@ TEST(FileSeam, MirrorsRewriteInPlaceAndOnlyWhatDiffers) {
   plat_fault_set(fault(PLAT_FAULT_NOSPACE, 1));
   EXPECT_EQ(plat_file_mirror("C:\\S.DAT", "C:\\D.DAT"), -1);
   plat_fault_clear();
+}
+
+// A whole-file write that would leave the file's bytes as they are writes nothing: the same
+// file stays, with no temporary file, rename or sync; other bytes replace it.
+TEST(FileSeam, WholeFileWritesThatChangeNothingLeaveTheFile) {
+  TempRoot root;
+  plat_mkdir("C:\\");
+  auto inode = [](const char* win) {
+    struct stat st {};
+    return ::stat(plat_host_path(win).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  ASSERT_TRUE(plat_file_replace("C:\\S.DAT", "0123456789"));
+  const ino_t ino = inode("C:\\S.DAT");
+  plat_fault_clear();
+  EXPECT_TRUE(plat_file_replace("C:\\S.DAT", "0123456789"));
+  plat_file* f = plat_file_begin("C:\\S.DAT");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(plat_file_pwrite(f, "0123456789", 10, 0), 10);
+  EXPECT_TRUE(plat_file_commit(f));
+  EXPECT_EQ(inode("C:\\S.DAT"), ino);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 0);
+  EXPECT_EQ(plat_list_dir("C:\\").size(), 1u);  // no temporary file left
+  // One byte other, or one more: replaced.
+  for (const std::string text : {"0123456788", "01234567890"}) {
+    ASSERT_TRUE(plat_file_replace("C:\\S.DAT", text));
+    EXPECT_EQ(read("C:\\S.DAT"), text);
+    EXPECT_NE(inode("C:\\S.DAT"), ino);
+  }
+}
+
+// In a folder named for direct writes (a stage), whole-file writes go to their names: no
+// temporary file and no rename; a file there that is another name of a file elsewhere is
+// replaced by a file of its own, never written through.
+TEST(FileSeam, WritesInAStageGoStraightToTheirNames) {
+  TempRoot root;
+  plat_mkdir("C:\\");
+  plat_mkdir("C:\\STAGE");
+  ASSERT_TRUE(plat_file_replace("C:\\KEEP.DAT", "kept"));
+  ASSERT_EQ(::link(plat_host_path("C:\\KEEP.DAT").c_str(), (plat_host_path("C:\\STAGE") + "/B.DAT").c_str()), 0);
+  plat_write_direct("C:\\STAGE");
+  plat_fault_clear();
+  EXPECT_TRUE(plat_file_replace("C:\\STAGE\\A.DAT", "new"));
+  EXPECT_TRUE(plat_file_replace("C:\\STAGE\\B.DAT", "other"));
+  EXPECT_EQ(plat_file_copy("C:\\KEEP.DAT", "C:\\STAGE\\C.DAT"), 0);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
+  // A write that fails leaves no file behind.
+  plat_fault_set(fault(PLAT_FAULT_SHORT, 1));
+  EXPECT_FALSE(plat_file_replace("C:\\STAGE\\D.DAT", "cut"));
+  plat_fault_clear();
+  plat_write_direct("");
+  EXPECT_EQ(read("C:\\STAGE\\A.DAT"), "new");
+  EXPECT_EQ(read("C:\\STAGE\\B.DAT"), "other");
+  EXPECT_EQ(read("C:\\STAGE\\C.DAT"), "kept");
+  EXPECT_EQ(read("C:\\KEEP.DAT"), "kept");
+  EXPECT_EQ(plat_list_dir("C:\\STAGE").size(), 3u);
+  // Elsewhere, and once ended, through a temporary file as before.
+  EXPECT_TRUE(plat_file_replace("C:\\STAGE\\A.DAT", "again"));
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
 }
 
 TEST(FileSeam, StreamsSeeTheFaultsAndReportThemAtClose) {

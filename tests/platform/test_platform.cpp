@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/plat_clip.h"
+#include "platform/plat_file.h"
 #include "platform/plat_ini.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_path.h"
@@ -255,6 +256,14 @@ TEST(Profile, KeysLiveBesideAForeignFirstLine) {
             "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=7\r\nw_zoom_y = -3\r\nw_list_x=40\r\n");
   ASSERT_TRUE(plat_profile_write_string("WINDOW", "w_zoom_y", "4", ini));
   EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_y", 0, ini), 4);
+  // Several keys: one rewrite for them all, none when the file holds every value.
+  plat_fault_clear();
+  ASSERT_TRUE(plat_profile_write_strings("WINDOW", {{"w_zoom_x", "8"}, {"w_new", "1"}, {"w_list_x", "40"}}, ini));
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
+  EXPECT_EQ(TempRoot::read_file(root.host(ini)),
+            "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=8\r\nw_zoom_y=4\r\nw_list_x=40\r\nw_new=1\r\n");
+  ASSERT_TRUE(plat_profile_write_strings("WINDOW", {{"w_new", "1"}, {"W_ZOOM_X", "8"}}, ini));
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
   // A garbled value reads as 0, as the profile reader of the original platform does.
   TempRoot::write_file(root.host(ini), "[WINDOW]\nw_zoom_x=abc\n");
   EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 9, ini), 0);

@@ -755,13 +755,14 @@ TEST_P(Pairs, RecordNumbersNameTheRightRecords) {
   wfc_closeall();
 }
 
-// What the samples leave without references: samples 1-4 enter a foundation list (their
-// footings, whose direct-footing records and strip levels the footing and region pairs
-// check), none ground-beam data (so no ground-reaction record is made), and no
+// What the samples leave without references: samples 1-4 enter a foundation list (the
+// footings of samples 1-3, whose direct-footing records and strip levels the footing and
+// region pairs check, and sample 4's pile footings), only sample 4 ground-beam data (on the
+// foundation beams between its piles, so only it has ground-reaction records), and no
 // pier stands offset on a lower pier except on sample 4, whose second-storey sill walls stand on
 // concrete piers beside the windows below. Sample 1 has no beam that a pier splits; the
-// foundation regions come from sample 5's mat (its panels) and the footings of samples 1-4
-// (their level's footings), and no pier of sample 5 splits a beam.
+// foundation regions come from sample 5's mat (its panels) and the footings of samples 1-3
+// (their level's footings; sample 4's piles make none), and no pier of sample 5 splits a beam.
 const std::set<std::string> kNoFoundationList{"foundation list", "ground-beam entries", "ground reactions",
                                               "footings", "offset piers"};
 std::set<std::string> with(std::set<std::string> s, std::initializer_list<const char*> more) {
@@ -779,7 +780,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, Pairs,
                          ::testing::Values(sample_pairs{1, with(without(without(kNoFoundationList, "foundation list"), "footings"), {"split chains"})},
                                            sample_pairs{2, without(without(kNoFoundationList, "foundation list"), "footings")},
                                            sample_pairs{3, without(without(kNoFoundationList, "foundation list"), "footings")},
-                                           sample_pairs{4, without(without(without(kNoFoundationList, "offset piers"), "foundation list"), "footings")},
+                                           sample_pairs{4, {"foundation regions"}},
                                            sample_pairs{5, with(kNoFoundationList, {"split chains"})}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 

@@ -31,6 +31,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallframe.h"
@@ -68,6 +69,8 @@ struct sample {
   // order; checked only where the sample states them (ng_stated).
   bool ng_stated = false;
   std::vector<std::string> ng = {};
+  // Piles: how many the pile design finds, one under each foundation list entry.
+  int piles = 0;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -108,15 +111,14 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
 // to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
 // stand over those of the second, whose lintels take them.
-// It stands on footings under the 17 wall pieces of the concrete storey, 1.82 m long and
-// 1.2 m wide, 1.7 m under the middle piece on X3: 16 x 1.82 x 1.2 + 1.82 x 1.7 = 38.038 m2
-// carrying the estimate's 1045 kN and 10 kN/m2 of footing and soil. It keeps on purpose the
-// capacity stage's count of beams failing in shear at the mechanism (the short foundation
-// beam under the doorway).
+// It stands on 17 embedded PHC piles of 300 mm, one in a cap of 0.8 x 0.8 m under the middle
+// of each wall piece of the concrete storey (check_piles gives the hand values). It keeps on
+// purpose the capacity stage's count of beams failing in shear at the mechanism (the short
+// foundation beam under the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
                       {39.7488, 39.7488, 39.7488, 39.7488}, {0, 2.1294, 0, 0}, true,
-                      38.038, 1045 / 38.038 + 10, true,
-                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}};
+                      0, 0, true,
+                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17};
 
 // The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
 // pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
@@ -490,7 +492,7 @@ class Road : public ::testing::Test {
   // overview sheet prints the foundation the sample stands on.
   void check_headings_and_contents(const sample& s, const std::string& pdf, int pages) {
     static const std::map<std::string, std::string> kFoundation = {
-        {"sample3.txt", "布基礎"}, {"sample4.txt", "布基礎"}, {"sample5.txt", "べた基礎"}};
+        {"sample3.txt", "布基礎"}, {"sample4.txt", "杭基礎"}, {"sample5.txt", "べた基礎"}};
     static const std::map<std::string, std::string> kHeading = {
         {"sample1.txt", "サンプル1 平屋"},
         {"sample2.txt", "サンプル2 二階建"},
@@ -555,6 +557,73 @@ class Road : public ::testing::Test {
     }
   }
 
+  // Sample 4 on piles, against the lowest level's axial forces and the hand values of its
+  // comment: the pile list entry P1 (embedded PHC of class A, 10 m, the soil N 30 at the tip,
+  // Ns 10 over 4 m, qu 50 kN/m2 over 6 m, E0 350 N/cm2), caps of 0.8 x 0.8 m with Df 0.5 m
+  // of 20 kN/m3 and the group's horizontal force of 133.4 kN both ways.
+  void check_piles(const sample& s) {
+    const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+    int bottom = kjc.empty() ? 0 : kjc[0].head.level;
+    for (const kw_kjc_rec& c : kjc) bottom = std::min<int>(bottom, c.head.level);
+    double axial = 0;
+    for (const kw_kjc_rec& c : kjc)
+      if (c.head.level == bottom) axial += c.N_T;
+    const auto sk = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+    ASSERT_EQ(static_cast<int>(sk.size()), s.piles) << job;
+    // The pile loads: the footings' long-term axial forces are the lowest level's, and each
+    // pile carries its footing's force and its cap, 0.64 m2 x 0.5 m x 20 kN/m3 = 6.4 kN.
+    const double cap = 0.8 * 0.8 * 0.5 * 20.0;
+    double loads = 0, piled = 0, heaviest = 0;
+    int count = 0;
+    for (const s_kihon_rec& r : sk) {
+      loads += r.NL;
+      piled += r.long_load[0];
+      count += r.n[0];
+      heaviest = std::max(heaviest, double(r.long_load[0]));
+      EXPECT_NEAR(r.Wf[0], cap, 1e-4) << r.name;
+      EXPECT_NEAR(r.long_load[0], r.NL + cap, 1e-4) << r.name;
+      EXPECT_EQ(r.D[0], 300.0f) << r.name << ": the first size of the master's item is enough";
+    }
+    EXPECT_NEAR(loads, axial, 1e-4 * axial);
+    EXPECT_NEAR(piled, axial + s.piles * cap, 1e-4 * axial);
+    EXPECT_EQ(count, s.piles) << "one pile a cap";
+    // One pile's allowable vertical capacity by the notification's formula for embedded piles,
+    // Ra = (200 N Ap + (10/3 Ns Ls + 1/2 qu Lc) psi) / 3, D = 0.3 m (the pile body's 860 kN
+    // does not govern); short-term twice that.
+    const double D = 0.3, Ap = KOBU_PI * D * D / 4, psi = KOBU_PI * D;
+    const double Ra = (200.0 * 30 * Ap + (10.0 / 3.0 * 10 * 4 + 0.5 * 50 * 6) * psi) / 3.0;
+    EXPECT_NEAR(Ra, 230.39, 0.01);
+    const auto verp = wfc_read_all<ftverp_rec>(WF_FTVERP);
+    ASSERT_EQ(verp.size(), sk.size());
+    for (const ftverp_rec& v : verp) {
+      EXPECT_NEAR(v.Ra[0], Ra, 1e-5 * Ra);
+      EXPECT_NEAR(v.design[1], 2 * Ra, 1e-5 * Ra);
+    }
+    for (const s_kihon_rec& r : sk) EXPECT_NEAR(r.ratio[0][0], r.long_load[0] / Ra, 1e-5);
+    // The horizontal force: 133.4 kN over the 17 piles, and the head moment of a fixed head,
+    // M0 = Q / (2 beta), beta = (kh D / 4 E I)^(1/4) with kh = 0.8 E0 D^-3/4 (D in cm), E of
+    // the PHC concrete 408 t/cm2 and I of the 300 mm pile 34607.8 cm4.
+    const double Q = 133.4 / s.piles, kh = 0.8 * 350.0 * std::pow(30.0, -0.75);  // N/cm3
+    const double E = 408.0 * 1000.0 * 9.80665, I = 34607.8;                     // N/cm2, cm4
+    const double beta = std::pow(kh * 30.0 / (4.0 * E * I), 0.25);                // 1/cm
+    const double M0 = Q * 1000.0 / (2.0 * beta) / 1e5;                           // kN m
+    EXPECT_NEAR(M0, 6.69, 0.01);
+    const auto sui = wfc_read_all<fts_sui_rec>(WF_FTS_SUI);
+    ASSERT_EQ(sui.size(), sk.size());
+    for (const fts_sui_rec& h : sui)
+      for (int d = 0; d < 2; ++d) {
+        EXPECT_NEAR(h.shear[d][0], Q, 1e-4);
+        EXPECT_NEAR(std::fabs(h.head_moment[d][0]), M0, 1e-4 * M0);
+      }
+    // The summary names the pile result and the foundation beams designed on the piles.
+    char line[160];
+    std::snprintf(line, sizeof line, "  piles              %d footings: largest load / capacity long-term %.3f, ",
+                  s.piles, heaviest / Ra);
+    EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
+    EXPECT_NE(job.find("  foundation beams   3 designed under the pile-head moments and the ground reaction: NG 0 of 3"),
+              std::string::npos) << job;
+  }
+
   // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
   void check_verdict(const sample& s) {
     const size_t at = job.find("\n  verdict            ");
@@ -591,6 +660,7 @@ class Road : public ::testing::Test {
     check_stage0(s);
     check_wind(s);
     check_document_and_foundation(s, done);
+    if (s.piles > 0) check_piles(s);
     check_verdict(s);
     wfc_closeall();
   }
@@ -633,6 +703,71 @@ TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
 TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
+
+// An edit in the pile master reaches the pile check: on sample 4 the pile master program
+// (on the project's own masters, as the input program starts it with KOBU.INI naming the
+// installation) sets the long-term allowable capacity of the embedded PHC piles' first item's
+// first size, 300 mm, below what the ground gives one pile (230.4 kN); the foundation stage
+// run on its own then takes it as the design capacity of every pile, and a raise of it by 30
+// kN raises the capacity by exactly that and lowers each ratio to its load over the new
+// capacity. What else the stage computes stays.
+TEST_F(Road, APileMasterEditMovesThePileCheckByTheEdit) {
+  ASSERT_NO_FATAL_FAILURE(run_road(kSample4));
+  wfc_closeall();
+  const std::string inst = root.host() + "/c/KOBU";
+  kobu_test::TempRoot::write_file(root.host("C:\\WINDOWS\\KOBU.INI"), "C:\\KOBU\r\n");
+  // The guideline record 1, the pile kind group 2 (PHC embedded), its item 1: the PHC sheet;
+  // Enter walks from the name to size column [ 1 ]'s long-term capacity (kN).
+  auto edit = [&](const char* kn) {
+    std::string keys = "clock 1000\nmove Form1.wi00 400 100\nkey Enter\nkey Down\nkey Enter\nkey Enter\n";
+    for (int k = 0; k < 13; ++k) keys += "key Enter\n";
+    for (const char* c = kn; *c; ++c) keys += std::string("key ") + *c + "\n";
+    keys += "key Enter\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+    kobu_test::TempRoot::write_file(root.host() + "/pm.txt", keys);
+    const std::string env = "KOBU_ROOT=" + root.host(), deadline = "KOBU_DEADLINE=120";
+    ASSERT_EQ(spawn({inst + "/kobufound", "1"}, {env, deadline, "KOBU_SCRIPT=" + root.host() + "/pm.txt"},
+                    root.host() + "/pm.out"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/pm.out");
+    std::string stage;
+    for (int st = 1001; st <= 1010; ++st) stage += "dlg_tick COMPUTATION " + std::to_string(st) + " off\n";
+    kobu_test::TempRoot::write_file(root.host() + "/found.txt", stage + "dlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n");
+    ASSERT_EQ(spawn({inst + "/kobuwork"}, {env, deadline, "KOBU_SCRIPT=" + root.host() + "/found.txt"},
+                    root.host() + "/work.out"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/work.out");
+    ASSERT_EQ(wfc_project_set(1), 0);
+  };
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto before = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  ASSERT_EQ(before.size(), 17u);
+  EXPECT_NEAR(before[0].design[0][0], 230.38, 0.01) << "the ground governs before the edit";
+  wfc_closeall();
+  ASSERT_NO_FATAL_FAILURE(edit("150"));
+  const auto low = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  const auto low_verp = wfc_read_all<ftverp_rec>(WF_FTVERP);
+  wfc_closeall();
+  ASSERT_NO_FATAL_FAILURE(edit("180"));
+  const auto high = wfc_read_all<s_kihon_rec>(WF_S_KIHON);
+  const auto high_verp = wfc_read_all<ftverp_rec>(WF_FTVERP);
+  wfc_closeall();
+  ASSERT_EQ(low.size(), before.size());
+  ASSERT_EQ(high.size(), before.size());
+  ASSERT_EQ(high_verp.size(), before.size());
+  // The typed kN stored in t as a float and converted back: within float rounding.
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(low[i].design[0][0], 150.0, 1e-4) << i;
+    EXPECT_NEAR(high[i].design[0][0], 180.0, 1e-4) << i;
+    EXPECT_NEAR(high[i].design[0][0] - low[i].design[0][0], 30.0, 2e-4) << i;
+    EXPECT_NEAR(high_verp[i].material[0], 180.0, 1e-4) << i;
+    EXPECT_NEAR(low_verp[i].material[0], 150.0, 1e-4) << i;
+    EXPECT_NEAR(low[i].ratio[0][0], low[i].long_load[0] / 150.0, 1e-6) << i;
+    EXPECT_NEAR(high[i].ratio[0][0], high[i].long_load[0] / 180.0, 1e-6) << i;
+    // The loads, the short-term capacity (twice the ground's) and the count stay.
+    EXPECT_EQ(high[i].long_load[0], before[i].long_load[0]) << i;
+    EXPECT_EQ(high[i].design[0][1], before[i].design[0][1]) << i;
+    EXPECT_EQ(high[i].ratio[0][1], before[i].ratio[0][1]) << i;
+    EXPECT_EQ(high[i].n[0], before[i].n[0]) << i;
+  }
+}
 
 // The model generated afresh, then the engine twice as the job runs it: the second run
 // writes every file as the first wrote it, though the first starts from the generated model

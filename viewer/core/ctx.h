@@ -105,6 +105,10 @@ struct view_shared {
   bool snows_loaded = false;
   // The calculation summary as the viewer holds it (all zero until loaded).
   kw_edms_rec edms{};
+  // The representative foundation data (FTKYOPI record 0) of the foundation lists, loaded on
+  // its first use (all zero when it cannot be read).
+  ftkyopi_rec ftkyopi{};
+  bool ftkyopi_loaded = false;
   int16_t item_code = 0;       // output code of the item being built
   float* sui = nullptr;        // column values per grid line and level (sui_alloc)
   int32_t sui_count = 0;
@@ -134,6 +138,9 @@ struct view_select {
   int margin = 0;              // 0-5
   int printer_chosen = 0;
   std::array<uint8_t, OMO_COUNT> options{};
+  // The per-item options of the selection are in force (set by the selection dialog and by a
+  // restored saved selection): the truss force list then lists only the chosen load cases.
+  int options_in_force = 0;
   std::string last_pdf;        // the document of the last print run (Windows path)
 };
 
@@ -169,6 +176,10 @@ struct view_hooks {
   // The sketch legend a printed figure item begins with (items 194 and 196), bound by the
   // list builders; 0.
   int (*figure_legend)(int16_t item) = nullptr;
+  // What a printed member list with data lines begins with (the shape sketches before the
+  // truss and basement lists), bound by the list builders; 0, -1 when its records cannot be
+  // read.
+  int (*member_legend)(int16_t code, int16_t item) = nullptr;
   int (*pile_nm_print)(int16_t item, int printed) = nullptr;
   int (*pile_bearing_print)() = nullptr;
   // Stress diagrams of trusses, overhangs and basements printed before their lists in a print
@@ -216,6 +227,7 @@ struct view_lists {
   std::array<result_case_fn, OUT_TEXT_CODES> result_case{}; // cases of the result lists
   std::array<result_case_fn, OUT_TEXT_CODES> calc_case{};   // items of the calculation chapters
   std::array<result_case_fn, OUT_TEXT_CODES> input_case{};  // cases of the input listings
+  std::array<result_case_fn, OUT_TEXT_CODES> found_case{};  // cases of the foundation lists
 };
 
 // A page template that failed to load: its file name, the line of the file (1-based, 0 when

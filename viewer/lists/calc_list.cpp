@@ -4,6 +4,7 @@
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_text.h"
+#include "viewer/lists/calc_special.h"
 #include "viewer/lists/dispatch.h"
 
 int out_calc_list(int16_t code, int16_t item) {
@@ -33,6 +34,14 @@ void calc_lists_bind() {
   calc_grade_bind();
   calc_lines_bind();
   calc_loads_bind();
+  calc_secondary_bind();
+  calc_floor_bind();
+  calc_truss_bind();
+  calc_overhang_bind();
+  calc_basement_bind();
+  calc_sketches_bind();
+  calc_axial_bind();
+  calc_ratio_bind();
 }
 
 // ---- Shared walks ------------------------------------------------------------------------

@@ -32,7 +32,11 @@ void calc_capacity_bind();  // 298 capacity-stage shears for the wall-end axial 
 void calc_policy_bind();    // 726 wall ratios; 730 design policy
 void calc_grade_bind();     // 727 structural performance grades
 void calc_lines_bind();     // 722 capacity by wall line
-void calc_loads_bind();     // 724 beam loads
+void calc_loads_bind();     // 723, 724, 725 floor, beam and wall loads
+void calc_axial_bind();     // 711-716 wall axial forces
+void calc_ratio_bind();     // 729 wall quantity by the wall-ratio method
+void calc_secondary_bind();  // 719 lumber strengths; 720, 721 secondary members
+void calc_floor_bind();      // 242 floor loads with partition walls
 
 // ---- Shared walks ------------------------------------------------------------------------
 // Limits of a wall name: bytes of face A's name, bytes appended of face B's, and the length

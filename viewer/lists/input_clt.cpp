@@ -170,16 +170,15 @@ int case_panels_in_use(result_list& rl) {
   return 0;
 }
 
-bool clt_covers(int16_t code) { return code != 747 && code != 748 && code != 749 && input_case_has(code); }
-
 }  // namespace
 
 int out_clt_list(int16_t code, int16_t item) { return out_input_list(code, item); }
 
 void input_clt_bind() {
-  list_family_bind(LIST_CLT, out_clt_list, clt_covers);
+  list_family_bind(LIST_CLT, out_clt_list, input_case_has);
   input_case_bind(217, case_laminae);
   input_case_bind(218, case_panels);
   input_case_bind(745, case_clt_walls);
   input_case_bind(746, case_panels_in_use);
+  member_clt_bind();
 }

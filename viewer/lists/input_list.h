@@ -32,9 +32,11 @@ void input_members_bind();     // 72 wall-end hardware, 73 sills, 191 secondary 
 void input_special_bind();     // 47 trusses, 239 overhangs, 237 basement boxes
 void input_places_bind();      // 734-736 where the wall, opening and beam list entries are used
 // The lists of CLT panel construction (the dispatcher's LIST_CLT family, on the same frame
-// and case table): 217 laminae, 218 panel types, 745 CLT walls, 746 panels in use.
+// and case table): 217 laminae, 218 panel types, 745 CLT walls, 746 panels in use; and the
+// design lists of the CLT wall panels, 747 all, 748 failing, 749 chosen (member_clt.cpp).
 int out_clt_list(int16_t code, int16_t item);
 void input_clt_bind();
+void member_clt_bind();
 
 // The number of placements listing code 734, 735 or 736 lists (the edges of the model that
 // carry an entry of its list): the line capacity of the item.

@@ -15,6 +15,7 @@
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/lists/listdata.h"
 #include "viewer/lists/rawrec.h"
 
 namespace {
@@ -23,7 +24,6 @@ using namespace list_rec;
 
 // Masters whose entries the lists name (record number - 1 is the record).
 enum : int { kMlwll = 104, kMhiwll = 106, kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
-constexpr int kWallMarks = 500;  // wall-list entries the placement marks cover
 constexpr int kItemLines = 10;   // finishing items of a wall or floor entry
 
 // The name at the start of master record `number` (from 1) of file n; -1 when it cannot be
@@ -46,23 +46,6 @@ bool put_master_name(item_page& p, int k, int32_t L, int n, int32_t number, cons
   if (master_name(n, number, name) < 0) return false;
   field_printf(p, k, L, fmt, name.c_str());
   return true;
-}
-
-// Calls fn(W_SEG record) for every shown wall edge of lattice level z: edges in X (x even,
-// y odd) and in Y (x odd, y even) whose flag word has the wall bit and not the hidden bit.
-template <class F>
-void for_each_wall(int32_t z, F fn) {
-  const model_state& m = view().job.model;
-  const int32_t nx2 = m.rcnt.nx2, ny2 = m.rcnt.ny2;
-  auto visit = [&](int32_t x, int32_t y) {
-    const idseg_rec* c = model_cell(m, x, y, z);
-    if (!c || !(c->flags & EDGE_WALL) || (c->flags & CELL_HIDDEN)) return;
-    if (const wseg_rec* w = model_edge(m, x, y, z)) fn(*w);
-  };
-  for (int32_t x = 2; x < nx2 - 2; x += 2)
-    for (int32_t y = 1; y < ny2 - 1; y += 2) visit(x, y);
-  for (int32_t x = 1; x < nx2 - 1; x += 2)
-    for (int32_t y = 2; y < ny2 - 2; y += 2) visit(x, y);
 }
 
 // ---- Building size (6) -------------------------------------------------------------------
@@ -147,18 +130,13 @@ void wall_head(item_page& p, int32_t L, const wlist_rec& w) {
 
 int loop_walls(int16_t, int16_t item) {
   item_page& p = *view_page(item);
-  const model_state& m = view().job.model;
-  std::vector<bool> used(kWallMarks + 1, false);
-  for (int32_t z = 1; z < m.rcnt.nz; ++z)
-    for_each_wall(z, [&](const wseg_rec& w) {
-      if (w.slot[0] >= 1 && w.slot[0] <= kWallMarks) used[static_cast<size_t>(w.slot[0])] = true;
-    });
+  const std::vector<bool> used = list_placed_walls();
   int32_t L = 0;
   const int32_t n = wfc_rcnt(WF_WLIST);
   for (int32_t r = 0; r < n; ++r) {
     wlist_rec w{};
     if (view_read(WF_WLIST, r, w) < 0) return -1;
-    if (w.name[0] == 0 || w.clt == 1 || r + 1 > kWallMarks || !used[static_cast<size_t>(r + 1)]) continue;
+    if (w.name[0] == 0 || w.clt == 1 || r + 1 > LIST_WALL_MARKS || !used[static_cast<size_t>(r + 1)]) continue;
     for (int i = 0; i < kItemLines && (i == 0 || i < w.finish_count) && L < p.dnt_max; ++i) {
       if (i == 0) wall_head(p, L, w);
       if (i > 0) line_join(p, L);
@@ -808,7 +786,7 @@ int floor_has_clt(int32_t level) {
   const model_state& m = view().job.model;
   if (level < 0 || level >= m.rcnt.nz) return 0;
   std::vector<int32_t> entries;
-  for_each_wall(level, [&](const wseg_rec& w) { entries.push_back(w.slot[0]); });
+  list_wall_edges(level, [&](const wseg_rec& w) { entries.push_back(w.slot[0]); });
   for (int32_t e : entries) {
     wlist_rec w{};
     if (e >= 1 && view_read_shared(WF_WLIST, e - 1, w) == 0 && w.clt != 0) return 1;

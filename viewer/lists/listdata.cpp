@@ -10,6 +10,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/storey.h"
 #include "platform/plat_text.h"
+#include "common/model/model.h"
 #include "viewer/core/read.h"
 
 namespace {
@@ -312,4 +313,27 @@ int sui_free() {
   s.sui = nullptr;
   s.sui_count = 0;
   return 0;
+}
+
+void list_wall_edges(int32_t z, const std::function<void(const wseg_rec&)>& fn) {
+  const model_state& m = view().job.model;
+  const int32_t nx2 = m.rcnt.nx2, ny2 = m.rcnt.ny2;
+  auto visit = [&](int32_t x, int32_t y) {
+    const idseg_rec* c = model_cell(m, x, y, z);
+    if (!c || !(c->flags & EDGE_WALL) || (c->flags & CELL_HIDDEN)) return;
+    if (const wseg_rec* w = model_edge(m, x, y, z)) fn(*w);
+  };
+  for (int32_t x = 2; x < nx2 - 2; x += 2)
+    for (int32_t y = 1; y < ny2 - 1; y += 2) visit(x, y);
+  for (int32_t x = 1; x < nx2 - 1; x += 2)
+    for (int32_t y = 2; y < ny2 - 2; y += 2) visit(x, y);
+}
+
+std::vector<bool> list_placed_walls() {
+  std::vector<bool> used(LIST_WALL_MARKS + 1, false);
+  for (int32_t z = 1; z < view().job.model.rcnt.nz; ++z)
+    list_wall_edges(z, [&](const wseg_rec& w) {
+      if (w.slot[0] >= 1 && w.slot[0] <= LIST_WALL_MARKS) used[static_cast<size_t>(w.slot[0])] = true;
+    });
+  return used;
 }

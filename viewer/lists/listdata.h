@@ -6,8 +6,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "common/recfile/records/lateral.h"
+#include "common/recfile/records/model.h"
 #include "viewer/core/items.h"
 
 // Bits of the required calculations (calc_state_flags).
@@ -67,3 +70,12 @@ int32_t sui_index(int dir, int32_t line, int32_t level);
 // them (WKHAN2, FTKYOPI, OUR_K, GHAN, KSLIST, SIYO, the calculation state, the viewer's snow
 // condition and KW_EDMS copy).
 template_options template_options_read();
+
+// Calls fn(W_SEG record) for every shown wall edge of lattice level z: edges in X (x even,
+// y odd) and in Y (x odd, y even) whose flag word has the wall bit and not the hidden bit.
+void list_wall_edges(int32_t z, const std::function<void(const wseg_rec&)>& fn);
+// The wall-list entries placed in the model: used[n] for entry n (1-based, up to
+// LIST_WALL_MARKS) named by slot 0 of a shown wall edge of lattice levels 1 to nz - 1; an
+// edge naming a higher entry is not marked.
+constexpr int LIST_WALL_MARKS = 500;
+std::vector<bool> list_placed_walls();

@@ -182,12 +182,16 @@ void deflections(beam_ctx& c, const kw_gd2x4_rec& r, int32_t er, bool joints, co
              static_cast<int>(n + 0.001), lim, m1, m2, m3);
 }
 
+// The out-of-plane wind load w = (f Kz + 0.2) q h / 2 of the member (0 for a member that the
+// check gives no out-of-plane wind: its q and h are 0), with its formula for a member on an
+// outer wall. The record keeps the factors, not w (its float at 888 is the deflection
+// increase factor, already in the deflections).
 void wind(beam_ctx& c, const kw_gd2x4_rec& r) {
   const int k = kDeflRow + 3 + c.shift;
-  c.rl->text(k, "%7.2f", static_cast<double>(r.defl_factor));
+  const double w = (r.cf * r.kz + 0.2) * r.q * r.H / 2.0;
+  c.rl->text(k, "%7.2f", w);
   if (r.outer_wall == 1)
-    c.rl->text(k + 1, "(%.1f*%.2f+0.2)*%.2f * %.2f / 2 = %.3f", r.cf, r.kz, r.q, r.H,
-               (r.cf * r.kz + 0.2) * r.q * r.H / 2.0);
+    c.rl->text(k + 1, "(%.1f*%.2f+0.2)*%.2f * %.2f / 2 = %.3f", r.cf, r.kz, r.q, r.H, w);
   else
     c.rl->text(k + 1, "%32s", "");
 }

@@ -57,12 +57,7 @@ int column_list(result_list& rl) {
     wt_elm_rec e{};
     if (!column_element(result_name(r.name), e)) continue;
     if (!rl.room()) break;
-    char pos[64] = {};
-    member_pos_name(pos, sizeof pos, e);
-    rl.text(0, "%10s", result_name(r.name).c_str());
-    rl.text(1, "%5s", result_column_storey(r.storey).c_str());
-    rl.text(2, "%5s", result_line_name(r.dir == 0 ? 0 : 1, r.line).c_str());
-    rl.text(3, "%s", pos);
+    member_lead(rl, r, e);
     rl.real(4, r.n_long);
     rl.int16(5, result_trunc(r.b) * 10);
     rl.int16(6, result_trunc(r.d) * 10);

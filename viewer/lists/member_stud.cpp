@@ -12,22 +12,8 @@
 
 namespace {
 
-// The first token of a size text (up to a blank, comma, tab or newline).
-std::string first_token(const char (&s)[8]) {
-  const std::string t = result_name(s);
-  return t.substr(0, t.find_first_of(" ,\t\n"));
-}
-
-// "OK(r)" for a ratio below 1.0, "NG(r)" otherwise (1.0 itself fails). A demand against an
-// allowable that is not above 0 has no ratio: "NG" alone, and the run log says so.
 void judged(result_list& rl, int k, double demand, double allow, int32_t r) {
-  if (!(allow > 0) || !std::isfinite(demand)) {
-    rl.text(k, "%2s", "NG");
-    comp_logf("list of code %d: record %d of KW_CD2X4 has no allowable to judge field %d by\n", rl.code, r, k);
-    return;
-  }
-  const double ratio = demand / allow;
-  rl.text(k, "%2s(%5.2f)", ratio < 1.0 ? "OK" : "NG", ratio);
+  member_judge(rl, k, demand, allow, WF_KW_CD2X4, r);
 }
 
 int stud_line(result_list& rl, const wt_elm_rec& e) {
@@ -43,13 +29,8 @@ int stud_line(result_list& rl, const wt_elm_rec& e) {
   if (!rl.room()) return 0;
   const double n = r.plies;
   const int ni = result_trunc(n);
-  const std::string size = first_token(r.size_name);
-  char pos[64] = {};
-  member_pos_name(pos, sizeof pos, e);
-  rl.text(0, "%10s", result_name(r.name).c_str());
-  rl.text(1, "%5s", result_column_storey(r.storey).c_str());
-  rl.text(2, "%5s", result_line_name(r.dir == 0 ? 0 : 1, r.line).c_str());
-  rl.text(3, "%s", pos);
+  const std::string size = member_token(r.size_name);
+  member_lead(rl, r, e);
   rl.real(4, r.n_long);
   rl.real(5, r.L / 100.0);
   rl.real(6, r.A);

@@ -36,12 +36,7 @@ void tie_end(result_list& rl, const kw_cd2x4_rec& r, const wt_elm_rec& e, int en
   t = std::fabs(t);
   if (!rl.room()) return;
   if (first) {
-    char pos[64] = {};
-    member_pos_name(pos, sizeof pos, e);
-    rl.text(0, "%10s", result_name(r.name).c_str());
-    rl.text(1, "%5s", result_column_storey(r.storey).c_str());
-    rl.text(2, "%5s", result_line_name(r.dir == 0 ? 0 : 1, r.line).c_str());
-    rl.text(3, "%s", pos);
+    member_lead(rl, r, e);
     first = false;
   } else {
     for (int f = 0; f < 4; ++f) rl.text(f, "%s", "");

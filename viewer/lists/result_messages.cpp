@@ -275,8 +275,15 @@ const char* rule_text(int i, uint8_t answer) {
 
 int case_rules(result_list& rl) {
   siyo_rec s{};
-  view_read(WF_SIYO, 0, s);
   if (!rl.room()) return 0;
+  // A checklist that was never answered (no record) is printed with its answers empty: the
+  // zero record would read as "deviates from the rule" for every item.
+  if (view_read(WF_SIYO, 0, s) < 0) {
+    comp_logf("list of code %d: the specification-rule checklist has not been answered; listed without answers\n",
+              rl.code);
+    rl.next();
+    return 0;
+  }
   // The items by group (first item, last item, first field): the left column takes every
   // second field from its first one, the right column the fields between.
   static constexpr int kGroups[6][3] = {{0, 3, 0}, {30, 51, 8}, {60, 65, 48}, {90, 112, 54}, {120, 131, 9}, {150, 155, 34}};

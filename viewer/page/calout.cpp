@@ -139,7 +139,10 @@ int32_t capacity_of(int16_t code) {
     case 172: case 173: case 177: case 178: return n_of(code) + S;
     case 174: return n_of(174) + n_of(173) + S;
     case 218: case 237: return 10 * n_of(code);
-    case 242: return 15 * n_of(242);
+    // The specification-rule checklist is one line, answered or not (a project whose
+    // checklist was never opened holds no SIYO record).
+    case 214: return 1;
+    case 242: return 17 * n_of(242);  // snow, slab, finish, 10 materials, partitions, 3 sums
     case 185: case 742: case 743: case 747: case 750: return 2 * n_of(185);
     case 189: case 749: case 752: return n_of(189);
     case 195: case 748: case 751: return n_of(185);
@@ -179,7 +182,8 @@ int32_t capacity_of(int16_t code) {
     case 601: case 602: return 2 * n_of(168);
     case 603: return n_of(169);
     case 604: case 607: return n_of(173);
-    case 605: return n_of(174) + n_of(178) + S;
+    // The strip footings, their load points (KW_BTBN) and a total line per level.
+    case 605: return n_of(180) + n_of(178) + S;
     case 606: return n_of(179);
     case 608: return n_of(270);
     case 701: case 702: return n_of(115);
@@ -300,6 +304,8 @@ void print_with_companions(int16_t item) {
     return;
   }
   if (code == 158 || code == 159 || code == 83) out_item_patch(code, item);
+  if (p.dnt > 0 && v.hooks.member_legend && v.hooks.member_legend(code, item) < 0)
+    comp_logf("print: the legend of item %d (code %d) could not be drawn\n", item, code);
   if (p.dnt > 0) item_print(item);
   for (const companion_row& c : companions()) {
     if (c.lead != item) continue;

@@ -167,6 +167,15 @@ int head_lines(pass& ps, int k) {
 
 // ---- Data -----------------------------------------------------------------------------------
 
+// The fields a list lays out: the template's field count, which a list builder may lower (the
+// foundation list lays out its load items up to the highest one in use).
+size_t laid_fields(const item_page& p) {
+  return p.nfld > 0 ? std::min(p.fld.size(), static_cast<size_t>(p.nfld)) : p.fld.size();
+}
+// Whether field s ends its row: its own row break, unless it is the last field laid out (the
+// record's end moves on a row of its own).
+bool row_ends(const item_page& p, size_t s) { return p.fld[s].brk == 1 && s + 1 < laid_fields(p); }
+
 bool group_key(const page_field& f) { return f.xord == 0 && f.opt > 0 && f.kind == FIELD_INT16; }
 
 void bars(pass& ps, int row, int shift) {
@@ -225,11 +234,11 @@ void list_screen(pass& ps, int row) {
     keep = 0;
     bars(ps, row, 0);
     group_keys(p, L, sep, keep);
-    for (size_t s = 0; s < p.fld.size(); ++s) {
+    for (size_t s = 0; s < laid_fields(p); ++s) {
       const page_field& f = p.fld[s];
       if (f.xord <= 0 || (L > 0 && static_cast<int>(s) < prev)) continue;
       ps.out.text(f.col, row, field_text(p, static_cast<int>(s), L));
-      if (f.brk == 1) {
+      if (row_ends(p, s)) {
         ++row;
         bars(ps, row, 0);
       }
@@ -314,13 +323,13 @@ void list_print(pass& ps) {
     const bool right = ps.per_row == 2 && (L % 2) == 1;
     bars(ps, row, right ? kSecondColumn : 0);
     group_keys(p, L, sep, keep);
-    for (size_t s = 0; s < p.fld.size(); ++s) {
+    for (size_t s = 0; s < laid_fields(p); ++s) {
       const page_field& f = p.fld[s];
       if (f.xord <= 0 || (L > 0 && static_cast<int>(s) < prev)) continue;
       const std::string t = field_text(p, static_cast<int>(s), L);
       if (ps.per_row == 1) {
         ps.out.text(f.col, row, t);
-        if (f.brk == 1) {
+        if (row_ends(p, s)) {
           ++row;
           bars(ps, row, 0);
         }

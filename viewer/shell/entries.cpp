@@ -2,6 +2,7 @@
 // Each later part (list builders, figures, frame and print runs) adds its bind call here.
 #include "viewer/figures/figures.h"
 #include "viewer/lists/calc_list.h"
+#include "viewer/lists/found_list.h"
 #include "viewer/lists/input_list.h"
 #include "viewer/lists/input_lists.h"
 #include "viewer/lists/member_list.h"
@@ -25,4 +26,5 @@ void view_bind() {
   result_lists_bind();
   calc_lists_bind();
   input_list_bind();
+  found_lists_bind();
 }

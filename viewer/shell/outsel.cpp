@@ -397,6 +397,7 @@ void save_choice(dlg_box& b, outsel_state& st) {
   }
   s.date_shown = b.check(ID_DATE);
   s.save_setting = b.check(ID_SAVE);
+  s.options_in_force = 1;
   out_memo_save();
 }
 

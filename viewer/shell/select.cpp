@@ -60,6 +60,7 @@ int out_memo_restore() {
   std::memcpy(s.options.data(), r.options, sizeof r.options);
   if (r.save_setting == 0) return 0;
   s.save_setting = 1;
+  s.options_in_force = 1;
   for (int i = 0; i < SEL_ITEMS; ++i)
     s.checked[static_cast<size_t>(i)] = i < 200 ? (r.checked[i] ? 1 : 0)
                                                 : (v.out0.checked[i - 200] ? 1 : 0);

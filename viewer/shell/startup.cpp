@@ -462,11 +462,10 @@ bool view_frame_rect_save(const frame_rect& f) {
   char windir[50];
   wfc_windir(windir);
   const std::string ini = std::string(windir) + "\\KOBU_3.INI";
-  bool ok = true;
-  for (const auto& [key, value] : {std::pair{"w_outp_x", f.x}, std::pair{"w_outp_y", f.y},
-                                   std::pair{"w_outp_w", f.w}, std::pair{"w_outp_h", f.h}})
-    ok = plat_profile_write_string("WINDOW", key, std::to_string(value), ini) && ok;
-  return ok;
+  return plat_profile_write_strings("WINDOW",
+                                    {{"w_outp_x", std::to_string(f.x)}, {"w_outp_y", std::to_string(f.y)},
+                                     {"w_outp_w", std::to_string(f.w)}, {"w_outp_h", std::to_string(f.h)}},
+                                    ini);
 }
 
 // ---- Items --------------------------------------------------------------------------------

@@ -486,6 +486,7 @@ std::vector<form_layout> build() {
         add<float>(l, (e + "ra_short").c_str(), at + offsetof(S, ra_short), 4);
         add<float>(l, (e + "spacing").c_str(), at + offsetof(S, spacing), 4);
         add<float>(l, (e + "edge").c_str(), at + offsetof(S, edge), 4);
+        add<float>(l, (e + "e0").c_str(), at + offsetof(S, e0), 4);
       }
     v.push_back(l);
   }

@@ -25,6 +25,26 @@ TEST_F(Install, CountOfAMissingFileCreatesItWithItsHeader) {
   EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 0, 40, 1, 3));
 }
 
+// A new file is made where it stands: one whose making was cut off holds the start of its
+// header and opens as a new file; a short file of other bytes is refused and left as it is.
+TEST_F(Install, ANewFileCutOffWhileMadeOpensAsNew) {
+  const std::string whole = header("WKIBO", 76, 0, 40, 1, 3);
+  for (size_t cut : {size_t{1}, size_t{20}, size_t{39}}) {
+    SCOPED_TRACE(cut);
+    put(kWkibo, whole.substr(0, cut));
+    EXPECT_EQ(wfc_rcnt(6), 0);
+    EXPECT_EQ(wfc_closeall(), 0);
+    EXPECT_EQ(file(kWkibo), whole);
+    wfc_clear(6);
+  }
+  put(kWkibo, "WKIBX");
+  comp_log(nullptr);
+  char rec[76];
+  EXPECT_EQ(wfc_read(6, 0, 1, rec), -1);
+  EXPECT_NE(runlog().find("shorter than the header"), std::string::npos) << runlog();
+  EXPECT_EQ(file(kWkibo), "WKIBX");
+}
+
 TEST_F(Install, WritesRaiseTheCountOnDiskOnlyAtClose) {
   std::vector<char> rec(76 * 8, 'a');
   ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);

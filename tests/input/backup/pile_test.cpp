@@ -1,5 +1,5 @@
-// Pile data transfer: the big-endian master image into SISIN_MAST, and the merge of its
-// values into the pile list, against hand calculations of the circle sections and of
+// Pile data transfer: the big-endian master image into SISIN_MAST in SI units, and the merge
+// of its values into the pile list, against hand calculations of the circle sections and of
 // kh = 0.8 E0 D^-3/4.
 #include <gtest/gtest.h>
 
@@ -170,7 +170,8 @@ TEST_F(Pile, MasterImageIsCopiedIntoTheWorkFile) {
   // The big-endian file, written through the af layer.
   image[3].gl_no = 4;
   image[3].groups[2].kind_no = 5;
-  item(4, 3, 7).size(2, PMAS_DIA) = 1.25f;
+  item(4, 3, 7).size(0, PMAS_DIA) = 1.25f;
+  item(4, 3, 7).size(0, PMAS_RA_LONG) = 10.0f;
   item(4, 3, 7).f[PMAS_E_CONC] = 215.5f;
   std::strcpy(image[3].gl_name, "GUIDE");
   af_init();
@@ -186,6 +187,13 @@ TEST_F(Pile, MasterImageIsCopiedIntoTheWorkFile) {
   ASSERT_EQ(wfc_rcnt(108), PMAS_RECORDS);
   std::unique_ptr<pmas_rec[]> got(new pmas_rec[PMAS_RECORDS]());
   ASSERT_GE(wfc_read(108, 0, PMAS_RECORDS, got.get()), 0);
+  // In SI units, as the foundation stage keeps the image: t/cm2 x 98.0665 = N/mm2, t x
+  // 9.80665 = kN; lengths, names and kinds as they were.
+  pmas_item& it = got[3].groups[2].items[6];
+  EXPECT_NEAR(it.f[PMAS_E_CONC], 21133.33, 0.01);
+  EXPECT_NEAR(it.size(0, PMAS_RA_LONG), 98.0665, 1e-4);
+  it.f[PMAS_E_CONC] = 215.5f;
+  it.size(0, PMAS_RA_LONG) = 10.0f;
   EXPECT_EQ(std::memcmp(got.get(), image.get(), sizeof(pmas_rec) * PMAS_RECORDS), 0);
 }
 

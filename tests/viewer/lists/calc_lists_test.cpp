@@ -4,6 +4,7 @@
 // computes, the records it passes over, and the page records of one item per chapter group
 // against kept files.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/model/model.h"
@@ -14,7 +15,12 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/seismic.h"
+#include "common/recfile/records/siyo.h"
+#include "common/recfile/records/storey.h"
+#include "common/recfile/records/stud.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "viewer/core/items.h"
@@ -102,9 +108,9 @@ wk_seino_rec face(const std::string& n, int16_t material, float strength, float 
 
 TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
   bind();
-  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 717, 718, 722, 724, 726, 727, 730})
+  for (int16_t code : {298, 701, 702, 703, 704, 705, 710, 711, 712, 713, 714, 715, 716, 717, 718, 722, 723, 724,
+                       725, 726, 727, 729, 730})
     EXPECT_EQ(list_missing(code), "") << code;
-  EXPECT_EQ(list_missing(711), "out_calc_list");
   EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
 }
 
@@ -169,6 +175,7 @@ TEST_F(CalcLists, FaceStiffnessAndShearByMaterial) {
   EXPECT_FLOAT_EQ(fval(i, 11, 2), 0.0f);
   EXPECT_EQ(text(i, 12, 2), "    4.00");
   EXPECT_EQ(sval(i, 13, 2), 0);
+  golden(i, "calc-face-stiffness");
 
   ASSERT_EQ(build(kFaceShear), 0) << viewlog();
   ASSERT_EQ(lines(kFaceShear), 3);
@@ -420,6 +427,7 @@ TEST_F(CalcPiers, WallQuantityPerModuleWithLineTotals) {
   EXPECT_EQ(text(i, 6, 2), "C1");
   EXPECT_EQ(text(i, 17, 2), "      5.00");  // 4000 and the pier without faces' 1000
   EXPECT_EQ(log_count(") 1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
+  golden(i, "calc-wall-quantity");
 }
 
 // The storey sums against the seismic shear and the wind shear accumulated from the top
@@ -472,6 +480,7 @@ TEST_F(CalcPiers, ToughnessWeightsAndJudgement) {
     EXPECT_EQ(text(i, 12, 2), "  12.000");
     EXPECT_EQ(utf(i, 15, 2), qi == 8.0f ? "ＯＫ" : "ＮＧ") << qi;
   }
+  golden(i, "calc-toughness");
 }
 
 // A group naming elements outside WT_ELM and a pier whose joint is not in WTJT: no line
@@ -566,6 +575,7 @@ TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
   EXPECT_EQ(text(i, 15, 0), " 410.25");
   EXPECT_EQ(utf(i, 32, 0), "べた基礎の場合の計算式");
   EXPECT_EQ(utf(i, 33, 0), " Ｍox ＝ Ｉy / ｄx × σs");
+  golden(i, "calc-overturning");
 }
 
 }  // namespace
@@ -686,6 +696,7 @@ TEST_F(CalcLists, WallEndShearsPerStoreyFromTheTop) {
     EXPECT_EQ(text(i, 8, r.L), "1.25") << r.L;
   }
   EXPECT_EQ(text(i, 3, 3), "   201.00");
+  golden(i, "calc-wall-end-shears");
 }
 
 }  // namespace
@@ -739,6 +750,7 @@ TEST_F(CalcPiers, PerformanceGradesAndTheirChecks) {
   EXPECT_EQ(text(i, 13, 0), "     5.000");
   EXPECT_EQ(text(i, 15, 0), " 1.600 ");
   EXPECT_EQ(text(i, 15, 1), " 1.333 ");
+  golden(i, "calc-grades");
   // No demand in X: not judged, and the allowable-stress verdict follows Y alone.
   jis[2].qi = 0.0f;
   put(WF_KW_JIS, jis);
@@ -887,6 +899,598 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
   EXPECT_FLOAT_EQ(fval(i, 6, 3), 5.0f);
   EXPECT_EQ(page(i).fld[7].lval[3], 134);  // 235 x 3 x 38 x 5 / 1000 = 133.95
   EXPECT_EQ(page(i).fld[9].lval[3], 134);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 711-716: wall axial forces -----------------------------------------------------------
+
+enum : int16_t {
+  kAxialSeismic = 130,      // 711
+  kAxialWind = 131,         // 712
+  kAxialSnowSeismic = 132,  // 713
+  kAxialCapacity = 190,     // 715
+  kAxialSnowCapacity = 191  // 716
+};
+
+template <class T, class R>
+void put_at(R& rec, size_t off, T v) {
+  static_assert(std::is_trivially_copyable_v<R>);
+  ASSERT_LE(off + sizeof v, sizeof rec);
+  std::memcpy(reinterpret_cast<char*>(&rec) + off, &v, sizeof v);
+}
+
+// The piers of CalcPiers with their force, wall-end and stud check records: pier 0 (X on
+// Y1 between X1 and X2) has the values below in every case block; a hold-down "HD20" at
+// both ends (two at end 1), anchor bolts 2-16 and 1-12 from wall-end entry 1, nails CN90.
+class CalcAxial : public CalcPiers {
+ protected:
+  void SetUp() override {
+    CalcPiers::SetUp();
+    fow.assign(6, kw_fow_rec{});
+    fow[0].N[0] = 8.0f, fow[0].N[1] = 2.0f, fow[0].n_seismic = 6.0f;
+    mow.assign(6, kw_mow_rec{});
+    for (int c = 0; c < MOW_SLOTS; ++c) {
+      const size_t b = static_cast<size_t>(c) * sizeof(mow_slot);
+      block(b + 4, 2000.0f), block(b + 8, 3000.0f), block(b + 96, 1.0f), block(b + 100, -0.5f);
+      block(b + MOW_B_NT0, -5000.0f), block(b + MOW_B_NT1, -4000.0f);
+      block(b + MOW_B_NC1, 7000.0f), block(b + MOW_B_NC0, 6000.0f);
+      put_at<uint8_t>(mow[0], b + MOW_B_HOLD, 1), put_at<uint8_t>(mow[0], b + MOW_B_HOLD + 1, 2);
+      put_at<uint8_t>(mow[0], b + MOW_B_TIE, 1);
+    }
+    tail16(MOW_T_WKLIST, 1), tail16(MOW_T_HOLD, 1), tail16(MOW_T_HOLD + 2, 1);
+    tail16(MOW_T_FACTOR, 2), tail16(MOW_T_FACTOR + 2, 1), tail16(MOW_T_CONNECTOR, 1), tail16(MOW_T_CONNECTOR + 2, 1);
+    tail(MOW_T_HD_CAP, 20000.0f), tail(MOW_T_HD_CAP + 4, 15000.0f);
+    tail(MOW_T_BOLT_PT, 10000.0f), tail(MOW_T_BOLT_PT + 4, 8000.0f);
+    tail(MOW_T_SCALED03, 12345.0f), tail(MOW_T_SCALED45, 23456.0f);
+    tail(MOW_T_CAP_FACTOR0, 0.0f), tail(MOW_T_CAP_FACTOR1, 2.0f);  // 0 reads as 1.5
+    mowa = mow;
+    for (size_t b = 0; b < 2 * sizeof(mow_slot); b += sizeof(mow_slot))
+      put_at(mowa[0], b + MOW_B_NT0, -5500.0f), put_at(mowa[0], b + MOW_B_NT1, -4500.0f);
+    stud.assign(6, kw_cd2x4_rec{});
+    name(stud[0].name, "Y01");
+    wklist_rec wk{};
+    wk.anchors[0] = 2, wk.anchors[1] = 1, wk.anchor_dia[0] = 16, wk.anchor_dia[1] = 12;
+    put1(WF_WKLIST, wk);
+    wk_kana_rec kana{};
+    name(kana.name, "HD20");
+    put1(WF_WK_KANA, kana);
+    std::vector<wk_kgtai_rec> nails(1);
+    name(nails[0].name, "CN90");
+    put(WF_WK_KGTAI, nails);
+    save();
+  }
+  void block(size_t off, float v) { put_at(mow[0], off, v); }
+  void tail(size_t off, float v) { put_at(mow[0], off, v); }
+  void tail16(size_t off, int16_t v) { put_at(mow[0], off, v); }
+  void save() {
+    for (int f : {WF_KW_FOW, WF_KW_WFOW, WF_KW_FOW2, WF_KW_WFOW2}) put(f, fow);
+    put(WF_KW_MOW, mow), put(WF_KW_MOW2, mow), put(WF_KW_MOWA, mowa);
+    put(WF_KW_CD2X4, stud), put(WF_KW_CD24K, stud);
+  }
+  std::string title(int16_t item) { return plat_cp932_to_utf8(std::string(page(item).page_line[1].data(), 56)); }
+  std::vector<kw_fow_rec> fow;
+  std::vector<kw_mow_rec> mow, mowa;
+  std::vector<kw_cd2x4_rec> stud;
+};
+
+// Pier 0 in the seismic case: the title of the case over page line 1, the rows of the axial
+// forces (the frame's halves beside the shear's, their sums, the long-term halves), the
+// hardware with the bracketed value of the height ratio over end 1, the marks, the anchor
+// bolts by their counts and the dashes of the nail rows of ends with hardware.
+TEST_F(CalcAxial, SeismicRowsOfAPier) {
+  put_at<uint8_t>(mow[0], MOW_B_SCALED, 1);
+  save();
+  bind();
+  const int16_t i = kAxialSeismic;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 4);  // piers 0, 1, 4 and 5 (storey 2 is concrete)
+  EXPECT_EQ(title(i), "        [地震時]                                    (kN)");
+  const std::vector<std::string> want = {
+      "   Y01  1F  Y1",
+      "    X1       |    X2    ",
+      "   Ｒ　    Ｌ   |   Ｒ      Ｌ",
+      "  -3.00    3.00 |   2.00   -2.00",
+      "   0.50   -0.50 |  -0.25    0.25",
+      "  -2.50    2.50 |   1.75   -1.75",
+      "   3.00         |           3.00",
+      "                | ",
+      "  -5.00         |          -4.00",
+      "           4.00 |   4.00        ",
+      "           7.00 |   6.00        ",
+      "         2-HD20 |          1-HD20",
+      "  20.00(  12.35)|          15.00",
+      "  ＯＫ          |         ＮＧ  ",
+      "   2-16         |           1-12",
+      "  20.00         |           8.00",
+      "  ＯＫ          |          ―   ",
+      "   ―           |          ―   ",
+      "   ―           |          ―   ",
+  };
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(utf(i, static_cast<int>(k), 0), want[k]) << k;
+  EXPECT_EQ(text(i, 19, 0), "");  // no CLT hardware
+  golden(i, "calc-axial");
+}
+
+// The hardware and nail rows by the ends that have hardware; an end without hardware shows
+// its nails when it has some.
+TEST_F(CalcAxial, HardwareAndNailRowsByEnds) {
+  struct row {
+    int16_t hold1, hold2, nails1, nails2;
+    const char *hw, *nail_name, *nail_count;
+  } rows[] = {
+      {1, 0, 3, 4, "  20.00         |          ―   ", "   ―           |           CN90", "   ―           |            4  "},
+      {0, 1, 3, 4, "   ―           |          15.00", "      CN90      |          ―   ", "    3           |          ―   "},
+      {0, 0, 3, 0, "   ―           |          ―   ", "      CN90      |           CN90", "    3           |            0  "},
+      {0, 0, 0, 0, "   ―           |          ―   ", "   ―           |          ―   ", "   ―           |          ―   "},
+      {1, 0, 3, 0, "  20.00         |          ―   ", "   ―           |          ―   ", "   ―           |          ―   "},
+  };
+  bind();
+  for (const row& r : rows) {
+    tail16(MOW_T_HOLD, r.hold1), tail16(MOW_T_HOLD + 2, r.hold2);
+    put_at<int16_t>(mow[0], MOW_B_TIES, r.nails1), put_at<int16_t>(mow[0], MOW_B_TIES + 2, r.nails2);
+    save();
+    ASSERT_EQ(build(kAxialSeismic), 0) << viewlog();
+    EXPECT_EQ(utf(kAxialSeismic, 12, 0), r.hw) << r.hold1 << r.hold2;
+    EXPECT_EQ(utf(kAxialSeismic, 17, 0), r.nail_name) << r.hold1 << r.hold2 << r.nails1;
+    EXPECT_EQ(utf(kAxialSeismic, 18, 0), r.nail_count) << r.hold1 << r.hold2 << r.nails1;
+  }
+}
+
+// With the end values of the wall-end forces asked for, the seismic and wind tables add the
+// bracketed rows of KW_MOWA and every row after them moves down (the variant template has
+// the fields); the capacity table never does. A CLT wall adds the rows of its end-column
+// hardware.
+TEST_F(CalcAxial, BracketedRowsShiftTheRowsAfterThem) {
+  wkhan2_rec o{};
+  o.head.method = 1;
+  o.route2 = 1;
+  put1(WF_WKHAN2, o);
+  stud[0].clt = 1;
+  tail16(MOW_T_CLT_HW, 1);
+  tail(MOW_T_CLT_CAP, 30000.0f), tail(MOW_T_CLT_CAP + 4, 25000.0f);
+  save();
+  bind();
+  for (int16_t i : {kAxialSeismic, kAxialWind}) {
+    ASSERT_EQ(build(i), 0) << viewlog();
+    EXPECT_EQ(page(i).nfld, 24) << i;
+    EXPECT_EQ(text(i, 9, 0), "( -5.50)        |        ( -4.50)") << i;
+    EXPECT_EQ(text(i, 10, 0), "           4.00 |   4.00        ") << i;
+    EXPECT_EQ(text(i, 12, 0), "        (  7.00)|(  6.00)       ") << i;
+    EXPECT_EQ(text(i, 13, 0), "         2-HD20 |          1-HD20") << i;
+    EXPECT_EQ(text(i, 21, 0), "           HD20 | " + std::string(sj("         ―    "))) << i;
+    EXPECT_EQ(text(i, 22, 0), "  30.00         |          25.00") << i;
+  }
+  ASSERT_EQ(build(kAxialCapacity), 0) << viewlog();
+  EXPECT_EQ(page(kAxialCapacity).nfld, 22);
+  EXPECT_EQ(text(kAxialCapacity, 9, 0), "           4.00 |   4.00        ");
+  EXPECT_EQ(text(kAxialCapacity, 11, 0), "         2-HD20 |          1-HD20");
+  EXPECT_EQ(title(kAxialWind), "        [風時]                                      (kN)");
+}
+
+// The capacity table: the seismic row hidden when the capacity forces are not asked for
+// (HOKE byte 18 0), the sums still adding the frame's halves; a capacity factor stored as 0
+// taken as 1.5; the bolts' capacity times 1.1; the bracketed value of the capacity case.
+TEST_F(CalcAxial, CapacityTableFactorsAndHiddenSeismicRow) {
+  put_at<uint8_t>(mow[0], 4 * sizeof(mow_slot) + MOW_B_SCALED + 1, 1);
+  save();
+  bind();
+  const int16_t i = kAxialCapacity;
+  for (uint8_t forces : {0, 1}) {
+    hoke_rec h{};
+    h.capacity_forces = forces;
+    put1(WF_HOKE, h);
+    ASSERT_EQ(build(i), 0) << viewlog();
+    EXPECT_EQ(title(i), "        [保有時]                                    (kN)");
+    EXPECT_EQ(utf(i, 4, 0), forces ? "   0.50   -0.50 |  -0.25    0.25" : "   ―      ―   |   ―      ―  ") << +forces;
+    EXPECT_EQ(text(i, 5, 0), "  -2.50    2.50 |   1.75   -1.75");
+  }
+  EXPECT_EQ(text(i, 12, 0), "  30.00         |(  23.46) 30.00");  // 20 x 1.5 | 15 x 2.0, P over end 2
+  EXPECT_EQ(text(i, 15, 0), "  22.00         |           8.80");  // x 1.1
+}
+
+// The snow tables are built only for snow in the long and short term; the seismic one takes
+// the snow factor of the seismic combination, the capacity one shows the shear's forces alone.
+TEST_F(CalcAxial, SnowTables) {
+  bind();
+  ASSERT_EQ(build(kAxialSnowSeismic), 0) << viewlog();
+  EXPECT_EQ(lines(kAxialSnowSeismic), 0);  // snow in the short term only, or none
+  EXPECT_EQ(title(kAxialSnowSeismic), "        [長期雪＋地震時]                            (kN)");
+  snows_rec s{};
+  s.kind = 2, s.f_long = 0.7f, s.f_seismic_beam = 0.35f;
+  put1(WF_SNOWS, s);
+  ASSERT_EQ(build(kAxialSnowSeismic), 0) << viewlog();
+  ASSERT_EQ(lines(kAxialSnowSeismic), 4);
+  EXPECT_EQ(page(kAxialSnowSeismic).nfld, 19);
+  EXPECT_EQ(text(kAxialSnowSeismic, 6, 0), "   3.35         |           3.35");  // (2 x 0.35 + 6) / 2
+  EXPECT_EQ(text(kAxialSnowSeismic, 9, 0), "           3.65 |   3.65        ");  // (0.7 + 8 - 1.4) / 2
+  EXPECT_EQ(text(kAxialSnowSeismic, 15, 0), "  10.00         |           8.00");  // without the counts
+  ASSERT_EQ(build(kAxialSnowCapacity), 0) << viewlog();
+  EXPECT_EQ(utf(kAxialSnowCapacity, 4, 0), "   ―      ―   |   ―      ―  ");
+  EXPECT_EQ(text(kAxialSnowCapacity, 5, 0), "  -3.00    3.00 |   2.00   -2.00");
+  EXPECT_EQ(text(kAxialSnowCapacity, 6, 0), "   4.00         |           4.00");  // S 1.0
+}
+
+// An orthogonal wall at the start of pier 0 passes on Q / r / 2: 10 kN over a length of
+// twice the base length (1500 mm and half the 1001 mm beam beside it on its level, neighbour
+// 3 of its frame line's level, halved toward zero) gives 2.5 kN; a second one of 4 kN within
+// the base length gives 2.0, the smaller.
+TEST_F(CalcAxial, OrthogonalWallAxialForce) {
+  wkhan2_rec o{};
+  o.head.method = 1;
+  o.head.effective = 1;
+  o.ortho_length = 1000;
+  put1(WF_WKHAN2, o);
+  std::vector<elm_rec> elm(6);
+  elm[0].link_mask = elm[0].support_mask = 0x2;
+  elm[0].link[1] = {1, 2};
+  elm[0].link[2] = {5, 2};
+  elm[1].atm[0].gotei = 0.5f;
+  put(WF_WL_ELM, elm);
+  e[4].length = 1500, e[4].nb_right = 3;
+  e[2].length = 3001;  // WT_ELM record 3 is not the neighbour: the number counts on the level
+  e.resize(7);
+  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].storey = 1, e[6].index = 2, e[6].length = 1001;
+  put(WF_WT_ELM, e);
+  std::vector<wt_ctl_rec> ctl(2);
+  ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
+  ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].others = 1, ctl[1].first = 4;
+  put(WF_WT_CTL, ctl);
+  fow[4].n_seismic = 10.0f, fow[5].n_seismic = 4.0f;
+  save();
+  bind();
+  const int16_t i = kAxialSeismic;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(text(i, 7, 0), "   2.50         |           2.50");
+  EXPECT_EQ(text(i, 8, 0), "  -2.50         |          -1.50");  // -5 + 2.5, -4 + 2.5
+  elm[0].link_mask = elm[0].support_mask = 0x3;
+  put(WF_WL_ELM, elm);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(text(i, 7, 0), "   2.00         |           2.00");
+  // A base length of 0 takes the connected walls' whole force, never a division by it.
+  o.ortho_length = 0;
+  put1(WF_WKHAN2, o);
+  elm[0].link_mask = elm[0].support_mask = 0x2;
+  put(WF_WL_ELM, elm);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(text(i, 7, 0), "   5.00         |           5.00");
+}
+
+// A stud check record that cannot be read leaves out the rest of its wall group (pier 1
+// too), with a run-log line; the other group's piers are still listed.
+TEST_F(CalcAxial, UnreadableRecordsLeaveOutTheRestOfTheGroup) {
+  e[0].cd2x4_rec = 99;
+  put(WF_WT_ELM, e);
+  bind();
+  ASSERT_EQ(build(kAxialSeismic), 0) << viewlog();
+  ASSERT_EQ(lines(kAxialSeismic), 2);
+  EXPECT_EQ(text(kAxialSeismic, 0, 0), "   Y01  1F  X1");
+  EXPECT_EQ(log_count("the rest of its line is left out"), 1u) << viewlog();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 723, 725: floor and wall load tables ---------------------------------------------------
+
+enum : int16_t {
+  kFloorLoads = 96,  // 723
+  kWallLoads = 98    // 725
+};
+constexpr int kMload = 103, kMslbdl = 109;
+
+// Fixed loads: 1 per mm of thickness (20 kN/m3), 2 per area (150 N/m2).
+std::vector<mslbdl_rec> fixed_loads() {
+  std::vector<mslbdl_rec> d(2);
+  name(d[0].name, "M1");
+  name(d[0].text, sj("モルタル"));
+  d[0].value = 20000;
+  name(d[1].name, "M2");
+  name(d[1].text, sj("天井"));
+  d[1].per_area = 1, d[1].value = 150;
+  return d;
+}
+
+// A roof of slope 4 (f = 1 / cos(atan2(4, 10)) = 1.0770) with its snow and live loads from
+// the load master, a finish weight and two finishing items (the first following the slope);
+// a flat concrete floor with the slab of the lowest level's concrete; an entry whose load
+// master record has no name is left out.
+TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
+  put(kMslbdl, fixed_loads());
+  std::vector<mload_rec> ml(2);
+  name(ml[0].name, "L1");
+  ml[0].snow = 600, ml[0].live[0] = 1800, ml[0].live[1] = 1300, ml[0].live[2] = 1300, ml[0].live[3] = 600;
+  put(kMload, ml);
+  std::vector<slist_rec> s(4);
+  name(s[0].name, "S1");
+  s[0].slope = 4.0f, s[0].from_mload = 1, s[0].mload = 1, s[0].finish_weight = 100;
+  s[0].item_count = 2, s[0].items[0] = 1, s[0].item_qty[0] = 15, s[0].slope_flag[0] = 1, s[0].items[1] = 2;
+  name(s[1].name, "S2");
+  s[1].thick = 150, s[1].loads[0] = 300, s[1].loads[1] = 1800, s[1].loads[2] = 1300, s[1].loads[3] = 1300, s[1].loads[4] = 600;
+  name(s[3].name, "S4");
+  s[3].from_mload = 1, s[3].mload = 2;
+  put(WF_SLIST, s);
+  std::vector<mconc_rec> m(1);
+  name(m[0].name, "FC21");
+  m[0].gamma = 23.5f;
+  put(WF_MCONC, m);
+  std::vector<so_gs_rec> g(3);
+  g[2].slab_conc = 1;  // the lowest level
+  put(WF_SO_GS, g);
+  bind();
+  const int16_t i = kFloorLoads;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 12);
+  const struct {
+    int L;
+    const char *f0, *f2, *f3, *f4, *f5, *f6, *f7;
+  } rows[] = {
+      {0, " 1", "S1", "積雪荷重", "", "    600", " 1.077", "    646"},
+      {1, "", "", "仕上げ単位重量", "", "    100", " 1.077", "    107"},
+      {2, "", "", "モルタル", "  15", "    300", " 1.077", "    323"},
+      {3, "", "", "天井", "", "    150", " 1.000", "    150"},
+      {4, "", "", "Dead Load", "", "    550", " 1.077", "    580"},
+      {5, "", "", "Live Load", "", "", " 1.077", ""},
+      {6, "", "", "Total Load", "", "", "", ""},
+      {7, " 2", "S2", "積雪荷重", "", "    300", "", "    300"},  // not in the dead load
+      {8, " 2", "S2", "床スラブ", " 150", "   3525", "      ", "   3525"},  // named again
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(utf(i, 0, r.L), r.f0) << r.L;
+    EXPECT_EQ(utf(i, 2, r.L), r.f2) << r.L;
+    EXPECT_EQ(utf(i, 3, r.L), r.f3) << r.L;
+    EXPECT_EQ(text(i, 4, r.L), r.f4) << r.L;
+    EXPECT_EQ(text(i, 5, r.L), r.f5) << r.L;
+    EXPECT_EQ(text(i, 6, r.L), r.f6) << r.L;
+    EXPECT_EQ(text(i, 7, r.L), r.f7) << r.L;
+  }
+  EXPECT_EQ(sval(i, 1, 3), 0);
+  EXPECT_EQ(sval(i, 1, 8), 1);
+  EXPECT_EQ(text(i, 9, 4), "     580");
+  EXPECT_EQ(text(i, 9, 5), "    1938");  // 1800 x 1.077
+  EXPECT_EQ(text(i, 12, 5), "     646");
+  EXPECT_EQ(text(i, 9, 6), "    2518");  // 1938.7 + 580
+  EXPECT_EQ(text(i, 8, 8), "23.50");
+  EXPECT_EQ(text(i, 7, 9), "   3525");   // the slab in the dead load
+  EXPECT_EQ(text(i, 9, 11), "    5325");
+  EXPECT_GE(log_count("its load master record has no name"), 1u) << viewlog();
+  golden(i, "calc-floor-loads");
+
+  // Without a concrete for the slabs of a building on two-by-four storeys: 0, the slab out
+  // of the dead load, and said in the run log.
+  put(WF_SO_GS, std::vector<so_gs_rec>(3));
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(text(i, 8, 8), " 0.00");
+  EXPECT_EQ(text(i, 5, 8), "      0");
+  EXPECT_EQ(text(i, 7, 9), "      0");
+  EXPECT_EQ(log_count("is printed 0 and the slab is left out of the dead load"), 1u) << viewlog();
+  // A building on a concrete storey must have it.
+  std::vector<wkai_rec> kai(4);
+  kai[2].kind = 1, kai[2].height = 2800;
+  put(WF_WKAI, kai);
+  EXPECT_LT(build(i), 0);
+}
+
+// Wall list entries placed on a shown wall edge of levels 1 and up: a concrete wall of the
+// lowest storey's concrete, a two-by-four wall of two faces whose second finish cannot be
+// read (its total then on the block's last line), an entry without layers or finishes; an
+// entry placed on a hidden edge only, and one not placed, print nothing.
+TEST_F(CalcLists, WallLoadsOfThePlacedEntries) {
+  put(kMslbdl, fixed_loads());
+  model_state& mdl = view().job.model;
+  mdl.rcnt.nx2 = 7, mdl.rcnt.ny2 = 5, mdl.rcnt.idseg_count = 7 * 5 * 3, mdl.rcnt.wseg_count = 4;
+  ASSERT_EQ(model_alloc(mdl), nullptr);
+  const struct {
+    int x, y, z, entry;
+    uint32_t flags;
+  } edges[] = {{2, 1, 1, 1, 1}, {4, 1, 1, 2, 1}, {1, 2, 2, 3, 1 | CELL_HIDDEN}, {5, 2, 2, 4, 1}};
+  for (int k = 0; k < 4; ++k) {
+    idseg_rec& c = mdl.at(edges[k].x, edges[k].y, edges[k].z);
+    c.kind = CELL_EDGE, c.index = k, c.flags = edges[k].flags;
+    mdl.wseg[k].slot[0] = edges[k].entry;
+  }
+  std::vector<wlist_rec> w(5);
+  for (size_t r = 0; r < w.size(); ++r) name(w[r].name, "W" + std::to_string(r + 1));
+  w[0].kind = 1, w[0].conc_thick = 150.0f, w[0].layer_weight = 500, w[0].finish_count = 1, w[0].finish[0] = 1;
+  w[0].finish_qty[0] = 30;
+  w[1].kind = 3, w[1].layers = 2, w[1].layer_weight = 75, w[1].finish_count = 2, w[1].finish[0] = 2, w[1].finish[1] = 9;
+  put(WF_WLIST, w);
+  std::vector<wkai_rec> kai(4);
+  for (wkai_rec& k : kai) k.height = 2800;
+  kai[2].kind = 1;  // the lowest storey: concrete walls
+  put(WF_WKAI, kai);
+  std::vector<ki_wl_rec> ki(3);
+  ki[2].wall_conc = 1;
+  put(WF_KI_WL, ki);
+  std::vector<mconc_rec> m(1);
+  name(m[0].name, "FC24");
+  m[0].gamma = 24.0f;
+  put(WF_MCONC, m);
+  bind();
+  const int16_t i = kWallLoads;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 5);
+  auto lv = [&](int k, int L) { return page(i).fld[static_cast<size_t>(k)].lval[static_cast<size_t>(L)]; };
+  EXPECT_EQ(text(i, 0, 0), " 1");
+  EXPECT_EQ(text(i, 2, 0), "W1");
+  EXPECT_EQ(utf(i, 3, 0), "耐力壁");
+  EXPECT_EQ(lv(4, 0), 150);
+  EXPECT_FLOAT_EQ(fval(i, 6, 0), 24.0f);
+  EXPECT_EQ(lv(7, 0), 500);
+  EXPECT_EQ(lv(5, 1), 600);     // 30 mm x 20000 / 1000
+  EXPECT_EQ(lv(8, 1), 4700);    // 150 x 24 + 500 + 600
+  EXPECT_EQ(text(i, 0, 1), "");
+  EXPECT_EQ(sval(i, 1, 1), 0);
+  EXPECT_EQ(text(i, 2, 2), "W2");
+  EXPECT_EQ(lv(7, 2), 150);     // two layers of 75
+  EXPECT_EQ(utf(i, 3, 3), "天井");
+  EXPECT_EQ(lv(8, 3), 300);     // the total although the last finish cannot be read
+  EXPECT_EQ(text(i, 2, 4), "W4");
+  EXPECT_EQ(sval(i, 1, 4), 3);
+  golden(i, "calc-wall-loads");
+  // Concrete walls need the concrete of their storey.
+  put(WF_KI_WL, std::vector<ki_wl_rec>(3));
+  EXPECT_LT(build(i), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- 729: wall quantity by the wall-ratio method ----------------------------------------------
+
+constexpr int16_t kWallRatioQty = 151;  // 729
+
+// Two two-by-four storeys (light roof: 29 and 15 cm/m2) whose walls are given by wall
+// ratios: existing quantities X 8.0 m (storey 1), 3.0 (storey 2), Y 7.5, 5.0; storey shears
+// X 9.8 / 4.9 kN, Y 3.92 / 1.96; wind shears (from the top) X 1.96 / 5.88, Y 3.92 / 9.8; floor
+// areas 20 + 4 / 2 and 10 m2; wind areas X 10 (storey 2) and 6, Y 4 and 2 m2.
+class CalcRatio : public CalcLists {
+ protected:
+  void SetUp() override {
+    CalcLists::SetUp();
+    put1(WF_WKHAN2, wkhan2_rec{});
+    wkhan2_rec o{};
+    o.wall_qty_factor = 1.0f;
+    put1(WF_WKHAN2, o);
+    std::vector<wt_ctl_rec> ctl(2);
+    ctl[0].piers = 2, ctl[0].others = 1, ctl[0].first = 0;
+    ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].first = 3;
+    put(WF_WT_CTL, ctl);
+    e.assign(5, wt_elm_rec{});
+    const uint8_t dir[5] = {0, 0, 0, 1, 1}, storey[5] = {1, 2, 1, 1, 2};
+    const int32_t length[5] = {4000, 3000, 910, 5000, 2000};
+    const float rating[5] = {2.0f, 1.0f, 9.0f, 1.5f, 2.5f};
+    for (size_t k = 0; k < e.size(); ++k) e[k].dir = dir[k], e[k].storey = storey[k], e[k].length = length[k], e[k].rating = rating[k];
+    e[2].kind = WT_BEAM;
+    put(WF_WT_ELM, e);
+    std::vector<kw_jis_rec> jis(6);
+    jis[2].qi = 9.8f, jis[3].qi = 3.92f, jis[4].qi = 4.9f, jis[5].qi = 1.96f;
+    put(WF_KW_JIS, jis);
+    std::vector<kw_wind_rec> wind(2);
+    put(WF_KW_WIND, wind);
+    std::vector<kw_wind2_rec> w2(2);
+    w2[0].shear[0] = 1.96f, w2[0].shear[1] = 3.92f;
+    w2[1].shear[0] = 5.88f, w2[1].shear[1] = 9.8f;
+    put(WF_KW_WIND2, w2);
+    std::vector<kw_stor_rec> st(3);
+    st[1].si = 20.0f, st[1].csi = 4.0f, st[2].si = 10.0f;
+    put(WF_KW_STOR, st);
+    std::vector<wind_rec> wa(2);
+    wa[0].area_lower[0] = 4.0f, wa[0].area_upper[0] = 6.0f, wa[0].area_lower[1] = 2.0f, wa[0].area_upper[1] = 2.0f;
+    wa[1].area_lower[0] = 3.0f, wa[1].area_upper[0] = 3.0f, wa[1].area_lower[1] = 1.0f, wa[1].area_upper[1] = 1.0f;
+    put(WF_WIND, wa);
+    jis_k_rec jk{};
+    jk.light_roof = 1;
+    put1(WF_JIS_K, jk);
+    std::vector<wkai_rec> kai(4);
+    const char* column[4] = {"", "2F", "1F", "F"};
+    for (size_t k = 0; k < kai.size(); ++k) name(kai[k].storey, column[k]), kai[k].height = 2800;
+    put(WF_WKAI, kai);
+    put1(WF_WKIBO, view().job.kibo);
+  }
+  std::vector<wt_elm_rec> e;
+};
+
+// The lines from the top storey, X then Y: the shear's requirement governs where it is the
+// larger, the area rule's elsewhere; a ratio of exactly 1.000 is "ＮＧ", just below "ＯＫ".
+TEST_F(CalcRatio, WallQuantityAgainstShearsAndAreas) {
+  bind();
+  const int16_t i = kWallRatioQty;
+  for (float rating : {2.0f, 2.0005f}) {
+    e[0].rating = rating;
+    put(WF_WT_ELM, e);
+    ASSERT_EQ(build(i), 0) << viewlog();
+    ASSERT_EQ(lines(i), 4);
+    const struct {
+      int L;
+      const char *dir, *storey, *qi, *by_qi, *existing, *seismic, *wind, *by_area, *by_wind, *area, *wind_area;
+    } rows[] = {
+        {0, "Ｘ", "2F", "     4.900", "     2.500", "     3.000", "     0.833", "     1.667", "#    1.500", "#    5.000",
+         " (10.00×0.15×1.00)", "  (10.00×0.50)"},
+        {1, "Ｘ", "1F", "     9.800", "     5.000", "     8.000", "     0.797", "     1.000", "#    6.380", "#    8.000",
+         " (22.00×0.29×1.00)", "  (16.00×0.50)"},
+        {2, "Ｙ", "2F", "     1.960", "     1.000", "     5.000", "     0.300", "     0.400", "#    1.500", "#    2.000",
+         " (10.00×0.15×1.00)", "   (4.00×0.50)"},
+        {3, "Ｙ", "1F", "     3.920", "     2.000", "     7.500", "     0.851", "     0.667", "#    6.380", "#    3.000",
+         " (22.00×0.29×1.00)", "   (6.00×0.50)"},
+    };
+    for (const auto& r : rows) {
+      if (rating != 2.0f && r.L != 1) continue;
+      EXPECT_EQ(utf(i, 0, r.L), r.dir) << r.L;
+      EXPECT_EQ(utf(i, 2, r.L), r.storey) << r.L;
+      EXPECT_EQ(text(i, 4, r.L), r.qi) << r.L;
+      EXPECT_EQ(text(i, 5, r.L), r.by_qi) << r.L;
+      if (rating == 2.0f) {
+        EXPECT_EQ(text(i, 8, r.L), r.existing) << r.L;
+      }
+      EXPECT_EQ(text(i, 9, r.L), r.seismic) << r.L;
+      EXPECT_EQ(text(i, 10, r.L), r.wind) << r.L;
+      EXPECT_EQ(text(i, 12, r.L), r.by_area) << r.L;
+      EXPECT_EQ(text(i, 14, r.L), r.by_wind) << r.L;
+      EXPECT_EQ(utf(i, 18, r.L), r.area) << r.L;
+      EXPECT_EQ(utf(i, 19, r.L), r.wind_area) << r.L;
+    }
+    EXPECT_EQ(utf(i, 16, 1), "   ＯＫ");
+    EXPECT_EQ(utf(i, 17, 1), rating == 2.0f ? "   ＮＧ" : "   ＯＫ") << rating;
+    EXPECT_EQ(utf(i, 17, 0), "   ＮＧ");  // 5.0 / 3.0
+    EXPECT_EQ(sval(i, 3, 1), 1);
+    EXPECT_EQ(sval(i, 1, 2), 1);
+  }
+  golden(i, "calc-wall-ratio");
+}
+
+// The area rules alone (SIYO item 17): the shear columns stay empty and the ratios take the
+// floor-area and wind-area requirements even where a shear's is larger; a storey with no
+// walls that needs some is "ＮＧ", not a ratio of 0 judged "ＯＫ"; walls given by member
+// selection have no lines.
+TEST_F(CalcRatio, AreaRulesAloneAndStoreysWithoutWalls) {
+  siyo_rec s{};
+  s.answer[17] = 1;
+  put1(WF_SIYO, s);
+  e[1].rating = 0.0f;
+  put(WF_WT_ELM, e);
+  bind();
+  const int16_t i = kWallRatioQty;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 4);
+  for (int k : {4, 5, 6, 7}) EXPECT_EQ(text(i, k, 1), "") << k;
+  EXPECT_EQ(text(i, 8, 0), "     0.000");
+  EXPECT_EQ(text(i, 9, 0), "     0.000");
+  EXPECT_EQ(utf(i, 16, 0), "   ＮＧ");
+  EXPECT_EQ(text(i, 9, 3), "     0.851");
+  EXPECT_EQ(text(i, 10, 3), "     0.400");  // 3.0 / 7.5, the wind shear's 5.0 not taken
+  wkhan2_rec o{};
+  o.head.method = 1;
+  put1(WF_WKHAN2, o);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(lines(i), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A storey table with fewer rows than the storeys (which the list dispatcher refuses before
+// any list is built; here the item is run by itself): the storey without its row is left
+// out with a run-log line, the other storeys are still listed.
+TEST_F(CalcRatio, StoreyTableShorterThanTheStoreys) {
+  bind();
+  const int16_t i = kWallRatioQty;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  std::vector<wkai_rec> kai(2);
+  name(kai[1].storey, "2F");
+  kai[1].height = 2800;
+  put(WF_WKAI, kai);
+  ASSERT_EQ(out_calc_list(729, i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 2);
+  EXPECT_EQ(utf(i, 2, 0), "2F");
+  EXPECT_EQ(utf(i, 2, 1), "2F");
+  EXPECT_EQ(text(i, 8, 0), "     3.000");
+  EXPECT_EQ(log_count("the wall quantity table is left incomplete"), 1u) << viewlog();
 }
 
 }  // namespace

@@ -842,4 +842,14 @@ TEST_F(ResultChecks, ChecklistItemsInTheirFields) {
   golden(it, "checklist");
 }
 
+// A project whose checklist was never opened holds no SIYO record: the list still has its one
+// line (its page prints), with no answer claimed for any item.
+TEST_F(ResultChecks, UnansweredChecklistPrintsItsPage) {
+  bind();
+  const int16_t it = built(214);
+  ASSERT_EQ(lines(it), 1);
+  for (int k : {0, 1, 2, 8, 72}) EXPECT_EQ(utf(it, k, 0), "") << k;
+  EXPECT_NE(viewlog().find("checklist has not been answered"), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,60 @@
+:オーバーハング: オーバーハングごとの設計 (一部材 18 行)
+30
+1
+1.0.1.1.
+1.0.3.1.
+1.0.5.1.
+1.0.7.1.
+1.0.9.1.
+1.0.11.1.
+1.0.13.1.
+1.0.15.1.
+1.0.17.1.
+1.0.19.1.
+1.0.2.1.
+1.0.4.1.
+1.0.6.1.
+1.0.8.1.
+1.0.10.1.
+1.0.12.1.
+1.0.14.1.
+1.0.16.1.
+1.0.18.1.
+1.0.20.1.
+1.0.21.1.
+1.0.22.1.
+1.0.23.1.
+1.0.24.1.
+1.0.25.1.
+1.0.26.1.
+1.0.27.1.
+1.0.28.1.
+1.0.29.1.
+1.0.30.1.
+DDEF
+ ＊ オ ー バ ー ハ ン グ ＊
+
+   1 は跳ね出し側、2 は内側のスパン   * は ＮＧ
+ ------------------------------------------------------------------------------------------------------------------------------------------------------------------------------
+ |名称                      |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |荷重ケース      |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |データ名                  |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |材料 枚数-寸法 金物       |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |係数 ｋ         |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |固定 積載1 積載2 K1 K2    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |ｆｂ (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |長期雪1,2 短期雪1,2 ｸﾘｰﾌﾟ |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |ｆｓ (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |長期P 積雪P 短期雪P (kN)  |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |Ｍmax 1 (N・m)  |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |風圧P 地震P ｸﾘｰﾌP (kN)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |Ｍmax 2 (N・m)  |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |Fsys 形状係数 変増 勾配   |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |Ｑmax 1 (N)     |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |ｂ Ｄ Ａ Ｚ Ｉ Ｅ         |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |Ｑmax 2 (N)     |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |ｽﾊﾟﾝ1 ｽﾊﾟﾝ2 負担幅 (cm)   |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |σ 1 (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |σ 2 (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |τ 1 (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |τ 2 (N/mm2)    |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |δ 1 (cm)       |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |δ 2 (cm)       |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |金物耐力 (kN)   |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |Ｒａ (kN)       |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |Ｒｂ (kN)       |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |ＲａＫ (kN)     |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                          |                                                               |ＲｂＫ (kN)     |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ ------------------------------------------------------------------------------------------------------------------------------------------------------------------------------
+YEND
