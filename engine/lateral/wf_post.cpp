@@ -368,7 +368,7 @@ void pier_stack(line_ctx& x, int level) {
     // The stack's foot moment into the beams of the storey below.
     const int foot = st.front();
     int lb = 0, rb = 0;
-    const int found = wt_lower_beam_find(x.e, x.n, foot, &lb, &rb);
+    const int found = x.line.lower_beams(foot, &lb, &rb, false);
     if (found == 0) continue;
     const bool left = found & WT_FOUND_LEFT, right = found & WT_FOUND_RIGHT;
     const int below = x.line.lower_pier(foot);
