@@ -106,22 +106,25 @@ int32_t node_sides() {
 // cantilever flag, and each item of the members (the count at byte 52 of their entry).
 int32_t cantilever_members() {
   const model_state& m = view().job.model;
-  const int32_t total = m.rcnt.nx2 * m.rcnt.ny2 * m.rcnt.nz;
   int32_t count = 0;
   elm_rec e{};
-  for (int32_t i = 0; m.idseg && i < total && i < m.rcnt.idseg_count; ++i) {
-    const idseg_rec& c = m.idseg[i];
-    if (c.kind != CELL_EDGE || (c.flags & CELL_HIDDEN)) continue;
-    if (view_read(WF_WL_ELM, c.element, e) < 0) continue;
-    const int n = std::min<int>(e.N, ELM_MEMBERS);
-    for (int k = 0; k < n; ++k) {
-      const elm_atm& a = e.atm[k];
-      const uint32_t kind = a.P & 0x807;
-      if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
-      // The list writes a line for each of the member's items.
-      count += std::clamp<int>(at<int16_t>(&a, 52), 0, ATM_CGA_ITEMS);
-    }
-  }
+  for (int32_t z = 0; z < m.rcnt.nz; ++z)
+    for (int32_t y = 0; y < m.rcnt.ny2; ++y)
+      for (int32_t x = 0; x < m.rcnt.nx2; ++x) {
+        const idseg_rec* cell = model_cell(m, x, y, z);
+        if (!cell) continue;
+        const idseg_rec& c = *cell;
+        if (c.kind != CELL_EDGE || (c.flags & CELL_HIDDEN)) continue;
+        if (view_read(WF_WL_ELM, c.element, e) < 0) continue;
+        const int n = std::min<int>(e.N, ELM_MEMBERS);
+        for (int k = 0; k < n; ++k) {
+          const elm_atm& a = e.atm[k];
+          const uint32_t kind = a.P & 0x807;
+          if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
+          // The list writes a line for each of the member's items.
+          count += std::clamp<int>(at<int16_t>(&a, 52), 0, ATM_CGA_ITEMS);
+        }
+      }
   return count;
 }
 
