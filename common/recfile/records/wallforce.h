@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/load_cases.h"
+
 enum {
   WF_KW_FOG = 136, WF_KW_FOW = 137, WF_KW_MOW = 146, WF_KW_WFOG = 147, WF_KW_WFOW = 148,
   WF_KW_HSTWJ = 232, WF_KW_HSTWW = 233, WF_KW_FOW2 = 260, WF_KW_FOG2 = 261,
@@ -19,7 +21,16 @@ enum {
 };
 // Girder forces of the beams that use the B load set.
 enum { WF_KW_FOGB = 244, WF_KW_WFOGB = 246 };
-enum { FC_LONG = 0, FC_SNOW = 1, FC_HORIZONTAL = 2, FC_COMPONENTS = 4 };
+// Components of every force array: the long-term and the snow case, then the horizontal load
+// of the file's own case, then one not used (the arrays hold four).
+constexpr load_case kWallForceCases[] = {LC_LONG, LC_SNOW};
+enum {
+  FC_LONG = load_case_column(kWallForceCases, LC_LONG),
+  FC_SNOW = load_case_column(kWallForceCases, LC_SNOW),
+  FC_HORIZONTAL = std::size(kWallForceCases),
+  FC_COMPONENTS = FC_HORIZONTAL + 2
+};
+static_assert(FC_LONG == 0 && FC_SNOW == 1 && FC_HORIZONTAL == 2 && FC_COMPONENTS == 4);
 
 #pragma pack(push, 1)
 
