@@ -238,7 +238,7 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
   const int mode = reinterpret_cast<const uint8_t*>(&st.han2)[51];
   // Demand of case k at end e: the tension alone, the height-scaled value, or the larger.
   auto demand = [&](int k, int e, bool* scaled) {
-    const double v = k < 4 ? w.U1 : w.U2, t = w.nt[k][e];
+    const double v = k < SE_CAPACITY ? w.U1 : w.U2, t = w.nt[k][e];
     if (mode == 1) return *scaled = true, v;
     if (mode == 2) {
       if (t < 0 && std::fabs(t) > v) return *scaled = false, std::fabs(t);
@@ -265,7 +265,7 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
       const double D = demand(k, e, &scaled);
       mow_u8(m, 160 * k + MOW_B_SCALED + e, scaled ? 1 : 0);
       if (!(w.nt[k][e] < 0) && !scaled) continue;
-      w.anchor_req[k][e] = bolts_needed(k >= 4 ? D * 1.1 : D, w.pt[e]);
+      w.anchor_req[k][e] = bolts_needed(k >= SE_CAPACITY ? D * 1.1 : D, w.pt[e]);
       if (yield) w.yield_req[k][e] = bolts_needed(D, ya);
     }
   }
@@ -294,7 +294,7 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
     const bool corner = w.corner_end[e] && !w.exterior;
     for (int k = 0; k < STUD_CASES; ++k) {
       if (!(w.nt[k][e] < 0)) continue;
-      const int times = k >= 4 ? 3 : 2;
+      const int times = k >= SE_CAPACITY ? 3 : 2;
       const wk_kgtai_rec& c = corner ? c2 : c1;
       const int16_t limit = corner ? w.corner_max : w.conn_max;
       bool none = false;

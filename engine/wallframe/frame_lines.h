@@ -1,10 +1,10 @@
 // The wall-frame tables as the stages after the stress stage read them: the frame-line rows of
-// WT_CTL and each row's WT_ELM records (held through the tables' allocator), the searches on
+// WT_CTL and each row's WT_ELM records (held through the allocation seam), the searches on
 // one frame line's records (the pier above or below an element, the beams beside or below
 // it, whether a beam is deep), the waist wall standing on a beam and the non-bearing walls
 // along it, the wall list record of a wall edge, and the rule that a non-finite value is
-// stored as 0. The lateral stage builds the tables; the beam, column and foundation stages
-// and the concrete beam design read them through this header only.
+// stored as 0. The lateral stage builds the tables; the beam and column stages and the
+// concrete beam design read them through this header only.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -28,10 +28,8 @@ bool wf_list_rec(int file, int rec, T& out) {
 // The wall list record of the wall on edge (x, y, z); its 0-based entry, -1 (wl zero) none.
 int wf_wall_list(int x, int y, int z, wlist_rec& wl);
 
-// The wall-frame arrays (the builder's atoms, the tables' rows) come from the allocation seam
-// (seam_alloc, common/recfile/memtrace.h); free them with mem_free.
-
-// All WT_CTL rows; ok false when they cannot be held.
+// All WT_CTL rows, held through the allocation seam (seam_alloc, as the builder's atoms); ok
+// false when they cannot be held.
 struct wt_rows {
   wt_ctl_rec* p = nullptr;
   int n = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/catalogue.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
@@ -18,7 +19,8 @@
 #include "viewer/core/items.h"
 #include "viewer/core/page.h"
 
-constexpr int VIEW_PAGE_TABLE = 300;  // first page numbers kept for the contents page
+// First page numbers kept for the contents page, one for each slot of its page table MOKUP.
+constexpr int VIEW_PAGE_TABLE = static_cast<int>(sizeof(mokup_rec::first_page) / sizeof(int32_t));
 constexpr int32_t VIEW_NO_HEIGHT = 9999999;  // no storey height above 1000 mm
 
 // ---- Job data (start-up) -----------------------------------------------------------------
@@ -113,9 +115,9 @@ struct view_shared {
   float* sui = nullptr;        // column values per grid line and level (sui_alloc)
   int32_t sui_count = 0;
   // The last record read into each work file's shared buffer (empty until one is read).
-  std::array<std::vector<unsigned char>, 300> rec_buf;
-  std::array<bool, 300> read_logged{};  // a failed read of the file was logged
-  std::array<bool, 300> refused{};      // the store refused the file's header
+  std::array<std::vector<unsigned char>, WFC_SLOTS> rec_buf;
+  std::array<bool, WFC_SLOTS> read_logged{};  // a failed read of the file was logged
+  std::array<bool, WFC_SLOTS> refused{};      // the store refused the file's header
   // The first file that failed the file check since the item being prepared began (its
   // fault's text), empty when none did.
   std::string damaged;
