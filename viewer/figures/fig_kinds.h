@@ -25,13 +25,11 @@ int elevation_draw(fig_call& c);
 int load_wall_draw(fig_call& c);
 // Kind 8, 応力壁･ﾌﾚｰﾑ 軸組図: the regions and axes of the wall-frame model of a frame line.
 int stress_frame_draw(fig_call& c);
-// Kinds 9, 57, 62 and 90, モーメント図 (長期/積雪/地震), モーメント図 (風), 梁のＣ,Ｍｏ,Ｑ図 and
-// 保有時応力図 under the capacity option: the moments of one case on the wall frame of a frame
-// line, or the load results of its beams' spans.
+// Kinds 9, 52-58, 62 and 90, モーメント図 (長期/積雪/地震/風), 杭モーメント図(Ｘ/Ｙ), 地中梁ﾓｰﾒﾝﾄ図,
+// 梁のＣ,Ｍｏ,Ｑ図 and 保有時応力図 under the capacity option: the moments of one case on the wall
+// frame of a frame line (with the piles below it, or the foundation beams' values), or the load
+// results of its beams' spans.
 int moments_draw(fig_call& c);
-// The kinds of the moment drawing that are part of this build (the pile and grade-beam
-// moment kinds 52-56 and 58 are not).
-bool fig_moment_kind_drawn(int kind);
 // Kinds 10 and 11, 節点ﾓｰﾒﾝﾄ図 左加力 / 右加力: node moments, forces and hinges of the concrete
 // storeys' wall-frame model.
 int node_moments_draw(fig_call& c);

@@ -135,10 +135,7 @@ const char* fig_drawing_name(fig_drawing d) {
 
 std::string fig_item_missing(int item) {
   if (!fig_catalogue_row(item)) return {};
-  const int kind = fig_item_kind(item);
-  const fig_drawing d = fig_kind_drawing(kind);
-  if (d == FD_MOMENT && fig_drawing_routine(d) && !fig_moment_kind_drawn(kind))
-    return "figure drawing: pile and grade-beam moment figures";
+  const fig_drawing d = fig_kind_drawing(fig_item_kind(item));
   if (d == FD_NONE || fig_drawing_routine(d)) return {};
   return std::string("figure drawing: ") + fig_drawing_name(d);
 }

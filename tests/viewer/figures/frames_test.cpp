@@ -19,6 +19,7 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
@@ -1221,6 +1222,106 @@ TEST_F(Collapse, TheTwoLoadingsOnOppositeSidesWithTheirHinges) {
   EXPECT_TRUE(lines("prt circle").empty());
   EXPECT_TRUE(labels().empty());
   EXPECT_EQ(lines("fig prt_line").size(), 5u + 5u + 1u);
+}
+
+// ---- Grade-beam and pile moments -------------------------------------------------------------
+
+class GradeBeams : public LoadWalls {
+ protected:
+  // A foundation beam on level 1 of the first X line (its joint on the first X edge, whose
+  // member names beam record 1, itself naming foundation list entry 1), with its frame forces,
+  // its forces over the ground reactions and its section design.
+  void dress(uint8_t found_kind = 0, int16_t fogkm = 1) {
+    wt_elm_rec b = frame_element(WT_BEAM, 1, {0, 2400, 3640, 2400, 3640, 2700, 0, 2700}, {0, 2700, 3640, 2700});
+    b.force_rec = 0, b.fogkm = fogkm, b.found_rec = 0, b.joint_first = 0, b.joints = 1;
+    wall_frame({{b}, {}, {}, {}, {}}, {joint(x_edge(0, 0, 1), 0)});
+    elm_rec e = element(0, 0, 3640, 2700, {member(ATM_FOUNDATION, 0, 3640, 3640, 300)});
+    e.atm[0].ov_f86 = 1;
+    elements({{x_edge(0, 0, 1), e}});
+    kmm_rec k{};
+    k.kslist[0] = 1;
+    put1(WF_KMM, k);
+    kslist_rec ks = named<kslist_rec>("F1");
+    ks.found_kind = found_kind;
+    put1(WF_KSLIST, ks);
+    kw_fog_rec g{};
+    g.ML[2] = 1, g.MC[2] = 2, g.MR[2] = 3;
+    put1(WF_KW_FOG, g);
+    put1(WF_KW_WFOG, g);
+    kw_fogkm_rec f{};
+    for (int i = 0; i < 4; ++i) f.endI[i] = 10.0f + i, f.centre[i] = 20.0f + i, f.endJ[i] = 30.0f + i;
+    f.head1.endI = 0.5f, f.head1.centre = 0.25f, f.head1.endJ = 0.75f;
+    f.spans = 1;
+    put1(WF_KW_FOGKM, f);
+    put_raw(WF_KM_GDAW, raw(sizeof(km_gdaw_rec), {{228, 40}, {252, 50}, {276, -60}, {168, 7}, {184, 8}, {200, 9}}));
+  }
+};
+
+TEST_F(GradeBeams, FoundationBeamsOnPilesTakeTheirSectionDesignsLongTermMoments) {
+  open(house());
+  dress();
+  // The largest design moment 60 drawn 500 mm long at 1:50. On piles the long-term moments are
+  // the section design's, the end I and centre ones negated: -7, -8, 9.
+  ASSERT_EQ(frame_paper(260, 1), 1);
+  EXPECT_EQ(lines("fig prt_curve3"), std::vector<std::string>{"fig prt_curve3 1 (0,2758)-(1820,2766)-(3640,2775)"});
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 1 1 (20.00,77.16) \"-7.00\"", "fig fig_label 1 1 (92.80,77.50) \"9.00\"",
+                                                "fig fig_label 1 1 (56.40,74.32) \"-8.00\""}));
+  golden("grade_beam_moment_figure", 260, 1);
+  // Not on piles: the forces over the ground reactions, 10, 20, 30.
+  open(house());
+  dress(1);
+  frame_paper(260, 1);
+  EXPECT_EQ(labels()[0], "fig fig_label 1 1 (20.00,74.34) \"10.00\"");
+  // The seismic case: the frame's own value with the pile-head addition (1 + 0.5 at end I),
+  // the centre moment at the middle.
+  frame_paper(262, 1);
+  const std::vector<std::string> r = lines("fig fig_label_rot");
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (21.00,66.76) \"1.50\"")) << ::testing::PrintToString(r);
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (57.40,77.50) \"2.25\""));
+  // Without forces over the ground reactions: no diagram under the long term (and nothing
+  // counted); under wind a flat one without labels.
+  open(house());
+  dress(0, 0);
+  EXPECT_EQ(frame_paper(260, 1), -1);
+  EXPECT_TRUE(lines("fig prt_curve3").empty());
+  EXPECT_EQ(frame_paper(263, 1), 1);
+  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (0,2700)-(3640,2700)"));
+  EXPECT_TRUE(lines("fig fig_label_rot").empty());
+}
+
+TEST_F(LoadWalls, PileMomentsOverTheDepthBelowTheFrame) {
+  open(house());
+  // Without pile results nothing, not even in the check pass.
+  EXPECT_EQ(check(245, 1), -1);
+  piles();
+  std::vector<fts_sui_rec> sui(2);
+  ASSERT_GE(wfc_read(WF_FTS_SUI, 0, 2, sui.data(), sizeof(fts_sui_rec) * 2), 0);
+  sui[0].head_moment[0][0] = 20, sui[0].head_moment[1][0] = -40, sui[0].sigl[0][0] = 1, sui[0].sigl[1][0] = 0;
+  put(WF_FTS_SUI, sui);
+  ftsig_rec sg{};
+  sg.n = 3;
+  sg.node[0].depth = 0, sg.node[0].M = 20;
+  sg.node[1].depth = 5, sg.node[1].M = -10;
+  sg.node[2].depth = 10, sg.node[2].M = 0;
+  put1(WF_FTSIGX, sg);
+  // A frame for the line.
+  wall_frame({{frame_element(WT_BEAM, 0, {0, -400, 3640, -400, 3640, 0, 0, 0}, {0, 0, 3640, 0})}, {}, {}, {}, {}}, {});
+  EXPECT_EQ(check(245, 1), 1);
+  ASSERT_EQ(frame_paper(245, 1), 1);
+  // The longest pile (37 m) 3700 mm on paper: this one 1000 mm from the beam's bottom; the
+  // moments on one scale over both directions (the largest head moment 40, 500 mm).
+  EXPECT_TRUE(has(quads(), "fig quad 1 84C1C1 10 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"))
+      << ::testing::PrintToString(quads());
+  const std::vector<std::string> l = lines("fig prt_line");
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1820,-1400)-(1820,-400)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1570,-400)-(1945,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1945,-900)-(1820,-1400)"));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 0 1 (21.00,13.00) \"20.00\"", "fig fig_label 1 0 (56.40,-9.00) \"10000\""}));
+  golden("pile_moment_figure", 245, 1);
+  // The Y figure: the pile group has no moments along Y; logged, no pile.
+  frame_paper(246, 1);
+  EXPECT_TRUE(quads().empty() || !has(quads(), "fig quad 1 84C1C1 10 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"));
+  EXPECT_NE(log().find("CONTINUE : fts_sui.sigl[1][0] = 0"), std::string::npos) << log();
 }
 
 }  // namespace
