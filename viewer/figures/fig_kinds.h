@@ -53,6 +53,10 @@ int beam_sections_draw(fig_call& c);
 int hardware_draw(fig_call& c);
 // Kind 29, 屋根伏図: the roof planes, struts, roof beams and support lines of a level.
 int roof_plan_draw(fig_call& c);
+// Kinds 30, 31 and 32, 基礎反力図(長期), フーチング伏図 and 基礎荷重集中配置: the ground
+// reactions of the mat and the strip footings, the footings of the foundation list, and where
+// the foundation loads are concentrated, on the plan of a level.
+int foundation_plans_draw(fig_call& c);
 // Kinds 33 and 34, 床（下）配置 and 片持床（下）配置: the lower floor placements of the floor
 // regions, and the lower cantilever floors, of a level.
 int lower_floor_draw(fig_call& c);

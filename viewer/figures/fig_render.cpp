@@ -65,6 +65,9 @@ constexpr std::array<fig_drawing_fn, FD_DRAWINGS> kRoutines = [] {
   r[FD_WALL_COLUMNS] = wall_columns_draw;
   r[FD_BEAM_SECTIONS] = beam_sections_draw;
   r[FD_ROOF] = roof_plan_draw;
+  r[FD_REACTION] = foundation_plans_draw;
+  r[FD_FOOTING] = foundation_plans_draw;
+  r[FD_LOAD_CONC] = foundation_plans_draw;
   r[FD_LOWER_FLOOR] = lower_floor_draw;
   r[FD_ROOF_AXIAL] = roof_axial_draw;
   return r;

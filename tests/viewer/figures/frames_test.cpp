@@ -22,6 +22,8 @@
 #include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/viewer.h"
@@ -1322,6 +1324,112 @@ TEST_F(LoadWalls, PileMomentsOverTheDepthBelowTheFrame) {
   frame_paper(246, 1);
   EXPECT_TRUE(quads().empty() || !has(quads(), "fig quad 1 84C1C1 10 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"));
   EXPECT_NE(log().find("CONTINUE : fts_sui.sigl[1][0] = 0"), std::string::npos) << log();
+}
+
+// ---- Foundation plans --------------------------------------------------------------------------
+
+class FoundationPlans : public Frames {
+ protected:
+  // Level 0 of the house: the first X edge with a wall column (load record 0) from 0 to 1000
+  // and a foundation member from 1000 to 3000 with foundation list entry 1 (at the middle mark,
+  // footing 1 of 1.25 x 0.5 m, footing record 1 with NL 55.5) and ground-beam data 2; the first
+  // Y edge with a member 0..3640 on entry 2 (at 1000 mm, footing 1); a mat region of both
+  // panels and the cantilever slab below the first X edge; the strip footing of entry 1.
+  void dress() {
+    elm_rec x = element(0, 0, 3640, 0, {member(ATM_WALL_COLUMN, 0, 1000, 1000, 200), member(ATM_FOUNDATION, 1000, 3000, 2000, 400)});
+    x.atm[0].FRD = 0, x.atm[1].FRD = 5, x.atm[1].ov_f78 = 1, x.atm[1].ov_f86 = 2;
+    elm_rec y = element(0, 0, 3640, 0, {member(ATM_FOUNDATION, 0, 3640, 3640, 400)});
+    y.atm[0].ov_f78 = 2;
+    elements({{x_edge(0, 0, 0), x}, {y_edge(0, 0, 0), y}});
+    kslist_rec k1 = named<kslist_rec>("F1"), k2 = named<kslist_rec>("F2");
+    k1.pile_pos = KSLIST_MIDDLE, k1.ftftin = 1, k1.footing = 1;
+    k2.pile_pos = 1000, k2.ftftin = 1;
+    put(WF_KSLIST, std::vector<kslist_rec>{k1, k2});
+    ftftin_rec f = named<ftftin_rec>("FT1");
+    f.size_x = 1.25f, f.size_y = 0.5f;
+    put1(WF_FTFTIN, f);
+    ftoutp_rec o{};
+    o.NL = 55.5f;
+    put1(WF_FTOUTP, o);
+    kw_btb_rec b{};
+    b.x = 2, b.y = 1, b.z = 0, b.member = 0, b.N = 12.5f, b.load_rec = 6;
+    put1(WF_KW_BTB, b);
+    kw_bts_rec region{}, cant{};
+    region.x0 = 2, region.y0 = 2, region.level = 0, region.x1 = 4, region.y1 = 2;
+    region.ground = 20.5f, region.total_load = 300;
+    cant.x0 = 2, cant.y0 = 1, cant.level = 0, cant.side_panel = 1, cant.ground = 10, cant.total_load = 40;
+    put(WF_KW_BTS, std::vector<kw_bts_rec>{region, cant});
+    model_edge2(m(), 2, 1, 0)->lower[0] = {1, 1, 455, 1820, 900, {}, 0, {}};
+    kw_btsn_rec n{};
+    n.x = 2, n.y = 1, n.z = 0, n.member = 1, n.A = 0.72f, n.Nf = 36;
+    kw_btsn_rec zero = n;
+    zero.A = 0;
+    put(WF_KW_BTSN, std::vector<kw_btsn_rec>{n, zero});
+  }
+};
+
+TEST_F(FoundationPlans, GroundReactionsOfTheMatAndTheStripFootings) {
+  open(house());
+  dress();
+  // With both options off the regions and footings show their numbers only.
+  ASSERT_EQ(frame_paper(259, 0), 1);
+  const std::vector<std::string> l = lines("fig prt_line");
+  // The region of 2 x 1 panels: its six perimeter nodes, joined round.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,0)-(0,3640)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,3640)-(3640,3640)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,3640)-(6370,3640)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,3640)-(6370,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,0)-(3640,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,0)-(0,0)"));
+  // The member with its weight record; the cantilever slab below the edge (its side 1, 900
+  // deep) open on the edge; the footing at the middle of its member (2000 mm), 1250 x 500.
+  EXPECT_TRUE(has(l, "fig prt_line 2 (0,0)-(1000,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (455,0)-(455,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (455,-900)-(2275,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (2625,250)-(1375,250)"));  // its top side first
+  EXPECT_EQ(labels(), (std::vector<std::string>{
+                          "fig fig_label 1 0 (30.00,21.00) \"7\"", "fig fig_label 1 0 (30.00,18.60) \"12.50\"",
+                          "fig fig_label 1 0 (83.70,59.80) \"床1\"",         // the middle of its diagonal
+                          "fig fig_label 1 0 (47.30,14.40) \"片2\"",         // the middle of P0 and P2
+                          "fig fig_label 1 0 (60.00,28.40) \"ﾌｰﾁﾝｸﾞ1\"",     // the middle of its top side
+                          "fig fig_label 1 0 (60.00,28.40) \"ﾌｰﾁﾝｸﾞ2\""}));
+  // Both options on: weight and pressure below each number; a footing of no area shows 0.00.
+  view().sel.options[OMO_560_WEIGHT] = view().sel.options[OMO_560_GROUND] = 1;
+  frame_paper(259, 0);
+  const std::vector<std::string> t = labels();
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (83.70,57.40) \"300.00\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (83.70,55.00) \"(20.50)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.60) \"(50.00)\""));  // 36 / 0.72
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.60) \"0.00\""));
+  golden("ground_reaction_figure", 259, 0);
+  // Regions on another level: the check still finds the level, the drawing has none.
+  EXPECT_EQ(check(259, 1), 1);
+  EXPECT_EQ(frame_paper(259, 1), -1);
+}
+
+TEST_F(FoundationPlans, FootingsAndLoadConcentrations) {
+  open(house());
+  dress();
+  ASSERT_EQ(frame_paper(217, 0), 1);
+  // The wall column numbered by its load record + 1; the footing on the Y edge at 1000 mm of
+  // its member, its X size along X.
+  EXPECT_TRUE(has(labels(), "fig fig_label 1 0 (30.00,21.00) \"1\""));
+  const std::vector<std::string> l = lines("fig prt_line");
+  EXPECT_TRUE(has(l, "fig prt_line 1 (625,1250)-(-625,1250)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (-625,1250)-(-625,750)"));
+  golden("footing_plan", 217, 0);
+  // A level with wall columns and no footings is not offered.
+  EXPECT_EQ(check(217, 1), -1);
+  // The load concentrations: the ground-beam data number 3 mm above the beam on an X edge (no
+  // line), each entry's number and its footing record's axial load.
+  ASSERT_EQ(frame_paper(214, 0), 1);
+  const std::vector<std::string> t = labels();
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.00) \"[2]\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (59.00,21.00) \"1\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (59.00,17.00) \"55.50\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (19.00,41.00) \"2\""));  // no footing record: no load
+  EXPECT_FALSE(has(lines("fig prt_line"), "fig prt_line 1 (1000,0)-(3000,0)"));
+  golden("load_concentration_figure", 214, 0);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 // frame elevation between the joints it names, and the wall length plan's sums equal length x
 // multiplier of the piers and their wall list entries, as printed beside it; on sample 4
 // every foundation member with a pile record shows its pile, the longest 3700 mm on paper.
-// Sample 3's calls and pages, and sample 4's pile elevation, node moments, collapse moments,
-// pile moments and seismic grade-beam moments, are kept as references.
+// Sample 3's calls and pages, sample 4's pile elevation, node moments, collapse moments, pile
+// moments and seismic grade-beam moments, and sample 2's ground reactions are kept as
+// references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -562,7 +563,7 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // dump lists them as built, each offered one prints.
   const int kPlanItems[] = {62,  64,  65,  66,  67,  68,  69,  70,  74,  76,  102, 197, 221, 222, 71,  72, 150, 152,
                             153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224, 126, 127, 128, 129, 196,
-                            194, 195, 203, 204, 245, 246, 260, 261, 262, 263};
+                            194, 195, 203, 204, 245, 246, 260, 261, 262, 263, 214, 217, 259};
   for (int item : kPlanItems) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
@@ -691,7 +692,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
                              "(\\s|》)");
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
     ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
-    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182 || item == 245 || item == 262))) {
+    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182 || item == 245 || item == 262)) ||
+        (sample == 2 && item == 259)) {
       char ref[32];
       std::snprintf(ref, sizeof ref, "sample%d-item%03d", sample, item);
       pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
