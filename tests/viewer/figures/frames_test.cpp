@@ -1037,6 +1037,19 @@ TEST_F(Moments, TheSeismicCaseOfPiersOverhangsAndSplitBeams) {
   ASSERT_NE(edge, l.end());
   EXPECT_GT(edge - l.begin(), std::find(l.begin(), l.end(), "fig prt_line 1 (0,0)-(250,2700)") - l.begin());
   golden("moment_figure_seismic", 128, 3);
+  // With the capacity settings asking for it, the capacity stress item draws this figure from
+  // the capacity stage's forces (here the pier's head moment 8 of the largest 8).
+  hoke_rec hk{};
+  hk.capacity_forces = 1;
+  put1(WF_HOKE, hk);
+  kw_fow_rec hf{};
+  hf.M_top[2] = 8;
+  put1(WF_KW_HFOW, hf);
+  put(WF_KW_HFOG, std::vector<kw_fog_rec>(4));
+  ASSERT_EQ(frame_paper(kCapacity, 3), 1);
+  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (500,2700)-(0,2700)")) << ::testing::PrintToString(lines("fig prt_line"));
+  EXPECT_EQ(lines("fig draw_result_figure").front(), "fig draw_result_figure 1 1 item 186 level 3 kind 90");
+  put1(WF_HOKE, hoke_rec{});
   // A pier whose force record cannot be read ends the members.
   put(WF_KW_FOW, std::vector<kw_fow_rec>{});
   ASSERT_EQ(frame_paper(128, 3), -1);
