@@ -132,16 +132,18 @@ TEST_F(Figures, EveryKindGoesToItsDrawingAndTheRestToNone) {
   EXPECT_EQ(seen, 91 + 5 + 9);  // every kind 0-90 once, and the outside ones
 }
 
-TEST_F(Figures, AKindWithoutADrawingDrawsNothing) {
-  // Kind 30 (item 259) has no drawing bound in this build; a kind of the default group never
-  // has one. Both return -1 and record the call only.
+TEST_F(Figures, EveryDrawingIsBoundAndTheDefaultKindsDrawNothing) {
+  // Every drawing of the table is part of this build, so every figure item can be drawn; the
+  // kinds of the default group have none.
+  for (int d = 0; d < FD_DRAWINGS; ++d) EXPECT_NE(fig_drawing_routine(static_cast<fig_drawing>(d)), nullptr) << d;
+  for (const fig_item_row& r : fig_catalogue()) EXPECT_EQ(fig_item_missing(r.item), "") << r.item;
+  EXPECT_EQ(fig_drawing_routine(fig_kind_drawing(40)), nullptr);
+  EXPECT_EQ(fig_drawing_routine(fig_kind_drawing(95)), nullptr);
+  // An item drawn records its call; a figure with nothing to draw returns -1.
   EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 259, 1), -1);
   EXPECT_EQ(figs().item, 259);
   ASSERT_EQ(lines("fig ").size(), 1u);
   EXPECT_EQ(lines("fig ")[0], "fig draw_result_figure 0 0 item 259 level 1 kind 30");
-  EXPECT_NE(fig_item_missing(259), "");
-  EXPECT_EQ(fig_item_missing(63), "");
-  EXPECT_EQ(fig_item_missing(129), "");
 }
 
 TEST_F(Figures, OptionRemapsOfTheKinds) {
