@@ -13,7 +13,8 @@
 // every opening the input script places appears in the elevation of its line at the sill and
 // head of its opening list entry, every element of the wall-frame model once in the stress
 // frame elevation between the joints it names, and the wall length plan's sums equal length x
-// multiplier of the piers and their wall list entries, as printed beside it; on sample 4
+// multiplier of the piers and their wall list entries, as printed beside it and as the
+// wall-quantity chapter's existing quantities; on sample 4
 // every foundation member with a pile record shows its pile, the longest 3700 mm on paper.
 // Sample 3's calls and pages, sample 4's pile elevation, node moments, collapse moments, pile
 // moments and seismic grade-beam moments, and sample 2's ground reactions are kept as
@@ -36,6 +37,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/wall_ratio.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
@@ -479,6 +481,11 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     const std::vector<wtjt_rec> joints = wfc_read_all<wtjt_rec>(WF_WTJT);
     const std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
     out.assign(static_cast<size_t>(g.nz), {-2.0, -2.0});
+    const wall_qty_files files{[](int n, int32_t r, void* b, size_t size) { return wfc_read(n, r, 1, b, size) >= 0 ? 0 : -1; },
+                               wfc_rcnt};
+    std::vector<wall_qty_row> quantities;
+    wall_qty_table(files, g.nz - 1, quantities);
+    ASSERT_EQ(quantities.size(), static_cast<size_t>(g.nz));
     for (int32_t z = 1; z < g.nz; ++z) {
       SCOPED_TRACE("wall lengths of level " + std::to_string(z));
       const wkai_rec& k = wkai[static_cast<size_t>(g.nz - z)];
@@ -497,6 +504,10 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       paper_labels(150, z);
       EXPECT_NEAR(figs().wall_totals[0][z], want[0], 1e-4 + 1e-6 * std::abs(want[0]));
       EXPECT_NEAR(figs().wall_totals[1][z], want[1], 1e-4 + 1e-6 * std::abs(want[1]));
+      // The same sums as the wall-quantity chapter's existing quantities of the storey.
+      for (int d = 0; d < 2 && summed; ++d) {
+        EXPECT_NEAR(figs().wall_totals[d][z], quantities[static_cast<size_t>(z)][WQ_EXISTING + d], 1e-3) << d;
+      }
       out[static_cast<size_t>(z)] = want;
     }
   }
