@@ -39,12 +39,14 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/wall_ratio.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
 #include "common/recfile/records/viewer.h"
 #include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
@@ -56,9 +58,12 @@
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
+#include "viewer/figures/fig_graphs.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/figures/figures.h"
+#include "viewer/page/calout.h"
+#include "viewer/print/prnjob.h"
 #include "viewer/shell/startup.h"
 #include "viewer/shell/view_main.h"
 
@@ -709,6 +714,87 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
       std::snprintf(ref, sizeof ref, "sample%d-item%03d", sample, item);
       pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
     }
+  }
+}
+
+// Sample 3's graphs: the storey-shear graph's seismic points are the storey shears Qi of the
+// seismic records of the storeys above ground, found by their storey names, its wind points
+// the accumulated wind loads; the capacity graph's rows are the capacity table's Qu and Qun
+// of its storeys. Both printed and kept as reference images.
+TEST_F(FigureSamples, GraphsOfTheSeismicShearsAndTheCapacityTable) {
+  ASSERT_NO_FATAL_FAILURE(run_sample(3));
+  ASSERT_NO_FATAL_FAILURE(load_viewer());
+  const int16_t capacity_item = 189, shear_item = 155;
+  const graph_values shear = shear_graph_values();
+  ASSERT_TRUE(shear.ok);
+  ASSERT_EQ(shear.a.size(), 2u);
+  for (size_t row = 0; row < shear.a.size(); ++row) {
+    int found = 0;
+    for (int32_t r = 0; r < wfc_rcnt(WF_KW_JIS); ++r) {
+      kw_jis_rec j{};
+      ASSERT_GE(wfc_read(WF_KW_JIS, r, 1, &j, sizeof j), 0);
+      if (j.kind < 1 || field(j.name, sizeof j.name) != shear.names[row]) continue;
+      EXPECT_DOUBLE_EQ(shear.a[row][static_cast<size_t>(r % 2)], j.qi) << shear.names[row] << " " << r;
+      EXPECT_GT(j.qi, 0);
+      ++found;
+    }
+    EXPECT_EQ(found, 2) << shear.names[row];
+    kw_wind2_rec w{};
+    ASSERT_GE(wfc_read(WF_KW_WIND2, static_cast<int32_t>(shear.a.size() - 1 - row), 1, &w, sizeof w), 0);
+    EXPECT_DOUBLE_EQ(shear.a[row][2], w.shear[0]);
+    EXPECT_DOUBLE_EQ(shear.a[row][3], w.shear[1]);
+  }
+  EXPECT_LT(shear.a[1][0], shear.a[0][0]);  // the upper storey carries less
+  const graph_values cap = capacity_graph_values(capacity_item);
+  ASSERT_TRUE(cap.ok);
+  ASSERT_EQ(cap.a.size(), static_cast<size_t>(wfc_rcnt(WF_CKW_KAI)));
+  for (size_t row = 0; row < cap.a.size(); ++row) {
+    ckw_kai_rec k{};
+    ASSERT_GE(wfc_read(WF_CKW_KAI, static_cast<int32_t>(row), 1, &k, sizeof k), 0);
+    for (size_t d = 0; d < 2; ++d)
+      for (size_t l = 0; l < 2; ++l) {
+        EXPECT_EQ(cap.a[row][2 * d + l], k.Qu[d][l]);
+        EXPECT_EQ(cap.b[row][2 * d + l], k.Qun[d][l]);
+      }
+    EXPECT_GT(k.Qu[0][0], 0);
+  }
+  EXPECT_EQ(cap.names, shear.names);
+  const std::string pdf = root.host("C:\\KOBU\\GRAPHS.PDF");
+  ASSERT_EQ(prn_start_job("C:\\KOBU\\GRAPHS.PDF", 1, 0, "1.0", 9, "", 0), 0);
+  EXPECT_EQ(Call_calout(CALOUT_PRINT, capacity_item), 0);
+  EXPECT_EQ(Call_calout(CALOUT_PRINT, shear_item), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(pdf), 2);
+  if (const char* keep = std::getenv("KOBU_KEEP_PDF")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+  pdf_check::matches_reference(pdf_check::render(pdf, 1, 50, "sample3-graph500"), "figures", "sample3-graph500");
+  pdf_check::matches_reference(pdf_check::render(pdf, 2, 50, "sample3-graph501"), "figures", "sample3-graph501");
+  // The installed viewer's window of each graph: the storey shears in red and the wind loads
+  // in blue; the capacities of both loadings, equal in this symmetric house, in magenta.
+  for (int item : {shear_item, capacity_item}) {
+    const std::string png = root.host() + "/graph" + std::to_string(item) + ".png", script = root.host() + "/graph.txt";
+    kobu_test::TempRoot::write_file(script, "open " + std::to_string(item) + "\nsnapshot 0 " + png + "\nclose 0\n");
+    std::string out;
+    ASSERT_EQ(pdf_check::run({"env", "-u", "DISPLAY", "KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + script,
+                              "KOBU_DEADLINE=120", root.host() + "/c/KOBU/kobuview", "1"},
+                             out),
+              0)
+        << out;
+    plat_surface shot;
+    ASSERT_TRUE(ras_load_png(png, shot)) << out;
+    int red = 0, blue = 0, magenta = 0;
+    for (uint32_t p : shot.px) {
+      red += p == 0xFF0000;
+      blue += p == 0x0000FF;
+      magenta += p == 0xFF00FF;
+    }
+    if (item == shear_item) {
+      EXPECT_GT(red, 100);
+      EXPECT_GT(blue, 100);
+    } else {
+      EXPECT_GT(magenta, 100);
+      EXPECT_LT(red + blue, 30);  // the legend's circles
+    }
+    if (const char* keep = std::getenv("KOBU_KEEP_PDF")) fs::copy_file(png, std::string(keep) + "-" + std::to_string(item) + ".png", fs::copy_options::overwrite_existing);
   }
 }
 
