@@ -431,6 +431,58 @@ class FigureSamples : public ::testing::TestWithParam<int> {
   // Every foundation member of a frame line with a pile record has its pile in the pile
   // elevation: as wide as the pile, as long as the page's 3700 mm for the longest pile of
   // the results scaled by the pile's length.
+  // The ground reaction figure of every footing level (its options for weights and pressures
+  // set): a weight and a contact pressure for every footing of the foundation list, the
+  // weights the loads the footing bears with its own weight, the pressures those over the
+  // footing's area; so the pressures times the areas add up to the level's total of the list,
+  // the axial forces of its load points with the footings' weights.
+  void ground_reactions_against_the_pressure_list() {
+    view().sel.options[OMO_560_WEIGHT] = 1;
+    view().sel.options[OMO_560_GROUND] = 1;
+    int levels = 0;
+    for (int32_t l = 0; l < wfc_rcnt(WF_KW_BETAN); ++l) {
+      kw_betan_rec lv{};
+      ASSERT_GE(wfc_read(WF_KW_BETAN, l, 1, &lv, sizeof lv), 0);
+      std::vector<double> areas;
+      double own = 0;
+      for (int32_t r = 0; r < wfc_rcnt(WF_KW_BTSN); ++r) {
+        kw_btsn_rec f{};
+        ASSERT_GE(wfc_read(WF_KW_BTSN, r, 1, &f, sizeof f), 0);
+        if (f.z != lv.level) continue;
+        areas.push_back(f.A);
+        own += f.Wf;
+      }
+      double axial = 0;
+      for (int32_t r = 0; r < wfc_rcnt(WF_KW_BTBN); ++r) {
+        kw_btb_rec b{};
+        ASSERT_GE(wfc_read(WF_KW_BTBN, r, 1, &b, sizeof b), 0);
+        if (b.z == lv.level) axial += b.N;
+      }
+      // A footing's weight stands 2.4 mm above its pressure.
+      std::vector<double> pressures, weights;
+      const std::vector<drawn_label> labels = paper_labels(259, lv.level);
+      for (const drawn_label& d : labels) {
+        if (d.text.size() < 3 || d.text.front() != '(' || d.text.back() != ')') continue;
+        pressures.push_back(std::stod(d.text.substr(1)));
+        for (const drawn_label& w : labels)
+          if (std::abs(w.x - d.x) < 0.011 && std::abs(w.y - d.y - 2.4) < 0.011) weights.push_back(std::stod(w.text));
+      }
+      ASSERT_EQ(pressures.size(), areas.size()) << "level " << lv.level;
+      ASSERT_EQ(weights.size(), areas.size()) << "level " << lv.level;
+      double borne = 0, slack = 0, carried = 0;
+      for (size_t i = 0; i < pressures.size(); ++i) {
+        borne += pressures[i] * areas[i];
+        slack += 0.005 * areas[i];
+        carried += weights[i];
+      }
+      EXPECT_GT(axial, 0);
+      EXPECT_NEAR(axial + own, lv.W, 0.001 * lv.W) << "level " << lv.level;
+      EXPECT_NEAR(borne, lv.W, slack + 0.001 * lv.W) << "level " << lv.level;
+      EXPECT_NEAR(carried, lv.W, 0.005 * weights.size() + 0.001 * lv.W) << "level " << lv.level;
+      ++levels;
+    }
+    EXPECT_GT(levels, 0);
+  }
   void piles_under_their_members() {
     const model_state& m = view().job.model;
     const grid_lattice g = model_grid(m);
@@ -611,6 +663,9 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   }
   if (sample == 4) {
     ASSERT_NO_FATAL_FAILURE(piles_under_their_members());
+  }
+  if (sample == 2) {
+    ASSERT_NO_FATAL_FAILURE(ground_reactions_against_the_pressure_list());
   }
   if (sample == 3) {
     ASSERT_NO_FATAL_FAILURE(openings_on_their_lines());
