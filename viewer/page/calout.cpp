@@ -292,7 +292,7 @@ void print_with_companions(int16_t item) {
   const int16_t code = outlst(item).code;
   const item_page& p = v.pages[static_cast<size_t>(item)];
   if (code == 500 || code == 501) {
-    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT);
+    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT, nullptr);
     return;
   }
   if (code == 502) {
