@@ -435,7 +435,7 @@ const char* chapter_title(int chapter) {
       "《    5. 保有水平耐力の検討     》",  "《        6. データエコー        》",
       "《       7. 終了メッセージ       》", "《       8. マスターリスト       》",
       "《 10. 基礎・地盤・スラブ・小梁  》", "《 11. 枠組壁工法標準仕様図      》",
-      "《 12. 二次部材・特殊部材・杭の検討 》"};
+      "《  12. 二次部材・特殊部材・杭 》"};
   return chapter >= 0 && chapter < SUBM_CHAPTERS ? sj(kTitle[chapter]) : "";
 }
 

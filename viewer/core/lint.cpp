@@ -286,6 +286,6 @@ std::vector<std::string> lint_unknown(const std::vector<std::string>& findings, 
     if (std::find(entries.begin(), entries.end(), f) == entries.end()) out.push_back(f);
   for (const std::string& e : entries)
     if (std::find(findings.begin(), findings.end(), e) == findings.end())
-      out.push_back("known finding no longer found (take it off the list): " + e);
+      out.push_back("lint-known.txt: a finding no longer found (take it off the list): " + e);
   return out;
 }

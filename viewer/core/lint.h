@@ -44,5 +44,6 @@ std::vector<std::string> installed_template_lint(const std::string& name, std::s
 
 // The findings that the known list does not hold: its lines "<name>: <finding>" are the
 // findings of templates whose lists are still being written ('#' comments); an entry that no
-// finding matches any more is reported too, so that the list empties as they are mended.
+// finding matches any more is reported too ("lint-known.txt: ..."), so that the list empties
+// as they are mended.
 std::vector<std::string> lint_unknown(const std::vector<std::string>& findings, std::string_view known);

@@ -119,7 +119,9 @@ TEST(Items, SubmissionOrder) {
     last.push_back(full[r].item);
   }
   EXPECT_EQ(last, (std::vector<int>{170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 248}));
-  EXPECT_EQ(u8(chapter_title(10)), "《 12. 二次部材・特殊部材・杭の検討 》");
+  EXPECT_EQ(u8(chapter_title(10)), "《  12. 二次部材・特殊部材・杭 》");
+  // Every title ends before the project's name in the heading line (columns 2 and 37).
+  for (int c = 0; c < SUBM_CHAPTERS; ++c) EXPECT_LE(std::strlen(chapter_title(c)), 35u) << c;
   EXPECT_EQ(u8(chapter_title(5)), "《        6. データエコー        》");
 }
 

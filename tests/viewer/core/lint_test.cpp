@@ -172,7 +172,7 @@ TEST(Lint, KnownFindingsAndFilesOfNoItem) {
   const auto left = lint_unknown(findings, "# known\nA.WS: line 3: x\nC.WS: line 1: z\n");
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0], "B.WS: line 4: y");
-  EXPECT_EQ(left[1], "known finding no longer found (take it off the list): C.WS: line 1: z");
+  EXPECT_EQ(left[1], "lint-known.txt: a finding no longer found (take it off the list): C.WS: line 1: z");
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
       {1, {"I163L0", "I163L1"}, "1. 建築物の構造設計概要"},
       {2, {"I162L0", nullptr}, "1. 建築物の構造設計概要"},
       {3, {"I114L0", "I108L0"}, "3. 必要壁量の検討"},
-      {4, {"I170L1", nullptr}, "12. 二次部材・特殊部材・杭の検討"},
-      {5, {"必要壁量の検討", "二次部材・特殊部材・杭の検討"}, nullptr},
+      {4, {"I170L1", nullptr}, "12. 二次部材・特殊部材・杭"},
+      {5, {"必要壁量の検討", "二次部材・特殊部材・杭"}, nullptr},
       {6, {"I80L1", nullptr}, "データリスト"},
   };
   for (const auto& w : want) {
@@ -117,7 +117,7 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
   EXPECT_EQ(pdf_check::cell_of(w5, "P.3", 2).first, -1);
   for (const char* absent : {"P.1", "P.5", "P.6"}) EXPECT_EQ(pdf_check::cell_of(w5, absent).first, -1) << absent;
   // The chapter of the secondary and special members began on page 4.
-  EXPECT_EQ(pdf_check::cell_of(w5, "P.4").second, row_of("二次部材・特殊部材・杭の検討"));
+  EXPECT_EQ(pdf_check::cell_of(w5, "P.4").second, row_of("二次部材・特殊部材・杭"));
   // The storey range of the wall quantities: the building's one storey.
   EXPECT_NE(pdf_check::text(f, 5).find("( 1 階 ～ 0 階 )"), std::string::npos) << pdf_check::text(f, 5);
   // The page table went into MOKUP.
