@@ -662,6 +662,27 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
     check(governs, per_footing ? "under the footing " + foot_name : std::string("under the strip footings"));
     any = true;
   }
+  // The footings designed with their own loads in the two seismic loadings, against the
+  // short-term allowable value, as the direct footing list judges them.
+  double shortest = -1;
+  std::string short_name;
+  for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
+    if (t.Bx > 0 || t.By > 0)
+      for (int q = 0; q < 2; ++q)
+        for (int k = 0; k < 2; ++k)
+          if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
+  if (shortest >= 0) {
+    const bool entered = ky.fe_short > 0;
+    const bool ok = shortest <= ky.fe_short;
+    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term) under the footing %s, %s: %s", shortest,
+                      short_name.c_str(),
+                      entered ? fmt("allowable %.1f kN/m2", ky.fe_short).c_str()
+                              : "no short-term allowable value entered (FTKYOPI), the direct footing list judges against 0",
+                      ok ? "OK" : "NG"));
+    if (!ok)
+      ng.push_back(fmt("ground pressure under the footing %s %.1f kN/m2 (short-term) > %.1f%s", short_name.c_str(), shortest,
+                       ky.fe_short, entered ? "" : " (no short-term allowable value entered)"));
+  }
   const auto piles = read_all<s_kihon_rec>(WF_S_KIHON);
   if (!piles.empty()) {
     double rl = 0, rs = 0;
