@@ -529,7 +529,23 @@ void overturning(std::vector<std::string>& out, ng_list& ng) {
   const auto t = read_all<kw_tento_rec>(WF_KW_TENTO);
   if (t.empty()) return;
   const kw_tento_rec& r = t[0];
-  std::string line = r.mat ? "  overturning        on the mat, Mo / Mr kN m:" : "  overturning        on the strip footings, Mo / Mr kN m:";
+  // Off a mat the check takes the strips of the two-by-four design conditions (枠 判定),
+  // whatever the foundation list designs: under a building on piles those strips are the
+  // design conditions' assumption, and the pile check carries the overturning's axial forces.
+  bool piles = false, direct = false;
+  for (const kslist_rec& k : read_all<kslist_rec>(WF_KSLIST)) {
+    if (k.name[0] == 0) continue;
+    (k.found_kind == 0 ? piles : direct) = true;
+  }
+  std::string line;
+  if (r.mat)
+    line = "  overturning        on the mat, Mo / Mr kN m:";
+  else if (piles)
+    line = fmt("  overturning        on the design conditions' strips (枠 判定: %d of %.2f m for X, %d of %.2f m for Y; the "
+               "building stands on piles%s, whose check takes the overturning's axial forces), Mo / Mr kN m:",
+               r.strips[0], r.bx, r.strips[1], r.by, direct ? " and strip footings" : "");
+  else
+    line = "  overturning        on the strip footings, Mo / Mr kN m:";
   bool all_ok = true;
   for (int c = 0; c < 4; ++c) {
     const int d = c % 2;

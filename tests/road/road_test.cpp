@@ -639,6 +639,11 @@ class Road : public ::testing::Test {
     EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
     EXPECT_NE(job.find("  foundation beams   3 designed under the pile-head moments and the ground reaction: NG 0 of 3"),
               std::string::npos) << job;
+    // The overturning is the two-by-four rule's, on the strips of the design conditions under
+    // the walls; the summary says so, and that the piles take its axial forces.
+    EXPECT_NE(job.find("  overturning        on the design conditions' strips (枠 判定: 2 of 0.80 m for X, 3 of 0.80 m "
+                       "for Y; the building stands on piles, whose check takes the overturning's axial forces), Mo / Mr kN m:"),
+              std::string::npos) << job;
   }
 
   // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
