@@ -337,17 +337,6 @@ struct pier_ends {
   std::vector<std::string> why[2];
 };
 
-// How the wall-end record's bytes judge end e in case k: a hold-down or anchor bolts entered
-// on the wall (the wall-end list entry) fall short, or the storey's nails fall short where
-// no hold-down carries the end.
-bool end_fails(const kw_cd2x4_rec& r, const uint8_t* mow, int k, int e, bool* no_hardware) {
-  const uint8_t hold = mow[160 * k + MOW_B_HOLD + e], tie = mow[160 * k + MOW_B_TIE + e];
-  *no_hardware = r.wklist <= 0;
-  if (r.wklist <= 0) return tie == 2;  // a hold-down the engine proposes is not on the wall
-  if (r.anchors[e] > 0 && tie == 2) return true;
-  return hold == 2 || (hold != 1 && tie == 2);
-}
-
 pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_cd2x4_rec>& set2) {
   pier_ends p;
   const auto mow1 = read_all<kw_mow_rec>(WF_KW_MOW), mow2 = read_all<kw_mow_rec>(WF_KW_MOW2);
@@ -368,14 +357,14 @@ pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_
         if (i >= set.size() || set[i].name[0] == 0) continue;
         const kw_cd2x4_rec& r = set[i];
         const bool have_mow = r.force_rec >= 0 && static_cast<size_t>(r.force_rec) < mow.size();
-        const uint8_t* m = have_mow ? reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(r.force_rec)]) : nullptr;
+        const kw_mow_rec* m = have_mow ? &mow[static_cast<size_t>(r.force_rec)] : nullptr;
         for (int k = 0; k < STUD_CASES; ++k) {
           if ((k == 2 || k == 3 || k == 5) && !heavy) continue;
           const int c = k >= 4 ? 1 : 0;
           if (!(r.nt[k][e] < 0)) continue;
           up[c] = true;
           most[c] = std::max(most[c], -r.nt[k][e] / 1000.0);
-          if (m && end_fails(r, m, k, e, &bare)) fail[c] = true;
+          if (m && wall_end_fails(r, *m, k, e, &bare)) fail[c] = true;
         }
       }
       for (int c = 0; c < 2; ++c) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model/wall_capacity.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/capacity.h"
@@ -137,21 +138,34 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
 // anchor bolt of diameter 0 are NG with no count and a logged reason.
 // The ends whose joints fail at capacity: a code 2 of the hold-down, the anchor bolts or
 // tie-down connectors, or the CLT end column in the capacity block 4, or in block 5 (snow and
-// capacity) only under heavy snow; codes 1 and the other blocks do not count.
+// capacity) only under heavy snow; codes 1 and the other blocks do not count. The storey's
+// nails (the tie code without anchor bolts) count only where no hold-down entered on the wall
+// carries the end; on a wall without hardware only they count.
 TEST(CapacityJoints, FailingEndsAreTheNgCodesOfTheCapacityBlocks) {
   const struct {
     int block, code, end;
     uint8_t value;
     bool heavy;
     int bits;
+    int16_t wklist = 1, anchors = 0;
+    uint8_t hold = 0;  // the hold-down's code beside
   } rows[] = {{4, MOW_B_HOLD, 0, 2, false, 1},     {4, MOW_B_TIE, 1, 2, false, 2},
               {4, MOW_B_CLT_HOLD, 0, 2, false, 1}, {4, MOW_B_HOLD, 1, 1, false, 0},
               {5, MOW_B_TIE, 0, 2, false, 0},      {5, MOW_B_TIE, 0, 2, true, 1},
-              {0, MOW_B_HOLD, 0, 2, true, 0},      {3, MOW_B_TIE, 1, 2, true, 0}};
+              {0, MOW_B_HOLD, 0, 2, true, 0},      {3, MOW_B_TIE, 1, 2, true, 0},
+              {4, MOW_B_TIE, 0, 2, false, 0, 1, 0, 1},  // the hold-down carries the end
+              {4, MOW_B_TIE, 0, 2, false, 1, 1, 2, 1},  // the anchor bolts entered fall short
+              {4, MOW_B_TIE, 1, 2, false, 2, 0, 0, 1},  // no hardware: the nails
+              {4, MOW_B_HOLD, 1, 2, false, 0, 0, 0, 0}};  // a hold-down only proposed
   for (const auto& r : rows) {
     kw_mow_rec m{};
-    reinterpret_cast<uint8_t*>(&m)[160 * r.block + r.code + r.end] = r.value;
-    EXPECT_EQ(capacity_failing_ends(m, r.heavy), r.bits) << r.block << " " << r.code << " " << r.end;
+    kw_cd2x4_rec c{};
+    c.wklist = r.wklist;
+    c.anchors[r.end] = r.anchors;
+    uint8_t* b = reinterpret_cast<uint8_t*>(&m);
+    if (r.code != MOW_B_HOLD) b[160 * r.block + MOW_B_HOLD + r.end] = r.hold;
+    b[160 * r.block + r.code + r.end] = r.value;
+    EXPECT_EQ(capacity_failing_ends(c, m, r.heavy), r.bits) << r.block << " " << r.code << " " << r.end << " " << r.wklist;
   }
   std::vector<capacity_joints> t;
   capacity_joints_add(t, 1, 0, 3);
@@ -186,10 +200,9 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
         if (e.kind != WT_PIER || e.storey != k.kai + 1 || e.cd2x4_rec < 0 || cd[static_cast<size_t>(e.cd2x4_rec)].dir != d)
           continue;
         ++piers;
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(e.force_rec)]) + 160 * 4;
         int n = 0;
         for (int end = 0; end < 2; ++end)
-          n += b[MOW_B_HOLD + end] == 2 || b[MOW_B_TIE + end] == 2 || b[MOW_B_CLT_HOLD + end] == 2;
+          n += wall_end_fails(cd[static_cast<size_t>(e.cd2x4_rec)], mow[static_cast<size_t>(e.force_rec)], 4, end);
         failing += n > 0;
         ends += n;
       }
