@@ -1,0 +1,732 @@
+#include "roof/forms/roof_forms.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/plat_msgbox.h"
+#include "platform/plat_number.h"
+#include "platform/plat_text.h"
+#include "roof/items/roof_store.h"
+
+using namespace fh;
+
+namespace {
+
+class main_form;
+class check_form;
+class moni_form;
+main_form* g_main = nullptr;
+check_form* g_check = nullptr;
+moni_form* g_moni = nullptr;
+
+int box_confirm(const std::string& text) {
+  const int r = message_box(text, sj("確認"), PLAT_MB_OK);
+  application().process_messages();
+  return r == PLAT_IDOK ? 1 : 0;
+}
+
+int box_select(const std::string& text) {
+  const int r = message_box(text, sj("選択"), PLAT_MB_YESNO);
+  application().process_messages();
+  return r == PLAT_IDYES ? 1 : 0;
+}
+
+// ---- the check result window ------------------------------------------------------------------
+
+class check_form : public form {
+ public:
+  explicit check_form(component* owner) : form(owner, "Tdchk") {
+    set_caption(sj("屋根配置入力データのチェック結果"));
+    set_bounds(370, 209, 554, 387);
+    set_visible(false);
+    auto* top = make<panel>(this, "Panel1", 0, 0, 0, 37);
+    top->set_align(align::top);
+    auto* print = make<button>(top, "Button1", 12, 8, 85, 25);
+    print->set_caption(sj("印刷"));
+    print->on_click = [this](component*) {
+      if (dialog_->execute()) text_->print(sj("Tessal チェックメッセージ"));
+    };
+    auto* end = make<button>(top, "Button2", 128, 8, 85, 25);
+    end->set_caption(sj("終了"));
+    end->modal_result = mr_ok;
+    text_ = make<rich_edit>(this, "RichEdit1", 0, 37, 537, 323);
+    text_->set_align(align::client);
+    text_->set_font({sj("ＭＳ ゴシック"), 12, font_pitch::fixed, 0x000000});
+    dialog_ = new print_dialog(this, "PrintDialog1");
+    g_check = this;
+  }
+  ~check_form() override { g_check = nullptr; }
+  void show_lines(const std::vector<std::string>& lines) {
+    text_->lines().assign(lines);
+    text_->top_line = 0;
+    show_modal();
+  }
+
+ private:
+  rich_edit* text_ = nullptr;
+  print_dialog* dialog_ = nullptr;
+};
+
+// ---- the monitor ----------------------------------------------------------------------------------
+
+class moni_form : public form {
+ public:
+  explicit moni_form(component* owner) : form(owner, "TMoni") {
+    set_caption(sj("モニタ"));
+    set_visible(false);
+    panel_ = make<panel>(this, "Panel1", 0, 0, 57, 0);
+    panel_->set_align(align::right);
+    panel_->set_bevel_outer(bevel::none);
+    tabs_ = make<tab_control>(this, "TabControl1", 0, 0, 0, 0);
+    tabs_->set_align(align::client);
+    tabs_->tabs().assign({sj("３次元"), sj("軸図Ｘ"), sj("軸図Ｙ"), sj("伏せ図")});
+    tabs_->set_tab_index(0);
+    tabs_->on_change = [this](component*) { tab_switch(); };
+    box_ = make<scroll_box>(tabs_, "ScrollBox1", 0, 0, 0, 0);
+    box_->set_align(align::client);
+    box_->horz.range = box_->vert.range = MONI_IMAGE;
+    image_ = make<image>(box_, "Image1", 0, 0, MONI_IMAGE, MONI_IMAGE);
+    image_->picture().set_size(MONI_IMAGE, MONI_IMAGE);
+    list_ = make<list_box>(tabs_, "ListBox1", 0, 0, 100, 100);
+    list_->set_visible(false);
+    list_->on_click = [this](component*) { tab_switch(); };
+    auto* b1 = make<button>(tabs_, "Button1", 0, 0, 60, 22);
+    b1->set_caption(sj("モニタ"));
+    b1->set_visible(false);
+    b1->on_click = [this](component*) { tab_switch(); };
+    auto* c1 = make<check_box>(tabs_, "CheckBox1", 0, 0, 60, 18);
+    c1->set_caption(sj("ｸﾞﾘｯﾄﾞ"));
+    c1->set_visible(false);
+    c1->on_click = [this](component*) { redraw(); };
+    auto* c2 = make<check_box>(tabs_, "CheckBox2", 0, 0, 60, 18);
+    c2->set_caption(sj("Vﾛｯｸ"));
+    c2->set_visible(false);
+    int y = 4;
+    auto lab = [&](const char* name, const char* text, int x, int yy) {
+      auto* l = make<label>(panel_, name, x, yy, 50, 14);
+      l->set_caption(sj(text));
+      return l;
+    };
+    auto ed = [&](const char* name, const char* text, int max) {
+      auto* e = make<edit>(panel_, name, 4, y, 49, 20);
+      e->max_length = max;
+      e->set_caption(text);
+      e->on_change = [this](component*) { box_change(); };
+      return e;
+    };
+    auto btn = [&](const char* name, const char* text, int x, std::function<void()> fn) {
+      auto* b = make<button>(panel_, name, x, y, 24, 20);
+      b->set_caption(text);
+      b->on_click = [fn](component*) { fn(); };
+      return b;
+    };
+    lab("Label3", "表示倍率", 2, y);
+    y += 16;
+    lab("Label9", "1/", 2, y);
+    y += 14;
+    e1_ = ed("Edit1", "100", 6);
+    y += 22;
+    btn("Button3", "-", 4, [this] { scale_step(false); });
+    btn("Button2", "+", 29, [this] { scale_step(true); });
+    y += 24;
+    rot_labels_[3] = lab("Label7", "3D回転", 2, y);
+    y += 16;
+    rot_labels_[0] = lab("Label4", "X", 2, y);
+    y += 14;
+    e_[0] = ed("Edit2", "15", 5);
+    y += 22;
+    rot_[0] = btn("Button4", "-", 4, [this] { rotate(0, -5); });
+    rot_[1] = btn("Button5", "+", 29, [this] { rotate(0, 5); });
+    y += 24;
+    rot_labels_[1] = lab("Label5", "Y", 2, y);
+    y += 14;
+    e_[1] = ed("Edit3", "0", 5);
+    y += 22;
+    rot_[2] = btn("Button6", "-", 4, [this] { rotate(1, -5); });
+    rot_[3] = btn("Button7", "+", 29, [this] { rotate(1, 5); });
+    y += 24;
+    rot_labels_[2] = lab("Label6", "Z", 2, y);
+    y += 14;
+    e_[2] = ed("Edit4", "30", 5);
+    y += 22;
+    rot_[4] = btn("Button8", "-", 4, [this] { rotate(2, -5); });
+    rot_[5] = btn("Button9", "+", 29, [this] { rotate(2, 5); });
+    y += 24;
+    lab("Label8", "移動", 2, y);
+    y += 16;
+    lab("Label1", "横", 2, y);
+    y += 14;
+    e5_ = ed("Edit5", "100", 6);
+    y += 22;
+    btn("Button10", "-", 4, [this] { shift(true, -20); });
+    btn("Button11", "+", 29, [this] { shift(true, 20); });
+    y += 24;
+    lab("Label2", "縦", 2, y);
+    y += 14;
+    e6_ = ed("Edit6", "100", 6);
+    y += 22;
+    btn("Button13", "-", 4, [this] { shift(false, -20); });
+    btn("Button14", "+", 29, [this] { shift(false, 20); });
+    menu_ = new fh::popup_menu(this, "PopupMenu1");
+    k1_ = menu_->add("K1", sj("操作パネルをかくす"), "Ctrl+A");
+    k1_->on_click = [this](component*) {
+      if (panel_->visible()) {
+        panel_->hide();
+        k1_->caption = sj("操作パネルを表示");
+      } else {
+        panel_->show();
+        k1_->caption = sj("操作パネルをかくす");
+      }
+      resized();
+    };
+    set_popup_menu(menu_);
+    tabs_->set_popup_menu(menu_);
+    timer_ = new timer(this, "Timer1");
+    timer_->set_interval(500);
+    timer_->set_enabled(false);
+    timer_->on_timer = [this](component*) { tick(); };
+    on_resize = [this](component*) { resized(); };
+    on_close = [this](component*, close_action& a) {
+      a = close_action::hide;
+      if (on_closed) on_closed();
+    };
+    // Creation: a redraw due, the window's place, the timer on.
+    state_.pending = true;
+    set_bounds(330, 0, 500, 400);
+    timer_->set_enabled(true);
+    g_moni = this;
+  }
+  ~moni_form() override { g_moni = nullptr; }
+
+  void redraw() {
+    const double bx = plat_box_real(e_[0]->text()), by = plat_box_real(e_[1]->text()),
+                 bz = plat_box_real(e_[2]->text());
+    moni_view_setup(state_, tabs_->tab_index(), bx, by, bz);
+    state_.height = image_->picture().height();
+    moni_draw(image_->canvas(), state_, roof().blocks.data());
+  }
+  moni_state state_;
+  std::function<void()> on_closed;
+
+ private:
+  panel* panel_ = nullptr;
+  tab_control* tabs_ = nullptr;
+  scroll_box* box_ = nullptr;
+  image* image_ = nullptr;
+  list_box* list_ = nullptr;
+  edit *e1_ = nullptr, *e5_ = nullptr, *e6_ = nullptr, *e_[3] = {};
+  button* rot_[6] = {};
+  label* rot_labels_[4] = {};
+  fh::popup_menu* menu_ = nullptr;
+  menu_item* k1_ = nullptr;
+  timer* timer_ = nullptr;
+
+  int view() const { return state_.view < 0 || state_.view >= MONI_VIEWS ? 0 : state_.view; }
+
+  void tick() {
+    if (box_->horz.position == state_.last_h && box_->vert.position == state_.last_v && !state_.pending) return;
+    state_.last_h = box_->horz.position;
+    state_.last_v = box_->vert.position;
+    redraw();
+    state_.pending = false;
+  }
+
+  void box_change() {
+    const double n = plat_box_real(e1_->text());
+    if (n > -1 && n < 1) {
+      e1_->set_caption("100");
+      return;
+    }
+    if (state_.filling) return;
+    state_.scale[view()] = static_cast<float>(3 / n);
+    redraw();
+  }
+
+  void scale_step(bool plus) {
+    const double n0 = plat_box_real(e1_->text());
+    const double n = plus ? moni_plus(n0) : moni_minus(n0);
+    state_.scale[view()] = moni_scale_of(n);
+    e1_->set_caption(moni_n_text(n));
+  }
+
+  void rotate(int axis, int step) {
+    const int v = plat_box_int(e_[axis]->text()) + step;
+    e_[axis]->set_caption(std::to_string(v));
+  }
+
+  void shift(bool horizontal, int step) {
+    edit* e = horizontal ? e5_ : e6_;
+    const int v = plat_box_int(e->text()) + step;
+    (horizontal ? state_.off_x : state_.off_y)[view()] = v;
+    e->set_caption(std::to_string(v));
+  }
+
+  void tab_switch() {
+    for (label* l : rot_labels_) l->hide();
+    const int t = tabs_->tab_index();
+    const bool three_d = t == MONI_3D;
+    for (edit* e : e_) e->set_visible(three_d);
+    for (button* b : rot_) b->set_visible(three_d);
+    if (three_d) {
+      list_->hide();
+      for (label* l : rot_labels_) l->show();
+    } else {
+      list_->items().clear();
+    }
+    state_.view = t;
+    state_.filling = true;
+    e1_->set_caption(moni_n_text(3 / state_.scale[view()]));
+    e5_->set_caption(std::to_string(state_.off_x[view()]));
+    e6_->set_caption(std::to_string(state_.off_y[view()]));
+    state_.filling = false;
+    redraw();
+  }
+
+  void resized() {
+    const int w = width(), h = height(), p = panel_->visible() ? panel_->width() : 0;
+    if (w >= 250 && h >= 200) {
+      tabs_->set_align(align::client);
+    } else {
+      tabs_->set_align(align::none);
+      if (w >= 250) tabs_->set_bounds(0, 0, w - p - 32, 200);
+      else if (h >= 200) tabs_->set_bounds(0, 0, 250, h - 48);
+      else tabs_->set_bounds(0, 0, 250, 200);
+    }
+  }
+};
+
+// ---- the dialog forms of the roof input -----------------------------------------------------------
+
+class plain_form : public form {
+ public:
+  plain_form(component* owner, const char* name) : form(owner, name) { set_visible(false); }
+};
+
+// ---- the main form ---------------------------------------------------------------------------------
+
+class main_form : public form, public editor_ui {
+ public:
+  explicit main_form(component* owner) : form(owner, "TForm1") {
+    set_caption(sj("屋根配置入力"));
+    set_client_size(1000, 720);
+    build();
+    on_create = [this](component*) { start(); };
+    on_close = [this](component*, close_action&) { ed_.close(); };
+    g_main = this;
+  }
+  ~main_form() override { g_main = nullptr; }
+  roof_editor& editor() { return ed_; }
+
+  // ---- editor_ui ----
+  void sync() override;
+  bool select(const std::string& t) override { return box_select(t) == 1; }
+  void confirm(const std::string& t) override { box_confirm(t); }
+  void close_main() override { close(); }
+  void show_check(const std::vector<std::string>& lines) override {
+    if (g_check) g_check->show_lines(lines);
+  }
+  void plan_changed() override { image_->invalidate(); }
+
+ private:
+  roof_editor ed_;
+  bool syncing_ = false;
+  list_box* floors_ = nullptr;
+  button *back_ = nullptr, *forward_ = nullptr, *one_back_ = nullptr, *b5_ = nullptr;
+  edit* boxes_[B_COUNT] = {};
+  check_box* filters_[F_COUNT] = {};
+  panel* toggles_[T_COUNT] = {};
+  check_box* snaps_[S_COUNT] = {};
+  panel* groups_[G_COUNT] = {};
+  panel* place_[P_COUNT] = {};
+  panel* select_[E_COUNT] = {};
+  panel* coord_[C_COUNT] = {};
+  page_control* tools_ = nullptr;
+  tab_sheet* tool_pages_[4] = {};
+  page_control* options_ = nullptr;
+  tab_sheet* option_pages_[6] = {};
+  control* beam_opts_[5] = {};
+  combo_box *beam_list_ = nullptr, *floor_list_ = nullptr;
+  panel *status_ = nullptr, *hint_ = nullptr, *three_d_ = nullptr;
+  scroll_box* scroll_ = nullptr;
+  image* image_ = nullptr;
+
+  void pull() {
+    ed_.scroll_h = scroll_->horz.position;
+    ed_.scroll_v = scroll_->vert.position;
+    const rect r = scroll_->client_rect();
+    ed_.view.box_w = r.width();
+    ed_.view.box_h = r.height();
+  }
+  template <class F>
+  void run(F&& f) {
+    pull();
+    f();
+    sync();
+  }
+
+  panel* tool_panel(control* parent, const char* name, const char* caption, int x, int y, int w) {
+    auto* p = make<panel>(parent, name, x, y, w, 20);
+    p->set_caption(sj(caption));
+    return p;
+  }
+  edit* box_edit(control* parent, const char* name, box_id b, int x, int y, int w) {
+    auto* e = make<edit>(parent, name, x, y, w, 20);
+    boxes_[b] = e;
+    e->on_change = [this, b](component* c) {
+      if (!syncing_) run([&] { ed_.box_changed(b, static_cast<edit*>(c)->text()); });
+    };
+    e->on_exit = [this, b](component*) { run([&] { ed_.box_left(b); }); };
+    return e;
+  }
+  combo_box* box_combo(control* parent, const char* name, box_id b, int x, int y, int w) {
+    auto* e = make<combo_box>(parent, name, x, y, w, 20);
+    boxes_[b] = e;
+    e->on_change = [this, b](component* c) {
+      if (!syncing_) run([&] { ed_.box_changed(b, static_cast<edit*>(c)->text()); });
+    };
+    e->on_exit = [this, b](component*) { run([&] { ed_.box_left(b); }); };
+    return e;
+  }
+  label* text_label(control* parent, const char* name, const char* caption, int x, int y) {
+    auto* l = make<label>(parent, name, x, y, 60, 14);
+    l->set_caption(sj(caption));
+    return l;
+  }
+
+  void build();
+  void start();
+};
+
+void main_form::build() {
+  auto* bottom = make<panel>(this, "Panel8b", 0, 0, 0, 22);
+  bottom->set_align(align::bottom);
+  status_ = make<panel>(bottom, "Panel7", 0, 0, 240, 22);
+  status_->set_align(align::left);
+  status_->set_caption(sj("グリッド座標表示"));
+  status_->on_dbl_click = [this](component*) { run([&] { ed_.status_dbl_click(); }); };
+  hint_ = make<panel>(bottom, "Panel23", 0, 0, 0, 22);
+  hint_->set_align(align::client);
+
+  auto* left = make<panel>(this, "Panel1", 0, 0, 212, 0);
+  left->set_align(align::left);
+  int y = 2;
+  text_label(left, "Label11", "階選択", 6, y);
+  floors_ = make<list_box>(left, "ListBox1", 6, y + 14, 92, 66);
+  floors_->on_click = [this](component*) { run([&] { ed_.choose_storey(floors_->item_index()); }); };
+  auto* again = make<button>(left, "Button1", 104, y + 14, 40, 20);
+  again->set_caption(sj("再"));
+  again->on_click = [this](component*) { run([&] { ed_.reload(); }); };
+  three_d_ = tool_panel(left, "Panel24", "3D", 150, y + 14, 54);
+  three_d_->on_click = [this](component*) {
+    if (!g_moni) return;
+    if (three_d_->bevel_outer() == bevel::raised) {
+      three_d_->set_bevel_outer(bevel::lowered);
+      g_moni->show();
+      g_moni->bring_to_front();
+    } else {
+      three_d_->set_bevel_outer(bevel::raised);
+      g_moni->hide();
+    }
+  };
+  back_ = make<button>(left, "Button12", 104, y + 38, 48, 20);
+  back_->set_caption(sj("戻る"));
+  back_->on_click = [this](component*) { run([&] { ed_.back(); }); };
+  forward_ = make<button>(left, "Button13", 156, y + 38, 48, 20);
+  forward_->set_caption(sj("進む"));
+  forward_->on_click = [this](component*) { run([&] { ed_.forward(); }); };
+  one_back_ = make<button>(left, "Button14", 104, y + 62, 100, 20);
+  one_back_->set_caption(sj("1点戻る"));
+  one_back_->on_click = [this](component*) { run([&] { ed_.one_point_back(); }); };
+  y += 84;
+
+  text_label(left, "Label12", "表示倍率", 6, y);
+  box_combo(left, "ComboBox10", B_SCALE, 6, y + 14, 64);
+  box_edit(left, "Edit7", B_RATE, 74, y + 14, 30)->set_hint(sj("ボタン１回の縮小率 1-99"));
+  auto* ud1 = make<up_down>(left, "UpDown1", 108, y + 14, 17, 20);
+  ud1->set_hint(sj("基準位置（左下)を固定して拡大・縮小"));
+  ud1->on_click_button = [this](component*, updown_button b) { run([&] { ed_.zoom_lower_left(b == updown_button::next); }); };
+  auto* ud4 = make<up_down>(left, "UpDown4", 128, y + 14, 17, 20);
+  ud4->set_hint(sj("表示の中心を固定して拡大・縮小"));
+  ud4->on_click_button = [this](component*, updown_button b) { run([&] { ed_.zoom_centre(b == updown_button::next); }); };
+  auto* whole = make<button>(left, "Button10", 150, y + 14, 54, 20);
+  whole->set_caption(sj("全"));
+  whole->on_click = [this](component*) { run([&] { ed_.whole_view(); }); };
+  y += 38;
+
+  text_label(left, "Label13", "基準位置(m)", 6, y);
+  box_edit(left, "Edit2", B_REF_X, 6, y + 14, 44);
+  box_edit(left, "Edit6", B_REF_Y, 54, y + 14, 44);
+  box_edit(left, "Edit1", B_STEP, 102, y + 14, 30)->set_hint(sj("ボタン１回の移動量 (m)"));
+  auto* ud2 = make<up_down>(left, "UpDown2", 136, y + 14, 34, 20);
+  ud2->orientation = orientation::horizontal;
+  ud2->set_hint(sj("左右に表示位置移動"));
+  ud2->on_click_button = [this](component*, updown_button b) { run([&] { ed_.pan(true, b == updown_button::next); }); };
+  auto* ud3 = make<up_down>(left, "UpDown3", 176, y + 10, 17, 28);
+  ud3->set_hint(sj("上下に表示位置移動"));
+  ud3->on_click_button = [this](component*, updown_button b) { run([&] { ed_.pan(false, b == updown_button::next); }); };
+  y += 40;
+
+  text_label(left, "Label14", "ｸﾞﾘｯﾄﾞ設定 (mm)", 6, y);
+  y += 14;
+  static const struct {
+    const char* name;
+    const char* caption;
+    box_id b;
+  } kGrid[] = {{"ComboBox1", "X 間隔", B_GRID_DX}, {"ComboBox2", "Y 間隔", B_GRID_DY},
+               {"ComboBox3", "始点 X", B_GRID_SX}, {"ComboBox4", "始点 Y", B_GRID_SY},
+               {"ComboBox5", "角度", B_GRID_ANGLE}, {"ComboBox6", "点数(+)", B_GRID_PLUS},
+               {"ComboBox7", "点数(-)", B_GRID_MINUS}};
+  for (int i = 0; i < 7; ++i) {
+    const int x = (i % 2) * 102 + 6, yy = y + (i / 2) * 22;
+    auto* l = make<label>(left, std::string("LabelG") + std::to_string(i), x, yy + 3, 44, 14);
+    l->set_caption(sj(kGrid[i].caption));
+    box_combo(left, kGrid[i].name, kGrid[i].b, x + 44, yy, 54);
+  }
+  y += 90;
+
+  static const char* const kFilters[F_COUNT][2] = {
+      {"CheckBox6", "通り"}, {"CheckBox7", "壁"}, {"CheckBox8", "梁"}, {"CheckBox9", "屋根"},
+      {"CheckBox10", "屋根梁"}, {"CheckBox11", "小屋束"}, {"CheckBox12", "支持線"},
+      {"CheckBox13", "荷重"}, {"CheckBox14", "GRID"}, {"CheckBox17", "登録点"}};
+  for (int f = 0; f < F_COUNT; ++f) {
+    auto* c = make<check_box>(left, kFilters[f][0], 6 + (f % 2) * 70, y + (f / 2) * 17, 68, 16);
+    c->set_caption(sj(kFilters[f][1]));
+    c->set_checked(true);
+    filters_[f] = c;
+    c->on_click = [this, f](component* s) {
+      if (!syncing_) run([&] { ed_.filter_clicked(f, static_cast<check_box*>(s)->checked()); });
+    };
+  }
+  auto* on = make<button>(left, "Button7", 148, y, 56, 20);
+  on->set_caption(sj("全ON"));
+  on->on_click = [this](component*) { run([&] { ed_.all_filters(true); }); };
+  auto* off = make<button>(left, "Button8", 148, y + 24, 56, 20);
+  off->set_caption(sj("全OFF"));
+  off->on_click = [this](component*) { run([&] { ed_.all_filters(false); }); };
+  y += 88;
+
+  static const char* const kToggles[T_COUNT][2] = {
+      {"Panel5", "座標"}, {"Panel6", "リスト"}, {"Panel19", "荷重塗"}, {"Panel26", "部NO"}, {"Panel30", "通り名"}};
+  for (int t = 0; t < T_COUNT; ++t) {
+    toggles_[t] = tool_panel(left, kToggles[t][0], kToggles[t][1], 6 + t * 40, y, 39);
+    toggles_[t]->on_click = [this, t](component*) { run([&] { ed_.toggle_clicked(t); }); };
+  }
+  y += 24;
+
+  text_label(left, "Label15", "ｽﾅｯﾌﾟ", 6, y);
+  static const char* const kSnaps[S_COUNT][2] = {
+      {"CheckBox3", "ｸﾞﾘｯﾄﾞ"}, {"CheckBox4", "通り"}, {"CheckBox5", "部材"}, {"CheckBox18", "登録点"}};
+  for (int s = 0; s < S_COUNT; ++s) {
+    auto* c = make<check_box>(left, kSnaps[s][0], 44 + s * 42, y, 41, 16);
+    c->set_caption(sj(kSnaps[s][1]));
+    c->set_checked(true);
+    c->set_hint(sj("入力点をどの点に持ってくるかを指定します"));
+    snaps_[s] = c;
+    c->on_click = [this, s](component* w) {
+      if (!syncing_) run([&] { ed_.snap_clicked(s, static_cast<check_box*>(w)->checked()); });
+    };
+  }
+  y += 20;
+  text_label(left, "Label16", "文字", 6, y + 3);
+  box_edit(left, "Edit8", B_TEXT, 44, y, 40);
+  y += 24;
+
+  static const char* const kGroups[G_COUNT][2] = {
+      {"Panel10", "入力"}, {"Panel11", "編集"}, {"Panel12", "座標"}, {"Panel13", "機能"}};
+  for (int g = 0; g < G_COUNT; ++g) {
+    groups_[g] = tool_panel(left, kGroups[g][0], kGroups[g][1], 6 + g * 50, y, 49);
+    groups_[g]->on_click = [this, g](component*) { run([&] { ed_.group_clicked(g); }); };
+  }
+  y += 22;
+
+  tools_ = make<page_control>(left, "PageControl2", 6, y, 200, 92);
+  static const char* const kToolPages[4][2] = {
+      {"TabSheet3", "配置"}, {"TabSheet4", "選択"}, {"TabSheet1", "座標"}, {"TabSheet2", "選択"}};
+  for (int p = 0; p < 4; ++p) {
+    tool_pages_[p] = new tab_sheet(this, kToolPages[p][0]);
+    tool_pages_[p]->set_page_control(tools_);
+    tool_pages_[p]->set_caption(sj(kToolPages[p][1]));
+    tool_pages_[p]->set_tab_visible(false);
+  }
+  static const char* const kPlace[P_COUNT][2] = {{"Panel9", "屋根面"},   {"Panel16", "棟線・頂点"},
+                                                 {"Panel21", "屋根梁"},  {"Panel22", "小屋束"},
+                                                 {"Panel20", "屋根支持線"}, {"Panel25", "荷重割当て"}};
+  for (int t = 0; t < P_COUNT; ++t) {
+    place_[t] = tool_panel(tool_pages_[TP_PLACE], kPlace[t][0], kPlace[t][1], 2 + (t % 2) * 96, 2 + (t / 2) * 22, 94);
+    place_[t]->on_click = [this, t](component*) { run([&] { ed_.place_clicked(t); }); };
+  }
+  static const char* const kSelect[E_COUNT][2] = {{"Panel15", "屋根面削除"}, {"Panel17", "床ﾘｽﾄ再配置"},
+                                                  {"Panel27", "荷重割削除"}, {"Panel28", "荷重再割当"},
+                                                  {"Panel29", "荷重床リスト"}};
+  for (int t = 0; t < E_COUNT; ++t) {
+    select_[t] = tool_panel(tool_pages_[TP_SELECT], kSelect[t][0], kSelect[t][1], 2 + (t % 2) * 96, 2 + (t / 2) * 22, 94);
+    select_[t]->on_click = [this, t](component*) { run([&] { ed_.select_clicked(t); }); };
+  }
+  static const char* const kCoord[C_COUNT][2] = {{"Panel14", "高さ設定"}, {"Panel18", "座標移動"},
+                                                 {"Panel32", "距離計測"}, {"Panel33", "中間点登録"},
+                                                 {"Panel34", "交点登録"}};
+  for (int t = 0; t < C_COUNT; ++t) {
+    coord_[t] = tool_panel(tool_pages_[TP_COORD], kCoord[t][0], kCoord[t][1], 2 + (t % 2) * 96, 2 + (t / 2) * 22, 94);
+    coord_[t]->on_click = [this, t](component*) { run([&] { ed_.coord_clicked(t); }); };
+  }
+  static const char* const kFunc[4][2] = {{"Button11", "データチェック"}, {"Button15", "荷重割自動作成"},
+                                          {"Button2", "未保存終了"}, {"Button3", "ﾌｧｲﾙ削除"}};
+  for (int t = 0; t < 4; ++t) {
+    auto* b = make<button>(tool_pages_[TP_FUNC], kFunc[t][0], 2 + (t % 2) * 96, 2 + (t / 2) * 24, 94, 22);
+    b->set_caption(sj(kFunc[t][1]));
+    if (t == 0) b->on_click = [this](component*) { run([&] { ed_.data_check(); }); };
+    if (t == 2) b->on_click = [this](component*) { run([&] { ed_.unsaved_exit(); }); };
+    if (t == 3) b->on_click = [this](component*) { run([&] { ed_.delete_file(); }); };
+  }
+  y += 94;
+
+  options_ = make<page_control>(left, "PageControl1", 6, y, 200, 76);
+  static const char* const kOptions[6][2] = {{"TabSheet5", "座"}, {"TabSheet6", "XY座"}, {"TabSheet7", "床リ"},
+                                             {"TabSheet8", "入力"}, {"TabSheet9", "中間"}, {"TabSheet10", "交点登録"}};
+  for (int p = 0; p < 6; ++p) {
+    option_pages_[p] = new tab_sheet(this, kOptions[p][0]);
+    option_pages_[p]->set_page_control(options_);
+    option_pages_[p]->set_caption(sj(kOptions[p][1]));
+    option_pages_[p]->set_tab_visible(p >= OP_INPUT);
+  }
+  text_label(option_pages_[OP_HEIGHT], "Label17", "高さ(mm)", 2, 4);
+  make<edit>(option_pages_[OP_HEIGHT], "Edit3", 60, 2, 60, 20);
+  make<check_box>(option_pages_[OP_HEIGHT], "CheckBox1", 2, 26, 100, 16)->set_caption(sj("差分で入力"));
+  text_label(option_pages_[OP_XY], "Label18", "X(mm)", 2, 4);
+  make<edit>(option_pages_[OP_XY], "Edit4", 44, 2, 50, 20);
+  text_label(option_pages_[OP_XY], "Label19", "Y(mm)", 98, 4);
+  make<edit>(option_pages_[OP_XY], "Edit5", 140, 2, 50, 20);
+  make<check_box>(option_pages_[OP_XY], "CheckBox2", 2, 26, 100, 16)->set_caption(sj("差分で入力"));
+  text_label(option_pages_[OP_FLOOR], "Label20", "床リスト選択", 2, 4);
+  floor_list_ = make<combo_box>(option_pages_[OP_FLOOR], "ComboBox9", 2, 20, 180, 20);
+  floor_list_->style = combo_style::drop_down_list;
+  text_label(option_pages_[OP_INPUT], "Label21", "入力高さ(mm)", 2, 4);
+  auto* height = box_combo(option_pages_[OP_INPUT], "ComboBox8", B_HEIGHT, 80, 2, 70);
+  (void)height;
+  beam_opts_[0] = text_label(option_pages_[OP_INPUT], "Label28", "点接時伝達", 2, 26);
+  beam_opts_[1] = text_label(option_pages_[OP_INPUT], "Label29", "大から小に伝達", 2, 42);
+  auto* mask = make<mask_edit>(option_pages_[OP_INPUT], "MaskEdit1", 80, 24, 20, 18);
+  mask->set_edit_mask("!9;1;_");
+  beam_opts_[2] = mask;
+  beam_opts_[3] = text_label(option_pages_[OP_INPUT], "Label30", "ﾘｽﾄ", 104, 26);
+  beam_list_ = make<combo_box>(option_pages_[OP_INPUT], "ComboBox11", 124, 24, 70, 20);
+  beam_list_->style = combo_style::drop_down_list;
+  beam_opts_[4] = beam_list_;
+
+  scroll_ = make<scroll_box>(this, "ScrollBox1", 0, 0, 0, 0);
+  scroll_->set_align(align::client);
+  scroll_->horz.range = scroll_->vert.range = PLAN_SIZE;
+  image_ = make<image>(scroll_, "Image1", 0, 0, PLAN_SIZE, PLAN_SIZE);
+  image_->picture().set_size(PLAN_SIZE, PLAN_SIZE);
+  auto button_of = [](mouse_button b) { return b == mouse_button::left ? 0 : b == mouse_button::right ? 1 : 2; };
+  image_->on_mouse_down = [this, button_of](component*, mouse_button b, shift_state s, int x, int yy) {
+    run([&] { ed_.mouse_down(button_of(b), (s & ss_shift) != 0, x, yy); });
+  };
+  image_->on_mouse_move = [this](component*, shift_state s, int x, int yy) {
+    run([&] { ed_.mouse_move((s & ss_shift) != 0, x, yy); });
+  };
+  image_->on_mouse_up = [this, button_of](component*, mouse_button b, shift_state s, int x, int yy) {
+    run([&] { ed_.mouse_up(button_of(b), (s & ss_shift) != 0, x, yy); });
+  };
+
+  // Test buttons of the roof-beam loads, kept hidden.
+  b5_ = make<button>(left, "Button5", 150, 2, 30, 12);
+  b5_->set_caption("B5");
+  b5_->set_visible(false);
+  for (const char* name : {"Button4", "Button6", "Button9"}) {
+    auto* b = make<button>(left, name, 180, 2, 24, 12);
+    b->set_caption(std::string("B") + (name + 6));
+    b->set_visible(false);
+  }
+  ed_.bind(this, &image_->canvas());
+}
+
+void main_form::start() {
+  roof_state& s = roof();
+  s.hist.clear();
+  tools_->set_active_page(tool_pages_[TP_PLACE]);
+  options_->set_active_page(option_pages_[OP_INPUT]);
+  roof_data_load();
+  roof_list_load();
+  for (size_t i = 0; i < s.glist.size(); ++i) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.glist[i].name);
+    beam_list_->items().add(line);
+  }
+  if (!s.glist.empty()) beam_list_->set_item_index(0);
+  for (const floor_entry& f : floor_entries()) floors_->items().add(f.name);
+  if (!floors_->items().empty()) floors_->set_item_index(0);
+  pull();
+  ed_.start();
+  if (!s.slist.empty()) {
+    for (size_t i = 0; i < s.slist.size(); ++i) {
+      char line[48];
+      std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.slist[i].name);
+      floor_list_->items().add(line);
+    }
+    floor_list_->set_item_index(0);
+  }
+  sync();
+  ed_.moni_redraw = [] {
+    if (g_moni) g_moni->redraw();
+  };
+}
+
+void main_form::sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  for (int b = 0; b < B_COUNT; ++b) {
+    edit* e = boxes_[b];
+    if (!e) continue;
+    if (e->text() != ed_.box[b]) e->set_caption(ed_.box[b]);
+    if (auto* c = dynamic_cast<combo_box*>(e)) {
+      if (c->items().all() != ed_.box_list[b]) c->items().assign(ed_.box_list[b]);
+    }
+  }
+  for (int f = 0; f < F_COUNT; ++f) filters_[f]->set_checked(ed_.view.filter[f]);
+  for (int t = 0; t < T_COUNT; ++t) toggles_[t]->set_bevel_outer(ed_.view.toggle[t] ? bevel::lowered : bevel::raised);
+  for (int s = 0; s < S_COUNT; ++s) snaps_[s]->set_checked(ed_.view.snap[s]);
+  for (int g = 0; g < G_COUNT; ++g) groups_[g]->set_bevel_outer(ed_.group == g ? bevel::lowered : bevel::raised);
+  for (int t = 0; t < P_COUNT; ++t) place_[t]->set_bevel_outer(ed_.tool[0] == t ? bevel::lowered : bevel::raised);
+  for (int t = 0; t < E_COUNT; ++t) select_[t]->set_bevel_outer(ed_.tool[1] == t ? bevel::lowered : bevel::raised);
+  for (int t = 0; t < C_COUNT; ++t) coord_[t]->set_bevel_outer(ed_.tool[2] == t ? bevel::lowered : bevel::raised);
+  place_[P_BEAM]->set_visible(ed_.tool_beam_visible);
+  place_[P_STRUT]->set_visible(ed_.tool_strut_visible);
+  b5_->set_visible(ed_.button_b5_visible);
+  tools_->set_active_page(tool_pages_[ed_.page]);
+  if (ed_.option >= 0 && ed_.option < 6) options_->set_active_page(option_pages_[ed_.option]);
+  options_->set_visible(ed_.option_visible);
+  for (control* c : beam_opts_) c->set_visible(ed_.beam_options);
+  back_->set_visible(ed_.back_visible);
+  forward_->set_visible(ed_.forward_visible);
+  one_back_->set_visible(ed_.one_back_visible);
+  hint_->set_caption(ed_.hint);
+  status_->set_caption(ed_.status.empty() ? std::string(sj("グリッド座標表示")) : ed_.status);
+  if (floors_->item_index() != ed_.floor_index && ed_.floor_index < static_cast<int>(floors_->items().size()))
+    floors_->set_item_index(ed_.floor_index);
+  scroll_->scroll_to(ed_.scroll_h, ed_.scroll_v);
+  ed_.scroll_h = scroll_->horz.position;
+  ed_.scroll_v = scroll_->vert.position;
+  syncing_ = false;
+}
+
+}  // namespace
+
+void roof_make_forms(app& a) {
+  a.set_title(sj("屋根配置入力"));
+  main_form* m = a.create_form<main_form>();
+  a.create_form<plain_form>("Tykeijo");
+  a.create_form<plain_form>("Tmune");
+  moni_form* moni = a.create_form<moni_form>();
+  moni->on_closed = [m] {
+    if (auto* p = dynamic_cast<panel*>(m->find_component("Panel24"))) p->set_bevel_outer(bevel::raised);
+  };
+  a.create_form<plain_form>("Tkjwari");
+  a.create_form<check_form>();
+  a.create_form<plain_form>("TKajyuJ");
+}
+
+int roof_program() { return run_program(roof_make_forms); }
+
+roof_editor* roof_main_editor() { return g_main ? &g_main->editor() : nullptr; }
+moni_state* roof_monitor() { return g_moni ? &g_moni->state_ : nullptr; }

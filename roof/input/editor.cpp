@@ -1,0 +1,749 @@
+#include "roof/input/editor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/plat_number.h"
+#include "platform/plat_text.h"
+#include "roof/check/roof_check.h"
+#include "roof/items/roof_store.h"
+
+namespace {
+
+#include "roof/input/hints.inc"
+
+std::string fmt(const char* f, double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, v);
+  return b;
+}
+
+// Per tool: the page of options it shows (OP_NONE: left as it is), whether it takes its press
+// point unsnapped, the display filter it switches on (-1 none) and its hint.
+struct tool_row {
+  int option;
+  bool raw;
+  int filter;
+  const char* hint;
+};
+constexpr tool_row kPlace[P_COUNT] = {
+    {OP_INPUT, false, F_ROOF, H_PLANE},       {OP_INPUT, false, F_ROOF, H_RIDGE},
+    {OP_INPUT, true, F_ROOF_BEAM, H_BEAM},    {OP_INPUT, true, F_STRUT, H_STRUT},
+    {OP_INPUT, true, F_SUPPORT, H_SUPPORT},   {OP_INPUT, true, F_LOAD, H_ALLOC}};
+constexpr tool_row kSelect[E_COUNT] = {
+    {OP_NONE, true, F_ROOF, H_PLANE_DEL}, {OP_FLOOR, true, F_ROOF, H_FLOOR},
+    {OP_NONE, true, F_LOAD, H_LOAD_DEL},  {OP_NONE, true, F_LOAD, H_REALLOC},
+    {OP_FLOOR, true, F_LOAD, H_LOAD_FLOOR}};
+constexpr tool_row kCoord[C_COUNT] = {
+    {OP_HEIGHT, true, -1, H_HEIGHT}, {OP_XY, true, -1, H_MOVE}, {OP_NONE, false, -1, H_DIST},
+    {OP_MID, true, F_POINT, H_MID},  {OP_CROSS, true, F_POINT, H_CROSS}};
+// Offsets of the tools in the command code, in the order of place_tool.
+constexpr int kPlaceBase[P_COUNT] = {0, 200, 600, 800, 400, 1000};
+
+// The commands of the gestures. Each names what it does; the placement, selection and
+// coordinate commands themselves are the tools' own.
+void note(roof_editor& e, const char* name) { e.log.push_back(name); }
+#define ROOF_CMD(fn, name) \
+  void fn(roof_editor& e, const gesture&) { note(e, name); }
+ROOF_CMD(plane_point, "plane_point")
+ROOF_CMD(plane_close, "plane_close")
+ROOF_CMD(plane_rect, "plane_rect")
+ROOF_CMD(ridge_point, "ridge_point")
+ROOF_CMD(ridge_withdraw, "ridge_withdraw")
+ROOF_CMD(support_point, "support_point")
+ROOF_CMD(support_cancel, "support_cancel")
+ROOF_CMD(support_select, "support_select")
+ROOF_CMD(beam_point, "beam_point")
+ROOF_CMD(beam_cancel, "beam_cancel")
+ROOF_CMD(beam_select, "beam_select")
+ROOF_CMD(strut_place, "strut_place")
+ROOF_CMD(strut_delete, "strut_delete")
+ROOF_CMD(strut_select, "strut_select")
+ROOF_CMD(alloc_left, "alloc_left")
+ROOF_CMD(alloc_right, "alloc_right")
+ROOF_CMD(alloc_drag, "alloc_drag")
+ROOF_CMD(alloc_right_drag, "alloc_right_drag")
+ROOF_CMD(height_set, "height_set")
+ROOF_CMD(height_set_minus, "height_set_minus")
+ROOF_CMD(coord_move, "coord_move")
+ROOF_CMD(coord_move_minus, "coord_move_minus")
+ROOF_CMD(dist_point, "dist_point")
+ROOF_CMD(dist_cancel, "dist_cancel")
+ROOF_CMD(mid_point, "mid_point")
+ROOF_CMD(mid_delete, "mid_delete")
+ROOF_CMD(mid_select, "mid_select")
+ROOF_CMD(cross_point, "cross_point")
+ROOF_CMD(cross_delete, "cross_delete")
+ROOF_CMD(cross_select, "cross_select")
+ROOF_CMD(plane_del_pick, "plane_del_pick")
+ROOF_CMD(plane_del_run, "plane_del_run")
+ROOF_CMD(plane_del_select, "plane_del_select")
+ROOF_CMD(floor_pick, "floor_pick")
+ROOF_CMD(floor_run, "floor_run")
+ROOF_CMD(floor_select, "floor_select")
+ROOF_CMD(load_del_pick, "load_del_pick")
+ROOF_CMD(load_del_run, "load_del_run")
+ROOF_CMD(load_del_select, "load_del_select")
+ROOF_CMD(realloc_pick, "realloc_pick")
+ROOF_CMD(realloc_run, "realloc_run")
+ROOF_CMD(realloc_select, "realloc_select")
+ROOF_CMD(load_floor_pick, "load_floor_pick")
+ROOF_CMD(load_floor_run, "load_floor_run")
+ROOF_CMD(load_floor_select, "load_floor_select")
+#undef ROOF_CMD
+
+}  // namespace
+
+bool box_fires(box_id b) { return b == B_RATE || b == B_REF_X || b == B_REF_Y || b == B_STEP || b == B_TEXT; }
+
+const std::vector<roof_editor::command_row>& roof_editor::commands() {
+  static const std::vector<command_row> rows = {
+      {0, "plane_point", plane_point},         {1, "plane_close", plane_close},
+      {100, "plane_rect", plane_rect},         {200, "ridge_point", ridge_point},
+      {201, "ridge_withdraw", ridge_withdraw}, {400, "support_point", support_point},
+      {401, "support_cancel", support_cancel}, {500, "support_select", support_select},
+      {600, "beam_point", beam_point},         {601, "beam_cancel", beam_cancel},
+      {700, "beam_select", beam_select},       {800, "strut_place", strut_place},
+      {801, "strut_delete", strut_delete},     {900, "strut_select", strut_select},
+      {1000, "alloc_left", alloc_left},        {1001, "alloc_right", alloc_right},
+      {1100, "alloc_drag", alloc_drag},        {1101, "alloc_right_drag", alloc_right_drag},
+      {2100, "height_set", height_set},        {2101, "height_set_minus", height_set_minus},
+      {2300, "coord_move", coord_move},        {2301, "coord_move_minus", coord_move_minus},
+      {2400, "dist_point", dist_point},        {2401, "dist_cancel", dist_cancel},
+      {2600, "mid_point", mid_point},          {2601, "mid_delete", mid_delete},
+      {2700, "mid_select", mid_select},        {2800, "cross_point", cross_point},
+      {2801, "cross_delete", cross_delete},    {2900, "cross_select", cross_select},
+      {4000, "plane_del_pick", plane_del_pick}, {4001, "plane_del_run", plane_del_run},
+      {4100, "plane_del_select", plane_del_select}, {4200, "floor_pick", floor_pick},
+      {4201, "floor_run", floor_run},          {4300, "floor_select", floor_select},
+      {4400, "load_del_pick", load_del_pick},  {4401, "load_del_run", load_del_run},
+      {4500, "load_del_select", load_del_select}, {4600, "realloc_pick", realloc_pick},
+      {4601, "realloc_run", realloc_run},      {4700, "realloc_select", realloc_select},
+      {4800, "load_floor_pick", load_floor_pick}, {4801, "load_floor_run", load_floor_run},
+      {4900, "load_floor_select", load_floor_select}};
+  return rows;
+}
+
+roof_editor::roof_editor() {
+  box[B_SCALE] = "0.05";
+  box[B_RATE] = "75";
+  box[B_REF_X] = box[B_REF_Y] = "0";
+  box[B_STEP] = "5";
+  box[B_GRID_DX] = box[B_GRID_DY] = "910";
+  box[B_GRID_SX] = box[B_GRID_SY] = "0";
+  box[B_GRID_ANGLE] = "0";
+  box[B_GRID_PLUS] = "40";
+  box[B_GRID_MINUS] = "5";
+  box[B_HEIGHT] = "0";
+  box[B_TEXT] = "10";
+  box_list[B_GRID_DX] = box_list[B_GRID_DY] = {"910", "900", "1000", "455", "450", "500", "303.33", "300", "333.33"};
+  box_list[B_GRID_SX] = box_list[B_GRID_SY] = {"0"};
+  box_list[B_GRID_ANGLE] = {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45"};
+  box_list[B_GRID_PLUS] = box_list[B_GRID_MINUS] = {"100", "60", "40", "30", "20", "10", "5"};
+  hint = sj("左ボタン   ドラッグ:長方形配置   クリック:単線多角形配置 右ボタン クリック:単線終了");
+}
+
+int roof_editor::storey() const { return roof().cur_storey; }
+
+void roof_editor::sync_view() {
+  view.scroll_h = scroll_h;
+  view.scroll_v = scroll_v;
+}
+
+void roof_editor::grid_from_boxes() {
+  grid_settings& g = view.grid;
+  g.dx = plat_box_real(box[B_GRID_DX]);
+  g.dy = plat_box_real(box[B_GRID_DY]);
+  g.sx = plat_box_real(box[B_GRID_SX]);
+  g.sy = plat_box_real(box[B_GRID_SY]);
+  g.angle = plat_box_real(box[B_GRID_ANGLE]);
+  g.plus = std::clamp(plat_box_int(box[B_GRID_PLUS]), -1000, 1000);
+  g.minus = std::clamp(plat_box_int(box[B_GRID_MINUS]), -1000, 1000);
+}
+
+snap_result roof_editor::snap(int px, int py) const {
+  roof_editor& self = const_cast<roof_editor&>(*this);
+  self.grid_from_boxes();
+  self.sync_view();
+  return snap_point(view, roof().cur(), storey(), px, py);
+}
+
+// ---- start, storeys, files ------------------------------------------------------------------
+
+void roof_editor::start() {
+  roof_state& s = roof();
+  floor_index = 0;
+  if (!floor_entries().empty()) choose_storey(0);
+  scroll_v = 1400;
+  yane_image& y = s.cur();
+  if (input_height(y) < 1) set_input_height(y, level_elev(s.cur_storey) + 1);
+  box[B_HEIGHT] = fmt("%g", static_cast<float>(input_height(y)));
+  ui_->sync();
+}
+
+void roof_editor::choose_storey(int entry) {
+  roof_state& s = roof();
+  const std::vector<floor_entry> floors = floor_entries();
+  if (entry < 0 || entry >= static_cast<int>(floors.size())) return;
+  pending.clear();
+  refresh();
+  set_input_height(s.cur(), plat_box_real(box[B_HEIGHT]));
+  floor_index = entry;
+  s.cur_storey = floors[static_cast<size_t>(entry)].storey;
+  yane_image& y = s.cur();
+  if (input_height(y) < 1) set_input_height(y, level_elev(s.cur_storey));
+  box[B_HEIGHT] = fmt("%g", static_cast<float>(input_height(y)));
+  redraw();
+  ui_->sync();
+}
+
+void roof_editor::reload() {
+  roof_data_load();
+  redraw();
+}
+
+void roof_editor::unsaved_exit() {
+  if (!ui_->select(sj("データを保存せずに終了します。よろしいですか？"))) return;
+  roof().unsaved_exit = true;
+  ui_->close_main();
+}
+
+void roof_editor::delete_file() {
+  if (!ui_->select(sj("屋根のデータファイルを削除します。よろしいですか？"))) return;
+  roof_file_delete();
+  plan_redraw(storey());
+}
+
+void roof_editor::close() { roof_close(); }
+
+// ---- redraw -----------------------------------------------------------------------------------
+
+void roof_editor::redraw() {
+  const std::vector<floor_entry> floors = floor_entries();
+  const int s = floor_index >= 0 && floor_index < static_cast<int>(floors.size())
+                    ? floors[static_cast<size_t>(floor_index)].storey
+                    : storey();
+  plan_redraw(s);
+  if (!view.redraw_hold && scroll_v == 0) {
+    scroll_v = 1800;
+    scroll_h = 50;
+  }
+  ui_->sync();
+}
+
+void roof_editor::scale_box_sync() {
+  box[B_SCALE] = fmt("%.3f", view.plan_scale);
+  add_to_list(B_SCALE, box[B_SCALE]);
+}
+
+void roof_editor::plan_redraw(int s) {
+  if (view.redraw_hold || !plan_) return;
+  if (s < 0 || s >= ROOF_STOREYS) return;
+  grid_from_boxes();
+  sync_view();
+  bool rewrite = false;
+  view.text_size = text_size_of(box[B_TEXT], &rewrite);
+  if (rewrite) box[B_TEXT] = "10";
+  plan_scene scene;
+  scene.block = &roof().blocks[static_cast<size_t>(s)];
+  scene.storey = s;
+  scene.pending = &pending;
+  scene.slist_dir = slist_direction;
+  scene.after_layer = moni_redraw;
+  scene.before_redraw = [this] {
+    scale_box_sync();
+    rubber_drawn_ = false;
+    rect_drawn_ = false;
+    band_drawn_ = false;
+  };
+  plan_painter(*plan_, view, scene).redraw();
+  ui_->plan_changed();
+}
+
+// ---- view controls ------------------------------------------------------------------------------
+
+void roof_editor::add_to_list(box_id b, const std::string& text) {
+  for (const std::string& e : box_list[b])
+    if (e == text) return;
+  box_list[b].push_back(text);
+}
+
+void roof_editor::box_changed(box_id b, const std::string& text) {
+  box[b] = text;
+  switch (b) {
+    case B_SCALE: {
+      // A scale of 0 or below would fold the plan onto one pixel and divide by zero when
+      // pixels are turned back into millimetres: refused, the scale kept and shown again.
+      double v = 0;
+      if (!plat_decimal(text, v) || !(v > 0)) {
+        box[b] = fmt("%.3f", view.plan_scale);
+        ui_->sync();
+        return;
+      }
+      view.plan_scale = v;
+      redraw();
+      return;
+    }
+    case B_REF_X:
+      view.origin_x = -1000 * plat_box_real(text);
+      redraw();
+      return;
+    case B_REF_Y:
+      view.origin_y = -1000 * plat_box_real(text);
+      redraw();
+      return;
+    case B_GRID_DX: case B_GRID_DY: case B_GRID_SX: case B_GRID_SY: case B_GRID_ANGLE:
+    case B_GRID_PLUS: case B_GRID_MINUS:
+      redraw();
+      return;
+    default:
+      return;
+  }
+}
+
+void roof_editor::box_left(box_id b) {
+  if (b == B_SCALE) {
+    scale_box_sync();
+  } else if ((b >= B_GRID_DX && b <= B_GRID_MINUS) || b == B_HEIGHT) {
+    add_to_list(b, box[b]);
+    if (b == B_HEIGHT) height_left();
+  }
+  ui_->sync();
+}
+
+void roof_editor::set_box(box_id b, const std::string& text) {
+  if (box[b] == text) return;
+  box[b] = text;
+  if (box_fires(b)) box_changed(b, text);
+}
+
+double roof_editor::zoom_rate() {
+  double r = plat_box_real(box[B_RATE]) * 0.01;
+  if (r < 0.001) {
+    r = 0.75;
+    set_box(B_RATE, "75");
+  }
+  return r;
+}
+
+void roof_editor::zoom_lower_left(bool up) {
+  const double r = zoom_rate();
+  view.plan_scale = up ? view.plan_scale / r : view.plan_scale * r;
+  box[B_SCALE] = fmt("%.3f", view.plan_scale);
+  redraw();
+}
+
+void roof_editor::zoom_centre(bool up) {
+  const double r = zoom_rate();
+  const double old_scale = view.plan_scale;
+  const double new_scale = up ? old_scale / r : old_scale * r;
+  box[B_SCALE] = fmt("%.3f", new_scale);
+  zoom_centre_fit(old_scale, new_scale);
+  ui_->sync();
+}
+
+void roof_editor::whole_view() {
+  view.redraw_hold = true;
+  set_box(B_REF_X, "0.0");
+  set_box(B_REF_Y, "0.0");
+  view.origin_x = view.origin_y = 0;
+  view.plan_scale = 0.03;
+  view.redraw_hold = false;
+  redraw();
+  scroll_v = 1800;
+  scroll_h = 50;
+  ui_->sync();
+}
+
+void roof_editor::pan(bool horizontal, bool up) {
+  double s = plat_box_real(box[B_STEP]) * 1000;
+  if (std::fabs(s) < 0.0001) {
+    s = 5000;
+    set_box(B_STEP, "5");
+  }
+  double& off = horizontal ? view.origin_x : view.origin_y;
+  off += up ? -s : s;
+  set_box(horizontal ? B_REF_X : B_REF_Y, fmt("%.0f", -off / 1000 + 0.0));  // never "-0"
+  ui_->sync();
+}
+
+void roof_editor::filter_clicked(int f, bool checked) {
+  if (f < 0 || f >= F_COUNT) return;
+  view.filter[f] = checked;
+  if (!filter_bulk) plan_redraw(storey());
+  ui_->sync();
+}
+
+void roof_editor::all_filters(bool on) {
+  filter_bulk = true;
+  for (int f = 0; f < F_COUNT; ++f) filter_clicked(f, on);
+  filter_bulk = false;
+  plan_redraw(storey());
+  ui_->sync();
+}
+
+void roof_editor::toggle_clicked(int t) {
+  if (t < 0 || t >= T_COUNT) return;
+  view.toggle[t] = !view.toggle[t];
+  redraw();
+}
+
+void roof_editor::snap_clicked(int s, bool checked) {
+  if (s >= 0 && s < S_COUNT) view.snap[s] = checked;
+}
+
+void roof_editor::status_dbl_click() {
+  const bool show = !tool_beam_visible;
+  tool_beam_visible = tool_strut_visible = button_b5_visible = show;
+  ui_->sync();
+}
+
+int roof_editor::zoom_window(const pt2d& p1, const pt2d& p2) {
+  const double cx = (p1.x + p2.x) / 2, cy = (p1.y + p2.y) / 2;
+  const double w = std::fabs(p1.x - p2.x), h = std::fabs(p1.y - p2.y);
+  if (w < 400 && h < 400) return -1;
+  view.redraw_hold = true;
+  const double W = view.box_w, H = view.box_h;
+  const double rx = w > 1 ? W / w : 20.0, ry = h > 1 ? H / h : 20.0;
+  view.plan_scale = static_cast<float>(rx < ry ? rx : ry);
+  const double scale = view.plan_scale;
+  const double vw = W / scale, vh = H / scale;
+  const int left = px_x(view, cx - vw / 2), right = px_x(view, cx + vw / 2);
+  if (left >= 0 && right <= PLAN_SIZE) {
+    scroll_h = left;
+  } else {
+    set_box(B_REF_X, fmt("%.2f", (std::trunc(cx * scale + PLAN_X0) - PLAN_SIZE / 2) / scale / 1000));
+    scroll_h = 1000 - view.box_w / 2;
+  }
+  const int top = px_y(view, cy + vh / 2), bottom = px_y(view, cy - vh / 2);
+  if (top >= 0 && bottom <= PLAN_SIZE) {
+    scroll_v = top;
+  } else {
+    set_box(B_REF_Y, fmt("%.2f", (PLAN_SIZE / 2 - std::trunc(PLAN_Y0 - cy * scale)) / scale / 1000));
+    scroll_v = 1000 - view.box_h / 2;
+  }
+  view.redraw_hold = false;
+  redraw();
+  return 0;
+}
+
+int roof_editor::zoom_centre_fit(double old_scale, double new_scale) {
+  if (!(old_scale >= 0.00001) || !(new_scale >= 0.00001)) return -1;
+  view.plan_scale = old_scale;
+  sync_view();
+  const int cx = scroll_h + view.box_w / 2, cy = scroll_v + view.box_h / 2;
+  const int hw = std::abs(view.box_w / 2), hh = std::abs(view.box_h / 2);
+  const int nw = static_cast<int>(old_scale * hw / new_scale), nh = static_cast<int>(old_scale * hh / new_scale);
+  return zoom_window(to_plan(view, cx - nw, cy - nh), to_plan(view, cx + nw, cy + nh));
+}
+
+// ---- tools ---------------------------------------------------------------------------------------
+
+void roof_editor::group_clicked(int g) {
+  points_dropped = !pending.empty();
+  pending.clear();
+  alloc_stage = realloc_stage = 0;
+  group = g;
+  option_visible = false;
+  refresh();
+}
+
+void roof_editor::place_clicked(int t) {
+  pending.clear();
+  raw_input = false;
+  alloc_stage = realloc_stage = 0;
+  tool[0] = t;
+  refresh();
+}
+
+void roof_editor::select_clicked(int t) {
+  pending.clear();
+  option_visible = false;
+  tool[1] = t;
+  refresh();
+}
+
+void roof_editor::coord_clicked(int t) {
+  points_dropped = !pending.empty();
+  pending.clear();
+  tool[2] = t;
+  option_visible = false;
+  refresh();
+}
+
+int roof_editor::tool_base() const {
+  switch (group) {
+    case G_INPUT: return kPlaceBase[tool[0]];
+    case G_EDIT: return 4000 + 200 * tool[1];
+    case G_COORD: return 2000 + 200 * tool[2];
+    case G_FUNC: return 3000;
+    default: return 0;
+  }
+}
+
+void roof_editor::refresh() {
+  clear_marks();
+  rubber_line_hide();
+  chain_active = false;
+  pending.clear();
+  alloc_stage = realloc_stage = 0;
+  beam_options = false;
+  const tool_row* row = nullptr;
+  switch (group) {
+    case G_INPUT: page = TP_PLACE; row = &kPlace[tool[0]]; break;
+    case G_EDIT:
+      page = TP_SELECT;
+      hint = sj(H_PLANE_DEL);
+      row = &kSelect[tool[1]];
+      break;
+    case G_COORD: page = TP_COORD; row = &kCoord[tool[2]]; break;
+    default: page = TP_FUNC; break;
+  }
+  if (row) {
+    raw_input = row->raw;
+    if (row->option != OP_NONE) {
+      option = row->option;
+      option_visible = true;
+    }
+    if (group == G_INPUT && tool[0] == P_BEAM) beam_options = true;
+    if (row->filter >= 0 && !view.filter[row->filter]) filter_clicked(row->filter, true);
+    hint = sj(row->hint);
+  } else {
+    raw_input = true;
+    hint = sj(H_FUNC);
+  }
+  ui_->sync();
+}
+
+void roof_editor::clear_marks() {
+  roof_state& s = roof();
+  bool kinds[6] = {};
+  for (int f = 0; f < ROOF_STOREYS; ++f) {
+    yane_image& y = s.blocks[static_cast<size_t>(f)];
+    const bool here = f == s.cur_storey;
+    auto clear = [&](int16_t& m, int kind) {
+      if (m == 0) return;
+      m = 0;
+      if (here) kinds[kind] = true;
+    };
+    for (int i = 0; i < n_planes(y); ++i) clear(sel_of(y.planes[i]), 0);
+    for (int i = 0; i < n_beams(y); ++i) clear(sel_of(y.beams[i]), 1);
+    for (int i = 0; i < n_lines(y); ++i) clear(sel_of(y.lines[i]), 2);
+    for (int i = 0; i < n_struts(y); ++i) clear(sel_of(y.struts[i]), 3);
+    for (int i = 0; i < n_polys(y); ++i) clear(sel_of(y.polys[i]), 4);
+    for (int i = 0; i < n_points(y); ++i)
+      if (point_mark(y.points[i]) != 0) {
+        mark_of(y.points[i]) = 0;
+        if (here) kinds[5] = true;
+      }
+  }
+  // The items whose marks were cleared are painted again in their normal look.
+  if (plan_ && (kinds[0] || kinds[1] || kinds[2] || kinds[3] || kinds[4] || kinds[5])) {
+    grid_from_boxes();
+    plan_scene scene;
+    scene.block = &s.cur();
+    scene.storey = s.cur_storey;
+    scene.slist_dir = slist_direction;
+    plan_painter p(*plan_, view, scene);
+    if (kinds[0]) p.roof_planes();
+    if (kinds[1]) p.roof_beams();
+    if (kinds[2]) p.support_lines();
+    if (kinds[3]) p.struts();
+    if (kinds[4]) p.load_polygons();
+    if (kinds[5] && view.filter[F_POINT]) p.reg_points();
+    ui_->plan_changed();
+  }
+  if (points_dropped) {
+    points_dropped = false;
+    pending.clear();
+    plan_redraw(s.cur_storey);
+  }
+}
+
+void roof_editor::height_left() {
+  if (plat_box_real(box[B_HEIGHT]) < 1) box[B_HEIGHT] = fmt("%.0f", level_elev(storey()));
+}
+
+// ---- mouse -----------------------------------------------------------------------------------------
+
+void roof_editor::xor_line(const fh::point& a, const fh::point& b) {
+  if (!plan_) return;
+  plan_->pen = {plan_colour(1), 2, fh::pen_style::solid, fh::pen_mode::xor_pen};
+  plan_->polyline({a, b});
+  ui_->plan_changed();
+}
+
+void roof_editor::xor_rect(const fh::point& a, const fh::point& b) {
+  if (!plan_) return;
+  plan_->pen = {plan_colour(1), 2, fh::pen_style::solid, fh::pen_mode::xor_pen};
+  plan_->polyline({a, {b.x, a.y}, b, {a.x, b.y}, a});
+  ui_->plan_changed();
+}
+
+void roof_editor::rubber_line_hide() {
+  if (rubber_drawn_) xor_line(anchor_px_, rubber_px_);
+  rubber_drawn_ = false;
+}
+
+void roof_editor::mouse_down(int button, bool shift, int px, int py) {
+  button_down_ = true;
+  if (button == 2) return;
+  sync_view();
+  if (shift) {
+    band_active_ = true;
+    zoom1_ = to_plan(view, px, py);
+    if (drag_armed_) {
+      chord_cancel_ = true;
+      if (band_drawn_) xor_rect(band_anchor_, band_px_);
+      band_drawn_ = false;
+    }
+    band_anchor_ = {px, py};
+    return;
+  }
+  if (drag_armed_) {
+    chord_cancel_ = true;
+    if (rect_drawn_) xor_rect(anchor_px_, rect_px_);
+    rect_drawn_ = false;
+  }
+  if (!chain_active) drag_armed_ = true;
+  if (raw_input) {
+    anchor_ = to_plan(view, px, py);
+    anchor_px_ = {px, py};
+  } else {
+    anchor_ = snap(px, py).p;
+    anchor_px_ = to_px(view, anchor_);
+  }
+}
+
+void roof_editor::mouse_move(bool, int px, int py) {
+  const snap_result s = snap(px, py);
+  const fh::point sp = to_px(view, s.p);
+  if (band_active_) {
+    if (band_drawn_) xor_rect(band_anchor_, band_px_);
+    band_px_ = {px, py};
+    xor_rect(band_anchor_, band_px_);
+    band_drawn_ = true;
+  } else if (drag_armed_ && !chain_active) {
+    if (rect_drawn_) xor_rect(anchor_px_, rect_px_);
+    rect_px_ = raw_input ? fh::point{px, py} : sp;
+    xor_rect(anchor_px_, rect_px_);
+    rect_drawn_ = true;
+  }
+  if (chain_active) {
+    if (rubber_drawn_) xor_line(anchor_px_, rubber_px_);
+    rubber_px_ = sp;
+    xor_line(anchor_px_, rubber_px_);
+    rubber_drawn_ = true;
+  }
+  std::string xn, yn;
+  node_names_at(view, storey(), px, py, xn, yn);
+  char text[128];
+  std::snprintf(text, sizeof text, "%s,%s  (%8.1f,%8.1f )", xn.c_str(), yn.c_str(), s.p.x, s.p.y);
+  status = text;
+  ui_->sync();
+}
+
+void roof_editor::mouse_up(int button, bool shift, int px, int py) {
+  if (!button_down_) return;
+  button_down_ = false;
+  sync_view();
+  if (button == 2) {
+    const pt2d p = snap(px, py).p;
+    view.redraw_hold = true;
+    set_box(B_GRID_SX, fmt("%.2f", p.x));
+    set_box(B_GRID_SY, fmt("%.2f", p.y));
+    view.redraw_hold = false;
+    plan_redraw(storey());
+    ui_->sync();
+    return;
+  }
+  drag_armed_ = false;
+  if (shift && band_active_) {
+    band_active_ = false;
+    zoom2_ = to_plan(view, px, py);
+    if (band_drawn_) xor_rect(band_anchor_, band_px_);
+    band_drawn_ = false;
+    zoom_window(zoom1_, zoom2_);
+    ui_->sync();
+    return;
+  }
+  band_active_ = false;
+  if (rect_drawn_) xor_rect(anchor_px_, rect_px_);
+  rect_drawn_ = false;
+  rubber_drawn_ = false;
+  if (chord_cancel_) {
+    chord_cancel_ = false;
+    return;
+  }
+  mouse_cmd(anchor_px_.x, anchor_px_.y, px, py, button);
+}
+
+int roof_editor::place_code(const gesture& g) const {
+  int code = tool_base() + g.button;
+  if (!chain_active && std::abs(g.bx - g.ax) + std::abs(g.by - g.ay) > 10) code += 100;
+  return code;
+}
+
+void roof_editor::mouse_cmd(int ax, int ay, int bx, int by, int button) {
+  roof_state& s = roof();
+  if (s.hist.pos() != s.hist.count()) s.hist.record(s.blocks.data());
+  one_back_visible = false;
+  gesture g{ax, ay, bx, by, button, anchor_};
+  const int code = place_code(g);
+  for (const command_row& r : commands())
+    if (r.code == code) {
+      r.run(*this, g);
+      break;
+    }
+  s.hist.record(s.blocks.data());
+  if (s.hist.count() > 1) back_visible = true;
+  forward_visible = false;
+  ui_->sync();
+}
+
+// ---- history ------------------------------------------------------------------------------------
+
+void roof_editor::back() {
+  roof_state& s = roof();
+  const roof_history::buttons b = s.hist.back(s.blocks.data());
+  if (b.back >= 0) back_visible = b.back != 0;
+  if (b.forward >= 0) {
+    forward_visible = b.forward != 0;
+    plan_redraw(storey());
+  }
+  ui_->sync();
+}
+
+void roof_editor::forward() {
+  roof_state& s = roof();
+  const roof_history::buttons b = s.hist.forward(s.blocks.data());
+  if (b.forward >= 0) forward_visible = b.forward != 0;
+  if (b.back >= 0) back_visible = b.back != 0;
+  plan_redraw(storey());
+  ui_->sync();
+}
+
+void roof_editor::one_point_back() {
+  if (pending.size() >= 2) {
+    const pt3d& p = pending[pending.size() - 2];
+    anchor_ = {p.x, p.y};
+    anchor_px_ = to_px(view, anchor_);
+    pending.pop_back();
+  } else if (pending.size() == 1) {
+    pending.clear();
+    chain_active = false;
+  }
+  plan_redraw(storey());
+  ui_->sync();
+}
+
+// ---- functions -----------------------------------------------------------------------------------
+
+void roof_editor::data_check() {
+  const roof_state& s = roof();
+  const roof_check_result r = roof_check(s.blocks.data(), s.n_kai(), storey_name);
+  check_lines = r.lines;
+  ui_->show_check(check_lines);
+}
