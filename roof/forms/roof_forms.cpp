@@ -87,6 +87,7 @@ class moni_form : public form {
     box_->horz.range = box_->vert.range = MONI_IMAGE;
     image_ = make<image>(box_, "Image1", 0, 0, MONI_IMAGE, MONI_IMAGE);
     image_->picture().set_size(MONI_IMAGE, MONI_IMAGE);
+    box_->scroll_to(0, 503);
     list_ = make<list_box>(tabs_, "ListBox1", 0, 0, 100, 100);
     list_->set_visible(false);
     list_->on_click = [this](component*) { tab_switch(); };

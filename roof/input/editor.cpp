@@ -175,6 +175,9 @@ snap_result roof_editor::snap(int px, int py) const {
 void roof_editor::start() {
   roof_state& s = roof();
   floor_index = 0;
+  // The height box first shows the stored height of the storey the start begins with, so the
+  // first storey switch keeps it rather than storing the form's empty box.
+  box[B_HEIGHT] = fmt("%g", static_cast<float>(input_height(s.cur())));
   if (!floor_entries().empty()) choose_storey(0);
   scroll_v = 1400;
   yane_image& y = s.cur();

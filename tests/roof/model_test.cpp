@@ -95,7 +95,7 @@ TEST_F(RoofLoad, ACloseWithoutChangesWritesTheSameBytes) {
   roof_data_load();
   roof_list_load();
   roof_close();
-  EXPECT_EQ(yaned_bytes(), before);
+  EXPECT_EQ(same_bytes(yaned_bytes(), before), "");
   // The engine's reader takes it.
   std::vector<yane_image> back(YANE_FLOORS);
   EXPECT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);

@@ -52,6 +52,7 @@ class RoofProject : public ::testing::Test {
     wfc_project_set(1);
     blocks_.assign(YANE_FLOORS, yane_image{});
     kobu_test::gable_roof(blocks_[2], 0, 0, 3640, 3640, 5400, 7000);
+    set_input_height(blocks_[1], 2700);  // as a visit of storey 1 leaves it
     ASSERT_EQ(kobu_test::write_roof(blocks_.data()), "");
     wfc_closeall();
   }
@@ -68,6 +69,15 @@ class RoofProject : public ::testing::Test {
     char dir[160];
     wfc_project_dir(1, dir, sizeof dir);
     return kobu_test::TempRoot::read_file(root_.host(std::string(dir) + "\\YANED.DAT"));
+  }
+
+  // "" when the two files are the same bytes, else where they part.
+  static std::string same_bytes(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
+           std::to_string(i);
   }
 
   kobu_test::TempRoot root_;

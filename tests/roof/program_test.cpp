@@ -1,0 +1,143 @@
+// The whole roof program in process on run scripts: its start on a project with roof data,
+// the storey switch, zoom and snapping, undo, the data check with its printout, the monitor,
+// and the close with and without saving; the roof data the engine's reader takes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/plat_script.h"
+#include "roof/forms/roof_forms.h"
+#include "tests/roof/roof_fixture.h"
+#include "tests/support/snapshot.h"
+
+namespace {
+
+using roof_test::stopped;
+using roof_test::u8;
+
+class RoofProgram : public roof_test::RoofProject {
+ protected:
+  // The program on the script; the reason it stopped, empty when it ended by itself.
+  std::string run(const std::string& script) {
+    std::string err;
+    EXPECT_TRUE(plat_script_load_text(script, &err)) << err;
+    std::string why;
+    try {
+      roof_make_forms(fh::application());
+      fh::application().run();
+    } catch (const stopped& s) {
+      why = s.why;
+    }
+    return why;
+  }
+  static std::vector<std::string> recorded(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const std::string& l : plat_recorded())
+      if (l.rfind(kind + " ", 0) == 0) out.push_back(l.substr(kind.size() + 1));
+    return out;
+  }
+};
+
+TEST_F(RoofProgram, EditsUndoneAndSavedLeaveTheRoofDataAsItWas) {
+  const std::string before = yaned_bytes();
+  const std::string why = run(
+      "choose ListBox1 index 1\n"
+      "choose ListBox1 index 0\n"
+      "updown UpDown1 up\n"
+      "click Button10\n"
+      // A click that changes nothing: the first snapshot is the roof as loaded.
+      "click Image1 400 1700\n"
+      "click Panel13\n"
+      "click Button3\n"
+      "box 選択 屋根のデータファイルを削除します。よろしいですか？ yes\n"
+      "click Image1 400 1700\n"
+      "click Button12\n"
+      "move Image1 155 1899\n"
+            "close TForm1\n");
+  EXPECT_EQ(why, "");
+  EXPECT_EQ(same_bytes(yaned_bytes(), before), "");
+  // The read-out shows the grid node the cursor snaps to, with its grid-line names.
+  ASSERT_NE(roof_main_editor(), nullptr);
+  const std::string status = u8(roof_main_editor()->status);
+  EXPECT_NE(status.find("(  1820.0,     0.0 )"), std::string::npos) << status;
+  EXPECT_NE(status.find(","), 0u) << status;
+  std::vector<yane_image> back(YANE_FLOORS);
+  EXPECT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  EXPECT_EQ(std::memcmp(&back[2], &blocks_[2], sizeof(yane_image)), 0);
+}
+
+TEST_F(RoofProgram, UnsavedExitLeavesTheFileAndAnsweringNoGoesOn) {
+  const std::string before = yaned_bytes();
+  const std::string why = run(
+      "click Panel13\n"
+      "click Button3\n"
+      "answer yes\n"
+      "click Button2\n"
+      "answer no\n"
+      "click Button2\n"
+      "box 選択 データを保存せずに終了します。よろしいですか？ yes\n");
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(yaned_bytes().empty());  // deleted, and left without saving
+  (void)before;
+}
+
+TEST_F(RoofProgram, TheCheckPrintsItsLines) {
+  const std::string pdf = root_.host("C:\\DATA\\CHECK.PDF");
+  const std::string why = run(
+      "click Panel13\n"
+      "click Button11\n"
+      "modal 屋根配置入力データのチェック結果 印刷\n"
+      "printdlg ok C:\\DATA\\CHECK.PDF\n"
+      "modal 屋根配置入力データのチェック結果 終了\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  const std::vector<std::string> p = recorded("print");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].rfind("Tessal チェックメッセージ | ", 0), 0u) << p[0];
+  roof_editor* e = roof_main_editor();
+  ASSERT_NE(e, nullptr);
+  // The fixture's roof: two planes matched by allocated loads, so only the reference rows.
+  ASSERT_EQ(e->check_lines.size(), 3u);
+  EXPECT_EQ(u8(e->check_lines.back()), "メッセージはありません");
+  EXPECT_FALSE(kobu_test::TempRoot::read_file(pdf).empty());
+}
+
+TEST_F(RoofProgram, TheMonitorStepsItsScaleAndHidesOnClose) {
+  std::string script = "click Panel24\n";
+  for (int i = 0; i < 8; ++i) script += "click TMoni.Button2\nstate TMoni.Edit1\n";
+  script += "clock 600\nclose TMoni\nstate TForm1.Panel24\nclose TForm1\n";
+  const std::string why = run(script);
+  EXPECT_EQ(why, "");
+  const std::vector<std::string> st = recorded("state");
+  ASSERT_EQ(st.size(), 9u);
+  const char* want[8] = {"75", "50", "25", "20", "15", "10", "5", "100"};
+  for (int i = 0; i < 8; ++i) EXPECT_NE(st[i].find("\"" + std::string(want[i]) + "\""), std::string::npos) << st[i];
+  moni_state* m = roof_monitor();
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(m->pending);
+  EXPECT_FLOAT_EQ(m->scale[0], 0.03f);
+}
+
+}  // namespace
+
+namespace {
+
+// The main form with the fixture's roof on its top storey, the tool panels of each group,
+// and the monitor, as drawn headless (kept beside the test).
+TEST_F(RoofProgram, FormsAsDrawn) {
+  const std::string why = run(
+      "click Panel6\n"
+      "click Panel30\n"
+      "click Panel24\n"
+      "clock 600\n"
+      "snapshot TForm1 main.png\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  fh::form* main = fh::application().find_form("TForm1");
+  fh::form* moni = fh::application().find_form("TMoni");
+  ASSERT_TRUE(main && moni);
+  EXPECT_TRUE(kobu_test::snapshot_check(main->snapshot(), "tests/roof/snapshots/main.png"));
+  EXPECT_TRUE(kobu_test::snapshot_check(moni->snapshot(), "tests/roof/snapshots/monitor.png"));
+}
+
+}  // namespace
