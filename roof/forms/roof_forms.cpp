@@ -648,7 +648,8 @@ void main_form::start() {
   tools_->set_active_page(tool_pages_[TP_PLACE]);
   options_->set_active_page(option_pages_[OP_INPUT]);
   roof_data_load();
-  roof_list_load();
+  const std::string shortfall = roof_list_load();
+  if (!shortfall.empty()) box_confirm(shortfall);
   for (size_t i = 0; i < s.glist.size(); ++i) {
     char line[48];
     std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.glist[i].name);

@@ -1,6 +1,7 @@
 #include "roof/items/roof_store.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/memload/yaned.h"
@@ -98,7 +99,7 @@ int roof_seg_load(std::string* why) {
   return -1;
 }
 
-void roof_list_load() {
+std::string roof_list_load() {
   roof_state& s = roof();
   s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
   s.cur_storey = std::clamp(s.n_kai() - 2, 0, ROOF_STOREYS - 1);
@@ -106,6 +107,35 @@ void roof_list_load() {
   s.glist = wfc_read_all<glist_rec>(WF_GLIST);
   clear_blocks(s);
   yaned_unpack(-1, s.blocks.data());
+  return roof_data_shortfall();
+}
+
+std::string roof_data_shortfall() {
+  const roof_state& s = roof();
+  const int32_t count = wfc_rcnt(WF_YANED);
+  if (count < 1) return "";
+  if (wfc_recsize(WF_YANED) != YANED_RECSIZE) {
+    comp_logf("YANED: record size %d, not %d: no roof data read\n", wfc_recsize(WF_YANED), YANED_RECSIZE);
+    return sj("屋根データ（YANED）のレコード長が正しくないため、読み込めませんでした");
+  }
+  yaned_rec0 rec0;
+  if (wfc_get_raw(WF_YANED, 0, &rec0, sizeof rec0) != WFC_GET_OK) return sj("屋根データ（YANED）が読み込めませんでした");
+  std::string out;
+  for (int f = 0; f < ROOF_STOREYS; ++f) {
+    const yaned_floor_hdr& h = rec0.floor[f];
+    const yane_image& y = s.blocks[static_cast<size_t>(f)];
+    const int64_t want = int64_t{h.planes} + h.beams + h.struts + h.lines + h.polys + h.points;
+    const int64_t got = int64_t{y.plane_count} + y.beam_count + y.strut_count + y.line_count + y.poly_count +
+                        y.point_count;
+    if (want == got) continue;
+    comp_logf("YANED: storey %d: %lld of %lld items read\n", f, static_cast<long long>(got), static_cast<long long>(want));
+    char line[160];
+    std::snprintf(line, sizeof line, sj("屋根データ（YANED）の階 %d は %lld 個中 %lld 個の項目だけ読み込みました"), f,
+                  static_cast<long long>(want), static_cast<long long>(got));
+    if (!out.empty()) out += "\n";
+    out += line;
+  }
+  return out;
 }
 
 int roof_save() { return yaned_write(roof().blocks.data()); }

@@ -46,8 +46,12 @@ void roof_data_load();
 // the model then counts as empty.
 int roof_seg_load(std::string* why = nullptr);
 // Storey table, floor lists, beam lists and the roof data of all storeys (the blocks cleared
-// first); the current storey becomes n_kai - 2, within 0-9.
-void roof_list_load();
+// first); the current storey becomes n_kai - 2, within 0-9. A roof data set that holds fewer
+// items than its header counts (a damaged run) is loaded as far as it is sound: the result
+// then names what was left out (CP932, also in the run log), else it is empty.
+std::string roof_list_load();
+// What the blocks lack against the counts of the roof data set's header; "" when nothing.
+std::string roof_data_shortfall();
 // Writes the ten blocks as the project's roof data set; the writer's record count or -1.
 int roof_save();
 // "ﾌｧｲﾙ削除": the project's roof data set removed and the ten blocks cleared.

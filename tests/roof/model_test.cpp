@@ -190,3 +190,22 @@ TEST(PolyArea, FlatAndSlopedRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A roof data set whose last records were lost: what is there is loaded, the rest named.
+TEST_F(RoofLoad, ADamagedRoofDataSetLoadsAsFarAsItIsSound) {
+  const int32_t n = wfc_rcnt(WF_YANED);
+  std::string recs(static_cast<size_t>(n) * YANED_RECSIZE, '\0');
+  ASSERT_GE(wfc_read(WF_YANED, 0, n, recs.data(), recs.size()), 0);
+  ASSERT_EQ(ml_file_replace(WF_YANED, recs.data(), n - 3), 0);  // the header still counts them
+  wfc_closeall();
+  roof_data_load();
+  const std::string why = roof_list_load();
+  EXPECT_NE(u8(why).find("階 2 は 13 個中 7 個"), std::string::npos) << u8(why);
+  EXPECT_EQ(roof().blocks[2].plane_count, 2);
+  EXPECT_EQ(roof().blocks[2].poly_count, 0);  // the polygons and points were among those lost
+  EXPECT_EQ(roof().blocks[2].point_count, 0);
+}
+
+}  // namespace

@@ -125,18 +125,20 @@ namespace {
 // The main form with the fixture's roof on its top storey, the tool panels of each group,
 // and the monitor, as drawn headless (kept beside the test).
 TEST_F(RoofProgram, FormsAsDrawn) {
+  const std::string shot = root_.host() + "/main.png";
   const std::string why = run(
       "click Panel6\n"
       "click Panel30\n"
+      "snapshot TForm1 " + shot + "\n"
       "click Panel24\n"
       "clock 600\n"
-      "snapshot TForm1 main.png\n"
       "close TForm1\n");
   EXPECT_EQ(why, "");
-  fh::form* main = fh::application().find_form("TForm1");
   fh::form* moni = fh::application().find_form("TMoni");
-  ASSERT_TRUE(main && moni);
-  EXPECT_TRUE(kobu_test::snapshot_check(main->snapshot(), "tests/roof/snapshots/main.png"));
+  ASSERT_TRUE(moni);
+  plat_surface main;
+  ASSERT_TRUE(ras_load_png(shot, main));
+  EXPECT_TRUE(kobu_test::snapshot_check(main, "tests/roof/snapshots/main.png"));
   EXPECT_TRUE(kobu_test::snapshot_check(moni->snapshot(), "tests/roof/snapshots/monitor.png"));
 }
 
