@@ -530,8 +530,11 @@ int plat_file_mirror_host(std::string_view src, const std::string& dst) {
 }
 
 int plat_file_mirror_bytes(std::string_view win_path, std::string_view bytes) {
-  const std::string dst = plat_host_path(win_path);
-  return dst.empty() ? -1 : mirror_bytes(dst, bytes);
+  return plat_file_mirror_bytes_host(plat_host_path(win_path), bytes);
+}
+
+int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view bytes) {
+  return dst_host.empty() ? -1 : mirror_bytes(dst_host, bytes);
 }
 
 namespace {

@@ -108,7 +108,7 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
   }
   // Enter and Down follow the order; Up walks it back. In SI mode Enter may follow an order
   // of its own, which leaves fields out: a field left out goes on as in the order.
-  auto link = [&](const std::vector<int>& order, bool prev) {
+  auto chain = [&](const std::vector<int>& order, bool prev) {
     const size_t k = order.size();
     for (size_t j = 0; j < k; ++j) {
       const int a = order[j], b = order[(j + 1) % k];
@@ -117,8 +117,8 @@ std::vector<tbl_field> sf_fields(const sf_sheet& s, const pmas_item& item, int s
       if (prev) out[static_cast<size_t>(b)].prev = a;
     }
   };
-  link(s.order, true);
-  if (si && !s.order_si.empty()) link(s.order_si, false);
+  chain(s.order, true);
+  if (si && !s.order_si.empty()) chain(s.order_si, false);
   return out;
 }
 
@@ -706,7 +706,9 @@ const sf_sheet& sheet_approved_table() {
     F[3] = same(sf_store::text, 100, 24, 0, 3, 91, 24, "%s", "認定日 :", 81, 3);
     F[4] = same(sf_store::code, 126, 0, 6, 4, 91, 1, "%d", "杭種２ :    [ 1種～6種 ]", 81, 4);
     F[94] = same(sf_store::code, 124, 0, 1, 8, 112, 1, "%1d", "固定液の使用 9 [1:する]", 99, 8);
-    F[5] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 5, 54, 53, 6, 6, "%6.1f", "%6.1f",
+    // The SI value stands over its label's placeholder, as the gravitational one: one column
+    // further left it would leave the placeholder's last 9 beside it.
+    F[5] = conv(PMAS_E_CONC, 999999.9, pm_unit::young, 5, 54, 54, 6, 6, "%6.1f", "%6.1f",
                 "ﾔﾝｸﾞ係数(Ｃ)  9999.9(t/cm2)", "ﾔﾝｸﾞ係数(Ｃ)  9999.9(N/mm2)", 40, 5);
     F[110] = conv(PMAS_E_DEMOULD, 999999.9, pm_unit::young, 6, 54, 53, 6, 7, "%6.1f", "%7.1f",
                   "  脱型時(Ｃ)  9999.9(t/cm2)", "  脱型時(Ｃ) 99999.9(N/mm2)", 40, 6);

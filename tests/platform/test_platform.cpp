@@ -261,7 +261,7 @@ TEST(Profile, KeysLiveBesideAForeignFirstLine) {
   ASSERT_TRUE(plat_profile_write_strings("WINDOW", {{"w_zoom_x", "8"}, {"w_new", "1"}, {"w_list_x", "40"}}, ini));
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
   EXPECT_EQ(TempRoot::read_file(root.host(ini)),
-            "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=8\r\nw_zoom_y = 4\r\nw_list_x=40\r\nw_new=1\r\n");
+            "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=8\r\nw_zoom_y=4\r\nw_list_x=40\r\nw_new=1\r\n");
   ASSERT_TRUE(plat_profile_write_strings("WINDOW", {{"w_new", "1"}, {"W_ZOOM_X", "8"}}, ini));
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
   // A garbled value reads as 0, as the profile reader of the original platform does.

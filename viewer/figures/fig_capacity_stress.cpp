@@ -62,13 +62,7 @@ int capacity_stress_draw(fig_call& c) {
 
   fig_pier_regions(c, w);
   int result = -1;
-  auto line = [&](const fig_mpt& p, const fig_mpt& q) {
-    const fig_mpt s[2] = {p, q};
-    if (c.target == FIG_SCREEN)
-      scr_line(c.dc, s, c.pass, 0, 1, FIG_AXIS_COLOUR);
-    else
-      prt_line(1, s);
-  };
+  auto line = [&](const fig_mpt& p, const fig_mpt& q) { fig_red_line(c, p, q, 1); };
   auto label = [&](const fig_mpt& at, const std::string& t, int dx, int dy, double px, double py) {
     if (c.target == FIG_SCREEN) {
       if (!c.paint()) return;

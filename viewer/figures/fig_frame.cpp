@@ -180,6 +180,85 @@ void fig_frame_region(const fig_wall_frame& w, const wt_elm_rec& e, fig_mpt q[4]
   q[3] = w.at(e.wza[WZ_RD][0], e.wza[WZ_RD][1] + lo);
 }
 
+void fig_joint_regions(fig_call& c, const wt_elm_rec& e, bool whole, const char* what) {
+  const int n = fig_joint_count(e, what);
+  for (int k = 0; k < n; ++k) {
+    wtjt_rec j{};
+    if (!fig_joint(e, k, j, what)) continue;
+    const idseg_rec* cell = model_cell(view().job.model, j.x, j.y, j.level);
+    elm_rec el{};
+    if (!cell || (cell->flags & CELL_HIDDEN) || !fig_element(*cell, el, what)) continue;
+    if (j.sub < 0 || j.sub >= fig_members(el)) {
+      fig_note("figure %s: a joint names member %d of an element of %d members; left out", what, j.sub, fig_members(el));
+      continue;
+    }
+    const elm_atm& m = el.atm[j.sub];
+    const fig_elm_box b = fig_elm_elevation(el, fig_frame_dir(c));
+    if (m.P & ATM_WALL_COLUMN) {
+      fig_mpt q[4];
+      fig_wall_column(b, m, false, q);
+      fig_quad(c, q, FIG_REGION_COLOUR, 10);
+    } else if (whole) {
+      fig_quad(c, b.c, FIG_REGION_COLOUR, 10);
+    }
+  }
+}
+
+fig_mpt fig_beam_end(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left, const char* what) {
+  if (n != 0) {
+    const int storey = n > 0 ? b.storey : b.storey + 1, index = (n > 0 ? n : -n) - 1;
+    for (const wt_elm_rec& e : w.elm)
+      if (e.storey == storey && e.index == index) return w.at(n > 0 ? e.cl_end : e.cl_start);
+    fig_note("figure %s: a beam names the linked element %d, which its line does not hold; its own end taken", what, n);
+  }
+  return w.at(left ? b.cl_start : b.cl_end);
+}
+
+void fig_red_line(fig_call& c, const fig_mpt& a, const fig_mpt& b, int style) {
+  const fig_mpt p[2] = {a, b};
+  if (c.target == FIG_SCREEN)
+    scr_line(c.dc, p, c.pass, 0, 1, FIG_AXIS_COLOUR);
+  else
+    prt_line(style, p);
+}
+
+void fig_hinge(fig_call& c, const fig_mpt& at) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const ras_point d = scr_point(at);
+    scr_circle(c.dc, d.x, d.y, 2, FIG_AXIS_COLOUR, FIG_AXIS_COLOUR);
+  } else {
+    prt_dev_fill(1, 0);
+    prt_dev_circle(prt_point(at), 0.5);
+  }
+}
+
+void fig_mid_tick(fig_call& c, const fig_mpt& at) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const ras_point d = scr_point(at);
+    scr_dev_line(c.dc, 0, 1, FIG_AXIS_COLOUR, d.x, d.y + 3, d.x, d.y - 3);
+  } else {
+    const fig_point p = prt_point(at);
+    const fig_point t[2] = {{p.x, p.y - 0.7}, {p.x, p.y + 0.7}};
+    prt_dev_style(1);
+    prt_dev_lines(2, t);
+  }
+}
+
+void fig_frame_text(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int dy, double shift, double px,
+                    double py) {
+  if (c.target == FIG_SCREEN) {
+    if (!c.paint()) return;
+    const int w = figs().scr.cw / 2;
+    const ras_point d = scr_point(at);
+    scr_text(c.dc, 0, d.x + dx - static_cast<int>(shift * static_cast<int>(t.size()) * w), d.y + dy, t, 10);
+  } else {
+    const fig_point p = prt_point(at);
+    fig_label(0, 1, p.x + px, p.y + py, t);
+  }
+}
+
 void fig_pier_regions(fig_call& c, const fig_wall_frame& w) {
   if (!c.paint() && c.target != FIG_PAPER) return;
   for (const wt_elm_rec& e : w.elm)

@@ -15,6 +15,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/wallframe.h"
+#include "common/recfile/recfile.h"
 #include "viewer/figures/fig_render.h"
 
 // A model length cut toward zero to whole mm, kept well inside 32 bits (0 for no number).
@@ -89,6 +90,15 @@ int fig_joint_count(const wt_elm_rec& e, const char* what);
 // The region of a wall-frame element: its four corners with the end adjustments (lower
 // corners by drop_bottom, upper ones by drop_top) in the order c0, c3, c2, c1.
 void fig_frame_region(const fig_wall_frame& w, const wt_elm_rec& e, fig_mpt q[4]);
+// The regions an element's joints give: for each joint (in a cell that is not hidden) the
+// outline of its element record, cut to the joint's member when that is a wall column;
+// joints of other members give the whole outline when `whole`, none otherwise.
+void fig_joint_regions(fig_call& c, const wt_elm_rec& e, bool whole, const char* what);
+// The node of a beam end in the line's points: the axis end of the element its link names
+// (n > 0 the element of index n - 1 on the beam's level, its upper end; n < 0 that of index
+// -n - 1 on the level above, its lower end), or the beam's own end for 0 or a link to no
+// element of the line (logged).
+fig_mpt fig_beam_end(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left, const char* what);
 // The regions of the wall piers (kind 0) of a line from their corners, in light grey; on the
 // screen in the paint pass only, so that they do not widen the figure.
 void fig_pier_regions(fig_call& c, const fig_wall_frame& w);
@@ -110,6 +120,34 @@ bool fig_pier_segment(const wt_elm_rec& e, int32_t z, fig_mpt seg[2], bool check
 // Screen texts in the paint pass only; an empty text is not drawn.
 void fig_pier_texts(fig_call& c, const fig_mpt seg[2], bool along_x, const std::string& t1, const std::string& t2,
                     bool line, int screen_dx, double paper_dx, int size);
+
+// Record r of a results file of the wall-frame model's elements into out; false (out zeroed,
+// logged) when the file does not hold it or it cannot be read.
+template <class T>
+bool fig_record_of(int file, int32_t r, T& out, const char* what) {
+  out = T{};
+  if (r < 0 || r >= wfc_rcnt(file)) {
+    fig_note("figure %s: a wall-frame element names record %d of work file %d, which the file does not hold; its values "
+             "left out",
+             what, r, file);
+    return false;
+  }
+  return fig_read(file, r, out, what) == 0;
+}
+// A line of the stress figures: on the screen solid, one pixel, red, in the current pass; on
+// paper in line style `style`.
+void fig_red_line(fig_call& c, const fig_mpt& a, const fig_mpt& b, int style);
+// A hinge of the collapse mechanism: a red dot of 2 pixels on the screen (paint pass), a black
+// dot of 0.5 mm on paper.
+void fig_hinge(fig_call& c, const fig_mpt& at);
+// The short vertical tick at the middle of a beam: 3 pixels up and down on the screen, 0.7 mm
+// on paper.
+void fig_mid_tick(fig_call& c, const fig_mpt& at);
+// A value label at a model point: on the screen left-aligned, 10 pixels high, moved by (dx,
+// dy) pixels less `shift` times the text's width (a character half a character cell wide;
+// paint pass only); on paper left-aligned, size 1, moved by (px, py) mm.
+void fig_frame_text(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int dy, double shift, double px,
+                    double py);
 
 // The screen colours of the frame figures (0x00BBGGRR).
 constexpr fig_colorref FIG_WALL_COLOUR = 0x00AAC280, FIG_BEAM_COLOUR = 0x00800080,

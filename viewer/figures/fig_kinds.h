@@ -25,6 +25,13 @@ int elevation_draw(fig_call& c);
 int load_wall_draw(fig_call& c);
 // Kind 8, 応力壁･ﾌﾚｰﾑ 軸組図: the regions and axes of the wall-frame model of a frame line.
 int stress_frame_draw(fig_call& c);
+// Kinds 9, 57, 62 and 90, モーメント図 (長期/積雪/地震), モーメント図 (風), 梁のＣ,Ｍｏ,Ｑ図 and
+// 保有時応力図 under the capacity option: the moments of one case on the wall frame of a frame
+// line, or the load results of its beams' spans.
+int moments_draw(fig_call& c);
+// The kinds of the moment drawing that are part of this build (the pile and grade-beam
+// moment kinds 52-56 and 58 are not).
+bool fig_moment_kind_drawn(int kind);
 // Kinds 10 and 11, 節点ﾓｰﾒﾝﾄ図 左加力 / 右加力: node moments, forces and hinges of the concrete
 // storeys' wall-frame model.
 int node_moments_draw(fig_call& c);
@@ -55,6 +62,12 @@ int lower_cantilever_draw(fig_call& c);
 // Kind 35, 壁軸力伏図（屋根）: on a level that carries roofs, the roof planes, the wall columns
 // with the axial forces the roof puts on them and the struts with theirs.
 int roof_axial_draw(fig_call& c);
+// Kinds 60 and 61, 断面検定比図(長期/短期): the section check ratios of the members of the
+// wall frame of a frame line.
+int check_ratios_draw(fig_call& c);
+// Kinds 63 and 64, 崩壊ﾓｰﾒﾝﾄ図 左加力 / 右加力: the members' moments at the collapse mechanism
+// with the hinges, on the wall frame of a frame line.
+int collapse_draw(fig_call& c);
 // Kind 36, たて枠伏図: the studs of the piers and the lintels of the lintel elements of a
 // two-by-four storey.
 int studs_draw(fig_call& c);

@@ -159,13 +159,10 @@ void piles(fig_call& c, int dir, int32_t f) {
           fig_note("figure %s: pile record %d has the length %g m; not drawn", kWhat, fo.ssui - 1, s.L);
           continue;
         }
-        if (ks.pile_pos == KSLIST_MIDDLE) {
-          fig_note("figure %s: the pile of foundation list entry %d stands at the middle of its member (%d); not drawn",
-                   kWhat, m.ov_f78, KSLIST_MIDDLE);
-          continue;
-        }
+        // The position that marks the middle of the member, as the footing figures read it.
+        const double pos = ks.pile_pos == KSLIST_MIDDLE ? (static_cast<double>(m.EP) - m.MP) / 2 : ks.pile_pos;
         const fig_mpt P = {fig_mm(static_cast<double>(ce.box.c[3].x) + m.MP), fig_mm(ce.box.c[3].y - m.OT[1]), 0};
-        const int32_t cx = fig_mm(static_cast<double>(P.x) + ks.pile_pos), head = P.y;
+        const int32_t cx = fig_mm(P.x + std::trunc(pos)), head = P.y;
         const int32_t foot = fig_mm(head + std::trunc(s.L * -1000.0 * baiy));
         const int32_t half = fig_mm(s.kei[0] / 2);
         const fig_mpt q[4] = {{cx - half, foot, 0}, {cx + half, foot, 0}, {cx + half, head, 0}, {cx - half, head, 0}};

@@ -26,55 +26,6 @@ constexpr const char* kWhat = "node moment figure";
 
 std::string num(double v) { return fig_num("%.1f", v); }
 
-// A capacity result of an element: record r of file n, false (logged) when there is none.
-template <class T>
-bool result_of(int file, int32_t r, T& out) {
-  if (r < 0 || r >= wfc_rcnt(file)) {
-    fig_note("figure %s: a wall-frame element names capacity record %d, which the file does not hold; values left out",
-             kWhat, r);
-    return false;
-  }
-  return fig_read(file, r, out, kWhat) == 0;
-}
-
-void hinge(fig_call& c, const fig_mpt& at) {
-  if (c.target == FIG_SCREEN) {
-    if (!c.paint()) return;
-    const ras_point d = scr_point(at);
-    scr_circle(c.dc, d.x, d.y, 2, FIG_AXIS_COLOUR, FIG_AXIS_COLOUR);
-  } else {
-    prt_dev_fill(1, 0);
-    prt_dev_circle(prt_point(at), 0.5);
-  }
-}
-
-// A label at a model point: on the screen left-aligned, 10 pixels high, moved by (dx - n w,
-// dy) pixels where n w counts `shift` times the text's width; on paper size 1 moved (px, py) mm.
-void text_at(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int dy, double shift, double px, double py) {
-  if (c.target == FIG_SCREEN) {
-    if (!c.paint()) return;
-    const int w = figs().scr.cw / 2;
-    const ras_point d = scr_point(at);
-    scr_text(c.dc, 0, d.x + dx - static_cast<int>(shift * static_cast<int>(t.size()) * w), d.y + dy, t, 10);
-  } else {
-    const fig_point p = prt_point(at);
-    fig_label(0, 1, p.x + px, p.y + py, t);
-  }
-}
-
-// The node of a beam end: a linked element's axis end (n > 0 the element of index n - 1 on the
-// beam's level, its upper end; n < 0 that of index -n - 1 on the level above, its lower end),
-// or the beam's own end for 0 or a link to no element of the line.
-fig_mpt beam_node(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left) {
-  if (n != 0) {
-    const int storey = n > 0 ? b.storey : b.storey + 1, index = (n > 0 ? n : -n) - 1;
-    for (const wt_elm_rec& e : w.elm)
-      if (e.storey == storey && e.index == index) return w.at(n > 0 ? e.cl_end : e.cl_start);
-    fig_note("figure %s: a beam names the linked element %d, which its line does not hold; its own end taken", kWhat, n);
-  }
-  return w.at(left ? b.cl_start : b.cl_end);
-}
-
 }  // namespace
 
 int node_moments_draw(fig_call& c) {
@@ -92,30 +43,20 @@ int node_moments_draw(fig_call& c) {
     const fig_mpt A = w.at(e.cl_start), B = w.at(e.cl_end);
     if (e.kind == WT_PIER || e.kind == WT_NARROW_PIER) {
       ckw_pcw_rec p{};
-      if (!result_of(WF_CKW_PCW, e.capacity_rec, p)) continue;
+      if (!fig_record_of(WF_CKW_PCW, e.capacity_rec, p, kWhat)) continue;
       const fig_mpt U{B.x, B.y - p.mek_l[0], 0}, D{A.x, A.y + p.mek_l[1], 0};
-      if (p.meka[L][0] == 1) hinge(c, U);
-      if (p.meka[L][1] == 1) hinge(c, D);
+      if (p.meka[L][0] == 1) fig_hinge(c, U);
+      if (p.meka[L][1] == 1) fig_hinge(c, D);
       const fig_mpt mid{(A.x + B.x) / 2, (A.y + B.y) / 2, 0};
-      text_at(c, B, num(p.mus[L][0]), -5, 5, 1, -6, -1);
-      text_at(c, mid, num(p.nlk[0] + p.nlk[1 + L]), -5, -4, 1, -6, 0);
-      text_at(c, A, num(p.mus[L][1]), 6, -14, 0, 1, 3);
+      fig_frame_text(c, B, num(p.mus[L][0]), -5, 5, 1, -6, -1);
+      fig_frame_text(c, mid, num(p.nlk[0] + p.nlk[1 + L]), -5, -4, 1, -6, 0);
+      fig_frame_text(c, A, num(p.mus[L][1]), 6, -14, 0, 1, 3);
     } else if (e.kind == WT_BEAM) {
       ckw_pcg_rec g{};
-      if (!result_of(WF_CKW_PCG, e.capacity_rec, g)) continue;
-      const fig_mpt N1 = beam_node(w, e, e.nb_left, true), N2 = beam_node(w, e, e.nb_right, false);
+      if (!fig_record_of(WF_CKW_PCG, e.capacity_rec, g, kWhat)) continue;
+      const fig_mpt N1 = fig_beam_end(w, e, e.nb_left, true, kWhat), N2 = fig_beam_end(w, e, e.nb_right, false, kWhat);
       const fig_mpt M{(N1.x + N2.x) / 2, (N1.y + N2.y) / 2, 0};
-      if (c.target == FIG_SCREEN) {
-        if (c.paint()) {
-          const ras_point d = scr_point(M);
-          scr_dev_line(c.dc, 0, 1, FIG_AXIS_COLOUR, d.x, d.y + 3, d.x, d.y - 3);
-        }
-      } else {
-        const fig_point p = prt_point(M);
-        const fig_point t[2] = {{p.x, p.y - 0.7}, {p.x, p.y + 0.7}};
-        prt_dev_style(1);
-        prt_dev_lines(2, t);
-      }
+      fig_mid_tick(c, M);
       const double a = deg_to_rad(std::max(0.0, fig_line_angle({static_cast<double>(N1.x), static_cast<double>(N1.y),
                                                                  static_cast<double>(N2.x), static_cast<double>(N2.y)})));
       const double l1 = g.mek_l[0], l2 = static_cast<double>(g.span) + g.mek_l[0];
@@ -123,11 +64,11 @@ int node_moments_draw(fig_call& c) {
                        N1.y + static_cast<int32_t>(std::trunc(std::sin(a) * l1)), 0};
       const fig_mpt P2{N1.x + static_cast<int32_t>(std::trunc(std::cos(a) * l2)),
                        N1.y + static_cast<int32_t>(std::trunc(std::sin(a) * l2)), 0};
-      if (g.meka[L][0] == 1) hinge(c, P1);
-      if (g.meka[L][1] == 1) hinge(c, P2);
-      text_at(c, N1, num(g.mus[L][0]), 6, 5, 0, 1, -1);
-      text_at(c, M, num(g.q[L]), 0, 5, 0.5, -2, -1);
-      text_at(c, N2, num(g.mus[L][1]), -6, -14, 1, -6, 3);
+      if (g.meka[L][0] == 1) fig_hinge(c, P1);
+      if (g.meka[L][1] == 1) fig_hinge(c, P2);
+      fig_frame_text(c, N1, num(g.mus[L][0]), 6, 5, 0, 1, -1);
+      fig_frame_text(c, M, num(g.q[L]), 0, 5, 0.5, -2, -1);
+      fig_frame_text(c, N2, num(g.mus[L][1]), -6, -14, 1, -6, 3);
     } else {
       continue;
     }

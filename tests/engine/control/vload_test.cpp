@@ -742,10 +742,10 @@ TEST_F(VLoad, ConsWithoutMemoryForATableStopsWith8000AndItsLine) {
     start(m);
     cerr_clear();
     comp_log(nullptr);
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = vload_cons();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_EQ(r, -1);
     EXPECT_NE(("\n" + cerr()).find("\n8000 "), std::string::npos) << cerr();

@@ -470,6 +470,7 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {&sheet_cast_table(0), 0, 1, 81, 111, 34, 5, nullptr},
       // The approved-method sheet.
       {&sheet_approved_table(), 1, 1, 3, 91, 3, 24, "認定日 :"},
+      {&sheet_approved_table(), 1, 1, 5, 54, 5, 6, "ﾔﾝｸﾞ係数(Ｃ)  9999.9(N/mm2)"},  // over the placeholder
       {&sheet_approved_table(), 1, 1, 94, 112, 8, 1, "固定液の使用 9 [1:する]"},
       {&sheet_approved_table(), 1, 1, 110, 53, 6, 7, "  脱型時(Ｃ) 99999.9(N/mm2)"},
       {&sheet_approved_table(), 1, 0, 110, 54, 6, 6, "  脱型時(Ｃ)  9999.9(t/cm2)"},
@@ -618,9 +619,14 @@ TEST_F(PileSheets, EachReachableSheetAsDrawn) {
             "\nkey Escape\nkey Escape\nkey Down\n";
   keys += "key Escape\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
   keys += "snapshot Form1 " + root_.host() + "/approved.png\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  xw_log_enable(true);
   const std::string why = run(keys);
   for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
   ASSERT_EQ(why, "") << out_;
+  // The TB sheet's kind line beside the short name (row 3, column 75), where no label covers it.
+  bool tb_line = false;
+  for (const std::string& l : xw_log()) tb_line |= l.rfind("text 0 600 48 ", 0) == 0 && l.find("杭種   : ＴＢ") != std::string::npos;
+  EXPECT_TRUE(tb_line);
   for (const char* name : kNames) {
     SCOPED_TRACE(name);
     plat_surface img;
@@ -629,6 +635,39 @@ TEST_F(PileSheets, EachReachableSheetAsDrawn) {
     EXPECT_EQ(img.height, XW_SCREEN_H);
     EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/pilemaster/master/snapshots/sheet_") + name + ".png"));
   }
+}
+
+// Values typed on the TB and approved-method sheets in a whole run reach the 2001 master as
+// the floats the sheets store, big-endian at their places: Ie typed in hundreds (1234 gives
+// 123400 cm4) and the approved item's concrete modulus of 100 N/mm2 in t/cm2.
+TEST_F(PileSheets, TypedTbAndApprovedValuesReachTheMaster) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  write("C:\\KOBU\\Zmast\\FTPMAS.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"));
+  write("C:\\KOBU\\Zmast\\FTPMAS2.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT"));
+  pm_sheets_bind();
+  std::string keys = "move Form1.wi00 400 100\nkey Enter\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n";  // group 6, TB
+  for (int k = 0; k < 12; ++k) keys += "key Enter\n";  // from the name to Ie of [ 1 ]
+  keys += "key 1\nkey 2\nkey 3\nkey 4\nkey Enter\nkey Escape\nkey Escape\nkey Escape\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
+  for (int k = 0; k < 5; ++k) keys += "key Enter\n";  // to the concrete modulus
+  keys += "key 1\nkey 0\nkey 0\nkey Enter\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  const std::string b = file("C:\\KOBU\\Zmast\\FTPMAS2.DAT");
+  ASSERT_EQ(b.size(), 1239536u);
+  auto stored = [&b](int rec, int group, int n) {
+    const size_t at = 32 + sizeof(pmas_rec) * static_cast<size_t>(rec) + offsetof(pmas_rec, groups) +
+                      sizeof(pmas_kind) * static_cast<size_t>(group) + offsetof(pmas_kind, items) + 140 + 4 * static_cast<size_t>(n);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  EXPECT_EQ(stored(0, 5, PMAS_SIZE_FIRST + PMAS_IE), 123400.0f);
+  EXPECT_FLOAT_EQ(stored(4, 0, PMAS_E_CONC), kgf_of(100, kG * 10));  // 1.0197163 t/cm2
 }
 
 // An item of a group without a pile kind opens no sheet and says so.

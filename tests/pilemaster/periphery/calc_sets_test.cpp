@@ -115,7 +115,7 @@ TEST_F(CalcSets, AnEmptySetUpOfNoStoreys) {
   EXPECT_EQ(CM2DSET(0, 0, 3, 76, 2), 0);
   auto* whqt = static_cast<ds_grid2>(cs_data(cs_set::zcm2, 76));
   ASSERT_NE(whqt, nullptr);
-  EXPECT_EQ(whqt[1][5 * 8 + 7], 0);
+  EXPECT_EQ(whqt[1][4 * 8 + 7], 0);  // the last of its nst + 2 records
   // A member there: the warning, but for CMT members 248-257.
   EXPECT_EQ(printed([] { EXPECT_EQ(CM2DSET(0, 0, 3, 76, 2), 0); }),
             "WARNING:MF[76] MALLOC ALEREADY KEEP==>MALLOC CANCELL !!\n");

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/capacity.h"
+#include "common/recfile/records/rcwall.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
@@ -361,16 +364,20 @@ TEST_F(LoadWalls, PilesScaledToTheLongestAndLabelledWithKindAndLength) {
   EXPECT_TRUE(has(quads(), "fig quad 0 AAC280 2 (1670,-1751)-(1970,-1751)-(1970,-400)-(1670,-400)"));
   golden("pile_elevation", kPiles, 1);
 
-  // What the pile figure leaves out, each logged: a pile at the middle mark, a pile of no
-  // length, no pile with a length at all.
+  // A pile at the mark of the middle of its member stands there (the member 3640 long).
+  open(house());
+  piles(KSLIST_MIDDLE);
+  frame_paper(kPiles, 1);
+  EXPECT_TRUE(has(quads(), "fig quad 1 AAC280 2 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"))
+      << ::testing::PrintToString(quads());
+  // What the pile figure leaves out, each logged: a pile of no length, no pile with a length
+  // at all.
   const struct {
     int32_t pos;
     float length;
     bool all_zero;
     const char* logged;
-  } bad[] = {{KSLIST_MIDDLE, 10, false, "stands at the middle of its member"},
-             {1820, 0, false, "has the length 0 m; not drawn"},
-             {1820, 0, true, "no pile drawn"}};
+  } bad[] = {{1820, 0, false, "has the length 0 m; not drawn"}, {1820, 0, true, "no pile drawn"}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.logged);
     open(house());
@@ -911,6 +918,309 @@ TEST_F(MemberSettings, ReinforcementAndInflectionElevations) {
   for (origin_row& o : view().job.origin) o.x = 40000;
   frame_paper(kInflection, 1);
   EXPECT_TRUE(has(quads(), "fig quad 1 AAC280 2 (0,0)-(0,2700)-(455,2700)-(455,0)")) << ::testing::PrintToString(quads());
+}
+
+// ---- Moment figures ------------------------------------------------------------------------
+
+class Moments : public Frames {
+ protected:
+  // On the second X line (y = 3640, so its origin's x is 0 and its y would be 3640): a pier
+  // from 0 to 1000 on level 1 with an overhang at its top, the lintel beam from 1000 to 2000
+  // under a uniform load, fixed at both ends (w 3 kN/m over 4 m: end moments -/+ wL2/12 = 4,
+  // centre M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
+  // its two loaded spans.
+  void dress() {
+    wt_elm_rec p = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});
+    p.force_rec = 0, p.path_mark = 1, p.ovh_first = 1;
+    wt_elm_rec b = frame_element(WT_BEAM, 1, {1000, 2400, 2000, 2400, 2000, 2700, 1000, 2700}, {1000, 2700, 2000, 2700});
+    b.force_rec = 0, b.index = 1;
+    wt_elm_rec top = frame_element(WT_BEAM, 2, {0, 5100, 6370, 5100, 6370, 5400, 0, 5400}, {0, 5400, 6370, 5400});
+    top.force_rec = 1, top.split_chain = 1, top.joint_first = 0, top.joints = 2;
+    wall_frame({{}, {p, b, top}, {}, {}, {}}, {joint(x_edge(0, 1, 2), 0), joint(x_edge(1, 1, 2), 0)});
+    kw_fow_rec f{};
+    f.M_top[2] = 3, f.M_btm[2] = -6, f.Q_top[2] = 2.5f, f.N[2] = -12;
+    put1(WF_KW_FOW, f);
+    kw_fog_rec g{}, first{}, last{};
+    g.ML[0] = -4, g.MC[0] = 2, g.MR[0] = 4;
+    g.ML[2] = 1.5f, g.MR[2] = -1.5f, g.QL[2] = 0.75f;
+    first.ML[2] = 1, first.MR[2] = -1, first.QL[2] = 0.5f;
+    last.ML[2] = 2, last.MR[2] = -2, last.QL[2] = 1.25f;
+    put(WF_KW_FOG, std::vector<kw_fog_rec>{g, kw_fog_rec{}, first, last});
+    kw_gsepa_rec sp{};
+    sp.a = 3.64f, sp.before = 3, sp.after = 4, sp.followed = 0;
+    put1(WF_KW_GSEPA, sp);
+    kw_ovh_rec o{};
+    o.e = 0.5f, o.block[0][0] = 1, o.block[0][2] = 2, o.m1_e[0] = 1.5f;  // block 0: the seismic case
+    put1(WF_KW_OVH, o);
+    // The loads of the top beam's two spans, for the C, Mo, Q figure.
+    elements({{x_edge(0, 1, 2), element(0, 2700, 3640, 2700, {member(ATM_WALL_BEAM, 0, 3640, 3640, 300)})},
+              {x_edge(1, 1, 2), element(3640, 2700, 2730, 2700, {member(ATM_WALL_BEAM, 0, 2730, 2730, 300)})}});
+    std::vector<elm_rec> e(3);
+    ASSERT_GE(wfc_read(WF_WL_ELM, 0, 3, e.data(), sizeof(elm_rec) * 3), 0);
+    e[1].atm[0].FRD = 0, e[2].atm[0].FRD = 1;
+    put(WF_WL_ELM, e);
+    kw_kjg_rec k0{}, k1{};
+    k0.C[1][0] = -4, k0.C[1][1] = 4, k0.Q[1][0] = -6, k0.Q[1][1] = 6, k0.M[1] = 6;
+    k0.C[0][0] = -0.5f, k0.M[0] = 0.25f;
+    k1.C[1][0] = -2, k1.C[1][1] = 2, k1.Q[1][0] = -3, k1.Q[1][1] = 3, k1.M[1] = 3;
+    put(WF_KW_KJG, std::vector<kw_kjg_rec>{k0, k1});
+  }
+  std::vector<std::string> of(const std::string& prefix) const { return lines(prefix); }
+};
+
+TEST_F(Moments, TheLongTermCurveOfAUniformlyLoadedBeam) {
+  open(house());
+  dress();
+  // The largest long-term moment is 4 (kNm), drawn as the page's 10 mm mark (500 mm at 1:50):
+  // s = 125 mm per kNm. The curve runs through the ends moved by -/+ the end moments and the
+  // middle moved down by the centre moment: 4 x 125 = 500 above both ends, 2 x 125 = 250
+  // below the middle.
+  ASSERT_EQ(frame_paper(126, 3), 1);
+  const double w = 3, L = 4, M0 = w * L * L / 8, ML = -w * L * L / 12, MR = w * L * L / 12;
+  const double s = 500 / MR, mid = M0 - (MR - ML) / 2;
+  char want[96];
+  std::snprintf(want, sizeof want, "fig prt_curve3 1 (1000,%d)-(1500,%d)-(2000,%d)", 2700 + static_cast<int>(-ML * s),
+                2700 - static_cast<int>(mid * s), 2700 + static_cast<int>(MR * s));
+  EXPECT_EQ(of("fig prt_curve3").front(), want);
+  // Against the rulers: the beam's ends are 1000 and 2000 mm from the first grid line, the
+  // line's origin being its first node (x 0), not its y (3640).
+  EXPECT_TRUE(has(of("fig prt_line"), "fig prt_line 2 (1000,2700)-(2000,2700)"));
+  // Each end value 2 mm above its tick's end, the centre value 1 mm below the curve's middle.
+  const std::vector<std::string> t = of("fig fig_label");
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3),
+            (std::vector<std::string>{"fig fig_label 1 1 (40.00,86.00) \"-4.00\"", "fig fig_label 1 1 (60.00,86.00) \"4.00\"",
+                                      "fig fig_label 1 1 (50.00,68.00) \"2.00\""}));
+  // The vertical cases draw no pier diagrams; the split beam draws its first piece's record,
+  // empty under the long term: a flat curve on its axis.
+  EXPECT_EQ(of("fig prt_curve3").back(), "fig prt_curve3 1 (0,5400)-(3185,5400)-(6370,5400)");
+  EXPECT_EQ(of("fig prt_curve3").size(), 2u);
+  golden("moment_figure_long_term", 126, 3);
+}
+
+TEST_F(Moments, TheSeismicCaseOfPiersOverhangsAndSplitBeams) {
+  open(house());
+  dress();
+  // Largest seismic moment 6 (the pier's foot): s = 500 / 6.
+  ASSERT_EQ(frame_paper(128, 3), 1);
+  const std::vector<std::string> l = of("fig prt_line"), t = of("fig fig_label");
+  // The pier: head tick from B by -3 s, foot tick from A by -6 s (towards smaller positions:
+  // M x s), the line between their ends.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,2700)-(250,2700)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,0)-(0,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,0)-(250,2700)"));
+  EXPECT_TRUE(has(t, "fig fig_label 2 1 (30.00,73.00) \"3.00\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,23.00) \"-6.00#\""));  // the lower-end mark
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,48.00) \"2.50\""));
+  // The axial force 12 compressing: "→" beside its value.
+  const std::vector<std::string> r = of("fig fig_label_rot");
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (26.20,45.30) \"12.00\"")) << ::testing::PrintToString(r);
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (28.00,46.50) \"→\""));
+  // The overhang 500 mm beyond the head: its tip tick down by 1 s, its root tick up by 2 s.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1000,2700)-(1000,2617)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (500,2700)-(500,2866)"));
+  // The lintel: its i tick up by Mi, its j tick down by Mj (here both 125 up).
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1000,2700)-(1000,2575)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (2000,2700)-(2000,2575)"));
+  // The split beam: the first piece 3640 long from its start, then the last piece to its end
+  // (offsets cut toward zero: 83.3 and 166.7 mm).
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,5400)-(3640,5317)"));  // first piece's j tick (-1)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,5400)-(3640,5234)"));  // last piece's i tick (2)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,5400)-(6370,5234)"));  // last piece's j tick (-2)
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,5317)-(3640,5317)"));
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (121.10,131.50) \"1.25\"")) << ::testing::PrintToString(r);
+  // The pier's end edges after its diagram.
+  const auto edge = std::find(l.begin(), l.end(), "fig prt_line 2 (500,2700)-(0,2700)");
+  ASSERT_NE(edge, l.end());
+  EXPECT_GT(edge - l.begin(), std::find(l.begin(), l.end(), "fig prt_line 1 (0,0)-(250,2700)") - l.begin());
+  golden("moment_figure_seismic", 128, 3);
+  // A pier whose force record cannot be read ends the members.
+  put(WF_KW_FOW, std::vector<kw_fow_rec>{});
+  ASSERT_EQ(frame_paper(128, 3), -1);
+  EXPECT_EQ(of("fig prt_line"), std::vector<std::string>{"fig prt_line 2 (500,0)-(500,2700)"});
+}
+
+TEST_F(Moments, TheLoadedSpansOfABeamWithTheirEndAndMiddleValues) {
+  open(house());
+  dress();
+  std::vector<wt_elm_rec> e(3);
+  ASSERT_GE(wfc_read(WF_WT_ELM, 0, 3, e.data(), sizeof(wt_elm_rec) * 3), 0);
+  e[2].split_chain = 0;
+  put(WF_WT_ELM, e);
+  ASSERT_EQ(frame_paper(196, 3), 1);
+  // Two load records on the top beam: the first span ends 400 mm before their boundary (3640),
+  // the second begins 400 mm after it; the sums over the load rows.
+  EXPECT_EQ(of("fig prt_curve3"), (std::vector<std::string>{"fig prt_curve3 1 (0,5400)-(1620,5400)-(3240,5400)",
+                                                            "fig prt_curve3 1 (4040,5400)-(5205,5400)-(6370,5400)"}));
+  const std::vector<std::string> t = of("fig fig_label");
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (20.00,132.00) \"-4.50\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (20.00,130.00) \"(-6.00)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (52.40,127.00) \"6.25\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 1 (100.80,132.00) \"-2.00\""));
+  // Nothing off the axes: no ticks, no pier diagrams.
+  const std::vector<std::string> l = of("fig prt_line");
+  EXPECT_TRUE(std::none_of(l.begin(), l.end(), [](const std::string& x) { return x.rfind("fig prt_line 1 (500", 0) == 0; }));
+  golden("beam_load_figure", 196, 3);
+  // A joint member without a load record is left out; a beam without any shows its axis.
+  std::vector<elm_rec> el(3);
+  ASSERT_GE(wfc_read(WF_WL_ELM, 0, 3, el.data(), sizeof(elm_rec) * 3), 0);
+  el[1].atm[0].FRD = -1, el[2].atm[0].FRD = -1;
+  put(WF_WL_ELM, el);
+  frame_paper(196, 3);
+  EXPECT_TRUE(of("fig prt_curve3").empty());
+  // The same record on both joints: one span from end to end.
+  el[1].atm[0].FRD = 1, el[2].atm[0].FRD = 1;
+  put(WF_WL_ELM, el);
+  frame_paper(196, 3);
+  EXPECT_EQ(of("fig prt_curve3"), std::vector<std::string>{"fig prt_curve3 1 (0,5400)-(3185,5400)-(6370,5400)"});
+}
+
+// ---- Section check ratios and collapse moments -----------------------------------------------
+
+// A record of `size` bytes with floats (or doubles, bytes) at the given offsets.
+std::vector<unsigned char> raw(size_t size, std::initializer_list<std::pair<size_t, float>> floats,
+                               std::initializer_list<std::pair<size_t, double>> doubles = {},
+                               std::initializer_list<size_t> flags = {}) {
+  std::vector<unsigned char> r(size);
+  for (const auto& [at, v] : floats) std::memcpy(r.data() + at, &v, sizeof v);
+  for (const auto& [at, v] : doubles) std::memcpy(r.data() + at, &v, sizeof v);
+  for (size_t at : flags) r[at] = 1;
+  return r;
+}
+void put_raw(int file, const std::vector<unsigned char>& r) {
+  wfc_clear(file);
+  ASSERT_GE(wfc_writ(file, 0, 1, r.data()), 0);
+  wfc_closeall();
+}
+
+class CheckRatios : public Frames {
+ protected:
+  // On the first X line of a house whose ground storey is of wall-type concrete: a concrete
+  // wall and a concrete beam on level 1, a two-by-four wall and a two-by-four beam on level 2.
+  void dress() {
+    wt_elm_rec wall = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});
+    wall.check_rec = 0, wall.index = 0;
+    wt_elm_rec rc = frame_element(WT_BEAM, 1, {1000, 2200, 5370, 2200, 5370, 2700, 1000, 2700}, {1000, 2700, 5370, 2700});
+    rc.check_rec = 0, rc.index = 1;
+    wt_elm_rec stud = frame_element(WT_PIER, 2, {0, 2700, 1000, 2700, 1000, 5400, 0, 5400}, {500, 2700, 500, 5400});
+    stud.cd2x4_rec = 0, stud.index = 0;
+    wt_elm_rec lumber = frame_element(WT_BEAM, 2, {1000, 5100, 5370, 5100, 5370, 5400, 1000, 5400}, {1000, 5400, 5370, 5400});
+    lumber.cd2x4_rec = 0, lumber.index = 1;
+    wall_frame({{wall, rc, stud, lumber}, {}, {}, {}, {}}, {});
+    // The concrete wall: end B bending 50 of 100, shear 30000 N of 60 kN; end A 120 of 100.
+    put_raw(WF_KW_CDAW, raw(sizeof(kw_cdaw_rec), {{792, 50}, {348, 100}, {544, 30000}, {604, 60}, {824, 120}, {380, 100},
+                                                   {560, 0}, {636, 0}}));
+    // The concrete beam, long term: i-end 0.80 judged with 4/3, centre 0.80 without, j-end a
+    // negative moment against the negative allowable (-0.5 of 0.5: 1.00 unmarked); short term
+    // 1.001 at the i-end.
+    put_raw(WF_KW_GDAW, raw(sizeof(kw_gdaw_rec),
+                            {{348, 0.8f}, {468, 1}, {364, 0.8f}, {484, 1}, {380, -0.5f}, {500, 9}, {504, 0.5f},
+                             {840, 1.001f}, {476, 1}, {856, 0.5f}, {492, 1}, {872, 0.5f}, {508, 1},
+                             {396, 20}, {516, 40}, {412, 30}, {520, 40}},
+                            {}, {804}));
+    kw_cd2x4_rec k{};
+    k.ratio_long[0] = 0.5f, k.ratio_long[1] = 0.6f, k.ratio_long[2] = 0.7f, k.ratio_long[3] = 1.0f;
+    k.ratio_short1[0] = 0.8f, k.ratio_short2[0] = 0.9f, k.ratio_short1[2] = 1.001f, k.ratio_short2[2] = 0.3f;
+    put1(WF_KW_CD2X4, k);
+    // The two-by-four beam: long-term bending 2 of an allowable of 4, shear 1 of 4; short-term
+    // cases 1 and 2 adding to them, against 8.
+    put_raw(WF_KW_GD2X4, raw(sizeof(kw_gd2x4_rec), {{192, 1}, {192 + 8, 1}, {192 + 12, 0}, {248, 1}, {248 + 8, 1}, {304, 0.5f},
+                                                    {620, 2}, {620 + 8, 4}, {620 + 12, 1}, {620 + 16, 2}, {676, 1}, {676 + 8, 3},
+                                                    {620 + 4, 1}, {676 + 4, 0.5f}},
+                                   {{536, 4}, {544, 4}, {568, 8}, {576, 8}}));
+  }
+};
+
+TEST_F(CheckRatios, RatiosOfTheFourFamiliesWithTheirMarks) {
+  open(house({1, 0}));
+  dress();
+  ASSERT_EQ(frame_paper(194, 1), 1);
+  EXPECT_EQ(labels(), (std::vector<std::string>{
+                          // The concrete wall shows nothing in the long term; the concrete beam at
+                          // its i-end, centre and j-end (its own ends: it has no links).
+                          "fig fig_label 0 1 (41.00,73.00) \"0.80*\"", "fig fig_label 0 1 (41.00,71.00) \"(0.50)\"",
+                          "fig fig_label 0 1 (81.70,73.00) \"0.80\"", "fig fig_label 0 1 (81.70,71.00) \"(0.00)\"",
+                          "fig fig_label 0 1 (121.40,78.00) \"1.00\"", "fig fig_label 0 1 (121.40,76.00) \"(0.00)\"",
+                          // The two-by-four wall's stored ratios; 1.0 unmarked.
+                          "fig fig_label 0 1 (24.00,127.00) \"0.50\"", "fig fig_label 0 1 (24.00,125.00) \"(0.60)\"",
+                          "fig fig_label 0 1 (31.00,78.00) \"0.70\"", "fig fig_label 0 1 (31.00,76.00) \"(1.00)\"",
+                          // The two-by-four beam: 2 / 4 and 1 / 4 at its centre.
+                          "fig fig_label 0 1 (81.70,127.00) \"0.50\"", "fig fig_label 0 1 (81.70,125.00) \"(0.25)\""}));
+  ASSERT_EQ(frame_paper(195, 1), 1);
+  const std::vector<std::string> t = labels();
+  // The concrete wall: 50 / 100, 30000 / 1000 / 60, 120 / 100 (marked), a capacity of 0 gives 0.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,73.00) \"0.50\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,71.00) \"(0.50)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,24.00) \"1.20*\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,22.00) \"(0.00)\""));
+  // The concrete beam: 1.001 is 1.00 and marked.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (41.00,73.00) \"1.00*\""));
+  // The two-by-four wall shows its parenthesised labels alone: the larger of each pair.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (24.00,125.00) \"(0.90)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (31.00,76.00) \"(1.00*)\"") || has(t, "fig fig_label 0 1 (31.00,76.00) \"(1.00)*\""))
+      << ::testing::PrintToString(t);
+  EXPECT_FALSE(has(t, "fig fig_label 0 1 (24.00,127.00) \"0.50\""));
+  // The two-by-four beam in the short term: the larger of (2 + 4) / 8 and (2 + 1) / 8.
+  EXPECT_TRUE(has(t, "fig fig_label 0 1 (81.70,127.00) \"0.75\""));
+  EXPECT_EQ(check(194, 1), 1);
+  golden("check_ratio_figure", 195, 1);
+  // A snow setting of 1 changes nothing of the two-by-four beam; of 2 takes the snow part off.
+  snows_rec sn{};
+  sn.kind = 1, sn.f_short = 0.5f, sn.f_long = 0.5f;
+  put1(WF_SNOWS, sn);
+  frame_paper(194, 1);
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (81.70,127.00) \"0.50\""));
+  sn.kind = 2;
+  put1(WF_SNOWS, sn);
+  frame_paper(194, 1);
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (81.70,127.00) \"0.38\"")) << ::testing::PrintToString(labels());
+}
+
+class Collapse : public NodeMoments {
+ protected:
+  // The node-moment frame with its collapse moments, the same under both loadings: the first
+  // pier 10 at its top and -20 at its bottom with a hinge 300 below its top; the beam 5 and -5 with a hinge at its right end
+  // (3870 along it) and a flag of 2 at its left end, which draws none.
+  void collapse() {
+    std::vector<ckw_pcw_rec> w(2);
+    ASSERT_GE(wfc_read(WF_CKW_PCW, 0, 2, w.data(), sizeof(ckw_pcw_rec) * 2), 0);
+    w[0].mcs[0][0] = 10, w[0].mcs[0][1] = -20, w[0].mcs[1][0] = 10, w[0].mcs[1][1] = -20;
+    put(WF_CKW_PCW, w);
+    ckw_pcg_rec g{};
+    g.meka[0][0] = 2, g.meka[0][1] = 1, g.mek_l[0] = 0, g.span = 3870;
+    g.mcs[0][0] = 5, g.mcs[0][1] = -5, g.mcs[1][0] = 5, g.mcs[1][1] = -5, g.qm[0] = 3.3f;
+    put1(WF_CKW_PCG, g);
+  }
+};
+
+TEST_F(Collapse, TheTwoLoadingsOnOppositeSidesWithTheirHinges) {
+  open(house({1, 0}));
+  dress();
+  collapse();
+  // Largest moment 20: drawn as the page's 10 mm mark, 500 mm; 25 mm a unit.
+  ASSERT_EQ(frame_paper(203, 1), 1);
+  const std::vector<std::string> left = lines("fig prt_line");
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,2700)-(750,2700)")) << ::testing::PrintToString(left);
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,0)-(1000,0)"));
+  EXPECT_TRUE(has(left, "fig prt_line 1 (1000,0)-(750,2700)"));
+  EXPECT_TRUE(has(left, "fig prt_line 1 (500,2575)-(5370,2575)"));  // the beam, both ends 125 up
+  EXPECT_EQ(lines("prt circle"), (std::vector<std::string>{"prt circle (30.00,68.00) 0.50", "prt circle (107.40,74.00) 0.50"}));
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (24.00,73.00) \"10.0\""));
+  EXPECT_TRUE(has(labels(), "fig fig_label 0 1 (76.70,73.00) \"3.3\""));
+  golden("collapse_moment_figure", 203, 1);
+  ASSERT_EQ(frame_paper(204, 1), 1);
+  const std::vector<std::string> right = lines("fig prt_line");
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,2700)-(250,2700)")) << ::testing::PrintToString(right);
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,0)-(0,0)"));
+  EXPECT_TRUE(has(right, "fig prt_line 1 (500,2825)-(5370,2825)"));
+  // In a house without concrete storeys: outlines and axes only.
+  open(house());
+  dress();
+  collapse();
+  ASSERT_EQ(frame_paper(203, 1), 1);
+  EXPECT_TRUE(lines("prt circle").empty());
+  EXPECT_TRUE(labels().empty());
+  EXPECT_EQ(lines("fig prt_line").size(), 5u + 5u + 1u);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 // every opening the input script places appears in the elevation of its line at the sill and
 // head of its opening list entry, every element of the wall-frame model once in the stress
 // frame elevation between the joints it names, and the wall length plan's sums equal length x
-// multiplier of the piers and their wall list entries, as printed beside it. Sample 3's calls
-// and pages are kept as references.
+// multiplier of the piers and their wall list entries, as printed beside it; on sample 4
+// every foundation member with a pile record shows its pile, the longest 3700 mm on paper.
+// Sample 3's calls and pages, and sample 4's pile elevation, node moments and collapse
+// moments, are kept as references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +35,9 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
@@ -414,6 +418,57 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     }
     EXPECT_EQ(members, elm.size());
   }
+  // Every foundation member of a frame line with a pile record has its pile in the pile
+  // elevation: as wide as the pile, as long as the page's 3700 mm for the longest pile of
+  // the results scaled by the pile's length.
+  void piles_under_their_members() {
+    const model_state& m = view().job.model;
+    const grid_lattice g = model_grid(m);
+    const std::vector<fts_sui_rec> sui = wfc_read_all<fts_sui_rec>(WF_FTS_SUI);
+    const std::vector<kslist_rec> ks = wfc_read_all<kslist_rec>(WF_KSLIST);
+    const std::vector<ftoutp_rec> out = wfc_read_all<ftoutp_rec>(WF_FTOUTP);
+    double dmax = 0;
+    for (const fts_sui_rec& r : sui) dmax = std::max<double>(dmax, r.L);
+    ASSERT_GT(dmax, 0);
+    const std::vector<elm_rec> elm = wfc_read_all<elm_rec>(WF_WL_ELM);
+    static const std::regex re("^fig quad 1 AAC280 2 \\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)-.*$");
+    size_t piles = 0, longest = 0;
+    for (int dir = 0; dir < 2; ++dir)
+      for (int32_t f = 1; f < (dir == 0 ? g.ny2 : g.nx2) - 1; f += 2) {
+        SCOPED_TRACE("pile elevation of line " + std::to_string(f) + " direction " + std::to_string(dir));
+        std::multiset<std::pair<int64_t, int64_t>> want;  // width, length
+        for (int32_t z = 0; z < g.nz; ++z)
+          for (int32_t r = 0; r < (dir == 0 ? g.nx2 : g.ny2); r += 2) {
+            const idseg_rec* c = dir == 0 ? model_cell(m, r, f, z) : model_cell(m, f, r, z);
+            if (!c || c->element < 0 || c->element >= static_cast<int32_t>(elm.size())) continue;
+            const elm_rec& e = elm[static_cast<size_t>(c->element)];
+            for (int i = 0; i < std::min<int>(e.N, ELM_MEMBERS); ++i) {
+              const int16_t k = e.atm[i].ov_f78;
+              if (k <= 0 || k > static_cast<int>(ks.size())) continue;
+              const int16_t o = ks[static_cast<size_t>(k - 1)].footing;
+              if (o <= 0 || o > static_cast<int>(out.size())) continue;
+              const int16_t p = out[static_cast<size_t>(o - 1)].ssui;
+              if (p <= 0 || p > static_cast<int>(sui.size()) || !(sui[static_cast<size_t>(p - 1)].L > 0)) continue;
+              const fts_sui_rec& pile = sui[static_cast<size_t>(p - 1)];
+              want.insert({2 * static_cast<int64_t>(std::trunc(pile.kei[0] / 2)),
+                           static_cast<int64_t>(std::trunc(-(pile.L * -1000.0 * (3.7 / dmax))))});
+            }
+          }
+        frame_paper(224, f, dir);
+        std::multiset<std::pair<int64_t, int64_t>> drawn;
+        std::smatch q;
+        for (const std::string& l : rec.lines)
+          if (std::regex_match(l, q, re) && std::stoll(q[2]) == std::stoll(q[4]) && std::stoll(q[6]) > std::stoll(q[2])) {
+            const std::pair<int64_t, int64_t> wl{std::stoll(q[3]) - std::stoll(q[1]), std::stoll(q[6]) - std::stoll(q[2])};
+            if (want.count(wl)) drawn.insert(wl);
+          }
+        EXPECT_EQ(drawn, want);
+        piles += want.size();
+        for (const auto& [w, l] : want) longest += l == 3700;
+      }
+    EXPECT_GT(piles, 0u);
+    EXPECT_GT(longest, 0u);
+  }
   // The sums of length x multiplier of every level the wall length plan draws, against those
   // of the piers of the wall-frame model with the multipliers of their walls' list entries.
   void wall_length_totals(std::vector<std::array<double, 2>>& out) {
@@ -506,7 +561,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // The plans of a floor level, the frame figures and the plans of the wall-frame model: the
   // dump lists them as built, each offered one prints.
   const int kPlanItems[] = {62,  64,  65,  66,  67,  68,  69,  70,  74,  76,  102, 197, 221, 222, 71,  72, 150, 152,
-                            153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224};
+                            153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224, 126, 127, 128, 129, 196,
+                            194, 195, 203, 204};
   for (int item : kPlanItems) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
@@ -533,6 +589,9 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     const std::array<double, 2> sums = column_sums(z);
     EXPECT_NEAR(figs().axial_totals[0][z], sums[0], 0.005 + 1e-6 * std::abs(sums[0]));
     EXPECT_NEAR(figs().axial_totals[1][z], sums[1], 0.005 + 1e-6 * std::abs(sums[1]));
+  }
+  if (sample == 4) {
+    ASSERT_NO_FATAL_FAILURE(piles_under_their_members());
   }
   if (sample == 3) {
     ASSERT_NO_FATAL_FAILURE(openings_on_their_lines());
@@ -628,12 +687,13 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     std::string name = m[2];
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
     // A long name runs into the heading's next field, which covers its closing bracket.
-    const std::regex heading("《[^》\n]*\\s" + name + "(\\s|》)");
+    const std::regex heading("《[^》\n]*\\s" + std::regex_replace(name, std::regex(R"([()\[\].*+?^$|{}\\])"), R"(\$&)") +
+                             "(\\s|》)");
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
     ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
-    if (sample == 3) {
+    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182))) {
       char ref[32];
-      std::snprintf(ref, sizeof ref, "sample3-item%03d", item);
+      std::snprintf(ref, sizeof ref, "sample%d-item%03d", sample, item);
       pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
     }
   }

@@ -19,6 +19,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/viewer.h"
+#include "platform/plat_text.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "tests/viewer/lists/result_lists_test.h"
 #include "tests/viewer/pdf_check.h"
@@ -241,7 +242,7 @@ class PartitionLoads : public SpecialLists {
     c.gamma = 24.0f;
     put1(WF_MCONC, c);
     mslbdl_rec m{};
-    name(m.text, "フローリング");
+    name(m.text, plat_utf8_to_cp932("フローリング"));
     m.value = 20000;  // N/m3: 15 mm give 300
     put1(109, m);
   }

@@ -49,7 +49,7 @@ class FoundSamples : public ::testing::TestWithParam<int> {
   kobu_test::TempRoot root;
 };
 
-// The strip footings of sample 2 and those under the concrete storey of sample 4.
+// The strip footings of sample 2 (sample 4 stands on piles).
 TEST_P(FoundSamples, StripFootings) {
   const int sample = GetParam();
   // 68 representative data, 63 foundation list, 69 footings, 175 direct footings, the strip
@@ -106,7 +106,7 @@ TEST_P(FoundSamples, StripFootings) {
   pages_match_references(pdf, pages, "found" + std::to_string(sample) + "-");
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, FoundSamples, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Samples, FoundSamples, ::testing::Values(2));
 
 class FoundMat : public ::testing::Test {
  protected:

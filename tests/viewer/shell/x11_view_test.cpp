@@ -1,6 +1,7 @@
 // The viewer on the X11 display under a private Xvfb: item 32, the wall plan, the floor plan
 // and the wall, beam and opening elevation opened by the run script in their windows inside
-// the frame (sample 3's two elevations after the main job entered and calculated it), shown on the display as the headless run
+// the frame (sample 3's two elevations and sample 4's pile elevation after the main job entered and
+// calculated them), shown on the display as the headless run
 // renders them, and kept as reference pictures; the splash and the about box likewise.
 #include <fcntl.h>
 #include <poll.h>
@@ -154,6 +155,18 @@ class X11Session : public Shell {
   }
 
   void shows_as_headless(int item, const std::string& kept);
+  // The suite installed into the root and the shipped sample n entered and calculated by its
+  // main job, as the first project of the data folder.
+  void sample(int n) {
+    const std::string inst = root.host() + "/c/KOBU";
+    std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
+    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    ASSERT_EQ(kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(n) + ".txt"},
+                                   {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"}, root.host() + "/job.txt"),
+              0)
+        << kobu_test::TempRoot::read_file(root.host() + "/job.txt");
+  }
 
   std::string display_, log_;
   Display* dpy_ = nullptr;
@@ -249,17 +262,15 @@ TEST_F(X11Session, TheElevationInItsFigureWindowOnTheDisplay) {
 // Sample 3 entered and calculated by the installed main job: its wall, beam and opening
 // elevation and its stress wall and frame elevation in their figure windows.
 TEST_F(X11Session, SampleThreesElevationsInTheirFigureWindowsOnTheDisplay) {
-  const std::string inst = root.host() + "/c/KOBU";
-  // The job enters the sample as the first project of the data folder.
-  std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
-  ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
-      << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
-  ASSERT_EQ(kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample3.txt"},
-                                 {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"}, root.host() + "/job.txt"),
-            0)
-      << kobu_test::TempRoot::read_file(root.host() + "/job.txt");
+  ASSERT_NO_FATAL_FAILURE(sample(3));
   shows_as_headless(71, "tests/viewer/figures/snapshots/sample3_elevation_x11.png");
   shows_as_headless(154, "tests/viewer/figures/snapshots/sample3_stress_frame_x11.png");
+}
+
+// Sample 4 on its piles: the pile elevation in its figure window.
+TEST_F(X11Session, SampleFoursPileElevationInItsFigureWindowOnTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(sample(4));
+  shows_as_headless(224, "tests/viewer/figures/snapshots/sample4_pile_elevation_x11.png");
 }
 
 // The splash half way through the items and the about box, as this process shows them on
