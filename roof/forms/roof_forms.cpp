@@ -296,6 +296,133 @@ class moni_form : public form {
   }
 };
 
+// ---- the whole-roof dialog ----------------------------------------------------------------------
+
+class whole_roof_form : public form {
+ public:
+  explicit whole_roof_form(component* owner) : form(owner, "Tykeijo") {
+    set_caption(sj("屋根一括"));
+    set_border_style(border_style::dialog);
+    set_client_size(330, 300);
+    set_visible(false);
+    shape_ = make<radio_group>(this, "RadioGroup1", 8, 4, 314, 78);
+    shape_->set_caption(sj("形状"));
+    shape_->items().assign({sj("寄せ棟"), sj("切り妻"), sj("板状 (L字等,複雑な形もこちら)")});
+    shape_->set_item_index(0);
+    auto* lists = make<group_box>(this, "GroupBox2", 8, 86, 314, 44);
+    lists->set_caption(sj("床 ( 屋根 ) リスト"));
+    floors_ = make<combo_box>(lists, "ComboBox1", 8, 16, 296, 20);
+    floors_->style = combo_style::drop_down_list;
+    ridge_group_ = make<group_box>(this, "GroupBox3", 8, 134, 150, 118);
+    ridge_group_->set_caption(sj("棟高さ(mm)"));
+    ridge_ = make<combo_box>(ridge_group_, "ComboBox2", 8, 16, 134, 20);
+    ridge_->set_caption("0");
+    ridge_->on_exit = [this](component*) {
+      if (ridge_->items().index_of(ridge_->text()) < 0) ridge_->items().add(ridge_->text());
+    };
+    diff_ = make<check_box>(ridge_group_, "CheckBox3", 8, 40, 134, 16);
+    diff_->set_caption(sj("差分で入力"));
+    diff_->set_checked(true);
+    by_slope_ = make<check_box>(ridge_group_, "CheckBox2", 8, 60, 134, 16);
+    by_slope_->set_caption(sj("勾配で入力"));
+    auto* slope_label = make<label>(ridge_group_, "Label3", 8, 84, 30, 14);
+    slope_label->set_caption(sj("勾配"));
+    slope_ = make<edit>(ridge_group_, "Edit1", 40, 80, 50, 20);
+    slope_->set_caption("0");
+    slope_->set_enabled(false);
+    slope_unit_ = make<label>(ridge_group_, "Label1", 94, 84, 30, 14);
+    slope_unit_->set_caption("/10");
+    slope_unit_->set_enabled(false);
+    auto slope_click = [this](component*) {
+      const bool s = by_slope_->checked();
+      ridge_->set_enabled(!s);
+      diff_->set_enabled(!s);
+      slope_->set_enabled(s);
+      slope_unit_->set_enabled(s);
+    };
+    by_slope_->on_click = slope_click;
+    diff_->on_click = slope_click;
+    dir_group_ = make<group_box>(this, "GroupBox4", 166, 134, 156, 118);
+    dir_group_->set_caption(sj("妻方向"));
+    dir_ = make<radio_group>(dir_group_, "RadioGroup2", 8, 14, 140, 36);
+    dir_->items().assign({"X", "Y"});
+    dir_->columns = 2;
+    dir_->set_item_index(0);
+    dir_->on_click = [this](component*) { by_angle_->set_checked(false); };
+    by_angle_ = make<check_box>(dir_group_, "CheckBox1", 8, 56, 140, 16);
+    by_angle_->set_caption(sj("X軸との角度より"));
+    angle_label_ = make<label>(dir_group_, "Label2", 8, 82, 30, 14);
+    angle_label_->set_caption(sj("角度"));
+    angle_label_->set_enabled(false);
+    angle_ = make<edit>(dir_group_, "Edit2", 40, 78, 60, 20);
+    angle_->set_caption("0");
+    angle_->set_enabled(false);
+    by_angle_->on_click = [this](component*) {
+      angle_->set_enabled(by_angle_->checked());
+      angle_label_->set_enabled(by_angle_->checked());
+    };
+    shape_->on_click = [this](component*) { shape_shown(); };
+    auto* ok = make<button>(this, "Button1", 80, 262, 80, 26);
+    ok->set_caption(sj("決定"));
+    ok->modal_result = mr_ok;
+    auto* cancel = make<button>(this, "Button2", 170, 262, 80, 26);
+    cancel->set_caption(sj("キャンセル"));
+    cancel->modal_result = mr_cancel;
+    shape_shown();
+    on_create = [this](component*) {
+      const roof_state& s = roof();
+      if (s.slist.empty()) return;
+      floors_->items().clear();
+      for (size_t i = 0; i < s.slist.size(); ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.slist[i].name);
+        floors_->items().add(line);
+      }
+      floors_->set_item_index(0);
+    };
+  }
+  // Shows the dialog; true with its values for "決定".
+  bool ask(whole_roof& w) {
+    if (show_modal() != mr_ok) return false;
+    w.shape = shape_->item_index();
+    w.slist = floors_->item_index() + 1;
+    w.ridge = ridge_->text();
+    w.difference = diff_->checked();
+    w.by_slope = by_slope_->checked();
+    w.slope = slope_->text();
+    w.gable_dir = dir_->item_index() == 1 ? 1 : 0;
+    w.by_angle = by_angle_->checked();
+    w.angle = angle_->text();
+    return true;
+  }
+
+ private:
+  radio_group *shape_ = nullptr, *dir_ = nullptr;
+  combo_box *floors_ = nullptr, *ridge_ = nullptr;
+  group_box *ridge_group_ = nullptr, *dir_group_ = nullptr;
+  check_box *diff_ = nullptr, *by_slope_ = nullptr, *by_angle_ = nullptr;
+  edit *slope_ = nullptr, *angle_ = nullptr;
+  label *slope_unit_ = nullptr, *angle_label_ = nullptr;
+
+  // The groups the shape needs: ridge height and gable direction for the hipped and gable
+  // shapes (the X / Y choice for the gable only), the floor list always.
+  void shape_shown() {
+    dir_->hide();
+    dir_group_->hide();
+    ridge_group_->hide();
+    const int k = shape_->item_index();
+    if (k == 0) {
+      ridge_group_->show();
+      dir_group_->show();
+    } else if (k == 1) {
+      dir_->show();
+      ridge_group_->show();
+      dir_group_->show();
+    }
+  }
+};
+whole_roof_form* g_whole = nullptr;
+
 // ---- the dialog forms of the roof input -----------------------------------------------------------
 
 class plain_form : public form {
@@ -327,6 +454,7 @@ class main_form : public form, public editor_ui {
     if (g_check) g_check->show_lines(lines);
   }
   void plan_changed() override { image_->invalidate(); }
+  bool whole_roof_dialog(whole_roof& w) override { return g_whole && g_whole->ask(w); }
 
  private:
   roof_editor ed_;
@@ -608,10 +736,14 @@ void main_form::build() {
   beam_opts_[1] = text_label(option_pages_[OP_INPUT], "Label29", "大から小に伝達", 2, 42);
   auto* mask = make<mask_edit>(option_pages_[OP_INPUT], "MaskEdit1", 80, 24, 20, 18);
   mask->set_edit_mask("!9;1;_");
+  mask->set_caption("0");
+  mask->set_hint(sj("屋根梁が点で接合する場合の優先順位を指定します。数字の大きい方から小さい方へ伝達されます。"));
+  mask->on_change = [this, mask](component*) { ed_.beam_priority = mask->text(); };
   beam_opts_[2] = mask;
   beam_opts_[3] = text_label(option_pages_[OP_INPUT], "Label30", "ﾘｽﾄ", 104, 26);
   beam_list_ = make<combo_box>(option_pages_[OP_INPUT], "ComboBox11", 124, 24, 70, 20);
   beam_list_->style = combo_style::drop_down_list;
+  beam_list_->on_change = [this](component*) { ed_.beam_list = beam_list_->item_index() < 0 ? 0 : beam_list_->item_index(); };
   beam_opts_[4] = beam_list_;
 
   scroll_ = make<scroll_box>(this, "ScrollBox1", 0, 0, 0, 0);
@@ -717,7 +849,7 @@ void main_form::sync() {
 void roof_make_forms(app& a) {
   a.set_title(sj("屋根配置入力"));
   main_form* m = a.create_form<main_form>();
-  a.create_form<plain_form>("Tykeijo");
+  g_whole = a.create_form<whole_roof_form>();
   a.create_form<plain_form>("Tmune");
   moni_form* moni = a.create_form<moni_form>();
   moni->on_closed = [m] {

@@ -8,7 +8,9 @@
 #include "platform/plat_number.h"
 #include "platform/plat_text.h"
 #include "roof/check/roof_check.h"
+#include "roof/input/place.h"
 #include "roof/items/roof_store.h"
+#include "roof/loadarea/split.h"
 
 namespace {
 
@@ -47,20 +49,56 @@ constexpr int kPlaceBase[P_COUNT] = {0, 200, 600, 800, 400, 1000};
 void note(roof_editor& e, const char* name) { e.log.push_back(name); }
 #define ROOF_CMD(fn, name) \
   void fn(roof_editor& e, const gesture&) { note(e, name); }
-ROOF_CMD(plane_point, "plane_point")
-ROOF_CMD(plane_close, "plane_close")
-ROOF_CMD(plane_rect, "plane_rect")
+void plane_point(roof_editor& e, const gesture& g) {
+  note(e, "plane_point");
+  e.place_point(g);
+}
+void plane_close(roof_editor& e, const gesture& g) {
+  note(e, "plane_close");
+  e.place_close(g);
+}
+void plane_rect(roof_editor& e, const gesture& g) {
+  note(e, "plane_rect");
+  e.place_rect(g);
+}
 ROOF_CMD(ridge_point, "ridge_point")
 ROOF_CMD(ridge_withdraw, "ridge_withdraw")
-ROOF_CMD(support_point, "support_point")
-ROOF_CMD(support_cancel, "support_cancel")
-ROOF_CMD(support_select, "support_select")
-ROOF_CMD(beam_point, "beam_point")
-ROOF_CMD(beam_cancel, "beam_cancel")
-ROOF_CMD(beam_select, "beam_select")
-ROOF_CMD(strut_place, "strut_place")
-ROOF_CMD(strut_delete, "strut_delete")
-ROOF_CMD(strut_select, "strut_select")
+void support_point(roof_editor& e, const gesture& g) {
+  note(e, "support_point");
+  e.member_point(XFER_LINE, g);
+}
+void support_cancel(roof_editor& e, const gesture& g) {
+  note(e, "support_cancel");
+  e.member_cancel(XFER_LINE, g);
+}
+void support_select(roof_editor& e, const gesture& g) {
+  note(e, "support_select");
+  e.member_select(XFER_LINE, g);
+}
+void beam_point(roof_editor& e, const gesture& g) {
+  note(e, "beam_point");
+  e.member_point(XFER_BEAM, g);
+}
+void beam_cancel(roof_editor& e, const gesture& g) {
+  note(e, "beam_cancel");
+  e.member_cancel(XFER_BEAM, g);
+}
+void beam_select(roof_editor& e, const gesture& g) {
+  note(e, "beam_select");
+  e.member_select(XFER_BEAM, g);
+}
+void strut_place(roof_editor& e, const gesture& g) {
+  note(e, "strut_place");
+  e.member_point(XFER_STRUT, g);
+}
+void strut_delete(roof_editor& e, const gesture& g) {
+  note(e, "strut_delete");
+  e.member_cancel(XFER_STRUT, g);
+}
+void strut_select(roof_editor& e, const gesture& g) {
+  note(e, "strut_select");
+  e.member_select(XFER_STRUT, g);
+}
 ROOF_CMD(alloc_left, "alloc_left")
 ROOF_CMD(alloc_right, "alloc_right")
 ROOF_CMD(alloc_drag, "alloc_drag")
@@ -749,4 +787,134 @@ void roof_editor::data_check() {
   const roof_check_result r = roof_check(s.blocks.data(), s.n_kai(), storey_name);
   check_lines = r.lines;
   ui_->show_check(check_lines);
+}
+
+// ---- placement -----------------------------------------------------------------------------------
+
+double roof_editor::input_z() const { return plat_box_real(box[B_HEIGHT]); }
+
+bool roof_editor::add_pending(const pt3d& p) {
+  // The input list has 128 places: a further point is refused and the input kept.
+  if (pending.size() >= 128) {
+    ui_->confirm(sj("入力点は128点までです"));
+    return false;
+  }
+  pending.push_back(p);
+  return true;
+}
+
+void roof_editor::place_point(const gesture& g) {
+  const pt3d p{g.anchor.x, g.anchor.y, input_z()};
+  if (!add_pending(p)) return;
+  chain_active = true;
+  anchor_ = g.anchor;
+  anchor_px_ = to_px(view, anchor_);
+  one_back_visible = true;
+}
+
+void roof_editor::place_close(const gesture&) {
+  rubber_line_hide();
+  chain_active = false;
+  if (pending.size() >= 3) {
+    xor_line(to_px(view, {pending.back().x, pending.back().y}), to_px(view, {pending.front().x, pending.front().y}));
+    place_cmd(1);
+  }
+  pending.clear();
+  plan_redraw(storey());
+}
+
+void roof_editor::place_rect(const gesture& g) {
+  if (!pending.empty()) return;
+  const snap_result lo = snap(std::min(g.ax, g.bx), std::max(g.ay, g.by));
+  const snap_result hi = snap(std::max(g.ax, g.bx), std::min(g.ay, g.by));
+  if (lo.p.x == hi.p.x || lo.p.y == hi.p.y) return;
+  const double z = input_z();
+  pending = {{lo.p.x, lo.p.y, z}, {hi.p.x, lo.p.y, z}, {hi.p.x, hi.p.y, z}, {lo.p.x, hi.p.y, z}};
+  xor_rect(to_px(view, lo.p), to_px(view, hi.p));
+  place_cmd(100);
+  pending.clear();
+  plan_redraw(storey());
+}
+
+void roof_editor::member_point(int kind, const gesture& g) {
+  sync_view();
+  const pt2d at = kind == XFER_LINE ? snap_node(view, storey(), g.ax, g.ay).p : snap(g.ax, g.ay).p;
+  if (!add_pending({at.x, at.y, input_z()})) return;
+  if (kind == XFER_STRUT) {
+    rubber_line_hide();
+    chain_active = false;
+    place_cmd(800);
+    pending.clear();
+    plan_redraw(storey());
+    return;
+  }
+  chain_active = true;
+  anchor_ = at;
+  anchor_px_ = to_px(view, at);
+  if (pending.size() < 2) return;
+  rubber_line_hide();
+  chain_active = false;
+  xor_line(to_px(view, {pending[0].x, pending[0].y}), to_px(view, {pending[1].x, pending[1].y}));
+  place_cmd(kind == XFER_LINE ? 400 : 600);
+  pending.clear();
+  plan_redraw(storey());
+}
+
+void roof_editor::member_cancel(int kind, const gesture&) {
+  if (kind != XFER_STRUT && !pending.empty()) {
+    pending.clear();
+    chain_active = false;
+    plan_redraw(storey());
+    return;
+  }
+  const char* q = kind == XFER_LINE ? "選択中の支持線を削除しますか？"
+                  : kind == XFER_BEAM ? "選択中の屋根梁を削除しますか？"
+                                      : "選択中の小屋束を削除しますか？";
+  if (ui_->select(sj(q))) {
+    delete_marked_members(roof().cur(), kind);
+    plan_redraw(storey());
+  } else if (kind != XFER_STRUT) {
+    plan_redraw(storey());
+  }
+}
+
+void roof_editor::member_select(int kind, const gesture& g) {
+  sync_view();
+  select_members(roof().cur(), kind, to_plan(view, g.ax, g.ay), to_plan(view, g.bx, g.by));
+  plan_redraw(storey());
+}
+
+void roof_editor::place_cmd(int code) {
+  yane_image& y = roof().cur();
+  if (code < 600) outline_ccw(pending);
+  if (code == 1 || code == 100) {
+    whole_roof w;
+    if (!ui_->whole_roof_dialog(w)) return;
+    const double z0 = input_z();
+    roof_planes made;
+    if (w.shape == 0) made = hipped_planes(pending, w, z0);
+    else if (w.shape == 1) made = gable_planes(pending, w, z0);
+    else if (w.shape == 2) made.planes = {pending};
+    for (const std::string& m : made.messages) ui_->confirm(m);
+    if (!add_roof_planes(y, made.planes, w.slist))
+      ui_->confirm(sj("屋根面が多すぎる（300面、1面64頂点まで）ため、配置できません"));
+    return;
+  }
+  if (code == 400 && pending.size() == 2) {
+    if (add_support_line(y, pending[0], pending[1]) < 0) ui_->confirm(sj("屋根支持線は500本までです"));
+    return;
+  }
+  if (code == 600 && pending.size() == 2) {
+    const pt3d a = pending[0], b = pending[1];
+    if (!(std::hypot(a.x - b.x, a.y - b.y) > 3.0)) return;
+    std::vector<pt3d> chain;
+    const int k = line_split_points(0, y, storey(), a, b, chain);
+    if (k > 0 && !ui_->select(sj("屋根梁を支持線・小屋束で分割配置しますか?"))) chain = {a, b};
+    if (add_roof_beams(y, chain, plat_box_int(beam_priority), beam_list + 1) < 0)
+      ui_->confirm(sj("屋根梁は500本までです"));
+    return;
+  }
+  if (code == 800 && pending.size() == 1) {
+    if (add_strut(y, pending[0]) < 0) ui_->confirm(sj("小屋束は500本までです"));
+  }
 }

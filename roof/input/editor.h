@@ -10,6 +10,7 @@
 
 #include "platform/form_canvas.h"
 #include "roof/view/plan_view.h"
+#include "roof/input/outline.h"
 #include "roof/view/snap.h"
 
 // The boxes of the main form whose texts the editor keeps.
@@ -52,6 +53,8 @@ struct editor_ui {
   virtual void close_main() {}                        // close the main form
   virtual void show_check(const std::vector<std::string>&) {}  // the check result, modal
   virtual void plan_changed() {}                      // the plan image was drawn on
+  // The whole-roof dialog "屋根一括", modal: true with its values for "決定".
+  virtual bool whole_roof_dialog(whole_roof&) { return false; }
 };
 
 struct gesture {
@@ -151,6 +154,18 @@ class roof_editor {
   void forward();                    // "進む"
   void one_point_back();             // "1点戻る"
 
+  // ---- placement (the tools of the group 入力) ----
+  std::string beam_priority = "0";  // 点接時伝達 (MaskEdit1)
+  int beam_list = 0;                // ﾘｽﾄ (ComboBox11): index of the beam list
+  void place_point(const gesture& g);   // 屋根面 left click
+  void place_close(const gesture& g);   // 屋根面 right click
+  void place_rect(const gesture& g);    // 屋根面 left drag
+  void member_point(int kind, const gesture& g);   // support line, beam, strut left click
+  void member_cancel(int kind, const gesture& g);  // right click
+  void member_select(int kind, const gesture& g);  // left drag
+  // The placement command of a finished input.
+  void place_cmd(int code);
+
   // ---- functions ----
   void data_check();                 // "データチェック"
   std::vector<std::string> check_lines;
@@ -179,4 +194,6 @@ class roof_editor {
   void scale_box_sync();
   double zoom_rate();
   void grid_from_boxes();
+  double input_z() const;
+  bool add_pending(const pt3d& p);
 };

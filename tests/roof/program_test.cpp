@@ -122,6 +122,45 @@ TEST_F(RoofProgram, TheMonitorStepsItsScaleAndHidesOnClose) {
 
 namespace {
 
+// A gable roof dragged over storey 2F, support lines, a roof beam split at one of them and a
+// strut, all by the mouse; the last action undone.
+TEST_F(RoofProgram, ARoofEnteredByTheMouse) {
+  const std::string why = run(
+      "choose ListBox1 index 1\n"
+      "press Image1 100 1899\n"
+      "move Image1 150 1850\n"
+      "release Image1 209 1791\n"
+      "choose Tykeijo.RadioGroup1 index 1\n"
+      "type Tykeijo.ComboBox2 1600\n"
+      "modal 屋根一括 決定\n"
+      "click Panel20\n"
+      "click Image1 100 1899\n"
+      "click Image1 209 1899\n"
+      "click Image1 155 1899\n"
+      "click Image1 155 1791\n"
+      "click Panel21\n"
+      "click Image1 100 1845\n"
+      "click Image1 209 1845\n"
+      "box 選択 屋根梁を支持線・小屋束で分割配置しますか? yes\n"
+      "click Panel22\n"
+      "click Image1 209 1845\n"
+      "click Button12\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  std::vector<yane_image> back(YANE_FLOORS);
+  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const yane_image& y = back[1];
+  ASSERT_EQ(y.plane_count, 2);
+  EXPECT_EQ(y.planes[0].n, 4);
+  EXPECT_NEAR(y.planes[0].v[0][2], 2700 + 1600, 1e-6);  // the ridge over the eaves at 2700
+  ASSERT_EQ(y.line_count, 2);
+  EXPECT_EQ(y.lines[0].p1[0], 3640);  // stored from the second point to the first
+  ASSERT_EQ(y.beam_count, 2);
+  EXPECT_EQ(y.beams[0].p2[0], 1820);
+  EXPECT_NEAR(y.beams[0].p1[2], 4300, 1e-6);  // lifted onto the roof at the ridge
+  EXPECT_EQ(y.strut_count, 0);  // placed, then undone
+}
+
 // The main form with the fixture's roof on its top storey, the tool panels of each group,
 // and the monitor, as drawn headless (kept beside the test).
 TEST_F(RoofProgram, FormsAsDrawn) {
