@@ -423,6 +423,66 @@ class whole_roof_form : public form {
 };
 whole_roof_form* g_whole = nullptr;
 
+// ---- the conditions of the automatic load areas ---------------------------------------------------
+
+class auto_area_form : public form {
+ public:
+  explicit auto_area_form(component* owner) : form(owner, "TKajyuJ") {
+    set_caption(sj("荷重割自動作成時の条件設定"));
+    set_border_style(border_style::dialog);
+    set_client_size(631, 318);
+    set_visible(false);
+    static const char* const kLines[] = {
+        "下のチェックボックスが全てチェックされていない場合、",
+        "データは既存データを残したまま（２度実行すると重ねて作成します）",
+        "現在の表示階の全ての屋根面データを処理対象として、",
+        "全てのデータが両方向伝達の床として、荷重割データを自動作成します",
+        "※自動作成の処理は時間がかかります。(条件によっては、数十分以上かかる場合もあります)",
+        "※自動作成は荷重入力の補助用です、分割に失敗するケースもありますので分割を確認の上、ご利用ください",
+        "（ うまく分割できない場合は、荷重入力と併用し、適正な荷重データを作成し、計算に進んでください ）"};
+    int y = 8;
+    for (size_t i = 0; i < 7; ++i, y += 16) make<label>(this, "Label" + std::to_string(i + 1), 12, y, 600, 14)->set_caption(sj(kLines[i]));
+    y += 6;
+    auto box = [&](const char* name, const char* caption, bool on, int x) {
+      auto* c = make<check_box>(this, name, x, y, 560, 18);
+      c->set_caption(sj(caption));
+      c->set_checked(on);
+      y += 22;
+      return c;
+    };
+    clear_ = box("CheckBox4", "処理実行時にその階の既存の荷重割データを全て削除", true, 12);
+    all_ = box("CheckBox1", "全ての階に対して処理をおこなう", true, 12);
+    dir_ = box("CheckBox2", "床りストの伝達方向を考慮", false, 12);
+    near_ = box("CheckBox5", "床リストの伝達方向に部材が無い場合は、近い部材に伝達する", true, 36);
+    near_->set_enabled(false);
+    pitch_ = box("CheckBox3", "床リストの根太ピッチを考慮", false, 36);
+    pitch_->set_enabled(false);
+    dir_->on_click = [this](component*) {
+      near_->set_enabled(dir_->checked());
+      pitch_->set_enabled(dir_->checked());
+    };
+    auto* run = make<button>(this, "Button1", 180, 280, 110, 26);
+    run->set_caption(sj("作成実行"));
+    run->modal_result = mr_ok;
+    auto* cancel = make<button>(this, "Button2", 330, 280, 110, 26);
+    cancel->set_caption(sj("キャンセル"));
+    cancel->modal_result = mr_cancel;
+  }
+  bool ask(auto_options& o) {
+    if (show_modal() != mr_ok) return false;
+    o.clear_existing = clear_->checked();
+    o.all_storeys = all_->checked();
+    o.use_direction = dir_->checked();
+    o.nearest_fallback = near_->checked();
+    o.use_pitch = pitch_->checked();
+    return true;
+  }
+
+ private:
+  check_box *clear_, *all_, *dir_, *near_, *pitch_;
+};
+auto_area_form* g_auto = nullptr;
+
 // ---- the dialog forms of the roof input -----------------------------------------------------------
 
 class plain_form : public form {
@@ -455,6 +515,11 @@ class main_form : public form, public editor_ui {
   }
   void plan_changed() override { image_->invalidate(); }
   bool whole_roof_dialog(whole_roof& w) override { return g_whole && g_whole->ask(w); }
+  bool auto_area_dialog(auto_options& o) override { return g_auto && g_auto->ask(o); }
+  void progress(bool on) override {
+    busy_->set_visible(on);
+    application().process_messages();
+  }
 
  private:
   roof_editor ed_;
@@ -475,7 +540,7 @@ class main_form : public form, public editor_ui {
   tab_sheet* option_pages_[6] = {};
   control* beam_opts_[5] = {};
   combo_box *beam_list_ = nullptr, *floor_list_ = nullptr;
-  panel *status_ = nullptr, *hint_ = nullptr, *three_d_ = nullptr;
+  panel *status_ = nullptr, *hint_ = nullptr, *three_d_ = nullptr, *busy_ = nullptr;
   scroll_box* scroll_ = nullptr;
   image* image_ = nullptr;
 
@@ -704,6 +769,7 @@ void main_form::build() {
     auto* b = make<button>(tool_pages_[TP_FUNC], kFunc[t][0], 2 + (t % 2) * 96, 2 + (t / 2) * 24, 94, 22);
     b->set_caption(sj(kFunc[t][1]));
     if (t == 0) b->on_click = [this](component*) { run([&] { ed_.data_check(); }); };
+    if (t == 1) b->on_click = [this](component*) { run([&] { ed_.auto_areas(); }); };
     if (t == 2) b->on_click = [this](component*) { run([&] { ed_.unsaved_exit(); }); };
     if (t == 3) b->on_click = [this](component*) { run([&] { ed_.delete_file(); }); };
   }
@@ -762,6 +828,10 @@ void main_form::build() {
     run([&] { ed_.mouse_up(button_of(b), (s & ss_shift) != 0, x, yy); });
   };
 
+  busy_ = make<panel>(this, "Panel35", 500, 300, 260, 40);
+  busy_->set_caption(sj("荷重割作成 処理中・・・"));
+  busy_->set_color(0x0000FF);
+  busy_->set_visible(false);
   // Test buttons of the roof-beam loads, kept hidden.
   b5_ = make<button>(left, "Button5", 150, 2, 30, 12);
   b5_->set_caption("B5");
@@ -857,7 +927,7 @@ void roof_make_forms(app& a) {
   };
   a.create_form<plain_form>("Tkjwari");
   a.create_form<check_form>();
-  a.create_form<plain_form>("TKajyuJ");
+  g_auto = a.create_form<auto_area_form>();
 }
 
 int roof_program() { return run_program(roof_make_forms); }

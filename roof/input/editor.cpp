@@ -918,3 +918,34 @@ void roof_editor::place_cmd(int code) {
     if (add_strut(y, pending[0]) < 0) ui_->confirm(sj("小屋束は500本までです"));
   }
 }
+
+void roof_editor::auto_areas() {
+  auto_options o;
+  if (!ui_->auto_area_dialog(o)) return;
+  ui_->progress(true);
+  roof_state& s = roof();
+  sync_view();
+  plan_scene scene;
+  scene.block = &s.cur();
+  scene.storey = storey();
+  plan_painter painter(*plan_, view, scene);
+  last_auto = auto_load_areas(
+      s.blocks.data(), s.n_kai(), storey(), o,
+      [](int n) {
+        const roof_state& r = roof();
+        slist_info info;
+        if (n >= 1 && n <= static_cast<int>(r.slist.size())) {
+          info.dir = r.slist[static_cast<size_t>(n - 1)].span_dir;
+          info.pitch = r.slist[static_cast<size_t>(n - 1)].joist_pitch;
+        }
+        return info;
+      },
+      [&](const std::vector<pt3d>& pts) {
+        if (plan_) painter.polygon(2, 1, fh::pen_mode::copy, static_cast<int>(pts.size()), pts.data());
+      });
+  ui_->progress(false);
+  view.toggle[T_FILL] = true;
+  view.filter[F_LOAD] = true;
+  plan_redraw(storey());
+  ui_->sync();
+}

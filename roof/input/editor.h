@@ -11,6 +11,7 @@
 #include "platform/form_canvas.h"
 #include "roof/view/plan_view.h"
 #include "roof/input/outline.h"
+#include "roof/loadarea/autoarea.h"
 #include "roof/view/snap.h"
 
 // The boxes of the main form whose texts the editor keeps.
@@ -55,6 +56,10 @@ struct editor_ui {
   virtual void plan_changed() {}                      // the plan image was drawn on
   // The whole-roof dialog "屋根一括", modal: true with its values for "決定".
   virtual bool whole_roof_dialog(whole_roof&) { return false; }
+  // The conditions dialog of the automatic load areas, modal: true for "作成実行".
+  virtual bool auto_area_dialog(auto_options&) { return false; }
+  // The progress panel of a long run shown or hidden (pending messages handled once).
+  virtual void progress(bool) {}
 };
 
 struct gesture {
@@ -168,6 +173,8 @@ class roof_editor {
 
   // ---- functions ----
   void data_check();                 // "データチェック"
+  void auto_areas();                 // "荷重割自動作成"
+  auto_report last_auto;
   std::vector<std::string> check_lines;
 
   void rubber_line_hide();

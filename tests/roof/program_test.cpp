@@ -7,6 +7,7 @@
 
 #include "platform/plat_script.h"
 #include "roof/forms/roof_forms.h"
+#include "roof/loadarea/split.h"
 #include "tests/roof/roof_fixture.h"
 #include "tests/support/snapshot.h"
 
@@ -159,6 +160,34 @@ TEST_F(RoofProgram, ARoofEnteredByTheMouse) {
   EXPECT_EQ(y.beams[0].p2[0], 1820);
   EXPECT_NEAR(y.beams[0].p1[2], 4300, 1e-6);  // lifted onto the roof at the ridge
   EXPECT_EQ(y.strut_count, 0);  // placed, then undone
+}
+
+// The automatic load areas replace the fixture's load polygons by the members' shares, which
+// cover the roof planes.
+TEST_F(RoofProgram, AutomaticLoadAreasCoverTheRoof) {
+  const std::string why = run(
+      "click Panel13\n"
+      "click Button15\n"
+      "modal 荷重割自動作成時の条件設定 作成実行\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  std::vector<yane_image> back(YANE_FLOORS);
+  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const yane_image& y = back[2];
+  ASSERT_GT(y.poly_count, 2);
+  double planes = 0, polys = 0;
+  for (int i = 0; i < y.plane_count; ++i) {
+    double t = 0, a = 0;
+    poly_true_area(y.planes[i].n, reinterpret_cast<const pt3d*>(y.planes[i].v), t, a);
+    planes += a;
+  }
+  for (int i = 0; i < y.poly_count; ++i) {
+    double t = 0, a = 0;
+    poly_true_area(y.polys[i].n, reinterpret_cast<const pt3d*>(y.polys[i].v), t, a);
+    polys += a;
+    EXPECT_NE(load_owner_find(y, i + 1).kind, XFER_NONE) << i;
+  }
+  EXPECT_NEAR(polys, planes, planes * 0.01);
 }
 
 // The main form with the fixture's roof on its top storey, the tool panels of each group,
