@@ -17,6 +17,7 @@
 #include "common/memload/yaned.h"
 #include "platform/form_canvas.h"
 #include "roof/check/roof_check.h"
+#include "roof/loadarea/autoarea.h"
 #include "roof/items/roof_hist.h"
 #include "roof/items/roof_items.h"
 #include "roof/view/plan_view.h"
@@ -154,6 +155,64 @@ void BM_Check_Full(benchmark::State& st) { check(st, kFull); }
 BENCHMARK(BM_Check_Realistic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check_Full)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A hipped roof over 10 x 6 m with 6 roof beams, 4 support lines and 3 struts: the automatic
+// load areas of its storey (the membership tests counted), beside one full redraw of it.
+std::unique_ptr<yane_image[]> hipped_storey() {
+  auto b = std::make_unique<yane_image[]>(ROOF_STOREYS);
+  yane_image& y = b[1];
+  const std::vector<std::vector<pt3d>> planes = {
+      {{7000, 3000, 4300}, {3000, 3000, 4300}, {0, 0, 2800}, {10000, 0, 2800}},
+      {{3000, 3000, 4300}, {7000, 3000, 4300}, {10000, 6000, 2800}, {0, 6000, 2800}},
+      {{7000, 3000, 4300}, {10000, 0, 2800}, {10000, 6000, 2800}},
+      {{3000, 3000, 4300}, {0, 6000, 2800}, {0, 0, 2800}}};
+  for (const auto& p : planes) {
+    yane_plane& r = y.planes[roof_add_plane(y)];
+    for (const pt3d& v : p) roof_plane_push(r, v);
+  }
+  const double beams[6][6] = {{3000, 3000, 4300, 7000, 3000, 4300}, {0, 0, 2800, 3000, 3000, 4300},
+                              {10000, 0, 2800, 7000, 3000, 4300}, {10000, 6000, 2800, 7000, 3000, 4300},
+                              {0, 6000, 2800, 3000, 3000, 4300}, {5000, 0, 2800, 5000, 3000, 4300}};
+  for (const auto& m : beams) {
+    yane_beam& r = y.beams[roof_add_beam(y)];
+    set_pt(r.p1, {m[0], m[1], m[2]});
+    set_pt(r.p2, {m[3], m[4], m[5]});
+  }
+  const double lines[4][4] = {{0, 0, 10000, 0}, {10000, 0, 10000, 6000}, {10000, 6000, 0, 6000}, {0, 6000, 0, 0}};
+  for (const auto& l : lines) {
+    yane_line& r = y.lines[roof_add_line(y)];
+    set_pt(r.p1, {l[0], l[1], 2800});
+    set_pt(r.p2, {l[2], l[3], 2800});
+  }
+  for (double x : {3000.0, 5000.0, 7000.0}) set_pt(y.struts[roof_add_strut(y)].pos, {x, 3000, 4300});
+  return b;
+}
+
+void BM_AutoAreas_Hipped(benchmark::State& st) {
+  const auto base = hipped_storey();
+  auto work = std::make_unique<yane_image[]>(ROOF_STOREYS);
+  auto_report r;
+  for (auto _ : st) {
+    std::memcpy(static_cast<void*>(&work[1]), &base[1], sizeof(yane_image));
+    auto_options o;
+    o.all_storeys = false;
+    r = auto_load_areas(work.get(), 3, 1, o, [](int) { return slist_info{}; });
+  }
+  bench_require(r.polygons > 0, "no load polygon was made");
+  st.counters["polygons"] = r.polygons;
+  st.counters["tests"] = static_cast<double>(r.tests);
+}
+BENCHMARK(BM_AutoAreas_Hipped)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw_Hipped(benchmark::State& st) {
+  const auto b = hipped_storey();
+  view_state v;
+  plan_scene scene;
+  scene.block = &b[1];
+  scene.storey = 1;
+  for (auto _ : st) plan_painter(picture().canvas(), v, scene).redraw();
+}
+BENCHMARK(BM_Redraw_Hipped)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +225,7 @@ int main(int argc, char** argv) {
   print_ratio(rep, "BM_History_Full", "BM_Copy_Full", "/ copy of its bytes");
   print_ratio(rep, "BM_Check_Realistic", "BM_Copy_Realistic", "/ copy of a snapshot");
   print_ratio(rep, "BM_Check_Full/iterations:1", "BM_Copy_Full", "/ copy of a snapshot");
+  print_ratio(rep, "BM_AutoAreas_Hipped", "BM_Redraw_Hipped", "/ one redraw of the storey");
   benchmark::Shutdown();
   return 0;
 }
