@@ -483,12 +483,91 @@ class auto_area_form : public form {
 };
 auto_area_form* g_auto = nullptr;
 
-// ---- the dialog forms of the roof input -----------------------------------------------------------
+// ---- the ridge-line window and the load-polygon dialog --------------------------------------------
 
-class plain_form : public form {
+class ridge_form : public form {
  public:
-  plain_form(component* owner, const char* name) : form(owner, name) { set_visible(false); }
+  explicit ridge_form(component* owner) : form(owner, "Tmune") {
+    set_caption(sj("棟線の入力"));
+    set_border_style(border_style::tool_window);
+    set_form_style(form_style::stay_on_top);
+    set_client_size(200, 230);
+    set_visible(false);
+    auto* title = make<panel>(this, "Panel1", 0, 0, 0, 24);
+    title->set_align(align::top);
+    title->set_caption(sj("線分を作成するか選択"));
+    static const struct {
+      const char* name;
+      const char* caption;
+      int result, cancel;
+    } kButtons[] = {{"Button1", "選択/解除", 6, -1},      {"Button2", "残全て選択", 7, -1},
+                    {"Button3", "次の候補", 4, -1},       {"Button7", "前の候補", 5, -1},
+                    {"Button4", "次の点を入力", 3, -1},   {"Button5", "データ作成完了", 1, -1},
+                    {"Button10", "現在点取り消し", 2, 0}, {"Button6", "全てキャンセル", 2, 1}};
+    int y = 30;
+    for (const auto& k : kButtons) {
+      auto* b = make<button>(this, k.name, 10, y, 180, 22);
+      b->set_caption(sj(k.caption));
+      b->modal_result = k.result;
+      const int cancel = k.cancel;
+      b->on_click = [this, cancel](component*) {
+        if (cancel >= 0) cancel_all_ = cancel == 1;
+      };
+      y += 24;
+    }
+  }
+  int ask(bool* cancel_all) {
+    cancel_all_ = true;
+    const int r = show_modal();
+    *cancel_all = r != 2 || cancel_all_;
+    return r;
+  }
+
+ private:
+  bool cancel_all_ = true;
 };
+ridge_form* g_ridge = nullptr;
+
+class load_polygon_form : public form {
+ public:
+  explicit load_polygon_form(component* owner) : form(owner, "Tkjwari") {
+    set_caption(sj("荷重割付多角形の作成"));
+    set_border_style(border_style::dialog);
+    set_client_size(300, 110);
+    set_visible(false);
+    auto* g = make<group_box>(this, "GroupBox1", 8, 4, 284, 48);
+    g->set_caption(sj("床 ( 屋根 ) リスト"));
+    list_ = make<combo_box>(g, "ComboBox1", 8, 18, 266, 20);
+    list_->style = combo_style::drop_down_list;
+    auto* ok = make<button>(this, "Button1", 50, 66, 90, 26);
+    ok->set_caption(sj("データ作成"));
+    ok->modal_result = mr_ok;
+    auto* cancel = make<button>(this, "Button2", 160, 66, 90, 26);
+    cancel->set_caption(sj("キャンセル"));
+    cancel->modal_result = mr_cancel;
+    on_create = [this](component*) {
+      const roof_state& s = roof();
+      if (s.slist.empty()) return;
+      list_->items().clear();
+      for (size_t i = 0; i < s.slist.size(); ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.slist[i].name);
+        list_->items().add(line);
+      }
+      list_->set_item_index(0);
+    };
+  }
+  bool ask(int& index) {
+    if (index >= -1 && index < static_cast<int>(list_->items().size())) list_->set_item_index(index);
+    if (show_modal() != mr_ok) return false;
+    index = list_->item_index();
+    return true;
+  }
+
+ private:
+  combo_box* list_ = nullptr;
+};
+load_polygon_form* g_poly = nullptr;
 
 // ---- the main form ---------------------------------------------------------------------------------
 
@@ -516,6 +595,14 @@ class main_form : public form, public editor_ui {
   void plan_changed() override { image_->invalidate(); }
   bool whole_roof_dialog(whole_roof& w) override { return g_whole && g_whole->ask(w); }
   bool auto_area_dialog(auto_options& o) override { return g_auto && g_auto->ask(o); }
+  bool load_polygon_dialog(int& index) override { return g_poly && g_poly->ask(index); }
+  int ridge_dialog(bool* cancel_all) override {
+    if (!g_ridge) {
+      *cancel_all = true;
+      return 2;
+    }
+    return g_ridge->ask(cancel_all);
+  }
   void progress(bool on) override {
     busy_->set_visible(on);
     application().process_messages();
@@ -709,7 +796,7 @@ void main_form::build() {
 
   text_label(left, "Label15", "ｽﾅｯﾌﾟ", 6, y);
   static const char* const kSnaps[S_COUNT][2] = {
-      {"CheckBox3", "ｸﾞﾘｯﾄﾞ"}, {"CheckBox4", "通り"}, {"CheckBox5", "部材"}, {"CheckBox18", "登録点"}};
+      {"CheckBox22", "ｸﾞﾘｯﾄﾞ"}, {"CheckBox23", "通り"}, {"CheckBox24", "部材"}, {"CheckBox25", "登録点"}};
   for (int s = 0; s < S_COUNT; ++s) {
     auto* c = make<check_box>(left, kSnaps[s][0], 44 + s * 42, y, 41, 16);
     c->set_caption(sj(kSnaps[s][1]));
@@ -784,17 +871,48 @@ void main_form::build() {
     option_pages_[p]->set_caption(sj(kOptions[p][1]));
     option_pages_[p]->set_tab_visible(p >= OP_INPUT);
   }
+  auto text_edit = [&](control* page, const char* name, int x, int y, int w, std::string* target) {
+    auto* e = make<edit>(page, name, x, y, w, 20);
+    e->set_caption(*target);
+    e->on_change = [e, target](component*) { *target = e->text(); };
+    return e;
+  };
+  auto flag = [&](control* page, const char* name, const char* caption, int x, int y, bool* target) {
+    auto* c = make<check_box>(page, name, x, y, 96, 16);
+    c->set_caption(sj(caption));
+    c->set_checked(*target);
+    c->on_click = [c, target](component*) { *target = c->checked(); };
+    return c;
+  };
   text_label(option_pages_[OP_HEIGHT], "Label17", "高さ(mm)", 2, 4);
-  make<edit>(option_pages_[OP_HEIGHT], "Edit3", 60, 2, 60, 20);
-  make<check_box>(option_pages_[OP_HEIGHT], "CheckBox1", 2, 26, 100, 16)->set_caption(sj("差分で入力"));
+  text_edit(option_pages_[OP_HEIGHT], "Edit3", 60, 2, 60, &ed_.coord.height);
+  flag(option_pages_[OP_HEIGHT], "CheckBox1", "差分で入力", 2, 26, &ed_.coord.height_diff);
+  text_label(option_pages_[OP_HEIGHT], "Label22", "注)表示データ対象", 100, 26);
   text_label(option_pages_[OP_XY], "Label18", "X(mm)", 2, 4);
-  make<edit>(option_pages_[OP_XY], "Edit4", 44, 2, 50, 20);
+  text_edit(option_pages_[OP_XY], "Edit4", 44, 2, 50, &ed_.coord.dx);
   text_label(option_pages_[OP_XY], "Label19", "Y(mm)", 98, 4);
-  make<edit>(option_pages_[OP_XY], "Edit5", 140, 2, 50, 20);
-  make<check_box>(option_pages_[OP_XY], "CheckBox2", 2, 26, 100, 16)->set_caption(sj("差分で入力"));
+  text_edit(option_pages_[OP_XY], "Edit5", 140, 2, 50, &ed_.coord.dy);
+  flag(option_pages_[OP_XY], "CheckBox2", "差分で入力", 2, 26, &ed_.coord.move_diff);
+  text_label(option_pages_[OP_XY], "Label23", "注)表示データ対象", 100, 26);
   text_label(option_pages_[OP_FLOOR], "Label20", "床リスト選択", 2, 4);
   floor_list_ = make<combo_box>(option_pages_[OP_FLOOR], "ComboBox9", 2, 20, 180, 20);
   floor_list_->style = combo_style::drop_down_list;
+  floor_list_->on_change = [this](component*) { ed_.floor_choice = floor_list_->item_index(); };
+  auto* even = make<radio_button>(option_pages_[OP_MID], "RadioButton1", 2, 2, 50, 16);
+  even->set_caption(sj("均等"));
+  even->set_checked(true);
+  even->on_click = [this, even](component*) { ed_.mid.even = even->checked(); };
+  text_edit(option_pages_[OP_MID], "Edit9", 56, 0, 36, &ed_.mid.parts);
+  text_label(option_pages_[OP_MID], "Label24", "分割", 96, 2);
+  auto* pitch = make<radio_button>(option_pages_[OP_MID], "RadioButton2", 2, 24, 50, 16);
+  pitch->set_caption(sj("ﾋﾟｯﾁ"));
+  pitch->on_click = [this, pitch](component*) { ed_.mid.even = !pitch->checked(); };
+  text_edit(option_pages_[OP_MID], "Edit10", 56, 22, 50, &ed_.mid.pitch);
+  flag(option_pages_[OP_MID], "CheckBox15", "両端も登録", 2, 46, &ed_.mid.ends);
+  flag(option_pages_[OP_CROSS], "CheckBox19", "表示部材", 2, 2, &ed_.cross.displayed);
+  flag(option_pages_[OP_CROSS], "CheckBox21", "通り", 100, 2, &ed_.cross.grid_lines);
+  flag(option_pages_[OP_CROSS], "CheckBox20", "ｸﾞﾘｯﾄﾞ線分", 2, 22, &ed_.cross.grid_point_lines);
+  flag(option_pages_[OP_CROSS], "CheckBox18", "両端も登録", 100, 22, &ed_.cross.ends);
   text_label(option_pages_[OP_INPUT], "Label21", "入力高さ(mm)", 2, 4);
   auto* height = box_combo(option_pages_[OP_INPUT], "ComboBox8", B_HEIGHT, 80, 2, 70);
   (void)height;
@@ -920,12 +1038,12 @@ void roof_make_forms(app& a) {
   a.set_title(sj("屋根配置入力"));
   main_form* m = a.create_form<main_form>();
   g_whole = a.create_form<whole_roof_form>();
-  a.create_form<plain_form>("Tmune");
+  g_ridge = a.create_form<ridge_form>();
   moni_form* moni = a.create_form<moni_form>();
   moni->on_closed = [m] {
     if (auto* p = dynamic_cast<panel*>(m->find_component("Panel24"))) p->set_bevel_outer(bevel::raised);
   };
-  a.create_form<plain_form>("Tkjwari");
+  g_poly = a.create_form<load_polygon_form>();
   a.create_form<check_form>();
   g_auto = a.create_form<auto_area_form>();
 }

@@ -8,6 +8,7 @@
 #include "platform/plat_number.h"
 #include "platform/plat_text.h"
 #include "roof/check/roof_check.h"
+#include "roof/input/edit_ops.h"
 #include "roof/input/place.h"
 #include "roof/items/roof_store.h"
 #include "roof/loadarea/split.h"
@@ -47,8 +48,6 @@ constexpr int kPlaceBase[P_COUNT] = {0, 200, 600, 800, 400, 1000};
 // The commands of the gestures. Each names what it does; the placement, selection and
 // coordinate commands themselves are the tools' own.
 void note(roof_editor& e, const char* name) { e.log.push_back(name); }
-#define ROOF_CMD(fn, name) \
-  void fn(roof_editor& e, const gesture&) { note(e, name); }
 void plane_point(roof_editor& e, const gesture& g) {
   note(e, "plane_point");
   e.place_point(g);
@@ -61,8 +60,14 @@ void plane_rect(roof_editor& e, const gesture& g) {
   note(e, "plane_rect");
   e.place_rect(g);
 }
-ROOF_CMD(ridge_point, "ridge_point")
-ROOF_CMD(ridge_withdraw, "ridge_withdraw")
+void ridge_point(roof_editor& e, const gesture& g) {
+  note(e, "ridge_point");
+  e.ridge_click(g);
+}
+void ridge_back(roof_editor& e, const gesture&) {
+  note(e, "ridge_withdraw");
+  e.ridge_withdraw();
+}
 void support_point(roof_editor& e, const gesture& g) {
   note(e, "support_point");
   e.member_point(XFER_LINE, g);
@@ -99,38 +104,130 @@ void strut_select(roof_editor& e, const gesture& g) {
   note(e, "strut_select");
   e.member_select(XFER_STRUT, g);
 }
-ROOF_CMD(alloc_left, "alloc_left")
-ROOF_CMD(alloc_right, "alloc_right")
-ROOF_CMD(alloc_drag, "alloc_drag")
-ROOF_CMD(alloc_right_drag, "alloc_right_drag")
-ROOF_CMD(height_set, "height_set")
-ROOF_CMD(height_set_minus, "height_set_minus")
-ROOF_CMD(coord_move, "coord_move")
-ROOF_CMD(coord_move_minus, "coord_move_minus")
-ROOF_CMD(dist_point, "dist_point")
-ROOF_CMD(dist_cancel, "dist_cancel")
-ROOF_CMD(mid_point, "mid_point")
-ROOF_CMD(mid_delete, "mid_delete")
-ROOF_CMD(mid_select, "mid_select")
-ROOF_CMD(cross_point, "cross_point")
-ROOF_CMD(cross_delete, "cross_delete")
-ROOF_CMD(cross_select, "cross_select")
-ROOF_CMD(plane_del_pick, "plane_del_pick")
-ROOF_CMD(plane_del_run, "plane_del_run")
-ROOF_CMD(plane_del_select, "plane_del_select")
-ROOF_CMD(floor_pick, "floor_pick")
-ROOF_CMD(floor_run, "floor_run")
-ROOF_CMD(floor_select, "floor_select")
-ROOF_CMD(load_del_pick, "load_del_pick")
-ROOF_CMD(load_del_run, "load_del_run")
-ROOF_CMD(load_del_select, "load_del_select")
-ROOF_CMD(realloc_pick, "realloc_pick")
-ROOF_CMD(realloc_run, "realloc_run")
-ROOF_CMD(realloc_select, "realloc_select")
-ROOF_CMD(load_floor_pick, "load_floor_pick")
-ROOF_CMD(load_floor_run, "load_floor_run")
-ROOF_CMD(load_floor_select, "load_floor_select")
-#undef ROOF_CMD
+void alloc_left(roof_editor& e, const gesture& g) {
+  note(e, "alloc_left");
+  e.tool_cmd(1000, g);
+}
+void alloc_right(roof_editor& e, const gesture& g) {
+  note(e, "alloc_right");
+  e.tool_cmd(1001, g);
+}
+void alloc_drag(roof_editor& e, const gesture& g) {
+  note(e, "alloc_drag");
+  e.tool_cmd(1100, g);
+}
+void alloc_right_drag(roof_editor& e, const gesture& g) {
+  note(e, "alloc_right_drag");
+  e.tool_cmd(1101, g);
+}
+void height_set(roof_editor& e, const gesture& g) {
+  note(e, "height_set");
+  e.tool_cmd(2100, g);
+}
+void height_set_minus(roof_editor& e, const gesture& g) {
+  note(e, "height_set_minus");
+  e.tool_cmd(2101, g);
+}
+void coord_move(roof_editor& e, const gesture& g) {
+  note(e, "coord_move");
+  e.tool_cmd(2300, g);
+}
+void coord_move_minus(roof_editor& e, const gesture& g) {
+  note(e, "coord_move_minus");
+  e.tool_cmd(2301, g);
+}
+void dist_point(roof_editor& e, const gesture& g) {
+  note(e, "dist_point");
+  e.tool_cmd(2400, g);
+}
+void dist_cancel(roof_editor& e, const gesture& g) {
+  note(e, "dist_cancel");
+  e.tool_cmd(2401, g);
+}
+void mid_point(roof_editor& e, const gesture& g) {
+  note(e, "mid_point");
+  e.tool_cmd(2600, g);
+}
+void mid_delete(roof_editor& e, const gesture& g) {
+  note(e, "mid_delete");
+  e.tool_cmd(2601, g);
+}
+void mid_select(roof_editor& e, const gesture& g) {
+  note(e, "mid_select");
+  e.tool_cmd(2700, g);
+}
+void cross_point(roof_editor& e, const gesture& g) {
+  note(e, "cross_point");
+  e.tool_cmd(2800, g);
+}
+void cross_delete(roof_editor& e, const gesture& g) {
+  note(e, "cross_delete");
+  e.tool_cmd(2801, g);
+}
+void cross_select(roof_editor& e, const gesture& g) {
+  note(e, "cross_select");
+  e.tool_cmd(2900, g);
+}
+void plane_del_pick(roof_editor& e, const gesture& g) {
+  note(e, "plane_del_pick");
+  e.tool_cmd(4000, g);
+}
+void plane_del_run(roof_editor& e, const gesture& g) {
+  note(e, "plane_del_run");
+  e.tool_cmd(4001, g);
+}
+void plane_del_select(roof_editor& e, const gesture& g) {
+  note(e, "plane_del_select");
+  e.tool_cmd(4100, g);
+}
+void floor_pick(roof_editor& e, const gesture& g) {
+  note(e, "floor_pick");
+  e.tool_cmd(4200, g);
+}
+void floor_run(roof_editor& e, const gesture& g) {
+  note(e, "floor_run");
+  e.tool_cmd(4201, g);
+}
+void floor_select(roof_editor& e, const gesture& g) {
+  note(e, "floor_select");
+  e.tool_cmd(4300, g);
+}
+void load_del_pick(roof_editor& e, const gesture& g) {
+  note(e, "load_del_pick");
+  e.tool_cmd(4400, g);
+}
+void load_del_run(roof_editor& e, const gesture& g) {
+  note(e, "load_del_run");
+  e.tool_cmd(4401, g);
+}
+void load_del_select(roof_editor& e, const gesture& g) {
+  note(e, "load_del_select");
+  e.tool_cmd(4500, g);
+}
+void realloc_pick(roof_editor& e, const gesture& g) {
+  note(e, "realloc_pick");
+  e.tool_cmd(4600, g);
+}
+void realloc_run(roof_editor& e, const gesture& g) {
+  note(e, "realloc_run");
+  e.tool_cmd(4601, g);
+}
+void realloc_select(roof_editor& e, const gesture& g) {
+  note(e, "realloc_select");
+  e.tool_cmd(4700, g);
+}
+void load_floor_pick(roof_editor& e, const gesture& g) {
+  note(e, "load_floor_pick");
+  e.tool_cmd(4800, g);
+}
+void load_floor_run(roof_editor& e, const gesture& g) {
+  note(e, "load_floor_run");
+  e.tool_cmd(4801, g);
+}
+void load_floor_select(roof_editor& e, const gesture& g) {
+  note(e, "load_floor_select");
+  e.tool_cmd(4900, g);
+}
 
 }  // namespace
 
@@ -140,7 +237,7 @@ const std::vector<roof_editor::command_row>& roof_editor::commands() {
   static const std::vector<command_row> rows = {
       {0, "plane_point", plane_point},         {1, "plane_close", plane_close},
       {100, "plane_rect", plane_rect},         {200, "ridge_point", ridge_point},
-      {201, "ridge_withdraw", ridge_withdraw}, {400, "support_point", support_point},
+      {201, "ridge_withdraw", ridge_back}, {400, "support_point", support_point},
       {401, "support_cancel", support_cancel}, {500, "support_select", support_select},
       {600, "beam_point", beam_point},         {601, "beam_cancel", beam_cancel},
       {700, "beam_select", beam_select},       {800, "strut_place", strut_place},
@@ -948,4 +1045,374 @@ void roof_editor::auto_areas() {
   view.filter[F_LOAD] = true;
   plan_redraw(storey());
   ui_->sync();
+}
+
+// ---- the tools of load allocation, editing and coordinates ----------------------------------------
+
+void roof_editor::tool_cmd(int code, const gesture& g) {
+  yane_image& y = roof().cur();
+  sync_view();
+  const pt2d pa = to_plan(view, g.ax, g.ay), pb = to_plan(view, g.bx, g.by);
+  auto redraw_all = [&] { plan_redraw(storey()); };
+  auto member_layers = [&] {
+    plan_scene scene;
+    scene.block = &y;
+    scene.storey = storey();
+    plan_painter p(*plan_, view, scene);
+    p.support_lines();
+    p.roof_beams();
+    p.struts();
+    ui_->plan_changed();
+  };
+  // A polygon entered for the transfer member (codes 1001 and 1100).
+  auto polygon_cmd = [&] {
+    std::vector<pt2d> pts;
+    for (const pt3d& q : pending) pts.push_back({q.x, q.y});
+    const int plane = plane_most_inside(y, pts.data(), static_cast<int>(pts.size()));
+    int slist = plane >= 0 ? y.planes[plane].slist - 1 : -1;
+    if (!ui_->load_polygon_dialog(slist)) return;
+    bool full = false;
+    if (add_manual_polygon(y, pending, plane, slist + 1, &full) < 0) {
+      ui_->confirm(sj("荷重割付多角形は500個までです"));
+    } else if (full) {
+      char text[96];
+      std::snprintf(text, sizeof text, sj("伝達部材の荷重割当て数は %d個までです"), ROOF_LOAD_IDS);
+      ui_->confirm(text);
+    }
+  };
+  auto end_alloc_stage = [&] {
+    pending.clear();
+    alloc_stage = 0;
+    hint = sj("左ボタン  : 割当て部材選択/解除     右ボタン  クリック:決定（荷重の入力へ）");
+    raw_input = true;
+    redraw_all();
+  };
+  auto pick_plane = [&](int16_t mark, bool polygons) {
+    const int i = polygons ? pick_load_polygon(y, pa) : pick_roof_plane(y, pa);
+    if (i < 0) return;
+    int16_t& m = polygons ? sel_of(y.polys[i]) : y.planes[i].sel;
+    m = m == 0 ? mark : 0;
+    redraw_all();
+  };
+  switch (code) {
+    case 1000:
+      if (alloc_stage == 0) {
+        int kind = 0;
+        if (pick_member(y, pa, pb, kind) >= 0) member_layers();
+      } else {
+        if (!add_pending({g.anchor.x, g.anchor.y, input_z()})) return;
+        chain_active = true;
+        anchor_ = g.anchor;
+        anchor_px_ = to_px(view, anchor_);
+        one_back_visible = true;
+      }
+      return;
+    case 1100:
+      if (alloc_stage == 0) {
+        int kind = 0;
+        if (pick_member(y, pa, pb, kind) >= 0) member_layers();
+      } else if (pending.empty()) {
+        const snap_result lo = snap(std::min(g.ax, g.bx), std::max(g.ay, g.by));
+        const snap_result hi = snap(std::max(g.ax, g.bx), std::min(g.ay, g.by));
+        if (lo.p.x == hi.p.x || lo.p.y == hi.p.y) return;
+        const double z = input_z();
+        pending = {{lo.p.x, lo.p.y, z}, {hi.p.x, lo.p.y, z}, {hi.p.x, hi.p.y, z}, {lo.p.x, hi.p.y, z}};
+        xor_rect(to_px(view, lo.p), to_px(view, hi.p));
+        polygon_cmd();
+        end_alloc_stage();
+      }
+      return;
+    case 1001:
+    case 1101:
+      if (alloc_stage == 0) {
+        if (code == 1101) return;
+        int kind = 0;
+        if (find_transfer_member(y, kind) < 0) return;
+        alloc_stage = 1;
+        raw_input = false;
+        pending.clear();
+        hint = sj("左ボタン   クリック: 単線多角形配置        左ボタン  ドラッグ: 長方形配置      右ボタン クリック: 単線終了");
+        return;
+      }
+      rubber_line_hide();
+      chain_active = false;
+      if (pending.size() >= 3) {
+        xor_line(to_px(view, {pending.back().x, pending.back().y}), to_px(view, {pending.front().x, pending.front().y}));
+        polygon_cmd();
+      }
+      end_alloc_stage();
+      return;
+    case 4000: pick_plane(MARK_SEL, false); return;
+    case 4200: pick_plane(MARK_FLOOR, false); return;
+    case 4400: pick_plane(MARK_SEL, true); return;
+    case 4800: pick_plane(MARK_FLOOR, true); return;
+    case 4100: mark_planes_inside(y, pa, pb, MARK_SEL); redraw_all(); return;
+    case 4300: mark_planes_inside(y, pa, pb, MARK_FLOOR); redraw_all(); return;
+    case 4500: mark_polys_inside(y, pa, pb, MARK_SEL); redraw_all(); return;
+    case 4900: mark_polys_inside(y, pa, pb, MARK_FLOOR); redraw_all(); return;
+    case 4001:
+    case 4201:
+    case 4401:
+    case 4801: {
+      // Each operation on the marked items asks first and redraws after it.
+      const char* q = code == 4001   ? "選択中の屋根を削除しますか？"
+                      : code == 4201 ? "選択中の屋根に床リストを設定しますか？"
+                      : code == 4401 ? "選択中の荷重割を削除しますか？"
+                                     : "選択中の荷重に床リストを設定しますか？";
+      if (!ui_->select(sj(q))) return;
+      if (code == 4001) delete_marked_planes(y);
+      if (code == 4201) set_plane_slist(y, floor_choice + 1);
+      if (code == 4401) delete_marked_polygons(y);
+      if (code == 4801) set_polygon_slist(y, floor_choice + 1);
+      redraw_all();
+      return;
+    }
+    case 4600:
+    case 4700:
+      if (realloc_stage == 0) {
+        int kind = 0;
+        if (pick_member(y, pa, pb, kind) >= 0) member_layers();
+      } else if (code == 4600) {
+        pick_plane(MARK_SEL, true);
+      }
+      return;
+    case 4601:
+      if (realloc_stage == 0) {
+        int kind = 0;
+        if (find_transfer_member(y, kind) < 0) return;
+        realloc_stage = 1;
+        pending.clear();
+        hint = sj("左ボタン   クリック: 荷重割選択/解除        右ボタン   クリック: 荷重再割り当て実行");
+        return;
+      }
+      if (ui_->select(sj("選択中の荷重割を再割り当てしますか？"))) {
+        std::string message;
+        if (reassign_marked_polygons(y, &message) != 0) ui_->confirm(message);
+        redraw_all();
+      }
+      pending.clear();
+      realloc_stage = 0;
+      hint = sj("左ボタン  : 割当て部材選択/解除     右ボタン  クリック:決定（荷重割選択へ）");
+      raw_input = true;
+      redraw_all();
+      return;
+    case 2100:
+    case 2101:
+    case 2300:
+    case 2301: {
+      const shown_kinds k{view.filter[F_ROOF], view.filter[F_LOAD], view.filter[F_ROOF_BEAM],
+                          view.filter[F_STRUT], view.filter[F_SUPPORT], view.filter[F_POINT]};
+      const int sign = code % 2 == 0 ? 1 : -1;
+      if (code < 2300)
+        set_heights(y, k, pa, pb, plat_box_real(coord.height), coord.height_diff, sign);
+      else
+        move_points(y, k, pa, pb, plat_box_real(coord.dx), plat_box_real(coord.dy), coord.move_diff, sign);
+      redraw_all();
+      return;
+    }
+    case 2400:
+    case 2600:
+    case 2800: {
+      const pt2d at = snap(g.ax, g.ay).p;
+      if (!add_pending({at.x, at.y, input_z()})) return;
+      chain_active = true;
+      anchor_ = at;
+      anchor_px_ = to_px(view, at);
+      if (pending.size() < 2) return;
+      chain_active = false;
+      rubber_line_hide();
+      const pt3d a = pending[0], b = pending[1];
+      if (code == 2400) {
+        double d = 0;
+        pt_dist({a.x, a.y}, {b.x, b.y}, d);
+        char text[128];
+        std::snprintf(text, sizeof text, sj("距離(XY面)=%.2f(mm) 角度=%.3f(度)です"), d, vec_angle(a.x, a.y, b.x, b.y));
+        ui_->confirm(text);
+        pending.clear();
+        return;
+      }
+      int r = 0;
+      if (code == 2600) {
+        r = divide_points(y, a, b, mid);
+      } else {
+        split_choice c;
+        c.grid_lines = cross.grid_lines;
+        c.displayed = cross.displayed;
+        c.grid_point_lines = cross.grid_point_lines;
+        c.walls = view.filter[F_WALL];
+        c.beams = view.filter[F_BEAM];
+        c.roofs = view.filter[F_ROOF];
+        c.roof_beams = view.filter[F_ROOF_BEAM];
+        c.supports = view.filter[F_SUPPORT];
+        c.loads = view.filter[F_LOAD];
+        grid_from_boxes();
+        c.grid = view.grid;
+        r = cross_points(y, storey(), a, b, c, cross.ends);
+      }
+      if (r == 1) ui_->confirm(sj("分割ピッチが小さすぎます"));
+      if (r < 0) ui_->confirm(sj("入力補助点のデータ数が最大数に達しました"));
+      pending.clear();
+      redraw_all();
+      return;
+    }
+    case 2401:
+      if (!pending.empty()) {
+        pending.clear();
+        chain_active = false;
+        rubber_line_hide();
+      }
+      return;
+    case 2601:
+    case 2801:
+      if (!pending.empty()) {
+        pending.clear();
+        chain_active = false;
+        rubber_line_hide();
+      } else if (ui_->select(sj("選択中の入力補助点を削除しますか？"))) {
+        delete_marked_points(y);
+      }
+      redraw_all();
+      return;
+    case 2700:
+    case 2900:
+      toggle_points_inside(y, pa, pb);
+      redraw_all();
+      return;
+    default:
+      return;
+  }
+}
+
+// ---- ridge lines ------------------------------------------------------------------------------------
+
+void roof_editor::xor_colour_line(int colour, const pt2d& a, const pt2d& b) {
+  if (!plan_) return;
+  plan_->pen = {plan_colour(colour), 1, fh::pen_style::solid, fh::pen_mode::xor_pen};
+  plan_->polyline({to_px(view, a), to_px(view, b)});
+  ui_->plan_changed();
+}
+
+void roof_editor::ridge_click(const gesture& g) {
+  yane_image& y = roof().cur();
+  const pt2d p = g.anchor;
+  chain_active = true;
+  if (pending.empty()) {
+    ridge_plane_ = pick_roof_plane(y, p);
+    if (ridge_plane_ < 0) {
+      pending.clear();
+      chain_active = false;
+      ui_->confirm(sj("対象とする多角形が見つかりません"));
+      return;
+    }
+    plan_scene scene;
+    scene.block = &y;
+    plan_painter(*plan_, view, scene)
+        .polygon(5, 2, fh::pen_mode::copy, plane_vertices(y.planes[ridge_plane_]), vertices(y.planes[ridge_plane_]));
+    ridge_assign_.assign(static_cast<size_t>(plane_vertices(y.planes[ridge_plane_])), 0);
+  }
+  const yane_plane& plane = y.planes[ridge_plane_];
+  const pt3d* v = vertices(plane);
+  const int n = static_cast<int>(ridge_assign_.size());
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return std::hypot(v[a].x - p.x, v[a].y - p.y) < std::hypot(v[b].x - p.x, v[b].y - p.y);
+  });
+  if (!add_pending({p.x, p.y, input_z()})) return;
+  anchor_ = p;
+  anchor_px_ = to_px(view, p);
+  const int k = static_cast<int>(pending.size());
+  auto free_at = [&](int c) { return ridge_assign_[static_cast<size_t>(order[static_cast<size_t>(c)])] < 100; };
+  auto next = [&](int from, int step) {
+    for (int t = 1; t <= n; ++t) {
+      const int c = ((from + step * t) % n + n) % n;
+      if (free_at(c)) return c;
+    }
+    return -1;
+  };
+  int cur = next(-1, 1);
+  auto vtx2 = [&](int i) { return pt2d{v[i].x, v[i].y}; };
+  auto give = [&] {
+    for (int i = 0; i < n; ++i) {
+      int& a = ridge_assign_[static_cast<size_t>(i)];
+      if (a >= 1 && a <= 99) {
+        xor_colour_line(12, p, vtx2(i));
+        a = k * 100;
+        xor_colour_line(8, p, vtx2(i));
+      }
+    }
+  };
+  for (;;) {
+    const int cand = cur >= 0 ? order[static_cast<size_t>(cur)] : -1;
+    if (cand >= 0) xor_colour_line(11, p, vtx2(cand));
+    bool cancel_all = false;
+    const int r = ui_->ridge_dialog(&cancel_all);
+    if (cand >= 0) xor_colour_line(11, p, vtx2(cand));
+    if (r == 4 || r == 5) {
+      cur = next(cur, r == 4 ? 1 : -1);
+    } else if (r == 6) {
+      if (cand >= 0) {
+        int& a = ridge_assign_[static_cast<size_t>(cand)];
+        a = a == 0 ? 1 : 0;
+        xor_colour_line(12, p, vtx2(cand));
+      }
+      cur = next(cur, 1);
+    } else if (r == 7) {
+      for (int i = 0; i < n; ++i)
+        if (ridge_assign_[static_cast<size_t>(i)] == 0) {
+          ridge_assign_[static_cast<size_t>(i)] = 1;
+          xor_colour_line(12, p, vtx2(i));
+        }
+    } else if (r == 3) {
+      give();
+      return;
+    } else if (r == 1) {
+      give();
+      const std::vector<std::vector<pt3d>> made = ridge_planes(plane, pending, ridge_assign_);
+      const int16_t slist = plane.slist;
+      const int picked = ridge_plane_;
+      if (n_planes(y) - 1 + static_cast<int>(made.size()) > YANE_MAX_PLANES) {
+        ui_->confirm(sj("屋根面が多すぎる（300面、1面64頂点まで）ため、配置できません"));
+      } else {
+        roof_remove_plane(y, picked);
+        add_roof_planes(y, made, slist);
+      }
+      pending.clear();
+      chain_active = false;
+      ridge_plane_ = -1;
+      plan_redraw(storey());
+      return;
+    } else if (!cancel_all && k > 1) {
+      for (int& a : ridge_assign_)
+        if (a >= 1 && a <= 99) a = 0;
+      pending.pop_back();
+      anchor_ = {pending.back().x, pending.back().y};
+      anchor_px_ = to_px(view, anchor_);
+      plan_redraw(storey());
+      return;
+    } else {
+      pending.clear();
+      chain_active = false;
+      ridge_plane_ = -1;
+      plan_redraw(storey());
+      return;
+    }
+  }
+}
+
+void roof_editor::ridge_withdraw() {
+  if (pending.empty()) return;
+  rubber_line_hide();
+  const int k = static_cast<int>(pending.size());
+  for (int& a : ridge_assign_)
+    if (a == k * 100 || (a >= 1 && a <= 99)) a = 0;
+  pending.pop_back();
+  if (pending.empty()) {
+    chain_active = false;
+    ridge_plane_ = -1;
+  } else {
+    anchor_ = {pending.back().x, pending.back().y};
+    anchor_px_ = to_px(view, anchor_);
+  }
+  plan_redraw(storey());
 }

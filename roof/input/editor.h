@@ -10,6 +10,7 @@
 
 #include "platform/form_canvas.h"
 #include "roof/view/plan_view.h"
+#include "roof/input/edit_ops.h"
 #include "roof/input/outline.h"
 #include "roof/loadarea/autoarea.h"
 #include "roof/view/snap.h"
@@ -60,6 +61,16 @@ struct editor_ui {
   virtual bool auto_area_dialog(auto_options&) { return false; }
   // The progress panel of a long run shown or hidden (pending messages handled once).
   virtual void progress(bool) {}
+  // The dialog "荷重割付多角形の作成", modal, its floor list preselected at slist_index (-1
+  // none): true for "データ作成", with the chosen index.
+  virtual bool load_polygon_dialog(int& slist_index) { return slist_index >= -1; }
+  // The tool window "棟線の入力", modal: its modal result (1 データ作成完了, 2 a cancel with
+  // *cancel_all for 全てキャンセル, 3 次の点を入力, 4 次の候補, 5 前の候補, 6 選択/解除,
+  // 7 残全て選択).
+  virtual int ridge_dialog(bool* cancel_all) {
+    *cancel_all = true;
+    return 2;
+  }
 };
 
 struct gesture {
@@ -170,6 +181,22 @@ class roof_editor {
   void member_select(int kind, const gesture& g);  // left drag
   // The placement command of a finished input.
   void place_cmd(int code);
+  // The ridge-line tool: a ridge point clicked, the last one withdrawn.
+  void ridge_click(const gesture& g);
+  void ridge_withdraw();
+  // The gestures of the tools of load allocation, editing and coordinates, by command code.
+  void tool_cmd(int code, const gesture& g);
+  struct coord_options {
+    std::string height = "0";   // 高さ(mm)
+    bool height_diff = true;    // 差分で入力
+    std::string dx = "0", dy = "0";  // X(mm), Y(mm)
+    bool move_diff = true;      // 差分で入力
+  } coord;
+  division mid;                 // the page 中間
+  struct cross_options {
+    bool displayed = true, grid_lines = true, grid_point_lines = false, ends = false;
+  } cross;                      // the page 交点登録
+  int floor_choice = 0;         // 床リスト選択: the chosen index, -1 none
 
   // ---- functions ----
   void data_check();                 // "データチェック"
@@ -202,5 +229,8 @@ class roof_editor {
   double zoom_rate();
   void grid_from_boxes();
   double input_z() const;
+  int ridge_plane_ = -1;
+  std::vector<int> ridge_assign_;
+  void xor_colour_line(int colour, const pt2d& a, const pt2d& b);
   bool add_pending(const pt3d& p);
 };

@@ -1,8 +1,10 @@
 #include "roof/input/place.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/numerics/poly.h"
+#include "roof/input/edit_ops.h"
 
 namespace {
 
@@ -143,4 +145,36 @@ void delete_marked_members(yane_image& y, int kind) {
       ++i;
     }
   }
+}
+
+std::vector<std::vector<pt3d>> ridge_planes(const yane_plane& p, const std::vector<pt3d>& ridge,
+                                            const std::vector<int>& assign) {
+  std::vector<std::vector<pt3d>> out;
+  const int n = std::min(plane_vertices(p), static_cast<int>(assign.size()));
+  const pt3d* v = vertices(p);
+  const int k = static_cast<int>(ridge.size());
+  for (int a = 1; a <= k; ++a) {
+    int i = 0;
+    while (i < n) {
+      if (assign[static_cast<size_t>(i)] != a * 100) {
+        ++i;
+        continue;
+      }
+      std::vector<pt3d> o = {ridge[static_cast<size_t>(a - 1)], v[i]};
+      int w = (i + 1) % n;
+      for (int guard = 0; guard < n; ++guard) {
+        o.push_back(v[w]);
+        if (assign[static_cast<size_t>(w)] != 0) break;
+        w = (w + 1) % n;
+      }
+      const int b = assign[static_cast<size_t>(w)] / 100;
+      if (b > a)
+        for (int r = b; r > a; --r) o.push_back(ridge[static_cast<size_t>(r - 1)]);
+      else
+        for (int r = b; r < a && r >= 1; ++r) o.push_back(ridge[static_cast<size_t>(r - 1)]);
+      if (o.size() <= YANE_PLANE_VERTICES && check_polygon(static_cast<int>(o.size()), o.data()) == 0) out.push_back(o);
+      i = w > i ? w : i + 1;
+    }
+  }
+  return out;
 }

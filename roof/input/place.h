@@ -26,6 +26,13 @@ int add_strut(yane_image& y, const pt3d& p);
 // all fit (nothing added).
 int add_roof_beams(yane_image& y, const std::vector<pt3d>& chain, int priority, int glist);
 
+// The planes that split roof plane p along the ridge points: assign[v] is k x 100 for a vertex
+// given to ridge point k (1-based), 0 for a free one. Each stretch of the outline between two
+// given vertices becomes one plane whose top edge runs along the ridge points; outlines that
+// check_polygon refuses are left out.
+std::vector<std::vector<pt3d>> ridge_planes(const yane_plane& p, const std::vector<pt3d>& ridge,
+                                            const std::vector<int>& assign);
+
 // Drag selection of the items of a kind in the rectangle of plan corners a and b: a member
 // nearest to the rectangle's centre (under 500 mm, lines only) or lying wholly inside it has
 // its mark toggled (1, or 0 when it was 1).

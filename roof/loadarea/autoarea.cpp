@@ -74,6 +74,21 @@ pt2d along(const pt3d& from, const pt3d& to, double d) {
 
 }  // namespace
 
+void lift_onto_planes(const yane_image& y, int plane, pt3d& v) {
+  auto height = [&](int k) {
+    if (k < 0 || k >= n_planes(y) || plane_vertices(y.planes[k]) < 3) return false;
+    pt3d x{};
+    const int r = line_hits_poly3d(vertices(y.planes[k]), {v.x, v.y, -1000000}, {v.x, v.y, 1000000},
+                                   plane_vertices(y.planes[k]), x);
+    if (r < 1 || r > 3) return false;
+    v.z = x.z;
+    return true;
+  };
+  if (height(plane)) return;
+  for (int k = 0; k < n_planes(y); ++k)
+    if (k != plane && height(k)) return;
+}
+
 int poly_thin(int n, pt3d* p) {
   if (n < 128) return n;
   double xmin = 1000000, xmax = -1000000, ymin = 1000000, ymax = -1000000;
@@ -118,18 +133,7 @@ int load_poly_store(yane_image& y, int kind, int index, int plane, int slist, st
   yane_poly& poly = y.polys[slot];
   for (int i = 0; i < n; ++i) {
     pt3d v = pts[static_cast<size_t>(i)];
-    auto height = [&](int k) {
-      if (k < 0 || k >= n_planes(y) || plane_vertices(y.planes[k]) < 3) return false;
-      pt3d x{};
-      const int r = line_hits_poly3d(vertices(y.planes[k]), {v.x, v.y, -1000000}, {v.x, v.y, 1000000},
-                                     plane_vertices(y.planes[k]), x);
-      if (r < 1 || r > 3) return false;
-      v.z = x.z;
-      return true;
-    };
-    if (!height(plane))
-      for (int k = 0; k < n_planes(y); ++k)
-        if (height(k)) break;
+    lift_onto_planes(y, plane, v);
     set_pt(poly.v[i], v);
   }
   poly.slist = static_cast<int16_t>(slist);

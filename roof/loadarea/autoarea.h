@@ -9,6 +9,10 @@
 
 struct yane_image;
 
+// The height of v from roof plane `plane` of the block where the vertical line through it meets
+// that plane (inside, on an edge or at a vertex), else from the first other plane met; v keeps
+// its height under no plane.
+void lift_onto_planes(const yane_image& y, int plane, pt3d& v);
 // Thins a closed outline of 128 or more points in place (pts has room for n + 1): the new n.
 int poly_thin(int n, pt3d* pts);
 // Stores an outline of n points (room for n + 1) as a load polygon of the block, its heights

@@ -162,6 +162,48 @@ TEST_F(RoofProgram, ARoofEnteredByTheMouse) {
   EXPECT_EQ(y.strut_count, 0);  // placed, then undone
 }
 
+// A ridge split of the fixture's first plane by two ridge points, a load polygon dragged for a
+// picked support line, and a distance read out.
+TEST_F(RoofProgram, RidgeLinesLoadPolygonsAndDistances) {
+  const std::string why = run(
+      "click Panel16\n"
+      "click Image1 127 1873\n"
+      "modal 棟線の入力 選択/解除\n"
+      "modal 棟線の入力 選択/解除\n"
+      "modal 棟線の入力 次の点を入力\n"
+      "click Image1 182 1873\n"
+      "modal 棟線の入力 選択/解除\n"
+      "modal 棟線の入力 選択/解除\n"
+      "modal 棟線の入力 データ作成完了\n"
+      "click Panel25\n"
+      "click Image1 155 1899\n"
+      "click Image1 155 1899 right\n"
+      "press Image1 127 1873\n"
+      "move Image1 150 1860\n"
+      "release Image1 182 1846\n"
+      "modal 荷重割付多角形の作成 データ作成\n"
+      "click Panel12\n"
+      "click Panel32\n"
+      "click Image1 100 1899\n"
+      "click Image1 100 1845\n"
+      "box 確認 \"距離(XY面)=1820.00(mm) 角度=90.000(度)です\" ok\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  std::vector<yane_image> back(YANE_FLOORS);
+  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const yane_image& y = back[2];
+  ASSERT_EQ(y.plane_count, 5);  // the north plane, then the four of the split
+  EXPECT_EQ(y.planes[1].n, 4);
+  EXPECT_EQ(y.planes[1].v[0][0], 910);
+  ASSERT_EQ(y.poly_count, 3);
+  EXPECT_EQ(y.polys[2].target, XFER_LINE);
+  EXPECT_EQ(load_owner_find(y, 3).kind, XFER_LINE);
+  EXPECT_EQ(load_owner_find(y, 3).index, 0);
+  // On the split planes, whose ridge points took the input height 5400 of the storey.
+  EXPECT_NEAR(y.polys[2].v[0][2], 5400, 1e-6);
+  EXPECT_NEAR(y.polys[2].v[3][2], 5400 + 1600 * (1820 - 1820) / 1820.0 + 1600, 1e-6);
+}
+
 // The automatic load areas replace the fixture's load polygons by the members' shares, which
 // cover the roof planes.
 TEST_F(RoofProgram, AutomaticLoadAreasCoverTheRoof) {
