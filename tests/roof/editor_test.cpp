@@ -68,6 +68,9 @@ TEST_F(Editor, TenPixelsAreAClickElevenADrag) {
   e.raw_input = true;
   click(0, 500, 500, 505, 505);
   EXPECT_EQ(last(), "plane_point");
+  EXPECT_TRUE(e.chain_active);  // the outline takes its next point
+  e.place_clicked(P_PLANE);      // the tool chosen again: the input starts afresh
+  e.raw_input = true;
   click(0, 500, 500, 506, 505);
   EXPECT_EQ(last(), "plane_rect");
   click(1, 500, 500, 500, 500);

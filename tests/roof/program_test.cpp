@@ -119,6 +119,34 @@ TEST_F(RoofProgram, TheMonitorStepsItsScaleAndHidesOnClose) {
   EXPECT_FLOAT_EQ(m->scale[0], 0.03f);
 }
 
+TEST_F(RoofProgram, TheMonitorsBoxesAndTabs) {
+  const std::string why = run(
+      "click Panel24\n"
+      "type TMoni.Edit1 0\n"
+      "state TMoni.Edit1\n"
+      "click TMoni.Button14\n"
+      "state TMoni.Edit6\n"
+      "choose TMoni.TabControl1 index 3\n"
+      "state TMoni.Edit1\n"
+      "click TMoni.Button3\n"
+      "choose TMoni.TabControl1 index 0\n"
+      "state TMoni.Edit1\n"
+      "state TMoni.Edit2\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  const std::vector<std::string> st = recorded("state");
+  ASSERT_EQ(st.size(), 5u);
+  EXPECT_NE(st[0].find("\"100\""), std::string::npos) << st[0];  // 0 is no scale: 100
+  EXPECT_NE(st[1].find("\"120\""), std::string::npos) << st[1];  // the box's 100 plus 20
+  EXPECT_NE(st[2].find("\"100\""), std::string::npos) << st[2];  // the plan's own scale
+  EXPECT_NE(st[3].find("\"100\""), std::string::npos) << st[3];  // the 3-D tab kept its own
+  EXPECT_NE(st[4].find("\"15\""), std::string::npos) << st[4];
+  moni_state* m = roof_monitor();
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->scale[MONI_PLAN], static_cast<float>(3.0 / 125));
+  EXPECT_EQ(m->off_y[0], 120);
+}
+
 }  // namespace
 
 namespace {
