@@ -948,6 +948,7 @@ void main_form::build() {
     auto* b = make<button>(left, name, 180, 2, 24, 12);
     b->set_caption(std::string("B") + (name + 6));
     b->set_visible(false);
+    if (std::string(name) == "Button6") b->on_click = [this](component*) { run([&] { ed_.test_numbers(); }); };
   }
   ed_.bind(this, &image_->canvas());
 }

@@ -988,6 +988,10 @@ void roof_editor::place_cmd(int code) {
     whole_roof w;
     if (!ui_->whole_roof_dialog(w)) return;
     const double z0 = input_z();
+    if (const std::string why = whole_roof_refusal(pending, w, z0); !why.empty()) {
+      ui_->confirm(why);
+      return;
+    }
     roof_planes made;
     if (w.shape == 0) made = hipped_planes(pending, w, z0);
     else if (w.shape == 1) made = gable_planes(pending, w, z0);
@@ -1415,4 +1419,16 @@ void roof_editor::ridge_withdraw() {
     anchor_px_ = to_px(view, anchor_);
   }
   plan_redraw(storey());
+}
+
+void roof_editor::test_numbers() {
+  if (view.toggle[T_NUMBER] || !plan_) return;
+  plan_scene scene;
+  scene.block = &roof().cur();
+  scene.storey = storey();
+  plan_painter p(*plan_, view, scene);
+  if (view.filter[F_ROOF_BEAM]) p.beam_numbers();
+  if (view.filter[F_STRUT]) p.strut_numbers();
+  if (view.filter[F_SUPPORT]) p.support_numbers();
+  ui_->plan_changed();
 }

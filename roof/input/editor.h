@@ -201,6 +201,7 @@ class roof_editor {
   // ---- functions ----
   void data_check();                 // "データチェック"
   void auto_areas();                 // "荷重割自動作成"
+  void test_numbers();               // hidden "B6": the member numbers over the plan
   auto_report last_auto;
   std::vector<std::string> check_lines;
 

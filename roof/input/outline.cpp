@@ -214,3 +214,30 @@ roof_planes hipped_planes(const std::vector<pt3d>& outline, const whole_roof& w,
   plane({r1}, h3, h0, 0, true);
   return out;
 }
+
+std::string whole_roof_refusal(const std::vector<pt3d>& v, const whole_roof& w, double z0) {
+  const int n = static_cast<int>(v.size());
+  if (n < 3) return sj("屋根の外形は3点以上で入力してください");
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a vertex
+      pt2d x{};
+      if (line_cross(p2(v[i]), p2(v[i + 1]), p2(v[j]), p2(v[(j + 1) % n]), x) == 0)
+        return sj("屋根の外形の辺が交差しているため、作成できません");
+    }
+  std::vector<double> xs, ys;
+  for (const pt3d& p : v) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  }
+  if (poly_area_xs_ys(n, xs.data(), ys.data()) < 2.0) return sj("屋根の外形に面積がないため、作成できません");
+  if (w.shape != 0 && w.shape != 1) return "";
+  const double ridge = plat_box_real(w.ridge), slope = plat_box_real(w.slope), angle = plat_box_real(w.angle);
+  if (std::fabs(ridge) > 1000000 || std::fabs(slope) > 1000000 || std::fabs(angle) > 1000000)
+    return sj("入力された数値が大きすぎます");
+  if (w.by_slope && !(slope > 0)) return sj("勾配は0より大きい値を入力してください");
+  if (!w.by_slope && !w.difference && !(ridge > 0)) return sj("棟高さは0より大きい値を入力してください");
+  if (!w.by_slope && w.difference && ridge < 0) return sj("棟高さが軒高さより低いため、作成できません");
+  if (!w.by_slope && !w.difference && ridge < z0) return sj("棟高さが軒高さより低いため、作成できません");
+  return "";
+}

@@ -28,6 +28,12 @@ void outline_ccw(std::vector<pt3d>& pts);
 // The ridge height over eaves z0 for an outline of depth d across the ridge.
 double ridge_height(const whole_roof& w, double z0, double d);
 
+// Why the whole-roof command must not make a roof of the outline with these values (CP932),
+// "" when it may: fewer than 3 points, edges that cross, no plan area; for the hipped and
+// gable shapes a ridge below the eaves (or an absolute ridge height of 0 or below), a slope
+// of 0 or below, or heights or angles beyond 1,000,000.
+std::string whole_roof_refusal(const std::vector<pt3d>& outline, const whole_roof& w, double z0);
+
 struct roof_planes {
   std::vector<std::vector<pt3d>> planes;  // in creation order
   std::vector<std::string> messages;      // CP932, information boxes in order

@@ -280,6 +280,21 @@ TEST_F(Editor, FileCommandsAskFirst) {
   EXPECT_EQ(wfc_rcnt(WF_YANED), 0);  // deleted and left without saving: no roof data
 }
 
+TEST_F(Editor, TheHiddenNumberButtonDrawsOnlyWhileTheNumbersAreOff) {
+  fh::draw_log_reset();
+  fh::draw_log_enable(true);
+  e.test_numbers();
+  size_t texts = 0;
+  for (const std::string& l : fh::draw_log()) texts += l.find(" text ") != std::string::npos;
+  EXPECT_EQ(texts, 5u);  // the ridge beam "1[1]1", the struts "<1>", "<2>", the lines "(1)", "(2)"
+  fh::draw_log_reset();
+  fh::draw_log_enable(true);
+  e.view.toggle[T_NUMBER] = true;
+  e.test_numbers();
+  EXPECT_TRUE(fh::draw_log().empty());
+  fh::draw_log_reset();
+}
+
 TEST_F(Editor, TheCheckListsEveryStorey) {
   e.data_check();
   ASSERT_FALSE(ui.shown.empty());

@@ -127,6 +127,40 @@ TEST(Gable, AUShapeMeetsMoreThanTwoEdges) {
   EXPECT_EQ(r.planes.size(), 2u);
 }
 
+TEST(Outline, BadOutlinesAndValuesAreRefused) {
+  struct Case {
+    const char* what;
+    pts outline;
+    int shape;
+    const char* ridge;
+    bool difference, by_slope;
+    const char* slope;
+    bool refused;
+  } cases[] = {
+      {"two points", {{0, 0, 0}, {1000, 0, 0}}, 2, "0", true, false, "0", true},
+      {"a figure eight", {{0, 0, 0}, {1000, 1000, 0}, {1000, 0, 0}, {0, 1000, 0}}, 2, "0", true, false, "0", true},
+      {"no area", {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}}, 2, "0", true, false, "0", true},
+      {"a flat roof", rect(1000, 1000), 2, "-5", false, false, "0", false},
+      {"the dialog's defaults", rect(1000, 1000), 0, "0", true, false, "0", false},
+      {"a ridge below the eaves", rect(1000, 1000), 1, "-1", true, false, "0", true},
+      {"an absolute ridge of 0", rect(1000, 1000), 1, "0", false, false, "0", true},
+      {"an absolute ridge under the eaves", rect(1000, 1000), 1, "2000", false, false, "0", true},
+      {"a slope of 0", rect(1000, 1000), 0, "0", true, true, "0", true},
+      {"a slope that is no number", rect(1000, 1000), 0, "0", true, true, "inf", true},
+      {"a slope of 4", rect(1000, 1000), 0, "0", true, true, "4", false},
+      {"a ridge out of range", rect(1000, 1000), 0, "1e9", true, false, "0", true},
+  };
+  for (const Case& c : cases) {
+    whole_roof w;
+    w.shape = c.shape;
+    w.ridge = c.ridge;
+    w.difference = c.difference;
+    w.by_slope = c.by_slope;
+    w.slope = c.slope;
+    EXPECT_EQ(!whole_roof_refusal(c.outline, w, 2800).empty(), c.refused) << c.what;
+  }
+}
+
 class Members : public ::testing::Test {
  protected:
   std::unique_ptr<yane_image> y = std::make_unique<yane_image>();

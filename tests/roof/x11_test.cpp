@@ -16,6 +16,8 @@
 
 #include "platform/plat_png.h"
 #include "platform/raster.h"
+#include "platform/plat_script.h"
+#include "roof/forms/roof_forms.h"
 #include "tests/roof/roof_fixture.h"
 #include "tests/support/job_spawn.h"
 
@@ -136,6 +138,71 @@ TEST_F(RoofDesktop, ThePlanAndTheMonitorShowAsHeadless) {
   ASSERT_TRUE(moni) << kobu_test::TempRoot::read_file(log);
   EXPECT_EQ(settle(moni, "tests/roof/snapshots/monitor.png", got), 0u);
   keep(got, "roof-monitor-x11.png");
+}
+
+// A hipped roof dragged over the empty roof level through the X server, confirmed in its
+// dialog: the main form shows what the same drag on the run script draws headless.
+TEST_F(RoofDesktop, ARoofEnteredThroughTheXServer) {
+  plat_remove("C:\\DATA\\zd001\\YANED.DAT");
+  // Headless first: the same gesture on the run script, and where the plan's pixels lie on the
+  // form.
+  const std::string want_png = root_.host() + "/headless.png";
+  std::string err;
+  ASSERT_TRUE(plat_script_load_text("press Image1 100 1899\nmove Image1 150 1850\nrelease Image1 209 1791\n"
+                                    "modal 屋根一括 決定\nsnapshot TForm1 " + want_png + "\nclose TForm1\n", &err))
+      << err;
+  fh::point from{}, to{}, ok{};
+  try {
+    roof_make_forms(fh::application());
+    auto* image = dynamic_cast<fh::control*>(fh::application().main_form()->find_component("Image1"));
+    ASSERT_TRUE(image);
+    from = image->to_form({100, 1899});
+    to = image->to_form({209, 1791});
+    auto* button = dynamic_cast<fh::control*>(fh::application().find_form("Tykeijo")->find_component("Button1"));
+    ASSERT_TRUE(button);
+    ok = button->to_form({40, 13});
+    fh::application().run();
+  } catch (const roof_test::stopped& s) {
+    FAIL() << s.why;
+  }
+  fh::app_reset();
+  roof_reset();
+  plat_script_reset();
+  plat_remove("C:\\DATA\\zd001\\YANED.DAT");
+
+  const std::string log = root_.host() + "/x11.log";
+  program_ = kobu_test::start_job({KOBU_TEST_YANE}, {"KOBU_DISPLAY=x11", "DISPLAY=" + display_, "KOBU_ROOT=" + root_.host()},
+                                  log);
+  const Window main = window("屋根配置入力");
+  ASSERT_TRUE(main) << kobu_test::TempRoot::read_file(log);
+  auto xdo = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> a = {"xdotool"};
+    a.insert(a.end(), args.begin(), args.end());
+    ASSERT_EQ(kobu_test::wait_job(kobu_test::start_job(a, {"DISPLAY=" + display_}, "/dev/null"), 5000ms), 0);
+  };
+  const std::string w = std::to_string(main);
+  xdo({"mousemove", "--window", w, std::to_string(from.x), std::to_string(from.y), "mousedown", "1"});
+  xdo({"mousemove", "--window", w, std::to_string((from.x + to.x) / 2), std::to_string((from.y + to.y) / 2)});
+  xdo({"mousemove", "--window", w, std::to_string(to.x), std::to_string(to.y), "mouseup", "1"});
+  const Window dialog = window("屋根一括");
+  ASSERT_TRUE(dialog) << kobu_test::TempRoot::read_file(log);
+  std::this_thread::sleep_for(200ms);
+  click(dialog, ok.x, ok.y);
+  plat_surface got;
+  // The headless picture was saved by the script's snapshot (a host path, not a kept file).
+  plat_surface want;
+  ASSERT_TRUE(ras_load_png(want_png, want));
+  size_t diff = SIZE_MAX;
+  eventually([&] {
+    got = kobu_test::x11_grab(dpy_, main);
+    if (got.width != want.width || got.height != want.height) return false;
+    diff = 0;
+    for (size_t i = 0; i < got.px.size(); ++i) diff += (got.px[i] & 0xFFFFFF) != (want.px[i] & 0xFFFFFF);
+    return diff == 0;
+  }, 4000ms);
+  keep(got, "roof-mouse-x11.png");
+  // The status line shows where the pointer last was: the X run moved it, the script did too.
+  EXPECT_LT(diff, got.px.size() / 100);
 }
 
 }  // namespace
