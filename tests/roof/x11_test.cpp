@@ -99,6 +99,9 @@ class RoofDesktop : public roof_test::RoofProject {
   size_t settle(Window w, const std::string& kept, plat_surface& got) {
     plat_surface want;
     if (!ras_load_png(kobu_test::source_dir() + "/" + kept, want)) return SIZE_MAX;
+    return settle_on(w, want, got);
+  }
+  size_t settle_on(Window w, const plat_surface& want, plat_surface& got) {
     size_t diff = SIZE_MAX;
     eventually([&] {
       got = kobu_test::x11_grab(dpy_, w);
@@ -192,14 +195,7 @@ TEST_F(RoofDesktop, ARoofEnteredThroughTheXServer) {
   // The headless picture was saved by the script's snapshot (a host path, not a kept file).
   plat_surface want;
   ASSERT_TRUE(ras_load_png(want_png, want));
-  size_t diff = SIZE_MAX;
-  eventually([&] {
-    got = kobu_test::x11_grab(dpy_, main);
-    if (got.width != want.width || got.height != want.height) return false;
-    diff = 0;
-    for (size_t i = 0; i < got.px.size(); ++i) diff += (got.px[i] & 0xFFFFFF) != (want.px[i] & 0xFFFFFF);
-    return diff == 0;
-  }, 4000ms);
+  const size_t diff = settle_on(main, want, got);
   keep(got, "roof-mouse-x11.png");
   // The status line shows where the pointer last was: the X run moved it, the script did too.
   EXPECT_LT(diff, got.px.size() / 100);
