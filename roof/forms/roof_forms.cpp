@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/memload/special.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_number.h"
 #include "platform/plat_text.h"
@@ -944,6 +945,7 @@ void main_form::build() {
   b5_ = make<button>(left, "Button5", 150, 2, 30, 12);
   b5_->set_caption("B5");
   b5_->set_visible(false);
+  b5_->on_click = [this](component*) { run([&] { ed_.test_beam_results(); }); };
   for (const char* name : {"Button4", "Button6", "Button9"}) {
     auto* b = make<button>(left, name, 180, 2, 24, 12);
     b->set_caption(std::string("B") + (name + 6));
@@ -1025,8 +1027,18 @@ void main_form::sync() {
 
 }  // namespace
 
+// The member-load module's warnings: "WARN No[n] VAL[value]" in the confirmation box, the
+// calculation going on after OK.
+int yane_warn_box(int16_t n, double value) {
+  char text[80];
+  std::snprintf(text, sizeof text, "WARN No[%d] VAL[%f]", n, value);
+  box_confirm(text);
+  return 0;
+}
+
 void roof_make_forms(app& a) {
   a.set_title(sj("屋根配置入力"));
+  memload_set_warn(yane_warn_box);
   main_form* m = a.create_form<main_form>();
   g_whole = a.create_form<whole_roof_form>();
   g_ridge = a.create_form<ridge_form>();

@@ -8,6 +8,7 @@
 #include "platform/plat_number.h"
 #include "platform/plat_text.h"
 #include "roof/check/roof_check.h"
+#include "common/memload/roofload.h"
 #include "roof/input/edit_ops.h"
 #include "roof/input/place.h"
 #include "roof/items/roof_store.h"
@@ -1430,5 +1431,16 @@ void roof_editor::test_numbers() {
   if (view.filter[F_ROOF_BEAM]) p.beam_numbers();
   if (view.filter[F_STRUT]) p.strut_numbers();
   if (view.filter[F_SUPPORT]) p.support_numbers();
+  ui_->plan_changed();
+}
+
+void roof_editor::test_beam_results() {
+  if (!plan_) return;
+  const int s = storey();
+  wj_yanehari(s, roof().cur());
+  plan_scene scene;
+  scene.block = &roof().cur();
+  scene.storey = s;
+  plan_painter(*plan_, view, scene).beam_results([s](int b, int e, int k) { return roof_beam_result(s, b, e, k); });
   ui_->plan_changed();
 }

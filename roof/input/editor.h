@@ -202,6 +202,7 @@ class roof_editor {
   void data_check();                 // "データチェック"
   void auto_areas();                 // "荷重割自動作成"
   void test_numbers();               // hidden "B6": the member numbers over the plan
+  void test_beam_results();          // "B5": the roof-beam loads of the storey over the plan
   auto_report last_auto;
   std::vector<std::string> check_lines;
 

@@ -232,6 +232,22 @@ TEST_F(RoofProgram, RidgeLinesLoadPolygonsAndDistances) {
   EXPECT_NEAR(y.polys[2].v[3][2], 5400 + 1600 * (1820 - 1820) / 1820.0 + 1600, 1e-6);
 }
 
+// The test button of the roof-beam loads, shown by two double clicks on the read-out, writes
+// the three values of each end of the ridge beam.
+TEST_F(RoofProgram, TheBeamLoadTestButton) {
+  const std::string why = run(
+      "dblclick Panel7\n"
+      "dblclick Panel7\n"
+      "drawlog on\n"
+      "click Button5\n"
+      "drawlog off\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  size_t values = 0;
+  for (const std::string& l : fh::draw_log()) values += l.find("Image1 text") == 0;
+  EXPECT_EQ(values, 6u);  // one beam: two ends, three values each
+}
+
 // The automatic load areas replace the fixture's load polygons by the members' shares, which
 // cover the roof planes.
 TEST_F(RoofProgram, AutomaticLoadAreasCoverTheRoof) {
