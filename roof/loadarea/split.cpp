@@ -1,6 +1,7 @@
 #include "roof/loadarea/split.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/memload/roofgeom.h"
 #include "roof/items/roof_items.h"
@@ -13,6 +14,8 @@ struct collector {
   bool cut = false;
 
   void add(const pt2d& p) {
+    // A damaged item's coordinates (not finite) give no split point: the sort needs an order.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (pts.size() >= SPLIT_CANDIDATES) {
       cut = true;
       return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "roof/items/roof_model.h"
 #include "roof/loadarea/split.h"
@@ -158,6 +159,14 @@ TEST_F(Split, AShortLineGivesEverySplitPointTheStartHeight) {
   EXPECT_EQ(line_split_points(0, *y, 0, {0, 0, 50}, {0.4, 0, 90}, chain), 0);
   line(0.2, -5, 0.2, 5);  // within 1 mm of both ends: no split either
   EXPECT_EQ(line_split_points(0, *y, 0, {0, 0, 50}, {0.4, 0, 90}, chain), 0);
+}
+
+TEST_F(Split, DamagedCoordinatesGiveNoSplitPoint) {
+  line(500, -100, 500, 100);
+  y->lines[0].p1[0] = std::nan("");
+  strut(600, 0);
+  y->struts[0].pos[1] = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(line_split_points(0, *y, 0, {0, 0, 0}, {1000, 0, 0}, chain), 0);
 }
 
 TEST_F(Split, CandidatesBeyondTheChainAreDropped) {
