@@ -1,4 +1,5 @@
-// The roof program on the X display under a private Xvfb, on the fixture project: its main
+// The roof program on the X display under a private Xvfb, on the fixture project (named
+// Desktop, so that the test command runs it alone and again on a miss): its main
 // form with the roof of the top storey and the monitor, clicked through the X server, show
 // the pixels of the headless pictures kept beside the program test. The screens are kept
 // where KOBU_TEST_SCREENSHOT_DIR names (to be looked at).
@@ -45,7 +46,7 @@ bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit 
   return f();
 }
 
-class RoofDesktop : public roof_test::RoofProject {
+class Desktop : public roof_test::RoofProject {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool"})
@@ -123,7 +124,7 @@ class RoofDesktop : public roof_test::RoofProject {
   Display* dpy_ = nullptr;
 };
 
-TEST_F(RoofDesktop, ThePlanAndTheMonitorShowAsHeadless) {
+TEST_F(Desktop, ThePlanAndTheMonitorShowAsHeadless) {
   const std::string log = root_.host() + "/x11.log";
   program_ = kobu_test::start_job({KOBU_TEST_YANE}, {"KOBU_DISPLAY=x11", "DISPLAY=" + display_, "KOBU_ROOT=" + root_.host()},
                                   log);
@@ -145,7 +146,7 @@ TEST_F(RoofDesktop, ThePlanAndTheMonitorShowAsHeadless) {
 
 // A hipped roof dragged over the empty roof level through the X server, confirmed in its
 // dialog: the main form shows what the same drag on the run script draws headless.
-TEST_F(RoofDesktop, ARoofEnteredThroughTheXServer) {
+TEST_F(Desktop, ARoofEnteredThroughTheXServer) {
   plat_remove("C:\\DATA\\zd001\\YANED.DAT");
   // Headless first: the same gesture on the run script, and where the plan's pixels lie on the
   // form.
