@@ -569,7 +569,13 @@ class main_form : public form, public editor_ui {
     set_client_size(1000, 720);
     build();
     on_create = [this](component*) { start(); };
-    on_close = [this](component*, close_action&) { ed_.close(); };
+    on_close = [this](component*, close_action& a) {
+      if (running_) {
+        a = close_action::none;
+        return;
+      }
+      ed_.close();
+    };
     g_main = this;
   }
   ~main_form() override { g_main = nullptr; }
@@ -595,13 +601,20 @@ class main_form : public form, public editor_ui {
     return g_ridge->ask(cancel_all);
   }
   void progress(bool on) override {
+    running_ = on;
     busy_->set_visible(on);
+    set_enabled(!on);  // no clicks on the form while the run goes on
+    application().process_messages();
+  }
+  void busy() override {
+    image_->invalidate();
     application().process_messages();
   }
 
  private:
   roof_editor ed_;
   bool syncing_ = false;
+  bool running_ = false;  // the automatic load areas are being made
   list_box* floors_ = nullptr;
   button *back_ = nullptr, *forward_ = nullptr, *one_back_ = nullptr, *b5_ = nullptr;
   edit* boxes_[B_COUNT] = {};

@@ -1044,7 +1044,8 @@ void roof_editor::auto_areas() {
       },
       [&](const std::vector<pt3d>& pts) {
         if (plan_) painter.polygon(2, 1, fh::pen_mode::copy, static_cast<int>(pts.size()), pts.data());
-      });
+      },
+      [&] { ui_->busy(); });
   ui_->progress(false);
   view.toggle[T_FILL] = true;
   view.filter[F_LOAD] = true;

@@ -59,8 +59,11 @@ struct editor_ui {
   virtual bool whole_roof_dialog(whole_roof&) { return false; }
   // The conditions dialog of the automatic load areas, modal: true for "作成実行".
   virtual bool auto_area_dialog(auto_options&) { return false; }
-  // The progress panel of a long run shown or hidden (pending messages handled once).
+  // The progress panel of a long run shown or hidden (pending messages handled once); while
+  // shown the main form takes no input and cannot close.
   virtual void progress(bool) {}
+  // The long run goes on: the plan drawn so far shown and the pending messages handled.
+  virtual void busy() {}
   // The dialog "荷重割付多角形の作成", modal, its floor list preselected at slist_index (-1
   // none): true for "データ作成", with the chosen index.
   virtual bool load_polygon_dialog(int& slist_index) { return slist_index >= -1; }

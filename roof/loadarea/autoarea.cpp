@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/numerics/poly.h"
+#include "common/recfile/recfile.h"
 #include "roof/items/roof_items.h"
 #include "roof/loadarea/split.h"
 #include "roof/loadarea/zones.h"
@@ -164,18 +165,25 @@ void clear_load_polygons(yane_image& y) {
 
 auto_report auto_load_areas_storey(yane_image& y, int storey, const auto_options& o,
                                    const std::function<slist_info(int)>& slist,
-                                   const std::function<void(const std::vector<pt3d>&)>& outline) {
+                                   const std::function<void(const std::vector<pt3d>&)>& outline,
+                                   const std::function<void()>& progress) {
   auto_report rep;
   if (o.clear_existing) clear_load_polygons(y);
   zone_ctx ctx;
   ctx.y = &y;
   ctx.nearest_fallback = o.nearest_fallback;
   auto store = [&](const walk_result& w, int kind, int index, int plane) {
-    if (!w.closed) ++rep.unclosed;
+    if (!w.closed) {
+      ++rep.unclosed;
+      comp_logf("roof program: storey %d, plane %d: the load area of %s %d did not close within %d points\n",
+                storey + 1, plane + 1, kind == XFER_BEAM ? "roof beam" : kind == XFER_LINE ? "support line" : "strut",
+                index + 1, kWalkPoints);
+    }
     if (outline && !w.outline.empty()) outline(w.outline);
     if (load_poly_store(y, kind, index, plane, y.planes[plane].slist, w.outline) == 0) ++rep.polygons;
   };
   for (int pl = 0; pl < n_planes(y); ++pl) {
+    if (progress) progress();
     const int nv = plane_vertices(y.planes[pl]);
     const pt3d* v = vertices(y.planes[pl]);
     mark_plane_members(y, v, nv);
@@ -241,10 +249,11 @@ auto_report auto_load_areas_storey(yane_image& y, int storey, const auto_options
 
 auto_report auto_load_areas(yane_image* blocks, int storeys, int current, const auto_options& o,
                             const std::function<slist_info(int)>& slist,
-                            const std::function<void(const std::vector<pt3d>&)>& outline) {
+                            const std::function<void(const std::vector<pt3d>&)>& outline,
+                            const std::function<void()>& progress) {
   auto_report all;
   auto one = [&](int f) {
-    const auto_report r = auto_load_areas_storey(blocks[f], f, o, slist, outline);
+    const auto_report r = auto_load_areas_storey(blocks[f], f, o, slist, outline, progress);
     all.polygons += r.polygons;
     all.unclosed += r.unclosed;
     all.tests += r.tests;

@@ -37,14 +37,18 @@ struct auto_report {
 };
 // The run over the storeys: blocks 0 .. storeys (never beyond 9) when all_storeys, else the
 // one block `current`. slist(n) gives floor list n's transfer direction and joist pitch;
-// outline(pts) is told every traced outline (the plan view draws it).
+// outline(pts) is told every traced outline (the plan view draws it); progress() is called
+// before each roof plane (the program handles its pending messages there, since a large roof
+// takes long). A walk that does not close is counted and logged.
 struct slist_info {
   int dir = 0, pitch = 0;
 };
 auto_report auto_load_areas(yane_image* blocks, int storeys, int current, const auto_options& o,
                             const std::function<slist_info(int)>& slist,
-                            const std::function<void(const std::vector<pt3d>&)>& outline = {});
+                            const std::function<void(const std::vector<pt3d>&)>& outline = {},
+                            const std::function<void()>& progress = {});
 // One storey block (lattice level `storey`), as the run does it for each.
 auto_report auto_load_areas_storey(yane_image& y, int storey, const auto_options& o,
                                    const std::function<slist_info(int)>& slist,
-                                   const std::function<void(const std::vector<pt3d>&)>& outline = {});
+                                   const std::function<void(const std::vector<pt3d>&)>& outline = {},
+                            const std::function<void()>& progress = {});

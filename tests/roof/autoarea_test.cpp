@@ -161,6 +161,23 @@ TEST_F(Areas, AGablePlaneWithTwoSupportsIsTiled) {
   for (int i = 0; i < n_polys(y); ++i) EXPECT_NE(load_owner_find(y, i + 1).kind, XFER_NONE) << i;
 }
 
+// The long run handles the program's messages before each plane of the storeys it visits.
+TEST_F(Areas, TheRunGoesOnPlaneByPlane) {
+  plane({{0, 0, 3000}, {4000, 0, 3000}, {4000, 3000, 3000}, {0, 3000, 3000}});
+  plane({{0, 3000, 3000}, {4000, 3000, 3000}, {4000, 6000, 3000}, {0, 6000, 3000}});
+  set_pt(y.struts[roof_add_strut(y)].pos, {2000, 1500, 3000});
+  yane_image& upper = b[1];
+  roof_plane_push(upper.planes[roof_add_plane(upper)], {0, 0, 6000});
+  int calls = 0;
+  const auto_report r = auto_load_areas(b.get(), 1, 0, opt, [this](int) { return info; }, {}, [&] { ++calls; });
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(r.polygons, 1);
+  opt.all_storeys = false;
+  calls = 0;
+  auto_load_areas(b.get(), 1, 1, opt, [this](int) { return info; }, {}, [&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(Zones, MembershipRules) {
   auto y = std::make_unique<yane_image>();
   const pt3d sq[4] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
