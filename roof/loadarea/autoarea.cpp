@@ -1,5 +1,6 @@
 #include "roof/loadarea/autoarea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,89 @@ pt2d along(const pt3d& from, const pt3d& to, double d) {
   pt2d out{from.x, from.y};
   pt_along({from.x, from.y}, {to.x, to.y}, d, out);
   return out;
+}
+
+// The zone test counts a 5 mm border round the plane, so a traced outline runs up to 5 mm
+// outside the plane's edges: beyond the eaves, and over a hip or valley into the neighbouring
+// plane's zones. Each traced point outside the plane but within kOnto of its outline is moved
+// onto the outline's nearest point, so that the zones end on the plane's edges (their areas add
+// up to the plane's) and every point lies on the plane, where the store finds its height.
+constexpr double kOnto = 10.0;
+constexpr double kFlat = 0.05;  // mm off the line through its neighbours
+
+bool strictly_outside(const std::vector<pt2d>& o, const pt2d& q) {
+  bool in = false;
+  for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+    const pt2d& a = o[i];
+    const pt2d& b = o[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+  }
+  if (in) return false;
+  for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+    double d = 0;
+    pt_seg_dist(o[j], o[i], q, d);
+    if (d < 1e-9) return false;  // on an edge
+  }
+  return true;
+}
+
+void onto_plane(std::vector<pt3d>& pts, const std::vector<pt2d>& o) {
+  if (o.size() < 3) return;
+  for (pt3d& p : pts) {
+    const pt2d q{p.x, p.y};
+    if (!strictly_outside(o, q)) continue;
+    double best = kOnto;
+    pt2d at = q;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+      const pt2d& a = o[j];
+      const pt2d& b = o[i];
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      double t = len2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      const pt2d f{a.x + t * dx, a.y + t * dy};
+      const double d = plan_dist(f, q);
+      if (d < best) {
+        best = d;
+        at = f;
+      }
+    }
+    p.x = at.x;
+    p.y = at.y;
+  }
+  // Points that met at one place (round a corner) kept once, and points on the straight line
+  // between their neighbours left out.
+  std::vector<pt3d> kept;
+  for (const pt3d& p : pts)
+    if (kept.empty() || plan_dist({p.x, p.y}, {kept.back().x, kept.back().y}) > 1e-6) kept.push_back(p);
+  while (kept.size() > 1 && plan_dist({kept.front().x, kept.front().y}, {kept.back().x, kept.back().y}) <= 1e-6)
+    kept.pop_back();
+  for (size_t i = 0; kept.size() > 3 && i < kept.size();) {
+    const pt3d& a = kept[(i + kept.size() - 1) % kept.size()];
+    const pt3d& b = kept[(i + 1) % kept.size()];
+    double d = 0;
+    if (pt_seg_dist({a.x, a.y}, {b.x, b.y}, {kept[i].x, kept[i].y}, d) == 0 && d < kFlat) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      i = i == 0 ? 0 : i - 1;
+    } else {
+      ++i;
+    }
+  }
+  // The plane of a polygon is taken from its first three points (by the store for the heights
+  // and by the member-load pass): start at the widest corner, so that they span the plane well.
+  size_t start = 0;
+  double widest = -1;
+  for (size_t i = 0; kept.size() >= 3 && i < kept.size(); ++i) {
+    const pt3d& a = kept[i];
+    const pt3d& b = kept[(i + 1) % kept.size()];
+    const pt3d& c = kept[(i + 2) % kept.size()];
+    const double w = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    if (w > widest) {
+      widest = w;
+      start = i;
+    }
+  }
+  std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(start), kept.end());
+  pts = std::move(kept);
 }
 
 }  // namespace
@@ -179,8 +263,10 @@ auto_report auto_load_areas_storey(yane_image& y, int storey, const auto_options
                 storey + 1, plane + 1, kind == XFER_BEAM ? "roof beam" : kind == XFER_LINE ? "support line" : "strut",
                 index + 1, kWalkPoints);
     }
-    if (outline && !w.outline.empty()) outline(w.outline);
-    if (load_poly_store(y, kind, index, plane, y.planes[plane].slist, w.outline) == 0) ++rep.polygons;
+    std::vector<pt3d> pts = w.outline;
+    onto_plane(pts, ctx.outline);
+    if (outline && !pts.empty()) outline(pts);
+    if (load_poly_store(y, kind, index, plane, y.planes[plane].slist, pts) == 0) ++rep.polygons;
   };
   for (int pl = 0; pl < n_planes(y); ++pl) {
     if (progress) progress();

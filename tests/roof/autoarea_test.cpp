@@ -116,7 +116,7 @@ TEST_F(Areas, AStrutAloneGetsThePlane) {
   set_pt(y.struts[roof_add_strut(y)].pos, {2000, 1500, 3000});
   const auto_report r = run();
   ASSERT_EQ(r.polygons, 1);
-  EXPECT_NEAR(area(0), 12e6, 12e6 * 0.01);
+  EXPECT_NEAR(area(0), 12e6, 12e6 * 1e-4);
   EXPECT_EQ(y.polys[0].target, XFER_STRUT);
   EXPECT_EQ(load_ids(y.struts[0])[0], 1);
   EXPECT_GT(r.tests, 0);
@@ -130,8 +130,8 @@ TEST_F(Areas, TwoBeamsAlongYShareThePlaneAtTheMidline) {
   info.dir = 1;
   const auto_report r = run();
   ASSERT_EQ(r.polygons, 2) << r.unclosed;
-  EXPECT_NEAR(area(0), 12e6, 12e6 * 0.01);
-  EXPECT_NEAR(area(1), 12e6, 12e6 * 0.01);
+  EXPECT_NEAR(area(0), 12e6, 12e6 * 1e-4);
+  EXPECT_NEAR(area(1), 12e6, 12e6 * 1e-4);
   double xmax = -1;
   for (int k = 0; k < poly_vertices(y.polys[0]); ++k) xmax = std::fmax(xmax, y.polys[0].v[k][0]);
   EXPECT_NEAR(xmax, 3000, 15);
@@ -152,7 +152,7 @@ TEST_F(Areas, AGablePlaneWithTwoSupportsIsTiled) {
   EXPECT_GE(r.polygons, 5);
   double sum = 0;
   for (int i = 0; i < n_polys(y); ++i) sum += area(i);
-  EXPECT_NEAR(sum, 24e6, 24e6 * 0.01);
+  EXPECT_NEAR(sum, 24e6, 24e6 * 1e-4);
   int gaps = 0, doubles = 0;
   coverage(0, 0, 8000, 3000, gaps, doubles);
   EXPECT_LT(doubles, 8000 * 3000 / 625 / 200);

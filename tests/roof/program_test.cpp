@@ -273,7 +273,7 @@ TEST_F(RoofProgram, AutomaticLoadAreasCoverTheRoof) {
     polys += a;
     EXPECT_NE(load_owner_find(y, i + 1).kind, XFER_NONE) << i;
   }
-  EXPECT_NEAR(polys, planes, planes * 0.01);
+  EXPECT_NEAR(polys, planes, planes * 1e-4);
 }
 
 // The main form with the fixture's roof on its top storey, the tool panels of each group,
