@@ -232,6 +232,61 @@ TEST_F(RoofProgram, RidgeLinesLoadPolygonsAndDistances) {
   EXPECT_NEAR(y.polys[2].v[3][2], 5400 + 1600 * (1820 - 1820) / 1820.0 + 1600, 1e-6);
 }
 
+// The editing and coordinate tools by the mouse on the fixture's roof: a plane picked and
+// deleted, the load polygons in a window deleted, the heights in a window raised, registered
+// points by division and by crossing, and those in a window removed.
+TEST_F(RoofProgram, TheEditAndCoordinateToolsByTheMouse) {
+  const std::string why = run(
+      "click Panel11\n"
+      "click Panel15\n"
+      "click Image1 155 1818\n"
+      "click Image1 155 1818 right\n"
+      "box 選択 選択中の屋根を削除しますか？ yes\n"
+      "click Panel27\n"
+      "press Image1 90 1910\n"
+      "move Image1 150 1850\n"
+      "release Image1 220 1780\n"
+      "click Image1 150 1850 right\n"
+      "box 選択 選択中の荷重割を削除しますか？ yes\n"
+      "click Panel12\n"
+      "click Panel14\n"
+      "type Edit3 100\n"
+      "press Image1 90 1910\n"
+      "move Image1 150 1850\n"
+      "release Image1 220 1780\n"
+      "click Panel33\n"
+      "type Edit9 4\n"
+      "click Image1 100 1900\n"
+      "click Image1 209 1900\n"
+      "click Panel34\n"
+      "click Image1 100 1845\n"
+      "click Image1 209 1845\n"
+      "click Panel33\n"
+      "press Image1 145 1910\n"
+      "move Image1 170 1900\n"
+      "release Image1 190 1890\n"
+      "click Image1 150 1850 right\n"
+      "box 選択 選択中の入力補助点を削除しますか？ yes\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  std::vector<yane_image> back(YANE_FLOORS);
+  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const yane_image& y = back[2];
+  const yane_image& was = blocks_[2];
+  ASSERT_EQ(y.plane_count, was.plane_count - 1);
+  // The south plane stays, 100 higher.
+  EXPECT_NEAR(y.planes[0].v[0][2], was.planes[0].v[0][2] + 100, 1e-6);
+  ASSERT_EQ(y.poly_count, was.poly_count);  // the slots stay, deleted
+  for (int i = 0; i < y.poly_count; ++i) EXPECT_EQ(y.polys[i].free_mark, 1) << i;
+  // Of the quarters of the eaves (at z 0) the first stays, the two in the window went; the
+  // crossing of the middle line with grid line X2 follows, at the storey's input height.
+  const int p0 = was.point_count;
+  ASSERT_EQ(y.point_count, p0 + 2);
+  const double want[2][3] = {{910, 0, 0}, {1820, 1820, 5400}};
+  for (int k = 0; k < 2; ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(y.points[p0 + k].pos[c], want[k][c]) << k << " " << c;
+}
+
 // The test button of the roof-beam loads, shown by two double clicks on the read-out, writes
 // the three values of each end of the ridge beam.
 TEST_F(RoofProgram, TheBeamLoadTestButton) {
