@@ -33,8 +33,9 @@ class RoofToMembers : public FloorLattice {
   void SetUp() override {
     FloorLattice::SetUp();
     yaned_set_pause(0);
-    grid({0, 8000}, {0, 6000});
-    for (auto [x, yy] : {std::pair{2, 1}, {2, 3}, {1, 2}, {3, 2}}) girder(x, yy);
+    // A wall across the middle (y = 3000) as well, to stand struts on.
+    grid({0, 8000}, {0, 3000, 6000});
+    for (auto [x, yy] : {std::pair{2, 1}, {2, 3}, {2, 5}, {1, 2}, {1, 4}, {3, 2}, {3, 4}}) girder(x, yy);
     write_idseg();
     slist_rec s{};
     s.loads[3] = 1000;
@@ -101,6 +102,26 @@ TEST_F(RoofToMembers, AHippedRoofOnItsFourWallTops) {
   const double area = true_area();
   EXPECT_NEAR(area, 9.0 * 7.0 * std::sqrt(1.16), 1e-6);  // plan over cos(atan 0.4)
   EXPECT_NEAR(delivered(), area, 1e-4 * area);
+}
+
+// The hipped roof's ridge carried by a roof beam on two struts over the middle wall: the
+// long planes shared between their eaves and the beam.
+TEST_F(RoofToMembers, AHippedRoofWithARidgeBeamOnStruts) {
+  cut(0);
+  support({0, 0, 0}, {8000, 0, 0});
+  support({8000, 0, 0}, {8000, 6000, 0});
+  support({8000, 6000, 0}, {0, 6000, 0});
+  support({0, 6000, 0}, {0, 0, 0});
+  pt3d a{3000, 3000, 0}, b{5000, 3000, 0};
+  roof_z_at(y, a);
+  roof_z_at(y, b);
+  ASSERT_EQ(add_strut(y, a), 1);
+  ASSERT_EQ(add_strut(y, b), 1);
+  ASSERT_EQ(add_roof_beams(y, {a, b}, 1, 1), 1);
+  const double area = true_area();
+  EXPECT_NEAR(delivered(), area, 1e-4 * area);
+  // The beam received a share of both long planes.
+  EXPECT_GE(load_ids(y.beams[0])[1], 1);
 }
 
 // Two planes on their eaves' wall tops and on a ridge beam that rests on struts over the gable
