@@ -57,6 +57,22 @@ class RoofToMembers : public FloorLattice {
     roof_z_at(y, b);
     ASSERT_EQ(add_support_line(y, a, b), 1);
   }
+  // Support lines along the wall tops: the eaves' walls (y = 0 and 6000), with all four also
+  // the gable walls' (x = 0 and 8000).
+  void wall_tops(bool all_four) {
+    support({0, 0, 0}, {8000, 0, 0});
+    if (all_four) support({8000, 0, 0}, {8000, 6000, 0});
+    support({8000, 6000, 0}, {0, 6000, 0});
+    if (all_four) support({0, 6000, 0}, {0, 0, 0});
+  }
+  // A ridge beam from a to b on struts at its ends, both lifted onto the roof.
+  void beam_on_struts(pt3d a, pt3d b) {
+    roof_z_at(y, a);
+    roof_z_at(y, b);
+    ASSERT_EQ(add_strut(y, a), 1);
+    ASSERT_EQ(add_strut(y, b), 1);
+    ASSERT_EQ(add_roof_beams(y, {a, b}, 1, 1), 1);
+  }
   double true_area() const {
     double sum = 0;
     for (int i = 0; i < y.plane_count; ++i) {
@@ -95,10 +111,7 @@ class RoofToMembers : public FloorLattice {
 TEST_F(RoofToMembers, AHippedRoofOnItsFourWallTops) {
   cut(0);
   ASSERT_EQ(y.plane_count, 4);
-  support({0, 0, 0}, {8000, 0, 0});
-  support({8000, 0, 0}, {8000, 6000, 0});
-  support({8000, 6000, 0}, {0, 6000, 0});
-  support({0, 6000, 0}, {0, 0, 0});
+  wall_tops(true);
   const double area = true_area();
   EXPECT_NEAR(area, 9.0 * 7.0 * std::sqrt(1.16), 1e-6);  // plan over cos(atan 0.4)
   EXPECT_NEAR(delivered(), area, 1e-4 * area);
@@ -108,16 +121,8 @@ TEST_F(RoofToMembers, AHippedRoofOnItsFourWallTops) {
 // long planes shared between their eaves and the beam.
 TEST_F(RoofToMembers, AHippedRoofWithARidgeBeamOnStruts) {
   cut(0);
-  support({0, 0, 0}, {8000, 0, 0});
-  support({8000, 0, 0}, {8000, 6000, 0});
-  support({8000, 6000, 0}, {0, 6000, 0});
-  support({0, 6000, 0}, {0, 0, 0});
-  pt3d a{3000, 3000, 0}, b{5000, 3000, 0};
-  roof_z_at(y, a);
-  roof_z_at(y, b);
-  ASSERT_EQ(add_strut(y, a), 1);
-  ASSERT_EQ(add_strut(y, b), 1);
-  ASSERT_EQ(add_roof_beams(y, {a, b}, 1, 1), 1);
+  wall_tops(true);
+  beam_on_struts({3000, 3000, 0}, {5000, 3000, 0});
   const double area = true_area();
   EXPECT_NEAR(delivered(), area, 1e-4 * area);
   // The beam received a share of both long planes.
@@ -129,14 +134,8 @@ TEST_F(RoofToMembers, AHippedRoofWithARidgeBeamOnStruts) {
 TEST_F(RoofToMembers, AGableRoofWithARidgeBeamOnStruts) {
   cut(1);
   ASSERT_EQ(y.plane_count, 2);
-  support({0, 0, 0}, {8000, 0, 0});
-  support({8000, 6000, 0}, {0, 6000, 0});
-  pt3d a{0, 3000, 0}, b{8000, 3000, 0};
-  roof_z_at(y, a);
-  roof_z_at(y, b);
-  ASSERT_EQ(add_strut(y, a), 1);
-  ASSERT_EQ(add_strut(y, b), 1);
-  ASSERT_EQ(add_roof_beams(y, {a, b}, 1, 1), 1);
+  wall_tops(false);
+  beam_on_struts({0, 3000, 0}, {8000, 3000, 0});
   const double area = true_area();
   EXPECT_NEAR(area, 9.0 * 7.0 * std::sqrt(1.16), 1e-6);
   EXPECT_NEAR(delivered(), area, 1e-4 * area);
