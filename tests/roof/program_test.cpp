@@ -3,8 +3,10 @@
 // and the close with and without saving; the roof data the engine's reader takes back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "common/recfile/records/masters.h"
 #include "platform/plat_script.h"
 #include "roof/forms/roof_forms.h"
 #include "roof/loadarea/split.h"
@@ -30,6 +32,12 @@ class RoofProgram : public roof_test::RoofProject {
       why = s.why;
     }
     return why;
+  }
+  // The roof data as saved, read back by the engine's reader.
+  static std::vector<yane_image> saved() {
+    std::vector<yane_image> back(YANE_FLOORS);
+    EXPECT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+    return back;
   }
   static std::vector<std::string> recorded(const std::string& kind) {
     std::vector<std::string> out;
@@ -62,8 +70,7 @@ TEST_F(RoofProgram, EditsUndoneAndSavedLeaveTheRoofDataAsItWas) {
   const std::string status = u8(roof_main_editor()->status);
   EXPECT_NE(status.find("(  1820.0,     0.0 )"), std::string::npos) << status;
   EXPECT_NE(status.find(","), 0u) << status;
-  std::vector<yane_image> back(YANE_FLOORS);
-  EXPECT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const std::vector<yane_image> back = saved();
   EXPECT_EQ(std::memcmp(&back[2], &blocks_[2], sizeof(yane_image)), 0);
 }
 
@@ -176,8 +183,7 @@ TEST_F(RoofProgram, ARoofEnteredByTheMouse) {
       "click Button12\n"
       "close TForm1\n");
   EXPECT_EQ(why, "");
-  std::vector<yane_image> back(YANE_FLOORS);
-  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const std::vector<yane_image> back = saved();
   const yane_image& y = back[1];
   ASSERT_EQ(y.plane_count, 2);
   EXPECT_EQ(y.planes[0].n, 4);
@@ -217,8 +223,7 @@ TEST_F(RoofProgram, RidgeLinesLoadPolygonsAndDistances) {
       "box 確認 \"距離(XY面)=1820.00(mm) 角度=90.000(度)です\" ok\n"
       "close TForm1\n");
   EXPECT_EQ(why, "");
-  std::vector<yane_image> back(YANE_FLOORS);
-  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const std::vector<yane_image> back = saved();
   const yane_image& y = back[2];
   ASSERT_EQ(y.plane_count, 5);  // the north plane, then the four of the split
   EXPECT_EQ(y.planes[1].n, 4);
@@ -269,8 +274,7 @@ TEST_F(RoofProgram, TheEditAndCoordinateToolsByTheMouse) {
       "box 選択 選択中の入力補助点を削除しますか？ yes\n"
       "close TForm1\n");
   EXPECT_EQ(why, "");
-  std::vector<yane_image> back(YANE_FLOORS);
-  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const std::vector<yane_image> back = saved();
   const yane_image& y = back[2];
   const yane_image& was = blocks_[2];
   ASSERT_EQ(y.plane_count, was.plane_count - 1);
@@ -285,6 +289,58 @@ TEST_F(RoofProgram, TheEditAndCoordinateToolsByTheMouse) {
   const double want[2][3] = {{910, 0, 0}, {1820, 1820, 5400}};
   for (int k = 0; k < 2; ++k)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(y.points[p0 + k].pos[c], want[k][c]) << k << " " << c;
+}
+
+// The floor-list and re-allocation tools and the move of points in a window, by the mouse: the
+// planes and polygons in a window given floor list 2, the south polygon handed from its eave's
+// support line to the ridge beam, and the west end of the ridge moved 100 mm along X.
+TEST_F(RoofProgram, TheFloorListReallocationAndMoveToolsByTheMouse) {
+  // Two floor lists in the project, for the option page's list.
+  wfc_project_set(1);
+  slist_rec lists[2]{};
+  std::memcpy(lists[0].name, "FLOOR", 5);
+  std::memcpy(lists[1].name, "ROOF", 4);
+  ASSERT_GE(wfc_writ(WF_SLIST, 0, 2, lists), 0);
+  wfc_closeall();
+  const std::string why = run(
+      "click Panel11\n"
+      "click Panel17\n"
+      "choose ComboBox9 index 1\n"
+      "press Image1 90 1910\n"
+      "move Image1 150 1850\n"
+      "release Image1 220 1780\n"
+      "click Image1 150 1850 right\n"
+      "box 選択 選択中の屋根に床リストを設定しますか？ yes\n"
+      "click Panel29\n"
+      "choose ComboBox9 index 1\n"
+      "press Image1 90 1910\n"
+      "move Image1 150 1850\n"
+      "release Image1 220 1780\n"
+      "click Image1 150 1850 right\n"
+      "box 選択 選択中の荷重に床リストを設定しますか？ yes\n"
+      "click Panel28\n"
+      "click Image1 155 1845\n"
+      "click Image1 155 1845 right\n"
+      "click Image1 155 1873\n"
+      "click Image1 155 1873 right\n"
+      "box 選択 選択中の荷重割を再割り当てしますか？ yes\n"
+      "click Panel12\n"
+      "click Panel18\n"
+      "type Edit4 100\n"
+      "press Image1 90 1855\n"
+      "move Image1 100 1845\n"
+      "release Image1 110 1835\n"
+      "close TForm1\n");
+  EXPECT_EQ(why, "");
+  const std::vector<yane_image> back = saved();
+  const yane_image& y = back[2];
+  for (int i = 0; i < y.plane_count; ++i) EXPECT_EQ(y.planes[i].slist, 2) << i;
+  for (int i = 0; i < y.poly_count; ++i) EXPECT_EQ(y.polys[i].slist, 2) << i;
+  EXPECT_EQ(load_owner_find(y, 1).kind, XFER_BEAM);
+  EXPECT_EQ(load_owner_find(y, 2).kind, XFER_LINE);
+  EXPECT_EQ(y.beams[0].p1[0], 100);
+  EXPECT_EQ(y.beams[0].p2[0], 3640);
+  EXPECT_EQ(y.struts[0].pos[0], 100);
 }
 
 // The test button of the roof-beam loads, shown by two double clicks on the read-out, writes
@@ -312,8 +368,7 @@ TEST_F(RoofProgram, AutomaticLoadAreasCoverTheRoof) {
       "modal 荷重割自動作成時の条件設定 作成実行\n"
       "close TForm1\n");
   EXPECT_EQ(why, "");
-  std::vector<yane_image> back(YANE_FLOORS);
-  ASSERT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
+  const std::vector<yane_image> back = saved();
   const yane_image& y = back[2];
   ASSERT_GT(y.poly_count, 2);
   double planes = 0, polys = 0;
