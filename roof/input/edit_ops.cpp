@@ -1,5 +1,6 @@
 #include "roof/input/edit_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -278,8 +279,9 @@ int add_manual_polygon(yane_image& y, const std::vector<pt3d>& pts, int plane, i
   const int slot = roof_add_poly(y);
   if (slot < 0) return -1;
   yane_poly& p = y.polys[slot];
-  for (size_t i = 0; i < pts.size() && i < YANE_POLY_VERTICES; ++i) {
-    pt3d v = pts[i];
+  std::vector<pt3d> in(pts.begin(), pts.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(pts.size(), YANE_POLY_VERTICES)));
+  start_at_widest_corner(in);
+  for (pt3d v : in) {
     lift_onto_planes(y, plane, v);
     roof_poly_push(p, v);
   }

@@ -139,25 +139,27 @@ void onto_plane(std::vector<pt3d>& pts, const std::vector<pt2d>& o) {
       ++i;
     }
   }
-  // The plane of a polygon is taken from its first three points (by the store for the heights
-  // and by the member-load pass): start at the widest corner, so that they span the plane well.
+  start_at_widest_corner(kept);
+  pts = std::move(kept);
+}
+
+}  // namespace
+
+void start_at_widest_corner(std::vector<pt3d>& pts) {
   size_t start = 0;
   double widest = -1;
-  for (size_t i = 0; kept.size() >= 3 && i < kept.size(); ++i) {
-    const pt3d& a = kept[i];
-    const pt3d& b = kept[(i + 1) % kept.size()];
-    const pt3d& c = kept[(i + 2) % kept.size()];
+  for (size_t i = 0; pts.size() >= 3 && i < pts.size(); ++i) {
+    const pt3d& a = pts[i];
+    const pt3d& b = pts[(i + 1) % pts.size()];
+    const pt3d& c = pts[(i + 2) % pts.size()];
     const double w = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
     if (w > widest) {
       widest = w;
       start = i;
     }
   }
-  std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(start), kept.end());
-  pts = std::move(kept);
+  std::rotate(pts.begin(), pts.begin() + static_cast<std::ptrdiff_t>(start), pts.end());
 }
-
-}  // namespace
 
 void lift_onto_planes(const yane_image& y, int plane, pt3d& v) {
   auto height = [&](int k) {

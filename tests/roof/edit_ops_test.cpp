@@ -2,6 +2,7 @@
 // manual load polygons, registered points, heights and positions in a window, ridge lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -128,6 +129,17 @@ TEST_F(Ops, ManualPolygonsTakeTheirPlaneHeightAndMember) {
   roof_delete_poly(*y, 2);
   EXPECT_EQ(add_manual_polygon(*y, square(100, 500, 7), -1, 1, nullptr), 2);  // slot 3 reused
   EXPECT_EQ(y->poly_count, 21);
+  // Clicked along an edge first: the polygon starts at a corner, so that its first three points
+  // span its plane (the member-load pass takes the plane from them).
+  const int k = add_manual_polygon(*y, {{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}}, 0, 1, nullptr);
+  ASSERT_GE(k, 0);
+  const yane_poly& p = y->polys[k];
+  ASSERT_EQ(p.n, 5);
+  const double(*v)[3] = p.v;
+  EXPECT_GT(std::fabs((v[1][0] - v[0][0]) * (v[2][1] - v[0][1]) - (v[1][1] - v[0][1]) * (v[2][0] - v[0][0])), 1e5);
+  EXPECT_EQ(v[0][0], 1000);
+  EXPECT_EQ(v[0][1], 0);
+  EXPECT_NEAR(v[0][2], 3000, 1e-6);  // on the eaves of the plane
 }
 
 TEST_F(Ops, RegisteredPointsByDivision) {
