@@ -28,21 +28,22 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
-#include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
-#include "common/recfile/records/seismic.h"
-#include "common/recfile/records/truss.h"
-#include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
+#include "common/recfile/records/truss.h"
+#include "common/recfile/records/wallframe.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
 
@@ -152,7 +153,7 @@ class Road : public ::testing::Test {
   // Install the suite, run the main job on the sample; its output.
   void run_road(const sample& s) {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     const std::string out = root.host() + "/job.txt";
     const int rc = spawn({inst + "/kobujob", inst + "/samples/" + s.script},
@@ -675,7 +676,7 @@ class Road : public ::testing::Test {
   }
   void install() {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
   }
   // The main job on a sample (sample 1 unless named) on the installation as it stands; its exit

@@ -47,6 +47,7 @@
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
 #include "viewer/core/ctx.h"
@@ -81,7 +82,8 @@ class FigureSamples : public ::testing::TestWithParam<int> {
   void run_sample(int n) {
     const std::string inst = root.host() + "/c/KOBU";
     std::string out;
-    ASSERT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
                                           "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"};
     std::vector<std::string> job = env;
