@@ -20,6 +20,7 @@ namespace {
 constexpr const char kProgress[] = "4";
 constexpr unsigned kQuestion = PLAT_MB_YESNO | PLAT_MB_ICONQUESTION;
 constexpr size_t kFolderMax = 299;  // characters kept of a typed source folder
+constexpr size_t kReasonLine = 56;  // bytes of a line of dialog 7's reason
 
 // 1009 asked: true when the user wants to stop.
 bool ask_stop() { return msg_res(1009, kQuestion) == PLAT_IDYES; }
@@ -179,7 +180,13 @@ int version_conflict(unsigned flags, const std::string& cur_version, const std::
       for (auto [flag, text] : {std::pair{VIF_MISMATCH, 1022}, {VIF_SRCOLD, 1023}, {VIF_DIFFLANG, 1024},
                                 {VIF_DIFFCODEPG, 1025}, {VIF_DIFFTYPE, 1026}})
         if (flags & flag) reason = text;
-      if (reason) b.set_text(100, msg_text(reason).substr(0, 99));
+      if (reason) {
+        // At most 99 bytes, in lines that fit the text's width (the dialog does not wrap).
+        std::string text = msg_text(reason);
+        text.resize(plat_cp932_cut(text.c_str(), text.size(), 99));
+        const size_t line = plat_cp932_cut(text.c_str(), text.size(), kReasonLine);
+        b.set_text(100, line < text.size() ? text.substr(0, line) + "\n" + text.substr(line) : text);
+      }
       ver_info_list(cur_version, b, 101);
       ver_info_list(new_version, b, 102);
       return true;

@@ -17,6 +17,9 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
+#include "platform/plat_png.h"
+#include "platform/raster.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"
 #include "updater/patch.h"
 #include "updater/verinst.h"
@@ -304,6 +307,53 @@ TEST_F(Patch, VersionConflicts) {
   EXPECT_EQ(file("KOBU"), "new program");  // installed by force
   EXPECT_LT(ver_compare("2.9", "2.10"), 0);
   EXPECT_EQ(ver_compare("3.1", "3.1.0"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs and an error box as they are drawn (the same pictures the desktop shows).
+TEST_F(Patch, DialogPictures) {
+  const std::string pics = root.host() + "/pics";
+  fs::create_directories(pics);
+  ver_set_in_use([](const std::string& p) { return plat_path_leaf(p) == "KOBU"; });
+  fs::remove(medium + "/wsr/A.ws");
+  TempRoot::write_file(medium + "/kobupatch.VER", ".\\kobuvw.exe\t1.0\n");
+  TempRoot::write_file(inst + "/kobupatch.VER", ".\\kobuvw.exe\t1.2\n");
+  TempRoot::write_file(inst + "/kobuvw.exe", "viewer of a later version");
+  fs::last_write_time(inst + "/kobuvw.exe", fs::last_write_time(medium + "/kobuvw.exe") - std::chrono::hours(1));
+  plat_fault f;
+  f.kind = PLAT_FAULT_CALL;
+  f.call = PLAT_CALL_RENAME;
+  f.err = EACCES;
+  f.at = 2;  // the version store's rename is the first, the second item's the next
+  run("dlg_snapshot 12 \"" + pics + "/12.png\"\ndlg_press 12 1\n"
+      "dlg_snapshot 6 \"" + pics + "/6.png\"\ndlg_tick 6 5\ndlg_press 6 1\n"
+      "dlg_snapshot 4 \"" + pics + "/4.png\"\n"
+      "dlg_type 3 105 \"/media/kobu\"\ndlg_snapshot 3 \"" + pics + "/3.png\"\n"
+      "dlg_type 3 105 \"" + medium + "\"\n"
+      "dlg_press 3 1\n"
+      "dlg_snapshot 3 \"" + pics + "/3b.png\"\ndlg_press 3 2\nanswer no\n"
+      "dlg_type 3 105 \"" + root.host() + "/other\"\ndlg_press 3 2\nanswer yes\nanswer ok\n");
+  for (const char* n : {"12", "6", "4", "3"}) {
+    plat_surface img;
+    ASSERT_TRUE(ras_load_png(pics + "/" + n + ".png", img)) << n;
+    EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/updater/snapshots/") + n + ".png")) << n;
+  }
+  // The version conflict and an error box of the destination.
+  fs::remove(inst + "/VERSION.DAT");
+  TempRoot::write_file(medium + "/wsr/A.ws", "new template");
+  plat_fault_set(f);
+  run("dlg_press 12 1\ndlg_tick 6 5\ndlg_press 6 1\n"
+      "mbox_snapshot \"" + pics + "/error.png\"\nanswer ignore\n"
+      "dlg_snapshot 7 \"" + pics + "/7.png\"\ndlg_press 7 7\nanswer ok\n");
+  plat_fault_clear();
+  for (const char* n : {"7", "error"}) {
+    plat_surface img;
+    ASSERT_TRUE(ras_load_png(pics + "/" + n + ".png", img)) << n;
+    EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/updater/snapshots/") + n + ".png")) << n;
+  }
 }
 
 }  // namespace
