@@ -266,6 +266,15 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
   }
 }
 
+// The temporary files that a killed run of the installer (or of another program) left in a
+// destination folder: named with the mark of the file seam and a process that has ended.
+void sweep_once(const std::string& dir, std::vector<std::string>& swept) {
+  if (std::find(swept.begin(), swept.end(), dir) != swept.end()) return;
+  swept.push_back(dir);
+  for (const std::string& name : plat_list_dir(dir))
+    if (plat_file_temp_orphaned(name)) plat_remove(ver_join(dir, name));
+}
+
 }  // namespace
 
 int compare_file_times(const std::string& src_host, const std::string& existing_win) {
@@ -289,6 +298,7 @@ int copy_files() {
   b.set_text(103, sj("ファイルコピー中 ..."));
   const size_t total = run.inf.files.size();
   progress_draw(b, 0, total);
+  std::vector<std::string> swept;
   for (size_t i = 0; i < total; ++i) {
     progress_draw(b, i + 1, total);
     for (;;) {
@@ -300,6 +310,7 @@ int copy_files() {
       const std::string src_dir = host_below(run.src_folder, it.src_folder);
       std::string dst_dir = win_below(run.install_folder, it.dst_folder), cur_dir;
       const std::string src_name = plat_cp932_to_utf8(it.src_name);
+      sweep_once(dst_dir, swept);
       const int found = find_target(it.shared != 0, it.dst_name, dst_dir, cur_dir, src_dir, src_name);
       if (found == 1 || found == 5) return 0;
       if (found == 2) break;

@@ -29,7 +29,8 @@ struct Case {
   int64_t at;
 };
 
-// Runs the installer in a child process that ends at the fault; its exit code.
+// Runs the installer in a child process that ends at the fault (none: to its end); its exit
+// code.
 int run_killed(const std::string& medium, const Case& c) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -92,6 +93,11 @@ TEST(PatchCrash, TargetsAreOldOrNewNeverCut) {
       for (const char* n : names) known |= leaf == n;
       EXPECT_TRUE(known || plat_file_temp_orphaned(leaf)) << leaf;
     }
+    // A run after it installs what is left and sweeps the temporary file.
+    EXPECT_EQ(run_killed(medium, {PLAT_FAULT_NONE, 0}), 0);
+    for (const char* n : names) EXPECT_TRUE(TempRoot::read_file(inst + "/" + n) == content('n', size)) << n;
+    for (const auto& e : fs::directory_iterator(inst))
+      EXPECT_FALSE(plat_file_is_temp(e.path().filename().string())) << e.path();
   }
 }
 

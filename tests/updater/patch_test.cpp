@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -295,6 +297,26 @@ TEST_F(Patch, FilesInUse) {
   fs::last_write_time(inst + "/KOBU", fs::last_write_time(medium + "/KOBU") - std::chrono::hours(1));
   EXPECT_EQ(run("dlg_press 12 1\ndlg_tick 6 3\ndlg_press 6 1\nanswer yes\nanswer ok\n").back(),
             "バージョンアップに失敗しました。\n[1011]");
+}
+
+TEST_F(Patch, SharedItemsGoToTheSharedFolderNeverASystemFolder) {
+  TempRoot::write_file(medium + "/SHR.DLL", "new shared");
+  release("3.10", "shared, 1 - 1 : SHR.DLL, 1 : SHR.DLL, Y\r\n");
+  for (const char* dir : {"SHARED", "WINDOWS/SYSTEM"}) {
+    SCOPED_TRACE(dir);
+    const std::string host = root.host() + "/c/" + dir;
+    TempRoot::write_file(host + "/SHR.DLL", "old shared");
+    fs::last_write_time(host + "/SHR.DLL", fs::last_write_time(medium + "/SHR.DLL") - std::chrono::hours(1));
+    std::string win = std::string("C:\\") + dir;
+    std::replace(win.begin(), win.end(), '/', '\\');
+    setenv("KOBU_SHARED_DIR", win.c_str(), 1);
+    run("dlg_press 12 1\nanswer ok\n");
+    unsetenv("KOBU_SHARED_DIR");
+    const bool system = std::string(dir) != "SHARED";
+    EXPECT_EQ(TempRoot::read_file(host + "/SHR.DLL"), system ? "old shared" : "new shared");
+    EXPECT_EQ(exists("SHR.DLL"), system);
+    fs::remove(inst + "/SHR.DLL");
+  }
 }
 
 TEST_F(Patch, VersionConflicts) {
