@@ -205,6 +205,17 @@ TEST_F(Patch, RefusedInformationFilesChangeNothing) {
   }
   fs::remove(medium + "/kobupatch.INF");
   EXPECT_EQ(run("answer ok\n").size(), 1u);
+  // The version store cannot be written: 1005, and nothing is copied.
+  release("3.10", files());
+  plat_fault store;
+  store.kind = PLAT_FAULT_CALL;
+  store.call = PLAT_CALL_RENAME;
+  store.at = 1;
+  plat_fault_set(store);
+  EXPECT_EQ(run("dlg_press 12 1\nanswer ok\n"), std::vector<std::string>{"バージョンアップに失敗しました。\n[1005]"});
+  plat_fault_clear();
+  EXPECT_EQ(file("KOBU"), "old program");
+  EXPECT_FALSE(exists("VERSION.DAT"));
   // No settings file: no warning at the start, then 1029.
   release("3.10", files());
   fs::remove(root.host() + "/c/WINDOWS/KOBU_3.INI");
