@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,8 @@ TEST(PatchCrash, TargetsAreOldOrNewNeverCut) {
     for (const char* n : names) {
       TempRoot::write_file(inst + "/" + n, content('a', size));
       TempRoot::write_file(medium + "/" + n, content('n', size));
+      // The installed file older than the release's (the clock may not tick between writes).
+      fs::last_write_time(inst + "/" + n, fs::last_write_time(medium + "/" + n) - std::chrono::hours(1));
       items += std::string(n) + ", 1 - 1 : " + n + ", 1 : " + n + ", N\r\n";
     }
     TempRoot::write_file(medium + "/kobupatch.INF",

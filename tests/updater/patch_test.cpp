@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -69,6 +70,9 @@ class Patch : public ::testing::Test {
     TempRoot::write_file(medium + "/wsr/A.ws", "new template");
     TempRoot::write_file(medium + "/kobuvw.exe", "new viewer");
     release("3.10", files());
+    // The installation older than the release (the clock may not tick between the writes).
+    for (const auto& e : fs::recursive_directory_iterator(inst))
+      if (e.is_regular_file()) fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(2));
   }
   void TearDown() override {
     patch_reset();
