@@ -32,7 +32,12 @@ std::string installed_version_text() {
   if (!plat_file_read_all(store_path(), bytes)) return KOBU_VERSION_TEXT;
   const size_t end = bytes.find_first_of("\r\n");
   const std::string line = bytes.substr(0, end);
-  return version_text_valid(line) ? line : std::string(KOBU_VERSION_TEXT);
+  // Never below the programs' own version: the migration of older projects runs for projects
+  // stamped below it, so a stale store would have it run again at every load.
+  if (!version_text_valid(line) ||
+      std::strtod(line.c_str(), nullptr) < std::strtod(KOBU_VERSION_TEXT, nullptr))
+    return KOBU_VERSION_TEXT;
+  return line;
 }
 
 double installed_version() { return std::strtod(installed_version_text().c_str(), nullptr); }

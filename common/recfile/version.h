@@ -18,7 +18,8 @@ constexpr size_t KOBU_VERSION_MAX = 7;
 // point between them ("3.10").
 bool version_text_valid(std::string_view text);
 // The installed version text (the settings chain read first): the store's line 1, or
-// KOBU_VERSION_TEXT when the installation has no store or holds no valid text there.
+// KOBU_VERSION_TEXT when the installation has no store, holds no valid text there or one
+// below KOBU_VERSION_TEXT.
 std::string installed_version_text();
 // The installed version text read as a decimal number.
 double installed_version();

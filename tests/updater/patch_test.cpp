@@ -179,11 +179,19 @@ TEST_F(Patch, VersionGate) {
     }
     EXPECT_EQ(tree(inst), before);
   }
-  // A stored text that is no number counts as this build's version; Enter chooses いいえ.
+  // A stored text that is no number counts as the programs' own version; Enter chooses いいえ.
   TempRoot::write_file(inst + "/VERSION.DAT", "abc\r\n");
   release("3.10", files());
   EXPECT_TRUE(run("dlg_key 12 enter\n").empty());
   EXPECT_EQ(file("KOBU"), "old program");
+  // The store is read by every program, never below their own version.
+  ASSERT_EQ(wfc_ini_read(), 0);
+  for (const char* stored : {"abc", "1.00", "3.09"}) {
+    TempRoot::write_file(inst + "/VERSION.DAT", std::string(stored) + "\r\n");
+    EXPECT_EQ(installed_version_text(), KOBU_VERSION_TEXT) << stored;
+  }
+  TempRoot::write_file(inst + "/VERSION.DAT", "3.5\r\n");
+  EXPECT_EQ(installed_version_text(), "3.5");
 }
 
 TEST_F(Patch, RefusedInformationFilesChangeNothing) {
