@@ -37,7 +37,9 @@ constexpr size_t kCopyPiece = 1 << 20;  // bytes moved per read and write by the
 
 plat_fault g_fault;
 plat_fault_counts g_counts;
-bool g_sync = true;
+// Off in a process started with KOBU_NO_SYNC set (the test suite's roots, which need not
+// outlive a lost machine); the test seam counts the calls all the same.
+bool g_sync = std::getenv("KOBU_NO_SYNC") == nullptr;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 

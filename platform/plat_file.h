@@ -156,5 +156,7 @@ plat_fault_counts plat_fault_counters();
 // Inside the platform, before each such call: counts it; true (errno set) when it must fail.
 bool plat_fault_call(plat_fs_call call);
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
-// whole-file writes may turn them off. On by default.
+// whole-file writes may turn them off. On by default; off from the start in a process whose
+// environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they
+// start).
 void plat_file_set_sync(bool on);
