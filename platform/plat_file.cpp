@@ -485,9 +485,13 @@ bool plat_file_temp_orphaned(std::string_view name) {
 }
 
 int plat_file_copy(std::string_view src, std::string_view dst) {
+  return plat_file_copy_host(src, plat_host_path(dst));
+}
+
+int plat_file_copy_host(std::string_view src, const std::string& dst_host) {
   plat_file* in = plat_file_open(src, PLAT_READ);
   if (!in) return -1;
-  plat_file* out = plat_file_begin(dst);
+  plat_file* out = begin_host(dst_host);
   if (!out) {
     plat_file_close(in);
     return -1;
