@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -78,10 +79,12 @@ struct store_syncs {
 };
 store_syncs g_syncs;
 
+// At the program's end (an exit handler: the run log may be closed already, so a failure is
+// said on the standard error).
 void sync_in_place() {
   for (const std::string& host : g_syncs.in_place) {
     plat_file* f = plat_file_open_host(host, PLAT_READ);
-    if (f && !plat_file_sync(f)) comp_logf("%s: not brought to the disk (%s)\n", host.c_str(), plat_error_text(errno).c_str());
+    if (f && !plat_file_sync(f)) std::fprintf(stderr, "%s: not brought to the disk (%s)\n", host.c_str(), std::strerror(errno));
     if (f) plat_file_close(f);
   }
   g_syncs.in_place.clear();
