@@ -55,7 +55,7 @@ void step(int which, Fn fn, A... args) {
 
 template <class T>
 T* alloc_records(int32_t n) {
-  return static_cast<T*>(ml_alloc(static_cast<size_t>(n) * sizeof(T)));
+  return static_cast<T*>(seam_alloc(static_cast<size_t>(n) * sizeof(T)));
 }
 
 void write_set(int file, const void* recs, int32_t n) {

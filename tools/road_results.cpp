@@ -9,6 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/model/model.h"
+#include "common/model/wall_capacity.h"
 #include "common/recfile/catalogue.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/beam_2x4.h"
@@ -164,6 +166,47 @@ int read_present(int n, int32_t r, void* buf, size_t size) {
 }
 constexpr wall_qty_files kPresentFiles{read_present, rcnt};
 
+// The storey name of storey s (1 the lowest) of n storeys, from the storey table.
+std::string storey_name(const std::vector<wkai_rec>& kai, int32_t n, int32_t s) {
+  const size_t row = static_cast<size_t>(n - s + 1);
+  return row < kai.size() ? text_of(kai[row].storey, sizeof kai[row].storey) : "?";
+}
+
+// Walls given by their faces: the capacity of each storey's piers against its seismic shear
+// and its wind shear accumulated from the top, from the table the viewer's sums print.
+void wall_capacity_quantity(std::vector<std::string>& out, ng_list& ng) {
+  model_state m{};
+  wkibo_rec kibo{};
+  const char* no_memory = nullptr;
+  const std::string fault = model_load(m, kibo, &no_memory);
+  if (!fault.empty()) {
+    out.push_back("  wall quantity      two-by-four storeys: not computed, the model cannot be loaded: " + fault);
+    return;
+  }
+  const int32_t n = kibo.storeys + kibo.basements + kibo.penthouses;
+  std::vector<wall_capacity_row> t;
+  const int rc = wall_capacity_table(m, kPresentFiles, n, t, nullptr);
+  model_release(m);
+  if (rc < 0) {
+    out.push_back("  wall quantity      two-by-four storeys: not computed, no storey table");
+    return;
+  }
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  out.push_back("  wall quantity      two-by-four storeys  dir  capacity kN  seismic Qi kN  wind Qw kN  judgement "
+                "(walls given by their faces)");
+  for (int d = 0; d < 2; ++d)
+    for (int32_t s = n; s >= 1; --s) {
+      const wall_capacity_row& r = t[static_cast<size_t>(s)];
+      if (r.piers[0] == 0 && r.piers[1] == 0) continue;
+      const size_t k = static_cast<size_t>(d);
+      const std::string name = storey_name(kai, n, s);
+      const bool ok = wall_capacity_ok(r, d);
+      out.push_back(fmt("                     %-6s  %-3s  %11.2f  %13.2f  %10.2f  %s", name.c_str(), dir_name(d),
+                        r.capacity[k], r.seismic[k], r.wind_total[k], ok ? "OK" : "NG"));
+      if (!ok) ng.push_back(fmt("wall quantity of the two-by-four storey %s %s", name.c_str(), dir_name(d)));
+    }
+}
+
 // The wall quantity of the two-by-four storeys by the wall-ratio method, from the table the
 // viewer's chapter prints: the existing quantity against the governing seismic and wind
 // requirements (the larger of the shear's and the area rule's), with their ratios.
@@ -171,8 +214,7 @@ void wall_ratio_quantity(std::vector<std::string>& out, ng_list& ng) {
   wkhan2_rec han{};
   if (present(WF_WKHAN2)) wfc_get(WF_WKHAN2, 0, han);
   if (han.head.method != 0) {
-    out.push_back("  wall quantity      two-by-four storeys: walls given by their faces, checked by their "
-                  "capacities against the storey shears (the viewer's chapters of the required wall quantity)");
+    wall_capacity_quantity(out, ng);
     return;
   }
   wkibo_rec kibo{};
@@ -194,8 +236,7 @@ void wall_ratio_quantity(std::vector<std::string>& out, ng_list& ng) {
   for (int d = 0; d < 2; ++d)
     for (int32_t s : storeys) {
       const wall_qty_row& r = t[static_cast<size_t>(s)];
-      const size_t row = static_cast<size_t>(n - s + 1);
-      const std::string name = row < kai.size() ? text_of(kai[row].storey, sizeof kai[row].storey) : "?";
+      const std::string name = storey_name(kai, n, s);
       auto need = [&](int by_shear, int by_rule) {
         const float rule = r[static_cast<size_t>(by_rule + d)];
         return area_only ? rule : std::max(r[static_cast<size_t>(by_shear + d)], rule);

@@ -110,10 +110,10 @@ void build(int m, int n) {
   memload_set_model({elms});
   memload_state& st = ml_state();
   st.kjgw_n = st.kjcw_n = frd;
-  st.kjgw = static_cast<kjgw_rec*>(ml_alloc(sizeof(kjgw_rec) * frd));
-  st.kjgw_sat = static_cast<kjgw_sat_rec*>(ml_alloc(sizeof(kjgw_sat_rec) * frd));
-  st.kjcw = static_cast<kjcw_rec*>(ml_alloc(sizeof(kjcw_rec) * frd));
-  st.kjcw_sat = static_cast<kjcw_sat_rec*>(ml_alloc(sizeof(kjcw_sat_rec) * frd));
+  st.kjgw = static_cast<kjgw_rec*>(seam_alloc(sizeof(kjgw_rec) * frd));
+  st.kjgw_sat = static_cast<kjgw_sat_rec*>(seam_alloc(sizeof(kjgw_sat_rec) * frd));
+  st.kjcw = static_cast<kjcw_rec*>(seam_alloc(sizeof(kjcw_rec) * frd));
+  st.kjcw_sat = static_cast<kjcw_sat_rec*>(seam_alloc(sizeof(kjcw_sat_rec) * frd));
 }
 
 void run(benchmark::State& st, int m, int n) {

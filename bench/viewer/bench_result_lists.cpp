@@ -20,6 +20,7 @@
 
 #include "bench/road/road_steps.h"
 #include "bench/setup_check.h"
+#include "bench/viewer/bench_time.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/lateral.h"
@@ -44,8 +45,6 @@ void plan_bind_all();
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
 // The items of the result lists and the files they read (the element table for the column
 // sums of the seismic loads, the joints for the member positions of the force tables).
 const int16_t kItems[] = {99, 101, 103, 104, 106, 109, 115, 116, 117, 119, 120, 122, 123, 124, 125};
@@ -67,18 +66,6 @@ void install_templates() {
     bench_require(plat_file_replace("C:\\KOBU\\wsdir\\" + n, plat_utf8_to_cp932(ss.str())),
                   "the template " + n + " cannot be installed");
   }
-}
-
-// Seconds of the fastest of `reps` runs of f.
-template <class F>
-double fastest(int reps, F&& f) {
-  double best = 1e30;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = clock_type::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(clock_type::now() - t0).count());
-  }
-  return best;
 }
 
 void lists(const char* title, const kobu_test::building& b, int16_t slot) {

@@ -126,8 +126,6 @@ bool ml_read_raw(int n, int32_t r, void* out, size_t size, bool quiet) {
   return true;
 }
 
-void* ml_alloc(size_t size) { return g_ml.alloc ? g_ml.alloc(size) : mem_alloc(size); }
-void memload_set_alloc(void* (*fn)(size_t)) { g_ml.alloc = fn; }
 
 void memload_reset() {
   free_kj();
@@ -158,7 +156,7 @@ void* ml_load_records(int n, size_t recsize, int32_t cap, int32_t extra, int32_t
     c = cap;
   }
   if (c + extra == 0) return nullptr;
-  void* p = ml_alloc(recsize * static_cast<size_t>(c + extra));
+  void* p = seam_alloc(recsize * static_cast<size_t>(c + extra));
   if (!p) {
     if (failed) *failed = true;
     return nullptr;

@@ -97,7 +97,6 @@ struct memload_state {
   kj_rec kj{};
   bool kj_ready = false;           // CALINIT allocated and read every array
   ml_build_state build[2]{};       // module A, module B
-  void* (*alloc)(size_t) = nullptr;// allocator (mem_alloc unless a test injects failures)
   // Member-load record arrays of the engine (floor-load distribution and load stages).
   kjcw_rec* kjcw = nullptr;
   kjcw_sat_rec* kjcw_sat = nullptr;
@@ -117,9 +116,6 @@ struct memload_state {
 // programs' own resets call it; tests call those between cases.
 memload_state& ml_state();
 void memload_reset();
-// Allocation seam: a zero-filled block or nullptr. Tests inject failures here.
-void memload_set_alloc(void* (*fn)(size_t));
-void* ml_alloc(size_t size);
 
 // Fills kj and clears tip_load, tip_edge and cant_side of the build. 0, or -1 when an array
 // could not be allocated (its run-log line written; the distribution then does not run).
@@ -157,7 +153,7 @@ bool ml_read(int n, int32_t r, T& out, bool quiet = false) {
 }
 
 // Records of work file n of exactly recsize bytes, at most cap of them, into a block from
-// ml_alloc (nullptr and count 0 when the file is empty or of another record size; *failed
+// seam_alloc (nullptr and count 0 when the file is empty or of another record size; *failed
 // set when the block could not be had). The block is zeroed when a read fails.
 void* ml_load_records(int n, size_t recsize, int32_t cap, int32_t extra, int32_t& count,
                       bool* failed);

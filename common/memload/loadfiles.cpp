@@ -214,7 +214,7 @@ void walk_members(uint32_t select, G&& girder, C&& column) {
 // Writes a zeroed file of count records of file n's size (the _SAT rebuild).
 int zero_file(int n, int32_t count, const char* what) {
   const wfc_cat_entry* e = wfc_cat_find(n);
-  void* buf = ml_alloc(static_cast<size_t>(count) * e->recsize);
+  void* buf = seam_alloc(static_cast<size_t>(count) * e->recsize);
   if (!buf) {
     err_regist(7000, -1, -1, -1);
     comp_logf("%s malloc error\n", what);
@@ -242,7 +242,7 @@ void scrub(void* p, int32_t records, size_t recsize, const char* what) {
 template <class T>
 bool alloc_array(T*& p, int32_t n, const char* name) {
   if (n == 0 || p) return true;
-  p = static_cast<T*>(ml_alloc(sizeof(T) * static_cast<size_t>(n)));
+  p = static_cast<T*>(seam_alloc(sizeof(T) * static_cast<size_t>(n)));
   if (p) return true;
   err_regist(3000, -1, -1, -1);
   comp_logf("%s malloc error\n", name);

@@ -703,7 +703,7 @@ int roof_model_load(roof_model_cache& cache) {
   }
   if (floors > cache.floors) {
     // Fresh zero pages: only what the items touch costs anything.
-    auto* grown = static_cast<yane_image*>(ml_alloc(sizeof(yane_image) * size_t(floors)));
+    auto* grown = static_cast<yane_image*>(seam_alloc(sizeof(yane_image) * size_t(floors)));
     if (!grown) {
       comp_log("yane_image malloc error\n");
       return cache.count = -1;
@@ -745,7 +745,7 @@ namespace {
 template <class T>
 T* load_set(int file, int32_t n, const char* what) {
   if (n <= 0) return nullptr;
-  T* recs = static_cast<T*>(ml_alloc(sizeof(T) * static_cast<size_t>(n)));
+  T* recs = static_cast<T*>(seam_alloc(sizeof(T) * static_cast<size_t>(n)));
   if (!recs) {
     comp_logf("%s malloc error\n", what);
     return nullptr;

@@ -158,7 +158,7 @@ int read_levels(int first, int n, yane_image* image) {
     return -1;
   }
   const size_t bytes = static_cast<size_t>(count) * YANED_RECSIZE;
-  auto* buf = static_cast<yaned_rec*>(ml_alloc(bytes));
+  auto* buf = static_cast<yaned_rec*>(seam_alloc(bytes));
   if (!buf) {
     comp_log("YANED: memory for the roof data set not available\n");
     return -1;
@@ -269,7 +269,7 @@ int yaned_unpack(int f, yane_image* image) {
   const int32_t count = wfc_rcnt(WF_YANED);
   if (count < 1 || wfc_recsize(WF_YANED) != YANED_RECSIZE) return 0;
   const size_t bytes = static_cast<size_t>(count) * YANED_RECSIZE;
-  auto* buf = static_cast<yaned_rec*>(ml_alloc(bytes));
+  auto* buf = static_cast<yaned_rec*>(seam_alloc(bytes));
   if (!buf) return 0;
   if (wfc_read(WF_YANED, 0, count, buf, bytes) < 0) {
     mem_free(buf);

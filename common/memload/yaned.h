@@ -16,7 +16,7 @@ int yaned_read(int f, yane_image* image);
 // image is 5 MB, of which a roof uses little).
 void yane_image_clear(yane_image& image);
 // Floor levels 0 .. floors - 1 into image[0 .. floors - 1], as yaned_read, but each image
-// is cleared by its counts only: its items beyond them must be zero, as ml_alloc gives them
+// is cleared by its counts only: its items beyond them must be zero, as seam_alloc gives them
 // and every read leaves them (the roof model's images are read again and again).
 int yaned_read_floors(int floors, yane_image* image);
 // The record count of the set, as yaned_read returns it, read from its header record alone;

@@ -116,21 +116,17 @@ void rcnt_layout(rcnt_rec& r, const grid_lattice& g, int above, int basement, in
 
 namespace {
 
-void* (*g_alloc)(size_t) = nullptr;
-
 template <class T>
 bool take(T*& p, int32_t count) {
   mem_free(p);
   p = nullptr;
   // At least one record, so that an allocated array is never a null pointer.
   const size_t bytes = sizeof(T) * static_cast<size_t>(count > 0 ? count : 1);
-  p = static_cast<T*>(g_alloc ? g_alloc(bytes) : mem_alloc(bytes));
+  p = static_cast<T*>(seam_alloc(bytes));
   return p != nullptr;
 }
 
 }  // namespace
-
-void model_set_alloc(void* (*fn)(size_t)) { g_alloc = fn; }
 
 const char* model_alloc(model_state& m) {
   const rcnt_rec& r = m.rcnt;

@@ -147,12 +147,10 @@ struct edge_node_recs {
 edge_node_recs model_edge_nodes(const model_state& m, int32_t x, int32_t y, int32_t z);
 
 // Allocate the six arrays zero-filled by the counts of m.rcnt (freeing any held before).
-// nullptr when done, else the name of the array that could not be had ("idseg", "p_seg",
+// The arrays come from the allocation seam (seam_alloc). nullptr when done, else the name of
+// the array that could not be had ("idseg", "p_seg",
 // "w_seg", "w_seg2", "s_seg", "a_seg"); the arrays allocated before it stay.
 const char* model_alloc(model_state& m);
-// The allocator of the arrays: a zero-filled block of mem_free's kind, or nullptr. mem_alloc
-// unless a program sets its own (nullptr puts mem_alloc back).
-void model_set_alloc(void* (*fn)(size_t));
 // Free the arrays and clear the pointers.
 void model_release(model_state& m);
 

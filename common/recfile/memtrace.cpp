@@ -20,6 +20,12 @@ void* mem_realloc(void* p, size_t size) {
   if (size == 0) return nullptr;
   return std::realloc(p, size);
 }
+namespace {
+void* (*g_seam)(size_t) = nullptr;
+}  // namespace
+void* seam_alloc(size_t size) { return g_seam ? g_seam(size) : mem_alloc(size); }
+void seam_alloc_bind(void* (*fn)(size_t)) { g_seam = fn; }
+
 void* lmem_alloc(size_t size) { return size ? std::calloc(1, size) : nullptr; }
 void lmem_free(void* p) { std::free(p); }
 

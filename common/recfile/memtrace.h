@@ -10,6 +10,14 @@ void mem_free(void* p);
 // Re-size a block from mem_alloc; the added part is not zeroed. nullptr on failure
 // (the old block stays valid then).
 void* mem_realloc(void* p, size_t size);
+// The allocation seam: the zero-filled blocks of the arrays a program holds for a step (the
+// model's records, the member-load tables, the engine's work blocks and wall-frame arrays,
+// the foundation's arrays, the viewer's buffers) come from seam_alloc, which calls the
+// allocator bound by seam_alloc_bind when there is one (a test injects failures through it,
+// one seam for every module) and mem_alloc otherwise. Free the blocks with mem_free; binding
+// nullptr puts mem_alloc back.
+void* seam_alloc(size_t size);
+void seam_alloc_bind(void* (*fn)(size_t));
 // Local blocks: zero-filled; nullptr for size 0 or when the memory cannot be had.
 void* lmem_alloc(size_t size);
 void lmem_free(void* p);

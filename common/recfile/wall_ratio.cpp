@@ -141,7 +141,7 @@ int wall_qty_table(const wall_qty_files& f, int32_t storeys, std::vector<wall_qt
 
   // The floor-area rule, from the lowest storey up.
   int e = 1;
-  for (int32_t q = 0; q < f.count(WF_KW_STOR) - 1; ++q) {
+  for (int32_t q = 0; q < f.count(WF_KW_STOR) - 1 && q <= N; ++q) {
     kw_stor_rec st{};
     if (get(f, WF_KW_STOR, q + 1, st) < 0) return -1;
     wkai_rec a{};

@@ -463,7 +463,7 @@ int hari_dan_2x4(int pass) {
   const int32_t rows = wfc_rcnt(WF_WT_CTL);
   wt_ctl_rec* ctl = nullptr;
   if (rows > 0) {
-    ctl = static_cast<wt_ctl_rec*>(ml_alloc(sizeof(wt_ctl_rec) * static_cast<size_t>(rows)));
+    ctl = static_cast<wt_ctl_rec*>(seam_alloc(sizeof(wt_ctl_rec) * static_cast<size_t>(rows)));
     if (!ctl) {
       comp_log("wct malloc error\n");
       timber_reset();
@@ -479,7 +479,7 @@ int hari_dan_2x4(int pass) {
     const int count = row.piers + row.others;
     if (count <= 0) continue;
     // The group's elements, read once for the searches of the walls standing on its beams.
-    auto* grp = static_cast<wt_elm_rec*>(ml_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(count)));
+    auto* grp = static_cast<wt_elm_rec*>(seam_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(count)));
     if (grp) calc_read(WF_WT_ELM, row.first, count, grp);  // records it lacks read as zero
     for (int i = 0; i < count; ++i) {
       wt_elm_rec e{};

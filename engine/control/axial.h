@@ -116,7 +116,7 @@ struct zbs_span {
   int32_t rec;       // girder load-record number
 };
 enum { MTD_NODES = 64, ZBS_SPANS = 64, TIP_NODES = 10 };
-// The network buffers and the solver's matrices come from the allocation seam (ml_alloc);
+// The network buffers and the solver's matrices come from the allocation seam (seam_alloc);
 // when one cannot be had, error 9000 is registered with its run-log line and the routine
 // returns -1 with no load moved.
 int cantilever_pass(int z, int mode);

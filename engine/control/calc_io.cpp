@@ -28,7 +28,7 @@ int32_t calc_read(int n, int32_t first, int32_t count, void* buf, size_t recsize
 }
 
 void* calc_alloc(size_t bytes, int code, const char* fail) {
-  void* p = bytes ? ml_alloc(bytes) : nullptr;
+  void* p = bytes ? seam_alloc(bytes) : nullptr;
   if (p) {
     std::memset(p, 0, bytes);
     return p;

@@ -18,8 +18,8 @@ template <class T>
 int32_t calc_read(int n, int32_t first, int32_t count, T* buf) {
   return calc_read(n, first, count, buf, sizeof(T));
 }
-// A zeroed block of `bytes` from the engine's allocation seam (ml_alloc of the member-load
-// module: mem_alloc unless a test injects failures); free it with mem_free. nullptr when the
+// A zeroed block of `bytes` from the allocation seam (seam_alloc: mem_alloc unless a test
+// injects failures); free it with mem_free. nullptr when the
 // memory cannot be had: error `code` is registered (place -1, -1, -1) and `fail` goes to the
 // run log.
 void* calc_alloc(size_t bytes, int code, const char* fail);

@@ -2,7 +2,7 @@
 // (axial.h). A network is solved per transfer component as bars of stiffness 1/L between its
 // nodes, the supported nodes held by springs of 1000; the reactions become the girders' end
 // values. Network buffers are bounded (63 nodes and spans): a larger network stops with
-// error 9103. Every buffer comes from the engine's allocation seam (ml_alloc); a block that
+// error 9103. Every buffer comes from the engine's allocation seam (seam_alloc); a block that
 // cannot be had registers error 9000 and ends the step with -1.
 #include <cmath>
 #include <cstring>

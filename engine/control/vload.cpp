@@ -216,7 +216,7 @@ bool beam_line_load(const elm_atm& m, kw_kjg_rec& r, int entry, int kind, const 
     wk_sunpo_rec su;
     get_one(WF_GLIST, entry, gl);
     get_one(WF_WK_SUNPO, gl.sunpo - 1, su);
-    const double width = su.b * 0.001 * gl.plies, unit = gl.unit_load * 0.001;
+    const double width = su.b * 0.001 * gl.plies, unit = glist_lumber_gamma(gl);
     q = width * unit * (su.d * 0.001);
   }
   return true;

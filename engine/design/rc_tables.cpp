@@ -34,7 +34,7 @@ template <class T>
 bool table_take(rc_table<T>& t, int32_t n, const char* fail) {
   t = rc_table<T>{};
   if (n <= 0) return true;
-  t.p = static_cast<T*>(ml_alloc(static_cast<size_t>(n) * sizeof(T)));
+  t.p = static_cast<T*>(seam_alloc(static_cast<size_t>(n) * sizeof(T)));
   if (!t.p) {
     comp_log(fail);
     return false;

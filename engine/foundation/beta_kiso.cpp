@@ -60,7 +60,7 @@ void box_grow(mat_tables& t, double x, double y) {
 void* take(size_t count, size_t size) {
   if (count == 0) count = 1;
   if (count > SIZE_MAX / size) return nullptr;
-  void* p = found().alloc ? found().alloc(count * size) : mem_alloc(count * size);
+  void* p = seam_alloc(count * size);
   if (p) std::memset(p, 0, count * size);
   return p;
 }

@@ -179,13 +179,12 @@ int nuno_kiso_calc() {
   wfc_clear(WF_KW_BETAN);
   strip_tables t;
   t.cap = std::max(wfc_rcnt(WF_KW_KJC), 0);
-  void* (*alloc)(size_t) = found().alloc ? found().alloc : mem_alloc;
-  t.pts = t.cap > 0 ? static_cast<kw_btb_rec*>(alloc(sizeof(kw_btb_rec) * t.cap)) : nullptr;
+  t.pts = t.cap > 0 ? static_cast<kw_btb_rec*>(seam_alloc(sizeof(kw_btb_rec) * t.cap)) : nullptr;
   if (!t.pts) {
     comp_log("beta malloc error\n");
     return -1;
   }
-  t.foot = static_cast<kw_btsn_rec*>(alloc(sizeof(kw_btsn_rec) * t.cap));
+  t.foot = static_cast<kw_btsn_rec*>(seam_alloc(sizeof(kw_btsn_rec) * t.cap));
   if (!t.foot) {
     comp_log("seta malloc error\n");
     mem_free(t.pts);

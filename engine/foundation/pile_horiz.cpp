@@ -327,7 +327,7 @@ int pile_horizontal_calc(int mode) {
     return 0;
   }
   const size_t bytes = sizeof(pile_item) * static_cast<size_t>(n + 5);
-  void* block = found().alloc ? found().alloc(bytes) : mem_alloc(bytes);
+  void* block = seam_alloc(bytes);
   if (!block) {
     progress_linef("Malloc Error : suid (%d items)\n", n);
     return -1;

@@ -452,13 +452,12 @@ int pile_vertical_capacity(int mode) {
     comp_logf("pile_vertical_capacity: mode %d is not the design of count and diameter\n", mode);
     return -1;
   }
-  void* (*alloc)(size_t) = found().alloc ? found().alloc : mem_alloc;
-  void* rm = alloc(sizeof(pile_rdat));
+  void* rm = seam_alloc(sizeof(pile_rdat));
   if (!rm) {
     progress_line("!! Malloc Error : rdat\n");
     return -1;
   }
-  void* km = alloc(sizeof(pile_cases));
+  void* km = seam_alloc(sizeof(pile_cases));
   if (!km) {
     mem_free(rm);
     progress_line("!! Malloc Error : rkaj\n");

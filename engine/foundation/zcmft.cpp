@@ -22,7 +22,7 @@ bool take(zc_array<T>& a, int32_t count, const char* name, bool fixed = false) {
   release(a);
   if (count < 0) count = 0;
   const size_t bytes = static_cast<size_t>(count) * sizeof(T);
-  void* p = bytes ? found().alloc(bytes) : nullptr;
+  void* p = bytes ? seam_alloc(bytes) : nullptr;
   if (p || (!fixed && count == 0)) {
     a.data = static_cast<T*>(p);
     a.count = p ? count : 0;
@@ -35,11 +35,7 @@ bool take(zc_array<T>& a, int32_t count, const char* name, bool fixed = false) {
 }  // namespace
 
 found_state& found() {
-  static found_state s = [] {
-    found_state f;
-    f.alloc = mem_alloc;
-    return f;
-  }();
+  static found_state s;
   return s;
 }
 
@@ -48,7 +44,6 @@ zcmft_rec& zcmft() { return found().z; }
 void found_reset() {
   zcmft_alloc(0);
   found() = found_state{};
-  found().alloc = mem_alloc;
 }
 
 found_step_fn found_step_bind(found_step s, found_step_fn fn) {
@@ -72,7 +67,6 @@ int zcmft_alloc(int mode) {
     return 0;
   }
   z.pmas_loaded = z.pmas_si = z.pmas2_loaded = z.pmas2_si = false;
-  if (!found().alloc) found().alloc = mem_alloc;
   const int32_t piles = wfc_rcnt(WF_FTPIL), n = z.outp_cnt;
   bool ok = true;
   ok &= take(z.plst, piles, "plst");

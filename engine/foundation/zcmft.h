@@ -100,11 +100,10 @@ using found_step_fn = int (*)();
 found_step_fn found_step_bind(found_step s, found_step_fn fn);
 const char* found_step_name(found_step s);
 
-// The state of the foundation module: the work record, the allocator of its arrays, the
-// KW_FOGKM record counter and the bound steps.
+// The state of the foundation module: the work record (its arrays from the allocation seam,
+// seam_alloc), the KW_FOGKM record counter and the bound steps.
 struct found_state {
   zcmft_rec z;
-  void* (*alloc)(size_t) = nullptr;  // mem_alloc unless a test injects failures
   int32_t fog_counter = 1;
   found_step_fn steps[FOUND_STEPS] = {};
 };

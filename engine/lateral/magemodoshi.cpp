@@ -60,7 +60,7 @@ bool return_ratio(const side_beam& s, double factor, double* out) {
 void han_writeback(const wt_ctl_rec& row) {
   const int n = row.piers + row.others;
   if (n <= 0) return;
-  auto* a = static_cast<wt_elm_rec*>(ml_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(n)));
+  auto* a = static_cast<wt_elm_rec*>(seam_alloc(sizeof(wt_elm_rec) * static_cast<size_t>(n)));
   if (!a) {
     err_regist(kNoMemory, -1, -1, -1);
     comp_logf("wte malloc error n(%d)\n", n);
@@ -128,7 +128,7 @@ int han_from_beams(const wt_elm_rec* a, int n, int p, double* ratio) {
 
 int magemodoshi() {
   const int32_t rows = wfc_rcnt(WF_WT_CTL);
-  auto* c = rows > 0 ? static_cast<wt_ctl_rec*>(ml_alloc(sizeof(wt_ctl_rec) * static_cast<size_t>(rows)))
+  auto* c = rows > 0 ? static_cast<wt_ctl_rec*>(seam_alloc(sizeof(wt_ctl_rec) * static_cast<size_t>(rows)))
                      : nullptr;
   if (rows > 0 && !c) {
     err_regist(kNoMemory, -1, -1, -1);

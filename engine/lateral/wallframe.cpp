@@ -354,7 +354,7 @@ int frame_line(int dir, int line) {
   for (int z = 0; z < wf().levels; ++z) {
     const int16_t n = wf().kjcnt[z];
     if (n <= 0) continue;
-    void* p = wf_mem(static_cast<size_t>(n) * sizeof(wf_atom));
+    void* p = seam_alloc(static_cast<size_t>(n) * sizeof(wf_atom));
     if (!p) return fail(20000, "wk_atm Malloc Error\n");
     wf().fl[z].atoms = new (p) wf_atom[static_cast<size_t>(n)];
   }
@@ -379,7 +379,6 @@ void wf_reset() {
   wf_state& s = wf();
   s.~wf_state();
   new (&s) wf_state();
-  wf_set_alloc(nullptr);
 }
 
 void wf_post_bind(wf_post_fn fn) { wf().post = fn; }
@@ -452,7 +451,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   }
   // kjcnt: one count per level, with room for 2 x levels + 1 of them.
   s.kjcnt_n = 2 * s.levels + 1;
-  s.kjcnt = static_cast<int16_t*>(wf_mem(static_cast<size_t>(s.kjcnt_n) * sizeof(int16_t)));
+  s.kjcnt = static_cast<int16_t*>(seam_alloc(static_cast<size_t>(s.kjcnt_n) * sizeof(int16_t)));
   if (!s.kjcnt) return fail(20000, "kjcnt Malloc Error\n");
   const call_arrays guard;
   wkibo_rec kibo{};

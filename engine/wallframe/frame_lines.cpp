@@ -1,20 +1,11 @@
-// The frame-line rows and their element records, the wall list record of a wall edge and the
-// allocator of the wall-frame arrays (see frame_lines.h).
+// The frame-line rows and their element records and the wall list record of a wall edge (see
+// frame_lines.h).
 #include "engine/wallframe/frame_lines.h"
 
 #include <cstring>
 
 #include "common/recfile/memtrace.h"
 #include "engine/control/elms.h"
-
-namespace {
-
-void* (*g_alloc)(size_t) = nullptr;
-
-}  // namespace
-
-void wf_set_alloc(void* (*fn)(size_t)) { g_alloc = fn; }
-void* wf_mem(size_t n) { return g_alloc ? g_alloc(n) : mem_alloc(n); }
 
 int wf_wall_list(int x, int y, int z, wlist_rec& wl) {
   const int entry = wall_entry(x, y, z);
@@ -28,7 +19,7 @@ wt_rows::wt_rows() {
     ok = true;
     return;
   }
-  p = static_cast<wt_ctl_rec*>(wf_mem(static_cast<size_t>(n) * sizeof(wt_ctl_rec)));
+  p = static_cast<wt_ctl_rec*>(seam_alloc(static_cast<size_t>(n) * sizeof(wt_ctl_rec)));
   if (!p) return;
   std::memset(static_cast<void*>(p), 0, static_cast<size_t>(n) * sizeof(wt_ctl_rec));
   calc_read(WF_WT_CTL, 0, n, p);
@@ -48,7 +39,7 @@ wt_row_elms::wt_row_elms(const wt_ctl_rec& row, wte_log log) : first(row.first) 
     comp_logf("WT_CTL line %d names WT_ELM records %d to %d the file lacks\n", row.line, first, first + count - 1);
     return;
   }
-  p = static_cast<wt_elm_rec*>(wf_mem(static_cast<size_t>(count) * sizeof(wt_elm_rec)));
+  p = static_cast<wt_elm_rec*>(seam_alloc(static_cast<size_t>(count) * sizeof(wt_elm_rec)));
   if (!p) {
     switch (log) {
       case wte_log::plain: comp_log("wte malloc error\n"); break;

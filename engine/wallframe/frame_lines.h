@@ -28,10 +28,8 @@ bool wf_list_rec(int file, int rec, T& out) {
 // The wall list record of the wall on edge (x, y, z); its 0-based entry, -1 (wl zero) none.
 int wf_wall_list(int x, int y, int z, wlist_rec& wl);
 
-// The allocator of the wall-frame arrays: the builder's atoms and the tables' rows (nullptr
-// puts mem_alloc back; a test injects failures through it). Free with mem_free.
-void wf_set_alloc(void* (*fn)(size_t));
-void* wf_mem(size_t n);
+// The wall-frame arrays (the builder's atoms, the tables' rows) come from the allocation seam
+// (seam_alloc, common/recfile/memtrace.h); free them with mem_free.
 
 // All WT_CTL rows; ok false when they cannot be held.
 struct wt_rows {

@@ -125,11 +125,20 @@ void move_cursor(int& cur, int now, Draw draw) {
 }
 
 // Opens the sheet of item i of group g of record r.
+void say(const char* text_utf8);
+
 void open_sheet(int r, int g, int i) {
   pmas_rec& rec = edited()[r];
   const int syu = mas_syu(rec, g);
   pm_trace(PMAS_SET == 0 ? "PMAS[%d].NO=%d syu=%d\n" : "PMAS2[%d].NO=%d syu=%d\n", r, rec.gl_no, syu);
-  if (syu >= 1 && syu <= 9 && g_mas.sheets[syu]) g_mas.sheets[syu](&rec.groups[g].items[i], PMAS_SET);
+  if (syu >= 1 && syu <= 9 && g_mas.sheets[syu]) {
+    g_mas.sheets[syu](&rec.groups[g].items[i], PMAS_SET);
+    return;
+  }
+  // A group without a pile kind (or of a kind without a sheet) has nothing to edit.
+  char text[96];
+  plat_snprintf(text, sizeof text, "杭種 %d の入力画面はありません。", syu);
+  say(text);
 }
 
 int guide_list_cb(int column, int line, tbl_column* c) {

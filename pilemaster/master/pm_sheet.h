@@ -11,9 +11,10 @@
 #include "pilemaster/master/pm_table.h"
 
 enum class sf_store {
-  text,  // CP932 text of the item at byte offset at, width bytes
-  code,  // signed byte at byte offset at, integer 0 .. limit
-  num,   // float at index at of pmas_item::f, number 0 .. limit as typed, stored by its unit
+  text,      // CP932 text of the item at byte offset at, width bytes
+  code,      // signed byte at byte offset at, integer 0 .. limit
+  num,       // float at index at of pmas_item::f, number 0 .. limit as typed, stored by its unit
+  hundreds,  // float at index at, typed and shown in hundreds (the sheet draws "00" after it)
 };
 
 struct sf_field {
@@ -46,14 +47,25 @@ struct sf_variant {
   int label_col, label_row;  // label_col 0: as the table
 };
 
+// A place where a field's text is shown once more (a formula placeholder it stands for).
+struct sf_copy {
+  int index;
+  int col, row;
+};
+
 struct sf_sheet {
   std::vector<sf_field> fields;  // by field index
   std::vector<int> order;        // the fields in the order Enter walks them, back to the first
+  // Enter's order in SI mode where it passes fields by (empty: as order); Up walks order back.
+  std::vector<int> order_si;
   std::vector<sf_text> texts;
   std::vector<sf_variant> variants;
+  std::vector<sf_copy> copies;   // drawn as the sheet opens and again after their field
   int rows_of = 0;               // the set whose rows the tables give
   int rows_up = 3;               // how much higher the 2001 set lies
   bool caption = true;           // the caption of the item's kind is drawn
+  int caption_col = 40;          // its cell in the set of rows_of (0 the 1991 set's row 7, the
+  int caption_row = 0;           // 2001 set's row 4)
   void (*on_open)(pmas_item& item) = nullptr;  // what the sheet sets in the item as it opens
 };
 
@@ -74,17 +86,26 @@ void sf_reset();
 // The caption of a pile kind (1-8): "" for any other kind.
 const char* sf_caption(int kind);
 
+// The lowest text row the sheet uses in a set (fields, labels, texts, copies, caption).
+int sf_last_row(const sf_sheet& s, int set);
+
 // The sheets of the program, by the kinds they edit: PHC (1, 2), steel pipe (3), steel-encased
-// concrete (4), cast-in-place (5), prestressed reinforced concrete (7), nodular (8).
+// concrete (4), cast-in-place (5), the steel pipe part of TB piles (6), prestressed reinforced
+// concrete (7), nodular (8), and every item of the approved-method record (selector 9).
 const sf_sheet& sheet_phc_table();
 const sf_sheet& sheet_steel_table();
 const sf_sheet& sheet_sc_table();
-// The cast-in-place sheet is the 2001 set's: the 1991 set lays it out otherwise.
-const sf_sheet& sheet_cast_table();
+// The cast-in-place and TB sheets lay the 1991 set out otherwise than the 2001 set: a table
+// for each set.
+const sf_sheet& sheet_cast_table(int set = 1);
+const sf_sheet& sheet_tb_table(int set = 1);
+const sf_sheet& sheet_approved_table();
 int sheet_phc(pmas_item* item, int set);
 int sheet_steel(pmas_item* item, int set);
 int sheet_sc(pmas_item* item, int set);
 int sheet_cast(pmas_item* item, int set);
+int sheet_tb(pmas_item* item, int set);
+int sheet_approved(pmas_item* item, int set);
 const sf_sheet& sheet_prc_table();
 const sf_sheet& sheet_node_table();
 int sheet_prc(pmas_item* item, int set);

@@ -172,9 +172,9 @@ TEST_F(FloorDiv, AFailedAllocationIsReportedAndNoStepRuns) {
   two_storeys(3, 5);
   at(kobu_test::panel(0, 0, 1)).flags |= PANEL_FLOOR;
   at(kobu_test::panel(1, 1, 1)).flags |= PANEL_FLOOR;
-  memload_set_alloc([](size_t n) -> void* { return n == 5 * sizeof(kjgw_rec) ? nullptr : mem_alloc(n); });
+  seam_alloc_bind([](size_t n) -> void* { return n == 5 * sizeof(kjgw_rec) ? nullptr : mem_alloc(n); });
   WJ_MAIN(0);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_TRUE(g_calls.empty());
   EXPECT_NE(log().find("kjgw malloc error"), std::string::npos);
   wfc_closeall();

@@ -44,11 +44,18 @@ int view_read_bytes(int n, int32_t r, void* buf, size_t size) {
   return -1;
 }
 
-void* view_mem_alloc(size_t n) {
+namespace {
+
+// The allocator view_alloc_fail_at binds to the allocation seam: the counted one fails.
+void* failing_at(size_t n) {
   int& fail_at = view().alloc_fail_at;
   if (fail_at >= 0 && fail_at-- == 0) return nullptr;
   return mem_alloc(n);
 }
+
+}  // namespace
+
+void* view_mem_alloc(size_t n) { return seam_alloc(n); }
 
 bool view_alloc_probe(size_t n) {
   void* m = view_mem_alloc(n);
@@ -57,4 +64,7 @@ bool view_alloc_probe(size_t n) {
   return true;
 }
 
-void view_alloc_fail_at(int n) { view().alloc_fail_at = n; }
+void view_alloc_fail_at(int n) {
+  view().alloc_fail_at = n;
+  seam_alloc_bind(n >= 0 ? failing_at : nullptr);
+}

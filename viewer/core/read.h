@@ -40,11 +40,13 @@ T view_buf(int n) {
   return out;
 }
 
-// n bytes of zero-filled memory, freed with mem_free; nullptr when it cannot be had (also for
-// n = 0). Every allocation of the viewer goes through it.
+// n bytes of zero-filled memory from the allocation seam (seam_alloc), freed with mem_free;
+// nullptr when it cannot be had (also for n = 0). Every allocation of the viewer goes through
+// it, and the model's arrays through the same seam.
 void* view_mem_alloc(size_t n);
 // Whether n bytes can be had now (taken through view_mem_alloc and given back): the seam for
 // memory the viewer holds in its own containers.
 bool view_alloc_probe(size_t n);
-// Tests: the n-th allocation from now (0 the next one) fails, once; -1 none fails.
+// Tests: the n-th allocation of the seam from now (0 the next one) fails, once; -1 none fails
+// (it binds the seam's allocator, so every module's arrays count).
 void view_alloc_fail_at(int n);

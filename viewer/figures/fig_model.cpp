@@ -44,3 +44,13 @@ std::string fig_line_name(int dir, int32_t i) {
   if (i < 0 || i >= wfc_rcnt(file) || fig_read(file, i, w, "grid lines") != 0) return {};
   return fig_field(w.name, sizeof w.name);
 }
+
+bool fig_storey_row(int32_t z, wkai_rec& out, const char* what) {
+  out = wkai_rec{};
+  const int32_t row = model_grid(view().job.model).nz - z;
+  if (row < 0 || row >= wfc_rcnt(WF_WKAI)) {
+    fig_note("figure %s: level %d has no storey row (WKAI row %d); left out", what, z, row);
+    return false;
+  }
+  return fig_read(WF_WKAI, row, out, what) == 0;
+}

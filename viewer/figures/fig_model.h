@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/model/model.h"
+#include "common/recfile/records/input.h"
 #include "viewer/core/ctx.h"
 
 // The amounts the start-up subtracted from the model coordinates (grid line positions and
@@ -19,6 +20,9 @@ std::string fig_beam_level_name(int32_t row);
 std::string fig_storey_name(int32_t row);
 // The name of grid line i of the WSPY (dir 0: the frames along X) or WSPX table.
 std::string fig_line_name(int dir, int32_t i);
+// The WKAI row of the storey below floor level z (row nz - z, the table lists the top storey
+// first); false (out zeroed, logged) when the table does not hold it or it cannot be read.
+bool fig_storey_row(int32_t z, wkai_rec& out, const char* what);
 
 // Calls fn(a, b) with the end nodes of every edge of floor level z whose nodes are both held:
 // the X edges (along_x; a the node before the edge, b the one after it) of lattice row `line`,

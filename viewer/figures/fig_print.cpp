@@ -231,11 +231,21 @@ int print_frames(int item, int dir, int result) {
 
 }  // namespace
 
-std::string fig_page_title(int item, int set) {
+std::string fig_page_title(int item, int set, std::string_view heading) {
   const outlst_row& row = outlst(item);
   std::string chapter = row.templ ? row.templ : "";
   if (!chapter.empty() && chapter[0] == '8')
     chapter = set == 1 ? chapter.substr(0, 2) : set == 3 ? chapter.substr(2, 2) : std::string();
+  if (chapter.find_first_not_of(' ') == std::string::npos) {
+    // No chapter of its own: the number of the submission chapter the print run is in ("10."
+    // of "《 10. 基礎・地盤・スラブ・小梁 》"); none by tab or after another figure's title.
+    for (int c = 0; c < 10; ++c) {
+      if (heading.empty() || heading != chapter_title(c)) continue;
+      const size_t d = heading.find_first_of("0123456789");
+      const size_t e = d == std::string_view::npos ? d : heading.find_first_not_of("0123456789", d);
+      if (e != std::string_view::npos && heading[e] == '.') chapter = std::string(heading.substr(d, e - d + 1));
+    }
+  }
   char b[200];
   plat_snprintf(b, sizeof b, sj("《  %-7s %-19s  》"), chapter.c_str(), row.name ? row.name : "");
   return b;
@@ -259,7 +269,7 @@ int fig_page_setup(int item) {
   p.yb = (p.H / 2 - 20 - 20) / 2 + 20;
   p.yt = p.H / 2 + p.yb;
   figs_totals_reset();
-  page_title_set(fig_page_title(item, view().sel.set));
+  page_title_set(fig_page_title(item, view().sel.set, s.head_title));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 // page breaks. Frames along X come before frames along Y.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Prints item on the current print job; continued > 0 when the run has printed before (a
 // new page is begun). -1 without a print job; 0 when nothing was printed (a plan with no
@@ -26,5 +27,7 @@ void prt_axis_rulers();
 // -1 otherwise.
 int cantilever_storey_check(int item, int z);
 // Page title of an item: "《  %-7s %-19s  》" with its chapter (a chapter "8.9." shown as
-// "8." in submission set 1, "9." in set 3, empty otherwise) and its name (CP932).
-std::string fig_page_title(int item, int set);
+// "8." in submission set 1, "9." in set 3, empty otherwise) and its name (CP932). An item
+// without a chapter of its own shows the number of the submission chapter whose title is
+// `heading` (the print run's current heading title), if it is one.
+std::string fig_page_title(int item, int set, std::string_view heading = {});

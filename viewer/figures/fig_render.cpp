@@ -47,7 +47,20 @@ constexpr std::array<fig_drawing_fn, FD_DRAWINGS> kRoutines = [] {
   r[FD_FLOOR_PLAN] = floor_plan_draw;
   r[FD_BEAM_PLAN] = beam_plan_draw;
   r[FD_AXIAL_PLAN] = axial_plan_draw;
+  r[FD_WALL_LENGTH] = wall_length_draw;
   r[FD_CANTILEVER] = cantilever_plan_draw;
+  r[FD_ELEVATION] = elevation_draw;
+  r[FD_LOAD_WALL] = load_wall_draw;
+  r[FD_STRESS_FRAME] = stress_frame_draw;
+  r[FD_MOMENT] = moments_draw;
+  r[FD_NODE_MOMENT] = node_moments_draw;
+  r[FD_CAPACITY_STRESS] = capacity_stress_draw;
+  r[FD_BEAM_BARS] = member_settings_draw;
+  r[FD_INFLECTION] = member_settings_draw;
+  r[FD_HARDWARE] = hardware_draw;
+  r[FD_STUDS] = studs_draw;
+  r[FD_CHECK_RATIO] = check_ratios_draw;
+  r[FD_COLLAPSE] = collapse_draw;
   r[FD_SPECIAL_PLANS] = special_plans_draw;
   r[FD_WALL_COLUMNS] = wall_columns_draw;
   r[FD_BEAM_SECTIONS] = beam_sections_draw;
@@ -122,7 +135,10 @@ const char* fig_drawing_name(fig_drawing d) {
 
 std::string fig_item_missing(int item) {
   if (!fig_catalogue_row(item)) return {};
-  const fig_drawing d = fig_kind_drawing(fig_item_kind(item));
+  const int kind = fig_item_kind(item);
+  const fig_drawing d = fig_kind_drawing(kind);
+  if (d == FD_MOMENT && fig_drawing_routine(d) && !fig_moment_kind_drawn(kind))
+    return "figure drawing: pile and grade-beam moment figures";
   if (d == FD_NONE || fig_drawing_routine(d)) return {};
   return std::string("figure drawing: ") + fig_drawing_name(d);
 }

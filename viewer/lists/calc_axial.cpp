@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/model/model.h"
@@ -67,22 +68,42 @@ std::string name_of(const char* s, size_t n) { return std::string(s, strnlen(s, 
 // ---- The orthogonal walls -------------------------------------------------------------------
 
 // The wall frame as the orthogonal-wall search reads it: every element and joint, read once
-// per item.
+// per item, and the frame line (WT_CTL range) of each element.
 struct frame_copy {
   std::vector<wt_elm_rec> elm;
   std::vector<wtjt_rec> joints;
+  std::vector<std::pair<int32_t, int32_t>> line_of;  // first element and count of its line
 };
 
 frame_copy frame_read() {
   frame_copy f;
   const int32_t ne = std::max(wfc_rcnt(WF_WT_ELM), 0), nj = std::max(wfc_rcnt(WF_WTJT), 0);
-  if (!view_alloc_probe(static_cast<size_t>(ne) * sizeof(wt_elm_rec) + static_cast<size_t>(nj) * sizeof(wtjt_rec) + 1))
+  if (!view_alloc_probe(static_cast<size_t>(ne) * (sizeof(wt_elm_rec) + 8) + static_cast<size_t>(nj) * sizeof(wtjt_rec) + 1))
     return f;
   f.elm.resize(static_cast<size_t>(ne));
   f.joints.resize(static_cast<size_t>(nj));
+  f.line_of.assign(static_cast<size_t>(ne), {0, 0});
   for (int32_t i = 0; i < ne; ++i) view_read(WF_WT_ELM, i, f.elm[static_cast<size_t>(i)]);
   for (int32_t i = 0; i < nj; ++i) view_read(WF_WTJT, i, f.joints[static_cast<size_t>(i)]);
+  for (int32_t g = 0; g < wfc_rcnt(WF_WT_CTL); ++g) {
+    wt_ctl_rec c{};
+    if (view_read(WF_WT_CTL, g, c) < 0 || c.first < 0 || c.first >= ne) continue;
+    const int32_t count = std::min<int32_t>(int32_t{c.piers} + c.others, ne - c.first);
+    for (int32_t i = 0; i < count; ++i) f.line_of[static_cast<size_t>(c.first + i)] = {c.first, count};
+  }
   return f;
+}
+
+// The neighbour n (1-based number within the level of its frame line, as the wall frame
+// numbers them) of element q on q's own level; null when there is none.
+const wt_elm_rec* level_neighbour(const frame_copy& f, size_t q, int16_t n) {
+  if (n <= 0) return nullptr;
+  const auto [first, count] = f.line_of[q];
+  for (int32_t k = first; k < first + count; ++k) {
+    const wt_elm_rec& e = f.elm[static_cast<size_t>(k)];
+    if (e.storey == f.elm[q].storey && e.index == n - 1) return &e;
+  }
+  return nullptr;
 }
 
 // The element record of the lattice cell of a joint; false when it has none.
@@ -130,8 +151,8 @@ int32_t connected_wall(const frame_copy& f, int16_t x, int16_t y, int16_t level,
 
 // The axial force (kN) that an orthogonal wall connected at one of the pier's ends passes on:
 // the connected wall's seismic-weight axial force Q / r / 2, r its length with the halves of
-// the beams beside it over the base length (1 below it, or without a base length), the
-// smallest over the connected walls; 0 when none is connected.
+// the beams beside it on its level over the base length (1 below it, or without a base
+// length), the smallest over the connected walls; 0 when none is connected.
 double ortho_wall_axial(const frame_copy& f, const wt_elm_rec& pier, int32_t base) {
   const int count = std::clamp<int>(pier.joints, 0, WT_JOINTS);
   const int32_t nj = static_cast<int32_t>(f.joints.size());
@@ -156,9 +177,10 @@ double ortho_wall_axial(const frame_copy& f, const wt_elm_rec& pier, int32_t bas
       if (q < 0) continue;
       const wt_elm_rec& w = f.elm[static_cast<size_t>(q)];
       int64_t lq = w.length;
-      for (int16_t nb : {w.nb_left, w.nb_right})
-        if (nb > 0 && nb <= static_cast<int32_t>(f.elm.size()) && f.elm[static_cast<size_t>(nb - 1)].kind == WT_BEAM)
-          lq += f.elm[static_cast<size_t>(nb - 1)].length / 2;
+      for (int16_t nb : {w.nb_left, w.nb_right}) {
+        const wt_elm_rec* b = level_neighbour(f, static_cast<size_t>(q), nb);
+        if (b && b->kind == WT_BEAM) lq += b->length / 2;
+      }
       const double len = std::fabs(static_cast<double>(lq));
       const double r = base > 0 && len >= base ? len / base : 1.0;
       kw_fow_rec fw{};

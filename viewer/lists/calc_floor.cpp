@@ -43,8 +43,10 @@ struct region_block {
   int32_t record;
   int32_t slist_no;
   int c = 0;  // lines of the block so far
-  // Writes the entry number and name on the line when it is the block's first.
+  // Starts a line: its record number, and the entry number and name when `always` or the line
+  // is the block's first.
   void head(bool always, bool padded) {
+    rl.int16(1, record);
     if (!always && c != 0) return;
     rl.text(3, "%2d", slist_no);
     rl.text(4, padded ? "%8s" : "%s", result_name(s.name).c_str());
@@ -103,7 +105,6 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
             "list of code %d: record %d of KW_MJS: the slab of level %d has no concrete, its weight is left out\n",
             rl.code, r, mj.z);
     }
-    rl.int16(1, r);
     b.head(true, false);
     rl.text(6, "%4d", s.thick);
     rl.text(5, "%s", sj("床スラブ"));
@@ -114,7 +115,6 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
     if (!b.next()) return false;
   }
   if (s.finish_weight > 0) {
-    rl.int16(1, r);
     b.head(false, false);
     rl.text(5, "%s", sj("仕上げ単位重量"));
     sloped(s.finish_weight, true);
@@ -129,7 +129,6 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
   for (int i = 0; i < count; ++i) {
     mslbdl_rec m{};
     if (s.items[i] <= 0 || s.items[i] > wfc_rcnt(kMslbdl) || view_read(kMslbdl, s.items[i] - 1, m) < 0) continue;
-    rl.int16(1, r);
     b.head(false, true);
     rl.text(5, "%s", result_name(m.text).c_str());
     int32_t w = m.value;
@@ -140,7 +139,6 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
     sloped(w, s.slope_flag[i] == 1);
     if (!b.next()) return false;
   }
-  rl.int16(1, r);
   b.head(false, true);
   rl.text(5, "%s", sj("間仕切り壁"));
   sloped(trunc32(static_cast<double>(mj.weight) * 1000.0), s.slope_flag[count] == 1);
@@ -149,7 +147,6 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
   const double kk = shown ? k : 1.0;
   int32_t live[4];
   for (int i = 0; i < 4; ++i) live[i] = ml ? ml->live[i] : s.loads[1 + i];
-  rl.int16(1, r);
   b.head(false, true);
   rl.text(5, "%s", "Dead Load");
   rl.text(7, "%7ld", static_cast<long>(D));
@@ -157,13 +154,11 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
   rl.text(9, "%7ld", static_cast<long>(Dk));
   for (int i = 0; i < 4; ++i) rl.text(11 + i, "%8ld", static_cast<long>(Dk));
   if (!b.next()) return false;
-  rl.int16(1, r);
   b.head(false, true);
   rl.text(5, "%s", "Live Load");
   if (shown) rl.text(8, "%6.3f", kk);
   for (int i = 0; i < 4; ++i) rl.text(11 + i, "%8ld", static_cast<long>(trunc32(live[i] * kk)));
   if (!b.next()) return false;
-  rl.int16(1, r);
   b.head(false, true);
   rl.text(5, "%s", "Total Load");
   for (int i = 0; i < 4; ++i)

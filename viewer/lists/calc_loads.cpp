@@ -71,6 +71,7 @@ int beam_loads(result_list& rl) {
       rl.text(1, "%.*s", static_cast<int>(strnlen(g.name, sizeof g.name)), g.name);
       rl.text(2, "%s", beam_kind(g.kind));
       const int32_t b = g.width, d = g.depth, t = g.slab_thick;
+      int32_t finish = 0;
       if ((b > 0 && d > 0) || g.finish_load > 0) {
         rl.int32(3, b);
         rl.int32(4, d);
@@ -84,21 +85,24 @@ int beam_loads(result_list& rl) {
         if (m.name[0] == 0) continue;
         const double gamma = g.kind == 4 && (b == 0 || d == 0) ? 0.0 : m.gamma;
         const int32_t self = weight_up(static_cast<double>(b) * (d - t) * gamma);
-        const int32_t finish = finish_weight(g.finish_shape, b, d - t, d, g.finish_load);
+        finish = finish_weight(g.finish_shape, b, d - t, d, g.finish_load);
         rl.real(6, gamma);
         rl.int32(7, self);
         rl.int32(8, finish);
         rl.int32(9, self + finish);
       }
       if (lumber) {
-        const double gw = g.unit_load * 0.001;
+        // The lumber's unit weight the engine weighs the beam by; the total is its weight.
+        const double gw = glist_lumber_gamma(g);
         rl.real(6, gw);
         wk_sunpo_rec s{};
         if (g.sunpo <= 0 || g.sunpo > wfc_rcnt(WF_WK_SUNPO) || view_read(WF_WK_SUNPO, g.sunpo - 1, s) < 0) {
           rl.skip(WF_GLIST, r, "names no lumber size");
           continue;
         }
-        rl.int32(7, weight_up(static_cast<double>(s.d) * g.plies * s.b * gw));
+        const int32_t self = weight_up(static_cast<double>(s.d) * g.plies * s.b * gw);
+        rl.int32(7, self);
+        rl.int32(9, self + finish);
         rl.int16(10, g.plies);
         rl.text(11, sj("%d×%d"), s.b, s.d);
         wk_kyodo_rec k{};
@@ -149,12 +153,13 @@ struct floor_block {
   bool sloped;
   double f;
   int32_t H = 0;  // lines of the block so far
-  // Begins line L of the block: F1 the entry, and F0 and F2 on its first line.
-  void lead(const char* name_fmt = "%8s") {
+  // Begins line L of the block: F1 the entry, and F0 and F2 on its first line (on every
+  // snow and slab line).
+  void lead(bool named = false) {
     rl.int16(1, v);
-    if (H == 0) {
+    if (H == 0 || named) {
       rl.text(0, "%2d", v + 1);
-      rl.text(2, name_fmt, result_name(s.name).c_str());
+      rl.text(2, named ? "%s" : "%8s", result_name(s.name).c_str());
     }
   }
   void end() {
@@ -199,7 +204,7 @@ int floor_loads(result_list& rl) {
     floor_block b{rl, v, s, sloped, f};
     int32_t J = 0, K = 0;
     if (snow_line && snow > 0 && rl.room()) {
-      b.lead("%s");
+      b.lead(true);
       rl.text(3, "%s", sj("積雪荷重"));
       rl.text(5, "%7ld", static_cast<long>(snow));
       if (sloped) {
@@ -217,7 +222,7 @@ int floor_loads(result_list& rl) {
                   "level's slabs is given: its unit weight is printed 0 and the slab is left out of the dead load\n",
                   rl.code, v + 1, s.thick);
       }
-      b.lead("%s");
+      b.lead(true);
       rl.text(3, "%s", sj("床スラブ"));
       rl.text(4, "%4d", s.thick);
       const int32_t w = result_trunc(s.thick * gamma);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/model/wall_capacity.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
@@ -69,17 +70,14 @@ calc_faces calc_pier_faces(result_list& rl, const calc_pier& p) {
     rl.skip(WF_WT_ELM, p.rec, "its first joint is not in WTJT");
     return f;
   }
-  const model_state& m = view().job.model;
-  const wtjt_rec& j = p.joint;
-  const idseg_rec* cell = model_cell(m, j.x, j.y, j.level);
-  if (!cell) {
-    rl.skip(WF_WT_ELM, p.rec, "its first joint lies off the lattice");
-    return f;
+  int32_t entry = 0;
+  switch (pier_wall_entry(view().job.model, p.joint, wfc_rcnt(WF_WLIST), entry)) {
+    case PIER_OFF_LATTICE: rl.skip(WF_WT_ELM, p.rec, "its first joint lies off the lattice"); return f;
+    case PIER_NO_FACES: return f;
+    case PIER_NO_ENTRY: rl.skip(WF_WT_ELM, p.rec, "its wall faces name no wall list entry"); return f;
+    case PIER_ENTRY_OK: break;
   }
-  if ((cell->flags & 1u) == 0) return f;  // no wall faces
-  const wseg_rec* edge = model_edge(m, j.x, j.y, j.level);
-  const int32_t entry = edge ? edge->slot[0] : 0;
-  if (entry <= 0 || entry > wfc_rcnt(WF_WLIST) || view_read(WF_WLIST, entry - 1, f.w) < 0) {
+  if (view_read(WF_WLIST, entry - 1, f.w) < 0) {
     rl.skip(WF_WT_ELM, p.rec, "its wall faces name no wall list entry");
     return f;
   }
@@ -210,44 +208,22 @@ int wall_quantity(result_list& rl) {
 
 // ---- 705 ---------------------------------------------------------------------------------
 
-struct storey_sums {
-  std::array<double, 2> capacity{}, seismic{}, wind{};
-  std::array<int32_t, 2> piers{};
-};
+// The work files as the viewer reads them.
+constexpr wall_qty_files kFiles{view_read_bytes, wfc_rcnt};
 
 int wall_quantity_sums(result_list& rl) {
   const int32_t n = calc_storeys();
-  if (n < 0 || !view_alloc_probe(static_cast<size_t>(n + 1) * sizeof(storey_sums))) {
+  if (n < 0 || !view_alloc_probe(static_cast<size_t>(n + 1) * sizeof(wall_capacity_row))) {
     comp_logf("list of code %d: no memory for its %d storeys\n", rl.code, n + 1);
     return -1;
   }
-  std::vector<storey_sums> t(static_cast<size_t>(n + 1));
+  std::vector<wall_capacity_row> t;
+  const auto skip = [&rl](int file, int32_t r, const char* why) { rl.skip(file, r, why); };
+  if (wall_capacity_table(view().job.model, kFiles, n, t, skip) < 0) return -1;
   for (int32_t s = n; s >= 1; --s) {
-    const int skip = calc_storey_skipped(s);
-    if (skip < 0) rl.skip(WF_WKAI, calc_wkai_row(s), "no storey row");
-    if (skip != 0) continue;
-    storey_sums& row = t[static_cast<size_t>(s)];
-    calc_pier_walk(rl, s, [&](const calc_pier& p) {
-      if (!calc_pier_faces(rl, p).ok) return;
-      const int32_t d = dir_of(p.e);
-      row.capacity[static_cast<size_t>(d)] += p.e.qa / 1000.0;
-      row.seismic[static_cast<size_t>(d)] = storey_shear(s, d).qi;
-      row.wind[static_cast<size_t>(d)] = storey_wind(s).force[d];
-      ++row.piers[static_cast<size_t>(d)];
-    });
-  }
-  std::array<double, 2> w{};
-  for (int32_t s = n; s >= 1; --s) {
-    const storey_sums& row = t[static_cast<size_t>(s)];
-    comp_logf("Z[%d] X %f %f %f  Y %f %f %f\n", s, row.capacity[0], row.seismic[0],
-              row.wind[0], row.capacity[1], row.seismic[1], row.wind[1]);
-    wkai_rec a{};
-    const int32_t r = calc_wkai_row(s);
-    if (r >= 0 && r < wfc_rcnt(WF_WKAI) && view_read(WF_WKAI, r, a) == 0 && a.height > 500) {
-      const kw_wind_rec wind = storey_wind(s);
-      w[0] += wind.force[0];
-      w[1] += wind.force[1];
-    }
+    const wall_capacity_row& row = t[static_cast<size_t>(s)];
+    comp_logf("Z[%d] X %f %f %f  Y %f %f %f\n", s, row.capacity[0], row.seismic[0], row.wind[0], row.capacity[1],
+              row.seismic[1], row.wind[1]);
     if (row.piers[0] == 0 && row.piers[1] == 0) continue;
     if (!rl.room()) break;
     rl.text(0, "%s", calc_storey_name(s).c_str());
@@ -255,8 +231,8 @@ int wall_quantity_sums(result_list& rl) {
       const int k = 1 + 4 * static_cast<int>(d);
       rl.real(k, row.capacity[d]);
       rl.real(k + 1, row.seismic[d]);
-      rl.real(k + 2, w[d]);
-      rl.text(k + 3, "%s", result_ok(row.capacity[d] >= row.seismic[d] && row.capacity[d] >= w[d]));
+      rl.real(k + 2, row.wind_total[d]);
+      rl.text(k + 3, "%s", result_ok(wall_capacity_ok(row, static_cast<int>(d))));
     }
     rl.next();
   }

@@ -9,13 +9,14 @@
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/lists/pile_nm.h"
 #include "viewer/lists/rawrec.h"
 
 namespace {
 
 // The codes of the foundation list builder; any other code fails at once.
 bool found_code(int16_t code) {
-  return (code >= 63 && code <= 69) || code == 77 || code == 165 || code == 168 || code == 169 ||
+  return (code >= 63 && code <= 69) || code == 77 || code == 108 || code == 165 || code == 168 || code == 169 ||
          code == 216 || (code >= 172 && code <= 175) || code == 177 || code == 178 ||
          (code >= 601 && code <= 608);
 }
@@ -49,6 +50,11 @@ void found_lists_bind() {
   found_pressure_bind();
   found_slabs_bind();
   found_beams_bind();
+  found_sheets_bind();
+  view().hooks.pile_bearing_check = [] { return out_pile_bearing(0); };
+  view().hooks.pile_bearing_print = [] { return out_pile_bearing(1); };
+  view().hooks.pile_nm_check = [](int16_t item) { return draw_pile_nm(false, item, 0); };
+  view().hooks.pile_nm_print = [](int16_t item, int printed) { return draw_pile_nm(true, item, printed); };
 }
 
 // ---- Shared blocks -------------------------------------------------------------------------

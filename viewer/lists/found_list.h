@@ -32,6 +32,12 @@ void found_piles_bind();     // 67, 165, 168, 169, 601-603 the pile results
 void found_pressure_bind();  // 172-175, 177, 178, 605 ground pressures, direct footings
 void found_slabs_bind();     // 604, 607 mat slabs
 void found_beams_bind();     // 606, 608 grade beams
+void found_sheets_bind();    // 108 the allowable capacity sheets of the pile specifications
+
+// The vertical bearing capacity table of the piles (-911), drawn on the current print page:
+// flag 0 only says whether there is a table (-1 when FTVERP holds no record or its records
+// cannot be held), any other flag draws it. 0 or -1.
+int out_pile_bearing(int flag);
 
 // ---- Shared blocks -------------------------------------------------------------------------
 // The representative foundation data, FTKYOPI record 0: read on the first call of a run

@@ -29,6 +29,16 @@ int32_t min_page(const std::vector<subm_row>& rows, int a, int b) {
   return m;
 }
 
+// The smallest page above 0 of the rows of chapter c, 0 when none was printed.
+int32_t chapter_page(const std::vector<subm_row>& rows, int c) {
+  int32_t m = 0;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const int32_t p = rows[static_cast<size_t>(r)].chapter == c ? row_page(rows, r) : 0;
+    if (p > 0 && (m == 0 || p <= m)) m = p;
+  }
+  return m;
+}
+
 void put_page(item_page& p, int k, int32_t L, int32_t page) {
   if (k < p.nfld && page > 0) field_printf(p, k, L, "P.%d", page);
 }
@@ -73,6 +83,10 @@ int contents_case(list_line& ln, int32_t r) {
     if (p.nfld > 18) field_printf(p, 18, L, "%2d", v.shared.tall_storey_count);
     put_page(p, 19, L, method ? min_page(rows, q + 39, q + 41) : row_page(rows, q + 42));
     if (wrc) put_page(p, 32, L, min_page(rows, q + 92, q + 96));
+    // The last two chapters: foundation, ground, slabs and small beams (the foundation tab's
+    // lists and figures, the lower floors among them), and the standard drawings.
+    put_page(p, 38, L, chapter_page(rows, 8));
+    put_page(p, 39, L, chapter_page(rows, 9));
   }
   mokup_rec m{};
   for (int i = 0; i < VIEW_PAGE_TABLE; ++i) m.first_page[i] = v.job.page_table[static_cast<size_t>(i)];

@@ -185,9 +185,7 @@ int M_INIT() {
   model_release(j.model);
   if (wfc_rcnt(WF_WKIBO) < 1) return m_init_fail(-1, "");
   const char* no_memory = nullptr;
-  model_set_alloc(view_mem_alloc);
   const std::string why = model_load(j.model, j.kibo, &no_memory);
-  model_set_alloc(nullptr);
   if (no_memory) {
     for (const seg_code& s : kSegs)
       if (std::strcmp(no_memory, s.array) == 0) return m_init_fail(s.no_memory, "");

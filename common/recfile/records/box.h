@@ -210,6 +210,9 @@ static_assert(offsetof(box_output_rec, err) == 30 && offsetof(box_output_rec, nc
               offsetof(box_output_rec, reaction4) == 165380 &&
               offsetof(box_output_rec, reaction5) == 165380 + 4 * 56 &&
               offsetof(box_output_rec, slab) == 165644);
+// The support records (56 bytes apart from 165380) and the slab records lie apart: the fifth
+// support holds only its 32 used bytes and ends before the first slab record.
+static_assert(offsetof(box_output_rec, reaction5) + sizeof(box_reaction_rec) <= offsetof(box_output_rec, slab));
 
 // Reaction record of support s (1 to BOX_SUPPORTS).
 inline box_reaction_rec& box_reaction(box_output_rec& r, int s) {

@@ -104,7 +104,7 @@ struct glist_rec {
   uint8_t res_42[2];
   int16_t plies;
   uint8_t res_46[2];
-  int32_t unit_load;      // dimension-lumber girder: load per unit width, N/m2 (x 0.001)
+  int32_t unit_load;      // dimension-lumber beam: the lumber's unit weight, N/m3 (0: not given)
   uint8_t res_52[8];
 };
 static_assert(sizeof(glist_rec) == 60);
@@ -113,6 +113,15 @@ static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 1
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
               offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44);
+// The unit weight of sawn lumber and glulam of the two-by-four species groups (S-P-F, Hem-Fir,
+// D Fir-L), kN/m3: 5 kN/m3 for spruce and Douglas fir (docs/masters-review.md, source S12).
+// The lumber masters give no unit weight and the beam list's sheet no field for it.
+constexpr double kLumberUnitWeight = 5.0;
+// The unit weight (kN/m3) by which a dimension-lumber beam of entry g is weighed: the entry's
+// own when it gives one, else kLumberUnitWeight.
+inline double glist_lumber_gamma(const glist_rec& g) {
+  return g.unit_load > 0 ? g.unit_load * 0.001 : kLumberUnitWeight;
+}
 // The WK_KYODO entry (1-based, 0 none) of a dimension-lumber beam, the int16 at byte 42.
 inline int16_t glist_kyodo(const glist_rec& g) {
   return static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8));

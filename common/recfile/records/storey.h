@@ -129,9 +129,10 @@ inline constexpr storey_field storey_defaults[] = {
     // SO_GS
     {0, false, 1}, {4, false, 1}, {8, false, 4}, {10, false, 150}, {12, false, 1820},
     {14, false, 910},
-    // KI_WL
+    // KI_WL; the corner nail at 26 is WK_KGTAI record 6 (CN90 into S-P-F framing), a nail
+    // master set m1 has, as the ki_wl sheet's default
     {0, false, 1}, {2, false, 4}, {20, false, 2}, {22, false, 1}, {24, false, 1},
-    {26, false, 61}, {28, false, 10}, {52, false, 4}, {54, false, 4}, {56, false, 1},
+    {26, false, 6}, {28, false, 10}, {52, false, 4}, {54, false, 4}, {56, false, 1},
     {58, false, 1},
     // O_WARI: 1.0 in the 16 words from 0 to 60
     {0, true, 1}, {4, true, 1}, {8, true, 1}, {12, true, 1}, {16, true, 1}, {20, true, 1},

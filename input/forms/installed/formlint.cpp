@@ -103,6 +103,18 @@ std::map<std::string, std::vector<std::string>> m1_record(const std::string& dir
 }
 std::string g_m1;
 
+// The records of a master of set m1 (its table's rows), -1 when m1 has no table of that name.
+int m1_records(const std::string& file) {
+  std::string text;
+  if (g_m1.empty() || !plat_file_read_all_host(g_m1 + "/" + file + ".tsv", text)) return -1;
+  std::istringstream in(text);
+  std::string line;
+  int rows = -1;  // the first row not a comment names the columns
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#' && line != "\r") ++rows;
+  return std::max(rows, 0);
+}
+
 double type_low(char t) { return t == 'b' ? 0 : t == 's' ? -32768 : t == 'l' ? -2147483648.0 : -1e15; }
 double type_high(char t) { return t == 'b' ? 255 : t == 's' ? 32767 : t == 'l' ? 2147483647.0 : 1e15; }
 
@@ -152,6 +164,13 @@ void lint_sheet_items(const std::string& where, const ws_form_rec& form, const f
     } else if (it.kind >= 4) {
       if (it.file < 0) fail(at, "list over a file the catalogue does not know");
       if (it.def < 0) fail(at, "default entry below 0");
+      // A new project's record names a master record m1 has, so that it meets no missing one
+      // (a master m1 leaves empty, as LAMINA, is the designer's to fill).
+      const wfc_cat_entry* c = wfc_cat_find(it.file);
+      const int have = c && c->name ? m1_records(c->name) : -1;
+      if (have > 0 && it.def > have)
+        fail(at, "default names record " + std::to_string(static_cast<int>(it.def)) + " of " + c->name +
+                     ", which m1 gives " + std::to_string(have));
     }
     if (g_table) {
       std::string field = f->name;

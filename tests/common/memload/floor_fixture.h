@@ -163,10 +163,10 @@ class FloorLattice : public MemLoad {
     memload_state& st = ml_state();
     const int32_t n = records_ + 4;
     st.kjgw_n = st.kjcw_n = n;
-    st.kjgw = static_cast<kjgw_rec*>(ml_alloc(sizeof(kjgw_rec) * n));
-    st.kjgw_sat = static_cast<kjgw_sat_rec*>(ml_alloc(sizeof(kjgw_sat_rec) * n));
-    st.kjcw = static_cast<kjcw_rec*>(ml_alloc(sizeof(kjcw_rec) * n));
-    st.kjcw_sat = static_cast<kjcw_sat_rec*>(ml_alloc(sizeof(kjcw_sat_rec) * n));
+    st.kjgw = static_cast<kjgw_rec*>(seam_alloc(sizeof(kjgw_rec) * n));
+    st.kjgw_sat = static_cast<kjgw_sat_rec*>(seam_alloc(sizeof(kjgw_sat_rec) * n));
+    st.kjcw = static_cast<kjcw_rec*>(seam_alloc(sizeof(kjcw_rec) * n));
+    st.kjcw_sat = static_cast<kjcw_sat_rec*>(seam_alloc(sizeof(kjcw_sat_rec) * n));
   }
   const kjgw_rec& g(const elm_rec& e, int k = 0) { return ml_state().kjgw[e.atm[k].FRD]; }
 };

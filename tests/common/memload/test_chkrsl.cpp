@@ -120,7 +120,7 @@ TEST_F(Chkrsl, IrcgLoadsOnceAndRetriesWhenEmpty) {
   EXPECT_EQ(ml_state().ircg_n, 2);
   ircg_free();
   EXPECT_EQ(ml_state().ircg_n, 0);
-  memload_set_alloc([](size_t) -> void* { return nullptr; });
+  seam_alloc_bind([](size_t) -> void* { return nullptr; });
   EXPECT_EQ(ircg_load(), -1);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
 }

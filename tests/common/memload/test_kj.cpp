@@ -160,7 +160,7 @@ TEST_F(Kj, BeamSelfWeight) {
 }
 
 TEST_F(Kj, AllocationFailuresAreLoggedAndReported) {
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_countdown = 0;
   EXPECT_EQ(CALINIT(ML_MODULE_A), -1);
   EXPECT_NE(log_lf().find("(1) kj.con iimalloc error\n"), std::string::npos) << log_lf();
@@ -174,7 +174,7 @@ TEST_F(Kj, AllocationFailuresAreLoggedAndReported) {
   EXPECT_EQ(ml_state().kj.con_n, 1);
   EXPECT_EQ(ml_state().kj.tkj_n, 0);  // one spare zeroed record beyond the stored ones
   EXPECT_NE(ml_state().kj.tkj, nullptr);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
 }
 
 // The slab list takes name and load values from its MLOAD entry; the 26-byte name is cut to

@@ -328,11 +328,11 @@ TEST_F(LoadFiles, AllocationFailureIsRegisteredAndRetried) {
   put_lattice(5, 5, {{2 * 5 + 2, panel}});
   g_calls.clear();
   memload_set_dist({on_reset, on_beam, on_cant, on_special, on_floor});
-  memload_set_alloc(failing);
+  seam_alloc_bind(failing);
   g_countdown = 2;  // CALINIT's TLIST and CTLST blocks succeed, kjcw fails
   // The first allocation fails; the retry before the floor call succeeds.
   ASSERT_EQ(member_load_set(), 0);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_NE(log_lf().find("(1) kjcw malloc error\n"), std::string::npos) << log_lf();
   EXPECT_NE(file("C:\\DATA\\zd001\\CERR.DAT").find("3000"), std::string::npos);
   EXPECT_EQ(get_record<kjgw_rec>(WF_KW_KJGW2, 0).S_K[0], 1.5f);

@@ -125,7 +125,7 @@ void* noting_alloc(size_t n) {
 }
 
 TEST_F(Crossing, RoofImagesOnlyForTheFloorsTheSetHoldsKeptAcrossPasses) {
-  memload_set_alloc(noting_alloc);
+  seam_alloc_bind(noting_alloc);
   // Without roof data no image is made.
   ASSERT_EQ(yane_load_pass(0), 0);
   EXPECT_EQ(ml_state().roof.images, nullptr);
@@ -170,7 +170,7 @@ TEST_F(Crossing, RoofImagesOnlyForTheFloorsTheSetHoldsKeptAcrossPasses) {
   EXPECT_EQ(back[0].strut_count, 1);
   EXPECT_EQ(back[0].struts[0].pos[0], 4020);
   EXPECT_EQ(back[2].strut_count, 0);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
 }
 
 TEST_F(Crossing, StrutOffTheCrossingSharesEquallyAndTotalsTheLoad) {

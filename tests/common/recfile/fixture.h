@@ -31,6 +31,7 @@ class Install : public ::testing::Test {
   void TearDown() override {
     wfc_closeall();
     wfc_set_hooks(wfc_hooks{});
+    seam_alloc_bind(nullptr);
     wfc_env.err_suppress = 0;
     plat_set_fail_handler(nullptr);
   }

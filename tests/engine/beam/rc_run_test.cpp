@@ -221,10 +221,10 @@ TEST_F(RcRun, EachTableThatCannotBeHadEndsTheRun) {
     reset();
     rc_reset();
     build();
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = hari_dan_rc();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_EQ(r, -1);
     EXPECT_TRUE(logged(fails[k]));
@@ -236,10 +236,10 @@ TEST_F(RcRun, LineWhoseElementsCannotBeHadGetsNoSecondPass) {
   forces(seismic, 0);
   pier_above = true;
   build();
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 5;  // rows, concrete, bars, masters, lines, then the line's elements
   const int r = hari_dan_rc();
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(g_fail_at, -1);
   EXPECT_EQ(r, 0);
   EXPECT_TRUE(logged("wtea malloc error n(2)"));

@@ -29,7 +29,7 @@ class TimberFail : public EngineTest {
     ASSERT_EQ(calc_write(WF_KW_GD2X4N, 0, 1, &old), 0);
   }
   void TearDown() override {
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EngineTest::TearDown();
   }
   void storeys() {
@@ -79,7 +79,7 @@ TEST_F(TimberFail, NoBeamMemberKeepsTheWarningsAndMarksTheElement) {
 TEST_F(TimberFail, TablesThatCannotBeHeld) {
   storeys();
   line();
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 0;  // the frame lines
   EXPECT_EQ(hari_dan_2x4(0), -1);
   EXPECT_EQ(g_fail_at, -1);

@@ -72,7 +72,7 @@ class Floors : public EngineTest {
     nezi.assign(6, kw_nezi_rec{});  // 3 lines along X, then 3 along Y
   }
   void TearDown() override {
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     anchor_reset();
     EngineTest::TearDown();
   }
@@ -143,7 +143,8 @@ class Floors : public EngineTest {
     k1.fc = 18, k1.ft = ft_x, k1.e = 9.6f, k2.ft = 1;
     Building::put(110, std::vector<wk_kyodo_rec>{k1, k2});
   }
-  int run() {
+  // The step under test, with seam (when given) bound to the allocation seam for it alone.
+  int run(void* (*seam)(size_t) = nullptr) {
     save(b);
     for (const auto& [i, w] : wseg) EXPECT_EQ(calc_write(WF_WSEG, i, 1, &w), 0);
     for (const auto& [i, w] : wseg2) EXPECT_EQ(calc_write(WF_WSEG2, i, 1, &w), 0);
@@ -154,7 +155,10 @@ class Floors : public EngineTest {
     EXPECT_EQ(stor_load(0), 0) << runlog();
     EXPECT_EQ(elms_load(), 0) << runlog();
     warn_stage_clear(99);
-    return tsunagi_yuka_check();
+    seam_alloc_bind(seam);
+    const int r = tsunagi_yuka_check();
+    seam_alloc_bind(nullptr);
+    return r;
   }
 };
 
@@ -244,12 +248,10 @@ TEST_F(Floors, TablesThatCannotBeHadStopTheStepWithoutRecords) {
   mark(0, 0, 0, 0, 1, 1);
   for (int k : {0, 1, 2, 3}) {
     SCOPED_TRACE(k);
-    memload_set_alloc(failing_alloc);
     g_fail_at = k;
     anchor_reset();
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(failing_alloc), -1);
     EXPECT_EQ(g_fail_at, -1);
-    memload_set_alloc(nullptr);
     EXPECT_EQ(wfc_rcnt(WF_KW_SD2X4), 0);
     EXPECT_NE(runlog().find("malloc error"), std::string::npos);
   }

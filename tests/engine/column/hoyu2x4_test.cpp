@@ -186,7 +186,7 @@ namespace {
 class Hoyu2x4Memory : public EngineTest {
  protected:
   void TearDown() override {
-    wf_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EngineTest::TearDown();
   }
 };
@@ -199,7 +199,7 @@ TEST_F(Hoyu2x4Memory, FrameLinesAndTheirElements) {
   Building::put1(WF_WT_ELM, e);
   Building::put1(WF_KW_HSTW, kw_hstw_rec{});
   wfc_closeall();
-  wf_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 0;
   EXPECT_EQ(hoyu_2x4_calc(), -1);
   EXPECT_EQ(g_fail_at, -1);

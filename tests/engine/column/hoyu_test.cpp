@@ -356,7 +356,7 @@ TEST_F(HoyuStage, TwoStoreyArraysJudgementDumpAndWarnings) {
 TEST_F(HoyuStage, AllocationFailureRegistersTheErrorAndWritesNothing) {
   storeys({3.0}, {{300, 320, 1.0, 1.0}}, {1}, 1, 1);
   jist(1.0f, 1.0f, 1.0f);
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   const char* text[] = {"WCT", "KID", "KTD", "AAW", "SKB", "KSN", "KSN"};
   for (int at = 0; at < 7; ++at) {
     hoyu_reset();
@@ -368,7 +368,7 @@ TEST_F(HoyuStage, AllocationFailureRegistersTheErrorAndWritesNothing) {
     EXPECT_TRUE(read<ckw_kai_rec>("CKW_KAI").empty()) << at;
     EXPECT_TRUE(hoyu_run().kid.empty() && hoyu_run().aaw.empty()) << at;
   }
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
 }
 
 // A concrete cantilever wall on frame line 0 (Y grid line 1): one pier per storey, 3.0 m long
@@ -741,12 +741,12 @@ TEST_F(HoyuWall, ShallowBeamsBadLinesAndNoRoomForALine) {
   EXPECT_EQ(read<wt_elm_rec>("WT_ELM").size(), 2u);
 
   line(1, 1);
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   hoyu_reset();
   g_fail_at = 7;  // after the seven arrays of the stage
   EXPECT_EQ(hoyu_calc(), 0);
   EXPECT_EQ(g_fail_at, -1);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_NE(runlog().find("wte malloc error n(2)\r\n"), std::string::npos);
   EXPECT_NE(cerr().find("23000"), std::string::npos);
   EXPECT_EQ(read<ckw_tr_rec>("CKW_TR").at(0).Qu[0], 0.0);

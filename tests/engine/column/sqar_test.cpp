@@ -35,7 +35,7 @@ class MemberSettings : public EngineTest {
     sq.assign(b.elm.size(), sqar_rec{});
   }
   void TearDown() override {
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EngineTest::TearDown();
   }
   sqar_item& item(kobu_test::cell c, int m) {
@@ -152,14 +152,14 @@ TEST_F(MemberSettings, ItemsOutsideTheModelAreSkippedAndAFailedBufferIsReported)
   EXPECT_EQ(member(girder, 0).ov_f66, 0);
   EXPECT_EQ(member(wall, 0).ov_f84, 5);
   const std::string before = records("WL_SQAR");
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 0;
   EXPECT_EQ(wl_sqar_store(), -1);
   EXPECT_EQ(g_fail_at, -1);
   EXPECT_EQ(records("WL_SQAR"), before);
   g_fail_at = 0;
   EXPECT_EQ(wl_sqar_apply(), -1);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   // A file shorter than the element table: the elements beyond it are left out of the store,
   // which writes the records the file has.
   sq.resize(1);

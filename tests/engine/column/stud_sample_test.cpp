@@ -455,7 +455,7 @@ TEST_F(StudHardwareSample, FailuresStopTheCheckOrSkipTheRow) {
   const size_t all = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
   const char* texts[] = {"hari malloc error", "con malloc error", "tet malloc error", "mwr malloc error",
                          "wct malloc error"};
-  memload_set_alloc(failing);
+  seam_alloc_bind(failing);
   for (int k = 0; k < 5; ++k) {
     g_fail_at = k;
     EXPECT_EQ(tatewaku_check(1, 0), -1) << k;
@@ -465,7 +465,7 @@ TEST_F(StudHardwareSample, FailuresStopTheCheckOrSkipTheRow) {
   // The first row's elements: that row has no records, the others do.
   g_fail_at = 5;
   EXPECT_EQ(tatewaku_check(1, 0), 0);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_NE(runlog().find("wte n=("), std::string::npos);
   const size_t fewer = wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4).size();
   EXPECT_GT(fewer, 0u);

@@ -168,7 +168,7 @@ TEST_F(WallCheckRun, APierWithoutJointsAndTablesThatCannotBeHad) {
   EXPECT_NE(runlog().find("HASIRA NASI\r\n"), std::string::npos);
   // Allocation failures (the run log ends its lines with CR LF): a master table stops the
   // check, a group's elements skip the group.
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 1;
   EXPECT_EQ(WCD_CALL(), -1);
   EXPECT_EQ(g_fail_at, -1);
@@ -176,7 +176,7 @@ TEST_F(WallCheckRun, APierWithoutJointsAndTablesThatCannotBeHad) {
   g_fail_at = 4;  // MCONC, MTETSU, MLWLL, WT_CTL, then the first group
   EXPECT_EQ(WCD_CALL(), 0);
   EXPECT_EQ(g_fail_at, -1);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_LT(wcd().records, records - 1);
   const auto ctl = all<wt_ctl_rec>(WF_WT_CTL);
   char text[40];

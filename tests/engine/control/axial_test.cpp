@@ -376,10 +376,10 @@ TEST_F(Junction, EachBlockThatCannotBeHadRegisters9000AndMovesNoLoad) {
     cerr_clear();
     comp_log(nullptr);
     build(2000, 6000);
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = junction_pass(0, 0);
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
     EXPECT_EQ(r, k < 2 ? -1 : 0);  // the network's own buffers end the pass
     EXPECT_TRUE(has_error(9000));
@@ -449,10 +449,10 @@ TEST_F(Tip, ATipWhoseSolverCannotHaveItsMemoryRegisters9000AndMovesNoLoad) {
     cerr_clear();
     comp_log(nullptr);
     build(false);
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = cantilever_tip_solve(4, 3, 0, 0);
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_EQ(r, -1);
     EXPECT_TRUE(has_error(9000));

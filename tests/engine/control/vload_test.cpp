@@ -230,6 +230,35 @@ TEST_F(VLoad, GirderOwnWeightGivesFixedEndMomentsAndHalfTheLoadAtEachEnd) {
   EXPECT_EQ(r.end_moment, 1);
 }
 
+// A dimension-lumber girder of a two-by-four storey (three 38 x 286 pieces, 4 m) is weighed by
+// its lumber, never by the storey's concrete: q = 3 x 0.038 x 0.286 m2 x 5 kN/m3, the cited
+// unit weight of sawn lumber and glulam, when its beam-list entry gives none (the sheet has no
+// field for it), else x the entry's own unit weight.
+TEST_F(VLoad, ALumberGirderIsWeighedByItsLumber) {
+  for (const int32_t own : {0, 4200}) {
+    SCOPED_TRACE(own);
+    Model m = girder();
+    m.b.element(2, 1, 1).atm[0].P = ATM_GIRDER | ATM_TWO_BY_FOUR;
+    m.b.gl[0] = gl_elm_rec{{4000, 286, 114}, 0, {0, 0}, {}};
+    glist_rec& g = m.glist[0];
+    g.kind = 4;
+    g.width = 114, g.depth = 286;
+    g.sunpo = 1, g.plies = 3;
+    g.unit_load = own;
+    wk_sunpo_rec su{};
+    su.b = 38, su.d = 286;
+    start(m);
+    Building::put1(WF_WK_SUNPO, su);
+    ASSERT_EQ(kj_calc(0), 0) << runlog();
+    const double gamma = own ? 4.2 : 5.0, q = 3 * 0.038 * 0.286 * gamma, L = 4.0;
+    const kw_kjg_rec r = rec<kw_kjg_rec>(WF_KW_KJG, 0);
+    EXPECT_NEAR(r.own[0], q * L / 2, 1e-5);
+    EXPECT_NEAR(r.own[1], q * L / 2, 1e-5);
+    EXPECT_NEAR(r.M[0], q * L * L / 8, 1e-5);
+    EXPECT_GT(std::fabs(r.own[0] - 23.0 * 0.114 * 0.286 * L / 2), 1.0) << "not the concrete's weight";
+  }
+}
+
 // A cantilever beam of 1.5 m rooted at either end carries its own weight to the root: shear
 // q L at the root end, root moment q L^2 / 2, nothing at the tip and no fixed-end moments.
 TEST_F(VLoad, CantileverBeamOwnWeightGoesToItsRoot) {
@@ -713,10 +742,10 @@ TEST_F(VLoad, ConsWithoutMemoryForATableStopsWith8000AndItsLine) {
     start(m);
     cerr_clear();
     comp_log(nullptr);
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = vload_cons();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_EQ(r, -1);
     EXPECT_NE(("\n" + cerr()).find("\n8000 "), std::string::npos) << cerr();

@@ -305,9 +305,10 @@ TEST_F(MatWalk, NoPanelNoLevelRecordAndAllocationFailureWritesNothing) {
   ASSERT_EQ(beta_mat_levels(), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_BETA), 0);
   EXPECT_EQ(wfc_rcnt(WF_KW_BTB), 1);
-  found().alloc = failing_alloc;
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 1;
   EXPECT_EQ(beta_mat_levels(), -1);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(g_fail_at, -1);
   EXPECT_NE(runlog().find("seta malloc error"), std::string::npos);
   EXPECT_EQ(wfc_rcnt(WF_KW_BTB), 0);

@@ -361,10 +361,10 @@ TEST_F(KisoBeam, TablesThatCannotBeHadEndTheRun) {
     reset();
     kiso_beam_reset();
     build();
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = k % 2 ? hari_dan_kiso_hoyu() : hari_dan_kiso();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_EQ(r, -1);
     EXPECT_TRUE(logged(fails[k]));

@@ -260,10 +260,11 @@ TEST_F(Kisomain, AllocationFailureFreesEverythingAndStops) {
   footings();
   go();
   bind_steps();
-  found().alloc = [](size_t n) -> void* {
+  seam_alloc_bind([](size_t n) -> void* {
     return n == sizeof(pmas_rec) * PMAS_RECORDS ? nullptr : mem_alloc(n);
-  };
+  });
   EXPECT_EQ(kisomain(), -1);
+  seam_alloc_bind(nullptr);
   EXPECT_TRUE(logged("Malloc Error : zcmft.pmas\n"));
   EXPECT_TRUE(logged("Malloc Error : zcmft.pmas2\n"));
   EXPECT_EQ(zcmft().outp.data, nullptr);

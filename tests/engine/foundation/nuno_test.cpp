@@ -178,14 +178,15 @@ TEST_F(Strip, AllocationFailureWritesNothing) {
   kjc = {axial(50)};
   ks = {direct(1, 500, {{1, 100.0f}})};
   put(WF_KW_BTBN, std::vector<kw_btb_rec>(3));
-  found().alloc = failing_alloc;
-  g_fail_at = 1;
   put(WF_KW_KJC, kjc);
   put(WF_KSLIST, ks);
   load(b);
   ASSERT_EQ(stor_load(0), 0);
   ASSERT_EQ(elms_load(), 0);
+  seam_alloc_bind(failing_alloc);
+  g_fail_at = 1;
   EXPECT_EQ(nuno_kiso_calc(), -1);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(g_fail_at, -1);
   EXPECT_NE(runlog().find("seta malloc error"), std::string::npos);
   EXPECT_EQ(wfc_rcnt(WF_KW_BTBN), 0);

@@ -384,9 +384,10 @@ TEST_F(PileVert, NoFootingAndAllocationFailures) {
   for (int k = 0; k < 2; ++k) {
     setup({footing_in{}});
     put(WF_S_KIHON, std::vector<s_kihon_rec>(2));
-    found().alloc = failing_alloc;
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     EXPECT_EQ(pile_vertical_capacity(0), -1);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);
     EXPECT_TRUE(logged(lines[k]));
     EXPECT_EQ(wfc_rcnt(WF_S_KIHON), 2);  // nothing written

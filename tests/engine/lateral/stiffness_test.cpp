@@ -278,10 +278,10 @@ TEST_F(Drift, EachTableThatCannotBeHadStopsTheStepWith15000AndLeavesItsFilesAsTh
     SCOPED_TRACE(k);
     cerr_clear();
     comp_log(nullptr);
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = k;
     const int r = drift_rs_calc();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
     EXPECT_EQ(r, -1);
     EXPECT_EQ(("\n" + cerr()).find("\n15000 ") != std::string::npos, true) << cerr();
@@ -289,10 +289,10 @@ TEST_F(Drift, EachTableThatCannotBeHadStopsTheStepWith15000AndLeavesItsFilesAsTh
     EXPECT_EQ(records("KW_GOU"), gou);
     EXPECT_EQ(records("KW_WIND"), wind);
   }
-  memload_set_alloc(failing_alloc);
+  seam_alloc_bind(failing_alloc);
   g_fail_at = 6;
   EXPECT_EQ(drift_rs_calc(), 0) << runlog();
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(g_fail_at, 0);  // no seventh block
   EXPECT_NE(records("KW_GOU"), gou);
 }
@@ -453,11 +453,11 @@ TEST_F(Geometry, EachTableThatCannotBeHadStopsTheStepWith7000AndLeavesItsFilesAs
       SCOPED_TRACE(st.texts[k]);
       cerr_clear();
       comp_log(nullptr);
-      memload_set_alloc(failing_alloc);
+      seam_alloc_bind(failing_alloc);
       g_fail_at = static_cast<int>(k);
       warn_reset();
       const int r = st.fn();
-      memload_set_alloc(nullptr);
+      seam_alloc_bind(nullptr);
       EXPECT_EQ(g_fail_at, -1);  // the k-th block was asked for
       EXPECT_EQ(r, -1);
       EXPECT_NE(("\n" + cerr()).find("\n7000 "), std::string::npos) << cerr();
@@ -466,10 +466,10 @@ TEST_F(Geometry, EachTableThatCannotBeHadStopsTheStepWith7000AndLeavesItsFilesAs
       EXPECT_EQ(files(), before);
       EXPECT_FLOAT_EQ(warn_get(30), 0.0f);  // no warning published
     }
-    memload_set_alloc(failing_alloc);
+    seam_alloc_bind(failing_alloc);
     g_fail_at = static_cast<int>(st.texts.size());
     EXPECT_EQ(st.fn(), 0) << runlog();
-    memload_set_alloc(nullptr);
+    seam_alloc_bind(nullptr);
     EXPECT_EQ(g_fail_at, 0);  // no further block
     EXPECT_NE(files(), before);
   }

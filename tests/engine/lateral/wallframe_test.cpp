@@ -346,17 +346,17 @@ TEST_F(WallFrame, AnAllocationFailureStopsTheBuildWithError20000AndItsLine) {
   lay(1);
   pier(wall(2, 1), 0, 900);
   go(-1);
-  wf_set_alloc([](size_t) -> void* { return nullptr; });
+  seam_alloc_bind([](size_t) -> void* { return nullptr; });
   EXPECT_EQ(wall_frame_build(0, 0, 0, 0), -1);
-  wf_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_TRUE(logged("kjcnt Malloc Error\n")) << runlog();
   EXPECT_NE(cerr().find("20000"), std::string::npos);
   // The atoms of a line: the pass stops and so does the build.
   static int calls;
   calls = 0;
-  wf_set_alloc([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
+  seam_alloc_bind([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
   EXPECT_EQ(wall_frame_build(0, 0, 0, 0), -1);
-  wf_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_TRUE(logged("wk_atm Malloc Error\n")) << runlog();
 }
 

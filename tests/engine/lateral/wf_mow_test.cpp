@@ -180,9 +180,9 @@ TEST_F(WallEnds, EachCaseLeavesTheModuleOnItsWallForcePair) {
     EXPECT_EQ(wf().out_g, 263) << r.c;
   }
   // Also when the table cannot be held: the pair is set before the case gives up.
-  wf_set_alloc([](size_t) -> void* { return nullptr; });
+  seam_alloc_bind([](size_t) -> void* { return nullptr; });
   EXPECT_EQ(mow_make(4), -1);
-  wf_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(wf().fow_pair[0], 260);
   EXPECT_EQ(wf().fow_pair[1], 262);
 }
@@ -193,13 +193,13 @@ TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   ASSERT_EQ(mow_make(0), 0);
   const std::string before = records("KW_MOW");
   ASSERT_EQ(before.size(), sizeof(kw_mow_rec));
-  wf_set_alloc([](size_t) -> void* { return nullptr; });
+  seam_alloc_bind([](size_t) -> void* { return nullptr; });
   EXPECT_EQ(mow_make(0), -1);
   EXPECT_EQ(mow_end_select(), -1);
   EXPECT_EQ(wt_elm_number(), -1);
   EXPECT_EQ(kabe_ng_check(), -1);
   EXPECT_EQ(wallframe_post(0, 0, 0), -1);
-  wf_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_EQ(records("KW_MOW"), before);
   EXPECT_TRUE(logged("wct malloc error\n")) << runlog();
   EXPECT_TRUE(logged("WCT malloc error\n"));
@@ -207,7 +207,7 @@ TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   // The row's elements: the row is skipped with its message.
   static int calls;
   calls = 0;
-  wf_set_alloc([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
+  seam_alloc_bind([](size_t n) -> void* { return ++calls > 1 ? nullptr : mem_alloc(n); });
   EXPECT_EQ(kabe_ng_check(), 0);  // the wall check skips the row without a line
   EXPECT_EQ(runlog().find("wte malloc"), std::string::npos) << runlog();
   calls = 0;
@@ -219,7 +219,7 @@ TEST_F(WallEnds, ATableThatCannotBeHeldKeepsTheFilesOfTheLastRun) {
   EXPECT_TRUE(logged("wte malloc error n(1)\n")) << runlog();
   calls = 0;
   EXPECT_EQ(kabe_tanbu_calc(), 0);
-  wf_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   EXPECT_TRUE(logged("(2X4) wte malloc error n(1)\n")) << runlog();
 }
 

@@ -317,6 +317,33 @@ TEST_F(BoxTest, FourSpansFillTheRecord) {
   for (uint8_t b : o.res_94644) ASSERT_EQ(b, 0);
 }
 
+// A box of four spans has five supports: read where the lists read them (56 bytes apart from
+// byte 165380, the number at +0 and the value at +28), each holds its own reaction, and the
+// slab records after them keep theirs.
+TEST_F(BoxTest, FiveSupportsLieApartFromTheSlabs) {
+  Building::put1(WF_BOX_INP, sound(4));
+  box_design();
+  const auto out = outputs();
+  ASSERT_EQ(out.size(), 1u) << runlog();
+  const box_output_rec& o = out[0];
+  ASSERT_EQ(o.ns, 5);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&o);
+  for (int w = 0; w < 5; ++w) {
+    int32_t number = 0;
+    float value = 0;
+    std::memcpy(&number, bytes + 165380 + 56 * w, sizeof number);
+    std::memcpy(&value, bytes + 165380 + 56 * w + 28, sizeof value);
+    EXPECT_EQ(number, w + 1);
+    EXPECT_EQ(value, box_reaction(o, w + 1).vertical) << w;
+    EXPECT_GT(value, 0.0f) << w;
+  }
+  // Nothing of the fifth support reaches the first slab record.
+  for (size_t b = 165380 + 4 * 56 + 32; b < 165644; ++b) EXPECT_EQ(bytes[b], 0) << b;
+  EXPECT_EQ(o.slab[0].kind, 6);  // the bottom slab's first span (group 1)
+  EXPECT_EQ(o.slab[0].group, 1);
+  EXPECT_EQ(o.slab[0].d1, 13);
+}
+
 TEST_F(BoxTest, PitchAndCountRules) {
   EXPECT_EQ(box_suggested_pitch(static_cast<float>(0.16 * 100), true), 150);
   EXPECT_EQ(box_bar_count(static_cast<float>(0.16 * 100)), 7);

@@ -395,9 +395,9 @@ void* g_no_memory(size_t) { return nullptr; }
 TEST_F(TrussTest, NoMemoryForTheRecordSkipsTheTruss) {
   release();
   put_entries({entry(1, 2, 728, 145.6f)});
-  memload_set_alloc(g_no_memory);
+  seam_alloc_bind(g_no_memory);
   ASSERT_EQ(truss_design(), 0);
-  memload_set_alloc(nullptr);
+  seam_alloc_bind(nullptr);
   wfc_closeall();
   EXPECT_EQ(wfc_rcnt(WF_KW_TRUSS), 0);
   EXPECT_NE(runlog().find("truss record malloc error"), std::string::npos);

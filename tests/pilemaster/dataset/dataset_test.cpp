@@ -15,42 +15,18 @@
 #include "pilemaster/dataset/pm_image.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
-#include "tests/support/temp_root.h"
+#include "tests/pilemaster/af_folder.h"
 
 namespace {
 
-constexpr int kFolder = 1;
+constexpr int kFolder = pm_test::AfFolder::kFolder;
 
-class DataSets : public ::testing::Test {
+class DataSets : public pm_test::AfFolder {
  protected:
-  void SetUp() override {
-    pm_af_init();
-    af_bset(kFolder);
-    std::filesystem::create_directories(root_.host() + "/c/D");
-  }
   void TearDown() override {
     cmft_reset();
     af_close_every();
   }
-  static std::string path(int file) { return std::string("C:\\D\\") + af_name(file); }
-  // File `file` of the folder made anew with n records, record r filled with byte r + 1, and left
-  // open.
-  void make(int file, int n) {
-    ASSERT_EQ(af_open_path(file, kFolder, 1, path(file).c_str()), 0);
-    std::vector<unsigned char> rec(static_cast<size_t>(af_recsize(file)));
-    for (int r = 0; r < n; ++r) {
-      std::memset(rec.data(), r + 1, rec.size());
-      ASSERT_EQ(af_writn(file, r, rec.data(), 1), 1);
-    }
-  }
-  // Runs f with the standard output kept; what it printed.
-  template <class F>
-  static std::string printed(F f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    return ::testing::internal::GetCapturedStdout();
-  }
-  kobu_test::TempRoot root_;
 };
 
 TEST_F(DataSets, MasterSetTakesAtLeastItsRecordCountAndReadsWhatTheFileHolds) {

@@ -300,7 +300,7 @@ TEST_F(Master, AMasterClaimingMoreRecordsThanItHoldsIsRefusedAndNothingIsWritten
 // The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as
 // disabled buttons, kept as the texts of its draw log and as a picture.
 TEST_F(Master, TheFirstMenuAsDrawn) {
-  const std::string png = root_.host("first.png");
+  const std::string png = root_.host() + "/first.png";
   xw_log_enable(true);
   ASSERT_EQ(run("move Form1.wi00 500 400\nsnapshot Form1 " + png + "\n" + kLeave), "") << out_;
   std::ostringstream texts;

@@ -14,7 +14,11 @@
 #include "pilemaster/master/pm_menu.h"
 #include "pilemaster/master/pm_sheet.h"
 #include "pilemaster/master/pm_table.h"
+#include "pilemaster/screen/tw_widgets.h"
+#include "pilemaster/screen/xw_screen.h"
+#include "pilemaster/shell/pm_shell.h"
 #include "tests/pilemaster/pm_harness.h"
+#include "tests/support/snapshot.h"
 
 namespace {
 
@@ -62,6 +66,8 @@ TEST(SheetValues, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
   const sf_sheet* const cast = &sheet_cast_table();
   const sf_sheet* const prc = &sheet_prc_table();
   const sf_sheet* const node = &sheet_node_table();
+  const sf_sheet* const appr = &sheet_approved_table();
+  const sf_sheet* const tb = &sheet_tb_table();
   const float kPrior = 50.0f;  // a stored value the refused entries leave
   const struct {
     const sf_sheet* sheet;
@@ -141,6 +147,39 @@ TEST(SheetValues, TypedValuesStoreInGravitationalUnitsAndShowAgain) {
       {cast, 82, PMAS_E_CONC, "899999.9", "899999.8", kgf_of(899999.9, kG * 10), 0},  // the float in t/cm2 shows a tenth less
       {cast, 82, PMAS_E_CONC, "900000", "", kPrior, 1},
       {cast, 4, PMAS_CONC_FC, "24", "   24.0", kgf_of(24, kG / 100), 0},
+      // Approved-method piles: the moduli, strengths and capacities as on the other sheets; the
+      // coefficients of the two formulas as typed; the initial tension in N/cm2.
+      {appr, 5, PMAS_E_CONC, "100", " 100.0", kgf_of(100, kG * 10), 0},  // 1.0197163 t/cm2
+      {appr, 64, kRaLong1, "10", "  10.0", kgf_of(10, kG), 0},           // 1.0197163 t
+      {appr, 7, PMAS_CONC_FC, "24", "   24.0", kgf_of(24, kG / 100), 0},  // 244.73189 kgf/cm2
+      {appr, 99, 26, "99.9", " 99.9", 99.9f, 0},                        // alpha at its limit
+      {appr, 99, 26, "99.95", " 50.0", kPrior, 1},
+      {appr, 103, 30, "999.9", "999.9", 999.9f, 0},                     // the l/D upper bound
+      {appr, 109, 39, "1000", " 50.0", kPrior, 1},
+      {appr, 104, 31, "0.5", "  0.5", 0.5f, 0},
+      {appr, 64, kRaLong1, "-1", "", kPrior, 1},
+      {appr, 64, kRaLong1, "x", "   0.0", 0.0f, 0},
+      {appr, 142, PMAS_SIZE_FIRST + 15, "490.3", "     490.3", kgf_of(490.3, kG), 0},  // N/cm2
+      {appr, 110, 44, "99999.9", "99999.9", kgf_of(99999.9, kG * 10), 0},
+      {appr, 111, 43, "-1", "", kPrior, 1},
+      {appr, 10, PMAS_CORR_OUT, "999.99", " 999.99", 999.99f, 0},
+      {appr, 112, PMAS_SIZE_FIRST + 17, "9999.9", "9999.9", 9999.9f, 0},  // node diameter
+      // TB piles: Ie typed in hundreds of cm4; the first coefficient up to 9.99.
+      {tb, 30, PMAS_SIZE_FIRST + PMAS_IE, "1234", "   1234", 123400.0f, 0},
+      {tb, 30, PMAS_SIZE_FIRST + PMAS_IE, "12.34", "     12", 1234.0f, 0},  // shows 1200
+      {tb, 39, kSize10 + PMAS_IE, "9999999", "9999999", 999999900.0f, 0},
+      {tb, 39, kSize10 + PMAS_IE, "10000000", "      0", kPrior, 1},       // 50 cm4 is 0.5 hundreds
+      {tb, 40, PMAS_SIZE_FIRST + PMAS_LD_CAP, "10", " 10.0", kgf_of(10, kG), 0},
+      {tb, 89, kSize10 + PMAS_LD_CAP + 4, "9999.9", "9999.9", kgf_of(9999.9, kG), 0},
+      {tb, 2, PMAS_E_CONC, "100", "  100.0", kgf_of(100, kG * 10), 0},
+      {tb, 3, PMAS_E_STEEL, "999999.9", "999999.9", kgf_of(999999.9, kG * 10), 0},
+      {tb, 100, PMAS_COEF, "9.99", " 9.99", 9.99f, 0},
+      {tb, 100, PMAS_COEF, "10", "50.00", kPrior, 1},
+      {tb, 105, PMAS_COEF + 5, "999.9", "999.9", 999.9f, 0},
+      {tb, 106, PMAS_COEF_B, "999.9", "999.9", 999.9f, 0},
+      {tb, 106, PMAS_COEF_B, "1000", " 50.0", kPrior, 1},
+      {tb, 90, PMAS_SIZE_FIRST + PMAS_RA_GROUND, "98.0665", "  98.1", 10.0f, 0},
+      {tb, 20, PMAS_SIZE_FIRST + 16, "100", "50.0", kPrior, 1},  // pipe thickness
       // Prestressed reinforced concrete and nodular piles.
       {prc, 98, PMAS_PRESTRESS, "999.99", " 999.99", kgf_of(999.99, kG / 100), 0},
       {prc, 98, PMAS_PRESTRESS, "1000", "", kPrior, 1},
@@ -182,6 +221,7 @@ TEST(SheetValues, CodesAndNamesAreStoredAsTyped) {
   const sf_sheet& s = sheet_phc_table();
   const sf_sheet* const phc = &s;
   const sf_sheet* const cast = &sheet_cast_table();
+  const sf_sheet* const appr = &sheet_approved_table();
   const struct {
     const sf_sheet* sheet;
     int index;
@@ -197,6 +237,11 @@ TEST(SheetValues, CodesAndNamesAreStoredAsTyped) {
       {cast, 2, &pmas_item::method, "4", 1, "1", 1},    {cast, 2, &pmas_item::method, "-1", 1, "1", 1},
       {cast, 2, &pmas_item::method, "2x", 2, "2", 0},   {cast, 2, &pmas_item::method, "0", 0, "0", 0},
       {cast, 3, &pmas_item::stratum, "2", 2, "2", 0},   {cast, 3, &pmas_item::stratum, "3", 1, "1", 1},
+      // The approved-method sheet's second kind takes 0 though its label names 1-6; the fixing
+      // liquid is 0 or 1.
+      {appr, 4, &pmas_item::kind2, "0", 0, "0", 0},     {appr, 4, &pmas_item::kind2, "7", 1, "1", 1},
+      {appr, 94, &pmas_item::code0, "0", 0, "0", 0},    {appr, 94, &pmas_item::code0, "2", 1, "1", 1},
+      {appr, 94, &pmas_item::code0, "1.7", 1, "1", 0},
   };
   for (const auto& c : codes) {
     SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
@@ -223,6 +268,11 @@ TEST(SheetValues, CodesAndNamesAreStoredAsTyped) {
   EXPECT_EQ(enter(s, it, 1, "PHC-A"), "PHC-A");
   EXPECT_EQ(std::string(it.short_name, 24), std::string("PHC-A") + std::string(19, '\0'));
   EXPECT_EQ(it.approval_no[0], 0);
+  // The approval number and date of the approved-method sheet.
+  EXPECT_EQ(enter(*appr, it, 2, "TACP-0001"), "TACP-0001");
+  EXPECT_EQ(std::string(it.approval_no, 10), std::string("TACP-0001") + '\0');
+  EXPECT_EQ(enter(*appr, it, 3, "2001-06-01"), "2001-06-01");
+  EXPECT_EQ(std::string(it.approval_date, 11), std::string("2001-06-01") + '\0');
 }
 
 TEST(SheetValues, FieldsLieWhereEachSetAndModePutsThemAndEnterWalksTheSizeColumns) {
@@ -408,6 +458,53 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {&sheet_cast_table(), 1, 1, 76, 55, 31, 5, nullptr},
       {&sheet_cast_table(), 1, 0, 76, 56, 31, 4, nullptr},
       {&sheet_cast_table(), 1, 1, 84, 55, 33, 5, nullptr},
+      // The 1991 cast-in-place sheet: its own rows and places.
+      {&sheet_cast_table(0), 0, 1, 0, 52, 5, 48, "名    称 : "},
+      {&sheet_cast_table(0), 0, 1, 82, 110, 8, 7, "ヤング係数(Ｃ) 99999.9 N/mm2"},
+      {&sheet_cast_table(0), 0, 0, 82, 111, 8, 6, "ヤング係数(Ｃ)  9999.9 t/cm2"},
+      {&sheet_cast_table(0), 0, 1, 4, 77, 10, 7, "コンクリート強度 99999.9 N/mm2 "},
+      {&sheet_cast_table(0), 0, 1, 83, 112, 10, 3, nullptr},
+      {&sheet_cast_table(0), 0, 1, 5, 112, 11, 5, nullptr},
+      {&sheet_cast_table(0), 0, 1, 6, 68, 14, 4, "杭径(m)"},
+      {&sheet_cast_table(0), 0, 1, 72, 65, 30, 7, nullptr},  // ground capacity of [ 7 ]
+      {&sheet_cast_table(0), 0, 1, 81, 111, 34, 5, nullptr},
+      // The approved-method sheet.
+      {&sheet_approved_table(), 1, 1, 3, 91, 3, 24, "認定日 :"},
+      {&sheet_approved_table(), 1, 1, 5, 54, 5, 6, "ﾔﾝｸﾞ係数(Ｃ)  9999.9(N/mm2)"},  // over the placeholder
+      {&sheet_approved_table(), 1, 1, 94, 112, 8, 1, "固定液の使用 9 [1:する]"},
+      {&sheet_approved_table(), 1, 1, 110, 53, 6, 7, "  脱型時(Ｃ) 99999.9(N/mm2)"},
+      {&sheet_approved_table(), 1, 0, 110, 54, 6, 6, "  脱型時(Ｃ)  9999.9(t/cm2)"},
+      {&sheet_approved_table(), 0, 1, 110, 53, 9, 7, nullptr},  // the 1991 set three rows lower
+      {&sheet_approved_table(), 1, 1, 112, 68, 11, 6, "節部杭径(mm)"},
+      {&sheet_approved_table(), 1, 1, 146, 112, 18, 10, nullptr},  // initial tension of [ 5 ]
+      {&sheet_approved_table(), 1, 1, 147, 64, 31, 10, "初期緊張応力度(N/cm2)"},
+      {&sheet_approved_table(), 1, 0, 147, 64, 31, 10, "初期緊張応力度(kg/cm2)"},
+      {&sheet_approved_table(), 1, 1, 93, 116, 34, 6, nullptr},  // ground capacity of [ 10 ]
+      {&sheet_approved_table(), 1, 0, 93, 117, 34, 5, nullptr},
+      {&sheet_approved_table(), 1, 1, 102, 73, 38, 5, nullptr},
+      {&sheet_approved_table(), 1, 0, 102, 74, 38, 4, nullptr},
+      {&sheet_approved_table(), 1, 0, 103, 103, 38, 5, nullptr},
+      {&sheet_approved_table(), 1, 1, 105, 47, 41, 5, nullptr},
+      // TB piles: the 2001 sheet, its gravitational form, and the 1991 sheet.
+      {&sheet_tb_table(), 1, 1, 2, 58, 4, 7, "ヤング係数(Ｃ)    99999.9 N/mm2"},
+      {&sheet_tb_table(), 1, 0, 2, 56, 4, 6, "ヤング係数(Ｃ)  9999.9 t/cm2"},
+      {&sheet_tb_table(), 1, 1, 3, 57, 5, 8, "          (Ｓ)   999999.9 N/mm2"},
+      {&sheet_tb_table(), 1, 1, 8, 92, 6, 6, "長さ径比限界     999.9"},
+      {&sheet_tb_table(), 1, 1, 30, 66, 12, 7, "換算２次ﾓｰﾒﾝﾄ(cm4)   Ie"},
+      {&sheet_tb_table(), 1, 1, 85, 70, 27, 5, "                      5.0"},
+      {&sheet_tb_table(), 1, 1, 99, 117, 28, 6, nullptr},
+      {&sheet_tb_table(), 1, 0, 99, 118, 28, 5, nullptr},
+      {&sheet_tb_table(), 1, 0, 90, 70, 18, 5, "地盤許容支持力(t)  長期"},
+      {&sheet_tb_table(), 1, 1, 106, 55, 34, 5, nullptr},
+      {&sheet_tb_table(0), 0, 1, 2, 110, 7, 7, "ヤング係数(Ｃ) 99999.9 N/mm2"},
+      {&sheet_tb_table(0), 0, 0, 3, 111, 8, 6, "          (Ｓ)  9999.9 t/cm2"},
+      {&sheet_tb_table(0), 0, 0, 4, 74, 10, 6, "コンクリート強度   9999.9  kg/cm2"},
+      {&sheet_tb_table(0), 0, 1, 6, 75, 12, 6, "腐食しろ外          999.99 mm"},
+      {&sheet_tb_table(0), 0, 1, 10, 69, 15, 6, "杭外径(mm)"},
+      {&sheet_tb_table(0), 0, 1, 15, 69, 26, 6, "杭外径(mm)"},
+      {&sheet_tb_table(0), 0, 1, 99, 117, 34, 6, nullptr},
+      {&sheet_tb_table(0), 0, 0, 100, 56, 37, 4, nullptr},
+      {&sheet_tb_table(0), 0, 0, 101, 63, 37, 4, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.set) + "/" + std::to_string(c.si) + " field " + std::to_string(c.index));
@@ -431,6 +528,9 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
       {&sheet_prc_table(), 100, {{1, 99}, {99, 97}, {97, 2}, {98, 6}, {9, 10}, {10, 20}, {80, 11}, {95, 0}}},
       {&sheet_node_table(), 115, {{7, 8}, {8, 85}, {85, 18}, {18, 95}, {95, 105}, {105, 28}, {68, 9}, {77, 78}, {83, 0}}},
       {&sheet_cast_table(), 85, {{3, 82}, {82, 4}, {4, 83}, {83, 5}, {5, 6}, {66, 7}, {75, 76}, {81, 84}, {84, 0}}},
+      {&sheet_cast_table(0), 84, {{3, 82}, {5, 6}, {75, 76}, {81, 0}}},
+      {&sheet_tb_table(), 107, {{9, 10}, {10, 20}, {20, 30}, {30, 40}, {80, 90}, {90, 11}, {99, 100}, {105, 106}, {106, 0}}},
+      {&sheet_tb_table(0), 106, {{9, 10}, {90, 11}, {99, 100}, {105, 0}}},
   };
   for (const auto& w : walks) {
     ASSERT_EQ(w.sheet->fields.size(), w.fields);
@@ -447,6 +547,47 @@ TEST(SheetValues, FieldsOfTheSteelSheetsAndTheWalkOfEverySheet) {
   }
 }
 
+// The approved-method sheet: Enter walks the heading fields, down each size column and the
+// coefficients back to the name; in SI mode it passes the initial tension by (Ie, then the
+// long-term capacity), which Up still walks through, and a click there edits it.
+TEST(SheetValues, TheApprovedSheetWalksItsColumnsAndPassesTheTensionInSi) {
+  const sf_sheet& s = sheet_approved_table();
+  ASSERT_EQ(s.fields.size(), 152u);
+  const pmas_item it = blank_item();
+  const std::vector<tbl_field> si = sf_fields(s, it, 1, 1), grav = sf_fields(s, it, 1, 0);
+  const std::vector<std::pair<int, int>> both = {{4, 5},     {5, 110},   {110, 6},  {6, 111},  {111, 7},
+                                                 {13, 94},   {94, 14},   {14, 112}, {112, 24}, {24, 34},
+                                                 {34, 122},  {122, 132}, {132, 44}, {44, 54},  {64, 74},
+                                                 {74, 84},   {84, 15},   {93, 95},  {108, 109}, {109, 0}};
+  for (const auto& [from, to] : both) {
+    EXPECT_EQ(si[static_cast<size_t>(from)].next, to) << from;
+    EXPECT_EQ(grav[static_cast<size_t>(from)].next, to) << from;
+    EXPECT_EQ(si[static_cast<size_t>(to)].prev, from) << to;
+  }
+  for (int u = 0; u < 10; ++u) {
+    const size_t ie = 54 + u, tension = 142 + u, cap = 64 + u;
+    EXPECT_EQ(si[ie].next, static_cast<int>(cap)) << u;
+    EXPECT_EQ(grav[ie].next, static_cast<int>(tension)) << u;
+    EXPECT_EQ(si[tension].next, static_cast<int>(cap)) << u;  // reached by a click
+    EXPECT_EQ(si[cap].prev, static_cast<int>(tension)) << u;
+    EXPECT_EQ(si[tension].prev, static_cast<int>(ie)) << u;
+  }
+  EXPECT_EQ(si[0].prev, 109);
+  // SI: every field but the ten initial tensions once on the walk from the name; gravitational:
+  // all 152.
+  for (const auto* f : {&si, &grav}) {
+    std::vector<int> seen(152, 0);
+    int at = 0, steps = 0;
+    do {
+      ++seen[static_cast<size_t>(at)];
+      at = (*f)[static_cast<size_t>(at)].next;
+    } while (at != 0 && ++steps < 200);
+    const int tensions = static_cast<int>(std::count(seen.begin() + 142, seen.end(), 1));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), f == &si ? 142 : 152);
+    EXPECT_EQ(tensions, f == &si ? 0 : 10);
+  }
+}
+
 TEST(SheetValues, CaptionsByKind) {
   EXPECT_EQ(pm_test::u8(sf_caption(1)), "杭種   : ＰＨＣ（打込み）杭");
   EXPECT_EQ(pm_test::u8(sf_caption(2)), "杭種   : ＰＨＣ（埋込み）杭");
@@ -456,6 +597,154 @@ TEST(SheetValues, CaptionsByKind) {
 }
 
 class PileSheets : public Program {};
+
+// The root window of the maintenance, as the shell makes it, for a sheet opened in a body.
+void sheet_window() {
+  tw_table_init();
+  pm_shell().win.root = tw_create(0, 0, XW_SCREEN_W, XW_SCREEN_H, 40);
+}
+
+// Every sheet the program reaches, as drawn on the installed masters: the eight kinds of the
+// first guideline record and the approved-method record, each kept as a picture of the screen.
+TEST_F(PileSheets, EachReachableSheetAsDrawn) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  write("C:\\KOBU\\Zmast\\FTPMAS.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"));
+  write("C:\\KOBU\\Zmast\\FTPMAS2.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT"));
+  pm_sheets_bind();
+  const char* const kNames[9] = {"phc_driven", "phc_embedded", "steel_pipe", "steel_encased", "cast_in_place",
+                                 "tb", "prc", "nodular", "approved"};
+  std::string keys = "move Form1.wi00 400 100\nkey Enter\n";  // guideline record 1
+  for (int g = 0; g < 8; ++g)
+    keys += "key Enter\nkey Enter\nsnapshot Form1 " + root_.host() + "/" + kNames[g] + ".png" +
+            "\nkey Escape\nkey Escape\nkey Down\n";
+  keys += "key Escape\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
+  keys += "snapshot Form1 " + root_.host() + "/approved.png\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  xw_log_enable(true);
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  // The TB sheet's kind line beside the short name (row 3, column 75), where no label covers it.
+  bool tb_line = false;
+  for (const std::string& l : xw_log()) tb_line |= l.rfind("text 0 600 48 ", 0) == 0 && l.find("杭種   : ＴＢ") != std::string::npos;
+  EXPECT_TRUE(tb_line);
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    plat_surface img;
+    ASSERT_TRUE(ras_load_png(root_.host() + "/" + name + ".png", img));
+    EXPECT_EQ(img.width, XW_SCREEN_W);
+    EXPECT_EQ(img.height, XW_SCREEN_H);
+    EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/pilemaster/master/snapshots/sheet_") + name + ".png"));
+  }
+}
+
+// Values typed on the TB and approved-method sheets in a whole run reach the 2001 master as
+// the floats the sheets store, big-endian at their places: Ie typed in hundreds (1234 gives
+// 123400 cm4) and the approved item's concrete modulus of 100 N/mm2 in t/cm2.
+TEST_F(PileSheets, TypedTbAndApprovedValuesReachTheMaster) {
+  const std::string built = std::string(KOBU_BUILD_DIR) + "/masters-install/zmast/";
+  write("C:\\KOBU\\Zmast\\FTPMAS.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS.DAT"));
+  write("C:\\KOBU\\Zmast\\FTPMAS2.DAT", kobu_test::TempRoot::read_file(built + "FTPMAS2.DAT"));
+  pm_sheets_bind();
+  std::string keys = "move Form1.wi00 400 100\nkey Enter\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n";  // group 6, TB
+  for (int k = 0; k < 12; ++k) keys += "key Enter\n";  // from the name to Ie of [ 1 ]
+  keys += "key 1\nkey 2\nkey 3\nkey 4\nkey Enter\nkey Escape\nkey Escape\nkey Escape\n";
+  keys += "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Enter\n";  // record 5
+  for (int k = 0; k < 5; ++k) keys += "key Enter\n";  // to the concrete modulus
+  keys += "key 1\nkey 0\nkey 0\nkey Enter\nkey Escape\nkey Escape\nkey Escape\nkey Escape\nkey Escape\n";
+  const std::string why = run(keys);
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  const std::string b = file("C:\\KOBU\\Zmast\\FTPMAS2.DAT");
+  ASSERT_EQ(b.size(), 1239536u);
+  auto stored = [&b](int rec, int group, int n) {
+    const size_t at = 32 + sizeof(pmas_rec) * static_cast<size_t>(rec) + offsetof(pmas_rec, groups) +
+                      sizeof(pmas_kind) * static_cast<size_t>(group) + offsetof(pmas_kind, items) + 140 + 4 * static_cast<size_t>(n);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  EXPECT_EQ(stored(0, 5, PMAS_SIZE_FIRST + PMAS_IE), 123400.0f);
+  EXPECT_FLOAT_EQ(stored(4, 0, PMAS_E_CONC), kgf_of(100, kG * 10));  // 1.0197163 t/cm2
+}
+
+// An item of a group without a pile kind opens no sheet and says so.
+TEST_F(PileSheets, AnItemWithoutAKindOpensNothingAndSaysSo) {
+  pm_sheets_bind();
+  const std::string why = run(
+      "move Form1.wi00 400 100\nkey Enter\nkey Enter\nkey Enter\nanswer ok\n"
+      "key Escape\nkey Escape\nkey Escape\nkey Escape\n");
+  for (int syu = 1; syu <= 9; ++syu) mas_sheet_bind(syu, nullptr);
+  ASSERT_EQ(why, "") << out_;
+  EXPECT_EQ(recorded("mbox"), (std::vector<std::string>{"確認 | 杭種 0 の入力画面はありません。"}));
+}
+
+// The copies of the approved-method formulas' bounds: drawn as the sheet opens and again when
+// their field is edited (field 102 on rows 37 and 38; field 100 has none).
+TEST_F(PileSheets, EditingABoundRedrawsItsCopies) {
+  std::string keys = "move Form1.wi00 400 100\n";
+  // From the name: the 17 heading fields, ten columns of eleven in SI mode, fields 95 to 101.
+  for (int k = 0; k < 17 + 110 + 7; ++k) keys += "key Enter\n";
+  keys += "key 7\nkey Enter\nkey Escape\n";
+  const unit_mode si(1);
+  pmas_item item = blank_item();
+  item.f[29] = 3.0f;
+  std::vector<std::string> log;
+  ASSERT_EQ(inside(keys,
+                   [&] {
+                     sheet_window();
+                     xw_log_enable(true);
+                     sf_open(sheet_approved_table(), &item, 1);
+                     log = xw_log();
+                     xw_log_enable(false);
+                   }),
+            "");
+  EXPECT_FLOAT_EQ(item.f[29], 7.0f);
+  auto drawn = [&log](int col, int row, const char* text) {
+    int n = 0;
+    const std::string at = "text 0 " + std::to_string(8 * col) + " " + std::to_string(16 * row) + " ";
+    for (const std::string& l : log)
+      if (l.rfind(at, 0) == 0 && l.find(std::string("\"") + text + "\"") != std::string::npos) ++n;
+    return n;
+  };
+  EXPECT_EQ(drawn(95, 37, "  3.0"), 1);  // as the sheet opened
+  EXPECT_EQ(drawn(88, 38, "  3.0"), 1);
+  EXPECT_EQ(drawn(95, 37, "  7.0"), 1);  // after the edit
+  EXPECT_EQ(drawn(88, 38, "  7.0"), 1);
+  EXPECT_EQ(drawn(48, 38, "  0.0"), 2);  // field 99's copy: as it opened and as Enter passed it
+  EXPECT_EQ(drawn(95, 41, "  0.0"), 1);  // field 108's, not passed: as it opened only
+}
+
+// A 1991 sheet reaching below the sheet area is cleared whole when it closes: the TB sheet's
+// last text row is 44.
+TEST_F(PileSheets, ALowSheetIsClearedWhole) {
+  EXPECT_EQ(sf_last_row(sheet_tb_table(0), 0), 44);
+  EXPECT_EQ(sf_last_row(sheet_approved_table(), 0), 45);
+  EXPECT_EQ(sf_last_row(sheet_approved_table(), 1), 42);
+  pmas_item item = blank_item();
+  auto opened = [&](int set) {
+    std::vector<std::string> log;
+    EXPECT_EQ(inside("move Form1.wi00 400 100\nkey Escape\n",
+                     [&] {
+                       sheet_window();
+                       xw_log_enable(true);
+                       sf_open(sheet_tb_table(set), &item, set);
+                       log = xw_log();
+                       xw_log_enable(false);
+                     }),
+              "");
+    TearDown();
+    SetUp();
+    return log;
+  };
+  const std::vector<std::string> low = opened(0);
+  ASSERT_FALSE(low.empty());
+  EXPECT_EQ(low.back().rfind("fill 0 310 687 691 ", 0), 0u) << low.back();
+  // The 2001 sheets stay within the area.
+  for (const std::string& l : opened(1)) EXPECT_EQ(l.rfind("fill 0 310 687", 0), std::string::npos) << l;
+}
 
 // A capacity typed on the PHC sheet in a whole run reaches the 2001 master as the float of the
 // typed kN in t, big-endian at its place in the file.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/model/model.h"
+#include "common/recfile/records/elm.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
@@ -46,6 +48,23 @@ class Frame : public Shell {
     storey_table_init();
     view().pages.assign(VIEW_ITEMS, item_page{});
     figures_bind();
+  }
+  // The element records of the analysis model: every edge cell of every level names the empty
+  // record 0, the cells given name the records that follow it in order.
+  void elements(const std::vector<std::pair<kobu_test::cell, elm_rec>>& given) {
+    model_state& m = view().job.model;
+    const grid_lattice g = model_grid(m);
+    for (int32_t z = 0; z < g.nz; ++z)
+      for (int32_t y = 0; y < g.ny2; ++y)
+        for (int32_t x = 0; x < g.nx2; ++x)
+          if ((x + y) % 2 == 1)
+            if (idseg_rec* c = model_cell(m, x, y, z)) c->element = 0;
+    std::vector<elm_rec> e(1);
+    for (const auto& [at, rec] : given) {
+      model_cell(m, at.x, at.y, at.z)->element = static_cast<int32_t>(e.size());
+      e.push_back(rec);
+    }
+    put(WF_WL_ELM, e);
   }
   page_figure& fig(int item) { return view().pages[static_cast<size_t>(item)].fig; }
   // Measure, then paint into a surface of the measured size with the window's figure font.

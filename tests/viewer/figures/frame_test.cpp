@@ -20,6 +20,7 @@
 #include "platform/plat_path.h"
 #include "tests/viewer/pdf_check.h"
 #include "tests/viewer/figures/figure_fixture.h"
+#include "viewer/core/items.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
@@ -425,6 +426,14 @@ TEST_F(FramePrint, PageTitlesWithTheChapter) {
   EXPECT_EQ(fig_page_title(153, 1), s("《  ") + "8.     " + " " + name + s("  》"));
   EXPECT_EQ(fig_page_title(153, 3), s("《  ") + "9.     " + " " + name + s("  》"));
   EXPECT_EQ(fig_page_title(153, 0), s("《  ") + "       " + " " + name + s("  》"));
+  // An item without a chapter of its own (the lower floor placement plan) takes the number
+  // of the submission chapter it prints in; by tab, after another figure's title, or for an
+  // item with a chapter of its own, nothing changes.
+  const std::string lower = s("床（下）配置") + std::string(7, ' ');
+  EXPECT_EQ(fig_page_title(221, 1, chapter_title(8)), s("《  ") + "10.    " + " " + lower + s("  》"));
+  EXPECT_EQ(fig_page_title(221, 1, tab_print_title(7)), s("《  ") + "       " + " " + lower + s("  》"));
+  EXPECT_EQ(fig_page_title(221, 1, fig_page_title(72, 1)), s("《  ") + "       " + " " + lower + s("  》"));
+  EXPECT_EQ(fig_page_title(kWallPlan, 1, chapter_title(8)), fig_page_title(kWallPlan, 1));
 }
 
 // Four storeys of a small plan: four to a page, titled at the four slot places.
@@ -479,7 +488,7 @@ TEST_F(FramePrint, FramesAlongXBeforeFramesAlongY) {
   b.above = 2;
   open(b);
   for (frame_line_row& r : view().job.stress_lines) r.flag = 1;
-  const int item = 154;  // a frame figure; its drawing is not built, its pages are
+  const int item = 154;  // a frame figure; without a wall-frame model it draws nothing, its pages are
   prn_start_job(pdf, 1, 0, "1.0", 9, "", 0);
   figs().item = item;
   figs().cls = 4;

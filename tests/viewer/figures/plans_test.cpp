@@ -99,22 +99,6 @@ class Plans : public Frame {
   }
   // The screen check pass of item at level.
   int check(int item, int level) { return draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, item, level); }
-  // The element records of the analysis model: every edge cell of every level names the empty
-  // record 0, the cells given name the records that follow it in order.
-  void elements(const std::vector<std::pair<kobu_test::cell, elm_rec>>& given) {
-    const grid_lattice g = model_grid(m());
-    for (int32_t z = 0; z < g.nz; ++z)
-      for (int32_t y = 1; y < g.ny2 - 1; ++y)
-        for (int32_t x = 1; x < g.nx2 - 1; ++x)
-          if ((x + y) % 2 == 1)
-            if (idseg_rec* c = model_cell(m(), x, y, z)) c->element = 0;
-    std::vector<elm_rec> e(1);
-    for (const auto& [at, rec] : given) {
-      cell(at).element = static_cast<int32_t>(e.size());
-      e.push_back(rec);
-    }
-    put(WF_WL_ELM, e);
-  }
   std::vector<std::string> labels() const { return lines("fig fig_label"); }
 };
 

@@ -133,14 +133,18 @@ TEST_F(Figures, EveryKindGoesToItsDrawingAndTheRestToNone) {
 }
 
 TEST_F(Figures, AKindWithoutADrawingDrawsNothing) {
-  // Kind 57 (item 129 without the option) has no drawing bound in this build; a kind of the
-  // default group never has one. Both return -1 and record the call only.
-  EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 129, 1), -1);
-  EXPECT_EQ(figs().item, 129);
+  // Kind 30 (item 259) has no drawing bound in this build; a kind of the default group never
+  // has one. Both return -1 and record the call only. The pile moments (item 245, kind 52)
+  // belong to the moment drawing but are not part of it yet.
+  EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 259, 1), -1);
+  EXPECT_EQ(figs().item, 259);
   ASSERT_EQ(lines("fig ").size(), 1u);
-  EXPECT_EQ(lines("fig ")[0], "fig draw_result_figure 0 0 item 129 level 1 kind 57");
-  EXPECT_NE(fig_item_missing(129), "");
+  EXPECT_EQ(lines("fig ")[0], "fig draw_result_figure 0 0 item 259 level 1 kind 30");
+  EXPECT_NE(fig_item_missing(259), "");
+  EXPECT_EQ(fig_item_missing(245), "figure drawing: pile and grade-beam moment figures");
+  EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 245, 1), -1);
   EXPECT_EQ(fig_item_missing(63), "");
+  EXPECT_EQ(fig_item_missing(129), "");
 }
 
 TEST_F(Figures, OptionRemapsOfTheKinds) {

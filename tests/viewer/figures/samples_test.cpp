@@ -9,7 +9,14 @@
 // listed as built in the dump, and checked against the model: every floor region named once
 // at the middle of its diagonal, every girder on its edge with its section, the axial-force
 // totals of every level the sums of the stage's column load records; each offered plan prints
-// under its heading. Sample 3's calls and pages are kept as references.
+// under its heading. The frame figures and the plans of the wall-frame model too: on sample 3
+// every opening the input script places appears in the elevation of its line at the sill and
+// head of its opening list entry, every element of the wall-frame model once in the stress
+// frame elevation between the joints it names, and the wall length plan's sums equal length x
+// multiplier of the piers and their wall list entries, as printed beside it; on sample 4
+// every foundation member with a pile record shows its pile, the longest 3700 mm on paper.
+// Sample 3's calls and pages, and sample 4's pile elevation, node moments and collapse
+// moments, are kept as references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,18 +28,22 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/viewer.h"
+#include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
@@ -266,6 +277,229 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     return sum;
   }
 
+
+  // ---- The frame figures and the plans of the wall-frame model, against the model -----------
+  // The calls of item for frame line f of direction dir on paper at 1:50.
+  void frame_paper(int item, int32_t f, int dir) {
+    fig_page_view& p = figs().page;
+    p = fig_page_view{};
+    p.scale = 50;
+    p.dir = dir;
+    rec = fig_recorder{};
+    rec.device_calls = false;
+    fig_record(&rec);
+    draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, f);
+    fig_record(nullptr);
+  }
+  size_t recorded(const std::string& line) const { return static_cast<size_t>(std::count(rec.lines.begin(), rec.lines.end(), line)); }
+  static std::string quad(int64_t l, int64_t b, int64_t r, int64_t t) {
+    char q[128];
+    std::snprintf(q, sizeof q, "fig quad 1 FFFFC1 0 (%lld,%lld)-(%lld,%lld)-(%lld,%lld)-(%lld,%lld)", static_cast<long long>(l),
+                  static_cast<long long>(b), static_cast<long long>(l), static_cast<long long>(t), static_cast<long long>(r),
+                  static_cast<long long>(t), static_cast<long long>(r), static_cast<long long>(b));
+    return q;
+  }
+  // The edges the input script places openings on: the "node ... press" / "node ... release"
+  // pairs of its opening screen (menu 2 1), on the level it set before.
+  static std::vector<std::array<int32_t, 3>> scripted_openings(const std::string& script) {
+    std::vector<std::array<int32_t, 3>> out;
+    std::istringstream in(script);
+    std::string line;
+    int level = 0;
+    bool openings = false;
+    int32_t a = -1, b = -1;
+    while (std::getline(in, line)) {
+      std::istringstream w(line);
+      std::string verb;
+      w >> verb;
+      if (verb == "level") w >> level;
+      if (verb == "menu") {
+        int m = 0, n = 0;
+        w >> m >> n;
+        openings = m == 2 && n == 1;
+      }
+      if (verb != "node" || !openings) continue;
+      int32_t x = 0, y = 0;
+      std::string act;
+      w >> x >> y >> act;
+      if (act == "press") a = x, b = y;
+      if (act == "release" && a >= 0) out.push_back({(a + x) / 2, (b + y) / 2, level - 1}), a = -1;
+    }
+    return out;
+  }
+  // Every opening the input script places appears once in the elevation of its line, at the
+  // distance, sill and head of its opening list entry from its edge's lower first node, with
+  // its label; and the elevations draw no other opening.
+  void openings_on_their_lines() {
+    const model_state& m = view().job.model;
+    const grid_nodes n;
+    const auto placed = scripted_openings(kobu_test::TempRoot::read_file(kobu_test::source_dir() + "/samples/sample3.txt"));
+    ASSERT_FALSE(placed.empty());
+    size_t openings = 0;
+    for (const auto& [x, y, z] : placed) {
+      SCOPED_TRACE("opening edge (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")");
+      const idseg_rec* c = model_cell(m, x, y, z);
+      ASSERT_TRUE(c && (c->flags & EDGE_WALL) && (c->flags & EDGE_OPENING));
+      const int32_t entry = m.wseg[c->index].slot[WS_OPENING];
+      klist2x4_rec k{};
+      ASSERT_GE(wfc_read(WF_KLIST2X4, entry - 1, 1, &k, sizeof k), 0);
+      const bool along_x = x % 2 == 0;
+      const pseg_rec* low = model_node(m, along_x ? x - 1 : x, along_x ? y : y - 1, z - 1);
+      ASSERT_NE(low, nullptr);
+      const int64_t h0 = along_x ? n.x((x - 2) / 2) : n.y((y - 2) / 2), v0 = low->z;
+      frame_paper(71, along_x ? y : x, along_x ? 0 : 1);
+      for (int j = 0; j < k.count; ++j) {
+        const klist_opening& o = k.opening[j];
+        EXPECT_EQ(recorded(quad(h0 + o.x, v0 + o.sill, h0 + o.x + o.width, v0 + o.sill + o.height)), 1u)
+            << quad(h0 + o.x, v0 + o.sill, h0 + o.x + o.width, v0 + o.sill + o.height);
+        const std::string label = std::to_string(entry) + "/" + std::to_string(j + 1);
+        EXPECT_TRUE(std::any_of(rec.lines.begin(), rec.lines.end(),
+                                [&](const std::string& l) { return l.rfind("fig fig_label 1 0", 0) == 0 && l.ends_with("\"" + label + "\""); }))
+            << label;
+        ++openings;
+      }
+    }
+    size_t drawn = 0;
+    const grid_lattice g = model_grid(m);
+    for (int dir = 0; dir < 2; ++dir)
+      for (int32_t f = 1; f < (dir == 0 ? g.ny2 : g.nx2) - 1; f += 2) {
+        frame_paper(71, f, dir);
+        drawn += static_cast<size_t>(std::count_if(rec.lines.begin(), rec.lines.end(),
+                                                   [](const std::string& l) { return l.rfind("fig quad 1 FFFFC1", 0) == 0; }));
+      }
+    EXPECT_EQ(drawn, openings);
+  }
+  // Every element of the stress stage's wall-frame model appears once in the stress frame
+  // elevation of its line as its axis, and its axis lies within the edges of the joints it
+  // names.
+  void frame_members_between_their_joints() {
+    const model_state& m = view().job.model;
+    const grid_nodes n;
+    const int32_t x_lines = static_cast<int32_t>(n.Y.size());
+    const std::vector<wt_ctl_rec> ctl = wfc_read_all<wt_ctl_rec>(WF_WT_CTL);
+    const std::vector<wt_elm_rec> elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    const std::vector<wtjt_rec> joints = wfc_read_all<wtjt_rec>(WF_WTJT);
+    ASSERT_FALSE(ctl.empty());
+    size_t members = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(ctl.size()); ++i) {
+      const int dir = i < x_lines ? 0 : 1;
+      const int32_t f = 2 * (dir == 0 ? i : i - x_lines) + 1;
+      SCOPED_TRACE("frame line record " + std::to_string(i));
+      frame_paper(154, f, dir);
+      const int64_t base = dir == 0 ? n.x(0) : n.y(0);
+      const pseg_rec* b0 = dir == 0 ? model_node(m, 1, f, 0) : model_node(m, f, 1, 0);
+      ASSERT_NE(b0, nullptr);
+      for (int32_t e = ctl[i].first; e < ctl[i].first + ctl[i].piers + ctl[i].others; ++e) {
+        const wt_elm_rec& w = elm[static_cast<size_t>(e)];
+        char axis[128];
+        std::snprintf(axis, sizeof axis, "fig prt_line 3 (%lld,%lld)-(%lld,%lld)", static_cast<long long>(base + w.cl_start[0]),
+                      static_cast<long long>(b0->z + w.cl_start[1]), static_cast<long long>(base + w.cl_end[0]),
+                      static_cast<long long>(b0->z + w.cl_end[1]));
+        const size_t same = static_cast<size_t>(std::count_if(elm.begin() + ctl[i].first, elm.begin() + ctl[i].first + ctl[i].piers + ctl[i].others,
+                                                              [&](const wt_elm_rec& o) {
+                                                                return std::equal(o.cl_start, o.cl_start + 2, w.cl_start) &&
+                                                                       std::equal(o.cl_end, o.cl_end + 2, w.cl_end);
+                                                              }));
+        EXPECT_EQ(recorded(axis), same) << axis;
+        int64_t lo = INT64_MAX, hi = INT64_MIN;
+        for (int k = 0; k < w.joints; ++k) {
+          const wtjt_rec& j = joints[static_cast<size_t>(w.joint_first + k)];
+          const int32_t r = dir == 0 ? j.x : j.y;
+          const int64_t a = dir == 0 ? n.x((r - 2) / 2) : n.y((r - 2) / 2), b = dir == 0 ? n.x(r / 2) : n.y(r / 2);
+          lo = std::min(lo, a), hi = std::max(hi, b);
+        }
+        ASSERT_GT(w.joints, 0) << axis;
+        for (int64_t at : {base + w.cl_start[0], base + w.cl_end[0]}) {
+          EXPECT_GE(at, lo) << axis;
+          EXPECT_LE(at, hi) << axis;
+        }
+        ++members;
+      }
+    }
+    EXPECT_EQ(members, elm.size());
+  }
+  // Every foundation member of a frame line with a pile record has its pile in the pile
+  // elevation: as wide as the pile, as long as the page's 3700 mm for the longest pile of
+  // the results scaled by the pile's length.
+  void piles_under_their_members() {
+    const model_state& m = view().job.model;
+    const grid_lattice g = model_grid(m);
+    const std::vector<fts_sui_rec> sui = wfc_read_all<fts_sui_rec>(WF_FTS_SUI);
+    const std::vector<kslist_rec> ks = wfc_read_all<kslist_rec>(WF_KSLIST);
+    const std::vector<ftoutp_rec> out = wfc_read_all<ftoutp_rec>(WF_FTOUTP);
+    double dmax = 0;
+    for (const fts_sui_rec& r : sui) dmax = std::max<double>(dmax, r.L);
+    ASSERT_GT(dmax, 0);
+    const std::vector<elm_rec> elm = wfc_read_all<elm_rec>(WF_WL_ELM);
+    static const std::regex re("^fig quad 1 AAC280 2 \\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)-\\((-?\\d+),(-?\\d+)\\)-.*$");
+    size_t piles = 0, longest = 0;
+    for (int dir = 0; dir < 2; ++dir)
+      for (int32_t f = 1; f < (dir == 0 ? g.ny2 : g.nx2) - 1; f += 2) {
+        SCOPED_TRACE("pile elevation of line " + std::to_string(f) + " direction " + std::to_string(dir));
+        std::multiset<std::pair<int64_t, int64_t>> want;  // width, length
+        for (int32_t z = 0; z < g.nz; ++z)
+          for (int32_t r = 0; r < (dir == 0 ? g.nx2 : g.ny2); r += 2) {
+            const idseg_rec* c = dir == 0 ? model_cell(m, r, f, z) : model_cell(m, f, r, z);
+            if (!c || c->element < 0 || c->element >= static_cast<int32_t>(elm.size())) continue;
+            const elm_rec& e = elm[static_cast<size_t>(c->element)];
+            for (int i = 0; i < std::min<int>(e.N, ELM_MEMBERS); ++i) {
+              const int16_t k = e.atm[i].ov_f78;
+              if (k <= 0 || k > static_cast<int>(ks.size())) continue;
+              const int16_t o = ks[static_cast<size_t>(k - 1)].footing;
+              if (o <= 0 || o > static_cast<int>(out.size())) continue;
+              const int16_t p = out[static_cast<size_t>(o - 1)].ssui;
+              if (p <= 0 || p > static_cast<int>(sui.size()) || !(sui[static_cast<size_t>(p - 1)].L > 0)) continue;
+              const fts_sui_rec& pile = sui[static_cast<size_t>(p - 1)];
+              want.insert({2 * static_cast<int64_t>(std::trunc(pile.kei[0] / 2)),
+                           static_cast<int64_t>(std::trunc(-(pile.L * -1000.0 * (3.7 / dmax))))});
+            }
+          }
+        frame_paper(224, f, dir);
+        std::multiset<std::pair<int64_t, int64_t>> drawn;
+        std::smatch q;
+        for (const std::string& l : rec.lines)
+          if (std::regex_match(l, q, re) && std::stoll(q[2]) == std::stoll(q[4]) && std::stoll(q[6]) > std::stoll(q[2])) {
+            const std::pair<int64_t, int64_t> wl{std::stoll(q[3]) - std::stoll(q[1]), std::stoll(q[6]) - std::stoll(q[2])};
+            if (want.count(wl)) drawn.insert(wl);
+          }
+        EXPECT_EQ(drawn, want);
+        piles += want.size();
+        for (const auto& [w, l] : want) longest += l == 3700;
+      }
+    EXPECT_GT(piles, 0u);
+    EXPECT_GT(longest, 0u);
+  }
+  // The sums of length x multiplier of every level the wall length plan draws, against those
+  // of the piers of the wall-frame model with the multipliers of their walls' list entries.
+  void wall_length_totals(std::vector<std::array<double, 2>>& out) {
+    const model_state& m = view().job.model;
+    const grid_lattice g = model_grid(m);
+    const std::vector<wt_elm_rec> elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+    const std::vector<wtjt_rec> joints = wfc_read_all<wtjt_rec>(WF_WTJT);
+    const std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
+    out.assign(static_cast<size_t>(g.nz), {-2.0, -2.0});
+    for (int32_t z = 1; z < g.nz; ++z) {
+      SCOPED_TRACE("wall lengths of level " + std::to_string(z));
+      const wkai_rec& k = wkai[static_cast<size_t>(g.nz - z)];
+      const bool summed = k.kind == 0 && k.height > 500;
+      std::array<double, 2> want = {summed ? 0.0 : -2.0, summed ? 0.0 : -2.0};
+      for (const wt_elm_rec& e : elm) {
+        if (e.kind != WT_PIER || e.storey != z || e.joints <= 0 || !summed) continue;
+        const wtjt_rec& j = joints[static_cast<size_t>(e.joint_first)];
+        const idseg_rec* c = model_cell(m, j.x, j.y, z);
+        ASSERT_NE(c, nullptr);
+        wlist_rec w{};
+        ASSERT_GE(wfc_read(WF_WLIST, m.wseg[c->index].slot[WS_WALL] - 1, 1, &w, sizeof w), 0);
+        want[e.dir == 0 ? 0 : 1] += e.length / 1000.0 * w.multiplier;
+      }
+      for (auto& row : figs().wall_totals) std::fill(std::begin(row), std::end(row), -2.0);
+      paper_labels(150, z);
+      EXPECT_NEAR(figs().wall_totals[0][z], want[0], 1e-4 + 1e-6 * std::abs(want[0]));
+      EXPECT_NEAR(figs().wall_totals[1][z], want[1], 1e-4 + 1e-6 * std::abs(want[1]));
+      out[static_cast<size_t>(z)] = want;
+    }
+  }
+
   std::string gallery(const std::string& file) { return root.host("C:\\KOBUDATA\\zd001\\GALLERY\\" + file); }
 
   kobu_test::TempRoot root;
@@ -324,8 +558,11 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     EXPECT_EQ(golden, kobu_test::TempRoot::read_file(ref));
   }
 
-  // The plans of a floor level: the dump lists them as built, each offered one prints.
-  const int kPlanItems[] = {62, 64, 65, 66, 67, 68, 69, 70, 74, 76, 102, 197, 221, 222};
+  // The plans of a floor level, the frame figures and the plans of the wall-frame model: the
+  // dump lists them as built, each offered one prints.
+  const int kPlanItems[] = {62,  64,  65,  66,  67,  68,  69,  70,  74,  76,  102, 197, 221, 222, 71,  72, 150, 152,
+                            153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224, 126, 127, 128, 129, 196,
+                            194, 195, 203, 204};
   for (int item : kPlanItems) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
@@ -353,6 +590,15 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     EXPECT_NEAR(figs().axial_totals[0][z], sums[0], 0.005 + 1e-6 * std::abs(sums[0]));
     EXPECT_NEAR(figs().axial_totals[1][z], sums[1], 0.005 + 1e-6 * std::abs(sums[1]));
   }
+  if (sample == 4) {
+    ASSERT_NO_FATAL_FAILURE(piles_under_their_members());
+  }
+  if (sample == 3) {
+    ASSERT_NO_FATAL_FAILURE(openings_on_their_lines());
+    ASSERT_NO_FATAL_FAILURE(frame_members_between_their_joints());
+  }
+  std::vector<std::array<double, 2>> wall_sums;
+  ASSERT_NO_FATAL_FAILURE(wall_length_totals(wall_sums));
 
   // The layouts: one storey a page, two side by side, two one above the other, four. The
   // gallery prints every figure item it offers; the wall plan's pages come first.
@@ -411,6 +657,25 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     EXPECT_EQ(totals, layout == 0 ? axial_pages : 0);
   }
 
+  // Layout 0 prints the sums of length x multiplier beside the wall length plan of each level
+  // that has them: those of the piers and their wall list entries.
+  {
+    const std::regex total("壁長×\\[壁倍率\\]\\s+TOTAL\\s+X方向=(-?[0-9.]+) Y方向=(-?[0-9.]+)");
+    const std::string pdf = gallery("FIGL0.PDF");
+    int printed = 0;
+    for (int p = 1; p <= pdf_check::pages(pdf); ++p) {
+      const std::string text = pdf_check::text(pdf, p);
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), total); it != std::sregex_iterator(); ++it) {
+        ++printed;
+        const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+        EXPECT_TRUE(std::any_of(wall_sums.begin(), wall_sums.end(), [&](const std::array<double, 2>& s) {
+          return std::abs(s[0] - x) < 0.006 && std::abs(s[1] - y) < 0.006;
+        })) << (*it)[0];
+      }
+    }
+    EXPECT_EQ(printed, std::count_if(wall_sums.begin(), wall_sums.end(), [](const std::array<double, 2>& s) { return s[0] > 0; }));
+  }
+
   // Each offered plan prints under its own heading; sample 3's first page of each is kept.
   const std::string pdf0 = gallery("FIGL0.PDF");
   std::vector<std::string> texts;
@@ -421,12 +686,14 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
       continue;
     std::string name = m[2];
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-    const std::regex heading("《[^》\n]*\\s" + name + "\\s*》");
+    // A long name runs into the heading's next field, which covers its closing bracket.
+    const std::regex heading("《[^》\n]*\\s" + std::regex_replace(name, std::regex(R"([()\[\].*+?^$|{}\\])"), R"(\$&)") +
+                             "(\\s|》)");
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
     ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
-    if (sample == 3) {
+    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182))) {
       char ref[32];
-      std::snprintf(ref, sizeof ref, "sample3-item%03d", item);
+      std::snprintf(ref, sizeof ref, "sample%d-item%03d", sample, item);
       pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
     }
   }

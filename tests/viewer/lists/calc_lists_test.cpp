@@ -175,6 +175,7 @@ TEST_F(CalcLists, FaceStiffnessAndShearByMaterial) {
   EXPECT_FLOAT_EQ(fval(i, 11, 2), 0.0f);
   EXPECT_EQ(text(i, 12, 2), "    4.00");
   EXPECT_EQ(sval(i, 13, 2), 0);
+  golden(i, "calc-face-stiffness");
 
   ASSERT_EQ(build(kFaceShear), 0) << viewlog();
   ASSERT_EQ(lines(kFaceShear), 3);
@@ -426,6 +427,7 @@ TEST_F(CalcPiers, WallQuantityPerModuleWithLineTotals) {
   EXPECT_EQ(text(i, 6, 2), "C1");
   EXPECT_EQ(text(i, 17, 2), "      5.00");  // 4000 and the pier without faces' 1000
   EXPECT_EQ(log_count(") 1F Y1 A1+B1 5.000000 13.550000 1.820000"), 1u) << viewlog();
+  golden(i, "calc-wall-quantity");
 }
 
 // The storey sums against the seismic shear and the wind shear accumulated from the top
@@ -478,6 +480,7 @@ TEST_F(CalcPiers, ToughnessWeightsAndJudgement) {
     EXPECT_EQ(text(i, 12, 2), "  12.000");
     EXPECT_EQ(utf(i, 15, 2), qi == 8.0f ? "ＯＫ" : "ＮＧ") << qi;
   }
+  golden(i, "calc-toughness");
 }
 
 // A group naming elements outside WT_ELM and a pier whose joint is not in WTJT: no line
@@ -572,6 +575,7 @@ TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
   EXPECT_EQ(text(i, 15, 0), " 410.25");
   EXPECT_EQ(utf(i, 32, 0), "べた基礎の場合の計算式");
   EXPECT_EQ(utf(i, 33, 0), " Ｍox ＝ Ｉy / ｄx × σs");
+  golden(i, "calc-overturning");
 }
 
 }  // namespace
@@ -692,6 +696,7 @@ TEST_F(CalcLists, WallEndShearsPerStoreyFromTheTop) {
     EXPECT_EQ(text(i, 8, r.L), "1.25") << r.L;
   }
   EXPECT_EQ(text(i, 3, 3), "   201.00");
+  golden(i, "calc-wall-end-shears");
 }
 
 }  // namespace
@@ -745,6 +750,7 @@ TEST_F(CalcPiers, PerformanceGradesAndTheirChecks) {
   EXPECT_EQ(text(i, 13, 0), "     5.000");
   EXPECT_EQ(text(i, 15, 0), " 1.600 ");
   EXPECT_EQ(text(i, 15, 1), " 1.333 ");
+  golden(i, "calc-grades");
   // No demand in X: not judged, and the allowable-stress verdict follows Y alone.
   jis[2].qi = 0.0f;
   put(WF_KW_JIS, jis);
@@ -855,6 +861,11 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
   g[2].conc[0] = 1, g[2].conc[1] = 0, g[2].sunpo = 1, g[2].plies = 2, g[2].unit_load = 5000;
   const int16_t kyodo = 1;
   std::memcpy(reinterpret_cast<char*>(&g[2]) + 42, &kyodo, sizeof kyodo);
+  // A lumber girder with its section entered and no unit weight of its own: weighed by the
+  // lumber's 5 kN/m3, its total the lumber's weight and not the concrete line's.
+  g.push_back(g[2]);
+  name(g[3].name, "G3");
+  g[3].width = 114, g[3].depth = 286, g[3].finish_load = 0, g[3].plies = 3, g[3].unit_load = 0;
   put(WF_GLIST, g);
   wk_sunpo_rec s{};
   s.b = 38, s.d = 235;
@@ -869,7 +880,7 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
     if (outlst(it).code == 724) i = it;
   ASSERT_GE(i, 0);
   ASSERT_EQ(build(i), 0) << viewlog();
-  ASSERT_EQ(lines(i), 3);
+  ASSERT_EQ(lines(i), 4);
   EXPECT_EQ(sval(i, 0, 0), 1);
   EXPECT_EQ(text(i, 1, 0), "G1");
   EXPECT_EQ(utf(i, 2, 0), "一般梁");
@@ -885,6 +896,9 @@ TEST_F(CalcLists, BeamLoadsRoundTheirWeights) {
   EXPECT_EQ(sval(i, 10, 2), 2);
   EXPECT_EQ(utf(i, 11, 2), "38×235");
   EXPECT_EQ(utf(i, 12, 2), "ＳⅡ S-P-F 甲種２級 単材");
+  EXPECT_FLOAT_EQ(fval(i, 6, 3), 5.0f);
+  EXPECT_EQ(page(i).fld[7].lval[3], 134);  // 235 x 3 x 38 x 5 / 1000 = 133.95
+  EXPECT_EQ(page(i).fld[9].lval[3], 134);
 }
 
 }  // namespace
@@ -1100,8 +1114,9 @@ TEST_F(CalcAxial, SnowTables) {
 }
 
 // An orthogonal wall at the start of pier 0 passes on Q / r / 2: 10 kN over a length of
-// twice the base length (1500 mm and half the 1001 mm beam beside it, halved toward zero)
-// gives 2.5 kN; a second one of 4 kN within the base length gives 2.0, the smaller.
+// twice the base length (1500 mm and half the 1001 mm beam beside it on its level, neighbour
+// 3 of its frame line's level, halved toward zero) gives 2.5 kN; a second one of 4 kN within
+// the base length gives 2.0, the smaller.
 TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   wkhan2_rec o{};
   o.head.method = 1;
@@ -1115,8 +1130,14 @@ TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   elm[1].atm[0].gotei = 0.5f;
   put(WF_WL_ELM, elm);
   e[4].length = 1500, e[4].nb_right = 3;
-  e[2].length = 1001;
+  e[2].length = 3001;  // WT_ELM record 3 is not the neighbour: the number counts on the level
+  e.resize(7);
+  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].storey = 1, e[6].index = 2, e[6].length = 1001;
   put(WF_WT_ELM, e);
+  std::vector<wt_ctl_rec> ctl(2);
+  ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
+  ctl[1].dir = 1, ctl[1].piers = 2, ctl[1].others = 1, ctl[1].first = 4;
+  put(WF_WT_CTL, ctl);
   fow[4].n_seismic = 10.0f, fow[5].n_seismic = 4.0f;
   save();
   bind();
@@ -1188,7 +1209,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   s[0].slope = 4.0f, s[0].from_mload = 1, s[0].mload = 1, s[0].finish_weight = 100;
   s[0].item_count = 2, s[0].items[0] = 1, s[0].item_qty[0] = 15, s[0].slope_flag[0] = 1, s[0].items[1] = 2;
   name(s[1].name, "S2");
-  s[1].thick = 150, s[1].loads[1] = 1800, s[1].loads[2] = 1300, s[1].loads[3] = 1300, s[1].loads[4] = 600;
+  s[1].thick = 150, s[1].loads[0] = 300, s[1].loads[1] = 1800, s[1].loads[2] = 1300, s[1].loads[3] = 1300, s[1].loads[4] = 600;
   name(s[3].name, "S4");
   s[3].from_mload = 1, s[3].mload = 2;
   put(WF_SLIST, s);
@@ -1202,7 +1223,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   bind();
   const int16_t i = kFloorLoads;
   ASSERT_EQ(build(i), 0) << viewlog();
-  ASSERT_EQ(lines(i), 11);
+  ASSERT_EQ(lines(i), 12);
   const struct {
     int L;
     const char *f0, *f2, *f3, *f4, *f5, *f6, *f7;
@@ -1214,7 +1235,8 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
       {4, "", "", "Dead Load", "", "    550", " 1.077", "    580"},
       {5, "", "", "Live Load", "", "", " 1.077", ""},
       {6, "", "", "Total Load", "", "", "", ""},
-      {7, " 2", "S2", "床スラブ", " 150", "   3525", "      ", "   3525"},
+      {7, " 2", "S2", "積雪荷重", "", "    300", "", "    300"},  // not in the dead load
+      {8, " 2", "S2", "床スラブ", " 150", "   3525", "      ", "   3525"},  // named again
   };
   for (const auto& r : rows) {
     EXPECT_EQ(utf(i, 0, r.L), r.f0) << r.L;
@@ -1226,14 +1248,14 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
     EXPECT_EQ(text(i, 7, r.L), r.f7) << r.L;
   }
   EXPECT_EQ(sval(i, 1, 3), 0);
-  EXPECT_EQ(sval(i, 1, 7), 1);
+  EXPECT_EQ(sval(i, 1, 8), 1);
   EXPECT_EQ(text(i, 9, 4), "     580");
   EXPECT_EQ(text(i, 9, 5), "    1938");  // 1800 x 1.077
   EXPECT_EQ(text(i, 12, 5), "     646");
   EXPECT_EQ(text(i, 9, 6), "    2518");  // 1938.7 + 580
-  EXPECT_EQ(text(i, 8, 7), "23.50");
-  EXPECT_EQ(text(i, 7, 8), "   3525");   // the slab in the dead load
-  EXPECT_EQ(text(i, 9, 10), "    5325");
+  EXPECT_EQ(text(i, 8, 8), "23.50");
+  EXPECT_EQ(text(i, 7, 9), "   3525");   // the slab in the dead load
+  EXPECT_EQ(text(i, 9, 11), "    5325");
   EXPECT_GE(log_count("its load master record has no name"), 1u) << viewlog();
   golden(i, "calc-floor-loads");
 
@@ -1241,9 +1263,9 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
   // of the dead load, and said in the run log.
   put(WF_SO_GS, std::vector<so_gs_rec>(3));
   ASSERT_EQ(build(i), 0) << viewlog();
-  EXPECT_EQ(text(i, 8, 7), " 0.00");
-  EXPECT_EQ(text(i, 5, 7), "      0");
-  EXPECT_EQ(text(i, 7, 8), "      0");
+  EXPECT_EQ(text(i, 8, 8), " 0.00");
+  EXPECT_EQ(text(i, 5, 8), "      0");
+  EXPECT_EQ(text(i, 7, 9), "      0");
   EXPECT_EQ(log_count("is printed 0 and the slab is left out of the dead load"), 1u) << viewlog();
   // A building on a concrete storey must have it.
   std::vector<wkai_rec> kai(4);
@@ -1446,6 +1468,29 @@ TEST_F(CalcRatio, AreaRulesAloneAndStoreysWithoutWalls) {
   put1(WF_WKHAN2, o);
   ASSERT_EQ(build(i), 0) << viewlog();
   EXPECT_EQ(lines(i), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A storey table with fewer rows than the storeys (which the list dispatcher refuses before
+// any list is built; here the item is run by itself): the storey without its row is left
+// out with a run-log line, the other storeys are still listed.
+TEST_F(CalcRatio, StoreyTableShorterThanTheStoreys) {
+  bind();
+  const int16_t i = kWallRatioQty;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  std::vector<wkai_rec> kai(2);
+  name(kai[1].storey, "2F");
+  kai[1].height = 2800;
+  put(WF_WKAI, kai);
+  ASSERT_EQ(out_calc_list(729, i), 0) << viewlog();
+  ASSERT_EQ(lines(i), 2);
+  EXPECT_EQ(utf(i, 2, 0), "2F");
+  EXPECT_EQ(utf(i, 2, 1), "2F");
+  EXPECT_EQ(text(i, 8, 0), "     3.000");
+  EXPECT_EQ(log_count("the wall quantity table is left incomplete"), 1u) << viewlog();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and forces, the overhang cases, the basement columns, slabs, supports and sliding, and the
 // records whose counts pass their layouts.
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/viewer.h"
+#include "platform/plat_text.h"
 #include "tests/viewer/lists/lists_test.h"
 #include "tests/viewer/lists/result_lists_test.h"
 #include "tests/viewer/pdf_check.h"
@@ -240,7 +242,7 @@ class PartitionLoads : public SpecialLists {
     c.gamma = 24.0f;
     put1(WF_MCONC, c);
     mslbdl_rec m{};
-    name(m.text, "フローリング");
+    name(m.text, plat_utf8_to_cp932("フローリング"));
     m.value = 20000;  // N/m3: 15 mm give 300
     put1(109, m);
   }
@@ -301,6 +303,7 @@ TEST_F(PartitionLoads, SlopedFloorWithItsFactor) {
   EXPECT_EQ(std::stol(utf(kPartitions, 11, 5)), static_cast<int64_t>(1800 * k));
   EXPECT_EQ(std::stol(utf(kPartitions, 14, 6)), static_cast<int64_t>(600 * k + Dk));
   for (int L = 0; L < 7; ++L) EXPECT_EQ(sval(kPartitions, 1, L), 0);
+  golden(kPartitions, "partition-loads");
 }
 
 // A flat floor shows no factor; a slab storey without its concrete gives γ 0, no slab weight
@@ -323,6 +326,23 @@ TEST_F(PartitionLoads, FlatFloorAndMissingConcrete) {
   EXPECT_EQ(utf(kPartitions, 8, 4), "");  // summary lines: empty, not blanks
   EXPECT_EQ(utf(kPartitions, 7, 4), "   1400");
   EXPECT_NE(viewlog().find("has no concrete, its weight is left out"), std::string::npos);
+}
+
+// A floor of partition walls alone: its partition line, the first, carries the entry's number
+// and name, then the three summary lines.
+TEST_F(PartitionLoads, BareFloorHasItsPartitionsAndSums) {
+  slist_rec s = floor(0.0f);
+  s.thick = 0, s.finish_weight = 0, s.item_count = 0;
+  put1(WF_SLIST, s);
+  put1(WF_KW_MJS, region(1));
+  bind();
+  ASSERT_EQ(build(kPartitions), 0) << viewlog();
+  ASSERT_EQ(lines(kPartitions), 4);
+  EXPECT_EQ(utf(kPartitions, 5, 0), "間仕切り壁");
+  EXPECT_EQ(utf(kPartitions, 3, 0), " 1");
+  EXPECT_EQ(utf(kPartitions, 4, 0), "      F1");
+  EXPECT_EQ(utf(kPartitions, 4, 1), "");
+  EXPECT_EQ(utf(kPartitions, 14, 3), "    1100");  // 600 + 500
 }
 
 // ---- Trusses -----------------------------------------------------------------------------
@@ -399,6 +419,7 @@ TEST_F(SpecialLists, TrussBlocksTwoALine) {
   EXPECT_EQ(utf(kTruss, 24 + 23, 0), utf(kTruss, 11, 0));
   EXPECT_EQ(utf(kTruss, 20, 0), "  1000.0   2000.0   3000.0   4000.0   5000.0   6000.0   7000.0");
   EXPECT_EQ(utf(kTruss, 6, 0).substr(50), "  4.000(m)");  // the longest bottom chord, 400 cm
+  golden(kTruss, "truss");
 }
 
 // Joints: three diagonals at a joint give three lines, two bottom-chord members one; a truss
@@ -554,6 +575,7 @@ TEST_F(SpecialLists, BasementMemberColumns) {
   EXPECT_EQ(utf(kBasement, 5, 0), " " + std::string(90, ' '));
   EXPECT_EQ(utf(kBasement, 6, 0), " " + std::string(90, ' '));
   EXPECT_EQ(utf(kBasement, 1, 0), "     BOX　［ 長 期 ］");
+  golden(kBasement, "basement");
 }
 
 // Supports: the end supports take half their span, the inner ones half of both (a box of
@@ -613,16 +635,39 @@ TEST_F(SpecialLists, BasementSlidingAndSlabs) {
   EXPECT_EQ(utf(kSlabs, 18, 4), "D13D10@200");
 }
 
+// A box of more supports or slab records than the record holds gives no line; one of eight
+// slab records, as many as it holds, gives its 32 lines.
 TEST_F(SpecialLists, BoxOfTooManySupportsIsLeftOut) {
-  std::vector<box_output_rec> o = {box(1, 2), box(1, 2)};
+  std::vector<box_output_rec> o = {box(1, 2), box(1, 2), box(1, 2)};
   o[0].ns = 6;
+  o[1].slabs = 9;
+  o[2].slabs = 8;
   put(WF_BOX_OUTPUT, o);
   put1(WF_BOX_INP, box_input(1));
   bind();
   ASSERT_EQ(build(kSupports), 0);
   EXPECT_EQ(lines(kSupports), 2);
-  EXPECT_EQ(sval(kSupports, 1, 0), 1);
+  EXPECT_EQ(sval(kSupports, 1, 0), 2);
   EXPECT_NE(viewlog().find("BOX_OUTPUT record 0: more supports"), std::string::npos);
+  EXPECT_NE(viewlog().find("BOX_OUTPUT record 1: more slab records"), std::string::npos);
+  ASSERT_EQ(build(kSlabs), 0);
+  EXPECT_EQ(lines(kSlabs), 32);
+  EXPECT_EQ(sval(kSlabs, 1, 31), 2);
+}
+
+// An overhang whose counts pass its tables gives no line; the next one has its line.
+TEST_F(SpecialLists, OverhangOfTooManySpansIsLeftOut) {
+  std::vector<ohan_res_rec> o(2);
+  name(o[0].name, "OH1");
+  name(o[1].name, "OH2");
+  o[0].spans = OHAN_SPANS + 1;
+  put(WF_OHAN_BSAN, o);
+  put(WF_OHAN_KSAN, o);
+  bind();
+  ASSERT_EQ(build(kOverhang), 0);
+  ASSERT_EQ(lines(kOverhang), 1);
+  EXPECT_EQ(utf(kOverhang, 0, 0), "     OH2");
+  EXPECT_NE(viewlog().find("its counts pass the record's tables"), std::string::npos);
 }
 
 
@@ -692,6 +737,14 @@ TEST_F(Sketches, TrussesSixAPage) {
   // The flat truss (the last, alone on the second page) is 260 / 3 mm wide.
   const size_t last = calls.rfind("page text");
   EXPECT_NE(calls.find("prt lines 2 (48.33,100.00) (91.67,100.00)", last), std::string::npos) << calls.substr(last);
+  // Every point drawn lies on the page.
+  const std::regex point("\\((-?\\d+\\.\\d+),(-?\\d+\\.\\d+)\\)");
+  for (auto it = std::sregex_iterator(calls.begin(), calls.end(), point); it != std::sregex_iterator(); ++it) {
+    EXPECT_GE(std::stod((*it)[1]), 0.0);
+    EXPECT_LE(std::stod((*it)[1]), 275.0);  // mm across the printable A4 width of 293
+    EXPECT_GE(std::stod((*it)[2]), 0.0);
+    EXPECT_LE(std::stod((*it)[2]), 200.0);  // of its 206 mm height
+  }
   kept(calls, "sketch-trusses.rec");
 }
 

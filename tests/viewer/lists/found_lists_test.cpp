@@ -2,6 +2,8 @@
 // from records written with the foundation stage's own record definitions: the edge cases of
 // each item as tables of cases, and the bar spacings and ratios worked by hand.
 #include <cmath>
+#include <regex>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/wallframe.h"
 #include "tests/viewer/lists/lists_test.h"
+#include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_nm.h"
+#include "viewer/figures/fig_ctx.h"
 
 namespace {
 
@@ -29,12 +34,17 @@ enum : int16_t {
   kShareY = 243 /* 602 */, kHeads = 244 /* 168 */, kSections = 248 /* 169 */, kCast = 249 /* 603 */,
   kTorsion = 250 /* 67 */, kMat1 = 251 /* 173 */, kMat2 = 252 /* 174 */, kMat3 = 253 /* 172 */,
   kSlabs = 254 /* 604 */, kDirect = 255 /* 175 */, kStrip1 = 256 /* 178 */, kStrip2 = 257 /* 605 */,
-  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */
+  kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */, kSheets = 210 /* 108 */
 };
 
 template <size_t N>
 void name(char (&dst)[N], const char* s) {
   std::memcpy(dst, s, std::min(std::strlen(s), N));
+}
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
 }
 template <class R, class T>
 void at(R& r, size_t off, T v) {
@@ -88,6 +98,7 @@ TEST_F(FoundLists, ACodeOutsideTheTableFailsAndTheRecordLoopsNumberByRecord) {
   EXPECT_EQ(u(kBeamData, 0, 1), "  2");
   EXPECT_EQ(u(kBeamData, 12, 1), "しない");
   EXPECT_FLOAT_EQ(fval(kBeamData, 11, 1), 1.25f);
+  golden(kBeamData, "found-grade-beam-data");
 }
 
 TEST_F(FoundLists, RepresentativeDataAndItsCopy) {
@@ -160,12 +171,14 @@ TEST_F(FoundLists, PileListWithItsMasterAndSizes) {
   EXPECT_EQ(u(kPileList, 1, 1), "");
   EXPECT_EQ(u(kPileList, 3, 1), "           4");
   EXPECT_EQ(u(kPileList, 4, 1), std::string(35, 'a'));
+  golden(kPileList, "found-pile-list");
 }
 
 TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   std::vector<kst_rec> k(2);
   name(k[0].group[0].text, "Unused");
   name(k[0].group[1].text, "  3");
+  name(k[0].group[2].text, "UN            ");  // the input program's unset text
   name(k[0].group[3].text, "U1");
   k[0].force[3][0] = 12.5f;
   name(k[1].group[0].text, "1-3,5");
@@ -190,6 +203,7 @@ TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   EXPECT_EQ(u(kHeads, 5, 0), " 4- 600");
   EXPECT_EQ(u(kHeads, 8, 0), " 2- 600");
   EXPECT_FLOAT_EQ(fval(kHeads, 9, 0), 33.5f);
+  golden(kHeads, "found-pile-heads");
 
   s_kihon_rec c{};
   c.ksl = 12;
@@ -251,6 +265,7 @@ TEST_F(FoundLists, PileSectionChecksByKind) {
   EXPECT_EQ(u(kSections, 5, 1), "  t= 12   ts= ---");
   EXPECT_EQ(u(kSections, 7, 1), "Fc=   0 Ft= --- σe=  0");
   EXPECT_EQ(u(kSections, 35, 1), std::string(24, ' '));
+  golden(kSections, "found-pile-sections");
 }
 
 TEST_F(FoundLists, FootingTorsionSums) {
@@ -267,6 +282,7 @@ TEST_F(FoundLists, FootingTorsionSums) {
   EXPECT_EQ(u(kTorsion, 17, 0), "      3.75        0.00");
   EXPECT_EQ(u(kTorsion, 2, 0), "        12.346");
   EXPECT_EQ(u(kTorsion, 25, 0), "  D13-@125    D13-@  0");
+  golden(kTorsion, "found-footing-torsion");
 }
 
 // ---- The foundation list -----------------------------------------------------------------
@@ -320,6 +336,7 @@ TEST_F(FoundLists, FoundationListLaysOutTheLoadItemsInUse) {
   EXPECT_EQ(u(kFoundList, 7, 0), "FT1");
   EXPECT_EQ(u(kFoundList, 19, 0), "   7  25.0");
   EXPECT_EQ(page(kFoundList).nfld, 25);
+  golden(kFoundList, "found-load-concentration");
 }
 
 // ---- Ground pressures ----------------------------------------------------------------------
@@ -377,6 +394,7 @@ TEST_F(FoundLists, MatPressuresFollowTheMethod) {
   EXPECT_EQ(u(kMat2, 1, 4), "5   ");
   EXPECT_FLOAT_EQ(fval(kMat2, 4, 4), 5.0f);
   EXPECT_EQ(u(kMat2, 0, 5), "合 計");
+  golden(kMat2, "found-mat-pressure");
   ASSERT_EQ(run(kMat3), 0) << viewlog();
   EXPECT_EQ(lines(kMat3), 2);
 
@@ -426,6 +444,7 @@ TEST_F(FoundLists, StripPressureTwoWritesItsTotalLine) {
   EXPECT_EQ(u(kStrip2, 11, 2), "   36.500");
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 3), 41.5f);
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 4), 30.0f);
+  golden(kStrip2, "found-strip-pressure");
 }
 
 // ---- Bar spacings --------------------------------------------------------------------------
@@ -499,6 +518,7 @@ TEST_F(FoundLists, DirectFootingsWithTheirSpacings) {
   EXPECT_EQ(u(kDirect, 10, 0), " OK");
   EXPECT_EQ(u(kDirect, 21, 0), " NG");
   EXPECT_EQ(u(kDirect, 32, 0), " OK");
+  golden(kDirect, "found-direct-footings");
   // Two bar sizes: the mean area and perimeter.
   f.slab_dia2 = 16;
   f.slab_pitch = 30;
@@ -551,6 +571,7 @@ TEST_F(FoundLists, MatSlabsWithTheirSpacingsAndPressure) {
   EXPECT_EQ(u(kSlabs, 4, 0), " 2.730");
   EXPECT_EQ(u(kSlabs, 37, 0), " 3.640");
   EXPECT_EQ(u(kSlabs, 5, 0), " 0.140");
+  golden(kSlabs, "found-mat-slabs");
   ASSERT_EQ(run(kCantilevers), 0) << viewlog();
   ASSERT_EQ(lines(kCantilevers), 1);
   EXPECT_EQ(u(kCantilevers, 2, 0), "片3  ");  // numbered among all slabs of its level
@@ -591,6 +612,7 @@ TEST_F(FoundLists, PileShareMergesEqualPiles) {
   EXPECT_FLOAT_EQ(fval(kShareX, 22, 2), 17.0f);
   EXPECT_EQ(u(kShareX, 0, 3), "  3");
   EXPECT_EQ(u(kShareX, 0, 4), "合計");
+  golden(kShareX, "found-pile-share");
   // In Y every entry has a pile: group 2 shows.
   ASSERT_EQ(run(kShareY), 0) << viewlog();
   EXPECT_EQ(u(kShareY, 0, 3), "  2");
@@ -621,6 +643,574 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_EQ(u(kOpenings, 6, 0), "");
   EXPECT_EQ(u(kOpenings, 7, 0), "3-D16()");
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
+  golden(kOpenings, "found-access-openings");
+}
+
+// ---- Pile allowable capacity sheets --------------------------------------------------------
+
+void fput(pmas_item& e, size_t off, float v) { std::memcpy(reinterpret_cast<char*>(&e) + off, &v, sizeof v); }
+
+TEST_F(FoundLists, PileSheetsOncePerSpecification) {
+  // Guideline record 1 (Tokyo): sheet 1 of PHC piles, sheet 2 not in use; record 2 certified
+  // methods: sheet 1 of kind 1 (not printed there), sheet 2 SC, sheet 3 embedded PHC.
+  std::vector<pmas_rec> m(2);
+  m[0].gl_no = 1;
+  name(m[0].gl_name, "TOKYO");
+  m[0].groups[0].kind_no = 1;
+  name(m[0].groups[0].kind_name, "PHC");
+  pmas_item& e = m[0].groups[0].items[2];
+  fput(e, 188, 12.4f);   // L/d - 12
+  fput(e, 192, 5.0f);
+  e.kind2 = 0;
+  fput(e, 328 + 4 * 80, 450.0f);  // column 4 in use, column 3 not
+  fput(e, 328 + 4 * 80 + 44, 1234.5f);
+  fput(e, 204, 300.0f);
+  m[1].gl_no = 5;
+  name(m[1].gl_name, "CERT");
+  m[1].groups[0].kind_no = 1;
+  m[1].groups[1].kind_no = 4;
+  m[1].groups[2].kind_no = 2;
+  name(m[1].groups[2].kind_name, "PHC-E");
+  pmas_item& sc = m[1].groups[1].items[0];
+  fput(sc, 156, 40);
+  fput(sc, 144, 235);
+  pmas_item& phc = m[1].groups[2].items[0];
+  phc.kind2 = 2;
+  phc.code0 = 2;  // fixing liquid, flag 2
+  for (size_t off : {228, 232, 236, 240}) fput(phc, off, 1e9f);  // coefficients too long for the line
+  put(WF_SISIN_MAST, m);
+  struct ref {
+    uint8_t master, type;
+    int16_t entry;
+  };
+  const ref refs[] = {{1, 1, 3}, {1, 1, 3}, {1, 2, 1}, {1, 1, 3}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}, {3, 1, 1}, {1, 9, 1}};
+  std::vector<ftpil_rec> p;
+  for (const ref& r : refs) {
+    ftpil_rec f{};
+    name(f.name, "P");
+    f.master = r.master;
+    f.group[0] = r.type;
+    f.entry[0] = r.entry;
+    p.push_back(f);
+  }
+  put(WF_FTPIL, p);
+  ASSERT_EQ(run(kSheets), 0) << viewlog();
+  // (1,1,3), (1,2,1), (2,1,1), (2,2,1), (2,3,1); master 3 cannot be read, type 9 is none.
+  ASSERT_EQ(lines(kSheets), 5);
+  EXPECT_EQ(u(kSheets, 0, 0), "指針名称");
+  EXPECT_EQ(u(kSheets, 1, 0), "TOKYO");
+  EXPECT_EQ(u(kSheets, 7, 0), "PHC");
+  EXPECT_EQ(u(kSheets, 11, 0), "L/d -  12");
+  EXPECT_EQ(u(kSheets, 23, 0), "        5");
+  EXPECT_EQ(u(kSheets, 13, 0), "    ");
+  EXPECT_EQ(u(kSheets, 24, 0), "杭  径        (mm)");
+  EXPECT_EQ(u(kSheets, 25 + 3, 0), "");
+  EXPECT_EQ(u(kSheets, 25 + 4, 0), "     450.0");
+  EXPECT_EQ(u(kSheets, 25 + 44 + 4, 0), "    1234.5");
+  EXPECT_EQ(u(kSheets, 135, 0).substr(0, 23), "Ra = 1 / 3・{300.00・");
+  // A sheet not in use: its names and the unit lines only.
+  EXPECT_EQ(u(kSheets, 6, 1), "杭  種");
+  EXPECT_EQ(u(kSheets, 8, 1), "");
+  EXPECT_EQ(u(kSheets, 24, 1), "");
+  EXPECT_EQ(u(kSheets, 140, 1), "許容支持力 (kN)");
+  // A certified kind 1: a line with nothing on it.
+  EXPECT_EQ(u(kSheets, 0, 2), "");
+  EXPECT_EQ(u(kSheets, 139, 2), "");
+  // Certified SC: both strengths; certified PHC with its class and the fixing liquid formula.
+  EXPECT_EQ(u(kSheets, 9, 3), "     40.0      235.0");
+  EXPECT_EQ(u(kSheets, 13, 4), "PHC-E  Ｂ種");
+  EXPECT_EQ(u(kSheets, 134, 4), "長 期 許 容 支 持 力 算 定 式　(kN)    固定液を使用する");
+  EXPECT_EQ(u(kSheets, 137, 4), "");
+  EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
+  EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
+  golden(kSheets, "found-pile-sheets");
+}
+
+// ---- The vertical bearing capacity table --------------------------------------------------
+
+// The decimal numbers of a printed line, in order.
+std::vector<double> numbers_of(const std::string& s) {
+  std::vector<double> v;
+  static const std::regex num("-?\\d+\\.\\d+");
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), num); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+
+ftverp_rec bearing(int16_t list, float L, int16_t piles, uint8_t kind) {
+  ftverp_rec v{};
+  v.kind = kind;
+  v.pile_list = list;
+  v.n = piles;
+  v.L = L;
+  v.D = 600;
+  v.Ap = 0.2827f;
+  v.phi = 1.885f;
+  v.N = 50;
+  v.Ns[0] = 15;
+  v.Ls[0] = 8;
+  v.qu[0] = 60;
+  v.Lc[0] = 4;
+  // c1-c6 of the formula the table prints under the group.
+  const float c[6] = {0.33f, 300, 10, 3, 1, 2};
+  std::memcpy(v.c, c, sizeof c);
+  return v;
+}
+
+TEST_F(FoundLists, BearingTableByConditionAndGroup) {
+  std::vector<ftverp_rec> v = {bearing(1, 12.0f, 3, 1), bearing(1, 12.0f, 3, 1), bearing(1, 12.00005f, 4, 1),
+                               bearing(1, 12.001f, 3, 1), bearing(2, 9.0f, 2, 5), bearing(9, 5.0f, 1, 1)};
+  // Ra = 1/3 {c1 c2 N Ap + (c3 Ns Ls / c4 + c5 qu Lc / c6) φ}, by hand.
+  const double ra = (0.33 * 300 * 50 * 0.2827 + (10.0 * 15 * 8 / 3 + 1.0 * 60 * 4 / 2) * 1.885) / 3;
+  v[0].Ra[0] = static_cast<float>(ra);
+  v[1].Ra[0] = 1;  // the same condition with other values: not shown
+  v[4].D = 1200;   // cast in place: shown in metres
+  put(WF_FTVERP, v);
+  put(WF_FTPIL, std::vector<ftpil_rec>(2));
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_bearing_check(), 0);
+  const std::string pdf = "C:\\KOBU\\BEARING.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-bearing.calls");
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  ASSERT_EQ(pages, 2);  // the third group goes to a page of its own
+  const std::string t = pdf_check::text(host, 1) + pdf_check::text(host, 2);
+  // Three groups: list 1 at 12.00 (12.00005 with it), list 1 at 12.001, list 2.
+  size_t groups = 0;
+  for (size_t at = t.find("杭リストNo"); at != std::string::npos; at = t.find("杭リストNo", at + 1)) ++groups;
+  EXPECT_EQ(groups, 3u) << t;
+  EXPECT_EQ(t.find("杭リストNo =   9"), std::string::npos);
+  // The data rows: diameter, piles, N, Ap, φ, then the capacities.
+  const std::regex row("^\\s*(\\d+\\.\\d)\\s+(\\d+)\\s+50\\.00\\s+0\\.2827\\s+1\\.885");
+  std::vector<std::pair<std::vector<std::string>, std::vector<double>>> rows;
+  std::istringstream in(t);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, row)) rows.push_back({{m[1].str(), m[2].str()}, numbers_of(l)});
+  }
+  ASSERT_EQ(rows.size(), 4u) << t;
+  EXPECT_EQ(rows[0].first[0], "600.0");
+  EXPECT_EQ(rows[0].first[1], "3");
+  EXPECT_NEAR(rows[0].second.at(4), ra, 0.1);  // Ra long-term after D, N, Ap, φ (cut to 0.1)
+  EXPECT_EQ(rows[1].first[1], "4");
+  EXPECT_EQ(rows[3].first[0], "1.2");
+  const std::regex formula(
+      "Ra = 1 / 3・\\{ 0\\.33・300\\.0・N・Ap \\+ \\( 10\\.0・Ns・Ls /\\s+3\\.0 \\+\\s+1\\.0・qu・Lc /\\s+2\\.0 \\)・φ \\}");
+  EXPECT_TRUE(std::regex_search(t, formula)) << t;
+  EXPECT_NE(t.find("τs = 3.3・Ns"), std::string::npos);  // the cast-in-place group's formula
+  EXPECT_NE(t.find("15.00"), std::string::npos);           // the soil line of Ns
+  put(WF_FTVERP, std::vector<ftverp_rec>{});
+  EXPECT_EQ(view().hooks.pile_bearing_check(), -1);
+}
+
+// ---- Grade beam sheets -----------------------------------------------------------------
+
+class GradeBeams : public FoundLists {
+ protected:
+  void SetUp() override {
+    FoundLists::SetUp();
+    wt_ctl_rec g{};
+    g.others = 2;
+    put1(WF_WT_CTL, g);
+    std::vector<wt_elm_rec> e(2);
+    e[0].kind = WT_BEAM;
+    e[0].check_rec = 0;  // a record of the same name and another number
+    e[1].kind = WT_BEAM;
+    e[1].check_rec = 1;
+    e[1].joints = 2;
+    put(WF_WT_ELM, e);
+    std::vector<wtjt_rec> jt(2);
+    jt[0].x = 2;
+    jt[1].x = 4;
+    put(WF_WTJT, jt);
+    std::vector<kw_gdaw_rec> k(2);
+    name(k[0].label, "FG1");
+    k[0].number = 9;
+    name(k[1].label, "FG1");
+    k[1].number = 3;
+    put(WF_KW_GDAW, k);
+    name(b.label, "FG1");
+    b.number = 3;
+    b.level = 0;
+    b.D[0] = 60;
+    b.b[0] = 15;
+  }
+  int sheet(int16_t item, bool bond = false) {
+    ghan_rec gh{};
+    gh.bond_check = bond ? 1 : 0;
+    put1(WF_GHAN, gh);
+    put(item == kBeams ? WF_KM_GDAW : WF_KM_GDAW2, std::vector<km_gdaw_rec>{b});
+    return run(item);
+  }
+  km_gdaw_rec b{};
+};
+
+TEST_F(GradeBeams, RatiosAndTheirMarks) {
+  // ML / MAL: 4/3 of the moment where the long-term bars are few; a capacity of 0 gives 0.
+  b.m[0][0] = 10;
+  b.ma[0][0] = 10;
+  b.pt_low[0] = 1;
+  b.m[1][0] = -5;
+  b.ma[1][1] = 10;
+  b.m[2][0] = 7;
+  // MS / MAS: left 1.1 and right 1.2 at the left end ("$"), equal at the centre ("*").
+  b.m[0][3] = 11;
+  b.ma[0][2] = 10;
+  b.m[0][5] = 12;
+  b.ma[0][4] = 10;
+  b.m[1][3] = 12;
+  b.ma[1][2] = 10;
+  b.m[1][5] = -12;
+  b.ma[1][5] = 10;
+  b.bend_ng = 1;
+  // Shears: QL / QAL at the left end above 1.0.
+  b.q[0][0] = 21;
+  b.qa[0][0] = 20;
+  b.bars[0][0][0] = 3;
+  b.bars[0][0][1] = 13;
+  b.bars[0][0][2] = 2;
+  b.bars[0][0][3] = 16;
+  b.stirrups[0][0] = 3;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  ASSERT_EQ(lines(kBeams), 1);
+  EXPECT_EQ(page(kBeams).fld.size(), 54u);
+  EXPECT_EQ(u(kBeams, 0, 0), "  FG1      NG      地中梁データ[        ]");
+  EXPECT_EQ(u(kBeams, 22, 0), "    1.33*         |    0.50          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 23, 0), "    1.20$         |    1.20*         |    0.00         ");
+  EXPECT_EQ(u(kBeams, 42, 0), "    1.05*         |    0.00          |    0.00         ");
+  EXPECT_EQ(u(kBeams, 17, 0).substr(0, 19), "  3-D13 ,  2-D16  |");
+  EXPECT_EQ(u(kBeams, 38, 0).substr(0, 18), "       3          ");
+  // ＭK ＭW two values a position; the capacity sheet one.
+  EXPECT_EQ(u(kBeams, 9, 0).size(), 56u);
+  ASSERT_EQ(sheet(kBeamsCap), 0) << viewlog();
+  EXPECT_EQ(u(kBeamsCap, 9, 0), "    0.00          |    0.00          |    0.00          ");
+  golden(kBeamsCap, "found-grade-beams");
+}
+
+TEST_F(GradeBeams, AccessOpeningAndBondRows) {
+  std::vector<jintsu_rec> j(1);
+  name(j[0].name, "J1");
+  j[0].width = 600;
+  j[0].height = 300;
+  j[0].deduct2 = 50;
+  j[0].bar_count[0][0] = 2;
+  j[0].bar_size[0][0] = 13;
+  j[0].bar_mat[0][0] = 1;
+  j[0].bar_count[1][0] = 2;
+  j[0].bar_size[1][0] = 13;
+  j[0].bar_mat[1][0] = 1;
+  j[0].res_46[2] = 1;  // byte 48: no shear rows
+  put(WF_JINTSU, j);
+  std::vector<mtetsu_rec> m(1);
+  name(m[0].name, "SD295");
+  put(WF_MTETSU, m);
+  b.jintsu = 1;
+  b.o_bend[0][1] = 1.5f;
+  ASSERT_EQ(sheet(kBeams), 0) << viewlog();
+  // j = (D - H - dt) 7/8 = (60 - 30 - 5) 7/8 = 21.875; the beam's width for no assumed width.
+  EXPECT_EQ(u(kBeams, 48, 0), "W=60.0 H=30.0 人通口下せい=30.0 dt=5.0 j=21.9 仮定B=15.0");
+  EXPECT_EQ(u(kBeams, 49, 0), " U:2D13(SD295)             | D:2D13(SD295)");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 19), "    0.00    1.50* |");
+  EXPECT_EQ(u(kBeams, 52, 0), "");
+  // With the bond check by bond stress: the bond rows 45-50, the opening from field 51.
+  kw_gdaw_rec k[2]{};
+  name(k[1].label, "FG1");
+  k[1].number = 3;
+  at(k[1], 1220, 2.5f);
+  at(k[1], 1332, static_cast<uint8_t>(1));
+  put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
+  ASSERT_EQ(sheet(kBeams, true), 0) << viewlog();
+  EXPECT_EQ(page(kBeams).fld.size(), 57u);
+  EXPECT_EQ(u(kBeams, 47, 0).substr(0, 18), "    2.50*   0.00  ");
+  EXPECT_EQ(u(kBeams, 51, 0).substr(0, 6), "W=60.0");
+  // A beam whose beam-stage record is not found is not listed.
+  b.number = 4;
+  ASSERT_EQ(sheet(kBeams), 0);
+  EXPECT_EQ(lines(kBeams), 0);
+}
+
+}  // namespace
+
+// ---- The pile N-M interaction diagram ---------------------------------------------------------
+
+namespace {
+
+k_psan_rec nm_pile(int kind, float D, float t) {
+  k_psan_rec p{};
+  p.kind[0] = static_cast<uint8_t>(kind);
+  p.D[0] = D;
+  p.t[0] = t;
+  p.ts[0] = t;
+  return p;
+}
+
+// A PHC pile of 400 mm: σt 5, σc 30, σe 4 N/mm2, A 1000 cm2, I 1.2e5 cm4.
+k_psan_rec phc(uint8_t cls) {
+  k_psan_rec p = nm_pile(1, 400, 65);
+  p.cls2[0] = cls;
+  at(p, 148, 5.0f);
+  at(p, 160, 30.0f);
+  at(p, 72, 4.0f);
+  at(p, 100, 1000.0f);
+  at(p, 124, 120000.0f);
+  at(p, 484, -100.0f);  // smallest axial force in X
+  at(p, 508, 400.0f);
+  at(p, 616, 30.0f);
+  return p;
+}
+
+TEST(PileNm, PhcPointsFromTheSectionAlone) {
+  const pile_nm_curve c = pile_nm_curve_of(phc(1));
+  ASSERT_EQ(c.pts.size(), 3u);
+  // In N and N cm from the N/mm2 (x 100 to N/cm2) and cm of the section: r = D / 20.
+  const double st = 500, sc = 3000, se = 400, A = 1000, I = 120000, r = 400.0 / 20;
+  EXPECT_NEAR(c.pts[0].x, -(se + st) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[2].x, (sc - se) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[1].y, I / (2 * r) * (sc + st) / 100000, 1e-4);
+  EXPECT_NEAR(c.pts[1].x, A / 2 * (sc - st - 2 * se) / 1000, 1e-3);
+  // The scale: (|N1| and |N2| raised to the next 10, + 20) / 11 gives the axial step of the
+  // series, the largest moment / 7 the moment step; the grid starts below N1.
+  const pile_nm_scale s = pile_nm_scale_of(c);
+  EXPECT_DOUBLE_EQ(s.nstep, 500);  // (910 + 2610 + 20) / 11 = 321.8
+  EXPECT_DOUBLE_EQ(s.mstep, 20);   // 105 / 7 = 15: 200 is the first whose tenth is not below
+  EXPECT_DOUBLE_EQ(s.n[0], -1000);
+  EXPECT_EQ(s.zero, 2);
+}
+
+TEST(PileNm, BarePipeAtNoAxialForceCarriesFstZ) {
+  // An SC record without concrete (ts = t): at N = 0 the thin ring's M = fst π rm² t.
+  k_psan_rec p = nm_pile(4, 400, 9);
+  at(p, 220, 235.0f);  // tension limit of the steel, N/mm2
+  at(p, 208, 235.0f);
+  at(p, 64, 30000.0f);
+  at(p, 68, 205000.0f);
+  at(p, 160, 10.0f);  // the routine needs a concrete limit, which a bare pipe never reaches
+  const pile_nm_curve c = pile_nm_curve_of(p);
+  const double rm = (40.0 - 0.9) / 2, Z = 3.141592653589793 * rm * rm * 0.9;  // cm3
+  const double want = 235.0 * Z * 1000 / 1e6;  // N/mm2 x cm3 (1000 mm3) in kN m
+  const auto at0 = std::find_if(c.pts.begin(), c.pts.end(), [](const fig_point& q) { return std::fabs(q.x) < 1e-9; });
+  ASSERT_NE(at0, c.pts.end());
+  EXPECT_NEAR(at0->y, want, want * 1e-3);
+}
+
+TEST(PileNm, ConditionsMergeAndSort) {
+  // Two PHC piles that differ in class only; two equal steel pipes; a cast-in-place pile.
+  k_psan_rec s1 = nm_pile(3, 500, 9), s2 = s1;
+  at(s1, 616, 10.0f);
+  at(s2, 628, 12.0f);
+  at(s2, 484, -50.0f);
+  k_psan_rec big = phc(1);
+  big.D[0] = 600;
+  const std::vector<k_psan_rec> recs = {phc(2), s1, big, phc(1), s2};
+  const auto c = pile_nm_conditions(recs, 0);
+  ASSERT_EQ(c.size(), 4u);
+  // Kind 3 is the largest kind present: every kind by diameter, then thickness; equal ones
+  // keep their order (class 2 was met first).
+  EXPECT_EQ(c[0].cls, 2);
+  EXPECT_EQ(c[1].cls, 1);
+  EXPECT_FLOAT_EQ(c[2].D, 600);
+  EXPECT_EQ(c[3].kind, 3);
+  EXPECT_FLOAT_EQ(c[3].head, 12.0f);
+  EXPECT_FLOAT_EQ(c[3].nmin, -50.0f);
+  EXPECT_EQ(c[3].number, 4);
+  // PHC piles alone go by class, then diameter.
+  const auto d = pile_nm_conditions({phc(2), big, phc(1)}, 0);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].cls, 1);
+  EXPECT_FLOAT_EQ(d[0].D, 400);
+  EXPECT_FLOAT_EQ(d[1].D, 600);
+  EXPECT_EQ(d[2].cls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A pile of each kind the diagram draws, printed: the table of X and Y, the diagrams four to a
+// page, every page against its reference image.
+TEST_F(FoundLists, PileNmDiagramPrinted) {
+  k_psan_rec pipe = nm_pile(3, 500, 9);
+  at(pipe, 208, 140.0f);
+  at(pipe, 220, 235.0f);
+  at(pipe, 484, -200.0f);
+  at(pipe, 508, 600.0f);
+  at(pipe, 616, 80.0f);
+  k_psan_rec sc = nm_pile(4, 400, 70);
+  sc.ts[0] = 9;
+  at(sc, 64, 30000.0f);
+  at(sc, 68, 205000.0f);
+  at(sc, 160, 16.0f);
+  at(sc, 208, 235.0f);
+  at(sc, 220, 235.0f);
+  at(sc, 508, 500.0f);
+  at(sc, 616, 60.0f);
+  k_psan_rec cast = nm_pile(5, 1000, 0);
+  at(cast, 1080, 60.0f);
+  at(cast, 1040, 8.0f);
+  at(cast, 1056, 195.0f);
+  cast.dt = 15;
+  at(cast, 508, 1500.0f);
+  at(cast, 616, 300.0f);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{phc(1), pipe, sc, cast});
+  fts_sui_rec s{};
+  s.L = 12;
+  put1(WF_FTS_SUI, s);
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_nm_check(247), 0);
+  const std::string pdf = "C:\\KOBU\\PILENM.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-nm.calls");
+  // The PHC pile's curve as drawn in its slot (origin 10, 20 mm below the short table): the
+  // points -(σe + σt) A = -900 kN, A / 2 (σc - σt - 2σe) = 850 kN with I / 2r (σc + σt) =
+  // 105 kN m, (σc - σe) A = 2600 kN, by hand on its grid of 500 kN and 20 kN m steps with the
+  // zero axial force two steps in: x = N / 500 x 10 + 10 + 20, y = M / 20 x 10 + 20.
+  EXPECT_NE(std::find(calls.lines.begin(), calls.lines.end(), "lines 12.00,20.00 47.00,72.50 82.00,20.00"),
+            calls.lines.end());
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  std::string t;
+  for (int p = 1; p <= pages; ++p) t += pdf_check::text(host, p);
+  EXPECT_NE(t.find("Ｘ方向"), std::string::npos) << t;
+  EXPECT_NE(t.find("Ｙ方向"), std::string::npos);
+  EXPECT_NE(t.find("N(*10kN)"), std::string::npos);
+  EXPECT_NE(t.find("ts= 9.0"), std::string::npos) << t;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string name = "pilenm-" + std::to_string(p);
+    pdf_check::matches_reference(pdf_check::render(host, p, 50, name), "lists", name);
+  }
+  EXPECT_EQ(pages, 4);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{});
+  EXPECT_EQ(view().hooks.pile_nm_check(247), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A PRC pile of 400 mm and class 1 takes its bars from the first table of its master entry:
+// a curve closing on the axis at both ends, largest moment between them.
+TEST_F(FoundLists, PrcCurveWithTheBarsOfItsTable) {
+  std::vector<pmas_rec> m(1);
+  m[0].groups[0].kind_no = 7;
+  pmas_item& e = m[0].groups[0].items[0];
+  e.company = 1;
+  fput(e, 316, 33000.0f);   // Young's modulus C脱
+  fput(e, 312, 200000.0f);  // PC
+  fput(e, 144, 1275.0f);    // bar strength
+  fput(e, 388, 400.0f);     // initial tension of diameter column 1, N/cm2
+  put(WF_SISIN_MAST, m);
+  std::vector<ftpil_rec> p(1);
+  p[0].master = 1;
+  p[0].group[0] = 1;
+  p[0].entry[0] = 1;
+  put(WF_FTPIL, p);
+  k_psan_rec r = nm_pile(7, 400, 65);
+  r.cls2[0] = 1;
+  r.list_no = 1;
+  r.dia_no[0] = 1;
+  at(r, 100, 690.0f);
+  at(r, 124, 95000.0f);
+  at(r, 64, 40000.0f);
+  at(r, 68, 200000.0f);
+  at(r, 1040, 20.0f);
+  const pile_nm_curve c = pile_nm_curve_of(r);
+  ASSERT_GE(c.pts.size(), 3u);
+  EXPECT_LT(c.na, 0.0);
+  EXPECT_GT(c.nb, 0.0);
+  EXPECT_GT(c.mm, 0.0);
+  for (size_t i = 1; i < c.pts.size(); ++i) EXPECT_LE(c.pts[i - 1].x, c.pts[i].x);
+}
+
+}  // namespace
+
+namespace {
+
+// The first diagram goes below the table on its page when the table ends on row 26 or above,
+// else to the next page: the heading line, the title rows and the table's five heading rows
+// leave rows 12 on for the conditions, whose closing rule is 12 + k.
+TEST_F(FoundLists, PileNmFirstDiagramBelowAShortTable) {
+  const auto first_page = [&](int k) {
+    std::vector<k_psan_rec> recs;
+    for (int i = 0; i < k; ++i) {
+      k_psan_rec p = phc(1);
+      p.D[0] = 300.0f + 10.0f * static_cast<float>(i);
+      recs.push_back(p);
+    }
+    put(WF_K_PSAN, recs);
+    view().job.wsdir = "C:\\KOBU\\wsdir";
+    found_lists_bind();
+    const std::string pdf = "C:\\KOBU\\SLOTS.PDF";
+    EXPECT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+    EXPECT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+    EXPECT_EQ(prn_end_job(0), 0);
+    return pdf_check::text(plat_host_path(pdf), 1);
+  };
+  EXPECT_NE(first_page(14).find("N(*10kN)"), std::string::npos);  // the table ends on row 26
+  EXPECT_EQ(first_page(15).find("N(*10kN)"), std::string::npos);  // on row 27
+}
+
+}  // namespace
+
+namespace {
+
+// Counts past their records and references that point nowhere: the list shows what it can,
+// says so in the run log and reads nothing outside a record.
+TEST_F(FoundLists, CountsPastTheirRecordsAreBounded) {
+  kw_betan_rec lv{};
+  lv.nfoot = 1000;  // the record holds 577 footing references
+  for (int16_t& f : lv.foot) f = 0;
+  lv.foot[1] = 40;  // a footing that is not there
+  put1(WF_KW_BETAN, lv);
+  std::vector<kw_btsn_rec> f(1);
+  f[0].x = 3;
+  put(WF_KW_BTSN, f);
+  ASSERT_EQ(run(kStrip1), 0) << viewlog();
+  EXPECT_EQ(lines(kStrip1), page(kStrip1).dnt_max);  // cut at the list's capacity
+  EXPECT_NE(viewlog().find("its zone count passes its record"), std::string::npos) << viewlog();
+  EXPECT_NE(viewlog().find("lines are full, the rest is left out"), std::string::npos);
+  // A foundation list entry whose pile list, pile count list and footing point nowhere.
+  std::vector<kslist_rec> k(1);
+  name(k[0].name, "K1");
+  k[0].grp = 99;
+  k[0].s_ahon = -3;
+  k[0].ftftin = 7;
+  put(WF_KSLIST, k);
+  ASSERT_EQ(run(kFoundList), 0) << viewlog();
+  ASSERT_EQ(lines(kFoundList), 1);
+  EXPECT_EQ(u(kFoundList, 7, 0), "");
+  EXPECT_EQ(u(kFoundList, 8, 0), "");
+  EXPECT_EQ(u(kFoundList, 9, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An SC section without its moduli: every capacity solve fails, the diagram has no curve and
+// the table says so.
+TEST_F(FoundLists, PileNmWithoutACurveSaysSo) {
+  put(WF_K_PSAN, std::vector<k_psan_rec>{nm_pile(4, 400, 70)});
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  const std::string pdf = "C:\\KOBU\\NOCURVE.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  EXPECT_NE(pdf_check::text(plat_host_path(pdf), 1).find("曲線なし"), std::string::npos);
+  EXPECT_NE(viewlog().find("condition 1 (kind 4) has no curve"), std::string::npos);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ TEST_F(InputListing, FrameConditionsShowEveryFieldOfTheRecord) {
   EXPECT_EQ(sval(kFrame, 2), 150);
   // Grade 3 of snow is listed and said in the run log to have no factor.
   EXPECT_NE(log().find("a wind or snow grade of 3 has no factor"), std::string::npos) << viewlog();
+  golden(kFrame, "input-frame-conditions");
 }
 
 // Values outside a field's table leave the field empty; a master number of 0 or past the
@@ -218,6 +219,7 @@ TEST_F(InputListing, DeletedEntriesLeaveGapsInTheNumbers) {
   EXPECT_EQ(u(kSizes, 1, 1), "210");
   EXPECT_EQ(sval(kSizes, 3, 1), 235);
   EXPECT_EQ(sval(kSizes, 5, 1), 4);
+  golden(kSizes, "input-sizes");
 }
 
 // One hardware file feeds both lists: tie rods only the second. The factor k is the stored
@@ -427,6 +429,7 @@ TEST_F(InputListing, WallEndHardwareSets) {
   EXPECT_EQ(u(kHardwareList, 13, 1), "   4 × 2.00");
   EXPECT_NE(log().find("record 1 of WKLIST names record 5 of WK_KANA, which it does not hold"), std::string::npos)
       << viewlog();
+  golden(kHardwareList, "input-wall-end-hardware");
 }
 
 std::vector<raw_rec<60>> sills() {
@@ -597,6 +600,7 @@ TEST_F(InputListing, TrussMembersByShape) {
   EXPECT_EQ(u(kTrusses, 30, 1), "フィンクトラス");
   EXPECT_EQ(u(kTrusses, 43, 0), "２面せん断");
   EXPECT_EQ(u(kTrusses, 54, 0), "        計算指定:ON");
+  golden(kTrusses, "input-trusses");
 }
 
 // A truss whose strength master cannot be read is dropped; the next one takes its line
@@ -770,6 +774,7 @@ TEST_F(Placements, WallsAreListedWhereTheyArePlaced) {
   EXPECT_EQ(u(kWallPlaces, 17, 2), "1F     Y1-   1");
   EXPECT_EQ(u(kWallPlaces, 17, 7), "1F     Y2-   3");
   EXPECT_EQ(u(kWallPlaces, 16, 7), "   6");
+  golden(kWallPlaces, "input-wall-places");
 }
 
 // With the walls entered by member selection, a wall shows the faces it has by name.
@@ -871,6 +876,7 @@ TEST_F(InputListing, CltPanelsAndLaminae) {
   EXPECT_EQ(u(kPanels, 8, 9), "");
   EXPECT_EQ(u(kPanels, 1, 10), "          P3");
   EXPECT_EQ(u(kPanels, 10, 12), "");
+  golden(kPanels, "input-clt-panels");
   ASSERT_EQ(build(kLaminae), 0) << viewlog();
   ASSERT_EQ(page(kLaminae).dnt, 1);
   EXPECT_EQ(u(kLaminae, 3, 0), "機械等級区分  Ｂ");

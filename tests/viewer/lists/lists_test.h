@@ -78,18 +78,20 @@ class InputLists : public ViewerTest {
     put(WF_WSPY, y);
   }
   // The item laid out on the screen as text rows (UTF-8): rules as '-' and '|', the texts
-  // over them at their cells.
+  // over them at their cells (a rule of no length, as a data part without a rule line
+  // gives, shows nothing).
   std::string laid_out(int16_t item) {
     item_picture pic;
     Call_calout(CALOUT_LAYOUT, item, &pic);
     std::map<int32_t, std::string> rows;
     auto put_at = [&](int32_t row, int32_t col, const std::string& s) {
+      if (row < 0 || col < 0) return;
       std::string& r = rows[row];
       if (r.size() < static_cast<size_t>(col) + s.size()) r.resize(static_cast<size_t>(col) + s.size(), ' ');
       r.replace(static_cast<size_t>(col), s.size(), s);
     };
     for (const pic_op& o : pic.ops) {
-      if (o.kind == pic_op::HRULE) put_at(o.row, o.col, std::string(static_cast<size_t>(o.n), '-'));
+      if (o.kind == pic_op::HRULE && o.n > 0) put_at(o.row, o.col, std::string(static_cast<size_t>(o.n), '-'));
       if (o.kind == pic_op::VRULE)
         for (int32_t i = 0; i < std::max<int32_t>(o.n, 1); ++i) put_at(o.row + i, o.col, "|");
     }

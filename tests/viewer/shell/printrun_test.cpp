@@ -238,6 +238,39 @@ TEST_F(PrintRun, FiguresPrintThroughTheirPrinterAndGiveBackTheTabTitle) {
   EXPECT_NE(pdf_check::text(host(), 1).find("I151L0"), std::string::npos);
 }
 
+// A figure printer that starts its page and records it as the item's first, as the real one
+// does.
+int paged_figure(int16_t item, int continued) {
+  if (continued > 0)
+    page_break();
+  else
+    page_heading();
+  view().job.page_table[static_cast<size_t>(item)] = page_number();
+  page_text(2, 2, "FIG" + std::to_string(item));
+  return 0;
+}
+
+// The lower floor placement plan is a row of the foundation chapter, which follows the end
+// messages: the contents page gives that chapter a line with its first page.
+TEST_F(PrintRun, TheFoundationChapterHasItsLineOnTheContentsPage) {
+  view_ctx& v = view();
+  v.hooks.figure_print = paged_figure;
+  choose({162, CONTENTS_ITEM});
+  v.items[221].enabled = v.items[221].selected = 1;
+  EXPECT_EQ(subm_print_items(), (std::vector<int>{162, 221, CONTENTS_ITEM}));
+  ASSERT_EQ(print_selected(SEL_SUBMISSION), 1) << viewlog();
+  const std::string f = host();
+  ASSERT_EQ(pdf_check::pages(f), 3);
+  EXPECT_NE(pdf_check::text(f, 2).find("FIG221"), std::string::npos);
+  const auto w = pdf_check::words(f, 3);
+  const int foundation = pdf_check::cell_of(w, "基礎・地盤・スラブ・小梁").second;
+  ASSERT_NE(foundation, -1) << pdf_check::text(f, 3);
+  ASSERT_NE(pdf_check::cell_of(w, "枠組壁工法標準仕様図").second, -1) << pdf_check::text(f, 3);
+  EXPECT_EQ(pdf_check::cell_of(w, "P.2").second, foundation);
+  EXPECT_EQ(pdf_check::cell_of(w, "P.1").second, pdf_check::cell_of(w, "設計方針").second);
+  EXPECT_EQ(pdf_check::cell_of(w, "P.3").first, -1);  // nothing of the standard drawings
+}
+
 }  // namespace
 
 namespace {

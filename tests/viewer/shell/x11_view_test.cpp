@@ -1,5 +1,7 @@
-// The viewer on the X11 display under a private Xvfb: item 32 and the wall plan opened by the
-// run script in their windows inside the frame, shown on the display as the headless run
+// The viewer on the X11 display under a private Xvfb: item 32, the wall plan, the floor plan
+// and the wall, beam and opening elevation opened by the run script in their windows inside
+// the frame (sample 3's two elevations and sample 4's pile elevation after the main job entered and
+// calculated them), shown on the display as the headless run
 // renders them, and kept as reference pictures; the splash and the about box likewise.
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/plat_ini.h"
 #include "platform/raster.h"
+#include "tests/support/job_spawn.h"
 #include "tests/support/snapshot.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/shell/splash.h"
@@ -152,6 +155,18 @@ class X11Session : public Shell {
   }
 
   void shows_as_headless(int item, const std::string& kept);
+  // The suite installed into the root and the shipped sample n entered and calculated by its
+  // main job, as the first project of the data folder.
+  void sample(int n) {
+    const std::string inst = root.host() + "/c/KOBU";
+    std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
+    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    ASSERT_EQ(kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(n) + ".txt"},
+                                   {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"}, root.host() + "/job.txt"),
+              0)
+        << kobu_test::TempRoot::read_file(root.host() + "/job.txt");
+  }
 
   std::string display_, log_;
   Display* dpy_ = nullptr;
@@ -161,6 +176,12 @@ class X11Session : public Shell {
 // Opens the item by the run script headless (its snapshot of the frame) and then on the
 // display: the frame window shows the same pixels, kept as the reference picture.
 void X11Session::shows_as_headless(int item, const std::string& kept) {
+  if (viewer_ > 0) {
+    // The viewer of an earlier item on the display ends first.
+    kill(viewer_, SIGTERM);
+    finish(viewer_, 3000ms);
+    viewer_ = -1;
+  }
   const std::string want_png = root.host() + "/item" + std::to_string(item) + ".png";
   const std::string open = "open " + std::to_string(item) + "\n";
   ASSERT_EQ(finish(viewer(open + "snapshot 0 \"" + want_png + "\"\nclose 0\n", false), 20000ms), 0)
@@ -208,6 +229,48 @@ TEST_F(X11Session, TheWallPlanInItsFigureWindowOnTheDisplay) {
   make(b);
   wfc_closeall();
   shows_as_headless(63, "tests/viewer/figures/snapshots/wall_plan_x11.png");
+}
+
+// The wall, beam and opening elevation of a two-storey building with a window and a door in
+// its first lower wall and a beam under its second upper wall, in its figure window.
+TEST_F(X11Session, TheElevationInItsFigureWindowOnTheDisplay) {
+  kobu_test::building b;
+  b.above = 2;
+  b.xspans = {3640, 2730};
+  b.yspans = {1820};
+  for (int z = 1; z <= 2; ++z) b.wall(kobu_test::x_edge(0, 0, z), 1).wall(kobu_test::x_edge(1, 0, z), 1);
+  b.opening(kobu_test::x_edge(0, 0, 1), 1).beam(kobu_test::x_edge(1, 0, 2), 1);
+  b.list(WF_WLIST, kobu_test::named_record<wlist_rec>("W-OUT"));
+  glist_rec g = kobu_test::named_record<glist_rec>("G1");
+  g.depth = 300;
+  b.list(WF_GLIST, g);
+  klist2x4_rec k = kobu_test::named_record<klist2x4_rec>("K1");
+  k.count = 2;
+  k.opening[0].x = 455, k.opening[0].sill = 900, k.opening[0].width = 910, k.opening[0].height = 1200;
+  k.opening[1].x = 1820, k.opening[1].width = 910, k.opening[1].height = 2000;
+  b.list(WF_KLIST2X4, k);
+  make(b);
+  // The frame elevations are offered once the model stands (the axial step done).
+  std::vector<ccpm_rec> c = wfc_read_all<ccpm_rec>(WF_CCPM);
+  ASSERT_EQ(c.size(), 1u);
+  c[0].done |= CCPM_LOADS | CCPM_AXIAL;
+  ASSERT_GE(wfc_writ(WF_CCPM, 0, 1, c.data()), 0);
+  wfc_closeall();
+  shows_as_headless(71, "tests/viewer/figures/snapshots/elevation_x11.png");
+}
+
+// Sample 3 entered and calculated by the installed main job: its wall, beam and opening
+// elevation and its stress wall and frame elevation in their figure windows.
+TEST_F(X11Session, SampleThreesElevationsInTheirFigureWindowsOnTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(sample(3));
+  shows_as_headless(71, "tests/viewer/figures/snapshots/sample3_elevation_x11.png");
+  shows_as_headless(154, "tests/viewer/figures/snapshots/sample3_stress_frame_x11.png");
+}
+
+// Sample 4 on its piles: the pile elevation in its figure window.
+TEST_F(X11Session, SampleFoursPileElevationInItsFigureWindowOnTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(sample(4));
+  shows_as_headless(224, "tests/viewer/figures/snapshots/sample4_pile_elevation_x11.png");
 }
 
 // The splash half way through the items and the about box, as this process shows them on

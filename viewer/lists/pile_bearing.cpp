@@ -1,0 +1,401 @@
+// The vertical bearing capacity table of the piles (-911), drawn straight onto the print page
+// grid: the pile conditions of FTVERP, once each, grouped by pile list and pile length, each
+// group with its soil data above its rows and its long-term formula below them. Every number
+// is written by its edit descriptor into a line of fixed places.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/pile.h"
+#include "platform/plat_text.h"
+#include "viewer/core/read.h"
+#include "viewer/lists/edit_desc.h"
+#include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_draw.h"
+#include "viewer/print/prnjob.h"
+
+namespace {
+
+constexpr int kLine = 175;  // places of a data, header or formula line
+constexpr int kRuleCols[21] = {1, 15, 20, 29, 39, 47, 56, 65, 73, 81, 86, 91, 96, 106, 116, 126, 136, 146, 156, 166, 176};
+
+// Values of a record by byte offset.
+struct cond {
+  const ftverp_rec& r;
+  float F(size_t o) const { return result_at<float>(r, o); }
+  int16_t S(size_t o) const { return result_at<int16_t>(r, o); }
+  uint8_t B(size_t o) const { return result_at<uint8_t>(r, o); }
+  int kind() const { return B(8); }
+  bool cast() const { return kind() == 5 || kind() == 6; }
+  bool by_ground() const { return B(15) == 1; }
+};
+
+bool same_length(const ftverp_rec& a, const ftverp_rec& b) { return std::fabs(a.L - b.L) < 0.0001f; }
+
+// The identity of a pile condition: its keys at 16, 18, 22 and 20, the byte at 13 and the
+// pile length within 0.0001.
+bool same_condition(const ftverp_rec& a, const ftverp_rec& b) {
+  const cond x{a}, y{b};
+  return x.S(16) == y.S(16) && x.S(18) == y.S(18) && x.S(22) == y.S(22) && x.S(20) == y.S(20) && x.B(13) == y.B(13) &&
+         same_length(a, b);
+}
+
+// The sort of the conditions: for each position, five sweeps over the later ones, each
+// exchanging where the later record is smaller in one key while the earlier keys are equal.
+void sort_conditions(std::vector<ftverp_rec>& k) {
+  const size_t n = k.size();
+  for (size_t i = 0; i + 1 < n; ++i)
+    for (int sweep = 1; sweep <= 5; ++sweep)
+      for (size_t j = i + 1; j < n; ++j) {
+        const cond a{k[i]}, b{k[j]};
+        bool swap = false;
+        switch (sweep) {
+          case 1: swap = b.S(16) < a.S(16); break;
+          case 2: swap = b.S(16) == a.S(16) && b.S(18) < a.S(18); break;
+          case 3: swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && k[j].L < k[i].L; break;
+          case 4: swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && same_length(k[i], k[j]) && b.S(22) < a.S(22); break;
+          default:
+            swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && same_length(k[i], k[j]) && b.S(22) == a.S(22) &&
+                   b.S(20) < a.S(20);
+            break;
+        }
+        if (swap) std::swap(k[i], k[j]);
+      }
+}
+
+// A line of fixed places, filled with blanks, numbers written at their offsets.
+struct line {
+  std::string s;
+  explicit line(const char* text = "") : s(std::max<size_t>(kLine, std::strlen(text)), ' ') {
+    std::memcpy(s.data(), text, std::strlen(text));
+  }
+  void num(size_t at, const char* desc, double v) {
+    std::string field(16, ' ');
+    if (edit_desc_format(desc, v, field.data()) != 1) return;
+    // The descriptor's width: its digits before the point.
+    int width = 0;
+    for (const char* p = desc + 1; *p; ++p) {
+      if (*p == '.') break;
+      if (*p >= '0' && *p <= '9') width = width * 10 + (*p - '0');
+    }
+    if (at + static_cast<size_t>(width) > s.size()) return;
+    std::memcpy(s.data() + at, field.data(), static_cast<size_t>(width));
+  }
+  void text(size_t at, const char* t) {
+    const size_t n = std::strlen(t);
+    if (at + n <= s.size()) std::memcpy(s.data() + at, t, n);
+  }
+  std::string str() const {
+    std::string t = s;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  }
+};
+
+void row_rules(int R) {
+  for (int c : kRuleCols) pd_vrule(c + 3, R, 1);
+}
+
+// R becomes page_last_row after a break when fewer than m rows are left.
+void room_for(int& R, int m) {
+  if (page_rows() - m < R) {
+    pd_break();
+    R = page_last_row();
+  }
+}
+
+void legend(int R) {
+  struct cell {
+    int col, row;
+    const char* text;
+  };
+  static const cell kLegend[] = {
+      {9, 4, "Ｎｓ      : 砂質土部分の実測Ｎ値の平均値"},
+      {9, 5, "Ｌｓ      : 砂質土部分にある杭長"},
+      {52, 5, "     (m)"},
+      {9, 6, "ｑｕ(Ｎｃ): 粘性土部分の一軸圧縮強度の平均値"},
+      {52, 6, " (kN/m2)"},
+      {9, 7, "Ｌｃ      : 粘性土部分にある杭長"},
+      {52, 7, "     (m)"},
+      {9, 8, "Ｎｈ      : 腐植土部分の実測Ｎ値の平均値"},
+      {9, 9, "Ｌｈ      : 腐植土部分にある杭長"},
+      {52, 9, "     (m)"},
+      {64, 4, "杭径(先端径): 杭径(先端径) 場所打ち (m)  それ以外  (mm)"},
+      {64, 5, "              節杭の場合、(先端径)は、節部の径     (mm)"},
+      {64, 6, "Ｎ          : 先端抵抗Ｎ値"},
+      {64, 7, "Ａｐ        : 杭先端の全断面積                     (m2)"},
+      {64, 8, "φ          : 杭の周長                              (m)"},
+      {64, 9, "β          : 杭の先端径による係数"},
+      {124, 4, "Ｗ     : 場所打ち杭の自重"},
+      {162, 4, "(kN)"},
+      {124, 5, "Ｌ／Ｄ : 杭長／杭径"},
+      {124, 6, "Ｒａ   : 計算式による許容支持力"},
+      {162, 6, "(kN)"},
+      {124, 7, "Ｒｐ   : 杭先端支持力"},
+      {162, 7, "(kN)"},
+      {124, 8, "Ｒｆ   : 杭周面摩擦抵抗力"},
+      {162, 8, "(kN)"},
+      {124, 9, "τｓ   : 砂質土中の極限周面摩擦力度"},
+      {158, 9, " (kN/m2)"},
+      {124, 10, "τｃ   : 粘性土中の極限周面摩擦力度"},
+      {158, 10, " (kN/m2)"},
+  };
+  for (const cell& c : kLegend) pd_say(c.col, R + c.row, c.text);
+}
+
+void group_header(const cond& p, int R) {
+  const line head((sj("* 杭リストNo = ") + result_int("%3d", p.S(18)) + sj("      杭長         m")).c_str());
+  pd_text(4, R + 2, head.str());
+  line len;
+  len.num(0, "F6.2", p.r.L);
+  pd_text(34, R + 2, len.str());
+  pd_say(6, R + 4, "Ｎｓ (砂質土部分の平均値)    ｑｕ（粘性土部分の平均値)    Ｎｈ（腐植土部分の平均値)");
+  const float Ns = p.F(136), qu = p.F(1160), Nh = p.F(1416);
+  if (!(Ns >= 0.00001f || qu >= 0.00001f)) return;
+  pd_say(4, R + 5, "     Ｎｓ        Ｌｓ(m)          ｑｕ        Ｌｃ(m)          Ｎｈ        Ｌｈ(m)");
+  line v;
+  if (Ns > 0.00001f) {
+    v.num(0, "F7.2", Ns);
+    v.num(12, "F7.2", p.F(648));
+  }
+  if (qu > 0.00001f) {
+    v.num(29, "F7.2", qu);
+    v.num(41, "F7.2", p.F(1672));
+  }
+  if (Nh > 0.00001f) {
+    v.num(58, "F7.2", Nh);
+    v.num(70, "F7.2", p.F(1928));
+  }
+  pd_text(7, R + 6, v.str());
+}
+
+void column_headings(const cond& p, int R) {
+  R = R + 1;
+  if (p.S(18) > 0 && p.cast()) {
+    line f(sj("Fc =        N/mm2     fc(長期) =        N/mm2     fs(長期) =        N/mm2 "));
+    f.num(4, "F7.2", p.F(2300));
+    f.num(32, "F7.2", p.F(2304));
+    f.num(60, "F7.2", p.F(2308));
+    pd_text(91, R + 1, f.str());
+  }
+  pd_say(5, R + 3, "               杭                                                                  低 減 率");
+  pd_say(5, R + 4, "杭 径(先端径)  本     Ｎ     Ａｐ(m2)   φ(m)    β       Ｗ     Ｌ／Ｄ");
+  pd_say(5, R + 5, "               数");
+  pd_say(78, R + 3, "Ｌ／Ｄ");
+  pd_say(78, R + 5, p.cast() ? "低減値 継手 単杭 隣地" : "低減率 継手 単杭 隣地");
+  pd_say(114, R + 3, "長      期                             短      期");
+  pd_say(103, R + 5, "Ｒａ    杭材に    地盤に   設計耐力     Ｒａ    杭材に    地盤に    設計耐力");
+  pd_say(110, R + 6, "よる耐力  よる耐力                      よる耐力  よる耐力");
+  pd_hrule(4, R + 2, kLine);
+  pd_hrule(84, R + 4, 95);
+  for (int i = 0; i < 21; ++i) {
+    const bool shared = i == 10 || i == 11 || i == 13 || i == 14 || i == 15 || i == 17 || i == 18 || i == 19;
+    if (shared)
+      pd_vrule(kRuleCols[i] + 3, R + 5, 2);
+    else
+      pd_vrule(kRuleCols[i] + 3, R + 3, 4);
+  }
+  pd_hrule(4, R + 7, kLine);
+}
+
+void data_row(const cond& p, int R) {
+  line l;
+  const bool in_m = p.kind() == 5;
+  l.num(0, "F6.1", in_m ? p.F(36) / 1000.0 : p.F(36));
+  if (p.F(48) > 0.00001f) {
+    l.text(6, "(");
+    l.num(7, "F5.1", in_m ? p.F(48) / 1000.0 : p.F(48));
+    l.text(12, ")");
+  }
+  l.num(14, "I3", p.S(20));
+  if (p.F(68) > 0.00001f) l.num(19, "F7.2", p.F(68));
+  l.num(28, "F7.4", p.F(60));
+  l.num(38, "F6.3", p.F(64));
+  if (p.cast()) {
+    l.num(46, "F7.3", p.F(2296));
+    l.num(55, "F7.2", p.F(2292));
+  }
+  const char* dash = sj("－");
+  if (p.by_ground()) {
+    l.num(64, "F6.2", p.F(84));
+    l.num(71, "F6.1", p.F(88));
+  } else {
+    l.text(67, dash);
+    l.text(75, dash);
+  }
+  l.num(80, "I3", p.F(92));
+  l.num(85, "I3", p.F(96));
+  l.num(90, "I3", p.F(100));
+  l.num(95, "F8.1", p.F(104));
+  l.num(105, "F8.1", p.F(112));
+  if (p.by_ground())
+    l.num(115, "F8.1", p.F(120));
+  else
+    l.text(118, dash);
+  l.num(125, "F8.1", p.F(128));
+  l.num(135, "F8.1", p.F(108));
+  l.num(145, "F8.1", p.F(116));
+  if (p.by_ground())
+    l.num(155, "F8.1", p.F(124));
+  else
+    l.text(158, dash);
+  l.num(165, "F8.1", p.F(132));
+  pd_text(5, R + 1, l.str());
+  row_rules(R);
+}
+
+// The α lines shared by the two embedded-pile formulas, c the nine coefficients.
+void alpha_values(line& l1, line& l2, const float* c) {
+  l1.num(91, "F5.1", c[4]);
+  l1.num(152, "F6.1", c[7]);
+  l2.num(91, "F5.1", c[4]);
+  l2.num(99, "F4.1", c[5]);
+  l2.num(106, "F4.1", c[6]);
+  l2.num(122, "F6.1", c[7]);
+  l2.num(135, "F6.1", c[7]);
+  l2.num(152, "F6.1", c[8]);
+}
+
+void formula_block(const cond& p, int R) {
+  const char* T5 = "長 期 許 容 支 持 力 算 定 式 (kN)";
+  const float* f = reinterpret_cast<const float*>(reinterpret_cast<const char*>(&p.r) + 36);
+  float c9[9];
+  line l1, l2;
+  const int kind = p.kind();
+  if (p.B(12) == 1 || p.B(12) == 2) {
+    const bool fixing = p.B(12) == 2;
+    std::memcpy(c9, reinterpret_cast<const char*>(&p.r) + (fixing ? 2220 : 2256), sizeof c9);
+    if (!fixing) {
+      l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)   固定液を使用しない                               α =                                                     ( l/D ≦        )"));
+      l2 = line(sj("  Ra = 1 / 3・{ α・N・Ap +      ・l・φ }                                            α =       -      /     ・( l / D -        )    (       ＜ l/D ≦        )"));
+      l2.num(28, "F5.1", c9[0]);
+    } else {
+      l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)   固定液を使用する                                 α =                                                     ( l/D ≦        )"));
+      l2 = line(sj("  Ra = 1 / 3・{ α・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }       α =       -      /     ・( l / D -        )    (       ＜ l/D ≦        )"));
+      l2.num(29, "F5.1", c9[0]);
+      l2.num(44, "F5.1", c9[1]);
+      l2.num(51, "F5.1", c9[2]);
+      l2.num(66, "F5.1", c9[3]);
+    }
+    alpha_values(l1, l2, c9);
+  } else if (kind == 8) {
+    l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)          Ra = 1 / 3・(Rp + Rf)                                             "));
+    l2 = line(sj("  Rp =      ・N・Ap  ,  Rf = (     +    ・Ns)・Ls・φ + (     +    ・Nc)・Lc・φ + (   ・Nh)・Lh・φ          "));
+    l2.num(7, "F5.1", f[540]);
+    l2.num(30, "F4.1", f[541]);
+    l2.num(36, "F4.1", f[542]);
+    l2.num(57, "F4.1", f[543]);
+    l2.num(63, "F4.1", f[544]);
+    l2.num(84, "F3.1", f[545]);
+  } else if (kind == 5 && p.by_ground()) {
+    l1 = line(sj(T5));
+    l2 = line(sj("  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              "));
+    const size_t at[6] = {15, 22, 42, 57, 64, 79};
+    l2.num(at[0], "F5.2", f[540]);
+    for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
+  } else if (kind == 5) {
+    l1 = line(sj(T5));
+    l2 = line(sj("  Ra = 1 / 3・{      ・β・N・Ap + (τs・Ls + τc・Lc )・φ } - W             τs = 3.3・Ns  ,  τc = qu / 2.0 "));
+    l2.num(15, "F6.1", f[546]);
+  } else {
+    l1 = line(sj(T5));
+    l2 = line(sj("  Ra = 1 / 3・{     ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }                      "));
+    const size_t at[6] = {15, 22, 38, 53, 60, 75};
+    l2.num(at[0], "F5.2", f[540]);
+    for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
+  }
+  pd_text(7, R + 1, l1.str());
+  pd_text(7, R + 2, l2.str());
+  pd_hrule(4, R, kLine);
+  pd_vrule(4, R + 1, 2);
+  pd_vrule(179, R + 1, 2);
+  pd_hrule(4, R + 3, kLine);
+}
+
+// The table end of a group: the row rules, the rule under it and the group's formula block.
+void group_end(const cond& last, int& R) {
+  row_rules(R);
+  pd_hrule(4, R + 1, kLine);
+  R = page_last_row();
+  if (page_rows() - 5 < R) {
+    pd_break();
+    R = page_last_row() + 2;
+  }
+  formula_block(last, R);
+}
+
+void group_start(const cond& p, int& R) {
+  room_for(R, 6);
+  group_header(p, R);
+  R = page_last_row();
+  room_for(R, 11);
+  column_headings(p, R);
+  R = page_last_row();
+}
+
+int draw_pile_bearing(const std::vector<ftverp_rec>& k) {
+  int R = page_last_row();
+  if (page_rows() - 15 < R) {
+    pd_break();
+    R = page_last_row();
+  } else if (R == 0) {
+    pd_heading();
+  }
+  pd_say(1, R + 2, "       ●  鉛直支持力表");
+  legend(R);
+  for (size_t i = 0; i < k.size(); ++i) {
+    const cond p{k[i]};
+    R = page_last_row();
+    if (i == 0) {
+      group_start(p, R);
+    } else {
+      const cond q{k[i - 1]};
+      if (p.S(16) != q.S(16) || p.S(18) != q.S(18) || std::fabs(k[i].L - k[i - 1].L) > 0.0001f) {
+        group_end(q, R);
+        R = page_last_row();
+        group_start(p, R);
+      }
+    }
+    if (page_rows() - 1 < R) {
+      pd_hrule(4, R + 1, kLine);
+      pd_break();
+      R = page_last_row();
+      column_headings(p, R);
+      R = page_last_row();
+    }
+    data_row(p, R);
+    R = R + 1;
+  }
+  if (!k.empty()) group_end(cond{k.back()}, R);
+  return 0;
+}
+
+}  // namespace
+
+int out_pile_bearing(int flag) {
+  const int32_t n = std::max(wfc_rcnt(WF_FTVERP), 0);
+  if (n == 0) return -1;
+  if (!view_alloc_probe(2 * static_cast<size_t>(n) * sizeof(ftverp_rec))) {
+    comp_logf("pile bearing table: no memory for its %d records\n", n);
+    return -1;
+  }
+  std::vector<ftverp_rec> a(static_cast<size_t>(n));
+  for (int32_t r = 0; r < n; ++r)
+    if (view_read(WF_FTVERP, r, a[static_cast<size_t>(r)]) < 0) a[static_cast<size_t>(r)] = ftverp_rec{};
+  if (flag == 0) return 0;
+  std::vector<ftverp_rec> kept;
+  const int32_t lists = std::max(wfc_rcnt(WF_FTPIL), 0);
+  for (int32_t i = 0; i < lists; ++i)
+    for (const ftverp_rec& r : a) {
+      if (r.pile_list != i + 1) continue;
+      bool dup = false;
+      for (const ftverp_rec& k : kept) dup = dup || same_condition(k, r);
+      if (!dup) kept.push_back(r);
+    }
+  if (kept.empty()) return 0;
+  sort_conditions(kept);
+  return draw_pile_bearing(kept);
+}
