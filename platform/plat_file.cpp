@@ -37,7 +37,9 @@ constexpr size_t kCopyPiece = 1 << 20;  // bytes moved per read and write by the
 
 plat_fault g_fault;
 plat_fault_counts g_counts;
-bool g_sync = true;
+// Off in a process started with KOBU_NO_SYNC set (the test suite's roots, which need not
+// outlive a lost machine); the test seam counts the calls all the same.
+bool g_sync = std::getenv("KOBU_NO_SYNC") == nullptr;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 
@@ -509,9 +511,13 @@ bool plat_file_temp_orphaned(std::string_view name) {
 }
 
 int plat_file_copy(std::string_view src, std::string_view dst) {
+  return plat_file_copy_host(src, plat_host_path(dst));
+}
+
+int plat_file_copy_host(std::string_view src, const std::string& dst_host) {
   plat_file* in = plat_file_open(src, PLAT_READ);
   if (!in) return -1;
-  plat_file* out = plat_file_begin(dst);
+  plat_file* out = begin_host(dst_host);
   if (!out) {
     plat_file_close(in);
     return -1;

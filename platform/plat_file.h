@@ -67,6 +67,7 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
+int plat_file_copy_host(std::string_view src, const std::string& dst_host);
 // Make dst hold the bytes of src, for copies that are remade whenever they are needed and
 // so need no protection from a crash: a dst that already holds them is left untouched, an
 // existing dst is rewritten in place (no new file, no rename, no sync), a missing one is
@@ -165,5 +166,7 @@ plat_fault_counts plat_fault_counters();
 // Inside the platform, before each such call: counts it; true (errno set) when it must fail.
 bool plat_fault_call(plat_fs_call call);
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
-// whole-file writes may turn them off. On by default.
+// whole-file writes may turn them off. On by default; off from the start in a process whose
+// environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they
+// start).
 void plat_file_set_sync(bool on);
