@@ -35,6 +35,8 @@ TEST(PatchUpgrade, OlderInstallationTakesTheReleaseTree) {
   // over what the copy brings, so they are the files of the new names).
   fs::rename(inst + "/wsr/wk_2jizai.ws", inst + "/wsr/Wk_2jiza.ws");
   fs::rename(inst + "/zmast/m1/WK_MENSEN.DAT", inst + "/zmast/m1/WK_MENSE.dat");
+  // The programs are the build's own files, linked: they get copies before their times change.
+  ASSERT_TRUE(kobu_test::own_files(inst));
   const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const auto& e : fs::recursive_directory_iterator(inst))
     if (e.is_regular_file()) fs::last_write_time(e.path(), day_ago);
