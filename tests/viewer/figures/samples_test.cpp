@@ -193,9 +193,8 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       return text == o.text && std::abs(x - o.x) < 0.011 && std::abs(y - o.y) < 0.011;
     }
   };
-  // Item drawn for level z on paper at 1:50 from the margin, its calls recorded; its centred
-  // labels.
-  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+  // Item drawn for level z on paper at 1:50 from the margin, its figure calls recorded.
+  void paper_calls(int item, int32_t z) {
     fig_page_view& p = figs().page;
     p = fig_page_view{};
     p.scale = 50;
@@ -204,6 +203,10 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     fig_record(&rec);
     draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
     fig_record(nullptr);
+  }
+  // The same, its centred labels.
+  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+    paper_calls(item, z);
     static const std::regex re("^fig fig_label 1 0 \\((-?[0-9.]+),(-?[0-9.]+)\\) \"(.*)\"$");
     std::vector<drawn_label> out;
     std::smatch m;
@@ -510,14 +513,7 @@ class FigureSamples : public ::testing::TestWithParam<int> {
             want.push_back(b);
           }
       }
-      fig_page_view& p = figs().page;
-      p = fig_page_view{};
-      p.scale = 50;
-      rec = fig_recorder{};
-      rec.device_calls = false;
-      fig_record(&rec);
-      draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, 165, z);
-      fig_record(nullptr);
+      paper_calls(165, z);
       static const std::regex re("^fig fig_label(_rot 90.0 0| 1) 2 \\([-0-9.,]+\\) \"(-?[0-9.]+\\([LR]\\))\"$");
       std::smatch sm;
       for (const std::string& l : rec.lines)
