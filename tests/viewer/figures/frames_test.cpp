@@ -930,7 +930,8 @@ class Moments : public Frames {
   // On the second X line (y = 3640, so its origin's x is 0 and its y would be 3640): a pier
   // from 0 to 1000 on level 1 with an overhang at its top, the lintel beam from 1000 to 2000
   // under a uniform load, fixed at both ends (w 3 kN/m over 4 m: end moments -/+ wL2/12 = 4,
-  // centre M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
+  // the values the frame solver gives the same beam in its test BeamsUnderUniformLoad; centre
+  // M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
   // its two loaded spans.
   void dress() {
     wt_elm_rec p = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});

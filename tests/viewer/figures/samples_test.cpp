@@ -47,6 +47,8 @@
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
+#include "common/recfile/records/stud.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/viewer.h"
 #include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
@@ -191,9 +193,8 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       return text == o.text && std::abs(x - o.x) < 0.011 && std::abs(y - o.y) < 0.011;
     }
   };
-  // Item drawn for level z on paper at 1:50 from the margin, its calls recorded; its centred
-  // labels.
-  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+  // Item drawn for level z on paper at 1:50 from the margin, its figure calls recorded.
+  void paper_calls(int item, int32_t z) {
     fig_page_view& p = figs().page;
     p = fig_page_view{};
     p.scale = 50;
@@ -202,6 +203,10 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     fig_record(&rec);
     draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
     fig_record(nullptr);
+  }
+  // The same, its centred labels.
+  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+    paper_calls(item, z);
     static const std::regex re("^fig fig_label 1 0 \\((-?[0-9.]+),(-?[0-9.]+)\\) \"(.*)\"$");
     std::vector<drawn_label> out;
     std::smatch m;
@@ -483,6 +488,43 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     }
     EXPECT_GT(levels, 0);
   }
+  // The seismic pull-out plan of every storey: its forces at the wall ends in tension are the
+  // end tensions the wall axial force chapter prints for the same piers (the seismic slot of
+  // the wall-end force records), in kN to two decimals, left and right ends as marked, along X
+  // and (turned) along Y.
+  void pull_outs_against_the_wall_end_forces() {
+    const grid_lattice g = model_grid(view().job.model);
+    int ends = 0;
+    for (int32_t z = 1; z < g.nz; ++z) {
+      std::vector<std::string> want, drawn;
+      for (int32_t r = 0; r < wfc_rcnt(WF_WT_ELM); ++r) {
+        wt_elm_rec e{};
+        ASSERT_GE(wfc_read(WF_WT_ELM, r, 1, &e, sizeof e), 0);
+        if (e.kind != WT_PIER || e.storey != z || e.cd2x4_rec < 0 || e.force_rec < 0) continue;
+        kw_mow_rec m{};
+        ASSERT_GE(wfc_read(WF_KW_MOW2, e.force_rec, 1, &m, sizeof m), 0);
+        float t[2];
+        std::memcpy(&t[0], reinterpret_cast<const char*>(&m) + MOW_B_NT0, sizeof(float));
+        std::memcpy(&t[1], reinterpret_cast<const char*>(&m) + MOW_B_NT1, sizeof(float));
+        for (int side = 0; side < 2; ++side)
+          if (t[side] < 0) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.2f(%s)", t[side] / 1000.0, side == 0 ? "L" : "R");
+            want.push_back(b);
+          }
+      }
+      paper_calls(165, z);
+      static const std::regex re("^fig fig_label(_rot 90.0 0| 1) 2 \\([-0-9.,]+\\) \"(-?[0-9.]+\\([LR]\\))\"$");
+      std::smatch sm;
+      for (const std::string& l : rec.lines)
+        if (std::regex_match(l, sm, re)) drawn.push_back(sm[2]);
+      std::sort(want.begin(), want.end());
+      std::sort(drawn.begin(), drawn.end());
+      EXPECT_EQ(drawn, want) << "storey " << z;
+      ends += static_cast<int>(want.size());
+    }
+    EXPECT_GT(ends, 0);
+  }
   void piles_under_their_members() {
     const model_state& m = view().job.model;
     const grid_lattice g = model_grid(m);
@@ -670,6 +712,7 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   if (sample == 3) {
     ASSERT_NO_FATAL_FAILURE(openings_on_their_lines());
     ASSERT_NO_FATAL_FAILURE(frame_members_between_their_joints());
+    ASSERT_NO_FATAL_FAILURE(pull_outs_against_the_wall_end_forces());
   }
   std::vector<std::array<double, 2>> wall_sums;
   ASSERT_NO_FATAL_FAILURE(wall_length_totals(wall_sums));
