@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "input/import/import_text.h"
@@ -236,6 +235,11 @@ int dxf_reader::read_bytes(std::string_view bytes, int floor) {
 }
 
 int dxf_reader::next() {
+  if (replay_) {
+    if (replay_at_ >= replay_->codes.size()) return -1;
+    value_ = replay_->values[replay_at_];
+    return replay_->codes[replay_at_++];
+  }
   for (;;) {
     if (!in_->line(code_line_, 64)) return -1;
     if (!in_->line(value_, DXF_VALUE_CHARS + 1)) return -1;
@@ -433,7 +437,7 @@ int dxf_reader::table_rows(bool layer) {
 }
 
 // ---- BLOCKS ------------------------------------------------------------------------------
-// Each definition is kept as its pairs, in the form the file has them, for the INSERTs.
+// Each definition is kept as its pairs, for the INSERTs.
 int dxf_reader::blocks() {
   int code = next();
   while (code == 0 && key0(value_) == K_BLOCK) {
@@ -444,25 +448,22 @@ int dxf_reader::blocks() {
     }
     if (code != 2) return 1;
     const std::string name = value_;
-    std::string body;
+    dxf_block body;
     bool fits = true;
-    char head[16];
     for (code = next(); code != -1 && !(code == 0 && value_ == "ENDBLK"); code = next()) {
       if (!fits) continue;
-      std::snprintf(head, sizeof head, "%3d\n", code);
-      body += head;
-      body += value_;
-      body += '\n';
-      if (block_bytes_ + body.size() > static_cast<size_t>(DXF_BLOCK_BYTES)) fits = false;
+      body.codes.push_back(code);
+      body.values.push_back(value_);
+      body.bytes += sizeof(int) + sizeof(std::string) + value_.size();
+      if (block_bytes_ + body.bytes > static_cast<size_t>(DXF_BLOCK_BYTES)) fits = false;
     }
     auto old = blocks_.find(name);
     if (old != blocks_.end()) {
-      block_bytes_ -= old->second.size();
+      block_bytes_ -= old->second.bytes;
       blocks_.erase(old);
     }
     if (fits) {
-      body += "  0\nEOF\n";
-      block_bytes_ += body.size();
+      block_bytes_ += body.bytes;
       blocks_.emplace(name, std::move(body));
     } else {
       log("　ブロック", "容量超過");
@@ -630,12 +631,11 @@ int dxf_reader::insert() {
 // The lines of a block placed by an insert, on the insert's layer: each end point p becomes
 // the insertion point plus p - base scaled by the insert's scales and turned by its rotation.
 // Only one copy is placed (columns and rows are not applied).
-void dxf_reader::replay(const std::string& body, const dxf_insert& ins) {
-  import_text text(body);
-  import_text* const outer = in_;
+void dxf_reader::replay(const dxf_block& body, const dxf_insert& ins) {
   const std::string outer_value = value_;
   const int outer_errors = errors_;
-  in_ = &text;
+  replay_ = &body;
+  replay_at_ = 0;
   double bx = 0, by = 0;
   bool base_ok = true;
   int code = next();
@@ -671,7 +671,7 @@ void dxf_reader::replay(const std::string& body, const dxf_insert& ins) {
       break;  // any other entity, a nested INSERT too, ends the block
     }
   }
-  in_ = outer;
+  replay_ = nullptr;
   value_ = outer_value;
   errors_ = outer_errors;
 }

@@ -86,7 +86,12 @@ class dxf_reader {
   int polyline();
   int vertex();
   int insert();
-  void replay(const std::string& block, const struct dxf_insert& ins);
+  struct dxf_block {
+    std::vector<int> codes;
+    std::vector<std::string> values;
+    size_t bytes = 0;  // counted against DXF_BLOCK_BYTES
+  };
+  void replay(const dxf_block& block, const struct dxf_insert& ins);
   bool table_full();
   void add_line(int layer, double x1, double y1, double x2, double y2);
   void log(const char* a, const char* b);
@@ -97,8 +102,10 @@ class dxf_reader {
   std::vector<dxf_layer_rec> layers_;
   bool layers_full_logged_ = false;
   std::vector<dxf_ltype_rec> ltypes_;
-  std::map<std::string, std::string> blocks_;  // name -> its pairs, as "%3d\n%s\n" each
+  std::map<std::string, dxf_block> blocks_;  // the file's block definitions by name
   size_t block_bytes_ = 0;
+  const dxf_block* replay_ = nullptr;  // the block whose pairs next() reads, when one is placed
+  size_t replay_at_ = 0;
   chain chain_;
   int floor_ = 0;
   int errors_ = 0;

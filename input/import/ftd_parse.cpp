@@ -54,74 +54,32 @@ const ftd_field* field_named(std::span<const ftd_field> fields, std::string_view
   return nullptr;
 }
 
-// The keys of the framing kinds with member lists (their routing is by name).
-bool tfhsr_key(std::string_view name) {
-  static const char* const keys[] = {"KAI",
-                                     "CRD",
-                                     "POSX",
-                                     "POSY",
-                                     "DIMX",
-                                     "DIMY",
-                                     "CENX",
-                                     "CENY",
-                                     "KIJUNH_A_NOKI",
-                                     "KIJUNH_B_YUKA",
-                                     "TFHSR_RTTNO",
-                                     "DATAID",
-                                     "TFHSR_RVSFLAG",
-                                     "TFHSR_TTW",
-                                     "TFHSR_KAIG",
-                                     "TFHSR_KAIG_DEV",
-                                     "TFHSR_KAIG_LGT",
-                                     "TFHSR_KAIG_NUM",
-                                     "TFHSR_GKG",
-                                     "WAY",
-                                     "STUD_SIZE",
-                                     "JUSHU",
-                                     "TOKYU",
-                                     "WDT"};
-  for (const char* k : keys)
-    if (name == k) return true;
+bool listed(std::string_view name, std::span<const char* const> names) {
+  for (const char* n : names)
+    if (name == n) return true;
   return false;
 }
 
+// The keys of the framing kinds with member lists (their routing is by name).
+// clang-format off
+constexpr const char* kTfhsrKeys[] = {
+    "KAI", "CRD", "POSX", "POSY", "DIMX", "DIMY", "CENX", "CENY", "KIJUNH_A_NOKI", "KIJUNH_B_YUKA",
+    "TFHSR_RTTNO", "DATAID", "TFHSR_RVSFLAG", "TFHSR_TTW", "TFHSR_KAIG", "TFHSR_KAIG_DEV",
+    "TFHSR_KAIG_LGT", "TFHSR_KAIG_NUM", "TFHSR_GKG", "WAY", "STUD_SIZE", "JUSHU", "TOKYU", "WDT"};
+// The opening keys of the eight /TFMGS lists, then its other keys.
 constexpr const char* kTfmgsOpen[8] = {"TFMGS_MGS", "TFMGS_MGSUK", "TFMGS_TTW",  "TFMGS_MDW",
                                        "TFMGS_MDD", "TFMGS_MDUK",  "TFMGS_GHNV", "TFMGS_GHNH"};
+constexpr const char* kTfmgsKeys[] = {
+    "KAI", "CRD", "RVS", "POSX", "POSY", "DIMX", "DIMY", "CENX", "CENY", "KIJUNH_A_YUKA",
+    "KIJUNH_B_YUKA", "WAY", "STUD_NUM", "STUD_SIZE", "STUD_BRD", "JUSHU", "STUD_HGT", "TOKYU",
+    "WDT", "TFMGS_TYPE", "TFMGS_FGR_B", "TFMGS_FGR_E", "TFMGS_KJNH_A_NOKI", "TFMGS_KJNH_B_YUKA",
+    "DATAID", "KIJUNH_A_NOKI", "STUD_DIFFFLAG", "STUD_PILENO"};
 
+// clang-format on
+
+bool tfhsr_key(std::string_view name) { return listed(name, kTfhsrKeys); }
 bool tfmgs_key(std::string_view name) {
-  static const char* const keys[] = {"KAI",
-                                     "CRD",
-                                     "RVS",
-                                     "POSX",
-                                     "POSY",
-                                     "DIMX",
-                                     "DIMY",
-                                     "CENX",
-                                     "CENY",
-                                     "KIJUNH_A_YUKA",
-                                     "KIJUNH_B_YUKA",
-                                     "WAY",
-                                     "STUD_NUM",
-                                     "STUD_SIZE",
-                                     "STUD_BRD",
-                                     "JUSHU",
-                                     "STUD_HGT",
-                                     "TOKYU",
-                                     "WDT",
-                                     "TFMGS_TYPE",
-                                     "TFMGS_FGR_B",
-                                     "TFMGS_FGR_E",
-                                     "TFMGS_KJNH_A_NOKI",
-                                     "TFMGS_KJNH_B_YUKA",
-                                     "DATAID",
-                                     "KIJUNH_A_NOKI",
-                                     "STUD_DIFFFLAG",
-                                     "STUD_PILENO"};
-  for (const char* k : keys)
-    if (name == k) return true;
-  for (const char* k : kTfmgsOpen)
-    if (name == k) return true;
-  return false;
+  return listed(name, kTfmgsKeys) || listed(name, kTfmgsOpen);
 }
 
 enum section_id { SEC_NONE, SEC_FXINFO, SEC_HEIMENZU, SEC_TFTTWKFS, SEC_KISOFUSE, SEC_TFKISOFS };
