@@ -115,11 +115,13 @@ TEST(FileSeam, WholeFileWritesThatChangeNothingLeaveTheFile) {
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 0);
   EXPECT_EQ(plat_list_dir("C:\\").size(), 1u);  // no temporary file left
-  // One byte other, or one more: replaced.
+  // One byte other, or one more: replaced by a new file (compared with the file just before
+  // it, as a freed inode number may come back for a later file).
   for (const std::string text : {"0123456788", "01234567890"}) {
+    const ino_t before = inode("C:\\S.DAT");
     ASSERT_TRUE(plat_file_replace("C:\\S.DAT", text));
     EXPECT_EQ(read("C:\\S.DAT"), text);
-    EXPECT_NE(inode("C:\\S.DAT"), ino);
+    EXPECT_NE(inode("C:\\S.DAT"), before);
   }
 }
 

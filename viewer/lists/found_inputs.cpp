@@ -43,8 +43,9 @@ int pile_counts(result_list& rl) {
   });
 }
 
-// Item 66: the named groups of KST, numbered within their record; "Unused" entries and
-// entries that begin with two blanks are not listed.
+// Item 66: the named groups of KST, numbered within their record; unused entries ("Unused",
+// or "UN", the unset text the input program's sheet writes) and entries that begin with two
+// blanks are not listed.
 int horizontal_groups(result_list& rl) {
   for (int32_t r = 0; r < wfc_rcnt(WF_KST); ++r) {
     kst_rec k{};
@@ -54,7 +55,7 @@ int horizontal_groups(result_list& rl) {
     }
     for (int j = 0; j < KST_GROUPS; ++j) {
       const char* t = k.group[j].text;
-      if (t[0] == 0 || (t[0] == 'U' && t[1] == 'n') || (t[0] == ' ' && t[1] == ' ')) continue;
+      if (t[0] == 0 || (t[0] == 'U' && (t[1] == 'n' || t[1] == 'N')) || (t[0] == ' ' && t[1] == ' ')) continue;
       if (!rl.room()) return 0;
       rl.text(0, "%3d", j + 1);
       rl.text(1, "%s", result_name(k.group[j].text).c_str());

@@ -9,6 +9,7 @@
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/lists/pile_nm.h"
 #include "viewer/lists/rawrec.h"
 
 namespace {
@@ -52,6 +53,8 @@ void found_lists_bind() {
   found_sheets_bind();
   view().hooks.pile_bearing_check = [] { return out_pile_bearing(0); };
   view().hooks.pile_bearing_print = [] { return out_pile_bearing(1); };
+  view().hooks.pile_nm_check = [](int16_t item) { return draw_pile_nm(false, item, 0); };
+  view().hooks.pile_nm_print = [](int16_t item, int printed) { return draw_pile_nm(true, item, printed); };
 }
 
 // ---- Shared blocks -------------------------------------------------------------------------

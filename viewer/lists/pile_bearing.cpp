@@ -14,6 +14,7 @@
 #include "viewer/core/read.h"
 #include "viewer/lists/edit_desc.h"
 #include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_draw.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
@@ -94,16 +95,14 @@ struct line {
   }
 };
 
-void text_at(int col, int row, const char* utf8) { page_text(col, row, sj(utf8)); }
-
 void row_rules(int R) {
-  for (int c : kRuleCols) page_vrule(c + 3, R, 1);
+  for (int c : kRuleCols) pd_vrule(c + 3, R, 1);
 }
 
 // R becomes page_last_row after a break when fewer than m rows are left.
 void room_for(int& R, int m) {
   if (page_rows() - m < R) {
-    page_break();
+    pd_break();
     R = page_last_row();
   }
 }
@@ -144,19 +143,19 @@ void legend(int R) {
       {124, 10, "τｃ   : 粘性土中の極限周面摩擦力度"},
       {158, 10, " (kN/m2)"},
   };
-  for (const cell& c : kLegend) text_at(c.col, R + c.row, c.text);
+  for (const cell& c : kLegend) pd_say(c.col, R + c.row, c.text);
 }
 
 void group_header(const cond& p, int R) {
   const line head((sj("* 杭リストNo = ") + result_int("%3d", p.S(18)) + sj("      杭長         m")).c_str());
-  page_text(4, R + 2, head.str());
+  pd_text(4, R + 2, head.str());
   line len;
   len.num(0, "F6.2", p.r.L);
-  page_text(34, R + 2, len.str());
-  text_at(6, R + 4, "Ｎｓ (砂質土部分の平均値)    ｑｕ（粘性土部分の平均値)    Ｎｈ（腐植土部分の平均値)");
+  pd_text(34, R + 2, len.str());
+  pd_say(6, R + 4, "Ｎｓ (砂質土部分の平均値)    ｑｕ（粘性土部分の平均値)    Ｎｈ（腐植土部分の平均値)");
   const float Ns = p.F(136), qu = p.F(1160), Nh = p.F(1416);
   if (!(Ns >= 0.00001f || qu >= 0.00001f)) return;
-  text_at(4, R + 5, "     Ｎｓ        Ｌｓ(m)          ｑｕ        Ｌｃ(m)          Ｎｈ        Ｌｈ(m)");
+  pd_say(4, R + 5, "     Ｎｓ        Ｌｓ(m)          ｑｕ        Ｌｃ(m)          Ｎｈ        Ｌｈ(m)");
   line v;
   if (Ns > 0.00001f) {
     v.num(0, "F7.2", Ns);
@@ -170,7 +169,7 @@ void group_header(const cond& p, int R) {
     v.num(58, "F7.2", Nh);
     v.num(70, "F7.2", p.F(1928));
   }
-  page_text(7, R + 6, v.str());
+  pd_text(7, R + 6, v.str());
 }
 
 void column_headings(const cond& p, int R) {
@@ -180,26 +179,26 @@ void column_headings(const cond& p, int R) {
     f.num(4, "F7.2", p.F(2300));
     f.num(32, "F7.2", p.F(2304));
     f.num(60, "F7.2", p.F(2308));
-    page_text(91, R + 1, f.str());
+    pd_text(91, R + 1, f.str());
   }
-  text_at(5, R + 3, "               杭                                                                  低 減 率");
-  text_at(5, R + 4, "杭 径(先端径)  本     Ｎ     Ａｐ(m2)   φ(m)    β       Ｗ     Ｌ／Ｄ");
-  text_at(5, R + 5, "               数");
-  text_at(78, R + 3, "Ｌ／Ｄ");
-  text_at(78, R + 5, p.cast() ? "低減値 継手 単杭 隣地" : "低減率 継手 単杭 隣地");
-  text_at(114, R + 3, "長      期                             短      期");
-  text_at(103, R + 5, "Ｒａ    杭材に    地盤に   設計耐力     Ｒａ    杭材に    地盤に    設計耐力");
-  text_at(110, R + 6, "よる耐力  よる耐力                      よる耐力  よる耐力");
-  page_hrule(4, R + 2, kLine);
-  page_hrule(84, R + 4, 95);
+  pd_say(5, R + 3, "               杭                                                                  低 減 率");
+  pd_say(5, R + 4, "杭 径(先端径)  本     Ｎ     Ａｐ(m2)   φ(m)    β       Ｗ     Ｌ／Ｄ");
+  pd_say(5, R + 5, "               数");
+  pd_say(78, R + 3, "Ｌ／Ｄ");
+  pd_say(78, R + 5, p.cast() ? "低減値 継手 単杭 隣地" : "低減率 継手 単杭 隣地");
+  pd_say(114, R + 3, "長      期                             短      期");
+  pd_say(103, R + 5, "Ｒａ    杭材に    地盤に   設計耐力     Ｒａ    杭材に    地盤に    設計耐力");
+  pd_say(110, R + 6, "よる耐力  よる耐力                      よる耐力  よる耐力");
+  pd_hrule(4, R + 2, kLine);
+  pd_hrule(84, R + 4, 95);
   for (int i = 0; i < 21; ++i) {
     const bool shared = i == 10 || i == 11 || i == 13 || i == 14 || i == 15 || i == 17 || i == 18 || i == 19;
     if (shared)
-      page_vrule(kRuleCols[i] + 3, R + 5, 2);
+      pd_vrule(kRuleCols[i] + 3, R + 5, 2);
     else
-      page_vrule(kRuleCols[i] + 3, R + 3, 4);
+      pd_vrule(kRuleCols[i] + 3, R + 3, 4);
   }
-  page_hrule(4, R + 7, kLine);
+  pd_hrule(4, R + 7, kLine);
 }
 
 void data_row(const cond& p, int R) {
@@ -244,7 +243,7 @@ void data_row(const cond& p, int R) {
   else
     l.text(158, dash);
   l.num(165, "F8.1", p.F(132));
-  page_text(5, R + 1, l.str());
+  pd_text(5, R + 1, l.str());
   row_rules(R);
 }
 
@@ -308,21 +307,21 @@ void formula_block(const cond& p, int R) {
     l2.num(at[0], "F5.2", f[540]);
     for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
   }
-  page_text(7, R + 1, l1.str());
-  page_text(7, R + 2, l2.str());
-  page_hrule(4, R, kLine);
-  page_vrule(4, R + 1, 2);
-  page_vrule(179, R + 1, 2);
-  page_hrule(4, R + 3, kLine);
+  pd_text(7, R + 1, l1.str());
+  pd_text(7, R + 2, l2.str());
+  pd_hrule(4, R, kLine);
+  pd_vrule(4, R + 1, 2);
+  pd_vrule(179, R + 1, 2);
+  pd_hrule(4, R + 3, kLine);
 }
 
 // The table end of a group: the row rules, the rule under it and the group's formula block.
 void group_end(const cond& last, int& R) {
   row_rules(R);
-  page_hrule(4, R + 1, kLine);
+  pd_hrule(4, R + 1, kLine);
   R = page_last_row();
   if (page_rows() - 5 < R) {
-    page_break();
+    pd_break();
     R = page_last_row() + 2;
   }
   formula_block(last, R);
@@ -340,12 +339,12 @@ void group_start(const cond& p, int& R) {
 int draw_pile_bearing(const std::vector<ftverp_rec>& k) {
   int R = page_last_row();
   if (page_rows() - 15 < R) {
-    page_break();
+    pd_break();
     R = page_last_row();
   } else if (R == 0) {
-    page_heading();
+    pd_heading();
   }
-  text_at(1, R + 2, "       ●  鉛直支持力表");
+  pd_say(1, R + 2, "       ●  鉛直支持力表");
   legend(R);
   for (size_t i = 0; i < k.size(); ++i) {
     const cond p{k[i]};
@@ -361,8 +360,8 @@ int draw_pile_bearing(const std::vector<ftverp_rec>& k) {
       }
     }
     if (page_rows() - 1 < R) {
-      page_hrule(4, R + 1, kLine);
-      page_break();
+      pd_hrule(4, R + 1, kLine);
+      pd_break();
       R = page_last_row();
       column_headings(p, R);
       R = page_last_row();

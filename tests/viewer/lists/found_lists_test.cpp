@@ -21,6 +21,8 @@
 #include "tests/viewer/lists/lists_test.h"
 #include "tests/viewer/pdf_check.h"
 #include "viewer/lists/found_list.h"
+#include "viewer/lists/pile_nm.h"
+#include "viewer/figures/fig_ctx.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ enum : int16_t {
 template <size_t N>
 void name(char (&dst)[N], const char* s) {
   std::memcpy(dst, s, std::min(std::strlen(s), N));
+}
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
 }
 template <class R, class T>
 void at(R& r, size_t off, T v) {
@@ -91,6 +98,7 @@ TEST_F(FoundLists, ACodeOutsideTheTableFailsAndTheRecordLoopsNumberByRecord) {
   EXPECT_EQ(u(kBeamData, 0, 1), "  2");
   EXPECT_EQ(u(kBeamData, 12, 1), "しない");
   EXPECT_FLOAT_EQ(fval(kBeamData, 11, 1), 1.25f);
+  golden(kBeamData, "found-grade-beam-data");
 }
 
 TEST_F(FoundLists, RepresentativeDataAndItsCopy) {
@@ -163,12 +171,14 @@ TEST_F(FoundLists, PileListWithItsMasterAndSizes) {
   EXPECT_EQ(u(kPileList, 1, 1), "");
   EXPECT_EQ(u(kPileList, 3, 1), "           4");
   EXPECT_EQ(u(kPileList, 4, 1), std::string(35, 'a'));
+  golden(kPileList, "found-pile-list");
 }
 
 TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   std::vector<kst_rec> k(2);
   name(k[0].group[0].text, "Unused");
   name(k[0].group[1].text, "  3");
+  name(k[0].group[2].text, "UN            ");  // the input program's unset text
   name(k[0].group[3].text, "U1");
   k[0].force[3][0] = 12.5f;
   name(k[1].group[0].text, "1-3,5");
@@ -193,6 +203,7 @@ TEST_F(FoundLists, HorizontalGroupsPileHeadsAndCounts) {
   EXPECT_EQ(u(kHeads, 5, 0), " 4- 600");
   EXPECT_EQ(u(kHeads, 8, 0), " 2- 600");
   EXPECT_FLOAT_EQ(fval(kHeads, 9, 0), 33.5f);
+  golden(kHeads, "found-pile-heads");
 
   s_kihon_rec c{};
   c.ksl = 12;
@@ -254,6 +265,7 @@ TEST_F(FoundLists, PileSectionChecksByKind) {
   EXPECT_EQ(u(kSections, 5, 1), "  t= 12   ts= ---");
   EXPECT_EQ(u(kSections, 7, 1), "Fc=   0 Ft= --- σe=  0");
   EXPECT_EQ(u(kSections, 35, 1), std::string(24, ' '));
+  golden(kSections, "found-pile-sections");
 }
 
 TEST_F(FoundLists, FootingTorsionSums) {
@@ -270,6 +282,7 @@ TEST_F(FoundLists, FootingTorsionSums) {
   EXPECT_EQ(u(kTorsion, 17, 0), "      3.75        0.00");
   EXPECT_EQ(u(kTorsion, 2, 0), "        12.346");
   EXPECT_EQ(u(kTorsion, 25, 0), "  D13-@125    D13-@  0");
+  golden(kTorsion, "found-footing-torsion");
 }
 
 // ---- The foundation list -----------------------------------------------------------------
@@ -323,6 +336,7 @@ TEST_F(FoundLists, FoundationListLaysOutTheLoadItemsInUse) {
   EXPECT_EQ(u(kFoundList, 7, 0), "FT1");
   EXPECT_EQ(u(kFoundList, 19, 0), "   7  25.0");
   EXPECT_EQ(page(kFoundList).nfld, 25);
+  golden(kFoundList, "found-load-concentration");
 }
 
 // ---- Ground pressures ----------------------------------------------------------------------
@@ -380,6 +394,7 @@ TEST_F(FoundLists, MatPressuresFollowTheMethod) {
   EXPECT_EQ(u(kMat2, 1, 4), "5   ");
   EXPECT_FLOAT_EQ(fval(kMat2, 4, 4), 5.0f);
   EXPECT_EQ(u(kMat2, 0, 5), "合 計");
+  golden(kMat2, "found-mat-pressure");
   ASSERT_EQ(run(kMat3), 0) << viewlog();
   EXPECT_EQ(lines(kMat3), 2);
 
@@ -429,6 +444,7 @@ TEST_F(FoundLists, StripPressureTwoWritesItsTotalLine) {
   EXPECT_EQ(u(kStrip2, 11, 2), "   36.500");
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 3), 41.5f);
   EXPECT_FLOAT_EQ(fval(kStrip2, 5, 4), 30.0f);
+  golden(kStrip2, "found-strip-pressure");
 }
 
 // ---- Bar spacings --------------------------------------------------------------------------
@@ -502,6 +518,7 @@ TEST_F(FoundLists, DirectFootingsWithTheirSpacings) {
   EXPECT_EQ(u(kDirect, 10, 0), " OK");
   EXPECT_EQ(u(kDirect, 21, 0), " NG");
   EXPECT_EQ(u(kDirect, 32, 0), " OK");
+  golden(kDirect, "found-direct-footings");
   // Two bar sizes: the mean area and perimeter.
   f.slab_dia2 = 16;
   f.slab_pitch = 30;
@@ -554,6 +571,7 @@ TEST_F(FoundLists, MatSlabsWithTheirSpacingsAndPressure) {
   EXPECT_EQ(u(kSlabs, 4, 0), " 2.730");
   EXPECT_EQ(u(kSlabs, 37, 0), " 3.640");
   EXPECT_EQ(u(kSlabs, 5, 0), " 0.140");
+  golden(kSlabs, "found-mat-slabs");
   ASSERT_EQ(run(kCantilevers), 0) << viewlog();
   ASSERT_EQ(lines(kCantilevers), 1);
   EXPECT_EQ(u(kCantilevers, 2, 0), "片3  ");  // numbered among all slabs of its level
@@ -594,6 +612,7 @@ TEST_F(FoundLists, PileShareMergesEqualPiles) {
   EXPECT_FLOAT_EQ(fval(kShareX, 22, 2), 17.0f);
   EXPECT_EQ(u(kShareX, 0, 3), "  3");
   EXPECT_EQ(u(kShareX, 0, 4), "合計");
+  golden(kShareX, "found-pile-share");
   // In Y every entry has a pile: group 2 shows.
   ASSERT_EQ(run(kShareY), 0) << viewlog();
   EXPECT_EQ(u(kShareY, 0, 3), "  2");
@@ -624,6 +643,7 @@ TEST_F(FoundLists, AccessOpeningsKeepTheirRecordNumbers) {
   EXPECT_EQ(u(kOpenings, 6, 0), "");
   EXPECT_EQ(u(kOpenings, 7, 0), "3-D16()");
   EXPECT_NE(viewlog().find("bar grade 5 is not a record of MTETSU"), std::string::npos);
+  golden(kOpenings, "found-access-openings");
 }
 
 // ---- Pile allowable capacity sheets --------------------------------------------------------
@@ -703,6 +723,7 @@ TEST_F(FoundLists, PileSheetsOncePerSpecification) {
   EXPECT_EQ(u(kSheets, 137, 4), "");
   EXPECT_EQ(text(kSheets, 135, 4).size(), 99u);
   EXPECT_NE(viewlog().find("field 135 of line 4 is"), std::string::npos) << viewlog();
+  golden(kSheets, "found-pile-sheets");
 }
 
 // ---- The vertical bearing capacity table --------------------------------------------------
@@ -750,9 +771,13 @@ TEST_F(FoundLists, BearingTableByConditionAndGroup) {
   found_lists_bind();
   ASSERT_EQ(view().hooks.pile_bearing_check(), 0);
   const std::string pdf = "C:\\KOBU\\BEARING.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
   ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
   ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-bearing.calls");
   const std::string host = plat_host_path(pdf);
   const int pages = pdf_check::pages(host);
   ASSERT_EQ(pages, 2);  // the third group goes to a page of its own
@@ -866,6 +891,7 @@ TEST_F(GradeBeams, RatiosAndTheirMarks) {
   EXPECT_EQ(u(kBeams, 9, 0).size(), 56u);
   ASSERT_EQ(sheet(kBeamsCap), 0) << viewlog();
   EXPECT_EQ(u(kBeamsCap, 9, 0), "    0.00          |    0.00          |    0.00          ");
+  golden(kBeamsCap, "found-grade-beams");
 }
 
 TEST_F(GradeBeams, AccessOpeningAndBondRows) {
@@ -908,6 +934,283 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
   b.number = 4;
   ASSERT_EQ(sheet(kBeams), 0);
   EXPECT_EQ(lines(kBeams), 0);
+}
+
+}  // namespace
+
+// ---- The pile N-M interaction diagram ---------------------------------------------------------
+
+namespace {
+
+k_psan_rec nm_pile(int kind, float D, float t) {
+  k_psan_rec p{};
+  p.kind[0] = static_cast<uint8_t>(kind);
+  p.D[0] = D;
+  p.t[0] = t;
+  p.ts[0] = t;
+  return p;
+}
+
+// A PHC pile of 400 mm: σt 5, σc 30, σe 4 N/mm2, A 1000 cm2, I 1.2e5 cm4.
+k_psan_rec phc(uint8_t cls) {
+  k_psan_rec p = nm_pile(1, 400, 65);
+  p.cls2[0] = cls;
+  at(p, 148, 5.0f);
+  at(p, 160, 30.0f);
+  at(p, 72, 4.0f);
+  at(p, 100, 1000.0f);
+  at(p, 124, 120000.0f);
+  at(p, 484, -100.0f);  // smallest axial force in X
+  at(p, 508, 400.0f);
+  at(p, 616, 30.0f);
+  return p;
+}
+
+TEST(PileNm, PhcPointsFromTheSectionAlone) {
+  const pile_nm_curve c = pile_nm_curve_of(phc(1));
+  ASSERT_EQ(c.pts.size(), 3u);
+  // In N and N cm from the N/mm2 (x 100 to N/cm2) and cm of the section: r = D / 20.
+  const double st = 500, sc = 3000, se = 400, A = 1000, I = 120000, r = 400.0 / 20;
+  EXPECT_NEAR(c.pts[0].x, -(se + st) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[2].x, (sc - se) * A / 1000, 1e-3);
+  EXPECT_NEAR(c.pts[1].y, I / (2 * r) * (sc + st) / 100000, 1e-4);
+  EXPECT_NEAR(c.pts[1].x, A / 2 * (sc - st - 2 * se) / 1000, 1e-3);
+  // The scale: (|N1| and |N2| raised to the next 10, + 20) / 11 gives the axial step of the
+  // series, the largest moment / 7 the moment step; the grid starts below N1.
+  const pile_nm_scale s = pile_nm_scale_of(c);
+  EXPECT_DOUBLE_EQ(s.nstep, 500);  // (910 + 2610 + 20) / 11 = 321.8
+  EXPECT_DOUBLE_EQ(s.mstep, 20);   // 105 / 7 = 15: 200 is the first whose tenth is not below
+  EXPECT_DOUBLE_EQ(s.n[0], -1000);
+  EXPECT_EQ(s.zero, 2);
+}
+
+TEST(PileNm, BarePipeAtNoAxialForceCarriesFstZ) {
+  // An SC record without concrete (ts = t): at N = 0 the thin ring's M = fst π rm² t.
+  k_psan_rec p = nm_pile(4, 400, 9);
+  at(p, 220, 235.0f);  // tension limit of the steel, N/mm2
+  at(p, 208, 235.0f);
+  at(p, 64, 30000.0f);
+  at(p, 68, 205000.0f);
+  at(p, 160, 10.0f);  // the routine needs a concrete limit, which a bare pipe never reaches
+  const pile_nm_curve c = pile_nm_curve_of(p);
+  const double rm = (40.0 - 0.9) / 2, Z = 3.141592653589793 * rm * rm * 0.9;  // cm3
+  const double want = 235.0 * Z * 1000 / 1e6;  // N/mm2 x cm3 (1000 mm3) in kN m
+  const auto at0 = std::find_if(c.pts.begin(), c.pts.end(), [](const fig_point& q) { return std::fabs(q.x) < 1e-9; });
+  ASSERT_NE(at0, c.pts.end());
+  EXPECT_NEAR(at0->y, want, want * 1e-3);
+}
+
+TEST(PileNm, ConditionsMergeAndSort) {
+  // Two PHC piles that differ in class only; two equal steel pipes; a cast-in-place pile.
+  k_psan_rec s1 = nm_pile(3, 500, 9), s2 = s1;
+  at(s1, 616, 10.0f);
+  at(s2, 628, 12.0f);
+  at(s2, 484, -50.0f);
+  k_psan_rec big = phc(1);
+  big.D[0] = 600;
+  const std::vector<k_psan_rec> recs = {phc(2), s1, big, phc(1), s2};
+  const auto c = pile_nm_conditions(recs, 0);
+  ASSERT_EQ(c.size(), 4u);
+  // Kind 3 is the largest kind present: every kind by diameter, then thickness; equal ones
+  // keep their order (class 2 was met first).
+  EXPECT_EQ(c[0].cls, 2);
+  EXPECT_EQ(c[1].cls, 1);
+  EXPECT_FLOAT_EQ(c[2].D, 600);
+  EXPECT_EQ(c[3].kind, 3);
+  EXPECT_FLOAT_EQ(c[3].head, 12.0f);
+  EXPECT_FLOAT_EQ(c[3].nmin, -50.0f);
+  EXPECT_EQ(c[3].number, 4);
+  // PHC piles alone go by class, then diameter.
+  const auto d = pile_nm_conditions({phc(2), big, phc(1)}, 0);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0].cls, 1);
+  EXPECT_FLOAT_EQ(d[0].D, 400);
+  EXPECT_FLOAT_EQ(d[1].D, 600);
+  EXPECT_EQ(d[2].cls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A pile of each kind the diagram draws, printed: the table of X and Y, the diagrams four to a
+// page, every page against its reference image.
+TEST_F(FoundLists, PileNmDiagramPrinted) {
+  k_psan_rec pipe = nm_pile(3, 500, 9);
+  at(pipe, 208, 140.0f);
+  at(pipe, 220, 235.0f);
+  at(pipe, 484, -200.0f);
+  at(pipe, 508, 600.0f);
+  at(pipe, 616, 80.0f);
+  k_psan_rec sc = nm_pile(4, 400, 70);
+  sc.ts[0] = 9;
+  at(sc, 64, 30000.0f);
+  at(sc, 68, 205000.0f);
+  at(sc, 160, 16.0f);
+  at(sc, 208, 235.0f);
+  at(sc, 220, 235.0f);
+  at(sc, 508, 500.0f);
+  at(sc, 616, 60.0f);
+  k_psan_rec cast = nm_pile(5, 1000, 0);
+  at(cast, 1080, 60.0f);
+  at(cast, 1040, 8.0f);
+  at(cast, 1056, 195.0f);
+  cast.dt = 15;
+  at(cast, 508, 1500.0f);
+  at(cast, 616, 300.0f);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{phc(1), pipe, sc, cast});
+  fts_sui_rec s{};
+  s.L = 12;
+  put1(WF_FTS_SUI, s);
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  ASSERT_EQ(view().hooks.pile_nm_check(247), 0);
+  const std::string pdf = "C:\\KOBU\\PILENM.PDF";
+  fig_recorder calls;
+  figs().rec = &calls;
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  figs().rec = nullptr;
+  kept(joined(calls.lines), "found-pile-nm.calls");
+  // The PHC pile's curve as drawn in its slot (origin 10, 20 mm below the short table): the
+  // points -(σe + σt) A = -900 kN, A / 2 (σc - σt - 2σe) = 850 kN with I / 2r (σc + σt) =
+  // 105 kN m, (σc - σe) A = 2600 kN, by hand on its grid of 500 kN and 20 kN m steps with the
+  // zero axial force two steps in: x = N / 500 x 10 + 10 + 20, y = M / 20 x 10 + 20.
+  EXPECT_NE(std::find(calls.lines.begin(), calls.lines.end(), "lines 12.00,20.00 47.00,72.50 82.00,20.00"),
+            calls.lines.end());
+  const std::string host = plat_host_path(pdf);
+  const int pages = pdf_check::pages(host);
+  std::string t;
+  for (int p = 1; p <= pages; ++p) t += pdf_check::text(host, p);
+  EXPECT_NE(t.find("Ｘ方向"), std::string::npos) << t;
+  EXPECT_NE(t.find("Ｙ方向"), std::string::npos);
+  EXPECT_NE(t.find("N(*10kN)"), std::string::npos);
+  EXPECT_NE(t.find("ts= 9.0"), std::string::npos) << t;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string name = "pilenm-" + std::to_string(p);
+    pdf_check::matches_reference(pdf_check::render(host, p, 50, name), "lists", name);
+  }
+  EXPECT_EQ(pages, 4);
+  put(WF_K_PSAN, std::vector<k_psan_rec>{});
+  EXPECT_EQ(view().hooks.pile_nm_check(247), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A PRC pile of 400 mm and class 1 takes its bars from the first table of its master entry:
+// a curve closing on the axis at both ends, largest moment between them.
+TEST_F(FoundLists, PrcCurveWithTheBarsOfItsTable) {
+  std::vector<pmas_rec> m(1);
+  m[0].groups[0].kind_no = 7;
+  pmas_item& e = m[0].groups[0].items[0];
+  e.company = 1;
+  fput(e, 316, 33000.0f);   // Young's modulus C脱
+  fput(e, 312, 200000.0f);  // PC
+  fput(e, 144, 1275.0f);    // bar strength
+  fput(e, 388, 400.0f);     // initial tension of diameter column 1, N/cm2
+  put(WF_SISIN_MAST, m);
+  std::vector<ftpil_rec> p(1);
+  p[0].master = 1;
+  p[0].group[0] = 1;
+  p[0].entry[0] = 1;
+  put(WF_FTPIL, p);
+  k_psan_rec r = nm_pile(7, 400, 65);
+  r.cls2[0] = 1;
+  r.list_no = 1;
+  r.dia_no[0] = 1;
+  at(r, 100, 690.0f);
+  at(r, 124, 95000.0f);
+  at(r, 64, 40000.0f);
+  at(r, 68, 200000.0f);
+  at(r, 1040, 20.0f);
+  const pile_nm_curve c = pile_nm_curve_of(r);
+  ASSERT_GE(c.pts.size(), 3u);
+  EXPECT_LT(c.na, 0.0);
+  EXPECT_GT(c.nb, 0.0);
+  EXPECT_GT(c.mm, 0.0);
+  for (size_t i = 1; i < c.pts.size(); ++i) EXPECT_LE(c.pts[i - 1].x, c.pts[i].x);
+}
+
+}  // namespace
+
+namespace {
+
+// The first diagram goes below the table on its page when the table ends on row 26 or above,
+// else to the next page: the heading line, the title rows and the table's five heading rows
+// leave rows 12 on for the conditions, whose closing rule is 12 + k.
+TEST_F(FoundLists, PileNmFirstDiagramBelowAShortTable) {
+  const auto first_page = [&](int k) {
+    std::vector<k_psan_rec> recs;
+    for (int i = 0; i < k; ++i) {
+      k_psan_rec p = phc(1);
+      p.D[0] = 300.0f + 10.0f * static_cast<float>(i);
+      recs.push_back(p);
+    }
+    put(WF_K_PSAN, recs);
+    view().job.wsdir = "C:\\KOBU\\wsdir";
+    found_lists_bind();
+    const std::string pdf = "C:\\KOBU\\SLOTS.PDF";
+    EXPECT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+    EXPECT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+    EXPECT_EQ(prn_end_job(0), 0);
+    return pdf_check::text(plat_host_path(pdf), 1);
+  };
+  EXPECT_NE(first_page(14).find("N(*10kN)"), std::string::npos);  // the table ends on row 26
+  EXPECT_EQ(first_page(15).find("N(*10kN)"), std::string::npos);  // on row 27
+}
+
+}  // namespace
+
+namespace {
+
+// Counts past their records and references that point nowhere: the list shows what it can,
+// says so in the run log and reads nothing outside a record.
+TEST_F(FoundLists, CountsPastTheirRecordsAreBounded) {
+  kw_betan_rec lv{};
+  lv.nfoot = 1000;  // the record holds 577 footing references
+  for (int16_t& f : lv.foot) f = 0;
+  lv.foot[1] = 40;  // a footing that is not there
+  put1(WF_KW_BETAN, lv);
+  std::vector<kw_btsn_rec> f(1);
+  f[0].x = 3;
+  put(WF_KW_BTSN, f);
+  ASSERT_EQ(run(kStrip1), 0) << viewlog();
+  EXPECT_EQ(lines(kStrip1), page(kStrip1).dnt_max);  // cut at the list's capacity
+  EXPECT_NE(viewlog().find("its zone count passes its record"), std::string::npos) << viewlog();
+  EXPECT_NE(viewlog().find("lines are full, the rest is left out"), std::string::npos);
+  // A foundation list entry whose pile list, pile count list and footing point nowhere.
+  std::vector<kslist_rec> k(1);
+  name(k[0].name, "K1");
+  k[0].grp = 99;
+  k[0].s_ahon = -3;
+  k[0].ftftin = 7;
+  put(WF_KSLIST, k);
+  ASSERT_EQ(run(kFoundList), 0) << viewlog();
+  ASSERT_EQ(lines(kFoundList), 1);
+  EXPECT_EQ(u(kFoundList, 7, 0), "");
+  EXPECT_EQ(u(kFoundList, 8, 0), "");
+  EXPECT_EQ(u(kFoundList, 9, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An SC section without its moduli: every capacity solve fails, the diagram has no curve and
+// the table says so.
+TEST_F(FoundLists, PileNmWithoutACurveSaysSo) {
+  put(WF_K_PSAN, std::vector<k_psan_rec>{nm_pile(4, 400, 70)});
+  view().job.wsdir = "C:\\KOBU\\wsdir";
+  found_lists_bind();
+  const std::string pdf = "C:\\KOBU\\NOCURVE.PDF";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  EXPECT_NE(pdf_check::text(plat_host_path(pdf), 1).find("曲線なし"), std::string::npos);
+  EXPECT_NE(viewlog().find("condition 1 (kind 4) has no curve"), std::string::npos);
 }
 
 }  // namespace
