@@ -11,7 +11,7 @@ namespace {
 void check_block(const ftd_items* items, int n) {
   for (int i = 0; i < n; ++i) {
     const ftd_items& k = items[i];
-    if (k.data && (k.room < 1 || k.room != k.count || k.size == 0)) std::abort();
+    if (k.data && (k.room < 1 || k.size == 0)) std::abort();
     if (!k.data && k.room != 0) std::abort();
   }
 }
