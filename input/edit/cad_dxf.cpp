@@ -13,6 +13,7 @@
 #include "common/window/dlg_import.h"
 #include "input/app/app.h"
 #include "input/edit/cad.h"
+#include "input/edit/cad_internal.h"
 #include "input/edit/edit.h"
 #include "input/place/place.h"
 #include "platform/plat_text.h"
@@ -29,20 +30,6 @@ constexpr double kPairTol = 250.0;
 constexpr int kMaxClusters = 1024;
 // Distance within which a point snaps to a node or an edge.
 constexpr double kSnap = 130.0;
-
-std::string fmt(const char* utf8, ...) __attribute__((format(printf, 1, 2)));
-std::string fmt(const char* utf8, ...) {
-  std::string out;
-  va_list ap;
-  va_start(ap, utf8);
-  plat_vformat(out, sj(utf8), ap);
-  va_end(ap);
-  return out;
-}
-
-void say(const import_log_fn& log, const std::string& text) {
-  if (log) log(import_log_line(text.c_str(), "", "", ""));
-}
 
 void measure(dxf_line_rec& l) {
   const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
@@ -82,57 +69,17 @@ bool span_rows(const std::vector<double>& pos, const char* fmt_text, std::vector
   return true;
 }
 
-// The new grid of the span tables on the project's storeys, committed with its tables.
-// 0 committed, 1 refused (logged), -1 failure.
+// The new grid of the positions (mm from the origin), committed with its tables. 0
+// committed, 1 refused (logged), -1 failure.
 int grid_build(const std::vector<double>& xs, const std::vector<double>& ys,
                const import_log_fn& log) {
   grid_edit e;
-  if (grid_tables_read(e.t) != 0) {
-    say(log, fmt("通りデータを書き込めません（物件の基本データが読めません）"));
-    return -1;
-  }
-  const int xspans = static_cast<int>(xs.size()) - 1, yspans = static_cast<int>(ys.size()) - 1;
-  grid_lattice g;
-  if (xspans > MAX_SPANS || yspans > MAX_SPANS ||
-      !lattice_make(e.t.kibo.storeys, e.t.kibo.basements, e.t.kibo.penthouses, xspans, yspans, g)) {
-    say(log, fmt("通りが多すぎるため取り込めません（X %d スパン、Y %d スパン、上限 %d）", xspans,
-                 yspans, MAX_SPANS));
-    return 1;
-  }
+  if (cad_tables_read(e, log) != 0) return -1;
   if (!span_rows(xs, "X%-4d", e.t.spx) || !span_rows(ys, "Y%-4d", e.t.spy)) {
-    say(log, fmt("通りの位置が大きすぎるため取り込めません"));
+    cad_say(log, cad_fmt("通りの位置が大きすぎるため取り込めません"));
     return 1;
   }
-  if (static_cast<int32_t>(e.t.kai.size()) < g.nz + 1) {
-    say(log, fmt("階の表が階数に足りないため取り込めません"));
-    return 1;
-  }
-  e.t.kibo.xspans = e.t.base2.head.xspans = static_cast<int16_t>(xspans);
-  e.t.kibo.yspans = e.t.base2.head.yspans = static_cast<int16_t>(yspans);
-  e.write_webase = true;
-  rcnt_layout(e.m.rcnt, g, e.t.kibo.storeys, e.t.kibo.basements, e.t.kibo.penthouses);
-  e.m.rcnt.version = g_model.rcnt.version;
-  if (const char* what = model_alloc(e.m)) {
-    say(log, fmt("%s malloc error", what));
-    return -1;
-  }
-  e.m.ccpm = g_model.ccpm;
-  idseg_renumber(e.m);
-  // Every node new, so that the tables place all of them.
-  for (int32_t z = 0; z < g.nz; ++z)
-    for (int32_t y = 1; y < g.ny2; y += 2)
-      for (int32_t x = 1; x < g.nx2; x += 2) e.m.idseg[g.cell(x, y, z)].kind = CELL_INSERTED;
-  if (grid_coord_rebuild(e.m, e.t, 0, 0, 0, 1) != 0) return -1;
-  grid_after_change(e.m);
-  for (int32_t z = 0; z < g.nz; ++z)
-    for (int32_t y = 0; y < g.ny2; ++y)
-      for (int32_t x = 0; x < g.nx2; ++x)
-        if (wseg_rec* w = model_edge(e.m, x, y, z)) w->slot[WS_END_COLUMNS] = 3;
-  if (grid_commit(e) != 0) {
-    say(log, fmt("物件に書き込めないため取り込めません"));
-    return -1;
-  }
-  return 0;
+  return cad_grid_commit(e, log);
 }
 
 struct cluster {
@@ -143,27 +90,6 @@ struct cluster {
   double longest = 0;
   int16_t n1[2] = {0, 0}, n2[2] = {0, 0};
 };
-
-// Walls of wall list entry 1 on every edge between two nodes (numbers from 1) of one grid
-// line, on the level above floor's base level. 0 placed, 1 the same node, 2 not on one line.
-int wall_place(int level, const int16_t a[2], const int16_t b[2]) {
-  const int x1 = a[0] - 1, y1 = a[1] - 1, x2 = b[0] - 1, y2 = b[1] - 1;
-  if (x1 == x2 && y1 == y2) return 1;
-  if (x1 != x2 && y1 != y2) return 2;
-  if (x1 == x2)
-    for (int j = std::min(y1, y2); j < std::max(y1, y2); ++j) {
-      const int16_t c[3] = {static_cast<int16_t>(2 * x1 + 1), static_cast<int16_t>(2 * j + 2),
-                            static_cast<int16_t>(level)};
-      cell_attr_set(1, c, 0);
-    }
-  else
-    for (int i = std::min(x1, x2); i < std::max(x1, x2); ++i) {
-      const int16_t c[3] = {static_cast<int16_t>(2 * i + 2), static_cast<int16_t>(2 * y1 + 1),
-                            static_cast<int16_t>(level)};
-      cell_attr_set(1, c, 0);
-    }
-  return 0;
-}
 
 // Kinds 1 and 2: the wall lines of layer `layer` clustered floor by floor, snapped to the
 // grid and placed when `place`.
@@ -198,7 +124,7 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
         if (dxf_line_pair(sa, sb, kPairTol) == 0) lb.cluster = la.cluster;
       }
     }
-  if (full) say(log, fmt("壁の数が %d を超えたため以降を除きました", kMaxClusters));
+  if (full) cad_say(log, cad_fmt("壁の数が %d を超えたため以降を除きました", kMaxClusters));
   int unclustered = 0;
   for (size_t i : mine) {
     const dxf_line_rec& l = lines[i];
@@ -217,8 +143,8 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
     }
   }
   if (unclustered)
-    say(log,
-        fmt("長さが %g～%g mm の範囲外の壁線 %d 本を除きました", kWallMin, kWallMax, unclustered));
+    cad_say(log,
+        cad_fmt("長さが %g～%g mm の範囲外の壁線 %d 本を除きました", kWallMin, kWallMax, unclustered));
   for (cluster& c : cl)
     if (c.lines) c.mx /= c.lines, c.my /= c.lines;
   if (x0 > 900000 || y0 > 900000) {
@@ -231,16 +157,8 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
     c.p[0] -= x0, c.p[1] -= y0, c.p[2] -= x0, c.p[3] -= y0;
   }
   if (!place) return;
-  // The wall commands' pick set-up, for the placing; the active command's is put back after.
-  const pick_setup_rec pick = g_pick;
-  const int16_t kind = g_edit_kind, entry = g_app.entry;
-  g_edit_kind = 20;
-  g_pick = pick_setup_rec{};
-  g_pick.attr_kind = 2;
-  g_pick.cursor_kind = 4;
-  g_pick.set_flags = EDGE_WALL;
-  g_pick.slot = 0;
-  g_app.entry = 1;
+  cad_placing placing(20, 2, 4, EDGE_WALL, 0);
+  placing.entry(1);
   int off_grid = 0, not_one_line = 0, no_level = 0, placed = 0;
   for (cluster& c : cl) {
     if (c.lines == 0 || c.longest <= 0) continue;
@@ -256,17 +174,14 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
       ++off_grid;
       continue;
     }
-    const int r = wall_place(level, c.n1, c.n2);
+    const int r = cad_run_place(level, c.n1, c.n2);
     if (r == 2) ++not_one_line;
     if (r == 0) ++placed;
   }
-  g_pick = pick;
-  g_edit_kind = kind;
-  g_app.entry = entry;
-  if (off_grid) say(log, fmt("通りから %g mm を超えて離れた壁 %d 本を除きました", kSnap, off_grid));
-  if (not_one_line) say(log, fmt("両端が同じ通りにない壁 %d 本を除きました", not_one_line));
-  if (no_level) say(log, fmt("物件にない階の壁 %d 本を除きました", no_level));
-  say(log, fmt("壁 %d 本を配置しました", placed));
+  if (off_grid) cad_say(log, cad_fmt("通りから %g mm を超えて離れた壁 %d 本を除きました", kSnap, off_grid));
+  if (not_one_line) cad_say(log, cad_fmt("両端が同じ通りにない壁 %d 本を除きました", not_one_line));
+  if (no_level) cad_say(log, cad_fmt("物件にない階の壁 %d 本を除きました", no_level));
+  cad_say(log, cad_fmt("壁 %d 本を配置しました", placed));
 }
 
 }  // namespace
@@ -341,22 +256,20 @@ int dxf_convert(std::vector<dxf_line_rec>& lines, const dxf_import_set& set,
       else
         ++dropped;
     }
-    if (dropped) say(log, fmt("通り記号でない線 %d 本を除きました", dropped));
+    if (dropped) cad_say(log, cad_fmt("通り記号でない線 %d 本を除きました", dropped));
     for (const dxf_line_rec* l : vx) x0 = std::min(x0, l->x1);
     for (const dxf_line_rec* l : hy) y0 = std::min(y0, l->y1);
     std::vector<double> xs, ys;
     bool full = false;
     for (const dxf_line_rec* l : vx) full |= !position_add(xs, l->x1 - x0);
     for (const dxf_line_rec* l : hy) full |= !position_add(ys, l->y1 - y0);
-    if (full) say(log, fmt("通り記号が %d を超えたため以降を除きました", kMaxMarks));
+    if (full) cad_say(log, cad_fmt("通り記号が %d を超えたため以降を除きました", kMaxMarks));
     if (xs.size() < 2 || ys.size() < 2) {
-      say(log, fmt("通りが読み込めませんんでした"));
+      cad_say(log, cad_fmt("通りが読み込めませんんでした"));
       return 0;
     }
     const int r = grid_build(xs, ys, log);
     if (r != 0) return r < 0 ? -1 : 0;
-    if (g_app.hooks.view_fit) g_app.hooks.view_fit();
-    if (g_app.hooks.view_redraw) g_app.hooks.view_redraw();
   }
   for (int k = 1; k <= 2; ++k)
     if (set.kind[k] != 0) walls(lines, set.layer[k], (set.kind[k] & 1) != 0, x0, y0, log);
@@ -371,18 +284,18 @@ int dxf_import(dxf_import_set* set) {
 
 int dxf_import_run(dxf_import_set& set, const import_log_fn& log) {
   dxf_import_set* const p = &set;
-  say(log, fmt("ＤＸＦデータ取込み開始"));
+  cad_say(log, cad_fmt("ＤＸＦデータ取込み開始"));
   dxf_reader rd(log);
   for (int i = 0; i <= 5; ++i) {
     if (p->storey[i] == 0) continue;
-    say(log, fmt("===> %d階データ", i + 1));
+    cad_say(log, cad_fmt("===> %d階データ", i + 1));
     p->path[i][sizeof p->path[i] - 1] = 0;
     rd.read(p->path[i], i);
   }
   for (size_t i = 0; i < rd.layers().size(); ++i)
-    say(log, fmt("レイヤ(%d)", static_cast<int>(i)) + rd.layers()[i].name);
-  say(log, fmt("データ変換中・・・・"));
+    cad_say(log, cad_fmt("レイヤ(%d)", static_cast<int>(i)) + rd.layers()[i].name);
+  cad_say(log, cad_fmt("データ変換中・・・・"));
   dxf_convert(rd.lines(), set, log);
-  say(log, fmt("ＤＸＦデータ取込み終了"));
+  cad_say(log, cad_fmt("ＤＸＦデータ取込み終了"));
   return 0;
 }
