@@ -24,7 +24,10 @@ int restore_cmd(int) {
 }  // namespace
 
 void edit_bind() {
-  app_hooks_extend([](wfc_hooks& hooks) { hooks.dxf_import = dxf_import; });
+  app_hooks_extend([](wfc_hooks& hooks) {
+    hooks.dxf_import = dxf_import;
+    hooks.ftd_import = ftd_import;
+  });
   command_routines& r = g_cmd_routines;
   r.cant_beam_cell = cant_beam_cell;
   r.cant_floor_cell = cant_floor_cell;

@@ -11,6 +11,7 @@
 #include "common/model/model.h"
 #include "common/recfile/records/import.h"
 #include "input/import/dxf_read.h"
+#include "input/import/ftd_tree.h"
 #include "input/import/import_log.h"
 
 // The hook of dialog 134: reads the chosen storeys' files and converts them, logging into
@@ -24,6 +25,18 @@ int dxf_import_run(dxf_import_set& set, const import_log_fn& log);
 // grid was refused), -1 when the project could not be written or memory was short.
 int dxf_convert(std::vector<dxf_line_rec>& lines, const dxf_import_set& set,
                 const import_log_fn& log);
+
+// The hook of dialog 135: parses the file and converts it; the closing box "データ取込み終了"
+// lists what the import logged (the dialog has no log list; the run log has the lines too).
+// Always 0.
+int ftd_import(const char* path, const ftd_import_set* copy);
+// The same with the log lines handed to log: a file that cannot be read is not converted.
+int ftd_import_run(const char* path, const ftd_import_set& p, const import_log_fn& log);
+// The conversion of a parse tree into the current project: the storey heights, the project
+// name and the grid from the grid lines, committed at once, then the walls and openings. The
+// file's storey counts (above ground at most 5, penthouse and basement at most 1) must be the
+// project's. 0 done, 1 refused (logged; the project as it was), -1 failure.
+int ftd_convert(const ftd_tree& tree, const ftd_import_set& p, const import_log_fn& log);
 
 // The grid node of storey floor (0-4 the first to fifth, 5 the first basement) nearest to a
 // plan point (mm from the grid origin): a node within 130 mm, else the end of an edge the

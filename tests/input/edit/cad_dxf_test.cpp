@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "input/edit/cad.h"
-#include "input/shell/shell.h"
-#include "tests/input/edit/edit_fixture.h"
+#include "tests/input/edit/cad_fixture.h"
 
 namespace {
 
@@ -39,9 +38,8 @@ struct drawing {
   }
 };
 
-class CadDxf : public Edit {
+class CadDxf : public CadImport {
  protected:
-  std::vector<std::string> log;
   // Imports the drawings (storey index -> file) with grid marks from row 0 and walls from
   // row 1, saves the model and loads the project again.
   void import(const std::vector<std::pair<int, drawing>>& files, bool walls = true) {
@@ -56,20 +54,10 @@ class CadDxf : public Edit {
       set.storey[floor] = 1;
       std::snprintf(set.path[floor], sizeof set.path[floor], "%s", path.c_str());
     }
-    log.clear();
-    dxf_import_run(set, [this](const std::string& l) { log.push_back(plat_cp932_to_utf8(l)); });
-    ASSERT_EQ(model_save(), 0);
-    reload();
+    dxf_import_run(set, log_sink());
+    save_and_reload();
   }
-  bool logged(const std::string& text) const {
-    for (const std::string& l : log)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  int32_t wall_at(kobu_test::cell c) {
-    const idseg_rec& id = cell_at(c);
-    return id.flags & EDGE_WALL ? g_model.wseg[id.index].slot[WS_WALL] : 0;
-  }
+  int32_t wall_at(kobu_test::cell c) { return slot_at(c, EDGE_WALL, WS_WALL); }
   int walls_on(int z) {
     int n = 0;
     const grid_lattice g = g_model.grid();
