@@ -368,13 +368,318 @@ void stage_walls(ftd_run& r) {
     }
     opening_put(r, pp, pp.a[0] != pp.b[0] ? std::fabs(f.DIMX) : std::fabs(f.DIMY), sill, f.HGT);
   }
-  if (r.no_storey) cad_say(r.log, cad_fmt("物件にない階の壁・建具 %d 件を除きました", r.no_storey));
-  if (r.off_grid) cad_say(r.log, cad_fmt("通りから離れた壁・建具 %d 件を除きました", r.off_grid));
-  if (r.no_line)
-    cad_say(r.log, cad_fmt("両端が同じ通りにない壁・建具 %d 件を除きました", r.no_line));
-  if (r.too_large) cad_say(r.log, cad_fmt("寸法が大きすぎる開口 %d 件を除きました", r.too_large));
-  if (r.big_kind) cad_say(r.log, cad_fmt("種類が 4 以上の建具 %d 件を除きました", r.big_kind));
-  if (r.off_axis) cad_say(r.log, cad_fmt("通りに沿わない耐力壁線 %d 本を除きました", r.off_axis));
+}
+
+// ---- Stage 3: supports, floors, roof slabs, balconies ----------------------------------------
+
+template <class T>
+int list_append(int file, std::vector<T>& list, const T& rec) {
+  const int32_t n = static_cast<int32_t>(list.size());
+  if (wfc_writ(file, n, 1, &rec) < 0) return 0;
+  list.push_back(rec);
+  return n + 1;
+}
+
+template <size_t N>
+void name_set(char (&field)[N], const std::string& name) {
+  std::memset(field, 0, N);
+  std::memcpy(field, name.data(), std::min(name.size(), N - 1));
+}
+
+glist_rec beam_entry(const char* name, int16_t kind, int16_t width, int16_t depth) {
+  glist_rec g{};
+  name_set(g.name, name);
+  g.kind = kind;
+  g.width = width;
+  g.depth = depth;
+  g.sunpo = 4;
+  const int16_t one = 1;
+  std::memcpy(g.res_42, &one, sizeof one);
+  g.plies = 1;
+  return g;
+}
+
+struct supports {
+  std::vector<glist_rec> glist;
+  std::vector<slist_rec> slist;
+  std::vector<mslbdl_rec> mslbdl;
+  int dummy = 0, kiso = 0, roof = 0;
+};
+
+uint32_t flags_at(int x, int y, int z) {
+  const idseg_rec* id = model_cell(g_model, x, y, z);
+  return id ? id->flags : 0;
+}
+wseg_rec* edge_at(int x, int y, int z) { return model_edge(g_model, x, y, z); }
+
+void beam_put(int entry, int x, int y, int z) {
+  if (entry < 1) return;
+  cad_placing placing(23, 2, 2, EDGE_BEAM, 2);
+  placing.entry(entry);
+  const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+  cell_attr_set(1, c, 0);
+}
+
+const wlist_rec* wall_of(const ftd_run& r, int x, int y, int z) {
+  if (!(flags_at(x, y, z) & EDGE_WALL)) return nullptr;
+  const wseg_rec* w = edge_at(x, y, z);
+  const int32_t e = w ? w->slot[WS_WALL] : 0;
+  return e >= 1 && e <= static_cast<int32_t>(r.wlist.size()) ? &r.wlist[static_cast<size_t>(e - 1)]
+                                                             : nullptr;
+}
+
+bool dummy_beam(const supports& s, const wseg_rec* w, uint32_t flags) {
+  if (!(flags & EDGE_BEAM) || !w) return false;
+  const int32_t e = w->slot[WS_BEAM];
+  return e >= 1 && e <= static_cast<int32_t>(s.glist.size()) &&
+         std::strncmp(s.glist[static_cast<size_t>(e - 1)].name, "dummyG", 6) == 0;
+}
+
+// Step 1: a bearing wall stands on a support wall, a placeholder beam, or on level 0 a
+// foundation beam.
+void stage_supports(ftd_run& r, supports& s) {
+  s.dummy = list_append(WF_GLIST, s.glist, beam_entry("dummyG  ", 4, 0, 0));
+  s.kiso = list_append(WF_GLIST, s.glist, beam_entry("kisoG   ", 2, 150, 500));
+  const grid_lattice g = g_model.grid();
+  auto visit = [&](int x, int y) {
+    for (int l = g.nz - 2; l >= 0; --l) {
+      const wlist_rec* above = wall_of(r, x, y, l + 1);
+      if (above && above->kind == 1) {
+        if (const wlist_rec* lower = wall_of(r, x, y, l)) {
+          if (lower->kind != 1) {
+            int entry = 0;
+            for (size_t i = 0; i < r.wlist.size() && !entry; ++i)
+              if (r.wlist[i].kind == 2 && r.wlist[i].stud_size == lower->stud_size)
+                entry = static_cast<int>(i) + 1;
+            if (!entry) {
+              wlist_rec siji = *lower;
+              name_set(siji.name, "siji    ");
+              siji.kind = 2;
+              entry = list_append(WF_WLIST, r.wlist, siji);
+            }
+            if (wseg_rec* w = edge_at(x, y, l); w && entry) w->slot[WS_WALL] = entry;
+          }
+        } else {
+          beam_put(s.dummy, x, y, l);
+        }
+      }
+      if (l == 0) {
+        const wlist_rec* first = wall_of(r, x, y, 1);
+        if ((first && first->kind != 3) || dummy_beam(s, edge_at(x, y, 1), flags_at(x, y, 1)))
+          beam_put(s.kiso, x, y, 0);
+      }
+    }
+  };
+  for (int y = 1; y < g.ny2 - 1; y += 2)
+    for (int x = 2; x < g.nx2 - 2; x += 2) visit(x, y);
+  for (int x = 1; x < g.nx2 - 1; x += 2)
+    for (int y = 2; y < g.ny2 - 2; y += 2) visit(x, y);
+}
+
+// The bounding box of a point list less the origin, each coordinate cut to whole mm; false
+// (counted) when it has no points or a corner does not fit the 16-bit fields.
+bool box_of(ftd_run& r, int32_t pnum, const double* xs, const double* ys, double box[4]) {
+  const int n = std::clamp(pnum, 0, FTD_POINTS);
+  if (n < 1) return false;
+  box[0] = box[2] = std::trunc(xs[0] - r.x0);
+  box[1] = box[3] = std::trunc(ys[0] - r.y0);
+  for (int i = 1; i < n; ++i) {
+    const double x = std::trunc(xs[i] - r.x0), y = std::trunc(ys[i] - r.y0);
+    box[0] = std::min(box[0], x), box[2] = std::max(box[2], x);
+    box[1] = std::min(box[1], y), box[3] = std::max(box[3], y);
+  }
+  if (fits16(box[0]) && fits16(box[1]) && fits16(box[2]) && fits16(box[3])) return true;
+  ++r.too_large;
+  return false;
+}
+
+// Step 2: the floors of the rooms that ask for one.
+void stage_floors(ftd_run& r, supports& s) {
+  for (const ftd_heya& h : ftd_records<ftd_heya>(r.t.plan[ftd_plan::heya])) {
+    if (!(h.HEYA_OP & 0x20)) continue;
+    const int st = storey_index(h.KAI);
+    if (st < 0 || st >= g_model.rcnt.above) {
+      ++r.no_storey;
+      continue;
+    }
+    double box[4];
+    if (!box_of(r, h.PNUM, h.X, h.Y, box)) continue;
+    int16_t a[2];
+    if (!grid_snap(g_model, st, box[0], box[1], 0, a)) {
+      ++r.off_grid;
+      continue;
+    }
+    const double pitch = std::trunc(h.HEYA_NEDA_PITCH);
+    if (!fits16(pitch)) {
+      ++r.too_large;
+      continue;
+    }
+    const int16_t flag = h.HEYA_YUKAKIND == 2 ? 0 : 1;
+    const uint8_t joists = static_cast<uint8_t>(r.p.count[FTD_JOIST]);
+    int entry = 0;
+    for (size_t i = 0; i < s.slist.size() && !entry; ++i) {
+      const slist_rec& e = s.slist[i];
+      if (e.joist_pitch == pitch && e.span_dir == flag && e.res_79 == joists &&
+          e.joist_size == r.p.size[FTD_JOIST] && e.joist_grade == r.p.grade[FTD_JOIST])
+        entry = static_cast<int>(i) + 1;
+    }
+    if (!entry) {
+      slist_rec e{};
+      name_set(e.name, cad_fmt("%d       ", static_cast<int>(s.slist.size()) + 1));
+      e.mload = 1;
+      e.span_dir = flag;
+      std::fill(std::begin(e.conc), std::begin(e.conc) + 10, uint8_t{1});
+      e.res_79 = joists;
+      std::fill(std::begin(e.items), std::end(e.items), int16_t{1});
+      e.joist_pitch = static_cast<int16_t>(pitch);
+      e.joist_size = r.p.size[FTD_JOIST];
+      e.joist_grade = r.p.grade[FTD_JOIST];
+      entry = list_append(WF_SLIST, s.slist, e);
+      if (!entry) continue;
+    }
+    cad_placing placing(22, 4, 8, PANEL_FLOOR, 0);
+    placing.entry(entry);
+    const int16_t c[3] = {static_cast<int16_t>(2 * a[0]), static_cast<int16_t>(2 * a[1]),
+                          static_cast<int16_t>(cad_base_level(g_model, st))};
+    yuka_set(1, c, 0, 0, nullptr);
+  }
+}
+
+// Step 3: placeholder beams round every floor region where no wall or beam carries it.
+void stage_region_beams(supports& s) {
+  int dummy = 0;
+  for (size_t i = 0; i < s.glist.size() && !dummy; ++i)
+    if (std::strncmp(s.glist[i].name, "dummyG", 6) == 0) dummy = static_cast<int>(i) + 1;
+  const grid_lattice g = g_model.grid();
+  auto carry = [&](int x, int y, int z) {
+    const uint32_t f = flags_at(x, y, z);
+    if (!(f & CELL_HIDDEN) && !(f & (EDGE_WALL | EDGE_BEAM)) && edge_at(x, y, z))
+      beam_put(dummy, x, y, z);
+  };
+  for (int z = 0; z < g.nz; ++z)
+    for (int y = 2; y < g.ny2 - 2; y += 2)
+      for (int x = 2; x < g.nx2 - 2; x += 2) {
+        if (!(flags_at(x, y, z) & (PANEL_FLOOR | PANEL_SMALL_BEAMS))) continue;
+        const sseg_rec* p = model_panel(g_model, x, y, z);
+        if (!p || p->far_x < x || p->far_y < y || p->far_x >= g.nx2 - 1 || p->far_y >= g.ny2 - 1)
+          continue;
+        for (int i = x; i <= p->far_x; i += 2) carry(i, y - 1, z), carry(i, p->far_y + 1, z);
+        for (int j = y; j <= p->far_y; j += 2) carry(x - 1, j, z), carry(p->far_x + 1, j, z);
+      }
+}
+
+// Step 4: the roof slab on every panel of the top level, with the dialog's roof loads.
+void stage_roof(ftd_run& r, supports& s) {
+  const grid_lattice g = g_model.grid();
+  const int z = g.nz - 1;
+  for (int y = 2; y < g.ny2 - 2; y += 2)
+    for (int x = 2; x < g.nx2 - 2; x += 2) {
+      if (!s.roof) {
+        slist_rec e{};
+        name_set(e.name, "yane    ");
+        e.mload = 1;
+        e.span_dir = 1;
+        e.loads[0] = r.p.roof_snow;
+        std::fill(std::begin(e.conc), std::begin(e.conc) + 10, uint8_t{1});
+        e.res_79 = 1;
+        std::fill(std::begin(e.items), std::end(e.items), int16_t{1});
+        e.joist_pitch = 455;
+        e.joist_size = 4;
+        e.joist_grade = 1;
+        e.slope_flag[10] = 1;
+        if (r.p.roof_dead != 0) {
+          mslbdl_rec d{};
+          name_set(d.name, "yane    ");
+          d.per_area = 1;
+          d.value = r.p.roof_dead;
+          const int n = list_append(WF_MSLBDL, s.mslbdl, d);
+          if (n) {
+            e.item_count = 1;
+            e.items[0] = static_cast<int16_t>(n);
+          }
+        }
+        s.roof = list_append(WF_SLIST, s.slist, e);
+        if (!s.roof) return;
+      }
+      cad_placing placing(22, 4, 8, PANEL_FLOOR, 0);
+      placing.entry(s.roof);
+      const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y),
+                            static_cast<int16_t>(z)};
+      yuka_set(1, c, 0, 1, nullptr);
+    }
+}
+
+// A cantilever floor on an edge that is not hidden and carries a wall or a beam.
+void cant_floor_put(int x, int y, int z, double depth, int side) {
+  const uint32_t f = flags_at(x, y, z);
+  wseg_rec* w = edge_at(x, y, z);
+  idseg_rec* id = model_cell(g_model, x, y, z);
+  const double d = std::trunc(depth);
+  const int32_t len = edge_length(g_model, x, y, z);
+  if (!w || !id || (f & CELL_HIDDEN) || !(f & (EDGE_WALL | EDGE_BEAM)) || !(d > 0) || !fits16(d) ||
+      len <= 0 || len > 32767)
+    return;
+  const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+  if (g_cmd_routines.cant_floor_draw) g_cmd_routines.cant_floor_draw(0, c);
+  id->flags |= EDGE_CANT_FLOOR;
+  w->cant[0].side = static_cast<int16_t>(side);
+  w->cant[0].slist = 2;
+  w->cant[0].start = 0;
+  w->cant[0].length = static_cast<int16_t>(len);
+  w->cant[0].depth = static_cast<int16_t>(d);
+  w->cant[0].value = 0;
+  if (g_cmd_routines.cant_floor_draw) g_cmd_routines.cant_floor_draw(1, c);
+}
+
+// Step 5: a balcony is a cantilever floor on the sides it shares with a bearing-wall outline.
+void stage_balconies(ftd_run& r) {
+  for (const ftd_blcny& b : ftd_records<ftd_blcny>(r.t.plan[ftd_plan::blcny])) {
+    const int st = storey_index(b.KAI);
+    if (st < 0 || st >= g_model.rcnt.above) {
+      ++r.no_storey;
+      continue;
+    }
+    double box[4];
+    if (!box_of(r, b.PNUM, b.X, b.Y, box)) continue;
+    int16_t lo[2], hi[2];
+    if (!grid_snap(g_model, st, box[0], box[1], 0, lo) ||
+        !grid_snap(g_model, st, box[2], box[3], 1, hi)) {
+      ++r.off_grid;
+      continue;
+    }
+    const int z = cad_base_level(g_model, st) + 1;
+    if (z >= g_model.grid().nz) continue;
+    const int a = lo[0] - 1, bb = lo[1] - 1, c = hi[0] - 1, d = hi[1] - 1;
+    struct side {
+      std::vector<std::pair<int, int>> edges;
+      double depth;
+      int value;
+    };
+    auto along_x = [](int from, int to, int row) {
+      std::vector<std::pair<int, int>> e;
+      for (int i = from; i < to; ++i) e.emplace_back(2 * i + 2, 2 * row + 1);
+      return e;
+    };
+    auto along_y = [](int from, int to, int col) {
+      std::vector<std::pair<int, int>> e;
+      for (int j = from; j < to; ++j) e.emplace_back(2 * col + 1, 2 * j + 2);
+      return e;
+    };
+    const double xe = box[2] - box[0], ye = box[3] - box[1];
+    const side sides[4] = {{along_x(a, c, bb), ye, 0},
+                           {along_x(a, c, d), ye, 1},
+                           {along_y(bb, d, a), xe, 1},
+                           {along_y(bb, d, c), xe, 0}};
+    auto qualifies = [&](const side& sd) {
+      return std::any_of(sd.edges.begin(), sd.edges.end(),
+                         [&](const auto& e) { return on_outline(r, st, e.first, e.second); });
+    };
+    for (int k = 0; k < 4; ++k) {
+      if (!qualifies(sides[k]) || (k > 0 && qualifies(sides[0]))) continue;
+      for (const auto& [x, y] : sides[k].edges)
+        cant_floor_put(x, y, z, sides[k].depth, sides[k].value);
+    }
+  }
 }
 
 }  // namespace
@@ -384,6 +689,22 @@ int ftd_convert(const ftd_tree& tree, const ftd_import_set& p, const import_log_
   const int g = stage_grid(r);
   if (g != 0) return g;
   stage_walls(r);
+  supports s;
+  s.glist = wfc_read_all<glist_rec>(WF_GLIST);
+  s.slist = wfc_read_all<slist_rec>(WF_SLIST);
+  s.mslbdl = wfc_read_all<mslbdl_rec>(WF_MSLBDL);
+  stage_supports(r, s);
+  stage_floors(r, s);
+  stage_region_beams(s);
+  stage_roof(r, s);
+  stage_balconies(r);
+  if (r.no_storey) cad_say(r.log, cad_fmt("物件にない階の壁・建具 %d 件を除きました", r.no_storey));
+  if (r.off_grid) cad_say(r.log, cad_fmt("通りから離れた壁・建具 %d 件を除きました", r.off_grid));
+  if (r.no_line)
+    cad_say(r.log, cad_fmt("両端が同じ通りにない壁・建具 %d 件を除きました", r.no_line));
+  if (r.too_large) cad_say(r.log, cad_fmt("寸法が大きすぎる開口 %d 件を除きました", r.too_large));
+  if (r.big_kind) cad_say(r.log, cad_fmt("種類が 4 以上の建具 %d 件を除きました", r.big_kind));
+  if (r.off_axis) cad_say(r.log, cad_fmt("通りに沿わない耐力壁線 %d 本を除きました", r.off_axis));
   if (g_app.hooks.view_redraw) g_app.hooks.view_redraw();
   return 0;
 }

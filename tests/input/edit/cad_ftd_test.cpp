@@ -278,3 +278,110 @@ TEST_F(CadFtd, WindowsAndDoorsBecomeOpeningEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+class CadFtdModel : public CadFtd {
+ protected:
+  int32_t beam_named(kobu_test::cell c, const char* name) {
+    const int32_t e = slot_at(c, EDGE_BEAM, WS_BEAM);
+    const std::vector<glist_rec> g = records<glist_rec>(WF_GLIST);
+    if (e < 1 || e > static_cast<int32_t>(g.size())) return 0;
+    return text(g[static_cast<size_t>(e - 1)].name, 10) == name;
+  }
+};
+
+TEST_F(CadFtdModel, SupportsUnderBearingWallsAndFoundationBeams) {
+  plan f = house();
+  // The second storey's outline covers X3 to X5, so its wall on X3 bears on the first
+  // storey's partition there; the first storey's wall on Y1 bears on the ground.
+  f.add("/BRIXO", "KAI=2F PNUM=4 X1=6820 Y1=3000 X2=8640 Y2=3000 X3=8640 Y3=5730 X4=6820 Y4=5730");
+  f.add("/KABE", "KAI=1F POSX=6820 POSY=3000 DIMY=2730");
+  f.add("/KABE", "KAI=2F POSX=6820 POSY=3000 DIMY=2730");
+  f.add("/KABE", "KAI=1F POSX=5000 POSY=3000 DIMX=910");
+  import(f.text());
+  const std::vector<wlist_rec> w = records<wlist_rec>(WF_WLIST);
+  const int32_t lower = slot_at(y_edge(2, 0, 1), EDGE_WALL, WS_WALL);
+  ASSERT_GE(lower, 1);
+  EXPECT_EQ(text(w[static_cast<size_t>(lower - 1)].name, 10), "siji    ");
+  EXPECT_EQ(w[static_cast<size_t>(lower - 1)].kind, 2);
+  EXPECT_EQ(w[static_cast<size_t>(lower - 1)].stud_size, 4);
+  EXPECT_EQ(w[static_cast<size_t>(slot_at(y_edge(2, 0, 2), EDGE_WALL, WS_WALL) - 1)].kind, 1);
+  // The bearing wall of the first storey: level 0 ends with the foundation beam.
+  EXPECT_TRUE(beam_named(x_edge(0, 0, 0), "kisoG   "));
+  const std::vector<glist_rec> g = records<glist_rec>(WF_GLIST);
+  const glist_rec& k = g[static_cast<size_t>(slot_at(x_edge(0, 0, 0), EDGE_BEAM, WS_BEAM) - 1)];
+  EXPECT_EQ(k.kind, 2);
+  EXPECT_EQ(k.width, 150);
+  EXPECT_EQ(k.depth, 500);
+  // The support wall on X3 of level 1 is no partition: its foot gets the foundation beam too.
+  EXPECT_TRUE(beam_named(y_edge(2, 0, 0), "kisoG   "));
+  EXPECT_EQ(slot_at(x_edge(3, 0, 0), EDGE_BEAM, WS_BEAM), 0);  // nothing stands there
+}
+
+TEST_F(CadFtdModel, RoomFloorsRoofSlabsAndABalcony) {
+  plan f;
+  f.grid({5000, 5910, 6820, 7730, 8640}, {3000, 5730, 6640});
+  f.add("/BRIXO", "KAI=1F PNUM=4 X1=5000 Y1=3000 X2=8640 Y2=3000 X3=8640 Y3=5730 X4=5000 Y4=5730");
+  // Walls round both storeys (the roof slab's region is bounded by those of the top one).
+  for (const char* kai : {"KAI=1F", "KAI=2F"}) {
+    for (const char* y : {"3000", "5730"})
+      f.add("/KABE", std::string(kai) + " POSX=5000 DIMX=3640 POSY=" + y);
+    for (const char* x : {"5000", "8640"})
+      f.add("/KABE", std::string(kai) + " POSY=3000 DIMY=2730 POSX=" + x);
+  }
+  f.add("/HEYA",
+        "KAI=1F PNUM=4 X1=5000 Y1=3000 X2=8640 Y2=3000 X3=8640 Y3=5730 X4=5000 Y4=5730 "
+        "HEYA_OP=33 HEYA_NEDA_PITCH=303");
+  f.add("/HEYA", "KAI=1F PNUM=2 X1=5000 Y1=3000 X2=6000 Y2=4000 HEYA_OP=1");  // no floor asked
+  f.add("/BLCNY", "KAI=1F PNUM=4 X1=5000 Y1=5730 X2=8640 Y2=5730 X3=8640 Y3=6640 X4=5000 Y4=6640");
+  const size_t s0 = records<slist_rec>(WF_SLIST).size(), d0 = records<mslbdl_rec>(WF_MSLBDL).size();
+  import(f.text());
+  const std::vector<slist_rec> s = records<slist_rec>(WF_SLIST);
+  ASSERT_EQ(s.size(), s0 + 2);
+  EXPECT_EQ(s[s0].joist_pitch, 303);
+  EXPECT_EQ(s[s0].span_dir, 1);
+  EXPECT_EQ(s[s0].joist_size, 4);
+  EXPECT_EQ(text(s[s0].name, 10), std::to_string(s0 + 1) + "       ");
+  // The room's floor on the first storey's base level, from its lower-left panel.
+  const idseg_rec& room = cell_at(kobu_test::panel(0, 0, 0));
+  EXPECT_TRUE(room.flags & PANEL_FLOOR);
+  EXPECT_EQ(g_model.sseg[room.index].slist[0], static_cast<int16_t>(s0 + 1));
+  // The roof slab on the top level, no dead-load item for a dead load of 0.
+  EXPECT_EQ(text(s[s0 + 1].name, 10), "yane    ");
+  EXPECT_EQ(s[s0 + 1].items[0], 1);
+  EXPECT_EQ(records<mslbdl_rec>(WF_MSLBDL).size(), d0);
+  const idseg_rec& top = cell_at(kobu_test::panel(0, 0, 2));
+  EXPECT_EQ(g_model.sseg[top.index].slist[0], static_cast<int16_t>(s0 + 2));
+  // The balcony hangs 910 from the walls of its side on the outline (Y2), side 0.
+  for (int i = 0; i < 4; ++i) {
+    const idseg_rec& e = cell_at(x_edge(i, 1, 1));
+    ASSERT_TRUE(e.flags & EDGE_CANT_FLOOR) << i;
+    const cant_floor_blk& c = g_model.wseg[e.index].cant[0];
+    EXPECT_EQ(c.depth, 910);
+    EXPECT_EQ(c.side, 0);
+    EXPECT_EQ(c.length, 910);
+  }
+  EXPECT_FALSE(cell_at(x_edge(0, 0, 1)).flags & EDGE_CANT_FLOOR);
+}
+
+TEST_F(CadFtdModel, ARoofDeadLoadGetsItsItem) {
+  plan f = house();
+  ftd_import_set p = defaults();
+  p.roof_dead = 600;
+  p.roof_snow = 1200;
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", f.text()));
+  const size_t d0 = records<mslbdl_rec>(WF_MSLBDL).size();
+  ftd_import_run("C:\\DATA\\plan.ftd", p, log_sink());
+  save_and_reload();
+  const std::vector<mslbdl_rec> d = records<mslbdl_rec>(WF_MSLBDL);
+  ASSERT_EQ(d.size(), d0 + 1);
+  EXPECT_EQ(d[d0].value, 600);
+  EXPECT_EQ(d[d0].per_area, 1);
+  const slist_rec& roof = records<slist_rec>(WF_SLIST).back();
+  EXPECT_EQ(roof.items[0], static_cast<int16_t>(d0 + 1));
+  EXPECT_EQ(roof.item_count, 1);
+  EXPECT_EQ(roof.loads[0], 1200);
+}
+
+}  // namespace
