@@ -119,8 +119,13 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
       for (size_t b = a + 1; b < mine.size(); ++b) {
         dxf_line_rec& lb = lines[mine[b]];
         if (lb.floor != f) continue;
+        // Paired lines have the shorter's mid-point within the tolerance of the longer line,
+        // so within half its length and the tolerance of its mid-point (1 mm more for the
+        // length kept as a float).
+        const double reach = std::max(la.length, lb.length) / 2.0 + kPairTol + 1.0;
+        const double dmx = lb.mx - la.mx, dmy = lb.my - la.my, d2 = dmx * dmx + dmy * dmy;
+        if (d2 > reach * reach || d2 > kWallMax * kWallMax) continue;
         const double sb[4] = {lb.x1, lb.y1, lb.x2, lb.y2};
-        if (std::hypot(lb.mx - la.mx, lb.my - la.my) > kWallMax) continue;
         if (dxf_line_pair(sa, sb, kPairTol) == 0) lb.cluster = la.cluster;
       }
     }
