@@ -302,8 +302,9 @@ int run_program(const std::function<void(app&)>& make_forms) {
     a.run();
   } catch (const std::exception& e) {
     a.show_exception(e);
-    return 0;
   }
+  // The program is over: its forms go with it, so that nothing it made outlives the run.
+  app_reset();
   return 0;
 }
 

@@ -156,9 +156,10 @@ struct view_hooks {
   std::string (*figure_missing)(int16_t item) = nullptr;
   int (*pile_nm_check)(int16_t item) = nullptr;
   int (*pile_bearing_check)() = nullptr;
-  // The drawing of the graphs (500, 501), the standard drawings (502) and the cover page:
-  // bound when their drawing routines are part of the build.
+  // The drawing of the graphs (500, 501), the pages of the standard drawings (502, printed
+  // only) and the cover page: bound when their drawing routines are part of the build.
   int (*graph_draw)(int16_t item, int mode) = nullptr;
+  int (*drawings_print)(int16_t item) = nullptr;
   int (*cover_page)() = nullptr;
   // Item window (display) and print run; 0, -1 on failure.
   int (*item_open)(int16_t item) = nullptr;

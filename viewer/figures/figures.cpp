@@ -10,6 +10,7 @@
 #include "viewer/figures/fig_front.h"
 #include "viewer/figures/fig_print.h"
 #include "viewer/figures/fig_render.h"
+#include "viewer/figures/fig_sheets.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
@@ -59,6 +60,7 @@ void figures_bind() {
   h.figure_missing = missing_hook;
   h.figure_view = view_hook;
   h.figure_print = print_hook;
+  sheets_bind();
 }
 
 int figure_gallery(const std::string& win_folder, std::vector<std::string>* written) {

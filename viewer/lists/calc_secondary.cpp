@@ -60,7 +60,7 @@ int lumber_strengths(result_list& rl) {
   std::vector<int32_t> used(cap, 0);
   const bool read = mark_list<wlist_rec>(WF_WLIST, used,
                                          [](const wlist_rec& w, auto mark) {
-                                           if (w.conc_thick == 0.0f || w.clt == 1) return;
+                                           if (w.conc_thick != 0.0f || w.clt == 1) return;  // concrete or CLT: no studs
                                            mark(w.stud_grade);
                                            mark(w.copy_grade);
                                          }) &&

@@ -286,9 +286,12 @@ void print_with_companions(int16_t item) {
     return;
   }
   if (code == 502) {
-    page_title_set(sj("＊＊＊     標 準 図       ＊＊＊"));
-    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT);
-    page_title_set(sj("＊＊＊    データリスト    ＊＊＊"));
+    // A submission print keeps its chapter's title over the drawings, so that the contents
+    // page finds them under it; a print by tab titles them 標準図.
+    const bool submission = v.sel.destination == SEL_SUBMISSION;
+    if (!submission) page_title_set(sj("＊＊＊     標 準 図       ＊＊＊"));
+    if (v.hooks.drawings_print) v.hooks.drawings_print(item);
+    if (!submission) page_title_set(sj("＊＊＊    データリスト    ＊＊＊"));
     return;
   }
   if (item == 90) {

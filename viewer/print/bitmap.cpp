@@ -107,10 +107,10 @@ bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int b
   return box;
 }
 
-int page_bitmap(const std::string& path) {
+int page_bitmap(const std::string& path, std::string* why) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
   plat_surface img;
-  if (!bmp_read(path, img)) return 0;
+  if (!bmp_read(path, img, why)) return 0;
   const prn_state& s = prn();
   const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, img.width, img.height);
   if (box.height <= 0) return 0;

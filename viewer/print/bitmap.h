@@ -20,5 +20,5 @@ struct bitmap_box {
 bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int bmp_h);
 
 // Draws the bitmap file on the current page (begun when none is open). 0; -1 when no page can
-// begin. A file that cannot be read draws nothing.
-int page_bitmap(const std::string& path);
+// begin. A file that cannot be read draws nothing (the reason to *why when given).
+int page_bitmap(const std::string& path, std::string* why = nullptr);

@@ -174,8 +174,9 @@ void by_tab(run_state& rs) {
       if (!selected(i)) continue;
       pmes_count(rs, i + 1, i);
       printed = print_one(i, true, rs) || printed;
-      // A figure sets titles of its own: the tab's comes back after it.
-      if (t > 0 && outlst(i).code < -99) page_title_set(tab_print_title(t));
+      // A figure and the standard drawings set titles of their own: the tab's comes back
+      // after them.
+      if ((t > 0 && outlst(i).code < -99) || outlst(i).code == 502) page_title_set(tab_print_title(t));
       if (!print_abort_proc(rs)) return;
     }
     // The master lists and the data lists end their page when a later tab follows.

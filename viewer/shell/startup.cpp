@@ -488,9 +488,12 @@ std::string item_missing(int item) {
     }
     case OUT_CAP_GRAPH:
     case OUT_SHEAR_GRAPH:
+      if (!h.item_build) add("page engine");
+      if (!h.graph_draw) add("graph");
+      break;
     case OUT_DRAWINGS:
       if (!h.item_build) add("page engine");
-      if (!h.graph_draw) add(item_kind(item) == OUT_DRAWINGS ? "standard drawings" : "graph");
+      if (!h.drawings_print) add("standard drawings");
       break;
     case OUT_FIGURE:
       if (!h.figure_check) add("figure renderer");

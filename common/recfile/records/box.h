@@ -157,7 +157,7 @@ struct box_output_rec {
   int8_t err[BOX_ERRORS];
   uint8_t res_40[34];
   int16_t nc, ns, ms, mc, lc, ln, llp, ls, lm;
-  int16_t res_92;
+  int16_t skip;           // not 0: the stress sheets pass the box over (the engine writes 0)
   int16_t spans, mconc, mtetsu;
   int16_t list_no;        // record number + 1 of the entry in BOX_INP
   uint8_t res_102[36];
@@ -196,7 +196,8 @@ struct box_output_rec {
 };
 static_assert(sizeof(box_output_rec) == 170252);
 static_assert(offsetof(box_output_rec, err) == 30 && offsetof(box_output_rec, nc) == 74 &&
-              offsetof(box_output_rec, spans) == 94 && offsetof(box_output_rec, list_no) == 100 &&
+              offsetof(box_output_rec, skip) == 92 && offsetof(box_output_rec, spans) == 94 &&
+              offsetof(box_output_rec, list_no) == 100 &&
               offsetof(box_output_rec, groups) == 138 && offsetof(box_output_rec, joint) == 144 &&
               offsetof(box_output_rec, thick) == 204 && offsetof(box_output_rec, w_top) == 240 &&
               offsetof(box_output_rec, w_bottom) == 248 && offsetof(box_output_rec, h) == 268 &&

@@ -76,12 +76,12 @@ TEST_F(SpecialLists, LumberListedWhenAListUsesIt) {
                                  lumber("L4", 5, 2, 3, 0), lumber("L5", 0, 0, 0, 1), lumber("L6", 0, 0, 0, 0)};
   k[4].symmetric = 1;
   put(WF_WK_KYODO, k);
-  // Walls: a framed wall (real 104 not 0) uses L1; a CLT panel wall and a wall whose real
-  // 104 is 0 name L6 and are passed over; a number past the master is ignored.
+  // Walls: a framed wall (no concrete thickness) uses L1; a CLT panel wall and a concrete
+  // wall name L6 and are passed over; a number past the master is ignored.
   std::vector<wlist_rec> w(4);
-  name(w[0].name, "W1"), w[0].conc_thick = 89.0f, w[0].stud_grade = 1, w[0].copy_grade = 99;
-  name(w[1].name, "W2"), w[1].conc_thick = 89.0f, w[1].stud_grade = 6, w[1].clt = 1;
-  name(w[2].name, "W3"), w[2].stud_grade = 6;
+  name(w[0].name, "W1"), w[0].stud_grade = 1, w[0].copy_grade = 99;
+  name(w[1].name, "W2"), w[1].stud_grade = 6, w[1].clt = 1;
+  name(w[2].name, "W3"), w[2].conc_thick = 150.0f, w[2].stud_grade = 6, w[2].copy_grade = 6;
   put(WF_WLIST, w);
   std::vector<slist_rec> s(2);
   name(s[0].name, "S1"), s[0].joist_grade = 2;                       // timber floor: L2

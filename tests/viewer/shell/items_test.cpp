@@ -33,6 +33,7 @@ int fake_figure(int16_t item) { return g_fig[static_cast<size_t>(item)]; }
 int fake_check(int16_t) { return 0; }
 int fake_bearing() { return 0; }
 int fake_draw(int16_t, int) { return 0; }
+int fake_drawings(int16_t) { return 0; }
 int fake_cover() { return 0; }
 int fake_list(int16_t, int16_t) { return 0; }
 int fake_case(list_line&, int32_t) { return 1; }
@@ -73,6 +74,7 @@ class Prepare : public Shell {
     h.pile_nm_check = fake_check;
     h.pile_bearing_check = fake_bearing;
     h.graph_draw = fake_draw;
+    h.drawings_print = fake_drawings;
     h.cover_page = fake_cover;
     h.prepare_step = count_step;
     for (int f = LIST_RESULT; f < LIST_FAMILIES; ++f) list_family_bind(static_cast<list_family>(f), fake_list);

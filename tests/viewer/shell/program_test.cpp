@@ -65,7 +65,8 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
   EXPECT_NE(d.find("origin rows 7\r\n  origin 0: 0 0 0\r\n"), std::string::npos);
   EXPECT_NE(d.find("  origin 6: 0 0 0\r\n"), std::string::npos);
   EXPECT_NE(d.find("item  71 code -306 stage not completed | " + s("壁･梁･開口 軸組図")), std::string::npos);
-  EXPECT_NE(d.find("items offered 0 of 281"), std::string::npos);
+  // Only the standard drawings, which need no stage.
+  EXPECT_NE(d.find("items offered 1 of 281"), std::string::npos) << d;
   const std::string log = viewlog();
   EXPECT_NE(log.find("Execute Compulate Number(1)"), std::string::npos) << log;
   EXPECT_NE(log.find("OUTLST[280]:"), std::string::npos);
@@ -75,7 +76,9 @@ TEST_F(Program, AScriptOpensPrintsDumpsAndQuits) {
 // selection, and a print with nothing offered ticked prints nothing.
 TEST_F(Program, ErrorReportSettingsAndSelectionVerbs) {
   put("C:\\DATA\\zd001\\CERR.DAT", s("2001 壁\tA\n"));
-  ASSERT_EQ(run("select 30\nselect submission 3\nselect date off\nselect margin 2\n"
+  // The submission set ticks the standard drawings, the one item offered before any stage;
+  // with its tick cleared nothing offered is ticked.
+  ASSERT_EQ(run("select 30\nselect submission 3\nselect none\nselect date off\nselect margin 2\n"
                 "print submission\nclose 0\n"), -1) << record();
   EXPECT_EQ(file("C:\\DATA\\zd001\\Error.dat"),
             s("\r\n------------- 計算処理 -------------\r\n●壁自動\r\n2001 壁\tA\r\n"));
@@ -209,8 +212,8 @@ TEST_F(Program, DamagedAndMissingFilesDoNotStopTheStart) {
   put("C:\\DATA\\zd001\\KW_EDMS.DAT", std::string(7, 'x'));
   ASSERT_EQ(run("dump " + dump_path() + "\nclose 0\n"), 0) << record() << viewlog();
   const std::string d = kobu_test::TempRoot::read_file(dump_path());
-  // Only the cover page, which needs no list.
-  EXPECT_NE(d.find("items offered 1 of 281"), std::string::npos) << d;
+  // Only the cover page, which needs no list, and the standard drawings, which need no stage.
+  EXPECT_NE(d.find("items offered 2 of 281"), std::string::npos) << d;
   EXPECT_NE(d.find("item  90 code   -1 offered"), std::string::npos) << d;
   EXPECT_NE(d.find("warning total 0\r\n"), std::string::npos) << d;
   const std::string log = viewlog();
