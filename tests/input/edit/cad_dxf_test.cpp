@@ -3,6 +3,9 @@
 // drawing's coordinates.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,106 @@ TEST_F(CadDxf, NoGridOrTooLargeAGridLeavesTheProjectAsItWas) {
   hundred.marks({}, {0, 910});
   import({{ 0, hundred }});
   EXPECT_EQ(records<wkibo_rec>(WF_WKIBO)[0].xspans, 100);
+}
+
+// The ground storey of sample 6 as drawn in its DXF file (both faces of 140 mm walls round
+// the plan, grid marks, dimension lines on a layer not read): the spans are those of the
+// marks, and the walls laid on level 1 are as long along each direction as the mean of the
+// faces drawn, which is where the house-plan file of the same house puts them too.
+TEST_F(CadDxf, TheGroundStoreyOfSampleSixLiesWhereItsHousePlanFilePutsIt) {
+  auto source = [](const char* name) {
+    std::ifstream in(std::string(KOBU_SAMPLES) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::string dxf = source("sample6-1F.dxf");
+  ASSERT_FALSE(dxf.empty());
+  // The drawing's wall faces by direction, and its grid marks, read as plain pairs.
+  std::map<int, double> faces;  // 0 along X, 1 along Y -> mm
+  std::vector<double> mx, my;
+  {
+    std::istringstream in(dxf);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      v.push_back(l);
+    }
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+      if (std::stoi(v[i]) != 0 || v[i + 1] != "LINE") continue;
+      std::string layer;
+      double c[4] = {0, 0, 0, 0};
+      for (size_t k = i + 2; k + 1 < v.size() && std::stoi(v[k]) != 0; k += 2) {
+        const int code = std::stoi(v[k]);
+        if (code == 8) layer = v[k + 1];
+        if (code == 10) c[0] = std::stod(v[k + 1]);
+        if (code == 20) c[1] = std::stod(v[k + 1]);
+        if (code == 11) c[2] = std::stod(v[k + 1]);
+        if (code == 21) c[3] = std::stod(v[k + 1]);
+      }
+      if (layer == "WALL") faces[c[1] == c[3] ? 0 : 1] += std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
+      if (layer == "GRID") (c[0] == c[2] ? mx : my).push_back(c[0] == c[2] ? c[0] : c[1]);
+    }
+  }
+  ASSERT_EQ(mx.size(), 4u);
+  ASSERT_EQ(my.size(), 3u);
+  load(grid({910}, {910}, 2));
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\f0.dxf", dxf));
+  dxf_import_set set{};
+  set.kind[0] = set.kind[1] = 1;
+  set.layer[0] = 1;
+  set.layer[1] = 2;
+  set.storey[0] = 1;
+  std::snprintf(set.path[0], sizeof set.path[0], "%s", "C:\\DATA\\f0.dxf");
+  dxf_import_run(set, log_sink());
+  save_and_reload();
+  std::vector<int32_t> want_x{0}, want_y{0};
+  for (size_t i = 1; i < mx.size(); ++i) want_x.push_back(static_cast<int32_t>(mx[i] - mx[i - 1]));
+  for (size_t i = 1; i < my.size(); ++i) want_y.push_back(static_cast<int32_t>(my[i] - my[i - 1]));
+  EXPECT_EQ(spans(WF_WSPX), want_x);
+  EXPECT_EQ(spans(WF_WSPY), want_y);
+  std::map<int, double> laid;
+  const grid_lattice g = g_model.grid();
+  for (int y = 1; y < g.ny2 - 1; ++y)
+    for (int x = 1; x < g.nx2 - 1; ++x) {
+      if (grid_lattice::kind_at(x, y) != CELL_EDGE || !(g_model.at(x, y, 1).flags & EDGE_WALL)) continue;
+      EXPECT_EQ(wall_at({x, y, 1}), 1);
+      const bool along_x = x % 2 == 0;
+      const pseg_rec a = node_xy(along_x ? x - 1 : x, along_x ? y : y - 1, 1);
+      const pseg_rec b = node_xy(along_x ? x + 1 : x, along_x ? y : y + 1, 1);
+      laid[along_x ? 0 : 1] += along_x ? b.x - a.x : b.y - a.y;
+    }
+  EXPECT_EQ(walls_on(1), 10);
+  EXPECT_EQ(walls_on(2), 0);
+  EXPECT_EQ(laid, (std::map<int, double>{{0, faces[0] / 2}, {1, faces[1] / 2}}));
+  EXPECT_EQ(laid, (std::map<int, double>{{0, 2 * 7280.0}, {1, 2 * 6370.0}}));
+  // The house-plan file into a fresh project: its ground storey's walls on the same edges.
+  auto edges = [this](int z) {
+    std::vector<std::pair<int, int>> out;
+    const grid_lattice l = g_model.grid();
+    for (int y = 1; y < l.ny2 - 1; ++y)
+      for (int x = 1; x < l.nx2 - 1; ++x)
+        if (grid_lattice::kind_at(x, y) == CELL_EDGE && (g_model.at(x, y, z).flags & EDGE_WALL))
+          out.emplace_back(x, y);
+    return out;
+  };
+  const std::vector<std::pair<int, int>> from_dxf = edges(1);
+  kobu_test::building fresh = grid({910}, {910}, 2);
+  fresh.masters = true;
+  load(fresh);
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", source("sample6.ftd")));
+  ftd_import_set p{};
+  p.size[FTD_STUD] = p.size[FTD_JOIST] = p.size[FTD_LINTEL] = 4;
+  p.grade[FTD_STUD] = p.grade[FTD_JOIST] = p.grade[FTD_LINTEL] = 1;
+  p.count[FTD_STUD] = p.count[FTD_JOIST] = p.count[FTD_LINTEL] = 1;
+  p.pitch[FTD_STUD] = p.pitch[FTD_JOIST] = 455;
+  p.wall_factor = 5.0f;
+  ftd_import_run("C:\\DATA\\plan.ftd", p, log_sink());
+  save_and_reload();
+  EXPECT_EQ(spans(WF_WSPX), want_x);
+  EXPECT_EQ(spans(WF_WSPY), want_y);
+  EXPECT_EQ(edges(1), from_dxf);
+  EXPECT_EQ(edges(2), from_dxf);  // the upper storey stands on the same outline
 }
 
 TEST_F(CadDxf, LinePairs) {
