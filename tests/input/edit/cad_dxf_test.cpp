@@ -3,7 +3,6 @@
 // drawing's coordinates.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,15 +60,6 @@ class CadDxf : public CadImport {
     save_and_reload();
   }
   int32_t wall_at(kobu_test::cell c) { return slot_at(c, EDGE_WALL, WS_WALL); }
-  int walls_on(int z) {
-    int n = 0;
-    const grid_lattice g = g_model.grid();
-    for (int y = 1; y < g.ny2 - 1; ++y)
-      for (int x = 1; x < g.nx2 - 1; ++x)
-        if (grid_lattice::kind_at(x, y) == CELL_EDGE && (g_model.at(x, y, z).flags & EDGE_WALL))
-          ++n;
-    return n;
-  }
 };
 
 TEST_F(CadDxf, GridMarksBecomeSpansOfWholeMillimetres) {
@@ -179,13 +169,7 @@ TEST_F(CadDxf, NoGridOrTooLargeAGridLeavesTheProjectAsItWas) {
 // marks, and the walls laid on level 1 are as long along each direction as the mean of the
 // faces drawn, which is where the house-plan file of the same house puts them too.
 TEST_F(CadDxf, TheGroundStoreyOfSampleSixLiesWhereItsHousePlanFilePutsIt) {
-  auto source = [](const char* name) {
-    std::ifstream in(std::string(KOBU_SAMPLES) + "/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  const std::string dxf = source("sample6-1F.dxf");
+  const std::string dxf = sample_file("sample6-1F.dxf");
   ASSERT_FALSE(dxf.empty());
   // The drawing's wall faces by direction, and its grid marks, read as plain pairs.
   std::map<int, double> faces;  // 0 along X, 1 along Y -> mm
@@ -259,14 +243,8 @@ TEST_F(CadDxf, TheGroundStoreyOfSampleSixLiesWhereItsHousePlanFilePutsIt) {
   kobu_test::building fresh = grid({910}, {910}, 2);
   fresh.masters = true;
   load(fresh);
-  ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", source("sample6.ftd")));
-  ftd_import_set p{};
-  p.size[FTD_STUD] = p.size[FTD_JOIST] = p.size[FTD_LINTEL] = 4;
-  p.grade[FTD_STUD] = p.grade[FTD_JOIST] = p.grade[FTD_LINTEL] = 1;
-  p.count[FTD_STUD] = p.count[FTD_JOIST] = p.count[FTD_LINTEL] = 1;
-  p.pitch[FTD_STUD] = p.pitch[FTD_JOIST] = 455;
-  p.wall_factor = 5.0f;
-  ftd_import_run("C:\\DATA\\plan.ftd", p, log_sink());
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", sample_file("sample6.ftd")));
+  ftd_import_run("C:\\DATA\\plan.ftd", ftd_defaults(), log_sink());
   save_and_reload();
   EXPECT_EQ(spans(WF_WSPX), want_x);
   EXPECT_EQ(spans(WF_WSPY), want_y);

@@ -85,18 +85,6 @@ struct plan {
   }
 };
 
-// The dialog's defaults.
-ftd_import_set defaults() {
-  ftd_import_set p{};
-  p.size[FTD_STUD] = p.size[FTD_JOIST] = p.size[FTD_LINTEL] = 4;
-  p.grade[FTD_STUD] = p.grade[FTD_JOIST] = p.grade[FTD_LINTEL] = 1;
-  p.count[FTD_STUD] = p.count[FTD_JOIST] = p.count[FTD_LINTEL] = 1;
-  p.count[FTD_BESIDE_OPENING] = 2;
-  p.pitch[FTD_STUD] = p.pitch[FTD_JOIST] = 455;
-  p.opening_top = 300;
-  p.wall_factor = 5.0f;
-  return p;
-}
 
 class CadFtd : public CadImport {
  protected:
@@ -108,7 +96,7 @@ class CadFtd : public CadImport {
   }
   void import(const std::string& text, const char* path = "C:\\DATA\\plan.ftd") {
     ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", text));
-    ftd_import_run(path, defaults(), log_sink());
+    ftd_import_run(path, ftd_defaults(), log_sink());
     save_and_reload();
   }
   std::vector<int32_t> heights() {
@@ -367,7 +355,7 @@ TEST_F(CadFtdModel, RoomFloorsRoofSlabsAndABalcony) {
 
 TEST_F(CadFtdModel, ARoofDeadLoadGetsItsItem) {
   plan f = house();
-  ftd_import_set p = defaults();
+  ftd_import_set p = ftd_defaults();
   p.roof_dead = 600;
   p.roof_snow = 1200;
   ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", f.text()));
