@@ -366,7 +366,7 @@ TEST_F(CadFtdModel, ARoofDeadLoadGetsItsItem) {
   ASSERT_EQ(d.size(), d0 + 1);
   EXPECT_EQ(d[d0].value, 600);
   EXPECT_EQ(d[d0].per_area, 1);
-  const slist_rec& roof = records<slist_rec>(WF_SLIST).back();
+  const slist_rec roof = records<slist_rec>(WF_SLIST).back();
   EXPECT_EQ(roof.items[0], static_cast<int16_t>(d0 + 1));
   EXPECT_EQ(roof.item_count, 1);
   EXPECT_EQ(roof.loads[0], 1200);
