@@ -116,3 +116,54 @@ plat_num_status plat_read_uint32(std::string_view t, uint32_t& out, size_t* used
   out = static_cast<uint32_t>(v);
   return s;
 }
+
+namespace {
+
+// The spaces and tabs that lead a box's number; any other blank starts no number there.
+size_t box_blanks(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  return i;
+}
+
+}  // namespace
+
+int plat_decimal_scan(std::string_view t, double& value, size_t* used) {
+  const size_t i = box_blanks(t);
+  if (i < t.size() && blank(t[i])) return 0;
+  double v = 0;
+  size_t n = 0;
+  const plat_num_status s = plat_read_real(t.substr(i), v, &n);
+  if (s == PLAT_NUM_NONE) return 0;
+  if (s == PLAT_NUM_RANGE) return -1;
+  value = v;
+  if (used) *used = i + n;
+  return 1;
+}
+
+bool plat_decimal(std::string_view t, double& value, size_t* used) {
+  return plat_decimal_scan(t, value, used) == 1;
+}
+
+bool plat_decimal_whole(std::string_view t, double& value) {
+  size_t used = 0;
+  double v = 0;
+  if (!plat_decimal(t, v, &used)) return false;
+  used += box_blanks(t.substr(used));
+  if (used != t.size()) return false;
+  value = v;
+  return true;
+}
+
+double plat_box_real(std::string_view t) {
+  double v = 0;
+  return plat_decimal(t, v) ? v : 0.0;
+}
+
+int32_t plat_box_int(std::string_view t) {
+  const size_t i = box_blanks(t);
+  int32_t v = 0;
+  if (i < t.size() && blank(t[i])) return 0;
+  plat_read_int32(t.substr(i), v);
+  return v;
+}
