@@ -19,7 +19,7 @@
 namespace {
 
 // Work files read here beside the lists of the project records.
-constexpr int WF_KI_WL = 31, WF_SO_GS = 32, WF_MSLBDL = 109;
+constexpr int WF_KI_WL = 31, WF_SO_GS = 32;
 
 constexpr int kMaxRegions = 8;  // carrying regions one edge can touch (two in a sound model)
 constexpr int kMaxLayers = 10;

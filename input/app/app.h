@@ -98,7 +98,8 @@ void app_set_exit(void (*fn)(int));
 // fails and makes no target) and the position of the list window.
 void app_bind_hooks();
 // A library of this program above the app adds its own record-layer hooks (backup and
-// restore, the file copy): app_bind_hooks hands its set to fn before binding it.
+// restore, the file copy, the CAD imports): app_bind_hooks hands its set to every fn added
+// before binding it. nullptr removes them all.
 struct wfc_hooks;
 using app_hooks_fill_fn = void (*)(wfc_hooks& hooks);
 void app_hooks_extend(app_hooks_fill_fn fn);

@@ -1,9 +1,11 @@
 // The input program's run: start-up, title screen, project choice, the editing runs with
 // their scratch copy, the edit loop and the end of an editing run.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/window/bmp.h"
@@ -183,10 +185,14 @@ void exit_save_prompt() {
 }
 
 namespace {
-app_hooks_fill_fn g_hooks_fill = nullptr;
+std::vector<app_hooks_fill_fn> g_hooks_fill;
 }  // namespace
 
-void app_hooks_extend(app_hooks_fill_fn fn) { g_hooks_fill = fn; }
+void app_hooks_extend(app_hooks_fill_fn fn) {
+  if (!fn) g_hooks_fill.clear();
+  else if (std::find(g_hooks_fill.begin(), g_hooks_fill.end(), fn) == g_hooks_fill.end())
+    g_hooks_fill.push_back(fn);
+}
 
 void app_bind_hooks() {
   wfc_hooks hooks{};
@@ -194,7 +200,7 @@ void app_bind_hooks() {
   hooks.list_win_save = list_win_save;
   hooks.draw_rec_save = g_app.hooks.draw_rec_save;
   hooks.draw_flags_get = g_app.hooks.draw_flags_get;
-  if (g_hooks_fill) g_hooks_fill(hooks);
+  for (app_hooks_fill_fn fill : g_hooks_fill) fill(hooks);
   wfc_set_hooks(hooks);
 }
 

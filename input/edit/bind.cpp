@@ -1,4 +1,7 @@
 // The routines of this library bound into the dispatcher's slots and handlers.
+#include "common/recfile/recfile.h"
+#include "input/app/app.h"
+#include "input/edit/cad.h"
 #include "input/edit/edit.h"
 
 namespace {
@@ -21,6 +24,10 @@ int restore_cmd(int) {
 }  // namespace
 
 void edit_bind() {
+  app_hooks_extend([](wfc_hooks& hooks) {
+    hooks.dxf_import = dxf_import;
+    hooks.ftd_import = ftd_import;
+  });
   command_routines& r = g_cmd_routines;
   r.cant_beam_cell = cant_beam_cell;
   r.cant_floor_cell = cant_floor_cell;

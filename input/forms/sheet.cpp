@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int WF_MSLBDL = 109, WF_KYODO = 110, WF_KGTAI = 111, WF_KANA = 116;
+constexpr int WF_KYODO = 110, WF_KGTAI = 111, WF_KANA = 116;
 constexpr int kMaxNames = 10000;
 
 struct hit_rec {

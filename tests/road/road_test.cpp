@@ -138,6 +138,7 @@ const std::map<std::string, std::vector<wind_hand>> kWindByHand = {
     {"sample3.txt", {{"2F", 18.2, 25.1}, {"1F", 38.6, 53.1}}},
     {"sample4.txt", {{"3F", 14.5, 19.2}, {"2F", 30.9, 41.2}, {"1F", 46.9, 62.5}}},
     {"sample5.txt", {{"1F", 11.7, 15.6}}},
+    {"sample6.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
 };
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
@@ -151,6 +152,14 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
 // = 39.7488 m2 on both levels. It passes every check the engine makes.
 const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, {}, true, 0, 0, true, {}};
+
+// Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
+// levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
+// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings of
+// 500 mm under its ten walls: 0.5 x 27.3 = 13.65 m2 carrying the estimate's 332 kN and 10
+// kN/m2 of footing and soil. It passes every check the engine makes.
+const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
+                      true, 13.65, 332 / 13.65 + 10, true, {}};
 
 class Road : public ::testing::Test {
  protected:
@@ -520,7 +529,8 @@ class Road : public ::testing::Test {
         {"sample2.txt", "サンプル2 二階建"},
         {"sample3.txt", "サンプル3 家族の家 構造計算書"},
         {"sample4.txt", "サンプル4 壁式RCの上の二階 構造計算書"},
-        {"sample5.txt", "サンプル5 平屋 構造計算書"}};
+        {"sample5.txt", "サンプル5 平屋 構造計算書"},
+        {"sample6.txt", "サンプル6 取込み"}};
     const std::regex head("《\\s*(.*?)\\s*》.*物件 \\[ (.*?)\\s*\\].*PAGE (\\d+)");
     std::map<std::string, int> first;  // heading title (a chapter's) -> its first page number
     std::string contents;
@@ -1004,6 +1014,66 @@ TEST_F(Road, AFullDiskDuringTheModelGenerationEndsTheJobWithTheReason) {
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   EXPECT_TRUE(ccpm.empty() || (ccpm[0].done & (CCPM_WALLS | CCPM_FLOORS)) == 0);
   wfc_closeall();
+}
+
+// Sample 6 through the same checks as the others; then the walls the import laid, by level
+// and direction, are as long as the walls of its house-plan file, summed from the file's
+// coordinates (the /KABE records' storey and extents).
+TEST_F(Road, TwoStoreysBroughtInFromAHousePlanFile) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample6));
+  // The file: each /KABE record's storey ("1F" stands on level 1) and its DIMX or DIMY.
+  const std::string file = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample6.ftd");
+  std::map<std::pair<int, int>, double> drawn;  // (level, 0 along X / 1 along Y) -> mm
+  std::vector<std::string> lines;
+  for (size_t a = 0; a < file.size();) {
+    size_t b = file.find('\n', a);
+    if (b == std::string::npos) b = file.size();
+    std::string l = file.substr(a, b - a);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+    a = b + 1;
+  }
+  const size_t detail = std::find(lines.begin(), lines.end(), "FXDTDTL") - lines.begin();
+  int records = 0;
+  for (size_t i = detail; i + 1 < lines.size(); ++i) {
+    if (lines[i] != "/KABE") continue;
+    int level = 0;
+    double dx = 0, dy = 0;
+    for (size_t k = i + 2; k + 1 < lines.size() && lines[k] != "ENDSEC"; k += 2) {
+      if (lines[k] == "//KAI") level = std::stoi(lines[k + 1]);
+      if (lines[k] == "//DIMX") dx = std::stod(lines[k + 1]);
+      if (lines[k] == "//DIMY") dy = std::stod(lines[k + 1]);
+    }
+    ++records;
+    drawn[{level, dy == 0 ? 0 : 1}] += dy == 0 ? std::fabs(dx) : std::fabs(dy);
+  }
+  EXPECT_EQ(records, 8);
+  // The model: the wall edges of each level, their lengths from their end nodes.
+  ASSERT_EQ(wfc_project_set(1), 0);
+  model_state m{};
+  wkibo_rec kibo{};
+  const char* no_memory = nullptr;
+  ASSERT_EQ(model_load(m, kibo, &no_memory), "");
+  const grid_lattice g = lattice_of(m.rcnt);
+  std::map<std::pair<int, int>, double> laid;
+  for (int z = 0; z < g.nz; ++z)
+    for (int y = 0; y < g.ny2; ++y)
+      for (int x = 0; x < g.nx2; ++x) {
+        const idseg_rec& c = *model_cell(m, x, y, z);
+        if (c.kind != CELL_EDGE || !(c.flags & EDGE_WALL)) continue;
+        const bool along_x = x % 2 == 0;
+        const idseg_rec* lo = model_cell(m, along_x ? x - 1 : x, along_x ? y : y - 1, z);
+        const idseg_rec* hi = model_cell(m, along_x ? x + 1 : x, along_x ? y : y + 1, z);
+        ASSERT_TRUE(lo && hi && lo->kind == CELL_NODE && hi->kind == CELL_NODE) << x << " " << y << " " << z;
+        const pseg_rec& a = m.pseg[lo->index];
+        const pseg_rec& b = m.pseg[hi->index];
+        laid[{z, along_x ? 0 : 1}] += along_x ? double(b.x) - a.x : double(b.y) - a.y;
+      }
+  model_release(m);
+  wfc_closeall();
+  EXPECT_EQ(laid, drawn);
+  EXPECT_EQ(drawn, (std::map<std::pair<int, int>, double>{{{1, 0}, 2 * 7280.0}, {{1, 1}, 2 * 6370.0},
+                                                          {{2, 0}, 2 * 7280.0}, {{2, 1}, 2 * 6370.0}}));
 }
 
 // Sample 5 through the same checks as the others, then its mat and its list entries: the mat's

@@ -53,3 +53,32 @@ constexpr int WINDADD_STOREYS = 11;
 // pi to double precision, for angle conversions and circle areas of the suite's own
 // formulas. Routines that reproduce a stored result rounded with a shorter pi keep theirs.
 constexpr double KOBU_PI = 3.141592653589793;
+
+// ---- CAD import --------------------------------------------------------------------------
+// Lines one DXF import collects from all its files. Unit: lines.
+constexpr int DXF_LINES = 65536;
+// Rows of a DXF file's LAYER table. Unit: rows.
+constexpr int DXF_LAYERS = 223;
+// Characters kept of a DXF value line (the rest of a longer line is read and dropped).
+// Unit: bytes.
+constexpr int DXF_VALUE_CHARS = 79;
+// Bytes of the block definitions one DXF file may hold in memory, all blocks together (a
+// block beyond it is dropped and its INSERTs yield nothing). Unit: bytes.
+constexpr int DXF_BLOCK_BYTES = 16 << 20;
+// The longest piece of an ftd/fx line read at once (a longer line goes on as the next
+// line). Unit: bytes.
+constexpr int FTD_LINE_CHARS = 999;
+// A text field of the ftd/fx parse tree: up to 255 bytes and a terminating zero. Unit: bytes.
+constexpr int FTD_TEXT_BYTES = 256;
+// Points of an ftd/fx point list. Unit: points.
+constexpr int FTD_POINTS = 512;
+// Entries of the ftd/fx storey table (storey numbers 1-16). Unit: storeys.
+constexpr int FTD_STOREYS = 16;
+// Members of one member list of a framing record. Unit: members.
+constexpr int FTD_LIST_MEMBERS = 32;
+// Items a header count line of an ftd/fx file may ask for, and the bytes of one kind's
+// array and of the whole parse tree: a count beyond them is refused and the kind read
+// without items. Units: items, bytes.
+constexpr int FTD_KIND_ITEMS = 20000;
+constexpr long long FTD_KIND_BYTES = 64LL << 20;
+constexpr long long FTD_TREE_BYTES = 512LL << 20;
