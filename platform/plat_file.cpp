@@ -283,6 +283,32 @@ int64_t plat_file_links(plat_file* f) {
 
 bool plat_file_truncate(plat_file* f, int64_t len) { return f && ::ftruncate(f->fd, len) == 0; }
 
+int64_t plat_file_mtime(plat_file* f) {
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+int plat_file_mode(plat_file* f) {
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+bool plat_file_set_mode(plat_file* f, int mode) {
+  return f && mode >= 0 && ::fchmod(f->fd, static_cast<mode_t>(mode & 0777)) == 0;
+}
+
+bool plat_file_set_mtime(plat_file* f, int64_t ns) {
+  if (!f || ns < 0) return false;
+  timespec t[2];
+  t[0].tv_sec = 0;
+  t[0].tv_nsec = UTIME_OMIT;
+  t[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+  t[1].tv_nsec = static_cast<long>(ns % 1000000000);
+  return ::futimens(f->fd, t) == 0;
+}
+
 bool plat_file_sync(plat_file* f) {
   if (!f || plat_fault_call(PLAT_CALL_SYNC)) return false;
   return !g_sync || ::fsync(f->fd) == 0;
@@ -667,6 +693,11 @@ bool plat_host_remove(const std::string& host_path) {
 bool plat_host_exists(const std::string& host_path) {
   struct stat st;
   return lstat(host_path.c_str(), &st) == 0;
+}
+
+bool plat_host_is_dir(const std::string& host_path) {
+  struct stat st;
+  return lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> plat_host_list(const std::string& host_dir) {

@@ -16,12 +16,17 @@ JOBS=$(nproc)
 # Tests on the X display wait for windows and key events in real time: they run one at a
 # time after the others, so that a loaded machine cannot starve them.
 DISPLAY_TESTS='^(Desktop|DesktopHere|X11Session)\.'
+# The tests' temporary roots are made in the build folder, on the file system of the build's
+# installed image, so that the programs are linked into them, not copied.
+test_tmp() {
+  rm -rf "$1/tmp" && mkdir -p "$1/tmp" && echo "$PWD/$1/tmp"
+}
 run_ctest() {
-  ctest --test-dir "$1" --output-on-failure -j"$JOBS" -E "$DISPLAY_TESTS"
+  TMPDIR="$(test_tmp "$1")" ctest --test-dir "$1" --output-on-failure -j"$JOBS" -E "$DISPLAY_TESTS"
 }
 run_display_tests() {
   # They depend on the X server's timing: a failed one is run again, up to three runs.
-  ctest --test-dir "$1" --output-on-failure -R "$DISPLAY_TESTS" --repeat until-pass:3
+  TMPDIR="$(test_tmp "$1")" ctest --test-dir "$1" --output-on-failure -R "$DISPLAY_TESTS" --repeat until-pass:3
 }
 
 echo "== main job on a fresh root"
