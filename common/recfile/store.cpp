@@ -33,6 +33,7 @@ struct open_file {
   wfc_slot_rec disk{};  // the header as it stands in the file
   bool shadow = false;  // f is the temporary file of a whole-file write
   bool whole = false;   // a whole-file write in place (a result file that held no records)
+  bool same = false;    // a whole-file write that has so far written the bytes the file holds
   bool dirty = false;   // records were written since the file was opened
   // Length of f in bytes: read at open and grown by each write through the slot, so that
   // reads check their range without asking the file system each time.
@@ -326,10 +327,11 @@ bool close_slot(int n, bool write_header, bool keep) {
 // instead: cut back to its header, its records go after it, and its count changes only with
 // the header written at close, so a write cut off at any moment leaves it holding no
 // records, as it was, and the bits that would claim it are written only after the sync.
-// CCPM itself is always replaced whole.
-bool begin_whole_write(int n) {
+// CCPM itself is always replaced whole. With copy_held, the write so far has written the
+// records the file holds unchanged: the temporary file starts with them.
+bool begin_whole_write(int n, bool copy_held) {
   open_file& o = g_open[n];
-  if (g_syncs.at_bits && n != WF_CCPM && o.disk.count == 0) {
+  if (!copy_held && g_syncs.at_bits && n != WF_CCPM && o.disk.count == 0) {
     if (o.length > WFC_HEADER && !plat_file_truncate(o.f, WFC_HEADER)) return false;
     if (o.length > WFC_HEADER) o.length = WFC_HEADER;
     o.whole = true;
@@ -337,13 +339,34 @@ bool begin_whole_write(int n) {
   }
   std::string path;
   if (!file_path(n, path)) return false;
+  // The records the file holds, when the write so far has written them unchanged.
+  std::string held;
+  if (copy_held) {
+    const int64_t counted = static_cast<int64_t>(g_slot[n].count) * g_slot[n].recsize;
+    held.resize(static_cast<size_t>(std::clamp<int64_t>(o.length - WFC_HEADER, 0, counted)));
+    if (!held.empty() && plat_file_pread(o.f, held.data(), held.size(), WFC_HEADER) != static_cast<int64_t>(held.size()))
+      return false;
+  }
   plat_file* t = plat_file_begin(path);
   if (!t) return false;
-  plat_file_close(g_open[n].f);
-  g_open[n].f = t;
-  g_open[n].shadow = true;
-  g_open[n].length = 0;
+  if (!held.empty() && plat_file_pwrite(t, held.data(), held.size(), WFC_HEADER) != static_cast<int64_t>(held.size())) {
+    plat_file_discard(t);
+    return false;
+  }
+  plat_file_close(o.f);
+  o.f = t;
+  o.shadow = true;
+  o.same = false;
+  o.length = held.empty() ? 0 : WFC_HEADER + static_cast<int64_t>(held.size());
   return true;
+}
+
+// Whether the file of o holds the bytes of a write of total bytes at pos.
+bool holds_records(open_file& o, int64_t pos, const void* buf, int64_t total) {
+  if (total <= 0 || pos + total > o.length) return false;
+  std::string now(static_cast<size_t>(total), '\0');
+  return plat_file_pread(o.f, now.data(), now.size(), pos) == total &&
+         std::memcmp(now.data(), buf, now.size()) == 0;
 }
 
 // Slots start from the catalogue, so that a program that has not yet chosen a project
@@ -567,13 +590,25 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   }
   const int64_t total = static_cast<int64_t>(c) * s.recsize;
   open_file& o = g_open[n];
-  // A write over every record from the first on is a whole-file write (a save).
-  if (!o.shadow && !o.whole && r == 0 && c > 0 && static_cast<uint32_t>(c) >= s.count && !begin_whole_write(n)) {
-    fault_note(n, errno ? errno : EIO, true);
-    comp_logf("%s Write Seek Err (%s)\n", name.c_str(), g_faults.text.c_str());
-    return -1;
-  }
   const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
+  // A write over every record from the first on is a whole-file write (a save).
+  const bool starts = !o.shadow && !o.whole && !o.same && r == 0 && c > 0 && static_cast<uint32_t>(c) >= s.count;
+  if (starts || o.same) {
+    // While it writes the records the file holds, as they are, it writes nothing: a file
+    // rewritten unchanged costs no temporary file. The first other write starts the
+    // temporary file from the records so far.
+    if (n != WF_CCPM && static_cast<uint32_t>(r) + static_cast<uint32_t>(c) <= s.count &&
+        holds_records(o, pos, buf, total)) {
+      o.same = true;
+      reccheck_gate_written(n, false);
+      return static_cast<int32_t>(total % kPiece);
+    }
+    if (!begin_whole_write(n, o.same)) {
+      fault_note(n, errno ? errno : EIO, true);
+      comp_logf("%s Write Seek Err (%s)\n", name.c_str(), g_faults.text.c_str());
+      return -1;
+    }
+  }
   // One write for the whole range (the file's pages then stay large in the page cache, which
   // makes later reads of it as fast as a plain read); the pieces only decide which message a
   // failure gives.

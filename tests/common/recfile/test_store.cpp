@@ -529,6 +529,44 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   wfc_sync_at_bits(false);
 }
 
+// A whole-file write of the records a file holds, unchanged, writes nothing: no temporary
+// file, no rename. A later write in the same open that changes something replaces the file
+// whole, starting from the records written so far.
+TEST_F(Install, AFileRewrittenUnchangedMakesNoTemporaryFile) {
+  const std::string path = plat_host_path(kWkibo);
+  std::vector<char> recs(76 * 3, 'o');
+  ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+  ASSERT_EQ(wfc_closeall(), 0);
+  const std::string held = file(kWkibo);
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t was = inode();
+  plat_fault_clear();
+  ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+  ASSERT_EQ(wfc_writ(6, 1, 1, recs.data()), 76);  // again as it is
+  ASSERT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(file(kWkibo), held);
+  EXPECT_EQ(inode(), was);
+  EXPECT_EQ(plat_fault_counters().writes, 0);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
+
+  // Unchanged at first, then record 1 changed and a record added: one replace.
+  std::vector<char> one(76, 'x');
+  ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+  ASSERT_EQ(wfc_writ(6, 1, 1, one.data()), 76);
+  ASSERT_EQ(wfc_writ(6, 3, 1, one.data()), 76);
+  char back[76];
+  ASSERT_EQ(wfc_read(6, 2, 1, back), 76);
+  EXPECT_EQ(std::string(back, 76), std::string(76, 'o'));
+  ASSERT_EQ(wfc_closeall(), 0);
+  const std::string o76(76, 'o'), x76(76, 'x');
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 4) + o76 + x76 + o76 + x76);
+  EXPECT_NE(inode(), was);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
+}
+
 // Under the one sync before the completion bits, a cleared file is emptied where it stands
 // (the same file, the header of an empty one) and its next records go in place: no removal,
 // no new file, no rename. A file with a second name is removed, the other name keeping its
