@@ -30,21 +30,22 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
-#include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
-#include "common/recfile/records/seismic.h"
-#include "common/recfile/records/truss.h"
-#include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
+#include "common/recfile/records/truss.h"
+#include "common/recfile/records/wallframe.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "platform/plat_png.h"
 #include "tests/viewer/pdf_check.h"
@@ -156,7 +157,7 @@ class Road : public ::testing::Test {
   // Install the suite, run the main job on the sample; its output.
   void run_road(const sample& s) {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     const std::string out = root.host() + "/job.txt";
     const int rc = spawn({inst + "/kobujob", inst + "/samples/" + s.script},
@@ -362,6 +363,23 @@ class Road : public ::testing::Test {
       EXPECT_NE(job.find(footing >= plate ? "under the footing " : "under the strip footings as one rigid plate", g), std::string::npos)
           << job.substr(g, 160);
       EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 160);
+      // The short-term cases of the footings against the short-term allowable value the
+      // sample enters, twice the long-term one, as the direct footing list judges them. The
+      // foundation list enters no seismic axial forces, so they carry the long-term loads.
+      double seismic = 0;
+      for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO))
+        for (int q = 0; q < 2; ++q)
+          for (int k = 0; k < 2; ++k) {
+            EXPECT_FLOAT_EQ(t.kyopi[1], 100.0f) << t.name;
+            EXPECT_FLOAT_EQ(t.sig.seismic(q, k), t.sig.long_term(q)) << t.name;
+            seismic = std::max(seismic, double(t.sig.seismic(q, k)));
+          }
+      char short_line[128];
+      std::snprintf(short_line, sizeof short_line, "  ground pressure    largest %.1f kN/m2 (short-term) under the footing ", seismic);
+      const size_t st = job.find(short_line);
+      ASSERT_NE(st, std::string::npos) << short_line << "\n" << job;
+      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK", st), std::string::npos) << job.substr(st, 160);
+      EXPECT_NE(job.find("  overturning        on the strip footings, Mo / Mr kN m:"), std::string::npos) << job;
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
     // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
@@ -719,6 +737,11 @@ class Road : public ::testing::Test {
     EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
     EXPECT_NE(job.find("  foundation beams   3 designed under the pile-head moments and the ground reaction: NG 0 of 3"),
               std::string::npos) << job;
+    // The overturning is the two-by-four rule's, on the strips of the design conditions under
+    // the walls; the summary says so, and that the piles take its axial forces.
+    EXPECT_NE(job.find("  overturning        on the design conditions' strips (枠 判定: 2 of 0.80 m for X, 3 of 0.80 m "
+                       "for Y; the building stands on piles, whose check takes the overturning's axial forces), Mo / Mr kN m:"),
+              std::string::npos) << job;
   }
 
   // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
@@ -772,7 +795,7 @@ class Road : public ::testing::Test {
   }
   void install() {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
   }
   // The main job on a sample (sample 1 unless named) on the installation as it stands; its exit
@@ -944,13 +967,14 @@ TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
   EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
 }
 
-// Sample 1 without its footings and foundation list: the foundation stage finds no foundation
-// entry, says so in the engine's run log and computes nothing; the job reports the stage as
-// stopped with the reason, exits with 1 and names it on its last line.
+// Sample 1 without its common foundation conditions, footings and foundation list: the
+// foundation stage finds no foundation entry, says so in the engine's run log and computes
+// nothing; the job reports the stage as stopped with the reason, exits with 1 and names it on
+// its last line.
 TEST_F(Road, AFoundationStageWithoutAFoundationEntryEndsTheJobWithTheReason) {
   ASSERT_NO_FATAL_FAILURE(install());
   std::string text = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample1.txt");
-  const size_t from = text.find("# Two new entries of the footing list");
+  const size_t from = text.find("# The common foundation conditions");
   const size_t to = text.find("# Saved at the end of the run.");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
   text.erase(from, to - from);

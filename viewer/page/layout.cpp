@@ -512,7 +512,7 @@ int cover_page() {
   f.height = 125 * k;
   text_font_set(f);
   char ver[64];
-  plat_snprintf(ver, sizeof ver, "Version %s", KOBU_VERSION_TEXT);
+  plat_snprintf(ver, sizeof ver, "Version %s", installed_version_text().c_str());
   page_text(100, 38, ver);
   page_text(65, 42, sj("[ 枠組壁工法一貫計算プログラム ]"));
   f.height = 60 * k;

@@ -32,7 +32,7 @@ int fake_build(int16_t item) {
 int fake_figure(int16_t item) { return g_fig[static_cast<size_t>(item)]; }
 int fake_check(int16_t) { return 0; }
 int fake_bearing() { return 0; }
-int fake_draw(int16_t, int) { return 0; }
+int fake_draw(int16_t, int, const ras_dc*) { return 0; }
 int fake_drawings(int16_t) { return 0; }
 int fake_cover() { return 0; }
 int fake_list(int16_t, int16_t) { return 0; }
