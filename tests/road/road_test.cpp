@@ -572,7 +572,7 @@ class Road : public ::testing::Test {
 
   // The whole document: its page count, the IPA fonts embedded, the chapter of every offered
   // text item that the submission print ticks among the page headings, no word beyond its
-  // page's right or bottom edge, and every page looked at once in a contact sheet of
+  // page's right or bottom edge, no list cut at its line capacity, and every page looked at once in a contact sheet of
   // thumbnails, kept as the reference (tests/road/ref/, KOBU_UPDATE_REFERENCES=1 makes it).
   void check_document(const sample& s, const std::string& pdf, int pages, const std::map<std::string, int>& first) {
     EXPECT_EQ(pdf_check::pages(pdf), pages);
@@ -620,6 +620,14 @@ class Road : public ::testing::Test {
     }
     EXPECT_EQ(page, pages);
     EXPECT_GT(words, pages);
+    // Every list within its line capacity: the viewer's run log says when a list's lines are
+    // full and the rest is left out.
+    const std::string view_log = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\WOUT.LOG"));
+    EXPECT_FALSE(view_log.empty());
+    for (size_t p = view_log.find("lines are full"); p != std::string::npos; p = view_log.find("lines are full", p + 1)) {
+      const size_t a = view_log.rfind('\n', p) + 1;
+      ADD_FAILURE() << s.script << ": " << view_log.substr(a, view_log.find('\n', p) - a);
+    }
     contact_sheet(s, pdf, pages);
   }
 

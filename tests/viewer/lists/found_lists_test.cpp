@@ -963,6 +963,19 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
   EXPECT_EQ(u(kBeams, 49, 0), " U:2D13(SD295)             | D:2D13(SD295)");
   EXPECT_EQ(u(kBeams, 51, 0).substr(0, 19), "    0.00    1.50* |");
   EXPECT_EQ(u(kBeams, 52, 0), "");
+  // The sheet with its notes within the page below a heading on each of rows 0-5.
+  for (int top = 0; top < PAGE_HEADING_ROWS; ++top) {
+    const std::string pdf = "C:\\KOBU\\GRADE.PDF";
+    ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", top), 0);
+    Call_calout(CALOUT_PRINT, kBeams);
+    ASSERT_EQ(prn_end_job(0), 0);
+    const std::string host = plat_host_path(pdf);
+    ASSERT_EQ(pdf_check::pages(host), 1) << top;
+    int last = 0;
+    for (const pdf_check::word& w : pdf_check::words(host, 1)) last = std::max(last, w.row);
+    EXPECT_LE(last, PAGE_GRID_ROWS - 1) << "heading row " << top;
+    EXPECT_NE(pdf_check::text(host, 1).find("4/3"), std::string::npos) << top;
+  }
   // With the bond check by bond stress: the bond rows 45-50, the opening from field 51.
   kw_gdaw_rec k[2]{};
   name(k[1].label, "FG1");
