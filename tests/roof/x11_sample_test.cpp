@@ -1,6 +1,6 @@
 // The roof program on the X display under a private Xvfb, on sample 3 as the main job
-// calculated it: a hipped roof dragged over the house through the X server and confirmed in
-// its dialog shows the pixels of the same drag on a run script, and the roof data it saves at
+// calculated it: a hipped roof of slope 4/10 dragged over the house through the X server and
+// confirmed in its dialog shows the pixels of the same drag on a run script, and the roof data it saves at
 // the close box are the bytes the run script saved. Named Desktop, so that the test command
 // runs it alone and again on a miss. The screens are kept where KOBU_TEST_SCREENSHOT_DIR names
 // (to be looked at).
@@ -63,10 +63,11 @@ TEST_F(Desktop, ARoofOfSample3EnteredThroughTheXServer) {
   const std::string want_png = root_.host() + "/headless.png";
   std::string err;
   ASSERT_TRUE(plat_script_load_text("press Image1 100 1900\nmove Image1 250 1791\nrelease Image1 400 1682\n"
+                                    "click Tykeijo.CheckBox2\ntype Tykeijo.Edit1 4\n"
                                     "modal 屋根一括 決定\nsnapshot TForm1 " + want_png + "\nclose TForm1\n", &err))
       << err;
   plat_set_fail_handler([](const std::string& m) { throw stopped{m}; });
-  fh::point from{}, to{}, ok{};
+  fh::point from{}, to{}, ok{}, by_slope{}, slope_end{};
   try {
     roof_make_forms(fh::application());
     auto* image = dynamic_cast<fh::control*>(fh::application().main_form()->find_component("Image1"));
@@ -76,6 +77,9 @@ TEST_F(Desktop, ARoofOfSample3EnteredThroughTheXServer) {
     auto* button = dynamic_cast<fh::control*>(fh::application().find_form("Tykeijo")->find_component("Button1"));
     ASSERT_TRUE(button);
     ok = button->to_form({40, 13});
+    fh::form* dialog = fh::application().find_form("Tykeijo");
+    by_slope = dynamic_cast<fh::control*>(dialog->find_component("CheckBox2"))->to_form({6, 8});
+    slope_end = dynamic_cast<fh::control*>(dialog->find_component("Edit1"))->to_form({46, 10});
     fh::application().run();
   } catch (const stopped& s) {
     FAIL() << s.why;
@@ -97,6 +101,10 @@ TEST_F(Desktop, ARoofOfSample3EnteredThroughTheXServer) {
   const Window dialog = x_.window("屋根一括");
   ASSERT_TRUE(dialog) << TempRoot::read_file(log);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // 勾配で入力, then the slope 4 typed over the box's 0 (the caret at its end).
+  ASSERT_EQ(x_.click(dialog, by_slope.x, by_slope.y), 0);
+  ASSERT_EQ(x_.click(dialog, slope_end.x, slope_end.y), 0);
+  ASSERT_EQ(x_.xdo({"key", "--window", std::to_string(dialog), "End", "BackSpace", "4"}), 0);
   ASSERT_EQ(x_.click(dialog, ok.x, ok.y), 0);
   plat_surface want, got;
   ASSERT_TRUE(ras_load_png(want_png, want));
