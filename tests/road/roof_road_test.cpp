@@ -1,9 +1,9 @@
-// Sample 3's roof laid out by the roof program on the calculated project (a gable roof of slope
-// 4/10 over the house with the roof's floor list, support lines on the eaves' walls, a ridge
-// beam on struts over the gable walls, the automatic load areas), the model generated again and
-// the engine run again: the upper storey's seismic weight grows by the roof's true area times
-// the seismic unit load of the roof's floor list, so that no roof load is lost or counted twice
-// between the roof program, the model generation and the engine.
+// Sample 3's road with its roof laid out by the roof program, started from the input program's
+// menu (a gable roof of slope 4/10 over the house with the roof's floor list, support lines on
+// the eaves' walls, a ridge beam on struts over the gable walls, the automatic load areas): the
+// top storey's seismic weight grows by the roof's true area times the unit load of the roof's
+// floor list, so that no roof load is lost or counted twice between the roof program, the model
+// generation and the engine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,32 +56,33 @@ const char* const kRoofScript =
     "close TForm1\n";
 
 TEST(RoofRoad, Sample3TakesItsRoofFromTheRoofProgram) {
+  float before = 0;
+  {
+    TempRoot plain;
+    ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(plain, 3));
+    before = top_storey_weight();
+    wfc_closeall();
+  }
   TempRoot root;
-  ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, 3));
-  const float before = top_storey_weight();
-  wfc_closeall();
-
-  const std::string inst = root.host() + "/c/KOBU";
-  const std::string script = root.host() + "/roof.txt";
-  TempRoot::write_file(script, kRoofScript);
-  const std::vector<std::string> env = {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + script};
-  ASSERT_EQ(kobu_test::spawn_job({inst + "/yane"}, env, root.host() + "/yane.txt"), 0)
-      << TempRoot::read_file(root.host() + "/yane.txt");
-  ASSERT_EQ(kobu_test::spawn_job({inst + "/kobuplan", "1"}, {"KOBU_ROOT=" + root.host()}, root.host() + "/plan.txt"), 0)
-      << TempRoot::read_file(root.host() + "/plan.txt");
-  ASSERT_EQ(kobu_test::spawn_job({inst + "/kobuwork"},
-                                 {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + inst + "/KOBUJOB_KOBUWORK.TXT"},
-                                 root.host() + "/work.txt"),
-            0)
-      << TempRoot::read_file(root.host() + "/work.txt");
-
-  ASSERT_EQ(wfc_ini_read(), 0);
-  ASSERT_EQ(wfc_project_set(1), 0);
+  ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
+  // Sample 3 with the roof program started from the input program's menu (入力 / 屋根) once the
+  // model has been generated; the job's calculation generates it again with the roof.
+  std::string sample = TempRoot::read_file(root.host() + "/c/KOBU/samples/sample3.txt");
+  const size_t at = sample.find("\nmenu 6 1");
+  ASSERT_NE(at, std::string::npos);
+  const size_t eol = sample.find('\n', at + 1);
+  ASSERT_NE(eol, std::string::npos);
+  sample.insert(eol + 1, "menu 3 10\n");
+  const std::string script = root.host() + "/sample3-roof.txt", roof_script = root.host() + "/roof.txt";
+  TempRoot::write_file(script, sample);
+  TempRoot::write_file(roof_script, kRoofScript);
+  std::string job;
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_script_job(root, script, &job, {"KOBU_SCRIPT_YANE=" + roof_script}));
   const float after = top_storey_weight();
   std::vector<yane_image> roof(YANE_FLOORS);
   ASSERT_GT(yaned_read_floors(YANE_FLOORS, roof.data()), 1);
   const yane_image& y = roof[2];
-  ASSERT_EQ(y.plane_count, 2);
+  ASSERT_EQ(y.plane_count, 2) << job;
   ASSERT_GT(y.poly_count, 2);
   ASSERT_EQ(y.planes[0].slist, 2);
   // The two planes 10010 x 3640 in plan on the slope 4/10: true area = plan x sqrt(1 + 0.16).
