@@ -375,6 +375,15 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
     if (m.P & ATM_WALL_BEAM) {
       f = wall_finish_weight(wall_index);
       g = gw;
+    } else if (m.P & ATM_TWO_BY_FOUR) {
+      // A lumber girder is weighed by its lumber, as the engine's own-weight step weighs it:
+      // its pieces' section (size master, piece count) by the lumber's unit weight.
+      glist_rec gl{};
+      wk_sunpo_rec su{};
+      wfc_get_entry(WF_GLIST, m.LST, gl);
+      wfc_get_entry(WF_WK_SUNPO, gl.sunpo, su);
+      weight += L * (su.b * 0.001 * gl.plies) * (su.d * 0.001) * glist_lumber_gamma(gl);
+      f = g = 0;
     } else {
       const double dims[3] = {L, H, t};
       f = beam_finish_weight(m.LST - 1, dims);

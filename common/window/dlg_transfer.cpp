@@ -165,7 +165,7 @@ bool wkibo_name_read(const std::string& path, std::string& name, bool* readable)
 int project_name_scan(uint8_t* flags, char (*names)[PROJECT_NAME_SLOT]) {
   wfc_ini_read();
   int found = 0;
-  for (int n = 1; n <= PROJECT_SCAN_COUNT; ++n) {
+  for (int n = PROJECT_FIRST; n <= PROJECT_LAST; ++n) {
     std::string dir = project_folder(n), name;
     bool opened = !dir.empty() && wkibo_name_read(dir + "\\WKIBO.DAT", name);
     flags[n - 1] = opened ? 1 : 0;
@@ -180,11 +180,11 @@ int list_copy_dlg() {
   return transfer_modal(
       "124",
       [](dlg_box& b) {
-        static uint8_t flags[PROJECT_SCAN_COUNT];
-        static char names[PROJECT_SCAN_COUNT][PROJECT_NAME_SLOT];
+        static uint8_t flags[PROJECT_LAST];
+        static char names[PROJECT_LAST][PROJECT_NAME_SLOT];
         g_list_projects.clear();
         if (project_name_scan(flags, names) > 0) {
-          for (int n = 1; n <= PROJECT_SCAN_COUNT; ++n) {
+          for (int n = PROJECT_FIRST; n <= PROJECT_LAST; ++n) {
             if (!flags[n - 1]) continue;
             char line[PROJECT_NAME_SLOT + 16];
             plat_snprintf(line, sizeof line, "[%3d]  %s", n, names[n - 1]);

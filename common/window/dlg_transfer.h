@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 
-constexpr int PROJECT_SCAN_COUNT = 300;     // projects 1 to 300
+#include "common/recfile/records/limits.h"
+
 constexpr size_t PROJECT_NAME_SLOT = 130;   // bytes of one name slot
-constexpr int MASTER_SET_COUNT = 5;         // standard master sets 1 to 5
+constexpr int MASTER_SET_COUNT = PROJECT_MASTER_LAST - PROJECT_MASTER_FIRST + 1;  // sets 1 to 5
 
 // Name of a project or master set: the name field of record 0 of the WKIBO.DAT at path,
 // read straight from the file. false (name emptied) when the file cannot be opened; true
@@ -18,9 +19,9 @@ constexpr int MASTER_SET_COUNT = 5;         // standard master sets 1 to 5
 // bounded by its field and never ends in half a double-byte character.
 bool wkibo_name_read(const std::string& path, std::string& name, bool* readable = nullptr);
 
-// Looks through the project folders 1 to 300 of the data root (the settings are read again):
-// flags[n-1] = 1 and names[n-1] the project's name when its WKIBO.DAT opens, else flags[n-1]
-// = 0. Returns the number of projects found.
+// Looks through the project folders PROJECT_FIRST to PROJECT_LAST (1 to 300) of the data root
+// (the settings are read again): flags[n-1] = 1 and names[n-1] the project's name when its
+// WKIBO.DAT opens, else flags[n-1] = 0. Returns the number of projects found.
 int project_name_scan(uint8_t* flags, char (*names)[PROJECT_NAME_SLOT]);
 
 // Dialog 124 "リスト転送"; returns 0.

@@ -131,7 +131,8 @@ void upper_loads(const wt_elm_rec& beam) {
     int slot, pos, neg;
     const kw_fow_rec* f;
   };
-  const sense senses[2] = {{0, TC_SEIS_POS, TC_SEIS_NEG, g.fow}, {1, TC_WIND_POS, TC_WIND_NEG, g.wfow}};
+  const sense senses[2] = {{SE_SEISMIC, TC_SEIS_POS, TC_SEIS_NEG, g.fow},
+                           {SE_WIND, TC_WIND_POS, TC_WIND_NEG, g.wfow}};
   // The capacity stage: the capacity block of the wall-end forces in both columns, without the
   // walls' own frame force.
   const bool capacity = g.pass == TIMBER_CAPACITY;

@@ -8,6 +8,7 @@
 
 #include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 
 // Pass 0 writes KW_GD2X4, KW_GD2X4B and KW_GD2X4N, stores the record numbers in the elements
@@ -19,7 +20,7 @@ int hari_dan_2x4(int pass);
 // KW_GDHY, numbered as KW_GD2X4, no other file, element or warning is written, and a member
 // failing in bending or shear keeps the passing (or last) trial with itself as the proposal.
 constexpr int TIMBER_CAPACITY = 2;
-constexpr int TIMBER_CAPACITY_SLOT = 4;  // KW_MOW block of the capacity case
+constexpr int TIMBER_CAPACITY_SLOT = SE_CAPACITY;  // KW_MOW block of the capacity case
 int hari_dan_2x4_hoyu();
 
 // One entry of the re-sizing catalogue: a named size of the size master with the section of

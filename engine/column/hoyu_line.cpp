@@ -173,11 +173,12 @@ double pier_k(const wt_elm_rec& w) {
 }
 // Node moments of the beams framing into the pier and the piers stacked on it in
 // wall-type concrete storeys.
-void beam_moment_sum(const wt_elm_rec* a, int n, int i, const hoyu_state& h, ckw_pcw_rec& r) {
+void beam_moment_sum(const wt_line_index& line, const wt_elm_rec* a, int i, const hoyu_state& h,
+                     ckw_pcw_rec& r) {
   r.mb[0] = r.mb[1] = 0;
   for (int cur = i;;) {
     int l = 0, rt = 0;
-    const int found = wt_side_beam_find(a, n, cur, &l, &rt);
+    const int found = line.side_beams(cur, &l, &rt);
     if ((found & WT_FOUND_LEFT) && beam_of_stage(a[l], h)) {
       const ckw_pcg_rec b = pcg_read(a[l]);
       for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][1];
@@ -187,7 +188,7 @@ void beam_moment_sum(const wt_elm_rec* a, int n, int i, const hoyu_state& h, ckw
       for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][0];
     }
     if (a[cur].storey >= h.nb + h.nkai || storey_kind(h, storey_of(a[cur], h) + 1) != 1) break;
-    const int up = wt_upper_pier_find(a, n, cur, 0);
+    const int up = line.upper_pier(cur, 0, false);
     if (up <= 0) break;
     cur = up;
   }
@@ -331,7 +332,7 @@ void ckw_tr_store(int s, int L, const double alph1[2], const double alph2[2],
 
 // Node moments down a stack of piers without beams between them: the shear of the piers above
 // accumulates into the moment at every joint of the stack.
-void stack_moments(wt_elm_rec* a, int n, const hoyu_state& h) {
+void stack_moments(const wt_line_index& line, wt_elm_rec* a, int n, const hoyu_state& h) {
   std::vector<uint8_t> done(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     if (!pier_of_stage(a[i], h) || done[static_cast<size_t>(i)]) continue;
@@ -339,15 +340,15 @@ void stack_moments(wt_elm_rec* a, int n, const hoyu_state& h) {
     done[static_cast<size_t>(i)] = 1;
     for (int cur = i;;) {
       int l = 0, r = 0;
-      if (wt_side_beam_find(a, n, cur, &l, &r) != 0) break;
-      const int up = wt_upper_pier_find(a, n, cur, 0);
+      if (line.side_beams(cur, &l, &r) != 0) break;
+      const int up = line.upper_pier(cur, 0, false);
       if (up <= 0 || !pier_of_stage(a[up], h) || storey_kind(h, storey_of(a[up], h)) != 1) break;
       stack.push_back(up);
       done[static_cast<size_t>(up)] = 1;
       cur = up;
     }
     int l = 0, r = 0;
-    const bool top_beams = wt_side_beam_find(a, n, stack.back(), &l, &r) != 0;
+    const bool top_beams = line.side_beams(stack.back(), &l, &r) != 0;
     double acc[2] = {0, 0};
     for (size_t j = stack.size(); j-- > 0;) {
       const wt_elm_rec& w = a[stack[j]];
@@ -511,6 +512,7 @@ int hcap_line_calc() {
     if (!blk.p) continue;
     wt_elm_rec* a = blk.p;
     if (calc_read(WF_WT_ELM, c.first, n, a) != n) continue;
+    const wt_line_index line(a, n);
 
     // Pass 1: capacity records of the piers.
     for (int i = 0; i < n; ++i) {
@@ -533,7 +535,7 @@ int hcap_line_calc() {
     for (int i = 0; i < n; ++i) {
       if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
       ckw_pcw_rec r = pcw_read(a[i]);
-      beam_moment_sum(a, n, i, h, r);
+      beam_moment_sum(line, a, i, h, r);
       for (int k = 0; k < 2; ++k) {
         r.inmu[0][k] = r.muf[k][1] + r.mb[k];
         sw1[k] += r.muf[k][1];
@@ -577,7 +579,7 @@ int hcap_line_calc() {
     }
     top_joints(a, n, h);
     base_joints(a, n, h);
-    stack_moments(a, n, h);
+    stack_moments(line, a, n, h);
     // Beam shear at the mechanism, amplified, against the ultimate shear strength; then the
     // pier shear at the mechanism against the ultimate shear strength.
     ghan_rec gh{};

@@ -9,7 +9,7 @@
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 
-enum { MOW_CAP_BLOCK = 4 };  // blocks 4 and 5 hold the capacity case
+enum { MOW_CAP_BLOCK = SE_CAPACITY };  // blocks 4 and 5 hold the capacity case
 
 // Blocks 4 and 5 of pier e's record m from its capacity wall forces f (whose capacity axial
 // force is cleared when HOKE byte 18 is 0) and capacity record hs.

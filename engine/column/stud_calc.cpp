@@ -107,7 +107,7 @@ int kana_pick(const double* capacity, const double* factor, int n,
     bool decided = false, short_ = false;
     for (int k = 0; k < STUD_CASES; ++k) {
       if (demand[k] < 0) continue;
-      const double cap = k >= 4 ? capacity[i] * kana_case_factor(factor[i]) : capacity[i];
+      const double cap = k >= SE_CAPACITY ? capacity[i] * kana_case_factor(factor[i]) : capacity[i];
       decided = true;
       c[k] = cap <= demand[k] ? 2 : 1;
       short_ = short_ || c[k] == 2;

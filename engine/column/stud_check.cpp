@@ -95,7 +95,7 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   tatewaku_judge(w, r);
   calc_write(f.mow, e.force_rec, 1, &w.mow);
   if (g_stud.mode == 2 && g_stud.variant == 0)
-    capacity_joints_add(g_stud.capacity, e.storey, r.dir, capacity_failing_ends(w.mow, g_stud.snows.kind == 2));
+    capacity_joints_add(g_stud.capacity, e.storey, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
   return 0;
 }
 
@@ -113,7 +113,7 @@ int kana_ng_count(const std::vector<wt_ctl_rec>& ctl) {
         for (int end = 0; end < 2; ++end) {
           wk_kana_rec k{};
           if (!r.hold_down[end] || !stud_list(SF_WK_KANA, r.hold_down[end], k) || !k.tie_rod) continue;
-          double T = pass == 0 ? std::min(r.nt[0][end], r.nt[1][end]) : r.nt[4][end];
+          double T = pass == 0 ? std::min(r.nt[SE_SEISMIC][end], r.nt[SE_WIND][end]) : r.nt[SE_CAPACITY][end];
           T /= 1000.0;
           if (!(T <= 0)) continue;
           T = -T;

@@ -248,7 +248,7 @@ double hw_demand(stud_work& w, int k, int e, bool* decided) {
   const uint8_t* m = mow_bytes(w.mow);
   const bool scaled = m[160 * k + MOW_B_SCALED + e] != 0;
   *decided = scaled || w.nt[k][e] < 0;
-  return scaled ? (k < 4 ? w.U1 : w.U2) : std::fabs(w.nt[k][e]);
+  return scaled ? (k < SE_CAPACITY ? w.U1 : w.U2) : std::fabs(w.nt[k][e]);
 }
 
 void hardware(stud_work& w) {

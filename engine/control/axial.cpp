@@ -154,8 +154,9 @@ void mat_regions() {
       for (int x = 2; x < nx2 - 2; x += 2) {
         const idseg_rec* c = model_cell(g_model, x, y, z);
         if (!c || c->kind != CELL_PANEL || !(c->flags & PANEL_MAT)) continue;
-        if (!md.sseg || c->index < 0 || c->index >= md.rcnt.sseg_count) continue;
-        const sseg_rec& s = md.sseg[c->index];
+        const sseg_rec* sp = model_panel(md, x, y, z);
+        if (!sp) continue;
+        const sseg_rec& s = *sp;
         const int xe = s.far_x, ye = s.far_y;
         if (xe < x || ye < y || xe >= nx2 - 2 || ye >= ny2 - 2 || grid_lattice::kind_at(xe, ye) != CELL_PANEL) {
           comp_logf("KW_CHIHAN: far corner (%d,%d) of panel (%d,%d,%d) outside the lattice\n", xe, ye,

@@ -50,8 +50,10 @@ int hari_rc_upper_loads(kw_fog_rec& seismic, kw_fog_rec& wind, const wt_elm_rec&
   struct lateral_case {
     kw_fog_rec* rec;
     double n, end1, end2;
-  } cases[2] = {{&seismic, fow.N[FC_HORIZONTAL], mow.slot[0].v[2], mow.slot[0].v[1]},
-                {&wind, wfow.N[FC_HORIZONTAL], mow.slot[1].v[2], mow.slot[1].v[1]}};
+  } cases[2] = {{&seismic, fow.N[FC_HORIZONTAL], mow.slot[SE_SEISMIC].v[MOW_T_NEG],
+                 mow.slot[SE_SEISMIC].v[MOW_T_POS]},
+                {&wind, wfow.N[FC_HORIZONTAL], mow.slot[SE_WIND].v[MOW_T_NEG],
+                 mow.slot[SE_WIND].v[MOW_T_POS]}};
   for (const lateral_case& c : cases) {
     double s[4] = {};
     add_point(c.n / 2 - c.end1 / 1000, at1, l, s);

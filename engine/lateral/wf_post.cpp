@@ -39,6 +39,7 @@ struct line_ctx {
   int levels;  // output levels of the line: WKAI row levels - z holds level z
   std::vector<pair> beams, offsets;
   std::vector<uint8_t> taken;
+  const wt_line_index& line;  // the searches on the line (its records keep their places)
 
   int32_t start(int i) const { return e[i].cl_start[0]; }
   int32_t end(int i) const { return e[i].cl_end[0]; }
@@ -201,7 +202,7 @@ void girder_split(line_ctx& x, int level) {
 // Forces the piers carried by the split beams beside element i bring to it.
 double side_split_sum(const line_ctx& x, int i) {
   int beams[2] = {0, 0};
-  const int found = wt_side_beam_find(x.e, x.n, i, &beams[0], &beams[1]);
+  const int found = x.line.side_beams(i, &beams[0], &beams[1]);
   double sum = 0;
   for (int side = 0; side < 2; ++side) {
     const int B = beams[side];
@@ -266,7 +267,7 @@ void overhang(line_ctx& x, int level, int top) {
     ++r.ovh;
     x.save(D);
     int lb = 0, rb = 0;
-    const int found = wt_side_beam_find(x.e, x.n, D, &lb, &rb);
+    const int found = x.line.side_beams(D, &lb, &rb);
     if (found != 0) {
       const bool left = found & WT_FOUND_LEFT;
       const int32_t rec = left ? x.last_piece(lb) : x.first_piece(rb);
@@ -291,12 +292,12 @@ void overhang(line_ctx& x, int level, int top) {
   for (int i = x.n - 1; i >= 0; --i) {
     if (!pier(x.e[i]) || x.e[i].storey != level) continue;
     int lb = 0, rb = 0;
-    const int found = wt_side_beam_find(x.e, x.n, i, &lb, &rb);
+    const int found = x.line.side_beams(i, &lb, &rb);
     if (found == 0) continue;
     double N = 0;
     if (found & WT_FOUND_LEFT) N += std::fabs(x.girder(x.last_piece(lb)).QL[2]);
     if (found & WT_FOUND_RIGHT) N -= std::fabs(x.girder(x.first_piece(rb)).QL[2]);
-    if (const int up = wt_upper_pier_find(x.e, x.n, i, 1)) N += x.wall(up).N[2];
+    if (const int up = x.line.upper_pier(i, 1, false)) N += x.wall(up).N[2];
     N += side_split_sum(x, i);
     if (x.e[i].ovh_first > 0 && blk >= 0) {
       kw_ovh_rec o{};
@@ -334,15 +335,15 @@ void pier_stack(line_ctx& x, int level) {
     if (x.e[i].kind != WT_PIER || x.e[i].storey != level || x.taken[static_cast<size_t>(i)]) continue;
     std::vector<int> st = {i};
     int l = 0, r = 0;
-    for (int cur = i; wt_side_beam_find(x.e, x.n, cur, &l, &r) == 0;) {
-      const int up = wt_upper_pier_find(x.e, x.n, cur, 1);
+    for (int cur = i; x.line.side_beams(cur, &l, &r) == 0;) {
+      const int up = x.line.upper_pier(cur, 1, false);
       if (up == 0 || x.taken[static_cast<size_t>(up)] || st.size() > 1000) break;
       x.taken[static_cast<size_t>(up)] = 1;
       st.push_back(up);
       cur = up;
     }
     const int T = st.back();
-    bool held = wt_side_beam_find(x.e, x.n, T, &l, &r) != 0 || wt_upper_pier_overlap(x.e, x.n, T, 1) != 0;
+    bool held = x.line.side_beams(T, &l, &r) != 0 || x.line.upper_pier(T, 1, true) != 0;
     for (const pair& p : x.offsets) held |= p.lower == T;
     double carried = 0;
     for (size_t k = st.size(); k-- > 0;) {
@@ -367,10 +368,10 @@ void pier_stack(line_ctx& x, int level) {
     // The stack's foot moment into the beams of the storey below.
     const int foot = st.front();
     int lb = 0, rb = 0;
-    const int found = wt_lower_beam_find(x.e, x.n, foot, &lb, &rb);
+    const int found = x.line.lower_beams(foot, &lb, &rb, false);
     if (found == 0) continue;
     const bool left = found & WT_FOUND_LEFT, right = found & WT_FOUND_RIGHT;
-    const int below = wt_lower_pier_find(x.e, x.n, foot);
+    const int below = x.line.lower_pier(foot);
     const double M = -(x.wall(foot).M_btm[2] + (below ? x.wall(below).M_top[2] : 0.0));
     if (x.e[foot].storey != level) continue;
     // Beams on both sides share the foot moment by their stiffness; one beam takes it whole.
@@ -421,7 +422,8 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
       err_regist(24000, -1, -1, -1);
       continue;
     }
-    line_ctx x{r, el.p, el.n, el.first, row.levels, {}, {}, std::vector<uint8_t>(static_cast<size_t>(el.n), 0)};
+    const wt_line_index line(el.p, el.n);
+    line_ctx x{r, el.p, el.n, el.first, row.levels, {}, {}, std::vector<uint8_t>(static_cast<size_t>(el.n), 0), line};
     if (c == 0)
       for (int i = 0; i < el.n; ++i) {
         if (b <= 2) el.p[i].split_chain = 0;

@@ -1,10 +1,10 @@
 // The wall-frame tables as the stages after the stress stage read them: the frame-line rows of
-// WT_CTL and each row's WT_ELM records (held through the tables' allocator), the searches on
+// WT_CTL and each row's WT_ELM records (held through the allocation seam), the searches on
 // one frame line's records (the pier above or below an element, the beams beside or below
 // it, whether a beam is deep), the waist wall standing on a beam and the non-bearing walls
 // along it, the wall list record of a wall edge, and the rule that a non-finite value is
-// stored as 0. The lateral stage builds the tables; the beam, column and foundation stages
-// and the concrete beam design read them through this header only.
+// stored as 0. The lateral stage builds the tables; the beam and column stages and the
+// concrete beam design read them through this header only.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -28,10 +28,8 @@ bool wf_list_rec(int file, int rec, T& out) {
 // The wall list record of the wall on edge (x, y, z); its 0-based entry, -1 (wl zero) none.
 int wf_wall_list(int x, int y, int z, wlist_rec& wl);
 
-// The wall-frame arrays (the builder's atoms, the tables' rows) come from the allocation seam
-// (seam_alloc, common/recfile/memtrace.h); free them with mem_free.
-
-// All WT_CTL rows; ok false when they cannot be held.
+// All WT_CTL rows, held through the allocation seam (seam_alloc, as the builder's atoms); ok
+// false when they cannot be held.
 struct wt_rows {
   wt_ctl_rec* p = nullptr;
   int n = 0;
@@ -55,11 +53,15 @@ struct wt_row_elms {
   ~wt_row_elms();
   wt_row_elms(const wt_row_elms&) = delete;
   wt_row_elms& operator=(const wt_row_elms&) = delete;
-  // The record a neighbour field of element i names (n > 0 index n - 1 of its level, n < 0
-  // index -n - 1 of the level above); nullptr none.
+  // The record a neighbour field of element i names (wt_neighbour); nullptr none.
   const wt_elm_rec* neighbour(int i, int16_t nb) const;
   int save() const;
 };
+
+// The record that neighbour field nb (bytes 108, 110) of record i of one frame line's WT_ELM
+// records a[0, n) names: the wall frame numbers the neighbours within their level, nb > 0
+// index nb - 1 of i's level, nb < 0 index -nb - 1 of the level above; nullptr for 0 or none.
+const wt_elm_rec* wt_neighbour(const wt_elm_rec* a, int n, int i, int16_t nb);
 
 // Searches on a frame line's WT_ELM records (file order: level by level, each level in
 // position order); the pier searches give 0 when nothing is found (so element 0 is never

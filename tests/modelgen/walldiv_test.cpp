@@ -753,6 +753,42 @@ TEST_F(WallDiv, MemberSelfWeightsByTheirClosedForms) {
   EXPECT_EQ(beam_finish_weight(1, dims), 0);
 }
 
+// A lumber girder of a two-by-four storey standing on a floor is weighed by its lumber (three
+// 38 x 286 pieces at the cited 5 kN/m3 when its entry gives no unit weight), never as concrete.
+TEST_F(WallDiv, ALumberGirderIsWeighedByItsLumber) {
+  building b;
+  b.wall(x_edge(0, 0, 1), 1).beam(x_edge(0, 0, 1), 1);
+  b.list(WF_WLIST, wall_entry(1, 120));
+  glist_rec g{};
+  std::memcpy(g.name, "G1", 3);
+  g.kind = 4, g.width = 114, g.depth = 286, g.sunpo = 1, g.plies = 3;
+  b.list(WF_GLIST, g);
+  wk_sunpo_rec su{};
+  su.b = 38, su.d = 286;
+  b.list(WF_WK_SUNPO, su);
+  ki_wl_rec kw{};
+  kw.wall_conc = 1;
+  b.list(31, kw);
+  so_gs_rec sg{};
+  sg.beam_conc = 1;
+  b.list(32, sg);
+  mconc_rec c{};
+  std::memcpy(c.name, "A", 2);
+  c.gamma = 24;
+  b.list(101, c);
+  make(b);
+  load();
+  elm_rec& e = el(x_edge(0, 0, 1));
+  e.N = 1;
+  elm_atm& gi = e.atm[0];
+  gi.P = ATM_GIRDER | ATM_TWO_BY_FOUR;
+  gi.OT[0] = 2000, gi.OT[1] = 286, gi.OT[2] = 114;
+  gi.LST = 1;
+  double wt = 0;
+  EXPECT_EQ(mj_jijyu(2, 1, 1, 0, wt, 0), 0);
+  EXPECT_NEAR(wt, 2 * 3 * 0.038 * 0.286 * 5.0, 1e-9);
+}
+
 int16_t g_check_cell[4];
 int g_checks = 0;
 int record_check(int16_t code, const int16_t cell[3], int severity, int count, double, int flag) {

@@ -87,4 +87,21 @@ int install_suite_into(const std::string& cmake, const std::string& build, const
   return 0;
 }
 
+bool own_files(const std::string& dir) {
+  std::error_code ec;
+  std::vector<fs::path> linked;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) linked.push_back(e.path());
+  }
+  if (ec) return false;
+  for (const fs::path& path : linked) {
+    const fs::path copy = path.string() + ".own";
+    if (!fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec)) return false;
+    fs::rename(copy, path, ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
 }  // namespace kobu_test

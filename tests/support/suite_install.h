@@ -14,4 +14,9 @@ namespace kobu_test {
 int install_suite_into(const std::string& cmake, const std::string& build, const std::string& prefix,
                        const std::string& log);
 
+// Every file under host folder dir that has other links (the programs of an installation made
+// by install_suite_into) replaced by a copy of its own, for a test that changes files' times or
+// modes in place; false when a copy failed.
+bool own_files(const std::string& dir);
+
 }  // namespace kobu_test

@@ -28,7 +28,7 @@ const char* read_fault(int n, int32_t r, void* buf, size_t size, bool& refused) 
 
 int view_read_bytes(int n, int32_t r, void* buf, size_t size) {
   std::memset(buf, 0, size);
-  if (n < 0 || n >= 300) return -1;
+  if (n < 0 || n >= WFC_SLOTS) return -1;
   view_shared& sh = view().shared;
   const size_t k = static_cast<size_t>(n);
   // A file whose header the store has refused is not tried again in this run.

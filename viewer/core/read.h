@@ -21,7 +21,7 @@ int view_read(int n, int32_t r, T& out) {
 template <class T>
 int view_read_shared(int n, int32_t r, T& out) {
   const int rc = view_read(n, r, out);
-  if (n >= 0 && n < 300) {
+  if (n >= 0 && n < WFC_SLOTS) {
     auto& b = view().shared.rec_buf[static_cast<size_t>(n)];
     b.assign(reinterpret_cast<const unsigned char*>(&out),
              reinterpret_cast<const unsigned char*>(&out) + sizeof out);
@@ -33,7 +33,7 @@ template <class T>
 T view_buf(int n) {
   T out;
   std::memset(&out, 0, sizeof out);
-  if (n >= 0 && n < 300) {
+  if (n >= 0 && n < WFC_SLOTS) {
     const auto& b = view().shared.rec_buf[static_cast<size_t>(n)];
     if (b.size() == sizeof out) std::memcpy(&out, b.data(), sizeof out);
   }

@@ -64,7 +64,7 @@ void hardware_texts(const pier_values& v, bool snow, bool numbers, std::string t
     for (int k = 0; k < STUD_CASES; ++k) {
       if (!considered[k]) continue;
       if (v.check.nt[k][side] < 0) tension = true;
-      if (v.force[44 + 160 * k + side] == 2) (k <= 3 ? star : hash) = sj(k <= 3 ? "＊" : "＃");
+      if (v.force[44 + 160 * k + side] == 2) (k < SE_CAPACITY ? star : hash) = sj(k < SE_CAPACITY ? "＊" : "＃");
     }
     const char* end = side == 0 ? "L" : "R";
     if (v.check.connector > 0 && tension) t[side] = std::string(end) + ":" + v.kgtai;

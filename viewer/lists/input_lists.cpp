@@ -596,11 +596,11 @@ int loop_cant_floors(int16_t code, int16_t item) {
   const bool below = code == 600;
   int32_t L = 0;
   auto edge = [&](int32_t x, int32_t y, int32_t z, bool along_x) {
-    const idseg_rec* c = model_cell(m, x, y, z);
-    if (!c || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
-    if (below ? !m.wseg2 : !m.wseg) return;
+    const wseg_rec* w = below ? nullptr : model_edge(m, x, y, z);
+    const wseg2_rec* w2 = below ? model_edge2(m, x, y, z) : nullptr;
+    if (!w && !w2) return;
     for (int sd = 0; sd < 2 && L < p.dnt_max; ++sd) {
-      const cant_floor_blk& f = below ? m.wseg2[c->index].lower[sd] : m.wseg[c->index].cant[sd];
+      const cant_floor_blk& f = below ? w2->lower[sd] : w->cant[sd];
       if (f.slist <= 0) continue;
       field_printf(p, 0, L, "%s", storey_name(z).c_str());
       const std::string line = along_x ? shared_name(WF_WSPY, y >> 1, 8) : shared_name(WF_WSPX, x >> 1, 8);
@@ -633,9 +633,9 @@ int loop_cant_beams(int16_t, int16_t item) {
   for (int32_t z = 0; z < m.rcnt.nz; ++z)
     for (int32_t y = 1; y < m.rcnt.ny2 - 1; y += 2)
       for (int32_t x = 1; x < m.rcnt.nx2 - 1; x += 2) {
-        const idseg_rec* c = model_cell(m, x, y, z);
-        if (!c || !m.pseg || c->index < 0 || c->index >= m.rcnt.pseg_count) continue;
-        const pseg_rec& n = m.pseg[c->index];
+        const pseg_rec* node = model_node(m, x, y, z);
+        if (!node) continue;
+        const pseg_rec& n = *node;
         for (int sd = 0; sd < 2 && L < p.dnt_max; ++sd) {
           const cant_beam_blk& b = n.cant[sd];
           if (b.glist <= 0) continue;

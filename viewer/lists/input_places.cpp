@@ -49,8 +49,9 @@ std::vector<place> places_of(const place_kind& k) {
   auto visit = [&](int32_t x, int32_t y, int32_t z) {
     const idseg_rec* c = model_cell(m, x, y, z);
     if (!c || !(c->flags & k.bit) || (c->flags & CELL_HIDDEN)) return;
-    if (!m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
-    const int32_t e = m.wseg[c->index].slot[k.slot];
+    const wseg_rec* w = model_edge(m, x, y, z);
+    if (!w) return;
+    const int32_t e = w->slot[k.slot];
     if (e >= 1) out.push_back({e, x, y, z});
   };
   for (int32_t z = std::min<int32_t>(S, m.rcnt.nz - 1); z >= k.lowest; --z) {

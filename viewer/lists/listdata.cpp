@@ -321,8 +321,7 @@ void list_wall_edges(int32_t z, const std::function<void(const wseg_rec&)>& fn) 
   auto visit = [&](int32_t x, int32_t y) {
     const idseg_rec* c = model_cell(m, x, y, z);
     if (!c || !(c->flags & EDGE_WALL) || (c->flags & CELL_HIDDEN)) return;
-    if (!m.wseg || c->index < 0 || c->index >= m.rcnt.wseg_count) return;
-    fn(m.wseg[c->index]);
+    if (const wseg_rec* w = model_edge(m, x, y, z)) fn(*w);
   };
   for (int32_t x = 2; x < nx2 - 2; x += 2)
     for (int32_t y = 1; y < ny2 - 1; y += 2) visit(x, y);

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "common/recfile/records/load_cases.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/stud.h"
@@ -93,7 +94,7 @@ struct panel {
   }
 
   void long_term() const {
-    rl.text(25, "%s", sj("長期"));
+    rl.text(25, "%s", sj(kLoadCaseNames[LC_LONG]));
     rl.text(26, "%s", sj("(壁ﾊﾟﾈﾙ)"));
     rl.fixed(27, "%7.0f", r.n_stud);
     rl.fixed(30, "%7.1f", r.n_stud / r.A);

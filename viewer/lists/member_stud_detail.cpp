@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "common/recfile/records/load_cases.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/stud.h"
 #include "platform/plat_text.h"
@@ -69,7 +70,7 @@ struct detail {
 
   void long_term() const {
     const int b = kLongTerm;
-    rl.text(b, "%s", sj("長期"));
+    rl.text(b, "%s", sj(kLoadCaseNames[LC_LONG]));
     rl.text(b + 1, "%s", sj("( 一般 )"));
     rl.fixed(b + 2, "%7.0f", W);
     rl.fixed(b + 3, "  %5.2f", r.studs);

@@ -30,7 +30,7 @@ void tie_end(result_list& rl, const kw_cd2x4_rec& r, const wt_elm_rec& e, int en
     return;
   }
   if (k.tie_rod == 0) return;
-  double t = cap ? r.nt[4][end] : std::min(r.nt[0][end], r.nt[1][end]);
+  double t = cap ? r.nt[SE_CAPACITY][end] : std::min(r.nt[SE_SEISMIC][end], r.nt[SE_WIND][end]);
   t /= 1000.0;
   if (!(t <= 0)) return;  // compression (or no number): no tie rod force
   t = std::fabs(t);

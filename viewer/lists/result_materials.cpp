@@ -130,9 +130,9 @@ int case_cantilever(result_list& rl) {
         int32_t c = 0;  // every member along the line counts
         for (int32_t b = 0; b < B; b += 2) {
           const int32_t x = d == 0 ? b : a, y = d == 0 ? a : b;
-          const int64_t at = static_cast<int64_t>(nx2) * (y + static_cast<int64_t>(ny2) * z) + x;
-          if (!m.idseg || at < 0 || at >= m.rcnt.idseg_count) continue;
-          const idseg_rec& cell = m.idseg[at];
+          const idseg_rec* at = model_cell(m, x, y, z);
+          if (!at) continue;
+          const idseg_rec& cell = *at;
           if (cell.kind != CELL_EDGE || (cell.flags & CELL_HIDDEN)) continue;
           elm_rec e{};
           if (view_read(WF_WL_ELM, cell.element, e) < 0) {

@@ -63,6 +63,13 @@ int32_t sum_i16(int n, size_t off, int16_t above, int32_t fallback) {
 
 // Sides k = 0, 1 of the wall edges of every floor level whose int16 at off + 28 k is
 // positive, in W_SEG (or W_SEG2).
+const wseg_rec* edge_record(const wseg_rec*, const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return model_edge(m, x, y, z);
+}
+const wseg2_rec* edge_record(const wseg2_rec*, const model_state& m, int32_t x, int32_t y, int32_t z) {
+  return model_edge2(m, x, y, z);
+}
+
 template <class R>
 int32_t wall_sides(const R* recs, size_t off) {
   const model_state& m = view().job.model;
@@ -72,10 +79,10 @@ int32_t wall_sides(const R* recs, size_t off) {
     for (int32_t y = 1; y < m.rcnt.ny2; ++y)
       for (int32_t x = 1; x < m.rcnt.nx2; ++x) {
         if (grid_lattice::kind_at(x, y) != CELL_EDGE || !g.inner_edge(x, y)) continue;
-        const idseg_rec* c = model_cell(m, x, y, z);
-        if (!c || c->index < 0 || c->index >= m.rcnt.wseg_count || !recs) continue;
+        const R* r = recs ? edge_record(recs, m, x, y, z) : nullptr;
+        if (!r) continue;
         for (int k = 0; k < 2; ++k)
-          if (at<int16_t>(&recs[c->index], off + 28 * static_cast<size_t>(k)) > 0) ++count;
+          if (at<int16_t>(r, off + 28 * static_cast<size_t>(k)) > 0) ++count;
       }
   return count;
 }
@@ -86,10 +93,10 @@ int32_t node_sides() {
   for (int32_t z = 0; z < m.rcnt.nz; ++z)
     for (int32_t y = 1; y < m.rcnt.ny2; y += 2)
       for (int32_t x = 1; x < m.rcnt.nx2; x += 2) {
-        const idseg_rec* c = model_cell(m, x, y, z);
-        if (!c || c->kind != CELL_NODE || c->index < 0 || c->index >= m.rcnt.pseg_count) continue;
+        const pseg_rec* n = model_node(m, x, y, z);
+        if (!n) continue;
         for (int k = 0; k < 2; ++k)
-          if (at<int16_t>(&m.pseg[c->index], 16 + 32 * static_cast<size_t>(k)) > 0) ++count;
+          if (at<int16_t>(n, 16 + 32 * static_cast<size_t>(k)) > 0) ++count;
       }
   return count;
 }
@@ -99,22 +106,25 @@ int32_t node_sides() {
 // cantilever flag, and each item of the members (the count at byte 52 of their entry).
 int32_t cantilever_members() {
   const model_state& m = view().job.model;
-  const int32_t total = m.rcnt.nx2 * m.rcnt.ny2 * m.rcnt.nz;
   int32_t count = 0;
   elm_rec e{};
-  for (int32_t i = 0; m.idseg && i < total && i < m.rcnt.idseg_count; ++i) {
-    const idseg_rec& c = m.idseg[i];
-    if (c.kind != CELL_EDGE || (c.flags & CELL_HIDDEN)) continue;
-    if (view_read(WF_WL_ELM, c.element, e) < 0) continue;
-    const int n = std::min<int>(e.N, ELM_MEMBERS);
-    for (int k = 0; k < n; ++k) {
-      const elm_atm& a = e.atm[k];
-      const uint32_t kind = a.P & 0x807;
-      if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
-      // The list writes a line for each of the member's items.
-      count += std::clamp<int>(at<int16_t>(&a, 52), 0, ATM_CGA_ITEMS);
-    }
-  }
+  for (int32_t z = 0; z < m.rcnt.nz; ++z)
+    for (int32_t y = 0; y < m.rcnt.ny2; ++y)
+      for (int32_t x = 0; x < m.rcnt.nx2; ++x) {
+        const idseg_rec* cell = model_cell(m, x, y, z);
+        if (!cell) continue;
+        const idseg_rec& c = *cell;
+        if (c.kind != CELL_EDGE || (c.flags & CELL_HIDDEN)) continue;
+        if (view_read(WF_WL_ELM, c.element, e) < 0) continue;
+        const int n = std::min<int>(e.N, ELM_MEMBERS);
+        for (int k = 0; k < n; ++k) {
+          const elm_atm& a = e.atm[k];
+          const uint32_t kind = a.P & 0x807;
+          if ((kind == 2 || kind == 4 || kind == 0x800) && (a.P & 0xC0)) ++count;
+          // The list writes a line for each of the member's items.
+          count += std::clamp<int>(at<int16_t>(&a, 52), 0, ATM_CGA_ITEMS);
+        }
+      }
   return count;
 }
 
@@ -282,7 +292,7 @@ void print_with_companions(int16_t item) {
   const int16_t code = outlst(item).code;
   const item_page& p = v.pages[static_cast<size_t>(item)];
   if (code == 500 || code == 501) {
-    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT);
+    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT, nullptr);
     return;
   }
   if (code == 502) {
@@ -300,6 +310,8 @@ void print_with_companions(int16_t item) {
     return;
   }
   if (code == 158 || code == 159 || code == 83) out_item_patch(code, item);
+  if (v.hooks.check_legend) v.hooks.check_legend(code);
+  if (v.hooks.found_legend) v.hooks.found_legend(code, item);
   if (p.dnt > 0 && v.hooks.member_legend && v.hooks.member_legend(code, item) < 0)
     comp_logf("print: the legend of item %d (code %d) could not be drawn\n", item, code);
   if (p.dnt > 0) item_print(item);
@@ -331,7 +343,7 @@ int32_t item_capacity(int16_t item) {
 }
 
 std::string item_template_path(int16_t item) {
-  return view().job.wsdir + "\\" + template_name(item, template_options_read());
+  return template_file_path(view().job.wsdir, template_name(item, template_options_read()));
 }
 
 int32_t item_first_page(int item) {

@@ -19,6 +19,7 @@
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
+#include "viewer/core/template.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/listdata.h"
 #include "viewer/shell/errreport.h"
@@ -46,18 +47,16 @@ int32_t moved(int32_t v, int64_t d) {
 
 // The P_SEG record of node cell (x, y, z), nullptr when it has none.
 pseg_rec* node_rec(model_state& m, int32_t x, int32_t y, int32_t z, const idseg_rec** cell = nullptr) {
-  const idseg_rec* c = model_cell(m, x, y, z);
-  if (!c || c->kind != CELL_NODE || c->index < 0 || c->index >= m.rcnt.pseg_count) return nullptr;
-  if (cell) *cell = c;
-  return &m.pseg[c->index];
+  pseg_rec* n = model_node(m, x, y, z);
+  if (n && cell) *cell = model_cell(m, x, y, z);
+  return n;
 }
 
 // The S_SEG record of panel cell (x, y, z) when its flag word has bit 0x2, else nullptr.
 sseg_rec* shifted_panel(model_state& m, int32_t x, int32_t y, int32_t z) {
   const idseg_rec* c = model_cell(m, x, y, z);
-  if (!c || c->kind != CELL_PANEL || !(c->flags & PANEL_SMALL_BEAMS)) return nullptr;
-  if (c->index < 0 || c->index >= m.rcnt.sseg_count) return nullptr;
-  return &m.sseg[c->index];
+  if (!c || !(c->flags & PANEL_SMALL_BEAMS)) return nullptr;
+  return model_panel(m, x, y, z);
 }
 
 // Applies f to every movable node once (a record indexed by two cells is moved once), with
@@ -216,9 +215,9 @@ int32_t left_overhang_margin() {
   if (m.idseg) {
     for (int32_t z = 0; z < r.nz; ++z)
       for (int32_t y = 2; y <= r.ny2 - 3; y += 2) {
-        const idseg_rec* c = model_cell(m, 1, y, z);
-        if (!c || c->kind != CELL_EDGE || c->index < 0 || c->index >= r.wseg_count) continue;
-        const wseg_rec& e = m.wseg[c->index];
+        const wseg_rec* w = model_edge(m, 1, y, z);
+        if (!w) continue;
+        const wseg_rec& e = *w;
         for (int k = 0; k < 2; ++k) {
           const cant_floor_blk& b = e.cant[k];
           if (b.slist <= 0) continue;
@@ -483,7 +482,7 @@ std::string item_missing(int item) {
       const std::string builder = list_missing(outlst(item).code);
       if (!builder.empty()) add(builder);
       const std::string name = template_name(item, template_options_read());
-      if (!plat_exists(v.job.wsdir + "\\" + name)) add("template " + name);
+      if (!plat_exists(template_file_path(v.job.wsdir, name))) add("template " + name);
       break;
     }
     case OUT_CAP_GRAPH:
@@ -614,6 +613,8 @@ void items_prepare() {
       } else if ((code == 125 || code == 126) && v.shared.wrc_present == 0) {
         item_off(i, ITEM_OPTION, "no concrete storey");
         step = false;
+      } else if (it.enabled > 0 && list_unspecified(code)) {
+        item_off(i, ITEM_NO_LIST, "no list is given for code " + std::to_string(code));
       } else if (it.enabled > 0) {
         const std::string missing = item_missing(i);
         const out_kind k = item_kind(i);

@@ -11,14 +11,13 @@
 #include <cstdint>
 
 #include "common/recfile/records/load_cases.h"
+#include "common/recfile/records/wallforce.h"
 
 enum {
   WF_KW_CD2X4 = 185, WF_KW_CD2X4B = 189, WF_KW_CD2X4N = 195,
   WF_KW_CD24K = 265, WF_KW_CD24KB = 266, WF_KW_CD24KN = 267
 };
-// Load cases of the wall-end records: seismic, wind, snow + seismic, snow + wind, capacity,
-// snow + capacity.
-enum { STUD_CASES = 6 };
+// The end cases of the record are the wall-end cases of KW_MOW (stud_end_case, wallforce.h).
 // Columns of the force table: long-term, seismic +, seismic -, snow, wind +, wind -,
 // out-of-plane wind.
 constexpr load_case kStudForceCases[] = {LC_LONG,     LC_SEISMIC_POS, LC_SEISMIC_NEG, LC_SNOW,

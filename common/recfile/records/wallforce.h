@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/load_cases.h"
+
 enum {
   WF_KW_FOG = 136, WF_KW_FOW = 137, WF_KW_MOW = 146, WF_KW_WFOG = 147, WF_KW_WFOW = 148,
   WF_KW_HSTWJ = 232, WF_KW_HSTWW = 233, WF_KW_FOW2 = 260, WF_KW_FOG2 = 261,
@@ -19,7 +21,16 @@ enum {
 };
 // Girder forces of the beams that use the B load set.
 enum { WF_KW_FOGB = 244, WF_KW_WFOGB = 246 };
-enum { FC_LONG = 0, FC_SNOW = 1, FC_HORIZONTAL = 2, FC_COMPONENTS = 4 };
+// Components of every force array: the long-term and the snow case, then the horizontal load
+// of the file's own case, then one not used (the arrays hold four).
+constexpr load_case kWallForceCases[] = {LC_LONG, LC_SNOW};
+enum {
+  FC_LONG = load_case_column(kWallForceCases, LC_LONG),
+  FC_SNOW = load_case_column(kWallForceCases, LC_SNOW),
+  FC_HORIZONTAL = std::size(kWallForceCases),
+  FC_COMPONENTS = FC_HORIZONTAL + 2
+};
+static_assert(FC_LONG == 0 && FC_SNOW == 1 && FC_HORIZONTAL == 2 && FC_COMPONENTS == 4);
 
 #pragma pack(push, 1)
 
@@ -58,12 +69,18 @@ static_assert(offsetof(kw_fow_rec, M_top) == 16 && offsetof(kw_fow_rec, M_mid) =
               offsetof(kw_fow_rec, n_seismic) == 100);
 
 // ---- KW_MOW (146) and family: wall-end forces of a two-by-four pier, 1056 bytes ----------
-// Slots: 0 seismic, 1 wind, 2 seismic with the heavy-snow addition, 3 wind with it, 4 and 5
-// zero. Forces in N, moments in N·m. The values of the left wall end are T_neg and floats
-// 3, 6, 7, 10, 24; of the right end T_pos and floats 4, 5, 8, 9, 25.
+// One slot per wall-end case, in this order: the seismic and the wind case (LC_SEISMIC_*,
+// LC_WIND_* of the load-case table), each again with the heavy-snow addition (LC_SNOW), then
+// the capacity forces (LC_CAPACITY) and the capacity forces with snow; the capacity stage
+// writes the last two, zero until it runs. The stud and column check keeps its end results
+// in the same cases. Forces in N, moments in N·m. The values of the left wall end are T_neg
+// and floats 3, 6, 7, 10, 24; of the right end T_pos and floats 4, 5, 8, 9, 25.
+enum stud_end_case : int {
+  SE_SEISMIC, SE_WIND, SE_SNOW_SEISMIC, SE_SNOW_WIND, SE_CAPACITY, SE_SNOW_CAPACITY, STUD_CASES
+};
 enum {
   MOW_M_BASE = 0, MOW_T_POS = 1, MOW_T_NEG = 2, MOW_N_END_A = 3, MOW_N_END_B = 7,
-  MOW_N_FRAME = 24, MOW_FLOATS = 40, MOW_SLOTS = 6
+  MOW_N_FRAME = 24, MOW_FLOATS = 40, MOW_SLOTS = STUD_CASES
 };
 struct mow_slot {
   float v[MOW_FLOATS];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memload/floorload.h"
 #include "common/memload/loadfiles.h"
 #include "tests/common/memload/ml_fixture.h"
 
@@ -27,7 +28,7 @@ class LoadFiles : public MemLoad {
   }
   void TearDown() override {
     memload_set_model({});
-    memload_set_dist({});
+    memload_set_dist(memload_floor_hooks());
     MemLoad::TearDown();
   }
   // The model of an nx2 x ny2 x 1 lattice (odd sizes of 5 or more), loaded: cells not listed

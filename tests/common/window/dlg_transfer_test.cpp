@@ -108,8 +108,8 @@ TEST_F(Transfer, ScanFindsEveryProjectWhoseHeaderOpens) {
   project(1, "現在");
   project(300, "最後");
   put("C:\\DATA\\zd005\\WKIBO.DAT", "short");
-  static uint8_t flags[PROJECT_SCAN_COUNT];
-  static char names[PROJECT_SCAN_COUNT][PROJECT_NAME_SLOT];
+  static uint8_t flags[PROJECT_LAST];
+  static char names[PROJECT_LAST][PROJECT_NAME_SLOT];
   std::memset(flags, 9, sizeof flags);
   EXPECT_EQ(project_name_scan(flags, names), 3);
   EXPECT_EQ(flags[0], 1);
@@ -118,7 +118,7 @@ TEST_F(Transfer, ScanFindsEveryProjectWhoseHeaderOpens) {
   EXPECT_STREQ(names[4], "");
   EXPECT_EQ(flags[299], 1);
   EXPECT_STREQ(names[299], sj("最後"));
-  EXPECT_EQ(std::count(flags, flags + PROJECT_SCAN_COUNT, 0), 297);
+  EXPECT_EQ(std::count(flags, flags + PROJECT_LAST, 0), 297);
 }
 
 TEST_F(Transfer, ListTransferFromTheCurrentProjectSaysSoAndCopiesNothing) {
