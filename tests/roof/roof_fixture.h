@@ -31,6 +31,16 @@ struct stopped {
   std::string why;
 };
 
+// The roof program's run state, the forms and the platform's windows and script made afresh.
+inline void reset_run() {
+  roof_reset();
+  fh::app_reset();
+  plat_window_reset();
+  plat_headless_reset();
+  plat_script_reset();
+  plat_set_fail_handler(nullptr);
+}
+
 class RoofProject : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,14 +66,7 @@ class RoofProject : public ::testing::Test {
     ASSERT_EQ(kobu_test::write_roof(blocks_.data()), "");
     wfc_closeall();
   }
-  void TearDown() override {
-    roof_reset();
-    fh::app_reset();
-    plat_window_reset();
-    plat_headless_reset();
-    plat_script_reset();
-    plat_set_fail_handler(nullptr);
-  }
+  void TearDown() override { reset_run(); }
   // The bytes of the project's roof data file.
   std::string yaned_bytes() const {
     char dir[160];

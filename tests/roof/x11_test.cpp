@@ -4,122 +4,52 @@
 // the pixels of the headless pictures kept beside the program test. The screens are kept
 // where KOBU_TEST_SCREENSHOT_DIR names (to be looked at).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/plat_png.h"
 #include "platform/raster.h"
 #include "platform/plat_script.h"
 #include "roof/forms/roof_forms.h"
 #include "tests/roof/roof_fixture.h"
-#include "tests/support/job_spawn.h"
 
 // Last: Xlib's macros would clash with names of the headers above.
-#include "tests/support/x11_grab.h"
+#include "tests/roof/x_display.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-using steady = std::chrono::steady_clock;
-
-bool on_path(const std::string& prog) {
-  std::stringstream ss(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(ss, dir, ':');)
-    if (!dir.empty() && access((dir + "/" + prog).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-bool eventually(const std::function<bool()>& f, std::chrono::milliseconds limit = 8000ms) {
-  const auto end = steady::now() + limit;
-  while (steady::now() < end) {
-    if (f()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return f();
-}
 
 class Desktop : public roof_test::RoofProject {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool"})
-      if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed: the display tests need it";
+    if (const std::string why = roof_test::x_display::missing_tools(); !why.empty()) GTEST_SKIP() << why;
     RoofProject::SetUp();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = kobu_test::start_job(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, {},
-        "/dev/null");
-    close(fds[1]);
-    std::string num;
-    const auto end = steady::now() + 10s;
-    while (steady::now() < end && num.find('\n') == std::string::npos) {
-      pollfd p{fds[0], POLLIN, 0};
-      char c;
-      if (poll(&p, 1, 100) > 0 && read(fds[0], &c, 1) == 1) num += c;
-    }
-    close(fds[0]);
-    ASSERT_NE(num.find('\n'), std::string::npos) << "Xvfb did not start";
-    display_ = ":" + num.substr(0, num.find('\n'));
-    dpy_ = XOpenDisplay(display_.c_str());
-    ASSERT_TRUE(dpy_) << "cannot open " << display_;
+    ASSERT_EQ(x_.start(), "");
+    display_ = x_.name;
+    dpy_ = x_.dpy;
   }
   void TearDown() override {
-    if (program_ > 0) {
-      kill(program_, SIGTERM);
-      kobu_test::wait_job(program_, 3000ms);
-    }
-    if (dpy_) XCloseDisplay(dpy_);
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      kobu_test::wait_job(xvfb_, 3000ms);
-    }
+    x_.program = program_;
+    x_.stop();
     RoofProject::TearDown();
   }
-  void click(Window win, int x, int y) {
-    ASSERT_EQ(kobu_test::wait_job(kobu_test::start_job({"xdotool", "mousemove", "--window", std::to_string(win),
-                                                        std::to_string(x), std::to_string(y), "click", "1"},
-                                                       {"DISPLAY=" + display_}, "/dev/null"),
-                                  5000ms),
-              0);
-  }
-  Window window(const std::string& title) {
-    Window found = 0;
-    eventually([&] { return (found = kobu_test::x11_window_titled(dpy_, title)) != 0; });
-    return found;
-  }
+  void click(Window win, int x, int y) { ASSERT_EQ(x_.click(win, x, y), 0); }
+  Window window(const std::string& title) { return x_.window(title); }
   // The window's pixels once they equal the kept picture (or the last ones after a while);
   // how many differ.
   size_t settle(Window w, const std::string& kept, plat_surface& got) {
     plat_surface want;
     if (!ras_load_png(kobu_test::source_dir() + "/" + kept, want)) return SIZE_MAX;
-    return settle_on(w, want, got);
+    return x_.settle_on(w, want, got);
   }
-  size_t settle_on(Window w, const plat_surface& want, plat_surface& got) {
-    size_t diff = SIZE_MAX;
-    eventually([&] {
-      got = kobu_test::x11_grab(dpy_, w);
-      if (got.width != want.width || got.height != want.height) return false;
-      diff = 0;
-      for (size_t i = 0; i < got.px.size(); ++i) diff += (got.px[i] & 0xFFFFFF) != (want.px[i] & 0xFFFFFF);
-      return diff == 0;
-    }, 4000ms);
-    return diff;
-  }
+  size_t settle_on(Window w, const plat_surface& want, plat_surface& got) { return x_.settle_on(w, want, got); }
   void keep(const plat_surface& s, const char* name) {
     if (const char* dir = std::getenv("KOBU_TEST_SCREENSHOT_DIR")) {
       EXPECT_TRUE(plat_save_png(s, std::string(dir) + "/" + name));
     }
   }
 
-  pid_t xvfb_ = -1, program_ = -1;
+  roof_test::x_display x_;
+  pid_t program_ = -1;
   std::string display_;
   Display* dpy_ = nullptr;
 };
@@ -179,18 +109,10 @@ TEST_F(Desktop, ARoofEnteredThroughTheXServer) {
                                   log);
   const Window main = window("屋根配置入力");
   ASSERT_TRUE(main) << kobu_test::TempRoot::read_file(log);
-  auto xdo = [&](const std::vector<std::string>& args) {
-    std::vector<std::string> a = {"xdotool"};
-    a.insert(a.end(), args.begin(), args.end());
-    ASSERT_EQ(kobu_test::wait_job(kobu_test::start_job(a, {"DISPLAY=" + display_}, "/dev/null"), 5000ms), 0);
-  };
-  const std::string w = std::to_string(main);
-  xdo({"mousemove", "--window", w, std::to_string(from.x), std::to_string(from.y), "mousedown", "1"});
-  xdo({"mousemove", "--window", w, std::to_string((from.x + to.x) / 2), std::to_string((from.y + to.y) / 2)});
-  xdo({"mousemove", "--window", w, std::to_string(to.x), std::to_string(to.y), "mouseup", "1"});
+  ASSERT_EQ(x_.drag(main, from.x, from.y, to.x, to.y), 0);
   const Window dialog = window("屋根一括");
   ASSERT_TRUE(dialog) << kobu_test::TempRoot::read_file(log);
-  std::this_thread::sleep_for(200ms);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   click(dialog, ok.x, ok.y);
   plat_surface got;
   // The headless picture was saved by the script's snapshot (a host path, not a kept file).

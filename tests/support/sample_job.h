@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
@@ -25,12 +26,14 @@ inline void install_suite(const TempRoot& root) {
 
 // The main job on the input program's run script at host path `script` of an installed
 // suite. Fatal failures when the job did not get through the stress stage; *job the job's
-// output.
+// output; env more variables of the job's environment.
 inline void run_script_job(const TempRoot& root, const std::string& script,
-                           std::string* job = nullptr) {
+                           std::string* job = nullptr, const std::vector<std::string>& env = {}) {
   const std::string inst = root.host() + "/c/KOBU";
   const std::string out = root.host() + "/job.txt";
-  spawn_job({inst + "/kobujob", script}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
+  std::vector<std::string> all = {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"};
+  all.insert(all.end(), env.begin(), env.end());
+  spawn_job({inst + "/kobujob", script}, all, out);
   const std::string text = TempRoot::read_file(out);
   if (job) *job = text;
   ASSERT_EQ(wfc_ini_read(), 0);
