@@ -162,7 +162,7 @@ const std::vector<master_def>& master_defs() {
         COL(ftkyopi_rec, bar_size), COL(ftkyopi_rec, mat_method), COL(ftkyopi_rec, slab_support),
         COL(ftkyopi_rec, n_cap), COL(ftkyopi_rec, pc_limit), COL(ftkyopi_rec, pile_master),
         COL(ftkyopi_rec, drop_tension), COL(ftkyopi_rec, slab_dia), COL(ftkyopi_rec, slab_dia2),
-        COL(ftkyopi_rec, slab_pitch), COL(ftkyopi_rec, fe), COL(ftkyopi_rec, value_60)},
+        COL(ftkyopi_rec, slab_pitch), COL(ftkyopi_rec, fe), COL(ftkyopi_rec, fe_short)},
        refs_ftkyopi},
       {"GDXY", "Gdxy", 39, sizeof(gdxy_rec), true,
        {COL(gdxy_rec, slab_bars), COL(gdxy_rec, output_kind), COL(gdxy_rec, shear_kind),

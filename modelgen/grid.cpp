@@ -1,8 +1,10 @@
 // The model of the generation run: the checked load with the edge numbering and the element
 // table, the save, the element accessor and the run stamp.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "common/numerics/projection.h"
 #include "common/progress/progress.h"
@@ -33,7 +35,8 @@ void ccpm_stamp() {
   plat_snprintf(ccpm_bytes(kTimeAt), 12, "%02d:%02d:%02d", t.tm_hour % 100, t.tm_min % 100,
                 t.tm_sec % 100);
   std::memset(ccpm_bytes(kVersionAt), 0, 8);
-  std::strncpy(ccpm_bytes(kVersionAt), KOBU_VERSION_TEXT, 7);
+  const std::string version = installed_version_text();
+  std::memcpy(ccpm_bytes(kVersionAt), version.data(), std::min(version.size(), KOBU_VERSION_MAX));
 }
 
 // The model files, in the load order, with the text of an empty one.

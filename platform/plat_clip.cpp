@@ -19,6 +19,10 @@ namespace {
 struct clip_state {
   int lock_fd = -1;
   int depth = 0;
+  // Emptied under the open and not yet written: a use (open, empty, set, close) writes its
+  // format and the change counter once, and the formats it does not set are emptied at the
+  // close or at the first read before it.
+  bool emptied = false;
 };
 clip_state g_clip;
 
@@ -118,6 +122,33 @@ void bump() {
   write_in_place(path, text);
 }
 
+// Every format that holds something but `keep` emptied.
+void empty_formats(const char* keep) {
+  const std::string& d = dir();
+  for (const char* format : {"text", "bitmap"})
+    if ((!keep || std::strcmp(format, keep) != 0) && ::access((d + "/" + format).c_str(), F_OK) == 0)
+      write_in_place(d + "/" + format, "");
+}
+
+// An empty left for later written, with its change of the counter.
+void settle() {
+  if (!g_clip.emptied) return;
+  g_clip.emptied = false;
+  empty_formats(nullptr);
+  bump();
+}
+
+// Format `format` is set: an empty left for later empties the other formats only, and the
+// set's own change of the counter stands for both.
+void put(const char* format, const std::string& bytes) {
+  if (g_clip.emptied) {
+    g_clip.emptied = false;
+    empty_formats(format);
+  }
+  put_format(format, bytes);
+  bump();
+}
+
 }  // namespace
 
 std::string plat_clip_dir() { return dir(); }
@@ -146,31 +177,31 @@ bool plat_clip_open() {
 void plat_clip_close() {
   if (g_clip.depth == 0) return;
   if (--g_clip.depth > 0) return;
+  settle();
   flock(g_clip.lock_fd, LOCK_UN);
   ::close(g_clip.lock_fd);
   g_clip.lock_fd = -1;
 }
 
 void plat_clip_empty() {
-  const std::string& d = dir();
-  for (const char* format : {"/text", "/bitmap"})
-    if (::access((d + format).c_str(), F_OK) == 0) write_in_place(d + format, "");
-  bump();
+  g_clip.emptied = true;
+  if (g_clip.depth == 0) settle();
 }
 
 bool plat_clip_get_text(std::string& out) {
+  settle();
   if (!get_format("text", out, nullptr)) return false;
   size_t z = out.find('\0');
   if (z != std::string::npos) out.resize(z);
   return true;
 }
 
-void plat_clip_set_text(const std::string& bytes) {
-  put_format("text", bytes);
-  bump();
-}
+void plat_clip_set_text(const std::string& bytes) { put("text", bytes); }
 
-long plat_clip_text_owner() { return owner_of("text"); }
+long plat_clip_text_owner() {
+  settle();
+  return owner_of("text");
+}
 
 void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels) {
   if (width <= 0 || height <= 0) return;
@@ -178,13 +209,16 @@ void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels) {
   int32_t wh[2] = {width, height};
   std::memcpy(bytes.data(), wh, 8);
   bytes.append(reinterpret_cast<const char*>(pixels), static_cast<size_t>(width) * height * 4);
-  put_format("bitmap", bytes);
-  bump();
+  put("bitmap", bytes);
 }
 
-long plat_clip_bitmap_owner() { return owner_of("bitmap"); }
+long plat_clip_bitmap_owner() {
+  settle();
+  return owner_of("bitmap");
+}
 
 bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels) {
+  settle();
   std::string all;
   if (!get_format("bitmap", all, nullptr) || all.size() < 8) return false;
   int32_t wh[2];
@@ -199,6 +233,7 @@ bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels) {
 }
 
 uint64_t plat_clip_sequence() {
+  settle();
   std::string s;
   if (!read_all(dir() + "/seq", s)) return 0;
   return std::strtoull(s.c_str(), nullptr, 10);

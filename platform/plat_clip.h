@@ -4,7 +4,8 @@
 // one file per format with its writer's process id, and a change counter that lets a waiting
 // launcher notice new contents. The files are made once and then rewritten in place under
 // the lock (no new file for a use); a format written part-way by a writer that was ended
-// reads as none.
+// reads as none. A use (open, empty, set, close) writes the format it sets and the counter
+// once each: an empty under the open is written with the set, the close or the next read.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels);
 bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels);
 // Process id of the writer of the current bitmap (0 when unknown).
 long plat_clip_bitmap_owner();
-// Counter raised by every change (readable without opening).
+// Counter raised by every change, once for a use's empty and set (readable without opening).
 uint64_t plat_clip_sequence();
 // Host path of the clipboard folder (for waiting on changes).
 std::string plat_clip_dir();

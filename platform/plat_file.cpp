@@ -37,7 +37,9 @@ constexpr size_t kCopyPiece = 1 << 20;  // bytes moved per read and write by the
 
 plat_fault g_fault;
 plat_fault_counts g_counts;
-bool g_sync = true;
+// Off in a process started with KOBU_NO_SYNC set (the test suite's roots, which need not
+// outlive a lost machine); the test seam counts the calls all the same.
+bool g_sync = std::getenv("KOBU_NO_SYNC") == nullptr;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 
@@ -281,6 +283,32 @@ int64_t plat_file_links(plat_file* f) {
 
 bool plat_file_truncate(plat_file* f, int64_t len) { return f && ::ftruncate(f->fd, len) == 0; }
 
+int64_t plat_file_mtime(plat_file* f) {
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+int plat_file_mode(plat_file* f) {
+  struct stat st;
+  if (!f || ::fstat(f->fd, &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
+
+bool plat_file_set_mode(plat_file* f, int mode) {
+  return f && mode >= 0 && ::fchmod(f->fd, static_cast<mode_t>(mode & 0777)) == 0;
+}
+
+bool plat_file_set_mtime(plat_file* f, int64_t ns) {
+  if (!f || ns < 0) return false;
+  timespec t[2];
+  t[0].tv_sec = 0;
+  t[0].tv_nsec = UTIME_OMIT;
+  t[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+  t[1].tv_nsec = static_cast<long>(ns % 1000000000);
+  return ::futimens(f->fd, t) == 0;
+}
+
 bool plat_file_sync(plat_file* f) {
   if (!f || plat_fault_call(PLAT_CALL_SYNC)) return false;
   return !g_sync || ::fsync(f->fd) == 0;
@@ -483,9 +511,13 @@ bool plat_file_temp_orphaned(std::string_view name) {
 }
 
 int plat_file_copy(std::string_view src, std::string_view dst) {
+  return plat_file_copy_host(src, plat_host_path(dst));
+}
+
+int plat_file_copy_host(std::string_view src, const std::string& dst_host) {
   plat_file* in = plat_file_open(src, PLAT_READ);
   if (!in) return -1;
-  plat_file* out = plat_file_begin(dst);
+  plat_file* out = begin_host(dst_host);
   if (!out) {
     plat_file_close(in);
     return -1;
@@ -661,6 +693,11 @@ bool plat_host_remove(const std::string& host_path) {
 bool plat_host_exists(const std::string& host_path) {
   struct stat st;
   return lstat(host_path.c_str(), &st) == 0;
+}
+
+bool plat_host_is_dir(const std::string& host_path) {
+  struct stat st;
+  return lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> plat_host_list(const std::string& host_dir) {

@@ -43,6 +43,14 @@ int64_t plat_file_links(plat_file* f);
 bool plat_file_truncate(plat_file* f, int64_t len);
 // Bring the file's data to the disk. true on success.
 bool plat_file_sync(plat_file* f);
+// Last-write time of the open file in nanoseconds since the epoch, -1 on error; and setting
+// it (a copy that keeps its source's time). true on success.
+int64_t plat_file_mtime(plat_file* f);
+bool plat_file_set_mtime(plat_file* f, int64_t ns);
+// Permission bits of the open file (0777 of its mode), -1 on error; and setting them (a copy
+// of a program stays a program). true on success.
+int plat_file_mode(plat_file* f);
+bool plat_file_set_mode(plat_file* f, int mode);
 // Close the file. true when every earlier write is known to have succeeded.
 bool plat_file_close(plat_file* f);
 
@@ -59,6 +67,7 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
+int plat_file_copy_host(std::string_view src, const std::string& dst_host);
 // Make dst hold the bytes of src, for copies that are remade whenever they are needed and
 // so need no protection from a crash: a dst that already holds them is left untouched, an
 // existing dst is rewritten in place (no new file, no rename, no sync), a missing one is
@@ -115,6 +124,7 @@ bool plat_host_rename(const std::string& from, const std::string& to);
 bool plat_host_remove(const std::string& host_path);         // a file or an empty folder
 bool plat_host_remove_tree(const std::string& host_path);    // a folder and all below it
 bool plat_host_exists(const std::string& host_path);
+bool plat_host_is_dir(const std::string& host_path);        // a folder, not a link to one
 std::vector<std::string> plat_host_list(const std::string& host_dir);  // names, sorted
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);
@@ -156,5 +166,7 @@ plat_fault_counts plat_fault_counters();
 // Inside the platform, before each such call: counts it; true (errno set) when it must fail.
 bool plat_fault_call(plat_fs_call call);
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
-// whole-file writes may turn them off. On by default.
+// whole-file writes may turn them off. On by default; off from the start in a process whose
+// environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they
+// start).
 void plat_file_set_sync(bool on);

@@ -79,6 +79,10 @@ dlg_template dlg_msgbox_template(std::string_view text, std::string_view caption
     case PLAT_MB_YESNO:
       buttons = {{PLAT_IDYES, sj("はい")}, {PLAT_IDNO, sj("いいえ")}};
       break;
+    case PLAT_MB_ABORTRETRYIGNORE:
+      buttons = {{PLAT_IDABORT, sj("中止(A)")}, {PLAT_IDRETRY, sj("再試行(R)")},
+                 {PLAT_IDIGNORE, sj("無視(I)")}};
+      break;
     case PLAT_MB_YESNOCANCEL:
       buttons = {
           {PLAT_IDYES, sj("はい")}, {PLAT_IDNO, sj("いいえ")}, {PLAT_IDCANCEL, sj("キャンセル")}};
@@ -128,6 +132,7 @@ bool dlg_msgbox_proc(unsigned type, dlg_box& b, dlg_msg m, int id) {
   else if (m != DLG_COMMAND)
     return false;
   if (id == DLG_IDCANCEL && !has_cancel(type)) {
+    // Boxes without Cancel wait for one of their buttons; OK alone is the answer.
     if ((type & 0xF) != PLAT_MB_OK) return true;
     id = PLAT_IDOK;
   }
@@ -137,6 +142,7 @@ bool dlg_msgbox_proc(unsigned type, dlg_box& b, dlg_msg m, int id) {
 
 int dlg_msgbox_unanswered(unsigned type) {
   if (has_cancel(type)) return PLAT_IDCANCEL;
+  if ((type & 0xF) == PLAT_MB_ABORTRETRYIGNORE) return PLAT_IDABORT;
   return (type & 0xF) == PLAT_MB_YESNO ? PLAT_IDYES : PLAT_IDOK;
 }
 
@@ -185,6 +191,11 @@ int plat_message_box(const char* text, const char* caption, unsigned type) {
       case PLAT_MB_YESNO:
         if (ans == "yes") return PLAT_IDYES;
         if (ans == "no") return PLAT_IDNO;
+        no_such_button(a.line, ans, cap);
+      case PLAT_MB_ABORTRETRYIGNORE:
+        if (ans == "abort") return PLAT_IDABORT;
+        if (ans == "retry") return PLAT_IDRETRY;
+        if (ans == "ignore") return PLAT_IDIGNORE;
         no_such_button(a.line, ans, cap);
       case PLAT_MB_YESNOCANCEL:
         if (ans == "yes") return PLAT_IDYES;

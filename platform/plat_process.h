@@ -52,3 +52,7 @@ void plat_reap_signalled();
 // In a program started by plat_exec: end (SIGTERM) when the program that started it ends,
 // also when that happened before this call. Called at every program's start.
 void plat_parent_watch();
+
+// Host folder of the running program's file (its last slash and the name cut), "" when it
+// cannot be found.
+std::string plat_program_dir();

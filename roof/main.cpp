@@ -1,6 +1,5 @@
-// Entry of the roof program.
-#include "common/window/win_slot.h"
+// Entry of the roof program: no arguments; the project is the current one of the settings
+// chain. Started by the input program, which waits for it to end.
+#include "roof/forms/roof_forms.h"
 
-int yane_main(const char* cmd_line);
-
-int main(int argc, char** argv) { return win_run(argc, argv, yane_main); }
+int main() { return roof_program(); }

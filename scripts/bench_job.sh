@@ -6,7 +6,8 @@
 # median of the pairs' ratios, so that the machine's load weighs on both sides alike. One more
 # job runs under strace and counts, over every process: the files it makes new, hard links,
 # removals, renames, folders made, the programs started and the fsync, fdatasync and syncfs
-# calls. Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
+# calls, with the time spent in the syncs (a sync of the file system waits for everything
+# written to it, other programs' writes too). Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
 # 300 new files, no hard link, fewer than 100 fsync calls. Sample 3 unless another is named.
 # Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
 # default); builds nothing.
@@ -80,7 +81,7 @@ cp -a "$work/clean" "$work/root"
 # The names there before the job, spelled as strace spells them.
 (cd "$work/root" && find "$PWD" -print0) | od -An -v -tx1 | tr -s ' \n' '\n\n' |
   awk 'NF { if ($1 == "00") { print s; s = "" } else s = s "\\x" $1 }' >"$work/before"
-KOBU_ROOT="$work/root" strace -f -ff -ttt -y -xx -qq -o "$work/trace/t" \
+KOBU_ROOT="$work/root" strace -f -ff -ttt -T -y -xx -qq -o "$work/trace/t" \
   -e trace=open,openat,creat,link,linkat,unlink,unlinkat,rmdir,rename,renameat,renameat2,mkdir,mkdirat,execve,fsync,fdatasync,syncfs \
   "$work/root/c/KOBU/kobujob" "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
   { tail -20 "$work/job.out" >&2; fail "the main job failed under strace"; }
@@ -116,10 +117,17 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 | awk -v before="$work/before" '
   {
     line = $0
     sub(/^[0-9.]+ /, "", line)
+    # The time the call took (strace -T), taken off the end.
+    took = 0
+    if (match(line, / <[0-9.]+>$/)) { took = substr(line, RSTART + 2, RLENGTH - 3); line = substr(line, 1, RSTART - 1) }
     call = line; sub(/\(.*/, "", call)
     ok = line !~ /\) = -1 / && line ~ /\) = [0-9]/
     if (!ok) next
-    if (call == "fsync" || call == "fdatasync" || call == "syncfs") { syncs[call]++; next }
+    if (call == "fsync" || call == "fdatasync" || call == "syncfs") {
+      syncs[call]++
+      waited[call] += took
+      next
+    }
     if (call == "execve") { starts++; next }
     if (call == "open" || call == "openat" || call == "creat") {
       if (call != "creat" && line !~ /O_CREAT/) next
@@ -142,6 +150,7 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 | awk -v before="$work/before" '
     printf "  files of one job: %d new files, %d folders made, %d hard links, %d removals, %d renames, " \
            "%d programs started; %d fsync, %d fdatasync and %d syncfs calls\n",
            made, folders, links, removed, renames, starts, syncs["fsync"], syncs["fdatasync"], syncs["syncfs"]
+    printf "  time in those calls (under strace): fsync %.0f ms, syncfs %.0f ms\n", waited["fsync"] * 1000, waited["syncfs"] * 1000
     printf "  targets: at most 300 new files (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
            made <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
   }'

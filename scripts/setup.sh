@@ -21,10 +21,12 @@ fi
 JOBS=$(nproc)
 # KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning. KOBU_BENCH=OFF
 # (set by the test command, which runs no benchmark) leaves the benchmark programs out and
-# KOBU_PCH=ON precompiles the tests' framework headers; unset, a build keeps what it was
-# configured with (benchmarks built by default).
+# KOBU_LINE_TABLES=ON (set by the test command too) keeps line tables only as debug
+# information; KOBU_PCH=ON precompiles the tests' framework headers. Unset, a build keeps what
+# it was configured with (benchmarks built by default).
 opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
 [ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")
+[ -n "${KOBU_LINE_TABLES:-}" ] && opts+=(-DKOBU_LINE_TABLES="$KOBU_LINE_TABLES")
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
 cmake --build build/release -j"$JOBS"

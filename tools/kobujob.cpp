@@ -253,6 +253,7 @@ struct road_state {
   int items_offered = -1;
   std::vector<std::pair<std::string, int>> items_off;
   std::vector<std::pair<std::string, int>> not_built;  // what is missing, by the items lacking it
+  std::vector<std::string> not_built_items;             // "item N name: what is missing" (UTF-8)
   road_stage stages[kRoadStages];  // how far each engine stage got
   bool foundation_done = false;    // the foundation stage ran to its end
   std::vector<std::string> results;
@@ -367,6 +368,12 @@ void read_view_dump(const std::string& host, road_state& s) {
     const size_t colon = why.find(": ");
     tally(s.items_off, why.substr(0, colon));
     if (why.rfind("not built: ", 0) != 0) continue;
+    {
+      const size_t bar = line.find(" | ");
+      const std::string name = bar == std::string::npos ? "" : plat_trim(plat_cp932_to_utf8(line.substr(bar + 3)));
+      s.not_built_items.push_back("item " + std::to_string(std::atoi(line.c_str() + 5)) + " " + name + ": " +
+                                  plat_cp932_to_utf8(why.substr(11)));
+    }
     // Each missing part once per item; templates counted together.
     std::string parts = why.substr(11) + ", ";
     for (size_t a = 0, b; (b = parts.find(", ", a)) != std::string::npos; a = b + 2) {
@@ -554,6 +561,8 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     for (const auto& [why, n] : s.items_off) std::printf("      %3d %s\n", n, why.c_str());
     if (!s.not_built.empty()) std::printf("      missing from the build, by the items that need it:\n");
     for (const auto& [what, n] : s.not_built) std::printf("        %3d %s\n", n, what.c_str());
+    std::printf("      not built:%s\n", s.not_built_items.empty() ? " none" : "");
+    for (const std::string& i : s.not_built_items) std::printf("        %s\n", i.c_str());
   }
   std::printf("  viewer job dump    %s\n", plat_host_path(std::string(dir) + "\\VIEWJOB.TXT").c_str());
   std::printf("\n  check report       %s\n", plat_host_path(std::string(dir) + "\\CHECK.TXT").c_str());

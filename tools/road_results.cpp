@@ -337,17 +337,6 @@ struct pier_ends {
   std::vector<std::string> why[2];
 };
 
-// How the wall-end record's bytes judge end e in case k: a hold-down or anchor bolts entered
-// on the wall (the wall-end list entry) fall short, or the storey's nails fall short where
-// no hold-down carries the end.
-bool end_fails(const kw_cd2x4_rec& r, const uint8_t* mow, int k, int e, bool* no_hardware) {
-  const uint8_t hold = mow[160 * k + MOW_B_HOLD + e], tie = mow[160 * k + MOW_B_TIE + e];
-  *no_hardware = r.wklist <= 0;
-  if (r.wklist <= 0) return tie == 2;  // a hold-down the engine proposes is not on the wall
-  if (r.anchors[e] > 0 && tie == 2) return true;
-  return hold == 2 || (hold != 1 && tie == 2);
-}
-
 pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_cd2x4_rec>& set2) {
   pier_ends p;
   const auto mow1 = read_all<kw_mow_rec>(WF_KW_MOW), mow2 = read_all<kw_mow_rec>(WF_KW_MOW2);
@@ -368,14 +357,14 @@ pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_
         if (i >= set.size() || set[i].name[0] == 0) continue;
         const kw_cd2x4_rec& r = set[i];
         const bool have_mow = r.force_rec >= 0 && static_cast<size_t>(r.force_rec) < mow.size();
-        const uint8_t* m = have_mow ? reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(r.force_rec)]) : nullptr;
+        const kw_mow_rec* m = have_mow ? &mow[static_cast<size_t>(r.force_rec)] : nullptr;
         for (int k = 0; k < STUD_CASES; ++k) {
           if ((k == 2 || k == 3 || k == 5) && !heavy) continue;
           const int c = k >= 4 ? 1 : 0;
           if (!(r.nt[k][e] < 0)) continue;
           up[c] = true;
           most[c] = std::max(most[c], -r.nt[k][e] / 1000.0);
-          if (m && end_fails(r, m, k, e, &bare)) fail[c] = true;
+          if (m && wall_end_fails(r, *m, k, e, &bare)) fail[c] = true;
         }
       }
       for (int c = 0; c < 2; ++c) {
@@ -529,7 +518,23 @@ void overturning(std::vector<std::string>& out, ng_list& ng) {
   const auto t = read_all<kw_tento_rec>(WF_KW_TENTO);
   if (t.empty()) return;
   const kw_tento_rec& r = t[0];
-  std::string line = r.mat ? "  overturning        on the mat, Mo / Mr kN m:" : "  overturning        on the strip footings, Mo / Mr kN m:";
+  // Off a mat the check takes the strips of the two-by-four design conditions (枠 判定),
+  // whatever the foundation list designs: under a building on piles those strips are the
+  // design conditions' assumption, and the pile check carries the overturning's axial forces.
+  bool piles = false, direct = false;
+  for (const kslist_rec& k : read_all<kslist_rec>(WF_KSLIST)) {
+    if (k.name[0] == 0) continue;
+    (k.found_kind == 0 ? piles : direct) = true;
+  }
+  std::string line;
+  if (r.mat)
+    line = "  overturning        on the mat, Mo / Mr kN m:";
+  else if (piles)
+    line = fmt("  overturning        on the design conditions' strips (枠 判定: %d of %.2f m for X, %d of %.2f m for Y; the "
+               "building stands on piles%s, whose check takes the overturning's axial forces), Mo / Mr kN m:",
+               r.strips[0], r.bx, r.strips[1], r.by, direct ? " and strip footings" : "");
+  else
+    line = "  overturning        on the strip footings, Mo / Mr kN m:";
   bool all_ok = true;
   for (int c = 0; c < 4; ++c) {
     const int d = c % 2;
@@ -661,6 +666,27 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
     out.push_back(line);
     check(governs, per_footing ? "under the footing " + foot_name : std::string("under the strip footings"));
     any = true;
+  }
+  // The footings designed with their own loads in the two seismic loadings, against the
+  // short-term allowable value, as the direct footing list judges them.
+  double shortest = -1;
+  std::string short_name;
+  for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
+    if (t.Bx > 0 || t.By > 0)
+      for (int q = 0; q < 2; ++q)
+        for (int k = 0; k < 2; ++k)
+          if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
+  if (shortest >= 0) {
+    const bool entered = ky.fe_short > 0;
+    const bool ok = shortest <= ky.fe_short;
+    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term) under the footing %s, %s: %s", shortest,
+                      short_name.c_str(),
+                      entered ? fmt("allowable %.1f kN/m2", ky.fe_short).c_str()
+                              : "no short-term allowable value entered (FTKYOPI), the direct footing list judges against 0",
+                      ok ? "OK" : "NG"));
+    if (!ok)
+      ng.push_back(fmt("ground pressure under the footing %s %.1f kN/m2 (short-term) > %.1f%s", short_name.c_str(), shortest,
+                       ky.fe_short, entered ? "" : " (no short-term allowable value entered)"));
   }
   const auto piles = read_all<s_kihon_rec>(WF_S_KIHON);
   if (!piles.empty()) {

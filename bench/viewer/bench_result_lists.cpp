@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/road/road_steps.h"
-#include "bench/setup_check.h"
+#include "bench/viewer/bench_buildings.h"
 #include "bench/viewer/bench_time.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
@@ -41,8 +40,6 @@
 #include "viewer/shell/startup.h"
 #include "viewer/shell/view_main.h"
 
-void plan_bind_all();
-
 namespace {
 
 // The items of the result lists and the files they read (the element table for the column
@@ -53,34 +50,10 @@ const int kFiles[] = {WF_KW_KJG, WF_KW_KJC,  WF_KW_SJW,  WF_KW_STOR, WF_KW_GOSTC
                       WF_WT_CTL, WF_WT_ELM,  WF_KW_FOG,  WF_KW_FOW,  WF_KW_WFOG,  WF_KW_WFOW,  WF_WSPX,
                       WF_WSPY,   WF_WKAI,    WF_WKHAN2,  WF_WL_ELM,  WF_WTJT};
 
-// The page templates of the source tree in the installation's template folder (CP932).
-void install_templates() {
-  const std::filesystem::path dir = std::filesystem::path(KOBU_SOURCE) / "viewer/templates";
-  plat_mkdir("C:\\KOBU\\wsdir");
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() < 3 || (n.substr(n.size() - 3) != ".WS" && n.substr(n.size() - 3) != ".ws")) continue;
-    std::ifstream f(e.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    bench_require(plat_file_replace("C:\\KOBU\\wsdir\\" + n, plat_utf8_to_cp932(ss.str())),
-                  "the template " + n + " cannot be installed");
-  }
-}
-
 void lists(const char* title, const kobu_test::building& b, int16_t slot) {
-  const road_steps::generated_model g = road_steps::generate(b, slot, [](const char*, const char*, auto&& f) { f(); });
-  bench_require(g.error.empty(), std::string(title) + ": " + g.error);
-  bench_require(g.generated, std::string(title) + ": the model generation did not complete");
-  wfc_project_set(slot);
-  bench_require(calc_model_load() == 0, std::string(title) + ": the engine cannot load the model");
-  int16_t ticks[CALC_STAGES];
-  for (int16_t& t : ticks) t = 1;
-  calc_stage_run(0, 10, ticks);
-  model_release(g_model);
   // The calculation summary, as the input program writes it after the engine (the lists of
   // the stiffness stage look at its stage marks).
-  bench_require(calc_summary() == 0, std::string(title) + ": the calculation summary cannot be written");
+  const road_steps::generated_model g = bench_buildings::calculated(title, b, slot);
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   // The member force tables need the stress stage (6); the lists before it, stages 0 to 5.
   for (int s = 0; s <= 6; ++s)
@@ -140,15 +113,4 @@ void lists(const char* title, const kobu_test::building& b, int16_t slot) {
 
 }  // namespace
 
-int main() {
-  setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
-  const std::string dir = kobu_test::scratch_project();
-  bench_require(!dir.empty(), "no scratch project");
-  if (std::string e = kobu_test::install_layout(); !e.empty()) bench_setup_failed("installation layout: " + e);
-  install_templates();
-  plan_bind_all();
-  calc_entries_bind();
-  lists("sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 2);
-  lists("20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5), 3);
-  return 0;
-}
+int main() { return bench_buildings::on_both(false, lists); }

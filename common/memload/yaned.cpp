@@ -185,6 +185,33 @@ int read_levels(int first, int n, yane_image* image) {
 
 }  // namespace
 
+namespace {
+
+// Floor f (or all ten when f < 0) from the records into image[0 ..], the images cleared;
+// header counts are clamped to the items present.
+void unpack_records(const yaned_rec* buf, int32_t count, int f, yane_image* image) {
+  const auto* rec0 = reinterpret_cast<const yaned_rec0*>(buf);
+  const int floors = f < 0 ? YANE_FLOORS : 1;
+  for (int k = 0; k < floors; ++k) {
+    const int level = f < 0 ? k : f;
+    yane_image& im = image[k];
+    header_to_image(rec0->floor[level], im);
+    int used[6] = {};
+    unpack_items(buf, count, level, im, used);
+    // A header count is never trusted beyond the items present (nor, through them, beyond
+    // the arrays), so a damaged header cannot make the writer read past an array.
+    auto clamp = [](int32_t& c, int32_t present) { c = c < 0 ? 0 : (c > present ? present : c); };
+    clamp(im.plane_count, used[0]);
+    clamp(im.beam_count, used[1]);
+    clamp(im.strut_count, used[2]);
+    clamp(im.line_count, used[3]);
+    clamp(im.poly_count, used[4]);
+    clamp(im.point_count, used[5] * YANE_POINTS_PER_REC);
+  }
+}
+
+}  // namespace
+
 void yaned_set_pause(int ms) { g_pause_ms = ms; }
 
 int yaned_read(int f, yane_image* image) {
@@ -275,24 +302,15 @@ int yaned_unpack(int f, yane_image* image) {
     mem_free(buf);
     return 0;
   }
-  const auto* rec0 = reinterpret_cast<const yaned_rec0*>(buf);
-  for (int k = 0; k < floors; ++k) {
-    const int level = f < 0 ? k : f;
-    yane_image& im = image[k];
-    header_to_image(rec0->floor[level], im);
-    int used[6] = {};
-    unpack_items(buf, count, level, im, used);
-    // A header count is never trusted beyond the items present (nor, through them, beyond
-    // the arrays), so a damaged header cannot make the writer read past an array.
-    auto clamp = [](int32_t& c, int32_t present) { c = c < 0 ? 0 : (c > present ? present : c); };
-    clamp(im.plane_count, used[0]);
-    clamp(im.beam_count, used[1]);
-    clamp(im.strut_count, used[2]);
-    clamp(im.line_count, used[3]);
-    clamp(im.poly_count, used[4]);
-    clamp(im.point_count, used[5] * YANE_POINTS_PER_REC);
-  }
+  unpack_records(buf, count, f, image);
   mem_free(buf);
+  return count;
+}
+
+int yaned_unpack_mem(const void* records, int32_t count, yane_image* image) {
+  for (int k = 0; k < YANE_FLOORS; ++k) yane_image_clear(image[k]);
+  if (!records || count < 1) return 0;
+  unpack_records(static_cast<const yaned_rec*>(records), count, -1, image);
   return count;
 }
 

@@ -35,6 +35,10 @@ int yaned_pack(const yane_image* images, std::string& records, int floors = YANE
 // skipped and every header count is clamped to the items present. The set's record count;
 // 0 for an empty, missing or unreadable set (the images then stay cleared).
 int yaned_unpack(int f, yane_image* image);
+// The same tolerant unpacking of all ten floors from records in memory (as yaned_pack makes
+// them, count records); each image is first cleared by its counts (yane_image_clear), so the
+// items beyond its counts must be zero. The record count used; 0 for none.
+int yaned_unpack_mem(const void* records, int32_t count, yane_image* image);
 // Pause between write attempts, milliseconds (tests set 0).
 void yaned_set_pause(int ms);
 

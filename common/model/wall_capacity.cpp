@@ -105,3 +105,13 @@ bool wall_capacity_ok(const wall_capacity_row& r, int d) {
   const size_t k = d == 0 ? 0 : 1;
   return r.capacity[k] >= r.seismic[k] && r.capacity[k] >= r.wind_total[k];
 }
+
+bool wall_end_fails(const kw_cd2x4_rec& r, const kw_mow_rec& m, int k, int e, bool* no_hardware) {
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&m) + 160 * k;
+  const uint8_t hold = b[MOW_B_HOLD + e], tie = b[MOW_B_TIE + e];
+  if (no_hardware) *no_hardware = r.wklist <= 0;
+  if (b[MOW_B_CLT_HOLD + e] == 2) return true;
+  if (r.wklist <= 0) return tie == 2;  // a hold-down the engine proposes is not on the wall
+  if (r.anchors[e] > 0 && tie == 2) return true;
+  return hold == 2 || (hold != 1 && tie == 2);
+}

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/stud.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
 #include "common/recfile/wall_ratio.h"
 
@@ -42,3 +44,12 @@ int wall_capacity_table(const model_state& m, const wall_qty_files& f, int32_t s
 // Whether direction d of a row passes: its capacity is not below its seismic shear nor below
 // its wind shear.
 bool wall_capacity_ok(const wall_capacity_row& r, int d);
+
+// Whether end e (0, 1) of a pier's wall-end record fails in stud-check case k of its force
+// record: the CLT end column's hardware falls short; or, with hardware entered on the wall
+// (a wall-end list entry), its hold-down falls short, or its anchor bolts do, or the
+// storey's nails do where the hold-down does not carry the end; without hardware, the
+// storey's nails fall short. no_hardware, when given, is set when the wall has no entry.
+// The capacity verdict of the engine's run log and the main job's summary both judge the
+// ends by it, so that they agree with the wall axial force list.
+bool wall_end_fails(const kw_cd2x4_rec& r, const kw_mow_rec& m, int k, int e, bool* no_hardware = nullptr);

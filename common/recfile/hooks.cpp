@@ -34,6 +34,7 @@ int hook_ftd_import(const char* path, const ftd_import_set* copy) {
 int wfc_plain_copy(const char* src, const char* dst) { return plat_file_copy(src, dst) == 0 ? 0 : 1; }
 
 bool hook_copy_plain() { return !g_hooks.lz_file_copy || g_hooks.lz_file_copy == wfc_plain_copy; }
+bool hook_copy_plain_bound() { return g_hooks.lz_file_copy == wfc_plain_copy; }
 
 void wfc_set_file_dlg(wfc_file_dlg_fn fn) { g_file_dlg = fn; }
 

@@ -95,8 +95,9 @@ int stage_copy(const std::string& src, const std::string& stage, const std::stri
       return -1;
     }
   }
+  // The plain copy goes to the stage's name as spelled (no listing of the growing stage).
+  if (plain || hook_copy_plain_bound()) return plat_file_copy_host(src, wfc_stage_path(stage, leaf)) == 0 ? 0 : -1;
   const std::string dst = stage + "\\" + leaf;
-  if (plain) return plat_file_copy(src, dst) == 0 ? 0 : -1;
   return hook_lz_file_copy(src.c_str(), dst.c_str());
 }
 
@@ -276,14 +277,14 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
   std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
   if (count > 0)
     bytes.append(static_cast<const char*>(records), static_cast<size_t>(count) * static_cast<size_t>(e->recsize));
-  const std::string leaf = std::string(e->name) + ".DAT", path = folder + "\\" + leaf;
+  const std::string leaf = std::string(e->name) + ".DAT";
   // A file that already holds these bytes is not staged: it stays as it is.
   if (std::string now; wfc_stage_read(folder, leaf, now)) {
     if (now == bytes) return 0;
   } else if (errno != ENOENT) {
     return -1;
   }
-  if (!plat_file_replace(path, bytes)) {
+  if (!plat_file_replace_host(wfc_stage_path(folder, leaf), bytes)) {
     comp_logf("%s write error (%s)\n", e->name, plat_error_text(errno).c_str());
     return -1;
   }

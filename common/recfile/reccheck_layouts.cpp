@@ -131,7 +131,7 @@ RC_SPANS(ftoutp_check, RC_N(B), RC_N(other), RC_N(j), RC_N(s), RC_N(u), RC_N(Ac)
 RC_SPANS(ftoutp_rec, RC_N(w), RC_N(Df), RC_N(ganma), RC_N(NL), RC_N(f40), RC_N(f44), RC_N(cover),
          RC_N(width), RC_N(depth), RC_N(f356), RC_N(f360), RC_S(chk, ftoutp_check))
 RC_SPANS(ftkyopi_rec, RC_N(load), RC_N(depth), RC_N(gamma), RC_N(mat_alpha), RC_N(pile_alpha),
-         RC_N(mat_cover), RC_N(value_24), RC_N(fe), RC_N(value_60))
+         RC_N(mat_cover), RC_N(value_24), RC_N(fe), RC_N(fe_short))
 RC_SPANS(ftftin_rec, RC_N(surcharge), RC_N(df), RC_N(gamma), RC_N(alpha), RC_N(cover), RC_N(arm),
          RC_N(size_x), RC_N(size_y), RC_N(thick), RC_N(cantilever))
 RC_SPANS(elm_atm, RC_N(OT), RC_N(UP_Q), RC_N(DN_Q), RC_N(ov_f68), RC_N(UP_M), RC_N(DN_M),

@@ -172,6 +172,10 @@ std::string wfc_stage_of(const std::string& dir);
 // Inside fill: a file of the folder as the operation leaves it so far (the staged file, else
 // dir's; false for one it removed or that is missing), whether there is one, the names there
 // are (sorted), and the removal of one (a staged version dropped, dir's removed at the end).
+// The host path of a file of the stage, its name taken as spelled: the stage is new and only
+// this operation fills it, with the names as spelled, so no listing of it is read for a name
+// it does not hold yet (empty when the stage names no folder).
+std::string wfc_stage_path(const std::string& stage, const std::string& leaf);
 bool wfc_stage_read(const std::string& stage, const std::string& leaf, std::string& out);
 bool wfc_stage_has(const std::string& stage, const std::string& leaf);
 std::vector<std::string> wfc_stage_names(const std::string& stage);
@@ -212,6 +216,8 @@ int hook_ftd_import(const char* path, const ftd_import_set* copy);
 // Whether the bound copy hook is the plain copy (or none is bound): a copy of a file whose
 // target already holds its bytes may then be skipped.
 bool hook_copy_plain();
+// True when the copy hook bound is wfc_plain_copy itself.
+bool hook_copy_plain_bound();
 
 // Plain file copy, for programs that bind a copy hook without compressed sources: the target
 // is replaced whole (written aside, synced, renamed). 0 when the target is now a copy of the

@@ -345,16 +345,20 @@ const stage_run* run_of(const std::string& stage) {
 
 }  // namespace
 
+std::string wfc_stage_path(const std::string& stage, const std::string& leaf) {
+  return plat_host_path_as(stage, leaf);
+}
+
 bool wfc_stage_read(const std::string& stage, const std::string& leaf, std::string& out) {
   const stage_run* r = run_of(stage);
   if (!r) {
     errno = EINVAL;
     return false;
   }
-  const std::string staged = stage + "\\" + leaf;
+  const std::string staged = wfc_stage_path(stage, leaf);
   bool ok;
-  if (plat_exists(staged)) {
-    ok = plat_file_read_all(staged, out);
+  if (!staged.empty() && plat_host_exists(staged)) {
+    ok = plat_file_read_all_host(staged, out);
   } else if (r->removed.count(upper(leaf))) {
     errno = ENOENT;
     return false;
@@ -372,7 +376,8 @@ bool wfc_stage_read(const std::string& stage, const std::string& leaf, std::stri
 bool wfc_stage_has(const std::string& stage, const std::string& leaf) {
   const stage_run* r = run_of(stage);
   if (!r) return false;
-  if (plat_exists(stage + "\\" + leaf)) return true;
+  const std::string staged = wfc_stage_path(stage, leaf);
+  if (!staged.empty() && plat_host_exists(staged)) return true;
   return !r->removed.count(upper(leaf)) && plat_exists(r->dir + "\\" + leaf);
 }
 
@@ -396,8 +401,8 @@ bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {
     run_of(stage);
     return false;
   }
-  const std::string staged = stage + "\\" + leaf;
-  if (plat_exists(staged) && !plat_remove(staged)) return false;
+  const std::string staged = wfc_stage_path(stage, leaf);
+  if (!staged.empty() && plat_host_exists(staged) && !plat_host_remove(staged)) return false;
   r->removed.insert(upper(leaf));
   return true;
 }

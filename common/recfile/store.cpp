@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -78,10 +79,12 @@ struct store_syncs {
 };
 store_syncs g_syncs;
 
+// At the program's end (an exit handler: the run log may be closed already, so a failure is
+// said on the standard error).
 void sync_in_place() {
   for (const std::string& host : g_syncs.in_place) {
     plat_file* f = plat_file_open_host(host, PLAT_READ);
-    if (f && !plat_file_sync(f)) comp_logf("%s: not brought to the disk (%s)\n", host.c_str(), plat_error_text(errno).c_str());
+    if (f && !plat_file_sync(f)) std::fprintf(stderr, "%s: not brought to the disk (%s)\n", host.c_str(), std::strerror(errno));
     if (f) plat_file_close(f);
   }
   g_syncs.in_place.clear();
@@ -645,6 +648,27 @@ wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size) {
   return WFC_GET_OK;
 }
 
+// Under the one sync before the completion bits, a cleared result file that stands is emptied
+// where it stands instead of removed: the header of an empty file over its header, then its
+// records cut off. A kill between the two leaves a header of no records before bytes it does
+// not count, a file that holds no records; the sync before the bits brings it to the disk,
+// and its next write goes in place too, so a cleared and rewritten file costs no removal, no
+// new file and no rename. A file with another name (a link) is removed as before.
+bool clear_in_place(int n, const std::string& path) {
+  if (!g_syncs.at_bits || n == WF_CCPM) return false;
+  const std::string host = plat_host_path(path);
+  if (host.empty() || !plat_host_exists(host) || plat_is_symlink(path)) return false;
+  plat_file* f = plat_file_open_host(host, PLAT_UPDATE);
+  if (!f) return false;
+  const wfc_slot_rec h = new_header(n);
+  bool ok = plat_file_links(f) == 1 &&
+            plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
+            plat_file_truncate(f, sizeof h);
+  ok = plat_file_close(f) && ok;
+  if (ok) sync_deferred(n);
+  return ok;
+}
+
 int wfc_clear(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) close_all(true);
@@ -653,12 +677,15 @@ int wfc_clear(int n) {
   if (g_slot[n].flags & WFC_CATALOGUED) {
     // A file that stays would be opened again with its old records: that is a failure.
     std::string path;
+    const bool named = file_path(n, path);
+    const std::string name = name_of(g_slot[n]);
+    wfc_setfile(n);  // the empty file's header is the catalogue's
     // A file missing in every spelling is cleared already: no second look-up.
-    if (file_path(n, path) && !plat_remove(path) && errno != ENOENT && plat_exists(path)) {
-      comp_logf("%s cannot be cleared: %s\n", name_of(g_slot[n]).c_str(), plat_error_text(errno).c_str());
+    if (named && !(name == name_of(g_slot[n]) && clear_in_place(n, path)) && !plat_remove(path) && errno != ENOENT &&
+        plat_exists(path)) {
+      comp_logf("%s cannot be cleared: %s\n", name.c_str(), plat_error_text(errno).c_str());
       result = -1;
     }
-    wfc_setfile(n);
   }
   if (result == 0) reccheck_gate_written(n, true);
   return result;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/window/win_slot.h"
+#include "platform/plat_number.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -39,32 +40,14 @@ int32_t dlg_read_int(std::string_view t) {
 }
 
 bool dlg_read_real(std::string_view t, float& out) {
-  size_t i = skip_blanks(t);
-  const size_t start = i;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < t.size() && digit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && digit(t[i])) ++i, ++digits;
-  }
-  if (digits == 0) {
+  // The suite's one decimal reader: no "inf", "nan" or hexadecimal forms, whatever the locale.
+  double d = 0;
+  const int r = plat_decimal_scan(t.substr(skip_blanks(t)), d);
+  if (r == 0) {
     out = 0.0f;
     return true;
   }
-  size_t end = i;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j < t.size() && digit(t[j])) {
-      while (j < t.size() && digit(t[j])) ++j;
-      end = j;
-    }
-  }
-  // Only the decimal number itself reaches strtod (no "inf", "nan" or hexadecimal forms).
-  const std::string num(t.substr(start, end - start));
-  const double d = std::strtod(num.c_str(), nullptr);
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  if (r < 0 || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/model/wall_capacity.h"
 #include "common/progress/warn.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/capacity.h"
@@ -12,13 +13,11 @@
 #include "engine/control/calc_io.h"
 #include "platform/plat_text.h"
 
-int capacity_failing_ends(const kw_mow_rec& m, bool heavy_snow) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(&m);
+int capacity_failing_ends(const kw_cd2x4_rec& r, const kw_mow_rec& m, bool heavy_snow) {
   int bits = 0;
   for (int k = 4; k <= (heavy_snow ? 5 : 4); ++k)
     for (int e = 0; e < 2; ++e)
-      for (int code : {MOW_B_HOLD, MOW_B_TIE, MOW_B_CLT_HOLD})
-        if (b[160 * k + code + e] == 2) bits |= 1 << e;
+      if (wall_end_fails(r, m, k, e)) bits |= 1 << e;
   return bits;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "common/recfile/records/stud.h"
 #include "common/recfile/records/wallforce.h"
 
 // The piers of one level and direction checked at the capacity forces.
@@ -16,10 +17,11 @@ struct capacity_joints {
   int ends = 0;    // failing ends
 };
 
-// Ends of a wall-end record whose joint fails at the capacity forces, bit e for end e: a
-// hold-down, anchor-bolt or tie-down connector, or CLT end-column code 2 (NG) in case block 4
-// (capacity) or, under heavy snow, block 5 (snow and capacity).
-int capacity_failing_ends(const kw_mow_rec& m, bool heavy_snow);
+// Ends of a wall-end record whose joint fails at the capacity forces, bit e for end e, as
+// wall_end_fails judges them in case block 4 (capacity) or, under heavy snow, block 5 (snow
+// and capacity): the storey's nails count only where no hold-down entered on the wall
+// carries the end.
+int capacity_failing_ends(const kw_cd2x4_rec& r, const kw_mow_rec& m, bool heavy_snow);
 // Counts one checked pier with its failing-end bits into the table.
 void capacity_joints_add(std::vector<capacity_joints>& t, int storey, int dir, int failing_ends);
 // The verdict lines of the run log, per CKW_KAI storey (basements: the basement count) and

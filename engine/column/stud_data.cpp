@@ -142,7 +142,8 @@ void opening_side(stud_work& w, int side) {
   w.clist[side] = o.not_in_wall ? o.clt_column : 0;
 }
 
-// The orthogonal share at the pier's ends (kN) and the corner flags of its two ends.
+// The walls of the other direction that join a pier's ends: the connection bit, the
+// neighbour cell and the end of the pier it belongs to (0 neither, 1 start, 2 end).
 struct neighbour_entry {
   uint16_t bit;
   int slot, kind;
@@ -151,6 +152,8 @@ constexpr neighbour_entry kNeighbours[14] = {
     {0x4, 0, 0},     {0x2, 1, 1},     {0x1, 2, 1},     {0x100, 3, 1},  {0x200, 4, 1},
     {0x400, 5, 1},   {0x800, 6, 1},   {0x8, 7, 0},     {0x20, 8, 2},   {0x10, 9, 2},
     {0x1000, 10, 2}, {0x2000, 11, 2}, {0x4000, 12, 2}, {0x8000, 13, 2}};
+
+}  // namespace
 
 double chokko_axial(stud_work& w) {
   const elm_rec* first = ELMS(w.jt[0].x, w.jt[0].y, w.jt[0].level);
@@ -168,6 +171,16 @@ double chokko_axial(stud_work& w) {
     if (!st.frame.empty()) calc_read(WF_WT_ELM, 0, static_cast<int32_t>(st.frame.size()), st.frame.data());
     if (!st.frame_joints.empty())
       calc_read(WF_WTJT, 0, static_cast<int32_t>(st.frame_joints.size()), st.frame_joints.data());
+    // The frame line of each element, whose level numbers the neighbour fields.
+    const int32_t ne = static_cast<int32_t>(st.frame.size());
+    st.frame_rows.assign(st.frame.size(), {0, 0});
+    const wt_rows rows;
+    for (int g = 0; g < rows.n; ++g) {
+      const wt_ctl_rec& c = rows.p[g];
+      if (c.first < 0 || c.first >= ne) continue;
+      const int32_t count = std::min<int32_t>(int32_t{c.piers} + c.others, ne - c.first);
+      for (int32_t i = 0; i < count; ++i) st.frame_rows[static_cast<size_t>(c.first + i)] = {c.first, count};
+    }
   }
   const std::vector<wt_elm_rec>& all = st.frame;
   const std::vector<wtjt_rec>& joints = st.frame_joints;
@@ -200,11 +213,13 @@ double chokko_axial(stud_work& w) {
           hit = oj.x == cx && oj.y == cy && oj.level == j.level && oj.sub == want;
         }
         if (!hit) continue;
+        // Half of each neighbour on the wall's own level that is a beam (the wall frame
+        // numbers them within the level of the frame line).
         double S = o.length;
+        const auto [first, count] = st.frame_rows[static_cast<size_t>(i)];
         for (int16_t link : {o.nb_left, o.nb_right}) {
-          const int32_t k = link - 1;
-          if (link > 0 && k < ne && all[static_cast<size_t>(k)].kind == WT_BEAM)
-            S += all[static_cast<size_t>(k)].length / 2.0;
+          const wt_elm_rec* b = link > 0 ? wt_neighbour(&all[static_cast<size_t>(first)], count, i - first, link) : nullptr;
+          if (b && b->kind == WT_BEAM) S += b->length / 2.0;
         }
         const double rr = (L0 > 0 && std::fabs(S) >= L0) ? std::fabs(S) / L0 : 1.0;
         kw_fow_rec f{};
@@ -217,6 +232,8 @@ double chokko_axial(stud_work& w) {
   }
   return best < 0 ? 0.0 : best;
 }
+
+namespace {
 
 void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
   stud_state& st = stud_st();

@@ -3,6 +3,7 @@
 // the driver (stud_check.cpp).
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "common/recfile/recfile.h"
@@ -39,6 +40,7 @@ struct stud_state {
   bool frame_loaded = false;
   std::vector<wt_elm_rec> frame;
   std::vector<wtjt_rec> frame_joints;
+  std::vector<std::pair<int32_t, int32_t>> frame_rows;  // per element: its frame line's first record and count
   int32_t levels = 0;                  // floor levels of the model
   std::vector<int> missing_connectors; // WK_KGTAI numbers already reported as missing
   std::vector<capacity_joints> capacity; // piers checked at the capacity forces (mode 2)
@@ -116,6 +118,9 @@ bool stud_list(int file, int n, T& out) {
 
 // Member data, hardware and the force steps of one element; 0.
 int tatewaku_data(stud_work& w, int index, int count, const wt_elm_rec* elems);
+// The orthogonal share at the pier's ends (kN, 0 when no wall of the other direction joins or
+// the design conditions leave it out) and the corner flags of its two ends, into w.
+double chokko_axial(stud_work& w);
 int tatewaku_force(stud_work& w, int index, int count, const wt_elm_rec* elems);
 int tatewaku_tau(stud_work& w);
 int tatewaku_judge(stud_work& w, kw_cd2x4_rec& r);

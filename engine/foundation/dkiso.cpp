@@ -119,7 +119,7 @@ bool dkiso_entry(int32_t i, const kslist_rec& ks, t_dkiso_rec& t) {
   t.cover[0] = t.cover[1] = t.cover[2] = ft.cover;
   if (const ftkyopi_rec* ky = zcmft().kyopi.at(0)) {
     t.kyopi[0] = fl(grav_force(ky->fe));
-    t.kyopi[1] = fl(grav_force(ky->value_60));
+    t.kyopi[1] = fl(grav_force(ky->fe_short));
   }
   t.j[0] = t.j[1] = fl(j);
   t.ft308 = ft.bar_size, t.ft309 = ft.bar_code2;

@@ -58,12 +58,14 @@ wt_row_elms::~wt_row_elms() {
   if (p) mem_free(p);
 }
 
-const wt_elm_rec* wt_row_elms::neighbour(int i, int16_t nb) const {
-  if (nb == 0 || i < 0 || i >= n) return nullptr;
-  const int level = p[i].storey + (nb < 0 ? 1 : 0), index = (nb < 0 ? -nb : nb) - 1;
+const wt_elm_rec* wt_neighbour(const wt_elm_rec* a, int n, int i, int16_t nb) {
+  if (nb == 0 || !a || i < 0 || i >= n) return nullptr;
+  const int level = a[i].storey + (nb < 0 ? 1 : 0), index = (nb < 0 ? -nb : nb) - 1;
   for (int k = 0; k < n; ++k)
-    if (p[k].storey == level && p[k].index == index) return &p[k];
+    if (a[k].storey == level && a[k].index == index) return &a[k];
   return nullptr;
 }
+
+const wt_elm_rec* wt_row_elms::neighbour(int i, int16_t nb) const { return wt_neighbour(p, n, i, nb); }
 
 int wt_row_elms::save() const { return n > 0 ? calc_write(WF_WT_ELM, first, n, p) : 0; }

@@ -53,11 +53,15 @@ struct wt_row_elms {
   ~wt_row_elms();
   wt_row_elms(const wt_row_elms&) = delete;
   wt_row_elms& operator=(const wt_row_elms&) = delete;
-  // The record a neighbour field of element i names (n > 0 index n - 1 of its level, n < 0
-  // index -n - 1 of the level above); nullptr none.
+  // The record a neighbour field of element i names (wt_neighbour); nullptr none.
   const wt_elm_rec* neighbour(int i, int16_t nb) const;
   int save() const;
 };
+
+// The record that neighbour field nb (bytes 108, 110) of record i of one frame line's WT_ELM
+// records a[0, n) names: the wall frame numbers the neighbours within their level, nb > 0
+// index nb - 1 of i's level, nb < 0 index -nb - 1 of the level above; nullptr for 0 or none.
+const wt_elm_rec* wt_neighbour(const wt_elm_rec* a, int n, int i, int16_t nb);
 
 // Searches on a frame line's WT_ELM records (file order: level by level, each level in
 // position order); the pier searches give 0 when nothing is found (so element 0 is never

@@ -1,5 +1,6 @@
 // The seven steps of the data check: list references, support of walls, floor regions,
 // single and per-storey records, overlaps, special loads and inclinations.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/sqar.h"
 #include "common/recfile/records/storey.h"
 #include "input/check/check_internal.h"
 #include "input/shell/shell.h"
@@ -366,8 +368,31 @@ int step_input() {
   return sum;
 }
 
+// Foundation-beam data on the piece of a foundation beam that stands under a wall, where a
+// foundation list entry is placed too: the next model generation makes that piece a girder,
+// and a girder takes no foundation list entry, so the footing would be lost without a word.
+// One heavy finding per such piece, at its edge, with the foundation-beam data's number.
+int ground_beam_on_footing_check() {
+  int sum = 0;
+  const int32_t n = records_of<sqar_rec>(WF_WL_SQAR);
+  for (int32_t i = 0; i < n; ++i) {
+    sqar_rec r;
+    if (wfc_get(WF_WL_SQAR, i, r) != WFC_GET_OK) continue;
+    const int count = std::clamp<int>(r.count, 0, static_cast<int>(SQAR_ITEMS));
+    for (int k = 0; k < count; ++k) {
+      const sqar_item& it = r.item[k];
+      const uint8_t under_wall = SQAR_WALL_COLUMN | SQAR_FOUNDATION;
+      if ((it.kind & under_wall) != under_wall || it.f78 <= 0 || it.f86 <= 0) continue;
+      const check_cell c{it.x, it.y, it.z};
+      sum += add(77, &c, CHECK_HEAVY, it.f86 - 1, 0, CHECK_NUM_GROUND_BEAM);
+    }
+  }
+  return sum;
+}
+
 int step_overlaps() {
   const rcnt_rec& r = g_model.rcnt;
+  int sum = ground_beam_on_footing_check();
   for_cells(0, levels() - 1, CELL_NODE | CELL_EDGE, [&](idseg_rec& s, check_cell c) {
     if (s.kind == CELL_NODE) {
       if (merged(s) || !(s.flags & NODE_CANT_BEAM)) return;
@@ -417,7 +442,7 @@ int step_overlaps() {
         add(33 + i, &c, CHECK_LIGHT, f.slist - 1, 0, CHECK_NUM_SLIST);
     }
   });
-  return 0;
+  return sum;
 }
 
 int step_special_loads() {

@@ -67,7 +67,7 @@ const char* wvr_path(const char* form) {
 
 int input_title_set(const char* name) {
   char title[128];
-  plat_snprintf(title, sizeof title, "%sv%s%s%3d: %s", sj("Lumira３"), KOBU_VERSION_TEXT,
+  plat_snprintf(title, sizeof title, "%sv%s%s%3d: %s", sj("Lumira３"), installed_version_text().c_str(),
                 sj("物件"), wfc_env.project, name ? name : "");
   win_title(0, title);
   return 0;

@@ -13,6 +13,7 @@
 #include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_files.h"
 #include "platform/plat_file.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -183,10 +184,13 @@ int pm_mas_load() {
 
 int ksctl_write() {
   const pm::wks_settings& s = pm::wks_last();
-  char path[512];
-  plat_snprintf(path, sizeof path, "%s\\%s\\ad%03d\\KSCTL.DAT", s.drive.c_str(), s.folder.c_str(), af_bget());
+  // The numbered folder of the installation is made when missing: nothing else makes it, and
+  // the control file is written at the end of every run.
+  char folder[512], path[560];
+  plat_snprintf(folder, sizeof folder, "%s\\%s\\ad%03d", s.drive.c_str(), s.folder.c_str(), af_bget());
+  plat_snprintf(path, sizeof path, "%s\\KSCTL.DAT", folder);
   static const char kBlock[1024] = {};
-  FILE* f = plat_fopen(path, "wb");
+  FILE* f = plat_mkdir(folder) ? plat_fopen(path, "wb") : nullptr;
   if (!f) {
     pm_trace("(%s) fopen error...(wb)\n", path);
     return -1;

@@ -62,7 +62,8 @@ int pm_screen_open();
 int pm_screen_close();
 int pm_mas_load();
 int pm_mas_write();
-// 1024 zero bytes to ad%03d\KSCTL.DAT of the installation folder; -1 when it cannot be written.
+// 1024 zero bytes to ad%03d\KSCTL.DAT of the installation folder (the numbered folder made when
+// missing); -1 when it cannot be written.
 int ksctl_write();
 // Clears the message line of the work window and shows text there (null: only cleared).
 int pm_status_line(const char* text);

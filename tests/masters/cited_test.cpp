@@ -279,6 +279,10 @@ TEST(CitedValues, DerivedValuesFollowFromTheirInputs) {
     const double as = 3.14159265358979 / 4 * std::pow(d - 0.9382 * pitch[r - 8], 2);
     EXPECT_NEAR(at("WK_KANA", r, "area"), as, 0.5) << "WK_KANA " << r;
   }
+  // The ground: the short-term allowable pressure of the common foundation conditions is twice
+  // the long-term one (H13 MLIT notification 1113).
+  EXPECT_GT(at("FTKYOPI", 1, "fe"), 0);
+  EXPECT_EQ(at("FTKYOPI", 1, "fe_short"), 2 * at("FTKYOPI", 1, "fe"));
   // The wall face of 9 mm plywood: 10 published nail values over 910 mm reproduce its
   // multiplier at 1.96 kN/m within 1 %.
   const double p = at("WK_KGTAI", 1, "shear"), m1 = at("WK_SEINO", 1, "multiplier");

@@ -199,8 +199,9 @@ TEST_F(Driver, AProjectWithoutHeaderEndsWithMInitErrorAndReleasesTheLauncher) {
   ASSERT_EQ(plan_run(), 0);
   EXPECT_TRUE(recorded("規模データエラー"));
   EXPECT_NE(runlog().find("(1) m_init error\r\n"), std::string::npos) << runlog();
-  EXPECT_FALSE(exists("C:\\DATA\\zd001\\WL_ELM.DAT"));
-  EXPECT_FALSE(exists("C:\\DATA\\zd001\\GL_ELM.DAT"));
+  // The element tables hold no records: at most their header is left.
+  EXPECT_LE(project_file("WL_ELM.DAT").size(), 40u);
+  EXPECT_LE(project_file("GL_ELM.DAT").size(), 40u);
   char clip[7] = {};
   ASSERT_EQ(clip_text(0, 6, clip), 1);
   EXPECT_STREQ(clip, "ENDSIM");

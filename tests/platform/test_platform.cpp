@@ -309,6 +309,34 @@ TEST(Clipboard, TextIsSharedWithItsWriter) {
   EXPECT_EQ(w * 10 + h, 21);
 }
 
+// An empty under the open is written with the use's set or at its close: the formats the use
+// does not set are emptied, and the counter changes once for the use.
+TEST(Clipboard, AnEmptyUnderTheOpenTakesEffectWithItsUse) {
+  TempRoot root;
+  uint32_t px[2] = {1, 2};
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_set_text("OLD");
+  plat_clip_set_bitmap(2, 1, px);
+  plat_clip_close();
+  uint64_t seq = plat_clip_sequence();
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_empty();
+  plat_clip_set_text("NEW");
+  plat_clip_close();
+  EXPECT_EQ(plat_clip_sequence(), seq + 1);
+  std::string t, bits;
+  int w = 0, h = 0;
+  ASSERT_TRUE(plat_clip_get_text(t));
+  EXPECT_EQ(t, "NEW");
+  EXPECT_FALSE(plat_clip_get_bitmap(w, h, bits));
+  seq = plat_clip_sequence();
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_empty();
+  plat_clip_close();
+  EXPECT_EQ(plat_clip_sequence(), seq + 1);
+  EXPECT_FALSE(plat_clip_get_text(t));
+}
+
 // Every use rewrites the same files: after the first, a use makes no new file. A text that a
 // writer ended part-way (cut short or changed) reads as none.
 TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
@@ -333,7 +361,7 @@ TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
   const uint64_t seq = plat_clip_sequence();
   for (const char* t : {"START ", "a longer text than before", "x"}) use(t);
   EXPECT_EQ(entries(), first);
-  EXPECT_EQ(plat_clip_sequence(), seq + 6);  // each empty and each set
+  EXPECT_EQ(plat_clip_sequence(), seq + 3);  // one change for each use's empty and set
   std::string t;
   ASSERT_TRUE(plat_clip_get_text(t));
   EXPECT_EQ(t, "x");

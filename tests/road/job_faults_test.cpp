@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/job_spawn.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 
 namespace fs = std::filesystem;
@@ -67,9 +68,7 @@ class JobFaults : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(outside); }
   void install() {
-    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {},
-                                   root.host() + "/install.txt"),
-              0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << TempRoot::read_file(root.host() + "/install.txt");
   }
   // A program of the installation with its run script (text), from the installation folder;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,23 +30,26 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
-#include "common/recfile/records/storey.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
-#include "common/recfile/records/seismic.h"
-#include "common/recfile/records/truss.h"
-#include "common/recfile/records/wallframe.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
+#include "common/recfile/records/truss.h"
+#include "common/recfile/records/wallframe.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
+#include "platform/plat_png.h"
 #include "tests/viewer/pdf_check.h"
+#include "viewer/core/items.h"
 
 namespace {
 
@@ -152,7 +157,7 @@ class Road : public ::testing::Test {
   // Install the suite, run the main job on the sample; its output.
   void run_road(const sample& s) {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     const std::string out = root.host() + "/job.txt";
     const int rc = spawn({inst + "/kobujob", inst + "/samples/" + s.script},
@@ -358,6 +363,23 @@ class Road : public ::testing::Test {
       EXPECT_NE(job.find(footing >= plate ? "under the footing " : "under the strip footings as one rigid plate", g), std::string::npos)
           << job.substr(g, 160);
       EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 160);
+      // The short-term cases of the footings against the short-term allowable value the
+      // sample enters, twice the long-term one, as the direct footing list judges them. The
+      // foundation list enters no seismic axial forces, so they carry the long-term loads.
+      double seismic = 0;
+      for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO))
+        for (int q = 0; q < 2; ++q)
+          for (int k = 0; k < 2; ++k) {
+            EXPECT_FLOAT_EQ(t.kyopi[1], 100.0f) << t.name;
+            EXPECT_FLOAT_EQ(t.sig.seismic(q, k), t.sig.long_term(q)) << t.name;
+            seismic = std::max(seismic, double(t.sig.seismic(q, k)));
+          }
+      char short_line[128];
+      std::snprintf(short_line, sizeof short_line, "  ground pressure    largest %.1f kN/m2 (short-term) under the footing ", seismic);
+      const size_t st = job.find(short_line);
+      ASSERT_NE(st, std::string::npos) << short_line << "\n" << job;
+      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK", st), std::string::npos) << job.substr(st, 160);
+      EXPECT_NE(job.find("  overturning        on the strip footings, Mo / Mr kN m:"), std::string::npos) << job;
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
     // stiffness's part raised by its torsion factor (the Y grid lines carry X, the X lines Y).
@@ -535,6 +557,91 @@ class Road : public ::testing::Test {
       EXPECT_EQ(at->second, std::stoi((*it)[2].str())) << (*it)[0].str();
     }
     EXPECT_GE(entries, 2) << contents;  // the overview sheet and the data echo at least
+    check_document(s, pdf, pages, first);
+  }
+
+  // The whole document: its page count, the IPA fonts embedded, the chapter of every offered
+  // text item that the submission print ticks among the page headings, no word beyond its
+  // page's right or bottom edge, and every page looked at once in a contact sheet of
+  // thumbnails, kept as the reference (tests/road/ref/, KOBU_UPDATE_REFERENCES=1 makes it).
+  void check_document(const sample& s, const std::string& pdf, int pages, const std::map<std::string, int>& first) {
+    EXPECT_EQ(pdf_check::pages(pdf), pages);
+    const std::string fonts = pdf_check::fonts(pdf);
+    EXPECT_NE(fonts.find("IPA"), std::string::npos) << fonts;
+    for (size_t at = fonts.find("IPA"); at != std::string::npos; at = fonts.find("IPA", at + 1)) {
+      const std::string line = fonts.substr(at, fonts.find('\n', at) - at);
+      EXPECT_NE(line.find(" yes "), std::string::npos) << "not embedded: " << line;
+    }
+    // The offered items from the job dump the summary names.
+    const size_t at = job.find("  viewer job dump    ");
+    ASSERT_NE(at, std::string::npos) << job;
+    const std::string dump = kobu_test::TempRoot::read_file(job.substr(at + 21, job.find('\n', at) - at - 21));
+    std::set<int> offered;
+    for (size_t p = dump.find("\nitem "); p != std::string::npos; p = dump.find("\nitem ", p + 1))
+      if (dump.compare(p + 20, 7, "offered") == 0) offered.insert(std::atoi(dump.c_str() + p + 6));
+    EXPECT_FALSE(offered.empty()) << dump;
+    for (const subm_row& r : subm_order(false)) {
+      if (!offered.count(r.item) || item_kind(r.item) != OUT_TEXT || (outlst(r.item).flags & 0xFF) != 1) continue;
+      if (r.chapter == 13) continue;
+      std::string t = plat_cp932_to_utf8(chapter_title(r.chapter));
+      t = std::regex_replace(t, std::regex("^《\\s*|\\s*》$"), "");
+      EXPECT_TRUE(first.count(t)) << s.script << ": item " << r.item << " offered, its chapter " << t
+                                  << " heads no page";
+    }
+    // Every word inside its page box.
+    std::string box;
+    pdf_check::run({"pdftotext", "-bbox", pdf, "-"}, box);
+    const std::regex page_re("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
+    const std::regex word_re("<word xMin=\"[0-9.-]+\" yMin=\"[0-9.-]+\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>");
+    int page = 0, words = 0;
+    double w = 0, h = 0;
+    const std::regex tag_re("<page [^>]*>|<word [^>]*>[^<]*</word>");
+    for (std::sregex_iterator i(box.begin(), box.end(), tag_re), e; i != e; ++i) {
+      const std::string tag = (*i)[0];
+      std::smatch m;
+      if (std::regex_match(tag, m, page_re)) {
+        ++page;
+        w = std::stod(m[1]), h = std::stod(m[2]);
+      } else if (std::regex_match(tag, m, word_re)) {
+        ++words;
+        EXPECT_LE(std::stod(m[1]), w) << s.script << " page " << page << ": " << m[3] << " beyond the right edge";
+        EXPECT_LE(std::stod(m[2]), h) << s.script << " page " << page << ": " << m[3] << " beyond the bottom edge";
+      }
+    }
+    EXPECT_EQ(page, pages);
+    EXPECT_GT(words, pages);
+    contact_sheet(s, pdf, pages);
+  }
+
+  // Thumbnails of every page (pdftoppm at 8 dpi), ten to a row, compared with the reference.
+  void contact_sheet(const sample& s, const std::string& pdf, int pages) {
+    const std::string dir = root.host() + "/thumbs";
+    std::filesystem::create_directories(dir);
+    std::string out;
+    pdf_check::run({"pdftoppm", "-r", "8", "-png", pdf, dir + "/p"}, out);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(static_cast<int>(files.size()), pages);
+    plat_surface first;
+    ASSERT_TRUE(ras_load_png(files.front(), first));
+    const int tw = first.width + 4, th = first.height + 4, cols = 10;
+    plat_surface sheet;
+    sheet.resize(tw * cols, th * ((pages + cols - 1) / cols), 0x00808080);
+    for (int k = 0; k < pages; ++k) {
+      plat_surface t;
+      ASSERT_TRUE(ras_load_png(files[static_cast<size_t>(k)], t));
+      for (int y = 0; y < t.height && y < th - 4; ++y)
+        for (int x = 0; x < t.width && x < tw - 4; ++x)
+          sheet.row((k / cols) * th + 2 + y)[(k % cols) * tw + 2 + x] = t.row(y)[x];
+    }
+    const std::string name = std::regex_replace(s.script, std::regex("\\.txt$"), "") + "-contact";
+    const std::string png = root.host() + "/" + name + ".png";
+    ASSERT_TRUE(plat_save_png(sheet, png));
+    // A document changed on purpose: look at the new sheet, then KOBU_UPDATE_REFERENCES=1 makes
+    // it the reference.
+    SCOPED_TRACE("the contact sheet " + png + " (look at it; KOBU_UPDATE_REFERENCES=1 makes it the reference)");
+    pdf_check::matches_reference(png, "../road", name);
   }
 
   // The wind of every storey: the engine's storey shears within 5 % of the hand values, and
@@ -622,6 +729,11 @@ class Road : public ::testing::Test {
     EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
     EXPECT_NE(job.find("  foundation beams   3 designed under the pile-head moments and the ground reaction: NG 0 of 3"),
               std::string::npos) << job;
+    // The overturning is the two-by-four rule's, on the strips of the design conditions under
+    // the walls; the summary says so, and that the piles take its axial forces.
+    EXPECT_NE(job.find("  overturning        on the design conditions' strips (枠 判定: 2 of 0.80 m for X, 3 of 0.80 m "
+                       "for Y; the building stands on piles, whose check takes the overturning's axial forces), Mo / Mr kN m:"),
+              std::string::npos) << job;
   }
 
   // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
@@ -675,7 +787,7 @@ class Road : public ::testing::Test {
   }
   void install() {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(spawn({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
   }
   // The main job on a sample (sample 1 unless named) on the installation as it stands; its exit
@@ -847,13 +959,14 @@ TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
   EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
 }
 
-// Sample 1 without its footings and foundation list: the foundation stage finds no foundation
-// entry, says so in the engine's run log and computes nothing; the job reports the stage as
-// stopped with the reason, exits with 1 and names it on its last line.
+// Sample 1 without its common foundation conditions, footings and foundation list: the
+// foundation stage finds no foundation entry, says so in the engine's run log and computes
+// nothing; the job reports the stage as stopped with the reason, exits with 1 and names it on
+// its last line.
 TEST_F(Road, AFoundationStageWithoutAFoundationEntryEndsTheJobWithTheReason) {
   ASSERT_NO_FATAL_FAILURE(install());
   std::string text = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample1.txt");
-  const size_t from = text.find("# Two new entries of the footing list");
+  const size_t from = text.find("# The common foundation conditions");
   const size_t to = text.find("# Saved at the end of the run.");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
   text.erase(from, to - from);

@@ -1,5 +1,6 @@
 // Test support: runs a program of an installation as a child process with the given extra
-// environment (the caller's KOBU_* and DISPLAY variables left out), its output into a file.
+// environment (the caller's KOBU_* and DISPLAY variables left out, but for KOBU_NO_SYNC), its
+// output into a file.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -22,7 +23,9 @@ inline pid_t start_job(std::vector<std::string> args, const std::vector<std::str
                        const std::string& out) {
   std::vector<std::string> env = extra_env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+    if ((std::strncmp(*e, "KOBU_", 5) != 0 || std::strncmp(*e, "KOBU_NO_SYNC=", 13) == 0) &&
+        std::strncmp(*e, "DISPLAY=", 8) != 0)
+      env.push_back(*e);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -12,15 +12,14 @@
 #include "common/recfile/records/engine.h"
 #include "engine/control/calc_start.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 
 namespace kobu_test {
 
 // The suite installed into root's C:\KOBU (fatal failure when it cannot be).
 inline void install_suite(const TempRoot& root) {
-  ASSERT_EQ(spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", root.host() + "/c/KOBU"},
-                      {}, root.host() + "/install.txt"),
-            0)
+  ASSERT_EQ(install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, root.host() + "/c/KOBU", root.host() + "/install.txt"), 0)
       << TempRoot::read_file(root.host() + "/install.txt");
 }
 

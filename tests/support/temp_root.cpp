@@ -1,5 +1,9 @@
 #include "tests/support/temp_root.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +32,10 @@ std::string TempRoot::host(const std::string& win) const { return plat_host_path
 
 void TempRoot::write_file(const std::string& host_path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(host_path).parent_path());
+  // A file with other links (an installed program linked from the build's image) is replaced,
+  // never written through.
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) == 0 && st.st_nlink > 1) ::unlink(host_path.c_str());
   std::ofstream f(host_path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

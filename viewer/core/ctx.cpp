@@ -22,6 +22,6 @@ const char* item_reason_text(int16_t reason) {
   static const char* const kText[ITEM_REASONS] = {
       "offered", "spare row", "stage not completed", "left out by the job's options",
       "left out by the snow condition", "no data", "build failed", "not built",
-      "a file it reads is damaged"};
+      "a file it reads is damaged", "no list of its own"};
   return reason >= 0 && reason < ITEM_REASONS ? kText[reason] : "?";
 }

@@ -55,7 +55,7 @@ struct view_job {
   std::string date_time;          // "yy/mm/dd hh:mm" of the last generation, or empty
   int16_t warning_total = 1;
   wkhan2_rec wkhan2{};
-  int si_flag = 0;                // WKHAN2 byte 12: the 211-row submission order
+  int si_flag = 0;                // WKHAN2 byte 12: the 222-row submission order
   int fig_variant = 0;            // WKHAN2 byte 46
   siyo_rec siyo{};
   int lowest_kind = 0;            // structure kind of the lowest storey row of WKAI
@@ -81,6 +81,7 @@ enum item_reason : int16_t {
   ITEM_BUILD_FAILED,   // the build gave an error (build_result)
   ITEM_NOT_BUILT,      // a routine it needs is not part of this build (detail names it)
   ITEM_DAMAGED,        // a file it reads fails the file check (detail names file and record)
+  ITEM_NO_LIST,        // no list is given for its code: never offered
   ITEM_REASONS
 };
 // Short English text of a reason ("stage not completed" ...).
@@ -158,9 +159,10 @@ struct view_hooks {
   std::string (*figure_missing)(int16_t item) = nullptr;
   int (*pile_nm_check)(int16_t item) = nullptr;
   int (*pile_bearing_check)() = nullptr;
-  // The drawing of the graphs (500, 501), the pages of the standard drawings (502, printed
+  // The drawing of the graphs (500, 501: mode 0 on dc, the item window's client area; mode 1
+  // on the current print page, dc not used), the pages of the standard drawings (502, printed
   // only) and the cover page: bound when their drawing routines are part of the build.
-  int (*graph_draw)(int16_t item, int mode) = nullptr;
+  int (*graph_draw)(int16_t item, int mode, const ras_dc* dc) = nullptr;
   int (*drawings_print)(int16_t item) = nullptr;
   int (*cover_page)() = nullptr;
   // Item window (display) and print run; 0, -1 on failure.
@@ -180,9 +182,13 @@ struct view_hooks {
   // list builders; 0.
   int (*figure_legend)(int16_t item) = nullptr;
   // What a printed member list with data lines begins with (the shape sketches before the
-  // truss and basement lists), bound by the list builders; 0, -1 when its records cannot be
-  // read.
+  // truss and basement lists, then the legend block), bound by the list builders; 0, -1 when
+  // its records cannot be read.
   int (*member_legend)(int16_t code, int16_t item) = nullptr;
+  // The legend blocks printed before the beam, wall and lintel checks (every printed code is
+  // passed) and before the pile, pile footing and grade beam lists; 0.
+  int (*check_legend)(int16_t code) = nullptr;
+  int (*found_legend)(int16_t code, int16_t item) = nullptr;
   int (*pile_nm_print)(int16_t item, int printed) = nullptr;
   int (*pile_bearing_print)() = nullptr;
   // Stress diagrams of trusses, overhangs and basements printed before their lists in a print

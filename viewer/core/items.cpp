@@ -358,6 +358,10 @@ constexpr subm_row kSubmission[] = {
     {263, 8, 0}, {230, 8, 1}, {231, 8, 1}, {219, 8, 1},
     // chapter 9
     {16, 9, 1},
+    // chapter 10: the secondary members, the trusses, overhangs and basement boxes and the
+    // pile sections, which the order lacked (printed before the contents page, listed on it)
+    {170, 10, 1}, {171, 10, 1}, {172, 10, 1}, {173, 10, 1}, {174, 10, 1}, {175, 10, 1},
+    {176, 10, 1}, {177, 10, 1}, {178, 10, 1}, {179, 10, 1}, {248, 10, 1},
     // chapter 13
     {161, 13, 1},
 };
@@ -425,13 +429,14 @@ const std::vector<subm_row>& subm_order(bool si) {
 }
 
 const char* chapter_title(int chapter) {
-  static const char* const kTitle[10] = {
+  static const char* const kTitle[SUBM_CHAPTERS] = {
       "《    1. 建築物の構造設計概要    》", "《       2. 荷重・外力計算       》",
       "《       3. 必要壁量の検討       》", "《    4. たて枠・引張力の検討    》",
       "《    5. 保有水平耐力の検討     》",  "《        6. データエコー        》",
       "《       7. 終了メッセージ       》", "《       8. マスターリスト       》",
-      "《 10. 基礎・地盤・スラブ・小梁  》", "《 11. 枠組壁工法標準仕様図      》"};
-  return chapter >= 0 && chapter < 10 ? sj(kTitle[chapter]) : "";
+      "《 10. 基礎・地盤・スラブ・小梁  》", "《 11. 枠組壁工法標準仕様図      》",
+      "《  12. 二次部材・特殊部材・杭 》"};
+  return chapter >= 0 && chapter < SUBM_CHAPTERS ? sj(kTitle[chapter]) : "";
 }
 
 namespace {

@@ -66,13 +66,16 @@ const char* tab_text(int tab);
 const char* tab_print_title(int tab);
 
 // ---- Submission order --------------------------------------------------------------------
+// Chapters 0-10 of the submission order (13 is the contents page).
+constexpr int SUBM_CHAPTERS = 11;
 struct subm_row {
   int16_t item;      // OUTLST index
-  int16_t chapter;   // 0-9, 13 for the contents page
+  int16_t chapter;   // 0-10, 13 for the contents page
   uint8_t new_page;  // 1: the page ends after this item when a later row is printed
 };
-// The submission order: 211 rows with the SI flag of the job set, else the 210 rows without
-// item 163.
+// The submission order: 222 rows with the SI flag of the job set, else the 221 rows without
+// item 163. The last chapter before the contents page holds the secondary members, the
+// special members and the pile sections.
 const std::vector<subm_row>& subm_order(bool si);
 // Chapter title of a submission chapter (CP932, 40 bytes at most); "" for 13 and others.
 const char* chapter_title(int chapter);

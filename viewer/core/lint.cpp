@@ -1,11 +1,13 @@
 #include "viewer/core/lint.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "viewer/core/items.h"
 #include "viewer/core/template.h"
 
 namespace {
@@ -30,6 +32,28 @@ const patch_cell kPatches[] = {
     {234, 1, 120, 10, true}, {234, 1, 152, 3, true}, {234, 2, 119, 11, true}, {234, 2, 152, 4, true},
     {711, 1, 0, 56}, {712, 1, 0, 56}, {713, 1, 0, 56}, {714, 1, 0, 56}, {715, 1, 0, 56}, {716, 1, 0, 56},
 };
+
+// Texts the page engine appends to the end of a page line: the wall quantity factor of 729
+// ("%.2f") on line 5, the remark of a design by route 2 on line 0 of the two-by-four member
+// checks and the wall axial forces.
+struct appended_text {
+  int16_t codes[10];
+  int line, len;
+  const char* what;
+};
+const appended_text kAppended[] = {
+    {{729}, 5, 12, "the wall quantity factor"},
+    {{711, 712, 713, 714, 184, 196, 188, 185, 195, 189}, 0, 38, "the route 2 remark"},
+};
+
+// Fields that the page engine leaves out with their page lines (the calculation end message,
+// code 159: the drift lines 13-14 with fields 14-17 and the stiffness lines 15-16 with
+// fields 18-21, when the building does not require them); the fields after them move up.
+struct dropped_fields {
+  int16_t code;
+  int first, last, line0, line1;
+};
+const dropped_fields kDropped[] = {{159, 14, 17, 13, 14}, {159, 18, 21, 15, 16}};
 
 std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }
 
@@ -119,12 +143,18 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
   item_page p;
   tpl_error e;
   if (template_parse(p, text, &e) != TPL_OK) {
-    out.push_back(str("refused at line", e.line) + ": " + e.why);
+    out.push_back(str("line", e.line) + ": refused: " + e.why);
     return out;
   }
   const std::vector<text_line> lines = text_lines(text);
-  // The file line of field definition k (after the two count lines).
+  // The file line of field definition k (after the two count lines) and of page line j
+  // (after the definitions and DDEF).
   auto def_line = [&](size_t k) { return k + 2 < lines.size() ? lines[k + 2].no : 0; };
+  auto page_line_no = [&](int j) {
+    const size_t at = p.fld.size() + 3 + static_cast<size_t>(j < 0 ? 0 : j);
+    return at < lines.size() ? lines[at].no : 0;
+  };
+  auto line_len = [&p](int j) { return strnlen(p.page_line[static_cast<size_t>(j)].data(), PAGE_LINE_CHARS); };
   if (schema) {
     if (schema->size() != p.fld.size())
       out.push_back(str("line", def_line(std::min(schema->size(), p.fld.size()))) + ": " +
@@ -141,30 +171,121 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
                     std::to_string(PAGE_GRID_COLUMNS) + "-column page");
   for (const patch_cell& c : kPatches) {
     if (c.code != code) continue;
+    const std::string at = str("line", page_line_no(c.line)) + ": ";
     if (c.line > p.last_line)
-      out.push_back(str("patched line", c.line) + " is not among the page lines");
-    else if (c.col + c.len > PAGE_LINE_CHARS)
-      out.push_back(str("patched column", c.col) + " runs past the line");
-    else if (c.reach && strnlen(p.page_line[static_cast<size_t>(c.line)].data(), PAGE_LINE_CHARS) <
-                            static_cast<size_t>(c.col))
-      out.push_back(str("patched line", c.line) + " ends before column " + std::to_string(c.col));
+      out.push_back(at + str("patched line", c.line) + " is not among the page lines");
+    else if (c.col + c.len > PAGE_LINE_CHARS || c.col + c.len > PAGE_GRID_COLUMNS)
+      out.push_back(at + str("patched column", c.col) + " runs past the line");
+    else if (c.reach && line_len(c.line) < static_cast<size_t>(c.col))
+      out.push_back(at + str("patched line", c.line) + " ends before column " + std::to_string(c.col));
+  }
+  // Texts the page engine appends to a page line: they must stay on the page.
+  for (const appended_text& a : kAppended) {
+    // (the code lists end in zeros, and code 0 appends nothing)
+    if (code == 0 || std::find(std::begin(a.codes), std::end(a.codes), code) == std::end(a.codes)) continue;
+    const std::string at = str("line", page_line_no(a.line)) + ": ";
+    if (a.line > p.last_line)
+      out.push_back(at + str("page line", a.line) + ", which " + a.what + " follows, is missing");
+    else if (line_len(a.line) + static_cast<size_t>(a.len) > static_cast<size_t>(PAGE_GRID_COLUMNS))
+      out.push_back(at + str("page line", a.line) + " leaves no room for " + a.what);
+  }
+  // Fields the page engine leaves out with their lines: they must stand on those lines.
+  for (const dropped_fields& d : kDropped) {
+    if (d.code != code) continue;
+    for (int k = d.first; k <= d.last && k < static_cast<int>(p.fld.size()); ++k) {
+      const page_field& f = p.fld[static_cast<size_t>(k)];
+      if (f.xord > 0 && (f.line < d.line0 || f.line > d.line1))
+        out.push_back(str("line", def_line(static_cast<size_t>(k))) + ": " + str("field", k) + " stands on page line " +
+                      std::to_string(f.line) + ", not on lines " + std::to_string(d.line0) + "-" +
+                      std::to_string(d.line1) + ", which are left out with it");
+    }
+    for (size_t k = static_cast<size_t>(d.last) + 1; k < p.fld.size(); ++k) {
+      const page_field& f = p.fld[k];
+      if (f.xord > 0 && f.line <= d.line1)
+        out.push_back(str("line", def_line(k)) + ": " + str("field", static_cast<int>(k)) +
+                      " stands above the left-out lines " + std::to_string(d.line0) + "-" +
+                      std::to_string(d.line1) + " and would move up with the fields below them");
+    }
   }
   if (p.per_row == 2) {
     if (p.rule_x1 > kSecondColumn) out.push_back(str("two records a row, but the data rule ends at", p.rule_x1));
     bool ruled = false;
     for (int j = 0; j <= p.last_line; ++j) {
-      const auto& l = p.page_line[static_cast<size_t>(j)];
-      const size_t n = strnlen(l.data(), l.size());
-      ruled = ruled || std::string_view(l.data(), n).find("--") != std::string_view::npos;
+      const size_t n = line_len(j);
+      ruled = ruled || std::string_view(p.page_line[static_cast<size_t>(j)].data(), n).find("--") != std::string_view::npos;
       if (ruled && static_cast<int>(n) > kSecondColumn)
-        out.push_back(str("two records a row, but page line", j) + " is wider than 82");
+        out.push_back(str("line", page_line_no(j)) + ": " + str("two records a row, but page line", j) +
+                      " is wider than 82");
     }
   }
   if (p.end_kind == END_SINGLE || p.end_kind == END_REPEAT)
     for (size_t k = 0; k < p.fld.size(); ++k) {
       const page_field& f = p.fld[k];
       if (f.xord == 0 && f.kind >= FIELD_INT32 && f.kind <= FIELD_INT16)
-        out.push_back(str("hidden numeric field", static_cast<int>(k)) + " in a single or repeated form");
+        out.push_back(str("line", def_line(k)) + ": " + str("hidden numeric field", static_cast<int>(k)) +
+                      " in a single or repeated form");
     }
+  // The heading line stands on one of the rows 0-5; the page lines (and a list's first
+  // record) begin three rows below it and must fit on the page for each.
+  for (int T = 0; T < PAGE_HEADING_ROWS; ++T)
+    if (page_lines_last_row(p, T) > page_lines_row_limit(p, PAGE_GRID_ROWS)) {
+      out.push_back(str("line", page_line_no(p.last_line)) + ": " + str("with the heading on row", T) +
+                    " the page lines" + (p.end_kind == END_LIST ? " and a record" : "") + " pass the " +
+                    std::to_string(PAGE_GRID_ROWS) + "-row page");
+      break;
+    }
+  return out;
+}
+
+template_schema template_schema_parse(std::string_view text, std::vector<std::string>* problems) {
+  return {field_schema_parse(text, problems), variant_schema_parse(text, problems)};
+}
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> installed_template_lint(const std::string& name, std::string_view text,
+                                                 const template_schema& schema) {
+  std::vector<std::string> out;
+  const std::string key = lower(name);
+  std::vector<int16_t> codes;
+  for (int i = 0; i < VIEW_ITEMS; ++i)
+    for (const std::string& n : template_names(i)) {
+      const int16_t code = outlst(i).code;
+      if (lower(n) == key && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+  if (codes.empty()) out.push_back(name + ": no item of the table takes this template");
+  for (const int16_t code : codes) {
+    const auto v = schema.variants.find(key);
+    const auto c = schema.codes.find(code);
+    const std::vector<int16_t>* kinds =
+        v != schema.variants.end() ? &v->second : c != schema.codes.end() ? &c->second : nullptr;
+    if (!kinds) out.push_back(name + ": code " + std::to_string(code) + " has no line in the field schema");
+    for (const std::string& f : template_lint(code, text, kinds)) {
+      const std::string line = name + ": " + f;
+      if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> lint_unknown(const std::vector<std::string>& findings, std::string_view known) {
+  std::vector<std::string> entries, out;
+  std::istringstream in{std::string(known)};
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (!l.empty() && l[0] != '#') entries.push_back(l);
+  }
+  for (const std::string& f : findings)
+    if (std::find(entries.begin(), entries.end(), f) == entries.end()) out.push_back(f);
+  for (const std::string& e : entries)
+    if (std::find(findings.begin(), findings.end(), e) == findings.end())
+      out.push_back("lint-known.txt: a finding no longer found (take it off the list): " + e);
   return out;
 }

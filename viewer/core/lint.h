@@ -28,3 +28,22 @@ std::map<std::string, std::vector<int16_t>> variant_schema_parse(std::string_vie
 //   field in a single or repeated form (it would print at column 0 of the first line).
 std::vector<std::string> template_lint(int16_t code, std::string_view text,
                                        const std::vector<int16_t>* schema);
+
+// The schema file (schema.txt) whole: the codes' lines and the variants' lines.
+struct template_schema {
+  std::map<int16_t, std::vector<int16_t>> codes;
+  std::map<std::string, std::vector<int16_t>> variants;
+};
+template_schema template_schema_parse(std::string_view text, std::vector<std::string>* problems = nullptr);
+
+// The lint of one installed template file (its name as installed, its text CP932) for every
+// item of the item table that takes it, each finding "<name>: <finding>": a template of a
+// code without a schema line, and a file that no item takes, are findings too.
+std::vector<std::string> installed_template_lint(const std::string& name, std::string_view text,
+                                                 const template_schema& schema);
+
+// The findings that the known list does not hold: its lines "<name>: <finding>" are the
+// findings of templates whose lists are still being written ('#' comments); an entry that no
+// finding matches any more is reported too ("lint-known.txt: ..."), so that the list empties
+// as they are mended.
+std::vector<std::string> lint_unknown(const std::vector<std::string>& findings, std::string_view known);

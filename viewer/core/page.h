@@ -10,6 +10,8 @@
 
 constexpr int PAGE_LINE_CHARS = 240;   // a stored template line
 constexpr int PAGE_GRID_COLUMNS = 198; // columns of a printed page (A4 landscape)
+constexpr int PAGE_GRID_ROWS = 69;     // rows of a printed page (A4 landscape), 0-68
+constexpr int PAGE_HEADING_ROWS = 6;   // the heading line stands on one of rows 0-5
 constexpr int PAGE_LINES = 128;        // stored template lines at most
 constexpr int FIELD_TEXT_BYTES = 100;  // one text value of a field
 constexpr int PAGE_BARS = 50;          // bars of one data-part line at most

@@ -1,5 +1,6 @@
 #include "viewer/core/template.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -304,11 +305,27 @@ int template_parse(item_page& p, std::string_view text, tpl_error* err) {
   return template_parse_counted(p, text, c, err);
 }
 
+std::string template_file_path(const std::string& dir, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || dir.empty()) return {};
+  for (const char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F) return {};
+  }
+  // A CP932 trail byte can be 0x5C: such a name is refused with the rest (no installed name
+  // has one).
+  return dir + "\\" + std::string(name);
+}
+
 int template_load(item_page& p, const std::string& path, tpl_error* err) {
   std::string text;
   if (!plat_file_read_all(path, text)) return fail(err, TPL_NOT_FOUND, 0, "cannot be opened");
   return template_parse(p, text, err);
 }
+
+int page_lines_last_row(const item_page& p, int top) {
+  return top + 3 + p.last_line + (p.end_kind == END_LIST ? std::max<int>(p.rec_lines, 1) : 0);
+}
+int page_lines_row_limit(const item_page& p, int rows) { return p.end_kind == END_LIST ? rows - 3 : rows - 1; }
 
 bool doubled_buffers(int16_t code) {
   return code == 57 || code == 60 || code == 133 || code == 134 || code == 313;

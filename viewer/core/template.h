@@ -46,9 +46,21 @@ int template_parse(item_page& p, std::string_view text, tpl_error* err = nullptr
 // The template file (Windows path) read and parsed; TPL_NOT_FOUND when it cannot be read.
 int template_load(item_page& p, const std::string& path, tpl_error* err = nullptr);
 
+// The Windows path of the installed file `name` (a page template or the legend texts) in
+// the template folder `dir`. The files are found without regard to case (".WS" and ".ws"
+// both occur); a name that is not one plain file name (empty, with a separator, a drive
+// colon or a control byte, or "." / "..") gives an empty path, which names no file.
+std::string template_file_path(const std::string& dir, std::string_view name);
+
 // The value buffers of every field sized for `lines` lines (dnt_max, or twice it for the
 // codes with doubled buffers), zero-filled; TPL_NO_BUFFERS when the memory cannot be had.
 int item_buffers_alloc(item_page& p, int32_t lines);
+// The print begins an item's page lines three rows below the heading line on row `top`: the
+// last row they take with, for a list, its first record; and the last row of a page of
+// `rows` rows they may take (a list keeps its last two rows free for its closing rule).
+int page_lines_last_row(const item_page& p, int top);
+int page_lines_row_limit(const item_page& p, int rows);
+
 // Output codes whose value buffers hold twice their line capacity.
 bool doubled_buffers(int16_t code);
 

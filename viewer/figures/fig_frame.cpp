@@ -7,6 +7,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "platform/plat_text.h"
 #include "viewer/core/ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_geom.h"
@@ -180,19 +181,31 @@ void fig_frame_region(const fig_wall_frame& w, const wt_elm_rec& e, fig_mpt q[4]
   q[3] = w.at(e.wza[WZ_RD][0], e.wza[WZ_RD][1] + lo);
 }
 
+namespace {
+
+// Joint k of an element with its cell, the cell's element record and the joint's member;
+// false (logged) when one of them cannot be had.
+bool joint_member(const wt_elm_rec& e, int k, const idseg_rec*& cell, elm_rec& el, int& sub, const char* what) {
+  wtjt_rec j{};
+  if (!fig_joint(e, k, j, what)) return false;
+  cell = model_cell(view().job.model, j.x, j.y, j.level);
+  if (!cell || !fig_element(*cell, el, what)) return false;
+  sub = j.sub;
+  if (sub >= 0 && sub < fig_members(el)) return true;
+  fig_note("figure %s: a joint names member %d of an element of %d members; left out", what, sub, fig_members(el));
+  return false;
+}
+
+}  // namespace
+
 void fig_joint_regions(fig_call& c, const wt_elm_rec& e, bool whole, const char* what) {
   const int n = fig_joint_count(e, what);
   for (int k = 0; k < n; ++k) {
-    wtjt_rec j{};
-    if (!fig_joint(e, k, j, what)) continue;
-    const idseg_rec* cell = model_cell(view().job.model, j.x, j.y, j.level);
+    const idseg_rec* cell = nullptr;
     elm_rec el{};
-    if (!cell || (cell->flags & CELL_HIDDEN) || !fig_element(*cell, el, what)) continue;
-    if (j.sub < 0 || j.sub >= fig_members(el)) {
-      fig_note("figure %s: a joint names member %d of an element of %d members; left out", what, j.sub, fig_members(el));
-      continue;
-    }
-    const elm_atm& m = el.atm[j.sub];
+    int sub = 0;
+    if (!joint_member(e, k, cell, el, sub, what) || (cell->flags & CELL_HIDDEN)) continue;
+    const elm_atm& m = el.atm[sub];
     const fig_elm_box b = fig_elm_elevation(el, fig_frame_dir(c));
     if (m.P & ATM_WALL_COLUMN) {
       fig_mpt q[4];
@@ -347,3 +360,46 @@ void fig_pier_texts(fig_call& c, const fig_mpt seg[2], bool along_x, const std::
   }
 }
 
+
+std::vector<elm_atm> fig_joint_members(const wt_elm_rec& e, const char* what) {
+  std::vector<elm_atm> out;
+  const int n = fig_joint_count(e, what);
+  for (int k = 0; k < n; ++k) {
+    const idseg_rec* cell = nullptr;
+    elm_rec el{};
+    int sub = 0;
+    if (joint_member(e, k, cell, el, sub, what)) out.push_back(el.atm[sub]);
+  }
+  return out;
+}
+
+bool fig_pile_of(const elm_atm& m, fig_pile& out, bool log_none, const char* what) {
+  out = fig_pile{};
+  const int16_t entry = m.ov_f78;
+  if (entry <= 0) return false;
+  if (entry > wfc_rcnt(WF_KSLIST) || fig_read(WF_KSLIST, entry - 1, out.list, what) != 0) {
+    fig_note("F_KSLIST Read Error Rec[%3d]", entry - 1);
+    return false;
+  }
+  ftoutp_rec o{};
+  const int16_t footing = out.list.footing;
+  if (footing < 1 || footing > wfc_rcnt(WF_FTOUTP) || fig_read(WF_FTOUTP, footing - 1, o, what) != 0) {
+    fig_note("RESPANE32: F_FTOUTP Read Error Rec[%3d]", footing - 1);
+    return false;
+  }
+  if (o.ssui <= 0) {
+    if (log_none) fig_note("CONTINUE : outp.ssui = 0");
+    return false;
+  }
+  if (o.ssui > wfc_rcnt(WF_FTS_SUI) || fig_read(WF_FTS_SUI, o.ssui - 1, out.pile, what) != 0) {
+    fig_note("F_FTS_SUI Read Error Rec[%3d]", o.ssui - 1);
+    return false;
+  }
+  out.pos = out.list.pile_pos == KSLIST_MIDDLE ? (static_cast<double>(m.EP) - m.MP) / 2 : out.list.pile_pos;
+  return true;
+}
+
+const char* fig_pile_kind_name(int kind) {
+  static const char* const kNames[9] = {"", "ＰＨＣ", "ＰＨＣ", "  Ｓ  ", " ＳＣ ", " 場所 ", " ＴＢ ", "ＰＲＣ", " ＨＣ "};
+  return kind >= 1 && kind <= 8 ? sj(kNames[kind]) : "";
+}

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/project.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/wallframe.h"
@@ -148,6 +150,24 @@ void fig_mid_tick(fig_call& c, const fig_mpt& at);
 // paint pass only); on paper left-aligned, size 1, moved by (px, py) mm.
 void fig_frame_text(fig_call& c, const fig_mpt& at, const std::string& t, int dx, int dy, double shift, double px,
                     double py);
+
+// The members the joints of an element name, in joint order (a joint whose cell, element or
+// member cannot be had is passed over, logged).
+std::vector<elm_atm> fig_joint_members(const wt_elm_rec& e, const char* what);
+
+// The pile of a foundation member: its foundation list entry (1-based), the footing record the
+// entry names and the pile results record that footing names, with the pile's position along
+// the member (the list's middle mark read as the middle, as the footing figures read it).
+// false when a link is missing (a footing without pile results passes silently unless
+// `log_none`) or a record cannot be read, each logged.
+struct fig_pile {
+  kslist_rec list{};
+  fts_sui_rec pile{};
+  double pos = 0;  // mm from the member's start
+};
+bool fig_pile_of(const elm_atm& m, fig_pile& out, bool log_none, const char* what);
+// The pile kind names of the pile figures (CP932); empty for another kind.
+const char* fig_pile_kind_name(int kind);
 
 // The screen colours of the frame figures (0x00BBGGRR).
 constexpr fig_colorref FIG_WALL_COLOUR = 0x00AAC280, FIG_BEAM_COLOUR = 0x00800080,

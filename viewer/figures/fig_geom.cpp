@@ -85,6 +85,21 @@ double fig_line_angle(const fig_line& l) {
   return dy > 0 ? 135 : 225;
 }
 
+double fig_label_angle(double dx, double dy, bool y_up) {
+  if (dx == 0 && dy == 0) return 0;
+  return fig_label_angle_of(std::atan2(y_up ? dy : -dy, dx) * kRadToDeg);
+}
+
+double fig_label_angle_of(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  double a = std::fmod(degrees, 360.0);  // (-360, 360)
+  if (a > 180) a -= 360;
+  if (a <= -180) a += 360;
+  if (a > 90) a -= 180;
+  if (a <= -90) a += 180;
+  return a;
+}
+
 int32_t pt_rotate(int32_t& x, int32_t& y, double angle) {
   const double r = deg_to_rad(angle);
   const double nx = std::cos(r) * x - std::sin(r) * y;

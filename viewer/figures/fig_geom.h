@@ -23,6 +23,14 @@ void fig_grid_draw(int target, const ras_dc* dc, int cls, int level);
 // Direction angle in degrees, 0 to below 360: 0, 90, 180, 270, 45, 135, 225 and 315 exactly
 // for the axis and diagonal directions, -1 for a line of zero length.
 double fig_line_angle(const fig_line& l);
+// The angle of a label along a member: parallel to it, reading left to right and never upside
+// down, in degrees counter-clockwise as the reader sees the page or the window, within
+// (-90, 90] (a vertical member's label reads upward). fig_label_angle takes the member's
+// direction (dx, dy) in the caller's coordinates, y_up when y grows upward (model points, page
+// millimetres) and false when it grows downward (window pixels); 0 for no direction.
+// fig_label_angle_of takes a direction angle in degrees counter-clockwise as seen.
+double fig_label_angle(double dx, double dy, bool y_up);
+double fig_label_angle_of(double degrees);
 // Rotates (x, y) about the origin counter-clockwise by angle degrees, truncating toward zero;
 // returns the new y.
 int32_t pt_rotate(int32_t& x, int32_t& y, double angle);

@@ -25,13 +25,11 @@ int elevation_draw(fig_call& c);
 int load_wall_draw(fig_call& c);
 // Kind 8, 応力壁･ﾌﾚｰﾑ 軸組図: the regions and axes of the wall-frame model of a frame line.
 int stress_frame_draw(fig_call& c);
-// Kinds 9, 57, 62 and 90, モーメント図 (長期/積雪/地震), モーメント図 (風), 梁のＣ,Ｍｏ,Ｑ図 and
-// 保有時応力図 under the capacity option: the moments of one case on the wall frame of a frame
-// line, or the load results of its beams' spans.
+// Kinds 9, 52-58, 62 and 90, モーメント図 (長期/積雪/地震/風), 杭モーメント図(Ｘ/Ｙ), 地中梁ﾓｰﾒﾝﾄ図,
+// 梁のＣ,Ｍｏ,Ｑ図 and 保有時応力図 under the capacity option: the moments of one case on the wall
+// frame of a frame line (with the piles below it, or the foundation beams' values), or the load
+// results of its beams' spans.
 int moments_draw(fig_call& c);
-// The kinds of the moment drawing that are part of this build (the pile and grade-beam
-// moment kinds 52-56 and 58 are not).
-bool fig_moment_kind_drawn(int kind);
 // Kinds 10 and 11, 節点ﾓｰﾒﾝﾄ図 左加力 / 右加力: node moments, forces and hinges of the concrete
 // storeys' wall-frame model.
 int node_moments_draw(fig_call& c);
@@ -55,6 +53,10 @@ int beam_sections_draw(fig_call& c);
 int hardware_draw(fig_call& c);
 // Kind 29, 屋根伏図: the roof planes, struts, roof beams and support lines of a level.
 int roof_plan_draw(fig_call& c);
+// Kinds 30, 31 and 32, 基礎反力図(長期), フーチング伏図 and 基礎荷重集中配置: the ground
+// reactions of the mat and the strip footings, the footings of the foundation list, and where
+// the foundation loads are concentrated, on the plan of a level.
+int foundation_plans_draw(fig_call& c);
 // Kinds 33 and 34, 床（下）配置 and 片持床（下）配置: the lower floor placements of the floor
 // regions, and the lower cantilever floors, of a level.
 int lower_floor_draw(fig_call& c);

@@ -110,11 +110,6 @@ void openings(fig_call& c, const cell_elm& ce, int32_t r, int32_t z, int dir, in
   }
 }
 
-const char* pile_kind_name(int kind) {
-  static const char* const kNames[9] = {"", "ＰＨＣ", "ＰＨＣ", "  Ｓ  ", " ＳＣ ", " 場所 ", " ＴＢ ", "ＰＲＣ", " ＨＣ "};
-  return kind >= 1 && kind <= 8 ? sj(kNames[kind]) : "";
-}
-
 // The piles under the foundation members of the line.
 void piles(fig_call& c, int dir, int32_t f) {
   const grid_lattice g = model_grid(view().job.model);
@@ -138,38 +133,22 @@ void piles(fig_call& c, int dir, int32_t f) {
       if (!element_at(dir, f, r, z, ce)) continue;
       for (int i = 0; i < fig_members(ce.e); ++i) {
         const elm_atm& m = ce.e.atm[i];
-        if (m.ov_f78 <= 0) continue;
-        kslist_rec ks{};
-        if (m.ov_f78 > wfc_rcnt(WF_KSLIST) || fig_read(WF_KSLIST, m.ov_f78 - 1, ks, kWhat) != 0) {
-          fig_note("F_KSLIST Read Error Rec[%3d]", m.ov_f78 - 1);
-          continue;
-        }
-        ftoutp_rec fo{};
-        if (ks.footing < 1 || ks.footing > wfc_rcnt(WF_FTOUTP) || fig_read(WF_FTOUTP, ks.footing - 1, fo, kWhat) != 0) {
-          fig_note("RESPANE32: F_FTOUTP Read Error Rec[%3d]", ks.footing - 1);
-          continue;
-        }
-        if (fo.ssui <= 0) continue;
-        fts_sui_rec s{};
-        if (fo.ssui > sui || fig_read(WF_FTS_SUI, fo.ssui - 1, s, kWhat) != 0) {
-          fig_note("F_FTS_SUI Read Error Rec[%3d]", fo.ssui - 1);
-          continue;
-        }
+        fig_pile pl;
+        if (!fig_pile_of(m, pl, false, kWhat)) continue;
+        const fts_sui_rec& s = pl.pile;
         if (!(s.L > 0)) {
-          fig_note("figure %s: pile record %d has the length %g m; not drawn", kWhat, fo.ssui - 1, s.L);
+          fig_note("figure %s: a pile record has the length %g m; not drawn", kWhat, s.L);
           continue;
         }
-        // The position that marks the middle of the member, as the footing figures read it.
-        const double pos = ks.pile_pos == KSLIST_MIDDLE ? (static_cast<double>(m.EP) - m.MP) / 2 : ks.pile_pos;
         const fig_mpt P = {fig_mm(static_cast<double>(ce.box.c[3].x) + m.MP), fig_mm(ce.box.c[3].y - m.OT[1]), 0};
-        const int32_t cx = fig_mm(P.x + std::trunc(pos)), head = P.y;
+        const int32_t cx = fig_mm(P.x + std::trunc(pl.pos)), head = P.y;
         const int32_t foot = fig_mm(head + std::trunc(s.L * -1000.0 * baiy));
         const int32_t half = fig_mm(s.kei[0] / 2);
         const fig_mpt q[4] = {{cx - half, foot, 0}, {cx + half, foot, 0}, {cx + half, head, 0}, {cx - half, head, 0}};
         fig_quad(c, q, FIG_WALL_COLOUR, 2);
         char len[32];
         std::snprintf(len, sizeof len, "%5.0f", s.L * 1000.0);
-        const char* name = pile_kind_name(s.kind[0]);
+        const char* name = fig_pile_kind_name(s.kind[0]);
         if (c.target == FIG_SCREEN) {
           if (!c.paint()) continue;
           const ras_point h = scr_point({cx, head, 0}), ft = scr_point({cx, foot, 0});

@@ -23,6 +23,9 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
+#include "common/recfile/records/project.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/wallforce.h"
@@ -52,8 +55,13 @@ moment_case case_of(const fig_call& c) {
   if (c.kind == 90) m = {WF_KW_HFOW, WF_KW_HFOG, FC_HORIZONTAL, OVH_CAPACITY};
   // Items 126 to 128: the long-term, snow and seismic moments.
   if (c.kind == 9) m.index = std::clamp<int>(c.item - 126, FC_LONG, FC_HORIZONTAL);
+  if (c.kind >= 54 && c.kind <= 56) m.index = FC_LONG + (c.kind - 54);
+  if (c.kind == 58) m = {WF_KW_WFOW, WF_KW_WFOG, FC_HORIZONTAL, OVH_WIND};
   return m;
 }
+
+bool grade_beam_kind(int kind) { return (kind >= 54 && kind <= 56) || kind == 58; }
+bool pile_kind(int kind) { return kind == 52 || kind == 53; }
 
 std::string num(double v) { return fig_num("%.2f", v); }
 
@@ -286,14 +294,7 @@ void load_spans(moment_draw& d, const wt_elm_rec& e) {
     int32_t record, length;
   };
   std::vector<span> spans;
-  const int n = fig_joint_count(e, kWhat);
-  for (int k = 0; k < n; ++k) {
-    wtjt_rec j{};
-    if (!fig_joint(e, k, j, kWhat)) continue;
-    const idseg_rec* cell = model_cell(view().job.model, j.x, j.y, j.level);
-    elm_rec el{};
-    if (!cell || !fig_element(*cell, el, kWhat) || j.sub < 0 || j.sub >= fig_members(el)) continue;
-    const elm_atm& m = el.atm[j.sub];
+  for (const elm_atm& m : fig_joint_members(e, kWhat)) {
     if (m.FRD < 0 || std::any_of(spans.begin(), spans.end(), [&](const span& s) { return s.record == m.FRD; })) continue;
     spans.push_back({m.FRD, fig_mm(m.OT[0])});
   }
@@ -323,18 +324,203 @@ void load_spans(moment_draw& d, const wt_elm_rec& e) {
   }
 }
 
+float f32_at(const unsigned char* r, size_t at) {
+  float v = 0;
+  std::memcpy(&v, r + at, sizeof v);
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+// The largest of the foundation beams' design moments (the scale of the grade-beam kinds).
+double largest_grade_moment() {
+  double mmax = 0;
+  for (int32_t r = 0; r < wfc_rcnt(WF_KM_GDAW); ++r) {
+    unsigned char g[sizeof(km_gdaw_rec)];
+    if (fig_read_bytes(WF_KM_GDAW, r, g, sizeof g, kWhat) != 0) break;
+    for (size_t at : {228u, 252u, 276u})
+      if (std::fabs(f32_at(g, at)) > std::fabs(mmax)) mmax = f32_at(g, at);
+  }
+  return mmax;
+}
+
+// Whether a foundation beam stands on piles: a joint member whose beam record names a
+// foundation list entry of a pile foundation.
+bool on_piles(const wt_elm_rec& e) {
+  for (const elm_atm& m : fig_joint_members(e, kWhat)) {
+    const int16_t kmm = m.ov_f86;
+    kmm_rec b{};
+    kslist_rec ks{};
+    if (kmm <= 0 || !fig_record_of(WF_KMM, kmm - 1, b, kWhat) || b.kslist[0] <= 0) continue;
+    if (fig_record_of(WF_KSLIST, b.kslist[0] - 1, ks, kWhat) && ks.found_kind == 0) return true;
+  }
+  return false;
+}
+
+// A grade beam: its values from the foundation stage's beam forces over the ground reactions
+// (the frame's own values of the case with the additions of the pile-head case), on piles the
+// long-term moments of its section design; the straight diagram under the horizontal case
+// shows the centre moment at its middle. false ends the members (a record cannot be read);
+// *drawn false when the beam is passed over.
+bool grade_beam(moment_draw& d, const wt_elm_rec& e, bool& drawn) {
+  drawn = false;
+  const int k = d.mc.index;
+  const bool wind = d.c.kind == 58;
+  kw_fog_rec g{};
+  bool labels = true;
+  if (e.fogkm != 0) {
+    kw_fogkm_rec f{};
+    unsigned char gd[sizeof(km_gdaw_rec)];
+    if (!fig_record_of(WF_KW_FOGKM, e.fogkm - 1, f, kWhat)) return false;
+    if (e.found_rec < 0 || e.found_rec >= wfc_rcnt(WF_KM_GDAW) ||
+        fig_read_bytes(WF_KM_GDAW, e.found_rec, gd, sizeof gd, kWhat) != 0)
+      return false;
+    if (!fig_record_of(wind ? WF_KW_WFOG : WF_KW_FOG, e.force_rec, g, kWhat)) return false;
+    float* groups[3] = {g.ML, g.MC, g.MR};
+    const float* from[3] = {f.endI, f.centre, f.endJ};
+    const float add[3] = {f.head1.endI, f.head1.centre, f.head1.endJ};
+    const bool piles = on_piles(e) && f.spans == 1;
+    for (int i = 0; i < 3; ++i) {
+      groups[i][2] += add[i];
+      groups[i][0] = from[i][0], groups[i][1] = from[i][1], groups[i][3] = from[i][3];
+      if (piles) groups[i][0] = (i < 2 ? -1 : 1) * f32_at(gd, 168 + 16 * static_cast<size_t>(i));
+    }
+  } else {
+    if (!wind) return true;
+    labels = false;
+  }
+  drawn = true;
+  const fig_mpt A = d.w.at(e.cl_start), B = d.w.at(e.cl_end);
+  if (k < 2) {
+    const fig_mpt M{(A.x + B.x) / 2, (A.y + B.y) / 2, 0};
+    const fig_mpt ia{A.x, A.y - d.off(g.ML[k]), 0}, jb{B.x, B.y + d.off(g.MR[k]), 0}, mm{M.x, M.y - d.off(g.MC[k]), 0};
+    d.line(A, ia, 1);
+    d.line(B, jb, 1);
+    d.curve({ia, mm, jb});
+    if (labels) {
+      d.label(ia, num(g.ML[k]), 1, true, 0, -14, false, 0, 2);
+      d.label(jb, num(g.MR[k]), 1, true, 0, -14, false, 0, 2);
+      d.label(mm, num(g.MC[k]), 1, true, 0, 8, false, 0, -1);
+    }
+    return true;
+  }
+  const fig_mpt S = fig_beam_end(d.w, e, e.nb_left, true, kWhat), E = fig_beam_end(d.w, e, e.nb_right, false, kWhat);
+  if (e.split_chain > 0) {
+    // The pieces show the frame's own values.
+    kw_fog_rec own{};
+    bool next = false;
+    if (beam_record(d, e, own, next) && !next) {
+      d.i_tick(S, own.ML[k]);
+      split_beam(d, e, own, S, E);
+    }
+    return true;
+  }
+  const fig_mpt is{S.x, S.y - d.off(g.ML[k]), 0}, je{E.x, E.y + d.off(g.MR[k]), 0};
+  d.line(S, is, 1);
+  d.line(E, je, 1);
+  d.line(is, je, 1);
+  if (labels) {
+    d.label(is, num(g.ML[k]), 0, true, 4, 40, true, 1, -7);
+    d.label(je, num(g.MR[k]), 2, true, 8, -20, true, 3, 4);
+    d.middle(S, E, g.MC[2]);
+  }
+  return true;
+}
+
+// The piles under the foundation members of the line with their moments over the depth, the
+// longest pile 8000 mm long on the screen and 3700 on paper; one moment scale for both
+// directions.
+void pile_moments(moment_draw& d, int dir, int32_t f) {
+  fig_call& c = d.c;
+  const grid_lattice g = model_grid(view().job.model);
+  const int32_t sui = wfc_rcnt(WF_FTS_SUI);
+  double mmax = 0, lmax = 0;
+  bool lengths = true;
+  for (int32_t r = 0; r < sui; ++r) {
+    fts_sui_rec p{};
+    if (fig_read(WF_FTS_SUI, r, p, kWhat) != 0) {
+      fig_note("F_FTS_SUI Read Error Rec[%3d]", r);
+      lengths = false;
+      continue;
+    }
+    for (float m : {p.head_moment[0][0], p.head_moment[1][0]})
+      if (std::fabs(m) > std::fabs(mmax)) mmax = m;
+    if (lengths && p.L > lmax) lmax = p.L;
+  }
+  if (!(lmax > 0)) {
+    fig_note("figure %s: no pile of the pile results has a length; no pile drawn", kWhat);
+    return;
+  }
+  const int32_t hmin = view().job.min_storey_height;
+  const double L = hmin == VIEW_NO_HEIGHT ? 0.0 : hmin / 10.0 * 4;
+  const double mark = c.target == FIG_SCREEN ? scr_scale_len(static_cast<int32_t>(std::trunc(L))) : prt_clamp_len(L);
+  const double s = std::fabs(mmax) > 1e-6 ? (mark != 0 ? mark : L) / std::fabs(mmax) : 0.0;
+  const double t = (c.target == FIG_SCREEN ? 8.0 : 3.7) / lmax;
+  const bool x_dir = c.kind == 52;
+  for (int32_t z = 0; z < g.nz; ++z)
+    for (int32_t r = 0; r < (dir == 0 ? g.nx2 : g.ny2); r += 2) {
+      int32_t x, y;
+      fig_frame_xy(dir, f, r, x, y);
+      const idseg_rec* cell = model_cell(view().job.model, x, y, z);
+      elm_rec el{};
+      if (!cell || !fig_element(*cell, el, kWhat)) continue;
+      const fig_elm_box box = fig_elm_elevation(el, dir);
+      for (int i = 0; i < fig_members(el); ++i) {
+        const elm_atm& m = el.atm[i];
+        const fig_mpt S{fig_mm(static_cast<double>(box.c[3].x) + m.MP), fig_mm(box.c[3].y - std::trunc(m.OT[1])), 0};
+        fig_pile pl;
+        if (!fig_pile_of(m, pl, true, kWhat)) continue;
+        const fts_sui_rec& p = pl.pile;
+        const int32_t link = p.sigl[x_dir ? 0 : 1][0];
+        if (link == 0) {
+          fig_note(x_dir ? "CONTINUE : fts_sui.sigl[0][0] = 0" : "CONTINUE : fts_sui.sigl[1][0] = 0");
+          continue;
+        }
+        const int file = x_dir ? WF_FTSIGX : WF_FTSIGY;
+        ftsig_rec sg{};
+        if (link < 1 || link > wfc_rcnt(file) || fig_read(file, link - 1, sg, kWhat) != 0) {
+          fig_note(x_dir ? "F_FTSIGX Read Error Rec[%3d]" : "F_FTSIGY Read Error Rec[%3d]", link - 1);
+          continue;
+        }
+        const int32_t xc = fig_mm(S.x + std::trunc(pl.pos)), half = fig_mm(p.kei[0] / 2);
+        const int32_t yb = fig_mm(S.y + std::trunc(p.L * -1000.0 * t));
+        const fig_mpt body[4] = {{xc - half, yb, 0}, {xc + half, yb, 0}, {xc + half, S.y, 0}, {xc - half, S.y, 0}};
+        if (c.paint() || c.target == FIG_PAPER) fig_quad(c, body, FIG_REGION_COLOUR, 10);
+        d.line({xc, yb, 0}, {xc, S.y, 0}, 1);
+        const int n = std::clamp<int>(sg.n, 0, FTSIG_NODES);
+        const double head = n > 0 ? std::fabs(sg.node[0].M) : 0.0;
+        const fig_mpt toe{xc, yb, 0};
+        if (c.target == FIG_SCREEN) {
+          if (c.paint()) {
+            const ras_point ds = scr_point(S), dt = scr_point(toe);
+            scr_text(c.dc, 2, ds.x, ds.y + 3, fig_num("%7.1f", head), 10);
+            scr_text(c.dc, 1, dt.x, dt.y + 3, fig_pile_kind_name(p.kind[0]), 10);
+            scr_text(c.dc, 1, dt.x, dt.y + 15, fig_num("%5.0f", p.L * 1000.0), 10);
+          }
+        } else {
+          const fig_point ps = prt_point(S), pt = prt_point(toe);
+          fig_label(0, 1, ps.x + 1, ps.y + 1, fig_num("%.2f", head));
+          fig_label(1, 0, pt.x, pt.y - 1, fig_num("%5.0f", p.L * 1000.0));
+        }
+        fig_mpt prev{};
+        for (int k = 0; k < n; ++k) {
+          const fig_mpt q{xc + fig_mm(-sg.node[k].M * s), fig_mm(S.y + std::trunc(sg.node[k].depth * -1000.0 * t)), 0};
+          if (k > 0) d.line(prev, q, 1);
+          prev = q;
+        }
+      }
+    }
+}
+
 }  // namespace
 
-bool fig_moment_kind_drawn(int kind) { return kind == 9 || kind == 57 || kind == 62 || kind == 90; }
-
 int moments_draw(fig_call& c) {
-  if (!fig_moment_kind_drawn(c.kind)) return -1;
+  if (c.kind != 9 && c.kind != 62 && c.kind != 90 && (c.kind < 52 || c.kind > 58)) return -1;
+  if (pile_kind(c.kind) && wfc_rcnt(WF_FTS_SUI) <= 0) return -1;
   fig_wall_frame w;
   if (!fig_wall_frame_of(c, w, kWhat) || w.elm.empty()) return -1;
   if (c.check()) return 1;
   moment_draw d{c, w, case_of(c)};
-  if (c.kind != 62) {
-    const double mmax = largest_moment(d.mc);
+  if (c.kind != 62 && !pile_kind(c.kind)) {
+    const double mmax = grade_beam_kind(c.kind) ? largest_grade_moment() : largest_moment(d.mc);
     const int32_t hmin = view().job.min_storey_height;
     const double L = hmin == VIEW_NO_HEIGHT ? 0.0 : hmin / 10.0 * 4;
     const double mark = c.target == FIG_SCREEN ? scr_scale_len(static_cast<int32_t>(std::trunc(L))) : prt_clamp_len(L);
@@ -345,13 +531,19 @@ int moments_draw(fig_call& c) {
   for (const wt_elm_rec& e : w.elm) {
     const bool is_pier = e.kind == WT_PIER || e.kind == WT_NARROW_PIER;
     d.line(w.at(e.cl_start), w.at(e.cl_end), 2);
+    // The piers' diagrams belong to the wall-frame kinds' horizontal case; the pile figures
+    // show the frame without diagrams.
+    const bool frame_only = pile_kind(c.kind);
+    bool counted = true;
     if (is_pier) {
-      if (c.kind != 62 && d.mc.index == 2 && !pier(d, e)) break;
-    } else {
+      if (c.kind != 62 && !frame_only && !grade_beam_kind(c.kind) && d.mc.index == 2 && !pier(d, e)) break;
+    } else if (!frame_only) {
       kw_fog_rec g{};
       bool next = false;
       if (!beam_record(d, e, g, next)) break;
-      if (!next) {
+      if (grade_beam_kind(c.kind)) {
+        if (!next && !grade_beam(d, e, counted)) break;
+      } else if (!next) {
         if (c.kind == 62)
           load_spans(d, e);
         else
@@ -365,7 +557,8 @@ int moments_draw(fig_call& c) {
       d.line(A, w.at(e.wza[WZ_LD]), 2);
       d.line(B, w.at(e.wza[WZ_LU]), 2);
     }
-    result = 1;
+    if (counted) result = 1;
   }
+  if (pile_kind(c.kind)) pile_moments(d, fig_frame_dir(c), c.level);
   return result;
 }

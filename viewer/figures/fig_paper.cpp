@@ -3,13 +3,17 @@
 #include <string>
 
 #include "viewer/figures/fig_device.h"
+#include "viewer/figures/fig_geom.h"
 #include "viewer/figures/fig_screen.h"
 
 namespace {
 
 void label(double angle, int align, int size, double x, double y, std::string_view text) {
   static const int kPoints[3] = {6, 4, 5};
-  if (size >= 0 && size <= 2) prt_dev_font(angle, kPoints[size]);
+  // The label angle is counter-clockwise as seen and never upside down; the page's figure font
+  // turns clockwise.
+  const double a = fig_label_angle_of(angle);
+  if (size >= 0 && size <= 2) prt_dev_font(a == 0 ? 0.0 : -a, kPoints[size]);
   if (align == 0) {
     prt_dev_text({x, y}, text);
   } else if (align == 1 || align == 2) {

@@ -25,5 +25,7 @@ void prt_polygon(int pattern, int style, int n, const fig_point* page);
 // starts at x, 1 centres on x counting 1 mm a character, 2 ends at x counting 1.3 mm, by the
 // text's length without trailing blanks (aligned labels are drawn without them).
 void fig_label(int align, int size, double x, double y, std::string_view text);
-// The same with the text turned by angle degrees; the alignment offsets stay horizontal.
+// The same with the text along a member at angle degrees counter-clockwise as seen, turned by
+// fig_label_angle_of so that it never stands upside down (90 reads upward); the alignment
+// offsets stay horizontal.
 void fig_label_rot(double angle, int align, int size, double x, double y, std::string_view text);

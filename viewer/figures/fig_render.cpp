@@ -65,6 +65,9 @@ constexpr std::array<fig_drawing_fn, FD_DRAWINGS> kRoutines = [] {
   r[FD_WALL_COLUMNS] = wall_columns_draw;
   r[FD_BEAM_SECTIONS] = beam_sections_draw;
   r[FD_ROOF] = roof_plan_draw;
+  r[FD_REACTION] = foundation_plans_draw;
+  r[FD_FOOTING] = foundation_plans_draw;
+  r[FD_LOAD_CONC] = foundation_plans_draw;
   r[FD_LOWER_FLOOR] = lower_floor_draw;
   r[FD_ROOF_AXIAL] = roof_axial_draw;
   return r;
@@ -135,10 +138,7 @@ const char* fig_drawing_name(fig_drawing d) {
 
 std::string fig_item_missing(int item) {
   if (!fig_catalogue_row(item)) return {};
-  const int kind = fig_item_kind(item);
-  const fig_drawing d = fig_kind_drawing(kind);
-  if (d == FD_MOMENT && fig_drawing_routine(d) && !fig_moment_kind_drawn(kind))
-    return "figure drawing: pile and grade-beam moment figures";
+  const fig_drawing d = fig_kind_drawing(fig_item_kind(item));
   if (d == FD_NONE || fig_drawing_routine(d)) return {};
   return std::string("figure drawing: ") + fig_drawing_name(d);
 }

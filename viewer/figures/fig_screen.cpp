@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "viewer/core/ctx.h"
 #include "viewer/figures/fig_device.h"
+#include "viewer/figures/fig_geom.h"
 #include "viewer/print/figure.h"
 
 namespace {
@@ -199,6 +201,8 @@ void scr_text_rot(const ras_dc* dc, int align, int x, int y, std::string_view te
   const int w = h / 2;
   const fig_ctx& f = figs();
   const int wt = 100 * std::min(weight, 9);
+  // Turned texts never stand upside down.
+  angle = static_cast<int>(std::lround(fig_label_angle_of(angle)));
   if (align == 0) {
     scr_dev_text(dc, x, y, text, h, angle, wt, f.fg, f.bg, true);
   } else if (align == 1 || align == 2) {

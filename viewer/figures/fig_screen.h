@@ -51,7 +51,8 @@ int seg_clip(const double* rect, pt2d& p, pt2d& q);
 // Text at (x, y): align 0 starts there, 1 centres on x, 2 ends at x, by the text's length
 // without trailing blanks (aligned texts are drawn without them); other alignments nothing.
 void scr_text(const ras_dc* dc, int align, int x, int y, std::string_view text, int h);
-// The same turned counter-clockwise by angle degrees, weight 100 x min(weight, 9); align 1
+// The same turned counter-clockwise by angle degrees as fig_label_angle_of gives them (never
+// upside down), weight 100 x min(weight, 9); align 1
 // starts at (x, y + n w / 2), align 2 at (x - n w, y).
 void scr_text_rot(const ras_dc* dc, int align, int x, int y, std::string_view text, int h, int angle,
                   int weight);

@@ -54,7 +54,8 @@ void sheet_moment_curve(const sheet_member& m, double mi, double mc, double mj, 
 // supported.
 void sheet_moment_closed(const sheet_member& m, double mi, double mc, double mj, bool i_supported,
                          bool j_supported);
-// A value label: the number in the format, centred at the point, turned by angle, 6 points.
+// A value label: the number in the format, centred at the point, along a member at angle
+// (degrees counter-clockwise; never upside down), 6 points.
 void sheet_value(double angle, fig_point at, const char* fmt, double v);
 // The moment, shear and displacement scales of a member's diagrams, mm a unit.
 struct sheet_scales {

@@ -8,6 +8,7 @@
 #include "viewer/core/ctx.h"
 #include "viewer/core/items.h"
 #include "viewer/figures/fig_front.h"
+#include "viewer/figures/fig_graphs.h"
 #include "viewer/figures/fig_print.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_sheets.h"
@@ -61,6 +62,7 @@ void figures_bind() {
   h.figure_view = view_hook;
   h.figure_print = print_hook;
   sheets_bind();
+  graphs_bind();
 }
 
 int figure_gallery(const std::string& win_folder, std::vector<std::string>* written) {

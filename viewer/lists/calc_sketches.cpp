@@ -11,6 +11,7 @@
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_paper.h"
 #include "viewer/lists/calc_special.h"
+#include "viewer/lists/legends.h"
 #include "viewer/print/figure.h"
 #include "viewer/print/prnjob.h"
 
@@ -19,12 +20,6 @@ namespace {
 constexpr int kTrussSlots = 6, kBoxSlots = 4;
 constexpr int kNumbered = 128;  // node numbers a truss numbers once
 constexpr int kTitleCol = 22;
-
-// The page a sketch block starts on: a page that holds only its heading line.
-void page_check(int top) {
-  if (page_last_row() <= top) page_heading();
-  if (page_last_row() > top) page_break();
-}
 
 void title(int top, const char* text) {
   fig_rec_call("page text %d %d %s", kTitleCol, top + 3, fig_rec_text(text).c_str());
@@ -87,7 +82,7 @@ int truss_shape_sketch(int mode) {
                                        "ハウトラス", "アティックトラス", "シザーズトラス", "台形トラス"};
   const int top = prn().heading_row;
   const char* heading = sj(kTitle[mode >= 0 && mode <= 2 ? mode : 0]);
-  page_check(top);
+  legend_page_check(top);
   title(top, heading);
   sketch_pages pages{kTrussSlots, top, heading};
   const int32_t n = wfc_rcnt(WF_KW_TRUSS);
@@ -144,7 +139,7 @@ int truss_shape_sketch(int mode) {
 int basement_shape_sketch(int mode) {
   const int top = prn().heading_row;
   const char* heading = sj("地下室の形状 ： 部材番号 ");
-  page_check(top);
+  legend_page_check(top);
   title(top, heading);
   sketch_pages pages{kBoxSlots, top, heading};
   const int32_t n = wfc_rcnt(WF_BOX_OUTPUT);
@@ -185,9 +180,8 @@ int basement_shape_sketch(int mode) {
   return rc;
 }
 
-// What a printed member list begins with: the truss sketches before 728 (shapes), 731 (node
-// numbers) and 732 (member numbers), the box sketch before 737. 0, -1 when a record of the
-// sketch cannot be read.
+// The truss sketches before 728 (shapes), 731 (node numbers) and 732 (member numbers), the
+// box sketch before 737.
 int calc_member_legend(int16_t code, int16_t item) {
   switch (code) {
     case 728:

@@ -76,8 +76,11 @@ void calc_truss_bind();     // 728 trusses, 731 their nails, 732 their member fo
 void calc_overhang_bind();  // 733 overhangs
 void calc_basement_bind();  // 737-740 basement boxes
 // The shape sketches that the printed truss and basement lists begin with (the page hook
-// member_legend).
+// member_legend, which the legend blocks take over: viewer/lists/legends.h).
 void calc_sketches_bind();
+// The sketches before a printed list of code 728, 731, 732 (trusses) or 737 (boxes); nothing
+// for other codes. 0, -1 when a record of the sketch cannot be read.
+int calc_member_legend(int16_t code, int16_t item);
 
 // The sketches of every designed truss (mode 0 shapes, 1 with node numbers, 2 with member
 // numbers) and basement box (mode 3, member numbers) on pages of their own. 0, -1 when a

@@ -64,6 +64,8 @@ void list_loop_bind(int16_t code, list_builder_fn fn) {
   if (out_text_code(code)) view().lists.own_loop[static_cast<size_t>(code)] = fn;
 }
 
+bool list_unspecified(int16_t code) { return code == 229; }
+
 std::string list_missing(int16_t code) {
   const view_lists& l = view().lists;
   const list_family f = list_family_of(code);

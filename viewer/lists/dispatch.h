@@ -30,6 +30,9 @@ void list_loop_bind(int16_t code, list_builder_fn fn);
 // What the code's list still lacks in this build ("" when nothing): the builder family (also
 // when its builder does not cover the code), or the dispatcher's own case or loop of the code.
 std::string list_missing(int16_t code);
+// A text code of the item table for which no list is given (229, the wind additional load):
+// its item has a template but no builder, and is never offered.
+bool list_unspecified(int16_t code);
 
 // The building-wide values recomputed at every call: wrc_present, wrc_lowest_storey and
 // tall_storey_count from WKAI. 0, or -1 when a row of WKAI cannot be read.

@@ -82,7 +82,7 @@ int representative(result_list& rl) {
   rl.real(1, f.depth + 0.0001);
   rl.real(2, f.gamma);
   rl.real(3, f.fe);
-  rl.real(4, f.value_60);
+  rl.real(4, f.fe_short);
   master_field(rl, 5, WF_MCONC, f.conc, sizeof(mconc_rec::name));
   master_field(rl, 6, WF_MTETSU, f.bar, sizeof(mtetsu_rec::name));
   rl.text(7, "D %2d", f.bar_size[0]);

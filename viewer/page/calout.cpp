@@ -292,7 +292,7 @@ void print_with_companions(int16_t item) {
   const int16_t code = outlst(item).code;
   const item_page& p = v.pages[static_cast<size_t>(item)];
   if (code == 500 || code == 501) {
-    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT);
+    if (v.hooks.graph_draw) v.hooks.graph_draw(item, CALOUT_PRINT, nullptr);
     return;
   }
   if (code == 502) {
@@ -310,6 +310,8 @@ void print_with_companions(int16_t item) {
     return;
   }
   if (code == 158 || code == 159 || code == 83) out_item_patch(code, item);
+  if (v.hooks.check_legend) v.hooks.check_legend(code);
+  if (v.hooks.found_legend) v.hooks.found_legend(code, item);
   if (p.dnt > 0 && v.hooks.member_legend && v.hooks.member_legend(code, item) < 0)
     comp_logf("print: the legend of item %d (code %d) could not be drawn\n", item, code);
   if (p.dnt > 0) item_print(item);
@@ -341,7 +343,7 @@ int32_t item_capacity(int16_t item) {
 }
 
 std::string item_template_path(int16_t item) {
-  return view().job.wsdir + "\\" + template_name(item, template_options_read());
+  return template_file_path(view().job.wsdir, template_name(item, template_options_read()));
 }
 
 int32_t item_first_page(int item) {

@@ -277,7 +277,8 @@ int head_lines_print(pass& ps) {
   int k = page_last_row() + 3;
   const int room = p.end_kind == END_LIST ? page_rows() - 5 - (p.last_line + p.rec_lines - 1)
                                           : page_rows() - 2 - p.last_line;
-  if (k > room) {
+  // A page that holds only its heading line is no better after a break: the lines go there.
+  if (k > room && page_last_row() > prn().heading_row) {
     if (ps.item == kOverviewItem || ps.item == kContentsItem)
       page_end();
     else
@@ -511,7 +512,7 @@ int cover_page() {
   f.height = 125 * k;
   text_font_set(f);
   char ver[64];
-  plat_snprintf(ver, sizeof ver, "Version %s", KOBU_VERSION_TEXT);
+  plat_snprintf(ver, sizeof ver, "Version %s", installed_version_text().c_str());
   page_text(100, 38, ver);
   page_text(65, 42, sj("[ 枠組壁工法一貫計算プログラム ]"));
   f.height = 60 * k;

@@ -51,7 +51,7 @@ int contents_case(list_line& ln, int32_t r) {
   item_page& p = *ln.page;
   const int32_t L = ln.line;
   if (v.sel.set == 1 || v.sel.set == 3) {
-    // Row positions follow the submission table in use: the 211-row table has item 163 in
+    // Row positions follow the submission table in use: the 222-row table has item 163 in
     // front of the rows counted here.
     const bool si = v.job.si_flag != 0;
     const std::vector<subm_row>& rows = subm_order(si);
@@ -87,6 +87,8 @@ int contents_case(list_line& ln, int32_t r) {
     // lists and figures, the lower floors among them), and the standard drawings.
     put_page(p, 38, L, chapter_page(rows, 8));
     put_page(p, 39, L, chapter_page(rows, 9));
+    // The secondary members, special members and pile sections.
+    put_page(p, 40, L, chapter_page(rows, 10));
   }
   mokup_rec m{};
   for (int i = 0; i < VIEW_PAGE_TABLE; ++i) m.first_page[i] = v.job.page_table[static_cast<size_t>(i)];

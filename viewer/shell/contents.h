@@ -8,7 +8,7 @@
 
 constexpr int16_t CONTENTS_ITEM = 161;
 constexpr int16_t CONTENTS_CODE = 557;
-constexpr int CONTENTS_FIELDS = 40;
+constexpr int CONTENTS_FIELDS = 41;
 
 // The record case of the contents list (code 557) for the dispatcher's common loop. 1.
 int contents_case(list_line& ln, int32_t r);

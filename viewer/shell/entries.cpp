@@ -5,6 +5,7 @@
 #include "viewer/lists/found_list.h"
 #include "viewer/lists/input_list.h"
 #include "viewer/lists/input_lists.h"
+#include "viewer/lists/legends.h"
 #include "viewer/lists/member_list.h"
 #include "viewer/lists/result_list.h"
 #include "viewer/page/calout.h"
@@ -25,6 +26,7 @@ void view_bind() {
   member_lists_bind();
   result_lists_bind();
   calc_lists_bind();
+  legends_bind();
   input_list_bind();
   found_lists_bind();
 }

@@ -264,7 +264,9 @@ void draw_child(const ras_dc& dc, const open_wnd& o, bool active) {
     d.surf = &cs;
     const text_metrics m = window_metrics(o);
     d.font = {RAS_GOTHIC, m.cw, m.lh};
-    if (o.win.figure) {
+    if (o.win.graph) {
+      if (v.hooks.graph_draw) v.hooks.graph_draw(static_cast<int16_t>(o.win.item), CALOUT_PAINT, &d);
+    } else if (o.win.figure) {
       if (v.hooks.figure_view) v.hooks.figure_view(static_cast<int16_t>(o.win.item), 2, &d, o.win.vpos, o.win.hpos);
     } else if (o.win.kind == LAYOUT_PAGE) {
       picture_play(o.win.pic, d, o.win.vpos, o.win.hpos);
@@ -666,6 +668,7 @@ int frame_command(int id) {
         o.win.item = item;
         const out_kind k = item_kind(item);
         o.win.figure = k == OUT_FIGURE || k == OUT_PILE_NM;
+        o.win.graph = k == OUT_CAP_GRAPH || k == OUT_SHEAR_GRAPH;
         o.title = outlst(item).name;
         default_place(o);
         f.z.push_back(static_cast<int>(e));

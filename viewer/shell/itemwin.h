@@ -33,6 +33,7 @@ enum scroll_code : int {
 struct item_window {
   int item = -1;
   bool figure = false;
+  bool graph = false;   // items 500 and 501: drawn anew on every paint, no scrolling
   int kind = LAYOUT_PAGE;
   int header = 0;       // header lines of a record list
   int per_record = 1;   // lines per record

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSiItem = 163;  // 性能評価等級: only in the 211-row submission order
+constexpr int kSiItem = 163;  // 性能評価等級: only in the 222-row submission order
 
 bool selected(int item) {
   return view_item_valid(item) && view().items[static_cast<size_t>(item)].selected == 1;

@@ -64,7 +64,7 @@ plat_surface bar(int done, int total) {
 }
 
 void version_set(dlg_box& b) {
-  b.set_text(SPLASH_ID_VERSION, std::string("Version  ") + KOBU_VERSION_TEXT);
+  b.set_text(SPLASH_ID_VERSION, std::string("Version  ") + installed_version_text());
 }
 
 struct splash_state {

@@ -19,6 +19,7 @@
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
+#include "viewer/core/template.h"
 #include "viewer/lists/dispatch.h"
 #include "viewer/lists/listdata.h"
 #include "viewer/shell/errreport.h"
@@ -481,7 +482,7 @@ std::string item_missing(int item) {
       const std::string builder = list_missing(outlst(item).code);
       if (!builder.empty()) add(builder);
       const std::string name = template_name(item, template_options_read());
-      if (!plat_exists(v.job.wsdir + "\\" + name)) add("template " + name);
+      if (!plat_exists(template_file_path(v.job.wsdir, name))) add("template " + name);
       break;
     }
     case OUT_CAP_GRAPH:
@@ -612,6 +613,8 @@ void items_prepare() {
       } else if ((code == 125 || code == 126) && v.shared.wrc_present == 0) {
         item_off(i, ITEM_OPTION, "no concrete storey");
         step = false;
+      } else if (it.enabled > 0 && list_unspecified(code)) {
+        item_off(i, ITEM_NO_LIST, "no list is given for code " + std::to_string(code));
       } else if (it.enabled > 0) {
         const std::string missing = item_missing(i);
         const out_kind k = item_kind(i);

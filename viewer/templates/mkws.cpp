@@ -1,12 +1,19 @@
 // Builds the installed page templates from this folder: every *.WS / *.ws file, UTF-8 in the
 // repository, is written as CP932 with CR LF line ends into the output folder (the
-// installation's template folder wsdir). Usage: mkws <source folder> <output folder>; with
-// --file it converts one text file of the installation (the help document).
+// installation's template folder wsdir), and checked by the template lint against the field
+// schema of its codes (schema.txt); a finding that the known list (lint-known.txt) does not
+// hold fails the build, each named with its file and line. Usage: mkws <source folder>
+// <output folder>; with --file it converts one text file of the installation (the help
+// document). The legend texts (HANREI.TXT) are installed beside the templates once they
+// parse.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
+#include "viewer/core/legend.h"
+#include "viewer/core/lint.h"
 
 namespace {
 
@@ -16,8 +23,15 @@ bool template_file(const std::string& name) {
          (name[n - 1] == 'S' || name[n - 1] == 's');
 }
 
-// One UTF-8 text file as CP932 with CR LF line ends; false with a message when it fails.
-bool convert(const std::string& from, const std::string& to) {
+std::string read_or_empty(const std::string& host) {
+  std::string text;
+  plat_file_read_all_host(host, text);
+  return text;
+}
+
+// One UTF-8 text file as CP932 with CR LF line ends, its CP932 text into *out; false with a
+// message when it fails.
+bool convert(const std::string& from, const std::string& to, std::string* out = nullptr) {
   std::string text;
   if (!plat_file_read_all_host(from, text)) {
     std::fprintf(stderr, "mkws: %s cannot be read\n", from.c_str());
@@ -29,10 +43,12 @@ bool convert(const std::string& from, const std::string& to) {
     if (ch == '\n') crlf += '\r';
     crlf += ch;
   }
-  if (!plat_file_replace_host(to, plat_utf8_to_cp932(crlf))) {
+  const std::string cp932 = plat_utf8_to_cp932(crlf);
+  if (!plat_file_replace_host(to, cp932)) {
     std::fprintf(stderr, "mkws: %s cannot be written\n", to.c_str());
     return false;
   }
+  if (out) *out = cp932;
   return true;
 }
 
@@ -50,10 +66,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkws: %s cannot be made\n", to.c_str());
     return 1;
   }
-  int bad = 0;
+  std::vector<std::string> problems;
+  const template_schema schema = template_schema_parse(read_or_empty(from + "/schema.txt"), &problems);
+  if (schema.codes.empty()) problems.push_back("schema.txt holds no field schema");
+  for (const std::string& p : problems) std::fprintf(stderr, "mkws: %s/schema.txt: %s\n", from.c_str(), p.c_str());
+  int bad = static_cast<int>(problems.size());
+  std::vector<std::string> findings;
   for (const std::string& name : plat_host_list(from)) {
     if (!template_file(name)) continue;
-    if (!convert(from + "/" + name, to + "/" + name)) ++bad;
+    std::string text;
+    if (!convert(from + "/" + name, to + "/" + name, &text)) {
+      ++bad;
+      continue;
+    }
+    for (const std::string& f : installed_template_lint(name, text, schema)) findings.push_back(f);
+  }
+  std::string legends;
+  if (!convert(from + "/" + LEGEND_FILE, to + "/" + LEGEND_FILE, &legends)) {
+    ++bad;
+  } else {
+    legend_set s;
+    std::string why;
+    if (!legend_parse(legends, s, &why)) {
+      std::fprintf(stderr, "mkws: %s/%s: %s\n", from.c_str(), LEGEND_FILE, why.c_str());
+      ++bad;
+    }
+  }
+  for (const std::string& f : lint_unknown(findings, read_or_empty(from + "/lint-known.txt"))) {
+    std::fprintf(stderr, "mkws: %s/%s\n", from.c_str(), f.c_str());
+    ++bad;
   }
   return bad ? 1 : 0;
 }

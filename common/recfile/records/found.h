@@ -491,7 +491,7 @@ struct t_dkiso_rec {
   float gamma;            // kN/m3
   uint8_t res_28[24];
   float cover[3];         // cm, three times
-  float kyopi[2];         // FTKYOPI floats 56 and 60, kN
+  float kyopi[2];         // long-term and short-term allowable ground pressure (FTKYOPI), kN/m2
   uint8_t res_72[8];
   float j[2];             // lever arm (D - cover) 7/8, m, twice
   float f88, f92;

@@ -323,8 +323,8 @@ struct ftkyopi_rec {
   int8_t slab_dia;       // mm (0 reads D10)
   int8_t slab_dia2;      // mm (0 none)
   int8_t slab_pitch;     // cm (0 reads 20)
-  float fe;              // allowable ground pressure of the mat slab, kN/m2
-  float value_60;        // listed only
+  float fe;              // long-term allowable ground pressure (mat slab, direct footings), kN/m2
+  float fe_short;        // short-term allowable ground pressure of the direct footings, kN/m2
   uint8_t res_64[320];
 };
 static_assert(sizeof(ftkyopi_rec) == 384);
@@ -332,7 +332,7 @@ static_assert(offsetof(ftkyopi_rec, conc) == 28 && offsetof(ftkyopi_rec, bar_siz
               offsetof(ftkyopi_rec, mat_method) == 38 && offsetof(ftkyopi_rec, n_cap) == 44 &&
               offsetof(ftkyopi_rec, pc_limit) == 48 && offsetof(ftkyopi_rec, pile_master) == 51 &&
               offsetof(ftkyopi_rec, slab_pitch) == 55 && offsetof(ftkyopi_rec, fe) == 56 &&
-              offsetof(ftkyopi_rec, value_60) == 60);
+              offsetof(ftkyopi_rec, fe_short) == 60);
 
 // ---- MCONC (101): concrete -----------------------------------------------------------------
 // Stresses in N/cm2 (N/mm2 x 100), E and G in kN/cm2 (the frame solver's units); the list

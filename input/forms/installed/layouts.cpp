@@ -174,7 +174,7 @@ std::vector<form_layout> build() {
     F(R, load); F(R, depth); F(R, gamma); F(R, mat_alpha); F(R, pile_alpha); F(R, mat_cover);
     F(R, value_24); F(R, conc); F(R, bar); F(R, bar_size); F(R, mat_method); F(R, slab_support);
     F(R, n_cap); F(R, pc_limit); F(R, pile_master); F(R, drop_tension); F(R, slab_dia);
-    F(R, slab_dia2); F(R, slab_pitch); F(R, fe); F(R, value_60);
+    F(R, slab_dia2); F(R, slab_pitch); F(R, fe); F(R, fe_short);
     v.push_back(l);
   }
   {

@@ -529,6 +529,55 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   wfc_sync_at_bits(false);
 }
 
+// Under the one sync before the completion bits, a cleared file is emptied where it stands
+// (the same file, the header of an empty one) and its next records go in place: no removal,
+// no new file, no rename. A file with a second name is removed, the other name keeping its
+// records; outside that rule a clear removes the file, as the input program's do.
+TEST_F(Install, ClearedResultFilesAreEmptiedWhereTheyStand) {
+  const std::string path = plat_host_path(kWkibo);
+  const std::string empty = header("WKIBO", 76, 0, 40, 1, 3);
+  std::vector<char> recs(76 * 3, 'o');
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  auto fill = [&] {
+    ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+    ASSERT_EQ(wfc_closeall(), 0);
+  };
+  fill();
+  wfc_sync_at_bits(true);
+  const ino_t was = inode();
+  plat_fault_clear();
+  ASSERT_EQ(wfc_clear(6), 0);
+  EXPECT_EQ(file(kWkibo), empty);
+  EXPECT_EQ(inode(), was);
+  EXPECT_EQ(wfc_rcnt(6), 0);
+  std::vector<char> next(76 * 2, 'n');
+  ASSERT_EQ(wfc_writ(6, 0, 2, next.data()), 152);
+  ASSERT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 2) + std::string(next.begin(), next.end()));
+  EXPECT_EQ(inode(), was);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_UNLINK], 0);
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 0);
+
+  // A second name: removed, and the other name keeps what it held.
+  const std::string other = path + ".other";
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  const std::string held = file(kWkibo);
+  ASSERT_EQ(wfc_clear(6), 0);
+  EXPECT_EQ(inode(), ino_t{0});
+  std::string kept;
+  ASSERT_TRUE(plat_file_read_all_host(other, kept));
+  EXPECT_EQ(kept, held);
+  ::unlink(other.c_str());
+
+  wfc_sync_at_bits(false);
+  fill();
+  ASSERT_EQ(wfc_clear(6), 0);
+  EXPECT_EQ(inode(), ino_t{0});
+}
+
 // A result file that holds no records is written in place: no temporary, no rename. Ended
 // part-way, it still holds no records; one that holds records is replaced whole, so a cut
 // leaves its old records.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model/wall_capacity.h"
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/capacity.h"
@@ -30,6 +31,7 @@
 #include "common/progress/warn.h"
 #include "engine/column/hoyu_verdict.h"
 #include "engine/column/stud.h"
+#include "engine/column/stud_work.h"
 #include "common/model/model.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
@@ -137,21 +139,34 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
 // anchor bolt of diameter 0 are NG with no count and a logged reason.
 // The ends whose joints fail at capacity: a code 2 of the hold-down, the anchor bolts or
 // tie-down connectors, or the CLT end column in the capacity block 4, or in block 5 (snow and
-// capacity) only under heavy snow; codes 1 and the other blocks do not count.
+// capacity) only under heavy snow; codes 1 and the other blocks do not count. The storey's
+// nails (the tie code without anchor bolts) count only where no hold-down entered on the wall
+// carries the end; on a wall without hardware only they count.
 TEST(CapacityJoints, FailingEndsAreTheNgCodesOfTheCapacityBlocks) {
   const struct {
     int block, code, end;
     uint8_t value;
     bool heavy;
     int bits;
+    int16_t wklist = 1, anchors = 0;
+    uint8_t hold = 0;  // the hold-down's code beside
   } rows[] = {{4, MOW_B_HOLD, 0, 2, false, 1},     {4, MOW_B_TIE, 1, 2, false, 2},
               {4, MOW_B_CLT_HOLD, 0, 2, false, 1}, {4, MOW_B_HOLD, 1, 1, false, 0},
               {5, MOW_B_TIE, 0, 2, false, 0},      {5, MOW_B_TIE, 0, 2, true, 1},
-              {0, MOW_B_HOLD, 0, 2, true, 0},      {3, MOW_B_TIE, 1, 2, true, 0}};
+              {0, MOW_B_HOLD, 0, 2, true, 0},      {3, MOW_B_TIE, 1, 2, true, 0},
+              {4, MOW_B_TIE, 0, 2, false, 0, 1, 0, 1},  // the hold-down carries the end
+              {4, MOW_B_TIE, 0, 2, false, 1, 1, 2, 1},  // the anchor bolts entered fall short
+              {4, MOW_B_TIE, 1, 2, false, 2, 0, 0, 1},  // no hardware: the nails
+              {4, MOW_B_HOLD, 1, 2, false, 0, 0, 0, 0}};  // a hold-down only proposed
   for (const auto& r : rows) {
     kw_mow_rec m{};
-    reinterpret_cast<uint8_t*>(&m)[160 * r.block + r.code + r.end] = r.value;
-    EXPECT_EQ(capacity_failing_ends(m, r.heavy), r.bits) << r.block << " " << r.code << " " << r.end;
+    kw_cd2x4_rec c{};
+    c.wklist = r.wklist;
+    c.anchors[r.end] = r.anchors;
+    uint8_t* b = reinterpret_cast<uint8_t*>(&m);
+    if (r.code != MOW_B_HOLD) b[160 * r.block + MOW_B_HOLD + r.end] = r.hold;
+    b[160 * r.block + r.code + r.end] = r.value;
+    EXPECT_EQ(capacity_failing_ends(c, m, r.heavy), r.bits) << r.block << " " << r.code << " " << r.end << " " << r.wklist;
   }
   std::vector<capacity_joints> t;
   capacity_joints_add(t, 1, 0, 3);
@@ -186,10 +201,9 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
         if (e.kind != WT_PIER || e.storey != k.kai + 1 || e.cd2x4_rec < 0 || cd[static_cast<size_t>(e.cd2x4_rec)].dir != d)
           continue;
         ++piers;
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(&mow[static_cast<size_t>(e.force_rec)]) + 160 * 4;
         int n = 0;
         for (int end = 0; end < 2; ++end)
-          n += b[MOW_B_HOLD + end] == 2 || b[MOW_B_TIE + end] == 2 || b[MOW_B_CLT_HOLD + end] == 2;
+          n += wall_end_fails(cd[static_cast<size_t>(e.cd2x4_rec)], mow[static_cast<size_t>(e.force_rec)], 4, end);
         failing += n > 0;
         ends += n;
       }
@@ -226,6 +240,79 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
   EXPECT_NE(last.find(sj("capacity warning 53 計算処理内容      Ｙ方向: 2 (保有水平耐力まで行った)")), std::string::npos)
       << last;
   EXPECT_EQ(last.find("capacity warning 39"), std::string::npos);
+}
+
+// The orthogonal share adds half of each beam beside the joining wall to its length. The wall
+// frame numbers a wall's neighbours within its level of the frame line, so on the upper storey
+// of sample 3 (two storeys) a neighbour's number is not its record number. A joining wall of
+// an upper-storey pier is found by its share (every other wall's seismic shear made huge), a
+// beam of its own level named as its left neighbour, and the share taken again: with a base
+// length of 1 mm it is V / S / 2, S the wall's length and half the beam's.
+TEST_F(StudSample, TheOrthogonalShareReadsTheNeighboursByTheirLevel) {
+  ASSERT_NO_FATAL_FAILURE(run_sample3());
+  const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
+  const auto jt = wfc_read_all<wtjt_rec>(WF_WTJT);
+  const auto rows = wfc_read_all<wt_ctl_rec>(WF_WT_CTL);
+  ASSERT_FALSE(elm.empty());
+  int lowest = 99;
+  for (const wt_elm_rec& e : elm) lowest = std::min<int>(lowest, e.storey);
+  // The frame line (first record, count) of each record.
+  std::vector<std::pair<int, int>> row_of(elm.size(), {0, 0});
+  for (const wt_ctl_rec& c : rows)
+    for (int i = 0; i < c.piers + c.others; ++i) row_of.at(static_cast<size_t>(c.first + i)) = {c.first, c.piers + c.others};
+  constexpr float kHuge = 1e9f, kV = 1000.0f;
+  auto shears = [&](int q) {  // every pier's seismic shear huge but q's
+    for (size_t i = 0; i < elm.size(); ++i) {
+      if (elm[i].kind == WT_BEAM) continue;
+      kw_fow_rec f{};
+      ASSERT_EQ(calc_read(WF_KW_FOW, elm[i].force_rec, 1, &f), 1);
+      f.n_seismic = static_cast<int>(i) == q ? kV : kHuge;
+      ASSERT_EQ(calc_write(WF_KW_FOW, elm[i].force_rec, 1, &f), 0);
+    }
+  };
+  auto share = [&](const wt_elm_rec& pier, std::vector<wt_elm_rec>* frame) {
+    stud_reset();
+    stud_state& st = stud_st();
+    reinterpret_cast<uint8_t*>(&st.han2)[44] = 1;
+    st.han2.ortho_length = 1;
+    stud_work w;
+    w.e = &pier;
+    w.jt = &jt[static_cast<size_t>(pier.joint_first)];
+    w.joints = pier.joints;
+    chokko_axial(w);  // loads the frame
+    if (frame) st.frame = *frame;
+    return chokko_axial(w);
+  };
+  int tried = 0;
+  for (const wt_elm_rec& p : elm) {
+    if (p.kind != WT_PIER || p.storey == lowest || p.joints <= 0) continue;
+    for (size_t q = 0; q < elm.size(); ++q) {
+      const wt_elm_rec& o = elm[q];
+      if (o.kind == WT_BEAM || o.dir == p.dir || o.storey != p.storey) continue;
+      ASSERT_NO_FATAL_FAILURE(shears(static_cast<int>(q)));
+      const double alone = share(p, nullptr);
+      if (!(alone > 0 && alone < kHuge / 1e6)) continue;  // q does not join p
+      // A beam of q's frame line and level, whose number within the level is not its record
+      // number, and whose record number names no beam of that length.
+      const auto [first, count] = row_of[q];
+      for (int b = first; b < first + count; ++b) {
+        const wt_elm_rec& B = elm[static_cast<size_t>(b)];
+        if (B.kind != WT_BEAM || B.storey != o.storey || B.length <= 0) continue;
+        const wt_elm_rec& other = elm.at(B.index);
+        if (&other == &B || (other.kind == WT_BEAM && other.length == B.length)) continue;
+        std::vector<wt_elm_rec> frame = elm;
+        frame[q].nb_left = static_cast<int16_t>(B.index + 1);
+        frame[q].nb_right = 0;
+        const double S = o.length + B.length / 2.0;
+        EXPECT_NEAR(share(p, &frame), kV / S / 2.0, 1e-9) << "pier " << p.member << " wall " << o.member;
+        ++tried;
+        break;
+      }
+      if (tried) break;
+    }
+    if (tried) break;
+  }
+  EXPECT_GT(tried, 0) << "an upper-storey pier of sample 3 meets a wall with a beam on its level";
 }
 
 class StudHardwareSample : public StudSample {

@@ -105,4 +105,24 @@ TEST_F(Dkiso, EntriesWithoutARecord) {
   EXPECT_TRUE(logged(" 基礎用荷重集中リスト[  2]  名称[D2]  フーチングリストを指定していません\n"));
 }
 
+// The footing's limits are the common conditions' long-term and short-term allowable ground
+// pressures, as entered in kN/m2; without the conditions' record both are 0.
+TEST_F(Dkiso, LimitsAreTheAllowableGroundPressures) {
+  files({direct("D1", 1)});
+  ASSERT_EQ(dkiso_calc(), 0);
+  auto t = get<t_dkiso_rec>(WF_T_DKISO);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].kyopi[0], 0.0f);
+  EXPECT_EQ(t[0].kyopi[1], 0.0f);
+  zcmft().outp_cnt = 0;
+  ASSERT_EQ(zcmft_alloc(1), 0);
+  zcmft().kyopi.data->fe = 50.0f;
+  zcmft().kyopi.data->fe_short = 100.0f;
+  ASSERT_EQ(dkiso_calc(), 0);
+  t = get<t_dkiso_rec>(WF_T_DKISO);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_NEAR(t[0].kyopi[0], 50.0, 1e-5);
+  EXPECT_NEAR(t[0].kyopi[1], 100.0, 1e-5);
+}
+
 }  // namespace

@@ -42,7 +42,9 @@ class Session : public ::testing::Test {
     std::vector<std::string> env = {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + s,
                                     "KOBU_RECORD=" + rec, "KOBU_DEADLINE=60"};
     for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "KOBU_", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+      if ((std::strncmp(*e, "KOBU_", 5) != 0 || std::strncmp(*e, "KOBU_NO_SYNC=", 13) == 0) &&
+          std::strncmp(*e, "DISPLAY=", 8) != 0)
+        env.push_back(*e);
     std::vector<char*> envp, argv;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

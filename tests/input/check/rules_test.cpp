@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/sqar.h"
 #include "common/recfile/records/storey.h"
 #include "tests/input/check/check_fixture.h"
 
@@ -159,6 +160,60 @@ TEST_F(Check, AStoreyWithoutAnyWindAreaIsReportedByItsName) {
       ASSERT_EQ(check_txt_write(), 0);
       EXPECT_NE(report().find(sj("受風面積がすべてゼロの階がある")), std::string::npos);
     }
+  }
+}
+
+// Foundation-beam data on the piece of a foundation beam under a wall that also carries a
+// foundation list entry: the next model generation would make the piece a girder and drop
+// the entry, so the check stops the calculation with a heavy finding at the edge, numbered by
+// the foundation-beam data. Either placement alone, or both on a piece that is no wall of a
+// foundation beam, gives none.
+TEST_F(Check, FoundationBeamDataOverAFootingOfAWallPieceIsHeavy) {
+  struct {
+    const char* what;
+    uint8_t kind;
+    int16_t kslist, kmm;
+    bool found;
+  } cases[] = {
+      {"both on a wall piece of the foundation beam", SQAR_WALL_COLUMN | SQAR_FOUNDATION, 3, 2, true},
+      {"foundation-beam data alone: a girder as meant", SQAR_WALL_COLUMN | SQAR_FOUNDATION, 0, 2, false},
+      {"foundation list entry alone", SQAR_WALL_COLUMN | SQAR_FOUNDATION, 3, 0, false},
+      {"a gap piece, a girder already", SQAR_OTHER | SQAR_FOUNDATION, 3, 2, false},
+      {"a wall of a storey", SQAR_WALL_COLUMN, 3, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const building b = two_storeys();
+    // The element of the second foundation beam along Y1: a gap piece, then the piece under
+    // the wall as item 1.
+    const cell e = x_edge(1, 0, 0);
+    sqar_rec r{};
+    r.count = 2;
+    for (uint8_t m = 0; m < 2; ++m) {
+      sqar_item& it = r.item[m];
+      it.x = static_cast<uint8_t>(e.x), it.y = static_cast<uint8_t>(e.y), it.z = 0, it.m = m;
+      it.kind = SQAR_OTHER | SQAR_FOUNDATION;
+    }
+    r.item[1].kind = c.kind;
+    r.item[1].f78 = c.kslist;
+    r.item[1].f86 = c.kmm;
+    load(b);
+    wfc_clear(WF_WL_SQAR);  // the placement file the model generation wrote, with these items
+    ASSERT_GE(wfc_writ(WF_WL_SQAR, 0, 1, &r), 0);
+    EXPECT_EQ(data_check(0), c.found ? 1 : 0);
+    if (!c.found) {
+      EXPECT_EQ(codes(), std::vector<int>{0});
+      continue;
+    }
+    ASSERT_EQ(codes(), std::vector<int>{77});
+    const chkrsl_rec f = findings()[0];
+    EXPECT_EQ(f.severity, CHECK_HEAVY);
+    EXPECT_EQ(f.count, 2);  // the foundation-beam data entry
+    EXPECT_EQ(f.flag, CHECK_NUM_GROUND_BEAM);
+    EXPECT_STREQ(f.category, sj("重なり"));
+    EXPECT_STREQ(f.place, sj("1F階,X方向Y1通り,2番目"));
+    ASSERT_EQ(check_txt_write(), 0);
+    EXPECT_NE(report().find(sj("壁下の基礎梁に地中梁データを配置すると大梁になり基礎荷重集中リストが外れる")), std::string::npos);
   }
 }
 

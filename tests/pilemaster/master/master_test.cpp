@@ -65,11 +65,11 @@ TEST_F(Master, AnEmptyMasterFolderGetsBothMastersAndTheControlFile) {
       ASSERT_EQ(b.size(), kMasterBytes) << m;
       EXPECT_EQ(be32(b, 0), 6u) << m << ": the header holds the six records";
     }
-    if (ad000)
-      EXPECT_EQ(file("C:\\KOBU\\ad000\\KSCTL.DAT"), std::string(1024, '\0'));
-    else
-      EXPECT_FALSE(exists("C:\\KOBU\\ad000\\KSCTL.DAT"));
+    // The control file of folder 0, its folder made when the installation lacks it.
+    EXPECT_EQ(file("C:\\KOBU\\ad000\\KSCTL.DAT"), std::string(1024, '\0'));
+    EXPECT_EQ(out_.find("fopen error"), std::string::npos) << out_;
   }
+
   // A second run that changes nothing leaves both masters byte for byte.
   const std::string one = file(kMaster), two = file(kMaster2);
   run_ok(kLeave);
@@ -155,6 +155,9 @@ TEST_F(Master, OnAProjectFolderTheMasterIsSavedAndTransferred) {
     EXPECT_EQ(be32(b, 0), 6u) << m;
     EXPECT_EQ(b.substr(32 + 12, 3), "MAS") << m;
   }
+  // The control file goes to the installation's numbered folder 3, which nothing else makes.
+  EXPECT_EQ(file("C:\\KOBU\\ad003\\KSCTL.DAT"), std::string(1024, '\0'));
+  EXPECT_EQ(out_.find("fopen error"), std::string::npos) << out_;
 }
 
 // What a pile-kind sheet does with typed SI values: the callback steps store them in

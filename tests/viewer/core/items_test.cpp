@@ -89,16 +89,16 @@ TEST(Items, TabsGroupThirtyItems) {
 TEST(Items, SubmissionOrder) {
   const auto& full = subm_order(true);
   const auto& plain = subm_order(false);
-  ASSERT_EQ(full.size(), 211u);
-  ASSERT_EQ(plain.size(), 210u);
+  ASSERT_EQ(full.size(), 222u);
+  ASSERT_EQ(plain.size(), 221u);
   std::set<int> seen;
   for (const subm_row& r : full) {
     EXPECT_TRUE(seen.insert(r.item).second) << "item " << r.item << " twice";
     EXPECT_TRUE(view_item_valid(r.item) && r.item < VIEW_OFFERED) << r.item;
     EXPECT_NE(item_kind(r.item), OUT_SPARE) << r.item;
-    EXPECT_TRUE((r.chapter >= 0 && r.chapter <= 9) || r.chapter == 13) << r.chapter;
+    EXPECT_TRUE((r.chapter >= 0 && r.chapter < SUBM_CHAPTERS) || r.chapter == 13) << r.chapter;
   }
-  // The 210-row table is the 211-row one without item 163, in the same order.
+  // The 221-row table is the 222-row one without item 163, in the same order.
   std::vector<int> a, b;
   for (const subm_row& r : full)
     if (r.item != 163) a.push_back(r.item);
@@ -108,8 +108,20 @@ TEST(Items, SubmissionOrder) {
   EXPECT_EQ(full.back().item, 161);
   EXPECT_EQ(full.back().chapter, 13);
   EXPECT_STREQ(chapter_title(13), "");
-  EXPECT_STREQ(chapter_title(10), "");
-  for (int c = 0; c < 10; ++c) EXPECT_LE(std::strlen(chapter_title(c)), 40u) << c;
+  EXPECT_STREQ(chapter_title(SUBM_CHAPTERS), "");
+  for (int c = 0; c < SUBM_CHAPTERS; ++c) EXPECT_LE(std::strlen(chapter_title(c)), 40u) << c;
+  // The secondary members, the special members (with the basement's slab, supports and
+  // movement) and the pile sections, which the order lacked, print in a chapter of their own
+  // just before the contents page.
+  std::vector<int> last;
+  for (size_t r = full.size() - 12; r + 1 < full.size(); ++r) {
+    EXPECT_EQ(full[r].chapter, 10);
+    last.push_back(full[r].item);
+  }
+  EXPECT_EQ(last, (std::vector<int>{170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 248}));
+  EXPECT_EQ(u8(chapter_title(10)), "《  12. 二次部材・特殊部材・杭 》");
+  // Every title ends before the project's name in the heading line (columns 2 and 37).
+  for (int c = 0; c < SUBM_CHAPTERS; ++c) EXPECT_LE(std::strlen(chapter_title(c)), 35u) << c;
   EXPECT_EQ(u8(chapter_title(5)), "《        6. データエコー        》");
 }
 
@@ -184,32 +196,21 @@ TEST(Items, TemplateVariants) {
 }
 
 // Every template an item can take is installed with the suite (found without regard to
-// ASCII case) or listed as not written yet; the list names only templates of the table that
-// are not installed.
-TEST(Items, EveryTemplateIsInstalledOrListedAsNotWritten) {
+// ASCII case): the 178 files of the table and the 26 variants.
+TEST(Items, EveryTemplateIsInstalled) {
   const std::filesystem::path dir = std::filesystem::path(kobu_test::source_dir()) / "viewer/templates";
-  std::set<std::string> installed, pending, used;
+  std::set<std::string> installed, used;
   ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.is_regular_file() && lower(e.path().extension().string()) == ".ws")
       installed.insert(lower(e.path().filename().string()));
-  std::ifstream list(dir / "pending.txt");
-  ASSERT_TRUE(list) << "viewer/templates/pending.txt";
-  for (std::string l; std::getline(list, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (l.empty() || l[0] == '#') continue;
-    EXPECT_TRUE(pending.insert(lower(l)).second) << l << " listed twice";
-  }
   for (int i = 0; i < VIEW_ITEMS; ++i)
     for (const std::string& n : template_names(i)) {
       used.insert(lower(n));
-      EXPECT_TRUE(installed.count(lower(n)) || pending.count(lower(n)))
-          << "item " << i << ": template " << n << " is neither installed nor listed";
+      EXPECT_TRUE(installed.count(lower(n))) << "item " << i << ": template " << n << " is not installed";
     }
-  for (const std::string& p : pending) {
-    EXPECT_FALSE(installed.count(p)) << p << " is installed: take it off the list";
-    EXPECT_TRUE(used.count(p)) << p << " is no template of the table";
-  }
+  EXPECT_EQ(used.size(), 178u + 26u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "pending.txt")) << "no template is left to write";
 }
 
 }  // namespace

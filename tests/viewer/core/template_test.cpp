@@ -2,9 +2,13 @@
 // of a malformed template.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/plat_file.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
+#include "tests/support/temp_root.h"
 #include "viewer/core/read.h"
 #include "viewer/core/template.h"
 
@@ -221,6 +225,23 @@ TEST(Template, MalformedTemplatesAreRefused) {
   // A missing file.
   tpl_error e;
   EXPECT_EQ(template_load(p, "C:\\KOBU\\wsdir\\NONE.WS", &e), TPL_NOT_FOUND);
+}
+
+// Installed files are named by one path helper: a plain file name in the template folder,
+// found whatever the case of its name; anything else names no file.
+TEST(Template, FilePathsInTheTemplateFolder) {
+  kobu_test::TempRoot root;
+  std::filesystem::create_directories(root.host() + "/c/KOBU/wsdir");
+  ASSERT_TRUE(plat_file_replace("C:\\KOBU\\wsdir\\CLTKd.ws", "0\n1\nDDEF\nEND\n"));
+  ASSERT_TRUE(plat_file_replace("C:\\KOBU\\secret.WS", "0\n1\nDDEF\nEND\n"));
+  const std::string dir = "C:\\KOBU\\wsdir";
+  item_page p;
+  EXPECT_EQ(template_file_path(dir, "CLTKd.ws"), dir + "\\CLTKd.ws");
+  EXPECT_EQ(template_load(p, template_file_path(dir, "CLTKD.WS")), TPL_OK);
+  for (const char* bad : {"", ".", "..", "..\\secret.WS", "../secret.WS", "sub/x.WS", "C:x.WS", "a\tb.WS"}) {
+    EXPECT_EQ(template_file_path(dir, bad), "") << bad;
+    EXPECT_EQ(template_load(p, template_file_path(dir, bad)), TPL_NOT_FOUND) << bad;
+  }
 }
 
 TEST(Template, BuffersByKindAndTheirMemory) {

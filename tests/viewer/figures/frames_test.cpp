@@ -19,8 +19,11 @@
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
+#include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/viewer.h"
@@ -927,7 +930,8 @@ class Moments : public Frames {
   // On the second X line (y = 3640, so its origin's x is 0 and its y would be 3640): a pier
   // from 0 to 1000 on level 1 with an overhang at its top, the lintel beam from 1000 to 2000
   // under a uniform load, fixed at both ends (w 3 kN/m over 4 m: end moments -/+ wL2/12 = 4,
-  // centre M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
+  // the values the frame solver gives the same beam in its test BeamsUnderUniformLoad; centre
+  // M0 - (MR - ML) / 2 = wL2/24 = 2), and a beam of level 2 split into two pieces over
   // its two loaded spans.
   void dress() {
     wt_elm_rec p = frame_element(WT_PIER, 1, {0, 0, 1000, 0, 1000, 2700, 0, 2700}, {500, 0, 500, 2700});
@@ -1034,6 +1038,19 @@ TEST_F(Moments, TheSeismicCaseOfPiersOverhangsAndSplitBeams) {
   ASSERT_NE(edge, l.end());
   EXPECT_GT(edge - l.begin(), std::find(l.begin(), l.end(), "fig prt_line 1 (0,0)-(250,2700)") - l.begin());
   golden("moment_figure_seismic", 128, 3);
+  // With the capacity settings asking for it, the capacity stress item draws this figure from
+  // the capacity stage's forces (here the pier's head moment 8 of the largest 8).
+  hoke_rec hk{};
+  hk.capacity_forces = 1;
+  put1(WF_HOKE, hk);
+  kw_fow_rec hf{};
+  hf.M_top[2] = 8;
+  put1(WF_KW_HFOW, hf);
+  put(WF_KW_HFOG, std::vector<kw_fog_rec>(4));
+  ASSERT_EQ(frame_paper(kCapacity, 3), 1);
+  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (500,2700)-(0,2700)")) << ::testing::PrintToString(lines("fig prt_line"));
+  EXPECT_EQ(lines("fig draw_result_figure").front(), "fig draw_result_figure 1 1 item 186 level 3 kind 90");
+  put1(WF_HOKE, hoke_rec{});
   // A pier whose force record cannot be read ends the members.
   put(WF_KW_FOW, std::vector<kw_fow_rec>{});
   ASSERT_EQ(frame_paper(128, 3), -1);
@@ -1221,6 +1238,212 @@ TEST_F(Collapse, TheTwoLoadingsOnOppositeSidesWithTheirHinges) {
   EXPECT_TRUE(lines("prt circle").empty());
   EXPECT_TRUE(labels().empty());
   EXPECT_EQ(lines("fig prt_line").size(), 5u + 5u + 1u);
+}
+
+// ---- Grade-beam and pile moments -------------------------------------------------------------
+
+class GradeBeams : public LoadWalls {
+ protected:
+  // A foundation beam on level 1 of the first X line (its joint on the first X edge, whose
+  // member names beam record 1, itself naming foundation list entry 1), with its frame forces,
+  // its forces over the ground reactions and its section design.
+  void dress(uint8_t found_kind = 0, int16_t fogkm = 1) {
+    wt_elm_rec b = frame_element(WT_BEAM, 1, {0, 2400, 3640, 2400, 3640, 2700, 0, 2700}, {0, 2700, 3640, 2700});
+    b.force_rec = 0, b.fogkm = fogkm, b.found_rec = 0, b.joint_first = 0, b.joints = 1;
+    wall_frame({{b}, {}, {}, {}, {}}, {joint(x_edge(0, 0, 1), 0)});
+    elm_rec e = element(0, 0, 3640, 2700, {member(ATM_FOUNDATION, 0, 3640, 3640, 300)});
+    e.atm[0].ov_f86 = 1;
+    elements({{x_edge(0, 0, 1), e}});
+    kmm_rec k{};
+    k.kslist[0] = 1;
+    put1(WF_KMM, k);
+    kslist_rec ks = named<kslist_rec>("F1");
+    ks.found_kind = found_kind;
+    put1(WF_KSLIST, ks);
+    kw_fog_rec g{};
+    g.ML[2] = 1, g.MC[2] = 2, g.MR[2] = 3;
+    put1(WF_KW_FOG, g);
+    put1(WF_KW_WFOG, g);
+    kw_fogkm_rec f{};
+    for (int i = 0; i < 4; ++i) f.endI[i] = 10.0f + i, f.centre[i] = 20.0f + i, f.endJ[i] = 30.0f + i;
+    f.head1.endI = 0.5f, f.head1.centre = 0.25f, f.head1.endJ = 0.75f;
+    f.spans = 1;
+    put1(WF_KW_FOGKM, f);
+    put_raw(WF_KM_GDAW, raw(sizeof(km_gdaw_rec), {{228, 40}, {252, 50}, {276, -60}, {168, 7}, {184, 8}, {200, 9}}));
+  }
+};
+
+TEST_F(GradeBeams, FoundationBeamsOnPilesTakeTheirSectionDesignsLongTermMoments) {
+  open(house());
+  dress();
+  // The largest design moment 60 drawn 500 mm long at 1:50. On piles the long-term moments are
+  // the section design's, the end I and centre ones negated: -7, -8, 9.
+  ASSERT_EQ(frame_paper(260, 1), 1);
+  EXPECT_EQ(lines("fig prt_curve3"), std::vector<std::string>{"fig prt_curve3 1 (0,2758)-(1820,2766)-(3640,2775)"});
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 1 1 (20.00,77.16) \"-7.00\"", "fig fig_label 1 1 (92.80,77.50) \"9.00\"",
+                                                "fig fig_label 1 1 (56.40,74.32) \"-8.00\""}));
+  golden("grade_beam_moment_figure", 260, 1);
+  // Not on piles: the forces over the ground reactions, 10, 20, 30.
+  open(house());
+  dress(1);
+  frame_paper(260, 1);
+  EXPECT_EQ(labels()[0], "fig fig_label 1 1 (20.00,74.34) \"10.00\"");
+  // The seismic case: the frame's own value with the pile-head addition (1 + 0.5 at end I),
+  // the centre moment at the middle.
+  frame_paper(262, 1);
+  const std::vector<std::string> r = lines("fig fig_label_rot");
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (21.00,66.76) \"1.50\"")) << ::testing::PrintToString(r);
+  EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (57.40,77.50) \"2.25\""));
+  // Without forces over the ground reactions: no diagram under the long term (and nothing
+  // counted); under wind a flat one without labels.
+  open(house());
+  dress(0, 0);
+  EXPECT_EQ(frame_paper(260, 1), -1);
+  EXPECT_TRUE(lines("fig prt_curve3").empty());
+  EXPECT_EQ(frame_paper(263, 1), 1);
+  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (0,2700)-(3640,2700)"));
+  EXPECT_TRUE(lines("fig fig_label_rot").empty());
+}
+
+TEST_F(LoadWalls, PileMomentsOverTheDepthBelowTheFrame) {
+  open(house());
+  // Without pile results nothing, not even in the check pass.
+  EXPECT_EQ(check(245, 1), -1);
+  piles();
+  std::vector<fts_sui_rec> sui(2);
+  ASSERT_GE(wfc_read(WF_FTS_SUI, 0, 2, sui.data(), sizeof(fts_sui_rec) * 2), 0);
+  sui[0].head_moment[0][0] = 20, sui[0].head_moment[1][0] = -40, sui[0].sigl[0][0] = 1, sui[0].sigl[1][0] = 0;
+  put(WF_FTS_SUI, sui);
+  ftsig_rec sg{};
+  sg.n = 3;
+  sg.node[0].depth = 0, sg.node[0].M = 20;
+  sg.node[1].depth = 5, sg.node[1].M = -10;
+  sg.node[2].depth = 10, sg.node[2].M = 0;
+  put1(WF_FTSIGX, sg);
+  // A frame for the line.
+  wall_frame({{frame_element(WT_BEAM, 0, {0, -400, 3640, -400, 3640, 0, 0, 0}, {0, 0, 3640, 0})}, {}, {}, {}, {}}, {});
+  EXPECT_EQ(check(245, 1), 1);
+  ASSERT_EQ(frame_paper(245, 1), 1);
+  // The longest pile (37 m) 3700 mm on paper: this one 1000 mm from the beam's bottom; the
+  // moments on one scale over both directions (the largest head moment 40, 500 mm).
+  EXPECT_TRUE(has(quads(), "fig quad 1 84C1C1 10 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"))
+      << ::testing::PrintToString(quads());
+  const std::vector<std::string> l = lines("fig prt_line");
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1820,-1400)-(1820,-400)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1570,-400)-(1945,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (1945,-900)-(1820,-1400)"));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"fig fig_label 0 1 (21.00,13.00) \"20.00\"", "fig fig_label 1 0 (56.40,-9.00) \"10000\""}));
+  golden("pile_moment_figure", 245, 1);
+  // The Y figure: the pile group has no moments along Y; logged, no pile.
+  frame_paper(246, 1);
+  EXPECT_TRUE(quads().empty() || !has(quads(), "fig quad 1 84C1C1 10 (1670,-1400)-(1970,-1400)-(1970,-400)-(1670,-400)"));
+  EXPECT_NE(log().find("CONTINUE : fts_sui.sigl[1][0] = 0"), std::string::npos) << log();
+}
+
+// ---- Foundation plans --------------------------------------------------------------------------
+
+class FoundationPlans : public Frames {
+ protected:
+  // Level 0 of the house: the first X edge with a wall column (load record 0) from 0 to 1000
+  // and a foundation member from 1000 to 3000 with foundation list entry 1 (at the middle mark,
+  // footing 1 of 1.25 x 0.5 m, footing record 1 with NL 55.5) and ground-beam data 2; the first
+  // Y edge with a member 0..3640 on entry 2 (at 1000 mm, footing 1); a mat region of both
+  // panels and the cantilever slab below the first X edge; the strip footing of entry 1.
+  void dress() {
+    elm_rec x = element(0, 0, 3640, 0, {member(ATM_WALL_COLUMN, 0, 1000, 1000, 200), member(ATM_FOUNDATION, 1000, 3000, 2000, 400)});
+    x.atm[0].FRD = 0, x.atm[1].FRD = 5, x.atm[1].ov_f78 = 1, x.atm[1].ov_f86 = 2;
+    elm_rec y = element(0, 0, 3640, 0, {member(ATM_FOUNDATION, 0, 3640, 3640, 400)});
+    y.atm[0].ov_f78 = 2;
+    elements({{x_edge(0, 0, 0), x}, {y_edge(0, 0, 0), y}});
+    kslist_rec k1 = named<kslist_rec>("F1"), k2 = named<kslist_rec>("F2");
+    k1.pile_pos = KSLIST_MIDDLE, k1.ftftin = 1, k1.footing = 1;
+    k2.pile_pos = 1000, k2.ftftin = 1;
+    put(WF_KSLIST, std::vector<kslist_rec>{k1, k2});
+    ftftin_rec f = named<ftftin_rec>("FT1");
+    f.size_x = 1.25f, f.size_y = 0.5f;
+    put1(WF_FTFTIN, f);
+    ftoutp_rec o{};
+    o.NL = 55.5f;
+    put1(WF_FTOUTP, o);
+    kw_btb_rec b{};
+    b.x = 2, b.y = 1, b.z = 0, b.member = 0, b.N = 12.5f, b.load_rec = 6;
+    put1(WF_KW_BTB, b);
+    kw_bts_rec region{}, cant{};
+    region.x0 = 2, region.y0 = 2, region.level = 0, region.x1 = 4, region.y1 = 2;
+    region.ground = 20.5f, region.total_load = 300;
+    cant.x0 = 2, cant.y0 = 1, cant.level = 0, cant.side_panel = 1, cant.ground = 10, cant.total_load = 40;
+    put(WF_KW_BTS, std::vector<kw_bts_rec>{region, cant});
+    model_edge2(m(), 2, 1, 0)->lower[0] = {1, 1, 455, 1820, 900, {}, 0, {}};
+    kw_btsn_rec n{};
+    n.x = 2, n.y = 1, n.z = 0, n.member = 1, n.A = 0.72f, n.Nf = 36;
+    kw_btsn_rec zero = n;
+    zero.A = 0;
+    put(WF_KW_BTSN, std::vector<kw_btsn_rec>{n, zero});
+  }
+};
+
+TEST_F(FoundationPlans, GroundReactionsOfTheMatAndTheStripFootings) {
+  open(house());
+  dress();
+  // With both options off the regions and footings show their numbers only.
+  ASSERT_EQ(frame_paper(259, 0), 1);
+  const std::vector<std::string> l = lines("fig prt_line");
+  // The region of 2 x 1 panels: its six perimeter nodes, joined round.
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,0)-(0,3640)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (0,3640)-(3640,3640)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,3640)-(6370,3640)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,3640)-(6370,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (6370,0)-(3640,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (3640,0)-(0,0)"));
+  // The member with its weight record; the cantilever slab below the edge (its side 1, 900
+  // deep) open on the edge; the footing at the middle of its member (2000 mm), 1250 x 500.
+  EXPECT_TRUE(has(l, "fig prt_line 2 (0,0)-(1000,0)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (455,0)-(455,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (455,-900)-(2275,-900)"));
+  EXPECT_TRUE(has(l, "fig prt_line 1 (2625,250)-(1375,250)"));  // its top side first
+  EXPECT_EQ(labels(), (std::vector<std::string>{
+                          "fig fig_label 1 0 (30.00,21.00) \"7\"", "fig fig_label 1 0 (30.00,18.60) \"12.50\"",
+                          "fig fig_label 1 0 (83.70,59.80) \"床1\"",         // the middle of its diagonal
+                          "fig fig_label 1 0 (47.30,14.40) \"片2\"",         // the middle of P0 and P2
+                          "fig fig_label 1 0 (60.00,28.40) \"ﾌｰﾁﾝｸﾞ1\"",     // the middle of its top side
+                          "fig fig_label 1 0 (60.00,28.40) \"ﾌｰﾁﾝｸﾞ2\""}));
+  // Both options on: weight and pressure below each number; a footing of no area shows 0.00.
+  view().sel.options[OMO_560_WEIGHT] = view().sel.options[OMO_560_GROUND] = 1;
+  frame_paper(259, 0);
+  const std::vector<std::string> t = labels();
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (83.70,57.40) \"300.00\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (83.70,55.00) \"(20.50)\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.60) \"(50.00)\""));  // 36 / 0.72
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.60) \"0.00\""));
+  golden("ground_reaction_figure", 259, 0);
+  // Regions on another level: the check still finds the level, the drawing has none.
+  EXPECT_EQ(check(259, 1), 1);
+  EXPECT_EQ(frame_paper(259, 1), -1);
+}
+
+TEST_F(FoundationPlans, FootingsAndLoadConcentrations) {
+  open(house());
+  dress();
+  ASSERT_EQ(frame_paper(217, 0), 1);
+  // The wall column numbered by its load record + 1; the footing on the Y edge at 1000 mm of
+  // its member, its X size along X.
+  EXPECT_TRUE(has(labels(), "fig fig_label 1 0 (30.00,21.00) \"1\""));
+  const std::vector<std::string> l = lines("fig prt_line");
+  EXPECT_TRUE(has(l, "fig prt_line 1 (625,1250)-(-625,1250)")) << ::testing::PrintToString(l);
+  EXPECT_TRUE(has(l, "fig prt_line 1 (-625,1250)-(-625,750)"));
+  golden("footing_plan", 217, 0);
+  // A level with wall columns and no footings is not offered.
+  EXPECT_EQ(check(217, 1), -1);
+  // The load concentrations: the ground-beam data number 3 mm above the beam on an X edge (no
+  // line), each entry's number and its footing record's axial load.
+  ASSERT_EQ(frame_paper(214, 0), 1);
+  const std::vector<std::string> t = labels();
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (60.00,23.00) \"[2]\"")) << ::testing::PrintToString(t);
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (59.00,21.00) \"1\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (59.00,17.00) \"55.50\""));
+  EXPECT_TRUE(has(t, "fig fig_label 1 0 (19.00,41.00) \"2\""));  // no footing record: no load
+  EXPECT_FALSE(has(lines("fig prt_line"), "fig prt_line 1 (1000,0)-(3000,0)"));
+  golden("load_concentration_figure", 214, 0);
 }
 
 }  // namespace

@@ -132,19 +132,18 @@ TEST_F(Figures, EveryKindGoesToItsDrawingAndTheRestToNone) {
   EXPECT_EQ(seen, 91 + 5 + 9);  // every kind 0-90 once, and the outside ones
 }
 
-TEST_F(Figures, AKindWithoutADrawingDrawsNothing) {
-  // Kind 30 (item 259) has no drawing bound in this build; a kind of the default group never
-  // has one. Both return -1 and record the call only. The pile moments (item 245, kind 52)
-  // belong to the moment drawing but are not part of it yet.
+TEST_F(Figures, EveryDrawingIsBoundAndTheDefaultKindsDrawNothing) {
+  // Every drawing of the table is part of this build, so every figure item can be drawn; the
+  // kinds of the default group have none.
+  for (int d = 0; d < FD_DRAWINGS; ++d) EXPECT_NE(fig_drawing_routine(static_cast<fig_drawing>(d)), nullptr) << d;
+  for (const fig_item_row& r : fig_catalogue()) EXPECT_EQ(fig_item_missing(r.item), "") << r.item;
+  EXPECT_EQ(fig_drawing_routine(fig_kind_drawing(40)), nullptr);
+  EXPECT_EQ(fig_drawing_routine(fig_kind_drawing(95)), nullptr);
+  // An item drawn records its call; a figure with nothing to draw returns -1.
   EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 259, 1), -1);
   EXPECT_EQ(figs().item, 259);
   ASSERT_EQ(lines("fig ").size(), 1u);
   EXPECT_EQ(lines("fig ")[0], "fig draw_result_figure 0 0 item 259 level 1 kind 30");
-  EXPECT_NE(fig_item_missing(259), "");
-  EXPECT_EQ(fig_item_missing(245), "figure drawing: pile and grade-beam moment figures");
-  EXPECT_EQ(draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, 245, 1), -1);
-  EXPECT_EQ(fig_item_missing(63), "");
-  EXPECT_EQ(fig_item_missing(129), "");
 }
 
 TEST_F(Figures, OptionRemapsOfTheKinds) {
@@ -384,6 +383,38 @@ TEST_F(Figures, LineAngles) {
   EXPECT_EQ(fig_line_angle({3, 3, 3, -1}), 270.0);
 }
 
+
+// A label along a member reads left to right and never upside down: its angle, counter-
+// clockwise as seen, lies in (-90, 90]. A y-down caller (window pixels) gives the same member
+// with dy turned round.
+TEST_F(Figures, LabelAnglesAlongMembers) {
+  const struct {
+    double member;  // direction, degrees counter-clockwise as seen
+    double dx, dy;  // y up
+    double label;
+  } cases[] = {
+      {0, 10, 0, 0},     {45, 10, 10, 45},     {90, 0, 10, 90},   {135, -10, 10, -45}, {180, -10, 0, 0},
+      {-45, 10, -10, -45}, {270, 0, -10, 90}, {225, -10, -10, 45}, {-90, 0, -10, 90}, {405, 10, 10, 45},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(fig_label_angle(c.dx, c.dy, true), c.label, 1e-9) << "y up " << c.member;
+    EXPECT_NEAR(fig_label_angle(c.dx, -c.dy, false), c.label, 1e-9) << "y down " << c.member;
+    EXPECT_NEAR(fig_label_angle_of(c.member), c.label, 1e-9) << c.member;
+  }
+  EXPECT_EQ(fig_label_angle(0, 0, true), 0);
+  EXPECT_EQ(fig_label_angle_of(std::nan("")), 0);
+  // Paper: the page's figure font turns clockwise, so a label at 45 degrees takes -45 and one
+  // at 135 degrees (a member drawn right to left) the same font as -45; a vertical one -90.
+  // The screen's escapement is counter-clockwise as seen.
+  fig_label_rot(45, 0, 0, 10, 10, "A");
+  fig_label_rot(135, 0, 0, 10, 10, "A");
+  fig_label_rot(90, 0, 0, 10, 10, "A");
+  fig_label_rot(180, 0, 0, 10, 10, "A");
+  scr_text_rot(nullptr, 0, 5, 5, "A", 10, 135, 4);
+  scr_text_rot(nullptr, 0, 5, 5, "A", 10, 270, 4);
+  EXPECT_EQ(lines("prt font"), (std::vector<std::string>{"prt font -45.0 6", "prt font 45.0 6", "prt font -90.0 6", "prt font 0.0 6"}));
+  EXPECT_EQ(lines("scr text"), (std::vector<std::string>{"scr text 10 -45 400 (5,5) \"A\"", "scr text 10 90 400 (5,5) \"A\""}));
+}
 TEST_F(Figures, PointRotationAndLineCrossing) {
   int32_t x = 1000, y = 0;
   EXPECT_EQ(pt_rotate(x, y, 90), 1000);

@@ -13,10 +13,12 @@
 // every opening the input script places appears in the elevation of its line at the sill and
 // head of its opening list entry, every element of the wall-frame model once in the stress
 // frame elevation between the joints it names, and the wall length plan's sums equal length x
-// multiplier of the piers and their wall list entries, as printed beside it; on sample 4
+// multiplier of the piers and their wall list entries, as printed beside it and as the
+// wall-quantity chapter's existing quantities; on sample 4
 // every foundation member with a pile record shows its pile, the longest 3700 mm on paper.
-// Sample 3's calls and pages, and sample 4's pile elevation, node moments and collapse
-// moments, are kept as references.
+// Sample 3's calls and pages, sample 4's pile elevation, node moments, collapse moments, pile
+// moments and seismic grade-beam moments, and sample 2's ground reactions are kept as
+// references.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,27 +37,36 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/wall_ratio.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
+#include "common/recfile/records/stud.h"
+#include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/viewer.h"
 #include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
 #include "viewer/core/ctx.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
+#include "viewer/figures/fig_graphs.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/figures/figures.h"
+#include "viewer/page/calout.h"
+#include "viewer/print/prnjob.h"
 #include "viewer/shell/startup.h"
 #include "viewer/shell/view_main.h"
 
@@ -81,7 +92,8 @@ class FigureSamples : public ::testing::TestWithParam<int> {
   void run_sample(int n) {
     const std::string inst = root.host() + "/c/KOBU";
     std::string out;
-    ASSERT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
+        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
                                           "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"};
     std::vector<std::string> job = env;
@@ -181,9 +193,8 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       return text == o.text && std::abs(x - o.x) < 0.011 && std::abs(y - o.y) < 0.011;
     }
   };
-  // Item drawn for level z on paper at 1:50 from the margin, its calls recorded; its centred
-  // labels.
-  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+  // Item drawn for level z on paper at 1:50 from the margin, its figure calls recorded.
+  void paper_calls(int item, int32_t z) {
     fig_page_view& p = figs().page;
     p = fig_page_view{};
     p.scale = 50;
@@ -192,6 +203,10 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     fig_record(&rec);
     draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
     fig_record(nullptr);
+  }
+  // The same, its centred labels.
+  std::vector<drawn_label> paper_labels(int item, int32_t z) {
+    paper_calls(item, z);
     static const std::regex re("^fig fig_label 1 0 \\((-?[0-9.]+),(-?[0-9.]+)\\) \"(.*)\"$");
     std::vector<drawn_label> out;
     std::smatch m;
@@ -421,6 +436,95 @@ class FigureSamples : public ::testing::TestWithParam<int> {
   // Every foundation member of a frame line with a pile record has its pile in the pile
   // elevation: as wide as the pile, as long as the page's 3700 mm for the longest pile of
   // the results scaled by the pile's length.
+  // The ground reaction figure of every footing level (its options for weights and pressures
+  // set): a weight and a contact pressure for every footing of the foundation list, the
+  // weights the loads the footing bears with its own weight, the pressures those over the
+  // footing's area; so the pressures times the areas add up to the level's total of the list,
+  // the axial forces of its load points with the footings' weights.
+  void ground_reactions_against_the_pressure_list() {
+    view().sel.options[OMO_560_WEIGHT] = 1;
+    view().sel.options[OMO_560_GROUND] = 1;
+    int levels = 0;
+    for (int32_t l = 0; l < wfc_rcnt(WF_KW_BETAN); ++l) {
+      kw_betan_rec lv{};
+      ASSERT_GE(wfc_read(WF_KW_BETAN, l, 1, &lv, sizeof lv), 0);
+      std::vector<double> areas;
+      double own = 0;
+      for (int32_t r = 0; r < wfc_rcnt(WF_KW_BTSN); ++r) {
+        kw_btsn_rec f{};
+        ASSERT_GE(wfc_read(WF_KW_BTSN, r, 1, &f, sizeof f), 0);
+        if (f.z != lv.level) continue;
+        areas.push_back(f.A);
+        own += f.Wf;
+      }
+      double axial = 0;
+      for (int32_t r = 0; r < wfc_rcnt(WF_KW_BTBN); ++r) {
+        kw_btb_rec b{};
+        ASSERT_GE(wfc_read(WF_KW_BTBN, r, 1, &b, sizeof b), 0);
+        if (b.z == lv.level) axial += b.N;
+      }
+      // A footing's weight stands 2.4 mm above its pressure.
+      std::vector<double> pressures, weights;
+      const std::vector<drawn_label> labels = paper_labels(259, lv.level);
+      for (const drawn_label& d : labels) {
+        if (d.text.size() < 3 || d.text.front() != '(' || d.text.back() != ')') continue;
+        pressures.push_back(std::stod(d.text.substr(1)));
+        for (const drawn_label& w : labels)
+          if (std::abs(w.x - d.x) < 0.011 && std::abs(w.y - d.y - 2.4) < 0.011) weights.push_back(std::stod(w.text));
+      }
+      ASSERT_EQ(pressures.size(), areas.size()) << "level " << lv.level;
+      ASSERT_EQ(weights.size(), areas.size()) << "level " << lv.level;
+      double borne = 0, slack = 0, carried = 0;
+      for (size_t i = 0; i < pressures.size(); ++i) {
+        borne += pressures[i] * areas[i];
+        slack += 0.005 * areas[i];
+        carried += weights[i];
+      }
+      EXPECT_GT(axial, 0);
+      EXPECT_NEAR(axial + own, lv.W, 0.001 * lv.W) << "level " << lv.level;
+      EXPECT_NEAR(borne, lv.W, slack + 0.001 * lv.W) << "level " << lv.level;
+      EXPECT_NEAR(carried, lv.W, 0.005 * weights.size() + 0.001 * lv.W) << "level " << lv.level;
+      ++levels;
+    }
+    EXPECT_GT(levels, 0);
+  }
+  // The seismic pull-out plan of every storey: its forces at the wall ends in tension are the
+  // end tensions the wall axial force chapter prints for the same piers (the seismic slot of
+  // the wall-end force records), in kN to two decimals, left and right ends as marked, along X
+  // and (turned) along Y.
+  void pull_outs_against_the_wall_end_forces() {
+    const grid_lattice g = model_grid(view().job.model);
+    int ends = 0;
+    for (int32_t z = 1; z < g.nz; ++z) {
+      std::vector<std::string> want, drawn;
+      for (int32_t r = 0; r < wfc_rcnt(WF_WT_ELM); ++r) {
+        wt_elm_rec e{};
+        ASSERT_GE(wfc_read(WF_WT_ELM, r, 1, &e, sizeof e), 0);
+        if (e.kind != WT_PIER || e.storey != z || e.cd2x4_rec < 0 || e.force_rec < 0) continue;
+        kw_mow_rec m{};
+        ASSERT_GE(wfc_read(WF_KW_MOW2, e.force_rec, 1, &m, sizeof m), 0);
+        float t[2];
+        std::memcpy(&t[0], reinterpret_cast<const char*>(&m) + MOW_B_NT0, sizeof(float));
+        std::memcpy(&t[1], reinterpret_cast<const char*>(&m) + MOW_B_NT1, sizeof(float));
+        for (int side = 0; side < 2; ++side)
+          if (t[side] < 0) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.2f(%s)", t[side] / 1000.0, side == 0 ? "L" : "R");
+            want.push_back(b);
+          }
+      }
+      paper_calls(165, z);
+      static const std::regex re("^fig fig_label(_rot 90.0 0| 1) 2 \\([-0-9.,]+\\) \"(-?[0-9.]+\\([LR]\\))\"$");
+      std::smatch sm;
+      for (const std::string& l : rec.lines)
+        if (std::regex_match(l, sm, re)) drawn.push_back(sm[2]);
+      std::sort(want.begin(), want.end());
+      std::sort(drawn.begin(), drawn.end());
+      EXPECT_EQ(drawn, want) << "storey " << z;
+      ends += static_cast<int>(want.size());
+    }
+    EXPECT_GT(ends, 0);
+  }
   void piles_under_their_members() {
     const model_state& m = view().job.model;
     const grid_lattice g = model_grid(m);
@@ -478,6 +582,11 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     const std::vector<wtjt_rec> joints = wfc_read_all<wtjt_rec>(WF_WTJT);
     const std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
     out.assign(static_cast<size_t>(g.nz), {-2.0, -2.0});
+    const wall_qty_files files{[](int n, int32_t r, void* b, size_t size) { return wfc_read(n, r, 1, b, size) >= 0 ? 0 : -1; },
+                               wfc_rcnt};
+    std::vector<wall_qty_row> quantities;
+    wall_qty_table(files, g.nz - 1, quantities);
+    ASSERT_EQ(quantities.size(), static_cast<size_t>(g.nz));
     for (int32_t z = 1; z < g.nz; ++z) {
       SCOPED_TRACE("wall lengths of level " + std::to_string(z));
       const wkai_rec& k = wkai[static_cast<size_t>(g.nz - z)];
@@ -496,6 +605,10 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       paper_labels(150, z);
       EXPECT_NEAR(figs().wall_totals[0][z], want[0], 1e-4 + 1e-6 * std::abs(want[0]));
       EXPECT_NEAR(figs().wall_totals[1][z], want[1], 1e-4 + 1e-6 * std::abs(want[1]));
+      // The same sums as the wall-quantity chapter's existing quantities of the storey.
+      for (int d = 0; d < 2 && summed; ++d) {
+        EXPECT_NEAR(figs().wall_totals[d][z], quantities[static_cast<size_t>(z)][WQ_EXISTING + d], 1e-3) << d;
+      }
       out[static_cast<size_t>(z)] = want;
     }
   }
@@ -562,7 +675,7 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // dump lists them as built, each offered one prints.
   const int kPlanItems[] = {62,  64,  65,  66,  67,  68,  69,  70,  74,  76,  102, 197, 221, 222, 71,  72, 150, 152,
                             153, 154, 165, 166, 167, 168, 169, 182, 183, 186, 192, 193, 200, 224, 126, 127, 128, 129, 196,
-                            194, 195, 203, 204};
+                            194, 195, 203, 204, 245, 246, 260, 261, 262, 263, 214, 217, 259};
   for (int item : kPlanItems) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(dump, m, std::regex("(^|\n)(item +" + std::to_string(item) + " code[^\n]*)"))) << item;
@@ -593,9 +706,13 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   if (sample == 4) {
     ASSERT_NO_FATAL_FAILURE(piles_under_their_members());
   }
+  if (sample == 2) {
+    ASSERT_NO_FATAL_FAILURE(ground_reactions_against_the_pressure_list());
+  }
   if (sample == 3) {
     ASSERT_NO_FATAL_FAILURE(openings_on_their_lines());
     ASSERT_NO_FATAL_FAILURE(frame_members_between_their_joints());
+    ASSERT_NO_FATAL_FAILURE(pull_outs_against_the_wall_end_forces());
   }
   std::vector<std::array<double, 2>> wall_sums;
   ASSERT_NO_FATAL_FAILURE(wall_length_totals(wall_sums));
@@ -691,11 +808,93 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
                              "(\\s|》)");
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_search(t, heading); });
     ASSERT_NE(page, texts.end()) << "[" << name << "] " << (texts.size() > 1 ? texts[1] : "");
-    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182))) {
+    if (sample == 3 || (sample == 4 && (item == 224 || item == 203 || item == 182 || item == 245 || item == 262)) ||
+        (sample == 2 && item == 259)) {
       char ref[32];
       std::snprintf(ref, sizeof ref, "sample%d-item%03d", sample, item);
       pdf_check::matches_reference(pdf_check::render(pdf0, static_cast<int>(page - texts.begin()) + 1, 50, ref), "figures", ref);
     }
+  }
+}
+
+// Sample 3's graphs: the storey-shear graph's seismic points are the storey shears Qi of the
+// seismic records of the storeys above ground, found by their storey names, its wind points
+// the accumulated wind loads; the capacity graph's rows are the capacity table's Qu and Qun
+// of its storeys. Both printed and kept as reference images.
+TEST_F(FigureSamples, GraphsOfTheSeismicShearsAndTheCapacityTable) {
+  ASSERT_NO_FATAL_FAILURE(run_sample(3));
+  ASSERT_NO_FATAL_FAILURE(load_viewer());
+  const int16_t capacity_item = 189, shear_item = 155;
+  const graph_values shear = shear_graph_values();
+  ASSERT_TRUE(shear.ok);
+  ASSERT_EQ(shear.a.size(), 2u);
+  for (size_t row = 0; row < shear.a.size(); ++row) {
+    int found = 0;
+    for (int32_t r = 0; r < wfc_rcnt(WF_KW_JIS); ++r) {
+      kw_jis_rec j{};
+      ASSERT_GE(wfc_read(WF_KW_JIS, r, 1, &j, sizeof j), 0);
+      if (j.kind < 1 || field(j.name, sizeof j.name) != shear.names[row]) continue;
+      EXPECT_DOUBLE_EQ(shear.a[row][static_cast<size_t>(r % 2)], j.qi) << shear.names[row] << " " << r;
+      EXPECT_GT(j.qi, 0);
+      ++found;
+    }
+    EXPECT_EQ(found, 2) << shear.names[row];
+    kw_wind2_rec w{};
+    ASSERT_GE(wfc_read(WF_KW_WIND2, static_cast<int32_t>(shear.a.size() - 1 - row), 1, &w, sizeof w), 0);
+    EXPECT_DOUBLE_EQ(shear.a[row][2], w.shear[0]);
+    EXPECT_DOUBLE_EQ(shear.a[row][3], w.shear[1]);
+  }
+  EXPECT_LT(shear.a[1][0], shear.a[0][0]);  // the upper storey carries less
+  const graph_values cap = capacity_graph_values(capacity_item);
+  ASSERT_TRUE(cap.ok);
+  ASSERT_EQ(cap.a.size(), static_cast<size_t>(wfc_rcnt(WF_CKW_KAI)));
+  for (size_t row = 0; row < cap.a.size(); ++row) {
+    ckw_kai_rec k{};
+    ASSERT_GE(wfc_read(WF_CKW_KAI, static_cast<int32_t>(row), 1, &k, sizeof k), 0);
+    for (size_t d = 0; d < 2; ++d)
+      for (size_t l = 0; l < 2; ++l) {
+        EXPECT_EQ(cap.a[row][2 * d + l], k.Qu[d][l]);
+        EXPECT_EQ(cap.b[row][2 * d + l], k.Qun[d][l]);
+      }
+    EXPECT_GT(k.Qu[0][0], 0);
+  }
+  EXPECT_EQ(cap.names, shear.names);
+  const std::string pdf = root.host("C:\\KOBU\\GRAPHS.PDF");
+  ASSERT_EQ(prn_start_job("C:\\KOBU\\GRAPHS.PDF", 1, 0, "1.0", 9, "", 0), 0);
+  EXPECT_EQ(Call_calout(CALOUT_PRINT, capacity_item), 0);
+  EXPECT_EQ(Call_calout(CALOUT_PRINT, shear_item), 0);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(pdf), 2);
+  if (const char* keep = std::getenv("KOBU_KEEP_PDF")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+  pdf_check::matches_reference(pdf_check::render(pdf, 1, 50, "sample3-graph500"), "figures", "sample3-graph500");
+  pdf_check::matches_reference(pdf_check::render(pdf, 2, 50, "sample3-graph501"), "figures", "sample3-graph501");
+  // The installed viewer's window of each graph: the storey shears in red and the wind loads
+  // in blue; the capacities of both loadings, equal in this symmetric house, in magenta.
+  for (int item : {shear_item, capacity_item}) {
+    const std::string png = root.host() + "/graph" + std::to_string(item) + ".png", script = root.host() + "/graph.txt";
+    kobu_test::TempRoot::write_file(script, "open " + std::to_string(item) + "\nsnapshot 0 " + png + "\nclose 0\n");
+    std::string out;
+    ASSERT_EQ(pdf_check::run({"env", "-u", "DISPLAY", "KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + script,
+                              "KOBU_DEADLINE=120", root.host() + "/c/KOBU/kobuview", "1"},
+                             out),
+              0)
+        << out;
+    plat_surface shot;
+    ASSERT_TRUE(ras_load_png(png, shot)) << out;
+    int red = 0, blue = 0, magenta = 0;
+    for (uint32_t p : shot.px) {
+      red += p == 0xFF0000;
+      blue += p == 0x0000FF;
+      magenta += p == 0xFF00FF;
+    }
+    if (item == shear_item) {
+      EXPECT_GT(red, 100);
+      EXPECT_GT(blue, 100);
+    } else {
+      EXPECT_GT(magenta, 100);
+      EXPECT_LT(red + blue, 30);  // the legend's circles
+    }
+    if (const char* keep = std::getenv("KOBU_KEEP_PDF")) fs::copy_file(png, std::string(keep) + "-" + std::to_string(item) + ".png", fs::copy_options::overwrite_existing);
   }
 }
 

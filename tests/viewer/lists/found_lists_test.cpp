@@ -23,6 +23,9 @@
 #include "viewer/lists/found_list.h"
 #include "viewer/lists/pile_nm.h"
 #include "viewer/figures/fig_ctx.h"
+#include "viewer/core/page.h"
+#include "viewer/print/prnjob.h"
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -757,6 +760,37 @@ ftverp_rec bearing(int16_t list, float L, int16_t piles, uint8_t kind) {
   return v;
 }
 
+// The drawn calls of one print within the page: every grid text and rule inside columns
+// 0 .. last_col and rows 0 .. the page's last row, every figure point inside the printable
+// area (millimetres). Each call outside is returned with the reason.
+std::vector<std::string> outside_the_page(const std::vector<std::string>& calls, int last_col) {
+  std::vector<std::string> out;
+  const int rows = page_rows(), w = prn().horz_mm, h = prn().vert_mm;
+  const std::regex grid("^(text|hrule|vrule) (-?\\d+) (-?\\d+) ?(.*)$"), pts("(-?[0-9.]+),(-?[0-9.]+)");
+  for (const std::string& c : calls) {
+    std::smatch m;
+    if (std::regex_match(c, m, grid)) {
+      const int col = std::stoi(m[2]), row = std::stoi(m[3]);
+      int c1 = col, r1 = row;
+      if (m[1] == "text") c1 = col + static_cast<int>(plat_utf8_to_cp932(m[4].str()).size()) - 1;
+      if (m[1] == "hrule") c1 = col + std::stoi(m[4]) - 1;
+      if (m[1] == "vrule") r1 = row + std::stoi(m[4]) - 1;
+      if (col < 0 || row < 0 || c1 > last_col || r1 >= rows) out.push_back(c + ": past the page's grid");
+    } else if (c.rfind("lines ", 0) == 0 || c.rfind("polygon ", 0) == 0 || c.rfind("figtext ", 0) == 0) {
+      const std::string points = c.rfind("figtext ", 0) == 0 ? c.substr(8, c.find(' ', 8) - 8) : c;
+      for (std::sregex_iterator i(points.begin(), points.end(), pts), e; i != e; ++i) {
+        const double x = std::stod((*i)[1]), y = std::stod((*i)[2]);
+        if (x < 0 || y < 0 || x > w || y > h) {
+          out.push_back(c + ": past the printable area");
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+
 TEST_F(FoundLists, BearingTableByConditionAndGroup) {
   std::vector<ftverp_rec> v = {bearing(1, 12.0f, 3, 1), bearing(1, 12.0f, 3, 1), bearing(1, 12.00005f, 4, 1),
                                bearing(1, 12.001f, 3, 1), bearing(2, 9.0f, 2, 5), bearing(9, 5.0f, 1, 1)};
@@ -806,6 +840,16 @@ TEST_F(FoundLists, BearingTableByConditionAndGroup) {
   EXPECT_TRUE(std::regex_search(t, formula)) << t;
   EXPECT_NE(t.find("τs = 3.3・Ns"), std::string::npos);  // the cast-in-place group's formula
   EXPECT_NE(t.find("15.00"), std::string::npos);           // the soil line of Ns
+  // The table ends at column 179 below a heading on every row 0-5.
+  for (int top = 0; top < PAGE_HEADING_ROWS; ++top) {
+    fig_recorder c;
+    figs().rec = &c;
+    ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", top), 0);
+    ASSERT_EQ(view().hooks.pile_bearing_print(), 0);
+    for (const std::string& o : outside_the_page(c.lines, 179)) ADD_FAILURE() << "heading row " << top << ": " << o;
+    ASSERT_EQ(prn_end_job(0), 0);
+    figs().rec = nullptr;
+  }
   put(WF_FTVERP, std::vector<ftverp_rec>{});
   EXPECT_EQ(view().hooks.pile_bearing_check(), -1);
 }
@@ -1092,6 +1136,18 @@ TEST_F(FoundLists, PileNmDiagramPrinted) {
     pdf_check::matches_reference(pdf_check::render(host, p, 50, name), "lists", name);
   }
   EXPECT_EQ(pages, 4);
+  // The diagrams in their slots and the condition table within the page below a heading on
+  // every row 0-5.
+  for (int top = 0; top < PAGE_HEADING_ROWS; ++top) {
+    fig_recorder c;
+    figs().rec = &c;
+    ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", top), 0);
+    ASSERT_EQ(view().hooks.pile_nm_print(247, 0), 0);
+    for (const std::string& o : outside_the_page(c.lines, PAGE_GRID_COLUMNS - 1))
+      ADD_FAILURE() << "heading row " << top << ": " << o;
+    ASSERT_EQ(prn_end_job(0), 0);
+    figs().rec = nullptr;
+  }
   put(WF_K_PSAN, std::vector<k_psan_rec>{});
   EXPECT_EQ(view().hooks.pile_nm_check(247), -1);
 }

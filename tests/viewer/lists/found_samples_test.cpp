@@ -107,6 +107,17 @@ TEST_P(FoundSamples, StripFootings) {
   }
   EXPECT_NEAR(sa / lv.W, 1.0, 1e-4);
   EXPECT_NEAR(sn / heading_value(all, "最下層軸力合計"), 1.0, 1e-4);
+  // The footings take the concrete and the deformed bars the sheet proposes, those of the
+  // common conditions (Fc24, SD345 for their D13 bars).
+  const auto ky = wfc_read_all<ftkyopi_rec>(WF_FTKYOPI);
+  ASSERT_EQ(ky.size(), 1u);
+  const auto ft = wfc_read_all<ftftin_rec>(WF_FTFTIN);
+  ASSERT_FALSE(ft.empty());
+  for (size_t i = 0; i < ft.size(); ++i) {
+    EXPECT_EQ(ft[i].conc, ky[0].conc) << i;
+    EXPECT_EQ(ft[i].steel, ky[0].bar) << i;
+  }
+  EXPECT_EQ(all.find("SR235"), std::string::npos) << "round bars with deformed-bar sizes";
   pages_match_references(pdf, pages, "found" + std::to_string(sample) + "-");
 }
 

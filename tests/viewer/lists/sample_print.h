@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/plat_text.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
 
@@ -22,7 +23,8 @@
 inline std::string print_sample_items(kobu_test::TempRoot& root, int number, const std::string& items) {
   const std::string inst = root.host() + "/c/KOBU";
   std::string out;
-  EXPECT_EQ(pdf_check::run({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, out), 0) << out;
+  EXPECT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
+      << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
   const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
                                         "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"};
   std::vector<std::string> job = env;

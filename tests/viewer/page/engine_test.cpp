@@ -356,6 +356,28 @@ TEST_F(Engine, ARecordOfSeveralLinesIsKeptOnOnePage) {
   }
 }
 
+// Page lines that pass the room the engine leaves below a heading on row 5 (62 lines of a
+// single form end on row 69 with it) are printed on the page of the heading: a break would
+// leave that page with nothing but its heading line. On a page that holds lines already they
+// go to the next page.
+TEST_F(Engine, PageLinesTooLongForTheirRoomLeaveNoEmptyPage) {
+  std::string text = "1\n1\n1.0.1.\nDDEF\n TOP XXXX\n";
+  for (int j = 1; j < 62; ++j) text += " L" + std::to_string(j) + "\n";
+  text += "END\n";
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 5), 0);
+  ASSERT_EQ(build(text, 2), 0);
+  Call_calout(CALOUT_PRINT, kItem);
+  page_text(0, 30, "NEXT");
+  Call_calout(CALOUT_PRINT, kItem);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  for (int pg : {1, 2}) {
+    const auto w = pdf_check::words(host(), pg);
+    EXPECT_EQ(pdf_check::cell_of(w, "TOP"), std::make_pair(1, 5 + 3)) << pg;
+    EXPECT_EQ(pdf_check::cell_of(w, "L60").second, 5 + 3 + 60) << pg;
+  }
+}
+
 // Records across that pass the right edge go on in a band below, under the page lines again.
 TEST_F(Engine, RecordsAcrossInBands) {
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);

@@ -32,7 +32,7 @@ int fake_build(int16_t item) {
 int fake_figure(int16_t item) { return g_fig[static_cast<size_t>(item)]; }
 int fake_check(int16_t) { return 0; }
 int fake_bearing() { return 0; }
-int fake_draw(int16_t, int) { return 0; }
+int fake_draw(int16_t, int, const ras_dc*) { return 0; }
 int fake_drawings(int16_t) { return 0; }
 int fake_cover() { return 0; }
 int fake_list(int16_t, int16_t) { return 0; }
@@ -104,10 +104,11 @@ class Prepare : public Shell {
     items_prepare();
   }
   static const view_item& item(int i) { return view().items[static_cast<size_t>(i)]; }
+  // The items not offered (but the one without a list of its own, never offered).
   static std::set<int> off() {
     std::set<int> out;
     for (int i = 0; i < VIEW_ITEMS; ++i)
-      if (item(i).enabled <= 0 && item_kind(i) != OUT_SPARE) out.insert(i);
+      if (item(i).enabled <= 0 && item_kind(i) != OUT_SPARE && item(i).reason != ITEM_NO_LIST) out.insert(i);
     return out;
   }
   building b;
@@ -120,6 +121,10 @@ TEST_F(Prepare, EveryItemIsOfferedWhenEverythingIsThere) {
   g_snow = 2;
   prepare(0x1fff, 1);
   EXPECT_EQ(off(), std::set<int>{});
+  // The wind additional load (code 229) has a template but no list: never offered.
+  EXPECT_EQ(item(270).enabled, 0);
+  EXPECT_EQ(item(270).reason, ITEM_NO_LIST);
+  EXPECT_EQ(item(270).detail, "no list is given for code 229");
   EXPECT_EQ(g_steps, VIEW_ITEMS);
   EXPECT_EQ(view().job.last_item, 161);
 }
@@ -236,7 +241,7 @@ TEST_F(Prepare, WhatIsNotBuiltIsNamed) {
   EXPECT_EQ(item(90).detail, "cover page");
   EXPECT_EQ(item(247).detail, "pile N-M diagram");
   EXPECT_EQ(item(241).detail, "pile bearing capacity table");
-  EXPECT_EQ(off().size(), static_cast<size_t>(VIEW_ITEMS - 33));
+  EXPECT_EQ(off().size(), static_cast<size_t>(VIEW_ITEMS - 34));  // and 270, which has no list
   // A template is found without regard to ASCII case; the variant the options choose is the
   // one asked for.
   put("C:\\KOBU\\wsdir\\mc-92.ws", "");

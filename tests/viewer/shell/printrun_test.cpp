@@ -39,11 +39,13 @@ class PrintRun : public ViewerTest {
     v.job.wsdir = "C:\\KOBU\\wsdir";
     v.pages.assign(VIEW_ITEMS, item_page{});
     list_family_bind(LIST_CALC, fill);
+    list_family_bind(LIST_INPUT, fill);
     contents_bind();
     v.job.model.rcnt.nz = 2;
     v.job.storeys = 1;
     put(WF_WKAI, std::vector<wkai_rec>(2));
     put(190, std::vector<std::array<char, 600>>(2));  // two records for item 170
+    put(WF_WK_2JIZAI, std::vector<std::array<char, 200>>(2));  // and for item 80
     put(WF_WLIST, std::vector<std::array<char, 188>>(1));  // one for item 114
     // The contents page as the installation holds it.
     std::string contents;
@@ -70,14 +72,15 @@ class PrintRun : public ViewerTest {
 };
 
 TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
-  view().job.si_flag = 1;  // the 211-row order, with item 163
-  // 170 is not in the submission order; 163 and 162 end their pages; 151 and 108 share one.
-  choose({170, 108, 151, 114, 163, 162, CONTENTS_ITEM});
-  EXPECT_EQ(subm_print_items(), (std::vector<int>{163, 162, 114, 151, 108, CONTENTS_ITEM, 170}));
+  view().job.si_flag = 1;  // the 222-row order, with item 163
+  // 80 is not in the submission order; 163 and 162 end their pages; 151 and 108 share one;
+  // 170, a secondary member list, prints in the last chapter before the contents page.
+  choose({80, 170, 108, 151, 114, 163, 162, CONTENTS_ITEM});
+  EXPECT_EQ(subm_print_items(), (std::vector<int>{163, 162, 114, 151, 108, 170, CONTENTS_ITEM, 80}));
   ASSERT_EQ(print_selected(SEL_SUBMISSION), 1) << viewlog();
   EXPECT_EQ(view().sel.last_pdf, "C:\\DATA\\zd001\\PRINT001.PDF");
   const std::string f = host();
-  ASSERT_EQ(pdf_check::pages(f), 5);
+  ASSERT_EQ(pdf_check::pages(f), 6);
   const struct {
     int page;
     const char* words[2];
@@ -86,8 +89,9 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
       {1, {"I163L0", "I163L1"}, "1. 建築物の構造設計概要"},
       {2, {"I162L0", nullptr}, "1. 建築物の構造設計概要"},
       {3, {"I114L0", "I108L0"}, "3. 必要壁量の検討"},
-      {4, {"必要壁量の検討", nullptr}, nullptr},
-      {5, {"I170L1", nullptr}, "計算結果出力"},
+      {4, {"I170L1", nullptr}, "12. 二次部材・特殊部材・杭"},
+      {5, {"必要壁量の検討", "二次部材・特殊部材・杭"}, nullptr},
+      {6, {"I80L1", nullptr}, "データリスト"},
   };
   for (const auto& w : want) {
     const std::string text = pdf_check::text(f, w.page);
@@ -99,21 +103,23 @@ TEST_F(PrintRun, SubmissionOrderWithChaptersContentsAndHandTickedItems) {
       EXPECT_NE(text.find(w.title), std::string::npos) << w.page << "\n" << text;
     }
   }
-  EXPECT_EQ(pdf_check::text(f, 4).find("》"), std::string::npos);  // the contents: no chapter title
+  EXPECT_EQ(pdf_check::text(f, 5).find("》"), std::string::npos);  // the contents: no chapter title
   // The contents page: 162 began on page 2 (設計方針); rows q0 + 43 to q0 + 46 (151, 106,
-  // 107, 108) on page 3 (必要壁量の検討), and row q0 + 42 (item 114, row 43 of the 211-row
+  // 107, 108) on page 3 (必要壁量の検討), and row q0 + 42 (item 114, row 43 of the 222-row
   // order: q0 is 1) on page 3 too (耐力壁の評価); 158 was not printed.
-  const auto w4 = pdf_check::words(f, 4);
+  const auto w5 = pdf_check::words(f, 5);
   // A label's row (the chapter of the wall quantities bears the name of its last line too).
-  const auto row_of = [&w4](const char* label, int nth = 0) { return pdf_check::cell_of(w4, label, nth).second; };
-  ASSERT_NE(row_of("設計方針"), -1) << pdf_check::text(f, 4);
-  EXPECT_EQ(pdf_check::cell_of(w4, "P.2").second, row_of("設計方針"));
-  const std::set<int> p3 = {pdf_check::cell_of(w4, "P.3").second, pdf_check::cell_of(w4, "P.3", 1).second};
+  const auto row_of = [&w5](const char* label, int nth = 0) { return pdf_check::cell_of(w5, label, nth).second; };
+  ASSERT_NE(row_of("設計方針"), -1) << pdf_check::text(f, 5);
+  EXPECT_EQ(pdf_check::cell_of(w5, "P.2").second, row_of("設計方針"));
+  const std::set<int> p3 = {pdf_check::cell_of(w5, "P.3").second, pdf_check::cell_of(w5, "P.3", 1).second};
   EXPECT_EQ(p3, (std::set<int>{row_of("耐力壁の評価"), row_of("必要壁量の検討", 1)}));
-  EXPECT_EQ(pdf_check::cell_of(w4, "P.3", 2).first, -1);
-  for (const char* absent : {"P.1", "P.4", "P.5"}) EXPECT_EQ(pdf_check::cell_of(w4, absent).first, -1) << absent;
+  EXPECT_EQ(pdf_check::cell_of(w5, "P.3", 2).first, -1);
+  for (const char* absent : {"P.1", "P.5", "P.6"}) EXPECT_EQ(pdf_check::cell_of(w5, absent).first, -1) << absent;
+  // The chapter of the secondary and special members began on page 4.
+  EXPECT_EQ(pdf_check::cell_of(w5, "P.4").second, row_of("二次部材・特殊部材・杭"));
   // The storey range of the wall quantities: the building's one storey.
-  EXPECT_NE(pdf_check::text(f, 4).find("( 1 階 ～ 0 階 )"), std::string::npos) << pdf_check::text(f, 4);
+  EXPECT_NE(pdf_check::text(f, 5).find("( 1 階 ～ 0 階 )"), std::string::npos) << pdf_check::text(f, 5);
   // The page table went into MOKUP.
   mokup_rec m{};
   ASSERT_EQ(view_read(WF_MOKUP, 0, m), 0);

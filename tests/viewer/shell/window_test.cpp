@@ -384,6 +384,17 @@ TEST_F(Frame, HelpShowsTheInstalledDocumentOrSaysItIsMissing) {
   plat_script_reset();
 }
 
+// A graph's window is neither a figure nor a page: it paints the graph anew each time.
+TEST_F(Frame, GraphWindowsAreMarkedAsGraphs) {
+  for (int item : {155, 189}) {
+    view().items[static_cast<size_t>(item)].enabled = 1;
+    ASSERT_EQ(frame_open_item(static_cast<int16_t>(item)), 0);
+    const open_wnd& o = frame().table[static_cast<size_t>(frame_entry_of(item))];
+    EXPECT_TRUE(o.win.graph) << item;
+    EXPECT_FALSE(o.win.figure) << item;
+  }
+}
+
 class FigureWindow : public Shell {};
 
 TEST_F(FigureWindow, OpensAtTheBottomAndTakesItsStoreyFromTheChoice) {

@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/suite_install.h"
 #include "tests/support/x11_grab.h"
 #include "tests/support/x11_here.h"
 
@@ -160,7 +161,7 @@ class X11Session : public Shell {
   void sample(int n) {
     const std::string inst = root.host() + "/c/KOBU";
     std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
-    ASSERT_EQ(kobu_test::spawn_job({KOBU_CMAKE, "--install", KOBU_BUILD_DIR, "--prefix", inst}, {}, root.host() + "/install.txt"), 0)
+    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
         << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
     ASSERT_EQ(kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(n) + ".txt"},
                                    {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"}, root.host() + "/job.txt"),

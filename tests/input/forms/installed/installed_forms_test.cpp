@@ -199,7 +199,8 @@ TEST_F(Installed, HardwareFootingAndFoundationBeamEntriesAreSavedAtTheirOffsets)
   EXPECT_FLOAT_EQ(f.size_x, 1.6f);
   EXPECT_FLOAT_EQ(f.size_y, 1.2f);
   EXPECT_FLOAT_EQ(f.thick, 0.5f);
-  EXPECT_EQ(f.conc, 1);
+  EXPECT_EQ(f.conc, 3);   // Fc24 and SD345, as the common conditions
+  EXPECT_EQ(f.steel, 4);
   EXPECT_EQ(f.divisions, 1);
 
   const auto k = enter<kmm_rec>(WF_KMM, "kmm", "type KM1\nkey Enter\ntype 2\nkey Esc\n");

@@ -1,0 +1,120 @@
+#include "viewer/lists/legends.h"
+
+#include <string>
+
+#include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
+#include "platform/plat_file.h"
+#include "viewer/core/ctx.h"
+#include "viewer/core/legend.h"
+#include "viewer/core/read.h"
+#include "viewer/core/template.h"
+#include "viewer/lists/calc_special.h"
+#include "viewer/print/prnjob.h"
+
+namespace {
+
+// The legend texts of the installation; false (with a run-log line naming what is printed
+// without its legend) when they cannot be had.
+bool load(legend_set& s, const char* what, int key) {
+  const std::string path = template_file_path(view().job.wsdir, LEGEND_FILE);
+  std::string text, why;
+  if (!plat_file_read_all(path, text)) {
+    comp_logf("legend texts %s cannot be read: %s %d printed without its legend\n", path.c_str(), what, key);
+    return false;
+  }
+  if (!legend_parse(text, s, &why)) {
+    comp_logf("legend texts %s refused at %s: %s %d printed without its legend\n", path.c_str(), why.c_str(), what,
+              key);
+    return false;
+  }
+  return true;
+}
+
+int bond_check() {
+  ghan_rec g{};
+  return view_read(WF_GHAN, 0, g) == 0 ? g.bond_check : 0;
+}
+
+// The cells of a block from row `base` on; a cell past the page's last row goes on after a
+// page break, at the body's first row below the new heading line.
+void cells_print(const legend_block& b, int key, int base) {
+  const int top = prn().heading_row;
+  bool continued = false;
+  for (const legend_cell& c : legend_cells(b, bond_check())) {
+    int row = base + c.row;
+    if (row > page_rows() - 1) {
+      page_break();
+      base = top + b.body - c.row;
+      row = top + b.body;
+      if (!continued)
+        comp_logf("legend of %s %d: longer than the page below a heading on row %d, it goes on on the next page\n",
+                  b.kind.c_str(), key, top);
+      continued = true;
+    }
+    page_text(c.col, row, c.text);
+  }
+}
+
+// A block of a list: a page of its own, the title, the body.
+int block_print(const char* kind, int key) {
+  legend_set s;
+  if (!load(s, kind, key)) return 0;
+  const legend_block* b = legend_find(s, kind, key);
+  if (!b) return 0;
+  const int top = prn().heading_row;
+  legend_page_check(top);
+  if (!b->title.empty()) page_text(b->title_col, top + 3, b->title);
+  cells_print(*b, key, top + b->body);
+  return 0;
+}
+
+bool one_of(int16_t code, std::initializer_list<int16_t> codes) {
+  for (const int16_t c : codes)
+    if (c == code) return true;
+  return false;
+}
+
+}  // namespace
+
+void legend_page_check(int top) {
+  if (page_last_row() <= top) page_heading();
+  if (page_last_row() > top) page_break();
+}
+
+int print_check_legend(int16_t code) {
+  if (!one_of(code, {150, 151, 156, 157, 160, 161, 184, 188, 196, 269})) return 0;
+  return block_print("check", code);
+}
+
+int print_found_legend(int16_t code, int16_t) {
+  if (!one_of(code, {67, 169, 603, 606, 608})) return 0;
+  return block_print("found", code);
+}
+
+int print_member_legend(int16_t code, int16_t item) {
+  if (!one_of(code, {185, 189, 195, 720, 721, 728, 731, 732, 733, 737, 738, 739, 740})) return 0;
+  // The truss and box sketches come first; 731 and 732 have nothing else.
+  const int rc = calc_member_legend(code, item);
+  if (code != 731 && code != 732) block_print("member", code);
+  return rc;
+}
+
+int print_figure_legend(int16_t item) {
+  if (item != 194 && item != 196) return 0;
+  legend_set s;
+  if (!load(s, "figure", item)) return 0;
+  const legend_block* b = legend_find(s, "figure", item);
+  if (!b) return 0;
+  cells_print(*b, item, prn().heading_row + b->body);
+  page_break();
+  return 0;
+}
+
+void legends_bind() {
+  view_hooks& h = view().hooks;
+  h.check_legend = print_check_legend;
+  h.found_legend = print_found_legend;
+  h.member_legend = print_member_legend;
+  h.figure_legend = print_figure_legend;
+}
