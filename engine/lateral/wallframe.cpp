@@ -286,7 +286,7 @@ void level_values(int dir) {
     const int b = wf().levels - z;
     if (b < 0 || b >= static_cast<int>(wf().spn_nezi.size()) || wf().line_counter >= per) continue;
     const kw_nezi_rec& r = wf().spn_nezi[static_cast<size_t>(b)][static_cast<size_t>(wf().line_counter)];
-    l.tau = (wf().load_case == 1 || wf().load_case == 4) ? r.w_tau : r.tau;
+    l.tau = (wf().load_case == FRAME_WIND || wf().load_case == FRAME_WIND_2) ? r.w_tau : r.tau;
     std::memcpy(&l.alpha, &r.alpha, sizeof l.alpha);  // the bits, not interpreted
   }
 }
@@ -386,8 +386,8 @@ void wf_post_bind(wf_post_fn fn) { wf().post = fn; }
 wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_files prev) {
   static constexpr int kLoad[3][2] = {{WF_KW_KJG, WF_KW_KJC}, {WF_KW_KJGB, WF_KW_KJCB},
                                       {WF_KW_KJGJ, WF_KW_KJCJ}};
-  // Wall forces, girder forces of load cases 0 to 4 under variant 0; cases 0 and 1 of B, J.
-  static constexpr int kOut0[5][2] = {{137, 136}, {148, 147}, {249, 248}, {260, 261}, {262, 263}};
+  // Wall forces, girder forces of every case under variant 0; the seismic and wind cases of B, J.
+  static constexpr int kOut0[FRAME_CASES][2] = {{137, 136}, {148, 147}, {249, 248}, {260, 261}, {262, 263}};
   static constexpr int kOutB[2][2] = {{245, 244}, {247, 246}};
   static constexpr int kOutJ[2][2] = {{257, 256}, {259, 258}};
   const int v = variant == 0 ? 0 : variant == 1 ? 1 : 2;
@@ -395,8 +395,8 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
   f.load_g = kLoad[v][0];
   f.load_c = kLoad[v][1];
   if (v == 0) {
-    if (load_case >= 0 && load_case <= 4) f.wall = kOut0[load_case][0], f.girder = kOut0[load_case][1];
-  } else if (load_case == 0 || load_case == 1) {
+    if (load_case >= 0 && load_case < FRAME_CASES) f.wall = kOut0[load_case][0], f.girder = kOut0[load_case][1];
+  } else if (load_case == FRAME_SEISMIC || load_case == FRAME_WIND) {
     const int(&t)[2][2] = v == 1 ? kOutB : kOutJ;
     f.wall = t[load_case][0];
     f.girder = t[load_case][1];
@@ -404,7 +404,7 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
     f.wall = 249;
     f.girder = 248;
   }
-  if (load_case == 2 && storey >= 1 && storey <= 9) {
+  if (load_case == FRAME_CAPACITY && storey >= 1 && storey <= 9) {
     f.wall = 279 + 2 * storey;
     f.girder = 278 + 2 * storey;
   }
@@ -413,15 +413,15 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
 
 std::vector<int> wf_case_clears(int16_t load_case, int16_t variant, int16_t storey) {
   std::vector<int> c;
-  if (load_case == 0 && variant == 0)
+  if (load_case == FRAME_SEISMIC && variant == 0)
     c = {138, 139, 136, 137, 147, 148, 143, 244, 245, 246, 247, 256, 257, 258, 259, 125, 126,
          152, 153, 154, 155};
-  if (load_case == 2 && storey == 0) {
+  if (load_case == FRAME_CAPACITY && storey == 0) {
     c = {248, 249};
     for (int n = 280; n <= 297; ++n) c.push_back(n);
   }
-  if (load_case == 3) c = {261, 260};
-  if (load_case == 4) c = {263, 262};
+  if (load_case == FRAME_SEISMIC_2) c = {261, 260};
+  if (load_case == FRAME_WIND_2) c = {263, 262};
   return c;
 }
 
@@ -444,7 +444,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
     comp_logf("Wall Frame Levels Error(%d)\n", s.levels);
     return fail(20000, "kjcnt Malloc Error\n");
   }
-  if (load_case == 2 && storey != 0) {
+  if (load_case == FRAME_CAPACITY && storey != 0) {
     const int n = g_model.rcnt.above + g_model.rcnt.basement + g_model.rcnt.penthouse;
     s.senai.assign(static_cast<size_t>(n > 0 ? n + 1 : 1), kw_senai_rec{});
     calc_read(WF_KW_SENAI, 0, static_cast<int32_t>(s.senai.size()), s.senai.data());

@@ -71,6 +71,14 @@ struct wf_level {
   int32_t alpha = 0;                      // KW_NEZI byte 20 of the level and line
 };
 
+// The case of a wall-frame call (its load_case argument): the seismic and the wind loading,
+// the capacity forces, then the seismic and the wind loading of the second force set (the
+// KW_FOW2 family). The first three are the blocks of KW_OVH.
+enum wall_frame_case : int16_t {
+  FRAME_SEISMIC = OVH_SEISMIC, FRAME_WIND = OVH_WIND, FRAME_CAPACITY = OVH_CAPACITY, FRAME_SEISMIC_2,
+  FRAME_WIND_2, FRAME_CASES
+};
+
 using wf_post_fn = int (*)(int16_t load_case, int16_t variant, int16_t storey);
 
 // Run state of the wall-frame builder: one owner, reset by wf_reset (tests; a new process).

@@ -97,8 +97,8 @@ void pier_forces(int z, wf_atom& a, int t) {
   if (t != FC_HORIZONTAL || a.narrow & 1) return;
   double q = 10.0 * s.fl[z].tau * a.e.section;
   const uint8_t opt = s.han2.shear_set;
-  if (opt == 1 || (opt == 2 && (s.load_case == 3 || s.load_case == 4))) q = a.e.face_shear / 1000.0;
-  if (s.load_case == 2) {
+  if (opt == 1 || (opt == 2 && (s.load_case == FRAME_SEISMIC_2 || s.load_case == FRAME_WIND_2))) q = a.e.face_shear / 1000.0;
+  if (s.load_case == FRAME_CAPACITY) {
     q = a.e.q_ult / 1000.0;
     if (s.storey != 0) q *= senai_factor(z, a.e.dir);
   }
@@ -331,11 +331,11 @@ int member_forces_write(int) {
     if (wf_is_pier(a)) {
       a.fow.pier_above = a.link[LK_TOP_UP] ? kHalfAbove : 1.0f;
       if (calc_write(s.out_w, rec, 1, &a.fow) != 0) rc = write_fail(s.out_w, rec, z, k, "kw_fow", true);
-      else if (s.load_case == 0 && calc_write(WF_KW_GOSTC, rec, 1, &a.gost) != 0)
+      else if (s.load_case == FRAME_SEISMIC && calc_write(WF_KW_GOSTC, rec, 1, &a.gost) != 0)
         rc = write_fail(WF_KW_GOSTC, rec, z, k, "kw_gost", false);
     } else if (a.flags & (ATM_WALL_BEAM | ATM_GIRDER)) {
       if (calc_write(s.out_g, rec, 1, &a.fog) != 0) rc = write_fail(s.out_g, rec, z, k, "kw_fog", false);
-      else if (s.load_case == 0 && calc_write(WF_KW_GOSTG, rec, 1, &a.gost) != 0)
+      else if (s.load_case == FRAME_SEISMIC && calc_write(WF_KW_GOSTG, rec, 1, &a.gost) != 0)
         rc = write_fail(WF_KW_GOSTG, rec, z, k, "kw_gost", false);
     }
   });

@@ -63,10 +63,10 @@ struct line_ctx {
     return s;
   }
   // The split chain of beam i as this run's girder file holds it. Only the runs that split
-  // beams append pieces to their own girder file; in the others (variants and cases 3, 4)
+  // beams append pieces to their own girder file; in the others (variants, the second set)
   // the chain left by an earlier run names pieces of another file, and every beam is whole.
   int32_t chain(int i) const {
-    const bool splits = run.b == 2 || (run.b <= 1 && run.c == 0);
+    const bool splits = run.b == FRAME_CAPACITY || (run.b <= FRAME_WIND && run.c == 0);
     return splits ? e[i].split_chain : 0;
   }
   // The girder record of a beam's first and last piece (its own without splits).
@@ -106,11 +106,11 @@ void pair_find(line_ctx& x) {
   x.beams.clear();
   x.offsets.clear();
   post_run& r = x.run;
-  if (!(r.b == 2 || (r.b <= 1 && r.c == 0))) return;
-  const bool move = r.b == 1 || r.c != 0;
+  if (!(r.b == FRAME_CAPACITY || (r.b <= FRAME_WIND && r.c == 0))) return;
+  const bool move = r.b == FRAME_WIND || r.c != 0;
   for (int i = 0; i < x.n; ++i) {
     wt_elm_rec& e = x.e[i];
-    const uint8_t mark = r.b == 2 ? e.support2 : e.path_mark;
+    const uint8_t mark = r.b == FRAME_CAPACITY ? e.support2 : e.path_mark;
     if (!mark || (e.kind != WT_PIER && e.kind != WT_NARROW_PIER)) continue;
     if (e.kind == WT_PIER) {
       int beam = -1;
@@ -233,7 +233,7 @@ double side_split_sum(const line_ctx& x, int i) {
 
 void overhang(line_ctx& x, int level, int top) {
   post_run& r = x.run;
-  const int blk = r.b >= 0 && r.b <= 2 ? r.b : -1;
+  const int blk = r.b >= 0 && r.b < OVH_CASES ? r.b : -1;
   for (size_t p = 0; level != top && blk >= 0 && p < x.offsets.size(); ++p) {
     const int U = x.offsets[p].upper, D = x.offsets[p].lower;
     wt_elm_rec& de = x.e[D];
@@ -242,7 +242,7 @@ void overhang(line_ctx& x, int level, int top) {
     for (size_t q = 0; q < p; ++q) repeat |= x.offsets[q].lower == D;
     kw_ovh_rec o{};
     const int32_t link = repeat ? de.ovh_more : de.ovh_first;
-    if (r.b != 0 && link > 0) calc_read(WF_KW_OVH, link - 1, 1, &o);
+    if (r.b != FRAME_SEISMIC && link > 0) calc_read(WF_KW_OVH, link - 1, 1, &o);
     const kw_fow_rec fu = x.wall(U);
     kw_fow_rec fd = x.wall(D);
     double s = -1;
@@ -406,8 +406,8 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
   r.wall = f.wall;
   r.girder = f.girder;
   r.wkai = wfc_read_all<wkai_rec>(WF_WKAI);
-  if (b <= 1 && c == 0) wfc_clear(WF_KW_GSEPA);
-  if (b == 0 && c == 0) wfc_clear(WF_KW_OVH);
+  if (b <= FRAME_WIND && c == 0) wfc_clear(WF_KW_GSEPA);
+  if (b == FRAME_SEISMIC && c == 0) wfc_clear(WF_KW_OVH);
   const wt_rows rows;
   if (!rows.ok) {
     err_regist(24000, -1, -1, -1);
@@ -426,8 +426,8 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
     line_ctx x{r, el.p, el.n, el.first, row.levels, {}, {}, std::vector<uint8_t>(static_cast<size_t>(el.n), 0), line};
     if (c == 0)
       for (int i = 0; i < el.n; ++i) {
-        if (b <= 2) el.p[i].split_chain = 0;
-        if (b == 0) el.p[i].ovh_first = el.p[i].ovh_more = 0;
+        if (b <= FRAME_CAPACITY) el.p[i].split_chain = 0;
+        if (b == FRAME_SEISMIC) el.p[i].ovh_first = el.p[i].ovh_more = 0;
       }
     pair_find(x);
     int top = 0;

@@ -135,7 +135,7 @@ int pier_end_openings(int z, int y, int x, const wf_atom& a, int16_t entry[2], i
 int wt_table_write(int dir, int pos) {
   wf_state& s = wf();
   const uint8_t line = static_cast<uint8_t>(pos / 2);
-  const bool first_call = s.load_case == 0 && s.variant == 0;
+  const bool first_call = s.load_case == FRAME_SEISMIC && s.variant == 0;
   std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
   auto two_by_four = [&](int z) {
     const int r = s.levels - z;
@@ -156,7 +156,7 @@ int wt_table_write(int dir, int pos) {
           elm_rec* e = ELMS(jt.x, jt.y, jt.level);
           if (e && jt.sub >= 0 && jt.sub < ELM_MEMBERS) e->atm[jt.sub].P |= ATM_STRESS_WALL;
         }
-        if (s.load_case == 0 && calc_write(WF_WTJT, s.wtjt_next, 1, &jt) != 0) {
+        if (s.load_case == FRAME_SEISMIC && calc_write(WF_WTJT, s.wtjt_next, 1, &jt) != 0) {
           char t[120];
           std::snprintf(t, sizeof t, "Error wfc_writ( F_WTJT, REC[%3d], 1, &fl_atm[%2d].wk_atm[%2d].wtjt[%d] )\n",
                         s.wtjt_next, z, k, j);
@@ -188,7 +188,7 @@ int wt_table_write(int dir, int pos) {
     }
   }
   s.elm_next = first;
-  if (s.load_case == 0 && calc_write(WF_WT_CTL, s.line_counter, 1, &ctl) != 0) {
+  if (s.load_case == FRAME_SEISMIC && calc_write(WF_WT_CTL, s.line_counter, 1, &ctl) != 0) {
     char t[80];
     std::snprintf(t, sizeof t, "Error wfc_writ( F_WT_CTL, REC[%3d], 1, &wt_ctl )\n", s.line_counter);
     return fail_write(t);

@@ -45,17 +45,18 @@ constexpr const char* kWhat = "moment figure";
 // four-value groups, and the overhang case.
 struct moment_case {
   int piers = WF_KW_FOW, beams = WF_KW_FOG;
-  int index = 0;     // 0 long term, 1 snow, 2 the horizontal case
-  int overhang = 0;  // block of the overhang records
+  int index = FC_LONG;        // component of the force arrays
+  int overhang = OVH_SEISMIC;  // block of the overhang records
 };
 
 moment_case case_of(const fig_call& c) {
   moment_case m;
-  if (c.kind == 57) m = {WF_KW_WFOW, WF_KW_WFOG, 2, 1};
-  if (c.kind == 90) m = {WF_KW_HFOW, WF_KW_HFOG, 2, 2};
-  if (c.kind == 9) m.index = std::clamp(c.item - 126, 0, 2);
-  if (c.kind >= 54 && c.kind <= 56) m.index = c.kind - 54;
-  if (c.kind == 58) m = {WF_KW_WFOW, WF_KW_WFOG, 2, 1};
+  if (c.kind == 57) m = {WF_KW_WFOW, WF_KW_WFOG, FC_HORIZONTAL, OVH_WIND};
+  if (c.kind == 90) m = {WF_KW_HFOW, WF_KW_HFOG, FC_HORIZONTAL, OVH_CAPACITY};
+  // Items 126 to 128: the long-term, snow and seismic moments.
+  if (c.kind == 9) m.index = std::clamp<int>(c.item - 126, FC_LONG, FC_HORIZONTAL);
+  if (c.kind >= 54 && c.kind <= 56) m.index = FC_LONG + (c.kind - 54);
+  if (c.kind == 58) m = {WF_KW_WFOW, WF_KW_WFOG, FC_HORIZONTAL, OVH_WIND};
   return m;
 }
 

@@ -26,9 +26,6 @@ namespace {
 constexpr int16_t kAllPanels = 747;
 constexpr int kSeismic = 55;
 constexpr int kSnowFields = 19;
-// The wall's force of a case in its wall-end force record (slots 0 seismic, 1 wind, 4
-// capacity, 5 capacity plus snow).
-constexpr int kMowSeismic = 0, kMowWind = 1, kMowCapacity = 4, kMowCapacitySnow = 5;
 
 bool panel_listed(const wt_elm_rec& e) { return e.kind == WT_PIER; }
 
@@ -61,6 +58,7 @@ struct panel {
   double N(int s) const { return s == 0 ? r.f_left : r.f_right; }
   double factor(int s) const { return s == 0 ? r.side_left : r.side_right; }
   const char* side(int s) const { return s == 0 ? sj("( 左柱 )") : sj("( 右柱 )"); }
+  // The wall's force of wall-end case slot in its wall-end force record.
   double wall_force(int slot) const { return std::fabs(mow.slot[slot].v[MOW_N_FRAME]); }
   // The section values of column s about its weak axis: Z, i and I.
   bool narrow(int s) const { return r.clt_b[s] < r.clt_d[s]; }
@@ -216,9 +214,11 @@ struct panel {
     const int s1 = r.side_set1 != 0 ? 1 : 0, s2 = r.side_set2 != 0 ? 1 : 0, sc = r.side_cap != 0 ? 1 : 0;
     const short_kind seismic{1.0, extra, false, false}, capacity{1.5, false, true, false},
         capacity_snow{1.5, false, true, true};
-    p += short_case(p, sj("長期＋地震"), s1, s1 ? r.nc[2][0] : r.nc[2][1], wall_force(kMowSeismic), seismic);
+    p += short_case(p, sj("長期＋地震"), s1, r.nc[SE_SNOW_SEISMIC][s1 ? 0 : 1],
+                    wall_force(SE_SEISMIC), seismic);
     if (left) column_size(rl, p - 1, "%3dx%3d", r, 0);
-    p += short_case(p, sj("長期＋風圧"), s2, s2 ? r.nc[3][0] : r.nc[3][1], wall_force(kMowWind), seismic);
+    p += short_case(p, sj("長期＋風圧"), s2, r.nc[SE_SNOW_WIND][s2 ? 0 : 1],
+                    wall_force(SE_WIND), seismic);
     // The right column's strength and size; its size takes the spare last field of the block
     // that follows (the out-of-plane block writes its ratio there when it follows at once).
     if (right)
@@ -231,10 +231,11 @@ struct panel {
       p += kSnowFields;
     }
     if (lay.capacity)
-      p += short_case(p, sj("保有耐力時"), sc, sc ? r.nc[4][0] : r.nc[4][1], wall_force(kMowCapacity), capacity);
+      p += short_case(p, sj("保有耐力時"), sc, r.nc[SE_CAPACITY][sc ? 0 : 1],
+                      wall_force(SE_CAPACITY), capacity);
     if (lay.capacity_snow)
-      p += short_case(p, sj("保有＋雪"), sc, sc ? r.nc[5][0] : r.nc[5][1], wall_force(kMowCapacitySnow),
-                      capacity_snow);
+      p += short_case(p, sj("保有＋雪"), sc, r.nc[SE_SNOW_CAPACITY][sc ? 0 : 1],
+                      wall_force(SE_SNOW_CAPACITY), capacity_snow);
     out_of_plane(p);
   }
 };

@@ -199,17 +199,18 @@ int stud_details(result_list& rl) {
     d.header(number, found->second);
     d.long_term();
     int b = kSeismic;
-    b += d.end_case(b, sj("長期＋地震"), r.side_set1 != 0, r.side_set1 != 0 ? r.nc[2][0] : r.nc[2][1], 1.0, lay.extra);
-    b += d.end_case(b, sj("長期＋風圧"), r.side_set2 != 0, r.side_set2 != 0 ? r.nc[3][0] : r.nc[3][1], 1.0, lay.extra);
+    const bool s1 = r.side_set1 != 0, s2 = r.side_set2 != 0;
+    b += d.end_case(b, sj("長期＋地震"), s1, r.nc[SE_SNOW_SEISMIC][s1 ? 0 : 1], 1.0, lay.extra);
+    b += d.end_case(b, sj("長期＋風圧"), s2, r.nc[SE_SNOW_WIND][s2 ? 0 : 1], 1.0, lay.extra);
     if (lay.snow) {
       d.snow(b);
       b += kSnowFields;
     }
     const bool cap_right = r.side_cap != 0;
     if (lay.capacity)
-      b += d.end_case(b, sj("保有耐力時"), cap_right, cap_right ? r.nc[4][0] : r.nc[4][1], 1.5, false);
+      b += d.end_case(b, sj("保有耐力時"), cap_right, r.nc[SE_CAPACITY][cap_right ? 0 : 1], 1.5, false);
     if (lay.capacity_snow)
-      b += d.end_case(b, sj("保有＋雪"), cap_right, cap_right ? r.nc[5][0] : r.nc[5][1], 1.5, false);
+      b += d.end_case(b, sj("保有＋雪"), cap_right, r.nc[SE_SNOW_CAPACITY][cap_right ? 0 : 1], 1.5, false);
     d.out_of_plane(b);
     ++number;
     rl.next();

@@ -114,14 +114,17 @@ static_assert(offsetof(kw_gsepa_rec, before) == 12 && offsetof(kw_gsepa_rec, fol
               offsetof(kw_gsepa_rec, pier) == 24);
 
 // ---- KW_OVH (235): a pier standing on a lower pier with an offset, 68 bytes --------------
-// Blocks of the seismic, wind and capacity cases: the share M0 of the upper pier's foot
-// moment, the eccentric moment M1 = -N e, M1 - M0 and 0; per case also M1 / |e| (0 for e 0).
+// Blocks of the seismic, wind and capacity cases (LC_SEISMIC_*, LC_WIND_*, LC_CAPACITY of the
+// load-case table, in the order of the wall-frame calls of those cases): the share M0 of the
+// upper pier's foot moment, the eccentric moment M1 = -N e, M1 - M0 and 0; per case also
+// M1 / |e| (0 for e 0).
+enum { OVH_SEISMIC, OVH_WIND, OVH_CAPACITY, OVH_CASES };
 struct kw_ovh_rec {
   uint8_t beyond;         // 1 when the upper pier starts at or beyond the lower pier's end
   uint8_t res_1[3];
   float e;                // m
-  float block[3][4];
-  float m1_e[3];
+  float block[OVH_CASES][4];
+  float m1_e[OVH_CASES];
 };
 static_assert(sizeof(kw_ovh_rec) == 68);
 static_assert(offsetof(kw_ovh_rec, e) == 4 && offsetof(kw_ovh_rec, block) == 8 &&
