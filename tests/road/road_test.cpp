@@ -590,6 +590,12 @@ class Road : public ::testing::Test {
     for (size_t p = dump.find("\nitem "); p != std::string::npos; p = dump.find("\nitem ", p + 1))
       if (dump.compare(p + 20, 7, "offered") == 0) offered.insert(std::atoi(dump.c_str() + p + 6));
     EXPECT_FALSE(offered.empty()) << dump;
+    // No build failed: an item with nothing to list (its walls by wall multipliers, no
+    // concrete storey, no pile of its kind) says it has no data, in the dump and the summary.
+    for (size_t p = dump.find("\nitem "); p != std::string::npos; p = dump.find("\nitem ", p + 1))
+      if (dump.compare(p + 20, 12, "build failed") == 0)
+        ADD_FAILURE() << s.script << ": " << plat_cp932_to_utf8(dump.substr(p + 1, dump.find('\r', p) - p - 1));
+    EXPECT_EQ(job.find(" build failed\n"), std::string::npos) << job;
     for (const subm_row& r : subm_order(false)) {
       if (!offered.count(r.item) || item_kind(r.item) != OUT_TEXT || (outlst(r.item).flags & 0xFF) != 1) continue;
       if (r.chapter == 13) continue;

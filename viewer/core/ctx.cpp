@@ -25,3 +25,15 @@ const char* item_reason_text(int16_t reason) {
       "a file it reads is damaged", "no list of its own"};
   return reason >= 0 && reason < ITEM_REASONS ? kText[reason] : "?";
 }
+
+const char* build_result_text(int rc) {
+  switch (rc) {
+    case -2: return "no page template";
+    case -3: return "no field table";
+    case -4: return "wrong field definitions";
+    case -5: return "wrong page lines";
+    case -6: return "no value buffer";
+    case BUILD_LIST_FAILED: return "the list builder failed";
+    default: return "?";
+  }
+}

@@ -77,7 +77,8 @@ enum item_reason : int16_t {
   ITEM_STAGE,          // the stage that writes its results has not completed
   ITEM_OPTION,         // the job's options leave it out
   ITEM_SNOW,           // the job's snow condition leaves it out
-  ITEM_NO_DATA,        // built with no line, or the figure has nothing to draw
+  ITEM_NO_DATA,        // nothing to list (no capacity, or built with no line), or the figure
+                       // has nothing to draw
   ITEM_BUILD_FAILED,   // the build gave an error (build_result)
   ITEM_NOT_BUILT,      // a routine it needs is not part of this build (detail names it)
   ITEM_DAMAGED,        // a file it reads fails the file check (detail names file and record)
@@ -86,6 +87,13 @@ enum item_reason : int16_t {
 };
 // Short English text of a reason ("stage not completed" ...).
 const char* item_reason_text(int16_t reason);
+
+// Negative results of a text item's build (the page engine's mode 3): BUILD_NOTHING, the item
+// has no line to list (no capacity), is no failure; -2 ... -6 are its page template's faults
+// (TPL_NOT_FOUND ... TPL_NO_BUFFERS) and BUILD_LIST_FAILED a failure of its list builder.
+enum : int { BUILD_NOTHING = -1, BUILD_LIST_FAILED = -7 };
+// Short English text of a failed build's result ("no page template" ...), "?" for another.
+const char* build_result_text(int rc);
 
 struct view_item {
   int32_t enabled = 0;     // 1 offered
@@ -150,7 +158,7 @@ struct view_select {
 // ---- Routines of later parts, bound at start (null: not part of this build) ---------------
 struct view_hooks {
   // Build a text item or graph from its page template (mode 3 of the page engine); the
-  // engine's result (1, 0, or -1 ... -7).
+  // engine's result (1, 0, BUILD_NOTHING, or a failure -2 ... BUILD_LIST_FAILED).
   int (*item_build)(int16_t item) = nullptr;
   // Figure check (1 something to draw, -1 nothing), pile N-M check and pile bearing check
   // (0, or -1 without data).

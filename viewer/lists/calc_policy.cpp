@@ -38,8 +38,10 @@ std::string face_text(const wlist_rec& w) {
   return t;
 }
 
+// Walls given by member selection have no wall ratios: the list is empty, not failed.
 int wall_ratios(result_list& rl) {
-  if (view_read(WF_WKHAN2, 0, rl.options) < 0 || rl.options.head.method == 1) return -1;
+  if (view_read(WF_WKHAN2, 0, rl.options) < 0) return -1;
+  if (rl.options.head.method == 1) return 0;
   for (int32_t r = 0; r < rl.rows && rl.room(); ++r) {
     wlist_rec w{};
     if (view_read(WF_WLIST, r, w) < 0) return -1;

@@ -40,13 +40,15 @@ face_masters masters_of(const wk_seino_rec& f) {
   return m;
 }
 
-// Items 701 and 702 need the walls given by one-face performance.
+// The one-face chapters list the walls given by one-face performance: walls given by wall
+// multipliers leave them without a line, which is not a failure.
 bool by_faces(const result_list& rl) { return rl.options.head.method != 0; }
 
 // The lines of 701 and 702: one per named one-face record; write(rl, face, masters).
 template <class Write>
 int face_lines(result_list& rl, Write write) {
-  if (view_read(WF_WKHAN2, 0, rl.options) < 0 || !by_faces(rl)) return -1;
+  if (view_read(WF_WKHAN2, 0, rl.options) < 0) return -1;
+  if (!by_faces(rl)) return 0;
   for (int32_t r = 0; r < rl.rows && rl.room(); ++r) {
     wk_seino_rec f{};
     if (view_read(WF_WK_SEINO, r, f) < 0) return -1;
@@ -123,7 +125,8 @@ double face_delta(const wk_seino_rec& f) {
 }
 
 int wall_performance(result_list& rl) {
-  if (view_read(WF_WKHAN2, 0, rl.options) < 0 || !by_faces(rl)) return -1;
+  if (view_read(WF_WKHAN2, 0, rl.options) < 0) return -1;
+  if (!by_faces(rl)) return 0;
   for (int32_t r = 0; r < rl.rows && rl.room(); ++r) {
     wlist_rec w{};
     if (view_read(WF_WLIST, r, w) < 0) return -1;

@@ -122,9 +122,13 @@ int out_list_dispatch(int16_t code, int16_t item) {
   wkhan2_rec options{};
   view_read_shared(WF_WKHAN2, 0, options);
   const size_t c = out_text_code(code) ? static_cast<size_t>(code) : 0;
-  const bool own_loop = out_text_code(code) && own_loop_code(code) &&
-                        !((code == 57 || code == 60) && v.shared.wrc_present != 1);
-  if (own_loop) {
+  // The reinforcement master sets belong to the concrete storeys: a building without one has
+  // nothing to list in them, whatever sets the master files hold.
+  if ((code == 57 || code == 60) && v.shared.wrc_present != 1) {
+    page->dnt = 0;
+    return 1;
+  }
+  if (out_text_code(code) && own_loop_code(code)) {
     if (!v.lists.own_loop[c]) {
       comp_logf("list not built: the list of code %d (item %d)\n", code, item);
       return -1;

@@ -42,5 +42,7 @@ int list_shared_values();
 // record carries the line capacity (dnt_max) and the field buffers; the data line count
 // (dnt) is set here for the lists built here. 1 when built here, 0 when handed to a builder
 // that did not fail (or a concrete-only list on a building without concrete storeys), -1 on
-// failure.
+// failure. A list with nothing to show (the concrete lists and reinforcement master sets of
+// a building without concrete storeys, a chapter the job's wall input leaves empty) is built
+// without a line, never failed: the page engine reports every -1 as a failed build.
 int out_list_dispatch(int16_t code, int16_t item);

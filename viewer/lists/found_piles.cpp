@@ -97,17 +97,6 @@ std::string ratio(const k_psan_rec& p, size_t a, size_t b) {
          " " + result_num("%6.3f", y);
 }
 
-// Whether the section results hold a pile the item lists: cast-in-place piles (kind 5) for
-// item 603, any kind but 5 and 6 for item 169.
-bool section_kinds_present(bool cast) {
-  for (int32_t r = 0; r < wfc_rcnt(WF_K_PSAN); ++r) {
-    k_psan_rec p{};
-    if (view_read(WF_K_PSAN, r, p) < 0 || p.kind[0] == 6) continue;
-    if ((pile_kind(p) == 5) == cast) return true;
-  }
-  return false;
-}
-
 void section_line(result_list& rl, const k_psan_rec& p) {
   const int k = pile_kind(p);
   const bool k3 = k == 3, k4 = k == 4, k47 = k == 4 || k == 7, k128 = k == 1 || k == 2 || k == 8;
@@ -191,11 +180,9 @@ void cast_line(result_list& rl, const k_psan_rec& p) {
   rl.text(24, "%s", failed_checks(p).c_str());
 }
 
+// Cast-in-place piles (kind 5) for item 603, any kind but 5 and 6 for item 169. Results
+// without a pile of the item's kinds leave it without a line, which is not a failure.
 int section_list(result_list& rl, bool cast) {
-  if (!section_kinds_present(cast)) {
-    comp_logf("list of code %d: the pile section results hold no pile it lists\n", rl.code);
-    return -1;
-  }
   for (int32_t r = 0; r < wfc_rcnt(WF_K_PSAN); ++r) {
     k_psan_rec p{};
     if (view_read(WF_K_PSAN, r, p) < 0) {

@@ -234,7 +234,7 @@ int build(int16_t item) {
   view_ctx& v = view();
   item_page& p = v.pages[static_cast<size_t>(item)];
   const int16_t code = outlst(item).code;
-  if (item_capacity(item) <= 0) return -1;
+  if (item_capacity(item) <= 0) return BUILD_NOTHING;
   if (code == 556 || code == 557) p.dnt = p.dnt_max;
   if (code == 500 || code == 501 || code == 502) {
     p.dnt = p.dnt_max;
@@ -250,7 +250,7 @@ int build(int16_t item) {
   const int32_t lines = doubled_buffers(code) ? 2 * p.dnt_max : p.dnt_max;
   if (item_buffers_alloc(p, lines) != TPL_OK) return TPL_NO_BUFFERS;
   if (code == 128 || code == 123) out_item_patch(code, item);
-  if (out_list_dispatch(code, item) == -1) return -7;
+  if (out_list_dispatch(code, item) == -1) return BUILD_LIST_FAILED;
   if (p.ddef_kind == DDEF_LIVE_ROWS) {
     p.height = p.dnt;
     return 1;

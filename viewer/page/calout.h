@@ -24,9 +24,11 @@ struct item_picture {
 };
 
 // The page engine's entry for item `item` (its OUTLST index):
-//   CALOUT_BUILD: 1 live item, graph or drawings; 0 laid-out item; -1 no capacity (or code 59
-//     without its HOSF record); -2 no template; -3 no field table; -4 wrong definitions;
-//     -5 wrong page lines; -6 no value buffer; -7 the list builder failed.
+//   CALOUT_BUILD: 1 live item, graph or drawings; 0 laid-out item (dnt 0: nothing to list);
+//     BUILD_NOTHING (-1) no capacity (or code 59 without its HOSF record), nothing to list;
+//     the failures -2 no template; -3 no field table; -4 wrong definitions; -5 wrong page
+//     lines; -6 no value buffer; BUILD_LIST_FAILED (-7) the list builder failed. A builder
+//     with nothing to list builds no line and does not fail.
 //   CALOUT_LAYOUT: lays the item and its companions with data out into pic. 0.
 //   CALOUT_PRINT: prints the item and its companions on the current print job. 0.
 //   CALOUT_PAINT: nothing here (the item window plays the picture). 0.

@@ -551,8 +551,10 @@ bool build_text(int i) {
   }
   if (rc < 0 || p.dnt < 1) {
     comp_logf("Call_calout[%d] ret[%d] ot_data[%d].dnt[%d]\n", i, rc, i, p.dnt);
-    item_off(i, rc < 0 ? ITEM_BUILD_FAILED : ITEM_NO_DATA,
-             rc < 0 ? "build result " + std::to_string(rc) : "");
+    // An item with nothing to list is not offered, but nothing failed.
+    const bool failed = rc < BUILD_NOTHING;
+    item_off(i, failed ? ITEM_BUILD_FAILED : ITEM_NO_DATA,
+             failed ? "build result " + std::to_string(rc) + " (" + build_result_text(rc) + ")" : "");
     return false;
   }
   return true;

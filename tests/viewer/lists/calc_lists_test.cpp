@@ -114,7 +114,8 @@ TEST_F(CalcLists, CoverageFollowsTheBoundItems) {
   EXPECT_EQ(out_calc_list(706, kFaceStiffness), -1);  // no item has this code
 }
 
-// Walls given by wall multipliers have no one-face chapters: the three items fail.
+// Walls given by wall multipliers leave the one-face chapters with nothing to list: the three
+// items build without a line and do not fail. Without the options record they fail.
 TEST_F(CalcLists, OneFaceChaptersNeedWallsByFaces) {
   put1(WF_WKHAN2, wkhan2_rec{});
   put(WF_WK_SEINO, std::vector<wk_seino_rec>{face("A1", 0, 9000.0f, 3000.0f)});
@@ -124,9 +125,11 @@ TEST_F(CalcLists, OneFaceChaptersNeedWallsByFaces) {
   put1(WF_WLIST, w);
   bind();
   for (int16_t item : {kFaceStiffness, kFaceShear, kWallPerformance}) {
-    EXPECT_LT(build(item), 0) << item;
+    EXPECT_EQ(build(item), 0) << item;
     EXPECT_EQ(lines(item), 0) << item;
   }
+  put(WF_WKHAN2, std::vector<wkhan2_rec>{});
+  for (int16_t item : {kFaceStiffness, kFaceShear, kWallPerformance}) EXPECT_EQ(build(item), -7) << item;
 }
 
 // Plywood with two boards, a structural panel with a directly given value, an unnamed record
@@ -622,11 +625,12 @@ TEST_F(CalcLists, WallRatiosWithTheMakeUpOfTheirFaces) {
   EXPECT_EQ(sval(i, 0, 1), 2);
   EXPECT_EQ(utf(i, 3, 1), "せっこうﾎﾞｰﾄﾞ  12.5mm  ");
   EXPECT_EQ(utf(i, 3, 2), "せっこうﾎﾞｰﾄﾞ  12.5mm ");
-  // Walls by member selection have no wall ratio list.
+  // Walls by member selection have no wall ratio to list: no line, and no failure.
   wkhan2_rec o{};
   o.head.method = 1;
   put1(WF_WKHAN2, o);
-  EXPECT_LT(build(i), 0);
+  EXPECT_EQ(build(i), 0);
+  EXPECT_EQ(lines(i), 0);
 }
 
 // Snow short-term only and no other checks: the snow text in field 1, fields 2-5 left empty,

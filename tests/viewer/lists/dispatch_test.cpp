@@ -161,9 +161,13 @@ TEST_F(Dispatch, OwnLoopsAndTheConcreteMasterSets) {
   list_loop_bind(57, fake_builder);
   list_loop_bind(50, fake_builder);
   page(56, 1);
-  // Without a concrete storey the reinforcement master set reaches the record loop, which has
-  // no case for it.
-  EXPECT_EQ(out_list_dispatch(57, 56), -1);
+  // Without a concrete storey the reinforcement master sets have nothing to list, whatever
+  // sets their files hold: no line, no failure, and their loops are not run.
+  for (int16_t code : {57, 60}) {
+    view_page(56)->dnt = 3;
+    EXPECT_EQ(out_list_dispatch(code, 56), 1) << code;
+    EXPECT_EQ(view_page(56)->dnt, 0) << code;
+  }
   EXPECT_EQ(g_calls, 0);
   storeys({3000, 2700}, {1, 0});
   EXPECT_EQ(out_list_dispatch(57, 56), 1);

@@ -231,21 +231,24 @@ k_psan_rec section(int kind, const char* n) {
 }
 
 TEST_F(FoundLists, PileSectionChecksByKind) {
-  // Only cast-in-place piles: item 169 fails, item 603 lists them.
+  // Only cast-in-place piles: item 169 has nothing to list, item 603 lists them.
   k_psan_rec c = section(5, "C1");
   c.tmax[0][0] = 0.7f;          // at 1096: equal to sfs, no mark
   c.tmax[1][0] = 0.70001f;      // at 1108: above it
   c.ng[0] = 12;
   put1(WF_K_PSAN, c);
-  EXPECT_EQ(run(kSections), -7);
+  EXPECT_EQ(run(kSections), 0);
+  EXPECT_EQ(lines(kSections), 0);
   ASSERT_EQ(run(kCast), 0) << viewlog();
   ASSERT_EQ(lines(kCast), 1);
   EXPECT_EQ(u(kCast, 23, 0), "     0.70   *    0.70");
   EXPECT_EQ(u(kCast, 24, 0), "せん断不足" + std::string(14, ' '));
-  // Only kind 6: both fail.
+  // Only kind 6: neither lists a line, neither fails.
   put1(WF_K_PSAN, section(6, "T1"));
-  EXPECT_EQ(run(kSections), -7);
-  EXPECT_EQ(run(kCast), -7);
+  for (int16_t i : {kSections, kCast}) {
+    EXPECT_EQ(run(i), 0) << i;
+    EXPECT_EQ(lines(i), 0) << i;
+  }
 
   k_psan_rec a = section(1, "A1"), b = section(9, "B1");
   at(a, 412, 1.0f);     // ratio 1.000: no mark

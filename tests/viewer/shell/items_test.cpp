@@ -2,6 +2,7 @@
 // and the snow condition leave out, what a build or a figure check that finds nothing does,
 // and what is reported as not part of the build.
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "platform/plat_file.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/shell/dump.h"
 #include "viewer/shell/splash.h"
 
 namespace {
@@ -229,6 +231,45 @@ TEST_F(Prepare, BuildsThatFailOrFindNothing) {
   EXPECT_EQ(view_page(63)->fig.storey, 1);
   EXPECT_EQ(view_page(64)->fig.storey, 0);
   EXPECT_EQ(view_page(64)->fig.zoom, 10);
+}
+
+// What each result of a text item's build makes of the item, in its state and in the job
+// dump: an item with nothing to list (no capacity, or built without a line) is not offered
+// but has not failed; the template's faults and a failed list builder are failed builds
+// named by their result, with the engine's trace line.
+TEST_F(Prepare, ABuildWithNothingToListIsNoFailure) {
+  bind_all();
+  g_snow = 2;
+  const struct {
+    int item, rc, dnt;
+    int16_t reason;
+    const char* why;  // as the job dump says it
+  } cases[] = {
+      {30, 0, 2, ITEM_OFFERED, "offered"},
+      {31, 0, 0, ITEM_NO_DATA, "no data"},
+      {32, 1, 0, ITEM_NO_DATA, "no data"},   // a live list without a line
+      {35, -1, 0, ITEM_NO_DATA, "no data"},  // no capacity
+      {36, -2, 0, ITEM_BUILD_FAILED, "build failed: build result -2 (no page template)"},
+      {37, -4, 0, ITEM_BUILD_FAILED, "build failed: build result -4 (wrong field definitions)"},
+      {38, -5, 0, ITEM_BUILD_FAILED, "build failed: build result -5 (wrong page lines)"},
+      {39, -7, 0, ITEM_BUILD_FAILED, "build failed: build result -7 (the list builder failed)"},
+  };
+  for (const auto& c : cases) {
+    g_rc[static_cast<size_t>(c.item)] = static_cast<int16_t>(c.rc);
+    g_dnt[static_cast<size_t>(c.item)] = static_cast<int16_t>(c.dnt);
+  }
+  prepare(0x1fff, 1);
+  const std::string dump = view_dump_text();
+  for (const auto& c : cases) {
+    EXPECT_EQ(item(c.item).reason, c.reason) << c.item;
+    EXPECT_EQ(item(c.item).enabled, c.reason == ITEM_OFFERED ? 1 : 0) << c.item;
+    EXPECT_EQ(item(c.item).build_result, c.rc) << c.item;
+    char head[64];
+    std::snprintf(head, sizeof head, "item %3d code %4d ", c.item, outlst(c.item).code);
+    EXPECT_NE(dump.find(head + std::string(c.why) + " | "), std::string::npos) << head << c.why << "\n" << dump;
+    const std::string trace = "Call_calout[" + std::to_string(c.item) + "] ret[" + std::to_string(c.rc) + "]";
+    EXPECT_EQ(viewlog().find(trace) != std::string::npos, c.reason != ITEM_OFFERED) << trace;
+  }
 }
 
 TEST_F(Prepare, WhatIsNotBuiltIsNamed) {
