@@ -64,6 +64,16 @@ int poly_in_frame(const yane_image& y, int p, const frame& f, bool free_only, pt
   return n;
 }
 
+// Whether the vertices of load polygon p (1-based) of level s span a plane; a polygon that
+// does not is logged and carries no load.
+bool spans_plane(int s, int p, const pt3d* v, int n) {
+  pt3d nrm;
+  if (poly_plane_normal(v, n, nrm) == 0) return true;
+  comp_logf("level %d: load polygon %d has no plane (its vertices lie in a line); it carries no "
+            "load\n", s + 1, p);
+  return false;
+}
+
 // Heights of a plan piece on the plane of the 3-D polygon poly (n3 vertices).
 void lift(const pt2d* piece, int n, const pt3d* poly, int n3, pt3d* out) {
   for (int i = 0; i < n; ++i) {
@@ -178,7 +188,7 @@ int wj_yanehari(int s, const yane_image& y) {
       pt3d v3[kRoofPolyCap];
       pt2d v2[kRoofPolyCap];
       const int n = poly_in_frame(y, beam.alloc[a], f, false, v3, v2);
-      if (n == 0) continue;
+      if (n == 0 || !spans_plane(s, beam.alloc[a], v3, n)) continue;
       for (int j = 0; j < 2; ++j) {
         pt2d cut[kRoofPolyCap + 2];
         std::copy(v2, v2 + n, cut);
@@ -216,7 +226,7 @@ int yane_line_load(int s, const yane_image& y, int d, const yane_line_member* li
   for (int a = 1; a < YANE_ALLOC; ++a) {
     poly& q = polys[np];
     q.n = poly_in_frame(y, line.alloc[a], f, true, q.v3, q.v2);
-    if (q.n == 0) continue;
+    if (q.n == 0 || !spans_plane(s, line.alloc[a], q.v3, q.n)) continue;
     q.entry = y.polys[line.alloc[a] - 1].slist;
     q.slot = a;
     if (true_area) {
@@ -618,6 +628,7 @@ int yane_storey_load(const roof_lattice& lat, const roof_rules& rules, int s, ya
       const int nv = std::clamp<int>(q.n, 0, 128);
       pt3d v[128];
       for (int i = 0; i < nv; ++i) v[i] = p3(q.v[i]);
+      if (nv == 0 || !spans_plane(s, p, v, nv)) continue;
       double A = 0, plan = 0;
       poly3_areas(nv, v, A, plan);
       slab_load sl{};

@@ -198,10 +198,56 @@ int plane3_foot(const pt3d tri[3], const pt3d& p, pt3d& out) {
   return plane_foot(p, tri[0], n, out);
 }
 
+namespace {
+// The first three vertices stand for the plane while their triangle's height is at least this
+// share of its longest side at vertex 0; below it their normal is mostly rounding.
+constexpr double kFirst3Sine = 1e-3;
+// Vertices all within this share of the polygon's size of one line span no plane.
+constexpr double kFlatSpan = 1e-9;
+}  // namespace
+
+int poly_plane_normal(const pt3d* v, int n, pt3d& normal) {
+  if (n < 3) return -1;
+  const pt3d a = sub3(v[1], v[0]), b = sub3(v[2], v[0]);
+  const double side = std::fmax(norm3(a), norm3(b));
+  if (side > 0 && norm3(cross3(a, b)) >= kFirst3Sine * side * side) {
+    normal_of_first3(v, normal);
+    return 0;
+  }
+  // The vertex farthest from vertex 0 and the one farthest from the line through both.
+  int far = 0;
+  double size = 0;
+  for (int i = 1; i < n; ++i) {
+    const double d = norm3(sub3(v[i], v[0]));
+    if (d > size) size = d, far = i;
+  }
+  if (!(size > 0)) return -1;
+  const pt3d axis = sub3(v[far], v[0]);
+  pt3d wide{};
+  double off = 0;
+  for (int i = 1; i < n; ++i) {
+    const pt3d c = cross3(axis, sub3(v[i], v[0]));
+    const double d = norm3(c) / size;
+    if (d > off) off = d, wide = c;
+  }
+  if (!(off > kFlatSpan * size)) return -1;
+  // Newell's sum, about vertex 0: twice the vector area.
+  pt3d sum{};
+  for (int i = 1; i + 1 < n; ++i) {
+    const pt3d c = cross3(sub3(v[i], v[0]), sub3(v[i + 1], v[0]));
+    sum = {sum.x + c.x, sum.y + c.y, sum.z + c.z};
+  }
+  // A polygon whose parts cancel (a bow tie) keeps the plane of its widest triangle.
+  const pt3d& use = norm3(sum) > kFlatSpan * size * size ? sum : wide;
+  const double len = norm3(use);
+  normal = {use.x / len, use.y / len, use.z / len};
+  return 0;
+}
+
 int seg_plane_cross(const pt3d* poly, const pt3d& p, const pt3d& q, int n, pt3d& out) {
   if (n < 3) return 99;
   pt3d nrm;
-  normal_of_first3(poly, nrm);
+  if (poly_plane_normal(poly, n, nrm) != 0) return 98;
   double t;
   if (seg_plane_hit(p, q, poly[0], nrm, t, out) == 1) return 0;
   pt3d far;

@@ -70,8 +70,14 @@ int seg_plane_hit(const pt3d& a, const pt3d& b, const pt3d& p0, const pt3d& n, d
                   pt3d& out);
 int plane_foot(const pt3d& p, const pt3d& p0, const pt3d& n, pt3d& out);
 int plane3_foot(const pt3d tri[3], const pt3d& p, pt3d& out);
-// Crossing of line PQ with the plane of the polygon's first three vertices:
-// 0 within P-Q, 1 beyond Q, 2 beyond P, -1 parallel, 97 zero-length PQ, 99 fewer than 3.
+// Normal of the plane of a space polygon of n vertices: that of its first three vertices
+// (plane_normal3), or, where those nearly lie in a line or coincide, the unit normal over all
+// vertices (Newell's method). -1 (normal untouched) when the vertices span no plane: fewer
+// than three, or all within 1e-9 of the polygon's size of one line.
+int poly_plane_normal(const pt3d* v, int n, pt3d& normal);
+// Crossing of line PQ with the plane of the polygon (poly_plane_normal, through vertex 0):
+// 0 within P-Q, 1 beyond Q, 2 beyond P, -1 parallel, 97 zero-length PQ, 98 vertices spanning
+// no plane, 99 fewer than 3.
 int seg_plane_cross(const pt3d* poly, const pt3d& p, const pt3d& q, int n, pt3d& out);
 // Crossings of the edges of polygon A with the plane of polygon B (an edge's line may be
 // followed up to limit beyond its end). Returns the number of points stored in out.

@@ -13,6 +13,9 @@ inline double dist2(const pt2d& a, const pt2d& b) {
 inline pt3d sub3(const pt3d& a, const pt3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline double dot3(const pt3d& a, const pt3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline double norm3(const pt3d& v) { return std::sqrt(dot3(v, v)); }
+inline pt3d cross3(const pt3d& a, const pt3d& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // Crossing of the infinite lines p1p2 and q1q2; false when |det| < 1e-13 (out untouched).
 inline bool cross_point(const pt2d& p1, const pt2d& p2, const pt2d& q1, const pt2d& q2,

@@ -90,7 +90,7 @@ int pt_in_poly3(int n, const pt3d* v, const pt3d& q) {
 int line_hits_poly3d(const pt3d* poly, const pt3d& p, const pt3d& q, int n, pt3d& out) {
   if (n < 3) return -10;
   pt3d x;
-  const int st = seg_plane_cross(poly, p, q, 3, x);
+  const int st = seg_plane_cross(poly, p, q, n, x);
   if (st == -1 || st > 90) return -10;
   const double dp = norm3(sub3(x, p)), dq = norm3(sub3(x, q));
   if (dp < 1) x = p;

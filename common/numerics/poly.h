@@ -21,7 +21,7 @@ int pt_in_poly3(int n, const pt3d* v, const pt3d& q);
 
 // Crossing of line PQ with the plane of the polygon, snapped to P or Q within 1, then tested
 // against the polygon in its largest projection: 3 vertex, 2 edge, 1 inside, 0 outside;
-// -10 (no point) when the line misses the plane or the polygon has fewer than 3 vertices.
+// -10 (no point) when the line misses the plane or the polygon's vertices span no plane.
 int line_hits_poly3d(const pt3d* poly, const pt3d& p, const pt3d& q, int n, pt3d& out);
 
 // Exact area test for convex polygons with whole or half millimetre coordinates:

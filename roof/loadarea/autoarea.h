@@ -15,7 +15,7 @@ struct yane_image;
 void lift_onto_planes(const yane_image& y, int plane, pt3d& v);
 // The outline turned to start at its widest corner (the largest triangle of three points in a
 // row; the first of equals), the same polygon: a polygon's plane is taken from its first three
-// points (by the store for the heights and by the member-load pass), which must span it.
+// points (by the store for the heights and by the member-load pass) while they span it.
 void start_at_widest_corner(std::vector<pt3d>& pts);
 // Thins a closed outline of 128 or more points in place (pts has room for n + 1): the new n.
 int poly_thin(int n, pt3d* pts);

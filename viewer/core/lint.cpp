@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/plat_text.h"
 #include "viewer/core/items.h"
 #include "viewer/core/template.h"
 
@@ -54,6 +55,27 @@ struct dropped_fields {
   int first, last, line0, line1;
 };
 const dropped_fields kDropped[] = {{159, 14, 17, 13, 14}, {159, 18, 21, 15, 16}};
+
+// Records across keep their rows on the page: the page lines below them that pass the page's
+// last row go on on the next page, three rows below its heading line on row `top`. That holds
+// when the records end above those lines, the lines are plain text (bars and rules are not
+// carried) and they fit on the next page.
+bool lines_carried(const item_page& p, int top) {
+  if (p.end_kind != END_ACROSS) return false;
+  const int first = PAGE_GRID_ROWS - (top + 3);  // the first page line past the page
+  for (const page_field& f : p.fld)
+    if (f.xord > 0 && f.line >= first) return false;
+  for (int r = 0; r < p.nrule && r < PAGE_RULES; ++r)
+    if (p.rule_row[static_cast<size_t>(r)] >= first) return false;
+  for (int j = std::max(first, 0); j <= p.last_line; ++j) {
+    const char* t = p.page_line[static_cast<size_t>(j)].data();
+    const size_t n = strnlen(t, PAGE_LINE_CHARS);
+    // A bar or a rule begins on a single-byte character (a trail byte may be '|').
+    for (size_t i = 0; i < n; i += plat_is_lead_byte(static_cast<unsigned char>(t[i])) ? 2 : 1)
+      if (t[i] == '|' || (t[i] == '-' && i + 1 < n && t[i + 1] == '-')) return false;
+  }
+  return top + 3 + (p.last_line - first) <= PAGE_GRID_ROWS - 1;
+}
 
 std::string str(const char* what, int v) { return std::string(what) + " " + std::to_string(v); }
 
@@ -226,9 +248,10 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
                       " in a single or repeated form");
     }
   // The heading line stands on one of the rows 0-5; the page lines (and a list's first
-  // record) begin three rows below it and must fit on the page for each.
+  // record) begin three rows below it and must fit on the page for each, unless the print
+  // carries the lines that pass the page over to the next one.
   for (int T = 0; T < PAGE_HEADING_ROWS; ++T)
-    if (page_lines_last_row(p, T) > page_lines_row_limit(p, PAGE_GRID_ROWS)) {
+    if (page_lines_last_row(p, T) > page_lines_row_limit(p, PAGE_GRID_ROWS) && !lines_carried(p, T)) {
       out.push_back(str("line", page_line_no(p.last_line)) + ": " + str("with the heading on row", T) +
                     " the page lines" + (p.end_kind == END_LIST ? " and a record" : "") + " pass the " +
                     std::to_string(PAGE_GRID_ROWS) + "-row page");

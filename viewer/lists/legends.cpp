@@ -36,24 +36,10 @@ int bond_check() {
   return view_read(WF_GHAN, 0, g) == 0 ? g.bond_check : 0;
 }
 
-// The cells of a block from row `base` on; a cell past the page's last row goes on after a
-// page break, at the body's first row below the new heading line.
-void cells_print(const legend_block& b, int key, int base) {
-  const int top = prn().heading_row;
-  bool continued = false;
-  for (const legend_cell& c : legend_cells(b, bond_check())) {
-    int row = base + c.row;
-    if (row > page_rows() - 1) {
-      page_break();
-      base = top + b.body - c.row;
-      row = top + b.body;
-      if (!continued)
-        comp_logf("legend of %s %d: longer than the page below a heading on row %d, it goes on on the next page\n",
-                  b.kind.c_str(), key, top);
-      continued = true;
-    }
-    page_text(c.col, row, c.text);
-  }
+// The cells of a block from row `base` on; past the page's last row they go on at the body's
+// first row below a new heading line.
+void print_block_cells(const legend_block& b, int key, int base) {
+  page_cells_carried(legend_cells(b, bond_check()), base, b.body, "legend of " + b.kind + " " + std::to_string(key));
 }
 
 // A block of a list: a page of its own, the title, the body.
@@ -65,7 +51,7 @@ int block_print(const char* kind, int key) {
   const int top = prn().heading_row;
   legend_page_check(top);
   if (!b->title.empty()) page_text(b->title_col, top + 3, b->title);
-  cells_print(*b, key, top + b->body);
+  print_block_cells(*b, key, top + b->body);
   return 0;
 }
 
@@ -76,6 +62,25 @@ bool one_of(int16_t code, std::initializer_list<int16_t> codes) {
 }
 
 }  // namespace
+
+bool page_cells_carried(const std::vector<legend_cell>& cells, int base, int resume, const std::string& what) {
+  const int top = prn().heading_row;
+  bool carried = false;
+  for (const legend_cell& c : cells) {
+    int row = base + c.row;
+    if (row > page_rows() - 1) {
+      page_break();
+      base = top + resume - c.row;
+      row = top + resume;
+      if (!carried)
+        comp_logf("%s: longer than the page below a heading on row %d, it goes on on the next page\n", what.c_str(),
+                  top);
+      carried = true;
+    }
+    page_text(c.col, row, c.text);
+  }
+  return carried;
+}
 
 void legend_page_check(int top) {
   if (page_last_row() <= top) page_heading();
@@ -106,7 +111,7 @@ int print_figure_legend(int16_t item) {
   if (!load(s, "figure", item)) return 0;
   const legend_block* b = legend_find(s, "figure", item);
   if (!b) return 0;
-  cells_print(*b, item, prn().heading_row + b->body);
+  print_block_cells(*b, item, prn().heading_row + b->body);
   page_break();
   return 0;
 }

@@ -11,6 +11,10 @@
 // legend, with a run-log line.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/core/legend.h"
 
 // Codes 150, 151, 156, 157, 160, 161, 184, 188, 196, 269; nothing for other codes. 0.
 int print_check_legend(int16_t code);
@@ -27,6 +31,12 @@ int print_figure_legend(int16_t item);
 // The page a block starts on: when the last row written is the heading row T or above, the
 // heading line; then, when anything stands below it, a new page.
 void legend_page_check(int top);
+
+// Texts printed as one block (a legend's cells, the page lines of an item that pass the page),
+// in row order: each at its column on row base + its row. A text past the page's last row goes
+// on after a page break and its heading line, `resume` rows below the heading, the texts after
+// it keeping their rows' spacing; the run log names `what` once. True when the block went on.
+bool page_cells_carried(const std::vector<legend_cell>& cells, int base, int resume, const std::string& what);
 
 // Binds the four as hooks of the page engine and the figure print.
 void legends_bind();

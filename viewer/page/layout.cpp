@@ -11,6 +11,7 @@
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
+#include "viewer/lists/legends.h"
 #include "viewer/lists/listdata.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/figure.h"
@@ -21,13 +22,18 @@ namespace {
 constexpr int kSecondColumn = 82;  // the second record of a two-per-row list
 constexpr int kOverviewItem = 91, kContentsItem = 161, kEndMessageItem = 160;
 
-// Where the page goes: the screen picture, or the print job's grid.
+// Where the page goes: the screen picture, or the print job's grid. In print, the texts of a
+// page line that would pass the page's last row are kept in `carried` to go on on the next page
+// (bars and rules are kept off such lines by the template lint).
 struct target {
   item_picture* pic = nullptr;  // nullptr: print
+  std::vector<legend_cell>* carried = nullptr;
   void text(int col, int row, const std::string& s) {
     if (s.empty()) return;
     if (pic)
       pic->ops.push_back({pic_op::TEXT, col, row, 0, s});
+    else if (carried && row > page_rows() - 1)
+      carried->push_back({row, col, s});
     else
       page_text(col, row, s);
   }
@@ -52,6 +58,7 @@ struct pass {
   target out;
   int per_row = 1;        // the item's records a row for this pass only
   int yend_repeat = 0;
+  std::vector<legend_cell> carried;  // page lines past the page, records across in print
 };
 
 std::string stored_line(const item_page& p, int j) {
@@ -345,12 +352,25 @@ void list_print(pass& ps) {
   if (ps.per_row == 2 && p.dnt >= 2) page_hrule(p.rule_x0 + kSecondColumn, p.dnt % 2 == 0 ? row : row - 1, w);
 }
 
+// The page lines that passed the page under the records across: on the next page, three rows
+// below its heading line as page lines begin, with a run-log line.
+void carried_print(pass& ps) {
+  if (ps.carried.empty()) return;
+  page_cells_carried(ps.carried, 0, 3,
+                     "page lines of item " + std::to_string(ps.item) + " (code " + std::to_string(ps.p->code) + ")");
+  ps.carried.clear();
+}
+
+// The records side by side from the page lines' right end; the page lines again above each
+// band. Page lines below the records that pass the page's last row go on on a page of their
+// own after the band's records, so that the records keep their rows.
 void across_print(pass& ps) {
   item_page& p = *ps.p;
   const int w = std::max(1, p.rule_x1 - p.rule_x0);
   int n = 0;
   for (int L = 0; L < p.dnt; ++L) {
     if ((n + 1) * w + p.head_right > page_cols() - 5) {
+      carried_print(ps);
       if (page_last_row() > page_rows() - 2 - p.last_line) page_break();
       head_lines_print(ps);
       n = 0;
@@ -358,6 +378,7 @@ void across_print(pass& ps) {
     across_block(ps, L, n * w + p.head_right, 1);
     ++n;
   }
+  carried_print(ps);
 }
 
 void repeat_print(pass& ps) {
@@ -394,7 +415,7 @@ void live_picture(int16_t item, int client_w, int client_h, int cw, int lh, int 
   pic.clear();
   item_page* p = view_page(item);
   if (!p || cw <= 0 || lh <= 0) return;
-  pass ps{item, p, target{&pic}, p->per_row, 0};
+  pass ps{item, p, target{&pic}, p->per_row, 0, {}};
   head_lines(ps, 1);
   if (p->ddef_kind == DDEF_LIVE_COLS) {
     // Records across, from the block the horizontal scroll selects.
@@ -453,7 +474,7 @@ int item_layout(int16_t item, item_picture& pic) {
   }
   // A layout is repeated whenever the window's font changes: it starts from the template.
   p->width = p->text_width;
-  pass ps{item, p, target{&pic}, p->per_row, 0};
+  pass ps{item, p, target{&pic}, p->per_row, 0, {}};
   const int row = head_lines(ps, 1);
   switch (p->end_kind) {
     case END_SINGLE: single_form(ps, 0); break;
@@ -479,7 +500,8 @@ int item_print(int16_t item) {
     out_list_dispatch(p->code, item);
   }
   first_page(item) = page_number();
-  pass ps{item, p, target{nullptr}, p->per_row, 0};
+  pass ps{item, p, target{nullptr}, p->per_row, 0, {}};
+  if (p->end_kind == END_ACROSS) ps.out.carried = &ps.carried;
   head_lines_print(ps);
   switch (p->end_kind) {
     case END_SINGLE: single_form(ps, 0); break;

@@ -398,6 +398,45 @@ TEST_F(RoofPass, SupportLineStripsMeetAtTheGapMidpoints) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(roof_total(ml_state().kjgw[k]), 0.0);
 }
 
+// A roof plane of 4000 x 2000 in plan rising 30 degrees from a 4000 mm support line carries
+// 1 kN/m2 times its true area whatever its first vertices are; a polygon spanning no plane
+// carries nothing and is named in the log.
+TEST_F(RoofPass, PolygonPlaneDoesNotHangOnItsFirstThreeVertices) {
+  roof_slab();
+  arrays();
+  const double z0 = 3000, z1 = 3000 + 2000 * std::tan(kPi / 6);
+  const double sloped = 4000.0 * 2000.0 / std::cos(kPi / 6) * 1e-6;  // m2, and kN
+  const pt3d a{0, 0, z0}, b{4000, 0, z0}, c{4000, 2000, z1}, d{0, 2000, z1};
+  const struct {
+    const char* what;
+    std::vector<pt3d> v;
+    double want;  // kN; 0: no load, logged
+  } cases[] = {
+      {"ordinary sloped plane", {a, b, c, d}, sloped},
+      {"first three in a line", {a, {2000, 0, z0}, b, c, d}, sloped},
+      // The middle point 4e-6 mm (1e-9 of the side) above the eave line.
+      {"first three nearly in a line", {a, {2000, 0, z0 + 4e-6}, b, c, d}, sloped},
+      {"first points coincide", {a, a, b, c, d}, sloped},
+      {"all in a line", {a, {2000, 0, z0}, b, {1000, 0, z0}}, 0},
+      {"two distinct points", {a, a, b, b}, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    yane_image_clear(y);
+    comp_log(nullptr);
+    memload_state& st = ml_state();
+    std::memset(st.kjgw, 0, sizeof(kjgw_rec) * st.kjgw_n);
+    line({0, 0, z0}, {4000, 0, z0}, poly(k.v));
+    const yane_line_member list[1] = {{{0, 0, z0}, {4000, 0, z0}, 0, 1}};
+    ASSERT_EQ(yane_line_load(0, y, 1, list, 1), 0);
+    const double got = roof_total(st.kjgw[0]);
+    EXPECT_TRUE(std::isfinite(got));
+    EXPECT_NEAR(got, k.want, 1e-4 * sloped);
+    const bool logged = log_lf().find("load polygon 1 has no plane") != std::string::npos;
+    EXPECT_EQ(logged, k.want == 0);
+  }
+}
+
 }  // namespace
 
 namespace {

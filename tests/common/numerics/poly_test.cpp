@@ -127,6 +127,14 @@ TEST(LineHitsPoly3d, SnapAndProjection) {
   EXPECT_EQ(line_hits_poly3d(wall, {300, -500, 800}, {300, 500, 800}, 4, x), 1);
   EXPECT_NEAR(x.y, 0, 1e-9);
   EXPECT_EQ(line_hits_poly3d(wall, {1300, -500, 800}, {1300, 500, 800}, 4, x), 0);
+  // The same roof with a point on its first edge: its plane is still found.
+  const pt3d roof5[5] = {{0, 0, 1000}, {500, 0, 1250}, {1000, 0, 1500}, {1000, 1000, 1500}, {0, 1000, 1000}};
+  EXPECT_EQ(line_hits_poly3d(roof5, {400, 600, 0}, {400, 600, 3000}, 5, x), 1);
+  EXPECT_NEAR(x.z, 1200, 1e-6);
+  // Vertices all in a line span no plane.
+  const pt3d line4[4] = {{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}, {200, 0, 0}};
+  EXPECT_EQ(seg_plane_cross(line4, {0, 0, -10}, {0, 0, 10}, 4, x), 98);
+  EXPECT_EQ(line_hits_poly3d(line4, {0, 0, -10}, {0, 0, 10}, 4, x), -10);
 }
 
 TEST(PtInPolyArea, ConvexExactTest) {

@@ -96,6 +96,34 @@ TEST(Lint, EachFaultNamesItsFileLine) {
   EXPECT_TRUE(template_lint(50, "1\n1\n1.0.1.\nDDEF\n" + page_lines(58) + "HEND\n|X|\n|  |\nEND\n", nullptr).empty());
 }
 
+// Records across keep their rows; the plain lines of notes below them may pass the page, as the
+// print carries them to the next page: not when a carried line holds a bar, a record reaches
+// a carried row, or the carried lines do not fit below the next page's heading.
+TEST(Lint, NotesBelowRecordsAcrossMayPassThePage) {
+  // 64 page lines: a label column of 60 lines, then four notes (lines 60-63 pass the page from
+  // a heading on row 3 on).
+  auto sheet = [](int note_bar, int data_lines, int lines = 64) {
+    return "1\n1\n1.0.1.\nDDEF\n" + page_lines(lines, [&](int j) {
+             return j == note_bar ? std::string(" |N") : j < 60 ? std::string(" |L|") : std::string(" N");
+           }) +
+           "TEND\n" + page_lines(data_lines - 2, [](int) { return std::string("|  |"); }) + "|X|\n-----\nEND\n";
+  };
+  // A record of 61 rows: its closing rule on row 60, above the notes that go on from a heading
+  // on row 5.
+  EXPECT_TRUE(template_lint(50, sheet(-1, 2), nullptr).empty());
+  EXPECT_TRUE(template_lint(50, sheet(-1, 61), nullptr).empty());
+  const std::pair<std::string, std::string> cases[] = {
+      {sheet(63, 2), "with the heading on row 3 the page lines pass the 69-row page"},
+      {sheet(62, 2), "with the heading on row 4 the page lines pass the 69-row page"},
+      {sheet(-1, 62), "with the heading on row 5 the page lines pass the 69-row page"},
+      {sheet(-1, 2, 128), "with the heading on row 3 the page lines pass the 69-row page"},
+  };
+  for (const auto& [text, finding] : cases) {
+    const auto found = template_lint(50, text, nullptr);
+    EXPECT_TRUE(has(found, finding)) << finding << ": " << (found.empty() ? "no finding" : found.front());
+  }
+}
+
 // A planted fault in the wall list's template: a field the builder does not write, and a
 // data line past the page's 198 columns, each found with its line.
 TEST(Lint, PlantedFaultsNameTheirLine) {

@@ -896,6 +896,15 @@ class GradeBeams : public FoundLists {
     put(item == kBeams ? WF_KM_GDAW : WF_KM_GDAW2, std::vector<km_gdaw_rec>{b});
     return run(item);
   }
+  // The beam-stage record of the beam (the second of two), a bond row value of 2.5 marked.
+  void bond_record() {
+    kw_gdaw_rec k[2]{};
+    name(k[1].label, "FG1");
+    k[1].number = 3;
+    at(k[1], 1220, 2.5f);
+    at(k[1], 1332, static_cast<uint8_t>(1));
+    put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
+  }
   km_gdaw_rec b{};
 };
 
@@ -980,12 +989,7 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
     EXPECT_NE(pdf_check::text(host, 1).find("4/3"), std::string::npos) << top;
   }
   // With the bond check by bond stress: the bond rows 45-50, the opening from field 51.
-  kw_gdaw_rec k[2]{};
-  name(k[1].label, "FG1");
-  k[1].number = 3;
-  at(k[1], 1220, 2.5f);
-  at(k[1], 1332, static_cast<uint8_t>(1));
-  put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
+  bond_record();
   ASSERT_EQ(sheet(kBeams, true), 0) << viewlog();
   EXPECT_EQ(page(kBeams).fld.size(), 57u);
   EXPECT_EQ(u(kBeams, 47, 0).substr(0, 18), "    2.50*   0.00  ");
@@ -994,6 +998,76 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
   b.number = 4;
   ASSERT_EQ(sheet(kBeams), 0);
   EXPECT_EQ(lines(kBeams), 0);
+}
+
+// The sheets of the bond check by bond stress below a heading on each of rows 0-5: the records
+// keep their rows, and the notes under the label column that would pass the page's last row
+// go on on a page of their own, three rows below its heading line, with a run-log line (only
+// for a heading on row 3 or lower).
+TEST_F(GradeBeams, BondSheetNotesGoOnOnTheNextPage) {
+  bond_record();
+  // The notes' first words and their page lines (the lines 60-63 of the 64).
+  const std::pair<const char*, int> notes[] = {{"NG:曲げ・せん断", 60}, {"*2:pw", 61}, {"$:右加力", 62}, {"4/3", 63}};
+  for (const int16_t item : {kBeams, kBeamsCap}) {
+    ASSERT_EQ(sheet(item, true), 0) << viewlog();
+    const std::string code = item == kBeams ? "606" : "608";
+    std::vector<pdf_check::word> at_top0;
+    for (int top = 0; top < PAGE_HEADING_ROWS; ++top) {
+      const std::string pdf = "C:\\KOBU\\BOND" + std::to_string(top) + ".PDF", host = plat_host_path(pdf);
+      ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", top), 0);
+      Call_calout(CALOUT_PRINT, item);
+      ASSERT_EQ(prn_end_job(0), 0);
+      const int first = PAGE_GRID_ROWS - (top + 3);  // the first page line past row 68
+      const bool carried = first <= 63;
+      ASSERT_EQ(pdf_check::pages(host), carried ? 2 : 1) << code << " heading row " << top;
+      const auto w1 = pdf_check::words(host, 1);
+      if (top == 0) at_top0 = w1;
+      for (const pdf_check::word& w : w1) EXPECT_LE(w.row, PAGE_GRID_ROWS - 1) << w.text << " " << top;
+      // The record and the label column where they stand with the heading on row 0, moved down with it.
+      for (const char* t : {"FG1", "地中梁データ", "τa2S"}) {
+        const auto c0 = pdf_check::cell_of(at_top0, t);
+        ASSERT_NE(c0.first, -1) << t;
+        EXPECT_EQ(pdf_check::cell_of(w1, t), std::make_pair(c0.first, c0.second + top)) << t << " " << top;
+      }
+      const auto w2 = carried ? pdf_check::words(host, 2) : std::vector<pdf_check::word>{};
+      for (const auto& [t, j] : notes) {
+        const int col = pdf_check::cell_of(at_top0, t).first;
+        if (j < first)
+          EXPECT_EQ(pdf_check::cell_of(w1, t), std::make_pair(col, top + 3 + j)) << t << " " << top;
+        else
+          EXPECT_EQ(pdf_check::cell_of(w2, t), std::make_pair(col, top + 3 + j - first)) << t << " " << top;
+      }
+      const std::string logged = "page lines of item " + std::to_string(item) + " (code " + code +
+                                 "): longer than the page below a heading on row " + std::to_string(top) +
+                                 ", it goes on on the next page";
+      EXPECT_EQ(viewlog().find(logged) != std::string::npos, carried) << logged;
+      if (!carried) continue;
+      // The next page: its heading line and the notes, nothing of the records.
+      EXPECT_EQ(pdf_check::cell_of(w2, "PAGE"), std::make_pair(168, top));
+      EXPECT_EQ(pdf_check::cell_of(w2, "0002"), std::make_pair(173, top));
+      EXPECT_EQ(pdf_check::cell_of(w2, "FG1").first, -1);
+      for (const pdf_check::word& w : w2) EXPECT_LE(w.row, top + 3 + 63 - first) << w.text;
+    }
+  }
+  // Three beams, two a page: the notes follow each page of records.
+  ghan_rec gh{};
+  gh.bond_check = 1;
+  put1(WF_GHAN, gh);
+  put(WF_KM_GDAW, std::vector<km_gdaw_rec>{b, b, b});
+  ASSERT_EQ(run(kBeams), 0) << viewlog();
+  ASSERT_EQ(lines(kBeams), 3);
+  const std::string pdf = "C:\\KOBU\\BANDS.PDF", host = plat_host_path(pdf);
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 5), 0);
+  Call_calout(CALOUT_PRINT, kBeams);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host), 4);
+  for (int pg = 1; pg <= 4; ++pg) {
+    const auto w = pdf_check::words(host, pg);
+    const bool records = pg % 2 == 1;
+    EXPECT_EQ(pdf_check::cell_of(w, "FG1", pg == 1 ? 1 : 0).first != -1, records) << pg;
+    EXPECT_EQ(pdf_check::cell_of(w, "4/3").second, records ? -1 : 5 + 3 + 2) << pg;
+    EXPECT_EQ(pdf_check::cell_of(w, "NG:曲げ・せん断").second, records ? 5 + 3 + 60 : -1) << pg;
+  }
 }
 
 }  // namespace
