@@ -67,10 +67,7 @@ struct read_only {
 class JobFaults : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(outside); }
-  void install() {
-    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
-        << TempRoot::read_file(root.host() + "/install.txt");
-  }
+  void install() { ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root)); }
   // A program of the installation with its run script (text), from the installation folder;
   // its exit code, its output in out.
   int run(const std::string& program, const std::string& script, const std::vector<std::string>& args = {}) {

@@ -166,8 +166,7 @@ class Road : public ::testing::Test {
   // Install the suite, run the main job on the sample; its output.
   void run_road(const sample& s) {
     const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
-        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
     const std::string out = root.host() + "/job.txt";
     const int rc = spawn({inst + "/kobujob", inst + "/samples/" + s.script},
                          {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"}, out);
@@ -809,11 +808,7 @@ class Road : public ::testing::Test {
     kobu_test::TempRoot::write_file(inst + name, "#!/bin/sh\n" + script);
     ASSERT_EQ(chmod((inst + name).c_str(), 0755), 0);
   }
-  void install() {
-    const std::string inst = root.host() + "/c/KOBU";
-    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
-        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
-  }
+  void install() { ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root)); }
   // The main job on a sample (sample 1 unless named) on the installation as it stands; its exit
   // code, its output in job.
   int run_job(std::string script = "") {

@@ -18,12 +18,6 @@
 
 namespace kobu_test {
 
-// The suite installed into root's C:\KOBU (fatal failure when it cannot be).
-inline void install_suite(const TempRoot& root) {
-  ASSERT_EQ(install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, root.host() + "/c/KOBU", root.host() + "/install.txt"), 0)
-      << TempRoot::read_file(root.host() + "/install.txt");
-}
-
 // The main job on the input program's run script at host path `script` of an installed
 // suite. Fatal failures when the job did not get through the stress stage; *job the job's
 // output; env more variables of the job's environment.

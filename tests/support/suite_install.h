@@ -5,7 +5,11 @@
 // test may change, remove or replace any installed file of its own. Where the prefix is on
 // another file system than the build the programs are copied.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "tests/support/temp_root.h"
 
 namespace kobu_test {
 
@@ -18,5 +22,14 @@ int install_suite_into(const std::string& cmake, const std::string& build, const
 // by install_suite_into) replaced by a copy of its own, for a test that changes files' times or
 // modes in place; false when a copy failed.
 bool own_files(const std::string& dir);
+
+#if defined(KOBU_CMAKE) && defined(KOBU_BUILD_DIR)
+// The suite of this build (the including target defines KOBU_CMAKE and KOBU_BUILD_DIR)
+// installed into root's C:\KOBU; a fatal failure with the install's log when it cannot be.
+inline void install_suite(const TempRoot& root) {
+  ASSERT_EQ(install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, root.host() + "/c/KOBU", root.host() + "/install.txt"), 0)
+      << TempRoot::read_file(root.host() + "/install.txt");
+}
+#endif
 
 }  // namespace kobu_test

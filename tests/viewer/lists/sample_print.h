@@ -23,8 +23,7 @@
 inline std::string print_sample_items(kobu_test::TempRoot& root, int number, const std::string& items) {
   const std::string inst = root.host() + "/c/KOBU";
   std::string out;
-  EXPECT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
-      << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+  EXPECT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
   const std::vector<std::string> env = {"env", "-u", "DISPLAY", "-u", "KOBU_SCRIPT", "-u", "KOBU_SCRIPT_KOBUVIEW",
                                         "KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120"};
   std::vector<std::string> job = env;

@@ -161,8 +161,7 @@ class X11Session : public Shell {
   void sample(int n) {
     const std::string inst = root.host() + "/c/KOBU";
     std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));
-    ASSERT_EQ(kobu_test::install_suite_into(KOBU_CMAKE, KOBU_BUILD_DIR, inst, root.host() + "/install.txt"), 0)
-        << kobu_test::TempRoot::read_file(root.host() + "/install.txt");
+    ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
     ASSERT_EQ(kobu_test::spawn_job({inst + "/kobujob", inst + "/samples/sample" + std::to_string(n) + ".txt"},
                                    {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=240"}, root.host() + "/job.txt"),
               0)
