@@ -3,7 +3,9 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/plat_file.h"
@@ -273,9 +275,73 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
   return static_cast<double>(logical.width) / PANGO_SCALE;
 }
 
+namespace {
+
+void set_rgb(cairo_t* cr, uint32_t c) {
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+// The second colour of an image of at most two (its first pixel's is the first); false when it
+// has three or more. An image of one colour gives its own as the second.
+bool two_colours(const plat_surface& img, uint32_t* second) {
+  const uint32_t first = img.px.front() & 0x00FFFFFF;
+  *second = first;
+  for (const uint32_t p : img.px) {
+    const uint32_t c = p & 0x00FFFFFF;
+    if (c == first || c == *second) continue;
+    if (*second != first) return false;
+    *second = c;
+  }
+  return true;
+}
+
+// A two-colour image (line drawings) as the box filled with the first colour and the second
+// painted through a one-bit mask of its pixels: the PDF keeps one bit a pixel instead of
+// three bytes, which is far less to pack and to write, and looks the same.
+bool paint_two_colours(plat_pdf* d, const plat_surface& img) {
+  uint32_t second = 0;
+  if (!two_colours(img, &second)) return false;
+  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, img.width, img.height);
+  if (cairo_surface_status(m) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(m);
+    return false;
+  }
+  cairo_surface_flush(m);
+  unsigned char* data = cairo_image_surface_get_data(m);
+  const int stride = cairo_image_surface_get_stride(m);
+  const uint32_t first = img.px.front() & 0x00FFFFFF;
+  for (int r = 0; r < img.height; ++r) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(r) * static_cast<size_t>(stride));
+    std::memset(row, 0, static_cast<size_t>(stride));
+    if (second == first) continue;
+    const uint32_t* px = img.px.data() + static_cast<size_t>(r) * static_cast<size_t>(img.width);
+    // A1 packs the pixels into 32-bit words in the machine's bit order.
+    for (int x = 0; x < img.width; ++x)
+      if ((px[x] & 0x00FFFFFF) == second)
+        row[x / 32] |= std::endian::native == std::endian::little ? (1u << (x % 32)) : (0x80000000u >> (x % 32));
+  }
+  cairo_surface_mark_dirty(m);
+  set_rgb(d->cr, img.px.front());
+  cairo_rectangle(d->cr, 0, 0, img.width, img.height);
+  cairo_fill(d->cr);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(m);
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+  set_rgb(d->cr, second);
+  cairo_mask(d->cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_surface_destroy(m);
+  return true;
+}
+
+}  // namespace
+
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {
   if (!d || img.width <= 0 || img.height <= 0 || w <= 0 || h <= 0) return;
+  if (img.px.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height)) return;
   device_space(d);
+  cairo_translate(d->cr, x, y);
+  cairo_scale(d->cr, w / img.width, h / img.height);
+  if (paint_two_colours(d, img)) return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -288,8 +354,6 @@ void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const p
     std::memcpy(data + static_cast<size_t>(r) * stride,
                 img.px.data() + static_cast<size_t>(r) * img.width, static_cast<size_t>(img.width) * 4);
   cairo_surface_mark_dirty(s);
-  cairo_translate(d->cr, x, y);
-  cairo_scale(d->cr, w / img.width, h / img.height);
   cairo_set_source_surface(d->cr, s, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(d->cr), CAIRO_FILTER_NEAREST);
   cairo_paint(d->cr);
