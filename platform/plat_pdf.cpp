@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -281,67 +282,54 @@ void set_rgb(cairo_t* cr, uint32_t c) {
   cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
 }
 
-// The second colour of an image of at most two (its first pixel's is the first); false when it
-// has three or more. An image of one colour gives its own as the second.
-bool two_colours(const plat_surface& img, uint32_t* second) {
-  const uint32_t first = img.px.front() & 0x00FFFFFF;
-  *second = first;
-  for (const uint32_t p : img.px) {
-    const uint32_t c = p & 0x00FFFFFF;
-    if (c == first || c == *second) continue;
-    if (*second != first) return false;
-    *second = c;
-  }
-  return true;
-}
+}  // namespace
 
-// A two-colour image (line drawings) as the box filled with the first colour and the second
-// painted through a one-bit mask of its pixels: the PDF keeps one bit a pixel instead of
-// three bytes, which is far less to pack and to write, and looks the same.
-bool paint_two_colours(plat_pdf* d, const plat_surface& img) {
-  uint32_t second = 0;
-  if (!two_colours(img, &second)) return false;
-  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, img.width, img.height);
+void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int width, int height,
+                      const unsigned char* rows, size_t stride, uint32_t c0, uint32_t c1) {
+  if (!d || !rows || width <= 0 || height <= 0 || w <= 0 || h <= 0 || stride < (static_cast<size_t>(width) + 7) / 8)
+    return;
+  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
   if (cairo_surface_status(m) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(m);
-    return false;
+    return;
   }
+  // A1 packs the pixels into 32-bit words in the machine's bit order: on a little-endian
+  // machine the first pixel is the lowest bit of the first byte, the bits of each byte reversed.
+  static const auto reversed = [] {
+    std::array<unsigned char, 256> t{};
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k)
+        if (v & (1 << k)) t[static_cast<size_t>(v)] = static_cast<unsigned char>(t[static_cast<size_t>(v)] | (0x80 >> k));
+    return t;
+  }();
   cairo_surface_flush(m);
   unsigned char* data = cairo_image_surface_get_data(m);
-  const int stride = cairo_image_surface_get_stride(m);
-  const uint32_t first = img.px.front() & 0x00FFFFFF;
-  for (int r = 0; r < img.height; ++r) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(r) * static_cast<size_t>(stride));
-    std::memset(row, 0, static_cast<size_t>(stride));
-    if (second == first) continue;
-    const uint32_t* px = img.px.data() + static_cast<size_t>(r) * static_cast<size_t>(img.width);
-    // A1 packs the pixels into 32-bit words in the machine's bit order.
-    for (int x = 0; x < img.width; ++x)
-      if ((px[x] & 0x00FFFFFF) == second)
-        row[x / 32] |= std::endian::native == std::endian::little ? (1u << (x % 32)) : (0x80000000u >> (x % 32));
+  const auto mstride = static_cast<size_t>(cairo_image_surface_get_stride(m));
+  const size_t bytes = (static_cast<size_t>(width) + 7) / 8;
+  for (int r = 0; r < height; ++r) {
+    const unsigned char* src = rows + static_cast<size_t>(height - 1 - r) * stride;
+    unsigned char* dst = data + static_cast<size_t>(r) * mstride;
+    std::memset(dst, 0, mstride);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = std::endian::native == std::endian::little ? reversed[src[i]] : src[i];
   }
   cairo_surface_mark_dirty(m);
-  set_rgb(d->cr, img.px.front());
-  cairo_rectangle(d->cr, 0, 0, img.width, img.height);
+  device_space(d);
+  cairo_translate(d->cr, x, y);
+  cairo_scale(d->cr, w / width, h / height);
+  set_rgb(d->cr, c0);
+  cairo_rectangle(d->cr, 0, 0, width, height);
   cairo_fill(d->cr);
   cairo_pattern_t* mask = cairo_pattern_create_for_surface(m);
   cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-  set_rgb(d->cr, second);
+  set_rgb(d->cr, c1);
   cairo_mask(d->cr, mask);
   cairo_pattern_destroy(mask);
   cairo_surface_destroy(m);
-  return true;
 }
-
-}  // namespace
 
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {
   if (!d || img.width <= 0 || img.height <= 0 || w <= 0 || h <= 0) return;
-  if (img.px.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height)) return;
   device_space(d);
-  cairo_translate(d->cr, x, y);
-  cairo_scale(d->cr, w / img.width, h / img.height);
-  if (paint_two_colours(d, img)) return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -354,6 +342,8 @@ void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const p
     std::memcpy(data + static_cast<size_t>(r) * stride,
                 img.px.data() + static_cast<size_t>(r) * img.width, static_cast<size_t>(img.width) * 4);
   cairo_surface_mark_dirty(s);
+  cairo_translate(d->cr, x, y);
+  cairo_scale(d->cr, w / img.width, h / img.height);
   cairo_set_source_surface(d->cr, s, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(d->cr), CAIRO_FILTER_NEAREST);
   cairo_paint(d->cr);

@@ -721,10 +721,10 @@ TEST_F(StressSheets, StandardDrawingsFourteenPagesInOrder) {
     EXPECT_NE(t.find("標 準 図"), std::string::npos) << p;  // the page title
     EXPECT_NE(t.find("PAGE " + std::string(p < 10 ? "000" : "00") + std::to_string(p)), std::string::npos) << p;
   }
-  // The one bitmap is on page 1 alone, a drawing of two colours: one bit a pixel (a stencil).
+  // The one bitmap is on page 1 alone.
   std::string images;
   pdf_check::run({"pdfimages", "-list", pdf}, images);
-  EXPECT_NE(images.find("\n   1     0 stencil"), std::string::npos) << images;
+  EXPECT_NE(images.find("\n   1     0 image"), std::string::npos) << images;
   EXPECT_EQ(images.find("\n   2 "), std::string::npos) << images;
   const std::string log = viewlog();
   EXPECT_NE(log.find("standard drawing 2: C:\\KOBU\\scr\\hyou2.bmp pixel rows beyond the file"), std::string::npos) << log;

@@ -309,7 +309,7 @@ namespace {
 
 // An irregular black and white pattern (no period of 8 or 32 pixels, not mirror-symmetric), so
 // that a bit order, a row order or the two colours swapped show on the page.
-uint32_t pattern(int x, int y) { return (x * 7 + y * 3) % 11 < 4 || (x < 20 && y > 70) ? 0 : 1; }
+uint32_t pattern(int x, int y) { return x < 200 && ((x * 7 + y * 3) % 11 < 4 || (x < 20 && y > 70)) ? 0 : 1; }
 uint32_t pattern_rgb(int x, int y) {
   if (x == 150 && y == 10) return 0x808080;  // one grey pixel: three colours
   return pattern(x, y) ? 0xFFFFFF : 0x000000;
@@ -317,13 +317,14 @@ uint32_t pattern_rgb(int x, int y) {
 
 }  // namespace
 
-// A drawing of two colours (the standard drawings are one-bit bitmaps) is printed through a
-// one-bit mask, a drawing of more colours as a colour image: rendered, each shows every pixel of
-// the drawing in its colour at the pixel's centre.
+// A one-bit drawing (the standard drawings are) goes to the page as its bits, a drawing of more
+// bits a pixel as a colour image: rendered, each shows every pixel of the drawing in its colour
+// at the pixel's centre. 203 pixels across: the last byte of a one-bit row holds 3.
 TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
+  constexpr int kW = 203;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
-  put("C:\\KOBU\\two.bmp", bmp(200, 100, 1, pattern));
-  put("C:\\KOBU\\three.bmp", bmp(200, 100, 24, pattern_rgb));
+  put("C:\\KOBU\\two.bmp", bmp(kW, 100, 1, pattern));
+  put("C:\\KOBU\\three.bmp", bmp(kW, 100, 24, pattern_rgb));
   for (const char* f : {"C:\\KOBU\\two.bmp", "C:\\KOBU\\three.bmp"}) {
     page_heading();
     std::string why;
@@ -332,7 +333,7 @@ TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
     page_end();
   }
   const prn_state& s = prn();
-  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, 200, 100);
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, kW, 100);
   ASSERT_EQ(prn_end_job(0), 0);
   ASSERT_EQ(pdf_check::pages(host()), 2);
   constexpr int kDpi = 100;  // a pixel of the drawing is about six of the rendering
@@ -341,9 +342,9 @@ TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
     ASSERT_TRUE(ras_load_png(pdf_check::render(host(), page, kDpi, "page"), r));
     int wrong = 0;
     for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 200; ++x) {
+      for (int x = 0; x < kW; ++x) {
         if (page == 2 && x == 150 && y == 10) continue;
-        const double dx = box.x + (x + 0.5) * box.width / 200.0, dy = box.top + (y + 0.5) * box.height / 100.0;
+        const double dx = box.x + (x + 0.5) * box.width / kW, dy = box.top + (y + 0.5) * box.height / 100.0;
         const int px = static_cast<int>((dx + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
         const int py = static_cast<int>((dy + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
         ASSERT_TRUE(r.inside(px, py)) << px << " " << py;
