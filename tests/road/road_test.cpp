@@ -98,14 +98,14 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
 // (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
-// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
-// three levels.
+// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on
+// levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
 // and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
-// 22.932 m2, carrying the estimate's 499 kN and 10 kN/m2 of footing and soil. It passes every
+// 22.932 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It passes every
 // check the engine makes.
-const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, {},
-                      true, 22.932, 499 / 22.932 + 10, true, {}};
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
+                      true, 22.932, 503 / 22.932 + 10, true, {}};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -468,6 +468,20 @@ class Road : public ::testing::Test {
     const double engine = std::atof(weight.c_str()), estimate = std::atof(weight.c_str() + about + 8);
     EXPECT_NEAR(engine, axial, 0.05 + 1e-3 * axial) << weight;
     EXPECT_NEAR(engine / estimate, 1.0, 0.03) << weight;
+    // The roof's true area and weight against the estimate in the sample's comment (true area =
+    // plan area / cos of the slope, times the unit load of the roof's build-up), within 1 %.
+    if (const size_t r = job.find("  roof               "); r != std::string::npos && job.find(", about ", r) < job.find('\n', r)) {
+      const std::string roof = job.substr(r + 21, job.find('\n', r) - r - 21);
+      const size_t about = roof.find("; about ");
+      ASSERT_NE(about, std::string::npos) << roof;
+      const size_t kn = roof.find(" kN long-term");
+      ASSERT_NE(kn, std::string::npos) << roof;
+      const double area = std::atof(roof.c_str()), load = std::atof(roof.c_str() + roof.rfind(' ', kn - 1) + 1);
+      const size_t and_at = roof.find(" m2 and ", about);
+      ASSERT_NE(and_at, std::string::npos) << roof;
+      EXPECT_NEAR(area / std::atof(roof.c_str() + about + 8), 1.0, 0.01) << roof;
+      EXPECT_NEAR(load / std::atof(roof.c_str() + and_at + 8), 1.0, 0.01) << roof;
+    }
     // The engine's error register holds nothing but the not-built codes (7010 + stage) of the
     // stages the job reports as lacking a routine.
     char dir[160];
