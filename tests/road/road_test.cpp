@@ -79,13 +79,13 @@ struct sample {
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
-// and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
+// of 3.64 x 2.73 = 9.9372 m2, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its four walls (3.64 and 2.73 m long), 0.5 m
-// deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 62 kN and
-// 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2. It passes every check the engine
+// deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 63 kN and
+// 10 kN/m2 of footing and soil, 63 / 5.733 + 10 = 21.0 kN/m2. It passes every check the engine
 // makes.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, {}, true,
-                      5.733, 62 / 5.733 + 10, true, {}};
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {}, true,
+                      5.733, 63 / 5.733 + 10, true, {}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.

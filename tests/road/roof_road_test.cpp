@@ -106,7 +106,7 @@ TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
       areas += true_area(y.polys[i].n, y.polys[i].v);
       ++polygons;
     }
-  EXPECT_GT(polygons, c.planes);
+  EXPECT_GE(polygons, c.planes);
   EXPECT_NEAR(areas, planes, 1e-4 * planes);
   EXPECT_NEAR(with - without, planes * c.unit, 1e-4 * planes * c.unit) << without << " " << with;
   // The summary shows the same roof.
@@ -120,7 +120,8 @@ TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
 // Floor list entry 2 (屋根) of the samples, per unit of true area: the slate 330 and the plywood
 // 66 of its build-up, the ceiling 150 and the rafters 50 as its finish weight.
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleRoof,
-                         ::testing::Values(roof_case{3, 2, 2, 11.210, 8.480, 0.596}),
+                         ::testing::Values(roof_case{1, 1, 2, 4.840, 3.930, 0.596},
+                                           roof_case{3, 2, 2, 11.210, 8.480, 0.596}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
 }  // namespace
