@@ -88,12 +88,12 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {},
                       5.733, 63 / 5.733 + 10, true, {}};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
-// 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
+// 7.28 x 6.37 = 46.3736 m2 on levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
-// the estimate's 311 kN and 10 kN/m2 of footing and soil. It passes every check the engine
+// the estimate's 314 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
-                      true, 12.285, 311 / 12.285 + 10, true, {}};
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
+                      true, 12.285, 314 / 12.285 + 10, true, {}};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4

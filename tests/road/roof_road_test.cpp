@@ -121,6 +121,7 @@ TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
 // 66 of its build-up, the ceiling 150 and the rafters 50 as its finish weight.
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleRoof,
                          ::testing::Values(roof_case{1, 1, 2, 4.840, 3.930, 0.596},
+                                           roof_case{2, 2, 2, 8.480, 7.570, 0.596},
                                            roof_case{3, 2, 2, 11.210, 8.480, 0.596}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
