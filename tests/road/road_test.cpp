@@ -111,7 +111,7 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
 // the concrete storey (level 1) has two windows and a doorway, each timber storey two
 // windows; foundation beams under the 17 walls on level 0; floors of 7.28 x 5.46 = 39.7488
-// m2 on the four levels. The windows of the second storey (W1690: 1690 wide, sill 900) stand
+// m2 on levels 0 to 2, the roof level under the roof program's roof. The windows of the second storey (W1690: 1690 wide, sill 900) stand
 // over concrete piers, so the lower half of their walls (2.7 m / 2 = 1.35 m) goes straight
 // down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
 // to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
@@ -121,7 +121,7 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // purpose the capacity stage's count of beams failing in shear at the mechanism (the short
 // foundation beam under the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, {0, 2.1294, 0, 0}, true,
+                      {39.7488, 39.7488, 39.7488, 0}, {0, 2.1294, 0, 0}, true,
                       0, 0, true,
                       {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17};
 

@@ -122,7 +122,8 @@ TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleRoof,
                          ::testing::Values(roof_case{1, 1, 2, 4.840, 3.930, 0.596},
                                            roof_case{2, 2, 2, 8.480, 7.570, 0.596},
-                                           roof_case{3, 2, 2, 11.210, 8.480, 0.596}),
+                                           roof_case{3, 2, 2, 11.210, 8.480, 0.596},
+                                           roof_case{4, 3, 2, 8.480, 6.660, 0.596}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
 }  // namespace
