@@ -149,9 +149,10 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 
 // Sample 5: 4 x 3 spans of 1820 = 7280 x 5460; walls on level 1 along the perimeter (4 + 4 + 3
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
-// under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
-// = 39.7488 m2 on both levels. It passes every check the engine makes.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, {}, true, 0, 0, true, {}};
+// under the 17 walls on level 0, the mat beside the ground floor there; the ground floor of
+// 7.28 x 5.46 = 39.7488 m2, the roof level under the roof program's roof. It passes every check
+// the engine makes.
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, {}, true, 0, 0, true, {}};
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on

@@ -118,12 +118,14 @@ TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
 }
 
 // Floor list entry 2 (屋根) of the samples, per unit of true area: the slate 330 and the plywood
-// 66 of its build-up, the ceiling 150 and the rafters 50 as its finish weight.
+// 66 of its build-up, the ceiling 150 and the rafters 50 as its finish weight (sample 5: its
+// trusses 90).
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleRoof,
                          ::testing::Values(roof_case{1, 1, 2, 4.840, 3.930, 0.596},
                                            roof_case{2, 2, 2, 8.480, 7.570, 0.596},
                                            roof_case{3, 2, 2, 11.210, 8.480, 0.596},
-                                           roof_case{4, 3, 2, 8.480, 6.660, 0.596}),
+                                           roof_case{4, 3, 2, 8.480, 6.660, 0.596},
+                                           roof_case{5, 1, 2, 8.480, 6.660, 0.636}),
                          [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
 }  // namespace
