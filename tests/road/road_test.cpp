@@ -76,6 +76,9 @@ struct sample {
   std::vector<std::string> ng = {};
   // Piles: how many the pile design finds, one under each foundation list entry.
   int piles = 0;
+  // The floor area of the roof level entered on its sheet (床面積), m2: the roof program's
+  // planes carry the roof, and no floor lies on that level.
+  double roof_level_area = 0;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
@@ -85,7 +88,7 @@ struct sample {
 // 10 kN/m2 of footing and soil, 63 / 5.733 + 10 = 21.0 kN/m2. It passes every check the engine
 // makes.
 const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {}, true,
-                      5.733, 63 / 5.733 + 10, true, {}};
+                      5.733, 63 / 5.733 + 10, true, {}, 0, 9.9372};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0 and 1, the roof level under the roof program's roof.
@@ -93,7 +96,7 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {},
 // the estimate's 314 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
-                      true, 12.285, 314 / 12.285 + 10, true, {}};
+                      true, 12.285, 314 / 12.285 + 10, true, {}, 0, 46.3736};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
@@ -105,7 +108,7 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // 22.932 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It passes every
 // check the engine makes.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
-                      true, 22.932, 503 / 22.932 + 10, true, {}};
+                      true, 22.932, 503 / 22.932 + 10, true, {}, 0, 72.8728};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -123,7 +126,7 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
                       {39.7488, 39.7488, 39.7488, 0}, {0, 2.1294, 0, 0}, true,
                       0, 0, true,
-                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17};
+                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17, 39.7488};
 
 // The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
 // pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
@@ -152,7 +155,7 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 // under the 17 walls on level 0, the mat beside the ground floor there; the ground floor of
 // 7.28 x 5.46 = 39.7488 m2, the roof level under the roof program's roof. It passes every check
 // the engine makes.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, {}, true, 0, 0, true, {}};
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, {}, true, 0, 0, true, {}, 0, 39.7488};
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
@@ -255,10 +258,12 @@ class Road : public ::testing::Test {
   void check_stage0(const sample& s) {
     const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
     ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
-    for (int z = 0; z < s.levels; ++z)
-      if (s.area[z] > 0) {
-        EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
+    for (int z = 0; z < s.levels; ++z) {
+      const double entered = z == s.levels - 1 && s.roof_level_area > 0 ? s.roof_level_area : s.area[z];
+      if (entered > 0) {
+        EXPECT_NEAR(stor[z].si, entered, 1e-4 * entered) << "level " << z;
       }
+    }
     // The loads entered on the members at or above a level equal the axial forces of the
     // columns of that level. The entered loads are read where the axial transfer does not
     // add to them: the own weights of the wall columns, the floor, roof and special loads of
