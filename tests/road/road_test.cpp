@@ -104,11 +104,12 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on
 // levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
-// and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
-// 22.932 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It passes every
-// check the engine makes.
+// but 500 mm under their four short corner pieces on the eaves' lines (4 x 1.365 m), 600 mm
+// under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 29.12 + 0.5 x 5.46 + 0.6 x
+// 12.285 = 23.205 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It
+// passes every check the engine makes.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
-                      true, 22.932, 503 / 22.932 + 10, true, {}, 0, 72.8728};
+                      true, 23.205, 503 / 23.205 + 10, true, {}, 0, 72.8728};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
