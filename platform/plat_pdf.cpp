@@ -3,7 +3,10 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/plat_file.h"
@@ -271,6 +274,57 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
   PangoRectangle logical;
   pango_layout_get_extents(d->layout, nullptr, &logical);
   return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+namespace {
+
+void set_rgb(cairo_t* cr, uint32_t c) {
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int width, int height,
+                      const unsigned char* rows, size_t stride, uint32_t c0, uint32_t c1) {
+  if (!d || !rows || width <= 0 || height <= 0 || w <= 0 || h <= 0 || stride < (static_cast<size_t>(width) + 7) / 8)
+    return;
+  cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  if (cairo_surface_status(m) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(m);
+    return;
+  }
+  // A1 packs the pixels into 32-bit words in the machine's bit order: on a little-endian
+  // machine the first pixel is the lowest bit of the first byte, the bits of each byte reversed.
+  static const auto reversed = [] {
+    std::array<unsigned char, 256> t{};
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k)
+        if (v & (1 << k)) t[static_cast<size_t>(v)] = static_cast<unsigned char>(t[static_cast<size_t>(v)] | (0x80 >> k));
+    return t;
+  }();
+  cairo_surface_flush(m);
+  unsigned char* data = cairo_image_surface_get_data(m);
+  const auto mstride = static_cast<size_t>(cairo_image_surface_get_stride(m));
+  const size_t bytes = (static_cast<size_t>(width) + 7) / 8;
+  for (int r = 0; r < height; ++r) {
+    const unsigned char* src = rows + static_cast<size_t>(height - 1 - r) * stride;
+    unsigned char* dst = data + static_cast<size_t>(r) * mstride;
+    std::memset(dst, 0, mstride);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = std::endian::native == std::endian::little ? reversed[src[i]] : src[i];
+  }
+  cairo_surface_mark_dirty(m);
+  device_space(d);
+  cairo_translate(d->cr, x, y);
+  cairo_scale(d->cr, w / width, h / height);
+  set_rgb(d->cr, c0);
+  cairo_rectangle(d->cr, 0, 0, width, height);
+  cairo_fill(d->cr);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(m);
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+  set_rgb(d->cr, c1);
+  cairo_mask(d->cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_surface_destroy(m);
 }
 
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {

@@ -10,10 +10,23 @@
 
 namespace {
 
+// One conversion descriptor per direction and thread, opened at its first use: opening one
+// costs more than converting a line of a page.
+struct converter {
+  iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~converter() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  converter(const converter&) = delete;
+  converter& operator=(const converter&) = delete;
+};
+
 // Convert with iconv; bytes that do not convert become '?' so that no text is lost whole.
-std::string convert(const char* to, const char* from, std::string_view in) {
-  iconv_t cd = iconv_open(to, from);
+std::string convert(converter& c, std::string_view in) {
+  iconv_t cd = c.cd;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the initial shift state
   std::string out;
   out.resize(in.size() * 4 + 8);
   char* src = const_cast<char*>(in.data());
@@ -38,14 +51,19 @@ std::string convert(const char* to, const char* from, std::string_view in) {
     --src_left;
   }
   out.resize(static_cast<size_t>(dst - out.data()));
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
-std::string plat_cp932_to_utf8(std::string_view s) { return convert("UTF-8", "CP932", s); }
-std::string plat_utf8_to_cp932(std::string_view s) { return convert("CP932", "UTF-8", s); }
+std::string plat_cp932_to_utf8(std::string_view s) {
+  thread_local converter c("UTF-8", "CP932");
+  return convert(c, s);
+}
+std::string plat_utf8_to_cp932(std::string_view s) {
+  thread_local converter c("CP932", "UTF-8");
+  return convert(c, s);
+}
 
 const char* sj(const char* utf8) {
   static std::mutex mu;

@@ -7,8 +7,11 @@
 # job runs under strace and counts, over every process: the files it makes new, hard links,
 # removals, renames, folders made, the programs started and the fsync, fdatasync and syncfs
 # calls, with the time spent in the syncs (a sync of the file system waits for everything
-# written to it, other programs' writes too). Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
-# 300 new files, no hard link, fewer than 100 fsync calls. Sample 3 unless another is named.
+# written to it, other programs' writes too). The new files are split into the work files of
+# the project the job makes from the master set, those of the first scratch copy, and the
+# job's own. Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
+# 300 new files of the job's own, no hard link, fewer than 100 fsync calls. Sample 3 unless
+# another is named.
 # Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
 # default); builds nothing.
 set -euo pipefail
@@ -81,12 +84,25 @@ cp -a "$work/clean" "$work/root"
 # The names there before the job, spelled as strace spells them.
 (cd "$work/root" && find "$PWD" -print0) | od -An -v -tx1 | tr -s ' \n' '\n\n' |
   awk 'NF { if ($1 == "00") { print s; s = "" } else s = s "\\x" $1 }' >"$work/before"
+# The work files of the data folder's projects (the scratch copy apart) before the job.
+data_files() {
+  [ ! -d "$work/root/c/KOBUDATA" ] ||
+    (cd "$work/root/c/KOBUDATA" && find . -mindepth 2 -path './zd*/*' -type f | LC_ALL=C sort)
+}
+data_files >"$work/data_before"
 KOBU_ROOT="$work/root" strace -f -ff -ttt -T -y -xx -qq -o "$work/trace/t" \
   -e trace=open,openat,creat,link,linkat,unlink,unlinkat,rmdir,rename,renameat,renameat2,mkdir,mkdirat,execve,fsync,fdatasync,syncfs \
   "$work/root/c/KOBU/kobujob" "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
   { tail -20 "$work/job.out" >&2; fail "the main job failed under strace"; }
 ls "$work/trace" | grep -q . || fail "strace traced nothing"
-cat "$work/trace"/t.* | sort -n -s -k1,1 | awk -v before="$work/before" '
+# The work files the job leaves that were not there: those of the project it makes from the
+# master set (one file per record type) and of the scratch copy its opening makes when the root
+# has none. Every other new file is the job's own (temporaries, logs, files made again).
+data_files | LC_ALL=C comm -13 "$work/data_before" - >"$work/data_new"
+scratch_new=$(grep -c '^\./zd999/' "$work/data_new" || true)
+project_new=$(( $(wc -l <"$work/data_new") - scratch_new ))
+cat "$work/trace"/t.* | sort -n -s -k1,1 |
+  awk -v before="$work/before" -v project_new="$project_new" -v scratch_new="$scratch_new" '
   BEGIN { while ((getline p < before) > 0) have[p] = 1 }
   # The path of argument k (counted from 1) of a call whose arguments are (dirfd, "name", ...)
   # pairs: the name when absolute, else the folder of its descriptor and the name.
@@ -151,6 +167,10 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 | awk -v before="$work/before" '
            "%d programs started; %d fsync, %d fdatasync and %d syncfs calls\n",
            made, folders, links, removed, renames, starts, syncs["fsync"], syncs["fdatasync"], syncs["syncfs"]
     printf "  time in those calls (under strace): fsync %.0f ms, syncfs %.0f ms\n", waited["fsync"] * 1000, waited["syncfs"] * 1000
-    printf "  targets: at most 300 new files (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
-           made <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
+    own = made - project_new - scratch_new
+    printf "  of the new files, %d are the work files of the project the job makes from the master set " \
+           "and %d those of the first scratch copy (one file per record type); %d are the job\047s own\n",
+           project_new, scratch_new, own
+    printf "  targets: at most 300 new files of the job\047s own (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
+           own <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
   }'

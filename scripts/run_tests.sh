@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 # The suite's own code builds without warnings: CI fails on one (release and sanitizer builds).
 export KOBU_WERROR=ON
 # The test command runs no benchmark, and its builds keep line tables only as debug information
-# (a fifth less compile time, a quarter of the objects' size).
-export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON
+# (a fifth less compile time, a quarter of the objects' size), and it compiles the tests' own
+# sources without optimisation (about half their compile time; the libraries keep theirs).
+export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON KOBU_TESTS_O0=ON
 took() { echo "== $1 took $((SECONDS - start)) s"; start=$SECONDS; }
 start=$SECONDS
 scripts/setup.sh

@@ -22,11 +22,13 @@ JOBS=$(nproc)
 # KOBU_WERROR=ON (set by scripts/run_tests.sh) fails the build on a warning. KOBU_BENCH=OFF
 # (set by the test command, which runs no benchmark) leaves the benchmark programs out and
 # KOBU_LINE_TABLES=ON (set by the test command too) keeps line tables only as debug
-# information; KOBU_PCH=ON precompiles the tests' framework headers. Unset, a build keeps what
+# information, KOBU_TESTS_O0=ON (the test command's) compiles the tests' own sources without
+# optimisation; KOBU_PCH=ON precompiles the tests' framework headers. Unset, a build keeps what
 # it was configured with (benchmarks built by default).
 opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
 [ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")
 [ -n "${KOBU_LINE_TABLES:-}" ] && opts+=(-DKOBU_LINE_TABLES="$KOBU_LINE_TABLES")
+[ -n "${KOBU_TESTS_O0:-}" ] && opts+=(-DKOBU_TESTS_O0="$KOBU_TESTS_O0")
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
 cmake --build build/release -j"$JOBS"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/plat_file.h"
 #include "viewer/print/prnjob.h"
@@ -27,7 +28,17 @@ bool no(std::string* why, const char* w) {
 
 }  // namespace
 
-bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
+namespace {
+
+// What the headers say of the pixels: size, bits a pixel, the colour table and where the rows
+// start (bottom row first), every size checked against the file.
+struct bmp_layout {
+  int w = 0, h = 0, bpp = 0;
+  std::vector<uint32_t> pal;
+  size_t rows = 0, stride = 0;
+};
+
+bool bmp_parse(const std::string& b, bmp_layout& l, std::string* why) {
   // Without the letters B and M the file is read again from its start, header first.
   size_t at = b.size() >= 14 && b[0] == 'B' && b[1] == 'M' ? 14 : 0;
   if (b.size() < at + 12) return no(why, "too short for a bitmap header");
@@ -61,32 +72,46 @@ bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
   at += hsize;
   const size_t table = static_cast<size_t>(colours) * static_cast<size_t>(entry);
   if (b.size() < at + table) return no(why, "colour table beyond the file");
-  std::vector<uint32_t> pal(colours);
+  l.pal.resize(colours);
   for (uint32_t i = 0; i < colours; ++i) {
     const size_t e = at + i * static_cast<size_t>(entry);
-    pal[i] = static_cast<uint32_t>(static_cast<unsigned char>(b[e])) |
-             static_cast<uint32_t>(static_cast<unsigned char>(b[e + 1])) << 8 |
-             static_cast<uint32_t>(static_cast<unsigned char>(b[e + 2])) << 16;
+    l.pal[i] = static_cast<uint32_t>(static_cast<unsigned char>(b[e])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(b[e + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(b[e + 2])) << 16;
   }
   at += table;
   const size_t stride = static_cast<size_t>(((w * bpp + 31) / 32) * 4);
   if (b.size() - at < stride * static_cast<size_t>(h)) return no(why, "pixel rows beyond the file");
-  out.resize(static_cast<int>(w), static_cast<int>(h));
-  for (int64_t r = 0; r < h; ++r) {
+  l.w = static_cast<int>(w);
+  l.h = static_cast<int>(h);
+  l.bpp = bpp;
+  l.rows = at;
+  l.stride = stride;
+  return true;
+}
+
+}  // namespace
+
+bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
+  bmp_layout l;
+  if (!bmp_parse(b, l, why)) return false;
+  const auto colours = static_cast<uint32_t>(l.pal.size());
+  out.resize(l.w, l.h);
+  for (int r = 0; r < l.h; ++r) {
     // Rows are stored from the bottom up.
     const unsigned char* row =
-        reinterpret_cast<const unsigned char*>(b.data()) + at + static_cast<size_t>(h - 1 - r) * stride;
-    uint32_t* px = out.row(static_cast<int>(r));
-    for (int64_t x = 0; x < w; ++x) {
-      if (bpp == 24) {
+        reinterpret_cast<const unsigned char*>(b.data()) + l.rows + static_cast<size_t>(l.h - 1 - r) * l.stride;
+    uint32_t* px = out.row(r);
+    for (int64_t x = 0; x < l.w; ++x) {
+      if (l.bpp == 24) {
         const unsigned char* p = row + x * 3;
         px[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                 static_cast<uint32_t>(p[2]) << 16;
         continue;
       }
-      const int64_t bit = x * bpp;
-      const unsigned v = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-      px[x] = v < colours ? pal[v] : 0;
+      const int64_t bit = x * l.bpp;
+      const unsigned v = (row[bit / 8] >> (8 - l.bpp - bit % 8)) & ((1u << l.bpp) - 1);
+      px[x] = v < colours ? l.pal[v] : 0;
     }
   }
   return true;
@@ -109,11 +134,25 @@ bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int b
 
 int page_bitmap(const std::string& path, std::string* why) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
-  plat_surface img;
-  if (!bmp_read(path, img, why)) return 0;
+  std::string bytes;
+  if (!plat_file_read_all(path, bytes)) return no(why, "cannot be opened"), 0;
+  bmp_layout l;
+  if (!bmp_parse(bytes, l, why)) return 0;
   const prn_state& s = prn();
-  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, img.width, img.height);
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, l.w, l.h);
   if (box.height <= 0) return 0;
-  plat_pdf_image(s.doc, PRN_ORIGIN + box.x, PRN_ORIGIN + box.top, box.width, box.height, img);
+  const double x = PRN_ORIGIN + box.x, y = PRN_ORIGIN + box.top;
+  if (l.bpp == 1) {
+    // A line drawing of one bit a pixel goes to the page as its bits (a pixel outside the
+    // colour table is black, as when decoded).
+    const uint32_t c1 = l.pal.size() > 1 ? l.pal[1] : 0;
+    plat_pdf_bilevel(s.doc, x, y, box.width, box.height, l.w, l.h,
+                     reinterpret_cast<const unsigned char*>(bytes.data()) + l.rows, l.stride,
+                     l.pal.empty() ? 0 : l.pal[0], c1);
+    return 0;
+  }
+  plat_surface img;
+  if (!bmp_decode(bytes, img, why)) return 0;
+  plat_pdf_image(s.doc, x, y, box.width, box.height, img);
   return 0;
 }

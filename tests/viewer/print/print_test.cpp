@@ -304,3 +304,53 @@ TEST_F(Print, FigureSampleSheetAndABitmapPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// An irregular black and white pattern (no period of 8 or 32 pixels, not mirror-symmetric), so
+// that a bit order, a row order or the two colours swapped show on the page.
+uint32_t pattern(int x, int y) { return x < 200 && ((x * 7 + y * 3) % 11 < 4 || (x < 20 && y > 70)) ? 0 : 1; }
+uint32_t pattern_rgb(int x, int y) {
+  if (x == 150 && y == 10) return 0x808080;  // one grey pixel: three colours
+  return pattern(x, y) ? 0xFFFFFF : 0x000000;
+}
+
+}  // namespace
+
+// A one-bit drawing (the standard drawings are) goes to the page as its bits, a drawing of more
+// bits a pixel as a colour image: rendered, each shows every pixel of the drawing in its colour
+// at the pixel's centre. 203 pixels across: the last byte of a one-bit row holds 3.
+TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
+  constexpr int kW = 203;
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  put("C:\\KOBU\\two.bmp", bmp(kW, 100, 1, pattern));
+  put("C:\\KOBU\\three.bmp", bmp(kW, 100, 24, pattern_rgb));
+  for (const char* f : {"C:\\KOBU\\two.bmp", "C:\\KOBU\\three.bmp"}) {
+    page_heading();
+    std::string why;
+    EXPECT_EQ(page_bitmap(f, &why), 0);
+    EXPECT_EQ(why, "");
+    page_end();
+  }
+  const prn_state& s = prn();
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, kW, 100);
+  ASSERT_EQ(prn_end_job(0), 0);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  constexpr int kDpi = 100;  // a pixel of the drawing is about six of the rendering
+  for (int page : {1, 2}) {
+    plat_surface r;
+    ASSERT_TRUE(ras_load_png(pdf_check::render(host(), page, kDpi, "page"), r));
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (page == 2 && x == 150 && y == 10) continue;
+        const double dx = box.x + (x + 0.5) * box.width / kW, dy = box.top + (y + 0.5) * box.height / 100.0;
+        const int px = static_cast<int>((dx + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
+        const int py = static_cast<int>((dy + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
+        ASSERT_TRUE(r.inside(px, py)) << px << " " << py;
+        const bool ink = (r.row(py)[px] & 0xFF) < 128;
+        if (ink != (pattern(x, y) == 0) && ++wrong <= 5) ADD_FAILURE() << "page " << page << " pixel " << x << " " << y;
+      }
+    EXPECT_EQ(wrong, 0) << "page " << page;
+  }
+}
