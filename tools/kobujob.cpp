@@ -7,7 +7,9 @@
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
 // building, has its model generated (the engine that command 53 then starts is closed unrun,
-// so that the engine runs once per job) and saves it, the data check (command 52) writes
+// so that the engine runs once per job), lays out its roof with the roof program (the lines
+// of the sample marked "#@yane ", which the input program skips as comments, are the roof
+// program's run script) and saves it, the data check (command 52) writes
 // CHECK.TXT, the calculation
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
@@ -17,22 +19,27 @@
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
-// comment expects, the results a designer looks at first (road_results.h), the document's
+// comment expects, the roof's true area and weight against the comment's, the results a designer looks at first (road_results.h), the document's
 // path and page count, the output items the viewer offers, and where the reports and the
 // project folder are. Exit code 0 when every engine stage the route needs ran to its end and
 // the document was printed; 1 when a program failed, the data check found errors, a stage
 // the route needs stopped (a routine not part of the build, a failure, a foundation stage
 // that found no foundation entry) or no document was printed. The last line says how the
 // road ended and, when it failed, the first cause.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/memload/kj.h"
+#include "common/memload/roofgeom.h"
+#include "common/memload/yaned.h"
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
@@ -43,6 +50,7 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/yaned.h"
 #include "platform/plat_clip.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -211,6 +219,19 @@ std::string road_script(const std::string& inst, const char* name, const char* t
   return plat_file_mirror_bytes(win, bytes) == 0 ? plat_host_path(win) : "";
 }
 
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t p = 0; p < text.size();) {
+    size_t q = text.find('\n', p);
+    if (q == std::string::npos) q = text.size();
+    out.push_back(text.substr(p, q - p));
+    p = q + 1;
+    if (!out.back().empty() && out.back().back() == '\r') out.back().pop_back();
+  }
+  return out;
+}
+
 std::string text_of(const char* p, size_t n) {
   return plat_trim(plat_cp932_to_utf8(std::string(p, strnlen(p, n))));
 }
@@ -258,6 +279,12 @@ struct road_state {
   bool foundation_done = false;    // the foundation stage ran to its end
   std::vector<std::string> results;
   double weight_expected = -1;     // kN, from the sample's comment
+  // The roof laid out by the roof program: its planes' true area (m2) and the long-term load
+  // of its load areas (kN, true area times the unit load of each area's floor list entry),
+  // and what the sample's comment expects (-1 when it states none).
+  int roof_planes = 0;
+  double roof_area = 0, roof_weight = 0;
+  double roof_area_expected = -1, roof_weight_expected = -1;
   std::string pdf_host, pdf_why;   // the printed document, or why there is none
   int pdf_pages = -1;
 };
@@ -279,6 +306,70 @@ double expected_weight(const std::string& sample_host) {
   size_t p = at + mark.size();
   while (p < text.size() && !(text[p] >= '0' && text[p] <= '9') && text[p] != '\n') ++p;
   return p < text.size() && text[p] != '\n' ? std::atof(text.c_str() + p) : -1;
+}
+
+// The roof's true area (m2) and weight (kN) that the sample's comment states ("roof an
+// engineer expects: A m2 ... W kN", the first two numbers after the mark, each after a
+// blank); -1 when it states none.
+void expected_roof(const std::string& text, double& area, double& weight) {
+  area = weight = -1;
+  const std::string mark = "roof an engineer expects:";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return;
+  double found[2] = {-1, -1};
+  size_t p = at + mark.size();
+  for (double& v : found) {
+    // A number starts after a blank (the 2 of "m2" is none).
+    while (p < text.size() && !(text[p] >= '0' && text[p] <= '9' && text[p - 1] == ' ')) ++p;
+    if (p >= text.size()) return;
+    char* end = nullptr;
+    v = std::strtod(text.c_str() + p, &end);
+    p = static_cast<size_t>(end - text.c_str());
+  }
+  area = found[0];
+  weight = found[1];
+}
+
+// The roof program's run script in a sample: its lines marked "#@yane " (the input program
+// skips them as comments), the marks taken off, in their order.
+std::string roof_script_of(const std::string& text) {
+  const std::string mark = "#@yane ";
+  std::string out;
+  for (const std::string& line : lines_of(text))
+    if (line.rfind(mark, 0) == 0) out += line.substr(mark.size()) + "\n";
+  return out;
+}
+
+// The roof of every floor level of the roof data: the planes' true area and the long-term
+// load of the load areas, by the member-load code's unit loads of their floor list entries.
+void read_roof(road_state& s) {
+  auto images = std::make_unique<yane_image[]>(YANE_FLOORS);
+  if (yaned_read_floors(YANE_FLOORS, images.get()) <= 0) return;
+  for (int f = 0; f < YANE_FLOORS; ++f) {
+    const yane_image& y = images[static_cast<size_t>(f)];
+    for (int i = 0; i < std::min<int>(y.plane_count, YANE_MAX_PLANES); ++i) {
+      const yane_plane& pl = y.planes[i];
+      const int n = std::clamp<int>(pl.n, 0, YANE_PLANE_VERTICES);
+      std::vector<pt3d> v(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = {pl.v[k][0], pl.v[k][1], pl.v[k][2]};
+      double area = 0, plan = 0;
+      if (n >= 3) poly3_areas(n, v.data(), area, plan);
+      s.roof_area += area / 1e6;
+      ++s.roof_planes;
+    }
+    for (int i = 0; i < std::min<int>(y.poly_count, YANE_MAX_POLYS); ++i) {
+      const yane_poly& q = y.polys[i];
+      const int n = std::clamp<int>(q.n, 0, 128);
+      if (q.free_mark != 0 || n < 3) continue;
+      std::vector<pt3d> v(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = {q.v[k][0], q.v[k][1], q.v[k][2]};
+      double area = 0, plan = 0;
+      poly3_areas(n, v.data(), area, plan);
+      slab_load unit{};
+      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr);
+      s.roof_weight += unit.long_term * area / 1e6;
+    }
+  }
 }
 
 // How far each stage got, from the completion bits, the engine's not-built lines and the
@@ -471,6 +562,7 @@ bool read_state(int16_t project, road_state& s) {
     const double rel = s.loads_entered != 0 ? std::fabs(s.axial_lowest - s.loads_entered) / std::fabs(s.loads_entered) : 0;
     s.equilibrium_broken = s.records_match && !(rel <= kEquilibriumTolerance);
   }
+  read_roof(s);
   wfc_closeall();
   model_state m{};
   wkibo_rec k{};
@@ -546,6 +638,17 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   else
     std::printf("%.1f kN by the engine (axial forces at level %d); the sample states no estimate\n", s.axial_lowest,
                 s.lowest_level);
+  std::printf("  roof               ");
+  if (s.roof_planes == 0)
+    std::printf("none laid out by the roof program\n");
+  else if (s.roof_weight_expected > 0)
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; about %.1f m2 and %.1f kN "
+                "by an engineer's estimate (the sample's comment): %.3f and %.3f of it\n",
+                s.roof_area, s.roof_planes, s.roof_weight, s.roof_area_expected, s.roof_weight_expected,
+                s.roof_area / s.roof_area_expected, s.roof_weight / s.roof_weight_expected);
+  else
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; the sample states no "
+                "estimate\n", s.roof_area, s.roof_planes, s.roof_weight);
   std::printf("\n  results\n");
   for (const std::string& l : s.results) std::printf("%s\n", l.c_str());
   std::printf("\n  document           ");
@@ -580,12 +683,7 @@ std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vecto
   std::string text;
   if (!plat_file_read_all_host(copy_host, text)) return shown;
   std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}}, {"WCOMP.LOG", "kobuwork", 0, {}}};
-  for (size_t p = 0; p < text.size();) {
-    size_t q = text.find('\n', p);
-    if (q == std::string::npos) q = text.size();
-    std::string line = text.substr(p, q - p);
-    p = q + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines_of(text)) {
     const size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     for (log_tail& l : out)
@@ -694,6 +792,22 @@ int main(int argc, char** argv) {
   if (check.empty() || calc.empty() || engine.empty() || engine_closed.empty()) {
     std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
+  }
+  // The roof program's run script, when the sample lays out a roof (the input program
+  // passes it on to the roof program it starts).
+  {
+    std::string text;
+    plat_file_read_all_host(sample, text);
+    const std::string roof_script = roof_script_of(text);
+    if (!roof_script.empty()) {
+      const std::string host = road_script(inst, "YANE", roof_script.c_str());
+      if (host.empty()) {
+        std::fprintf(stderr, "kobujob: the roof program's run script cannot be written in %s\n",
+                     plat_host_path(inst).c_str());
+        return 1;
+      }
+      setenv("KOBU_SCRIPT_YANE", host.c_str(), 1);
+    }
   }
   // The record of what the programs showed, afresh for this job.
   plat_remove(inst + "\\KOBUJOB.REC");
@@ -818,6 +932,7 @@ int main(int argc, char** argv) {
     s.results = road_results(project, s.done, s.foundation_done, road_wind_expected(sample_text));
   wfc_closeall();
   s.weight_expected = expected_weight(sample);
+  expected_roof(sample_text, s.roof_area_expected, s.roof_weight_expected);
   if (!pdf_win.empty()) {
     s.pdf_host = plat_host_path(pdf_win);
     s.pdf_pages = road_pdf_pages(s.pdf_host);

@@ -76,42 +76,46 @@ struct sample {
   std::vector<std::string> ng = {};
   // Piles: how many the pile design finds, one under each foundation list entry.
   int piles = 0;
+  // The floor area of the roof level entered on its sheet (床面積), m2: the roof program's
+  // planes carry the roof, and no floor lies on that level.
+  double roof_level_area = 0;
 };
 
 // Sample 1: 3640 x 2730, four walls on level 1, foundation beams under them, the ground floor
-// and the roof level's floor: 3.64 x 2.73 = 9.9372 m2 each.
+// of 3.64 x 2.73 = 9.9372 m2, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its four walls (3.64 and 2.73 m long), 0.5 m
-// deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 62 kN and
-// 10 kN/m2 of footing and soil, 62 / 5.733 + 10 = 20.8 kN/m2. It passes every check the engine
+// deep in 20 kN/m3: 2 x 0.45 x (3.64 + 2.73) = 5.733 m2 carrying the estimate's 63 kN and
+// 10 kN/m2 of footing and soil, 63 / 5.733 + 10 = 21.0 kN/m2. It passes every check the engine
 // makes.
-const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 9.9372}, {}, true,
-                      5.733, 62 / 5.733 + 10, true, {}};
+const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {}, true,
+                      5.733, 63 / 5.733 + 10, true, {}, 0, 9.9372};
 // Sample 2: X 2730 + 1820 + 2730 = 7280, Y 3640 + 2730 = 6370; the perimeter has 3 + 3 + 2 + 2
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
-// 7.28 x 6.37 = 46.3736 m2 on levels 0, 1 and 2.
+// 7.28 x 6.37 = 46.3736 m2 on levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
-// the estimate's 311 kN and 10 kN/m2 of footing and soil. It passes every check the engine
+// the estimate's 314 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
-const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
-                      true, 12.285, 311 / 12.285 + 10, true, {}};
+const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
+                      true, 12.285, 314 / 12.285 + 10, true, {}, 0, 46.3736};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
 // (3); on level 1 three windows, one small window and a doorway, the girder over the doorway;
-// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on the
-// three levels.
+// foundation beams under the 27 walls on level 0; floors of 10.01 x 7.28 = 72.8728 m2 on
+// levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
-// and 600 mm under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 34.58 + 0.6 x 12.285 =
-// 22.932 m2, carrying the estimate's 499 kN and 10 kN/m2 of footing and soil. It passes every
-// check the engine makes.
-const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 72.8728}, {},
-                      true, 22.932, 499 / 22.932 + 10, true, {}};
+// but 500 mm under their four short corner pieces on the eaves' lines (4 x 1.365 m), 600 mm
+// under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 29.12 + 0.5 x 5.46 + 0.6 x
+// 12.285 = 23.205 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It
+// passes every check the engine makes.
+const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
+                      true, 23.205, 503 / 23.205 + 10, true, {}, 0, 72.8728};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
 // the concrete storey (level 1) has two windows and a doorway, each timber storey two
 // windows; foundation beams under the 17 walls on level 0; floors of 7.28 x 5.46 = 39.7488
-// m2 on the four levels. The windows of the second storey (W1690: 1690 wide, sill 900) stand
+// m2 on levels 0 to 2, the roof level under the roof program's roof. The windows of the second storey (W1690: 1690 wide, sill 900) stand
 // over concrete piers, so the lower half of their walls (2.7 m / 2 = 1.35 m) goes straight
 // down onto the piers of level 1: the sill wall 0.90 m of 0.50 kN/m2 and the sash from 0.90
 // to 1.35 m of 0.40 kN/m2, 2 x 1.69 x (0.45 + 0.18) = 2.1294 kN. The third storey's windows
@@ -121,9 +125,9 @@ const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.
 // purpose the capacity stage's count of beams failing in shear at the mechanism (the short
 // foundation beam under the doorway).
 const sample kSample4{"sample4.txt", 4, {0, 17, 17, 17}, {0, 3, 2, 2}, {17, 0, 0, 0},
-                      {39.7488, 39.7488, 39.7488, 39.7488}, {0, 2.1294, 0, 0}, true,
+                      {39.7488, 39.7488, 39.7488, 0}, {0, 2.1294, 0, 0}, true,
                       0, 0, true,
-                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17};
+                      {"engine warning 51 保有水平耐力の計算で梁がせん断破壊している箇所がある（ＮＧ数）: 1"}, 17, 39.7488};
 
 // The storey shears of wind an engineer expects (the samples' comments, by hand from the wind
 // pressure rule: q = 0.6 Er^2 Gf V0^2, walls Cf = 0.8 kz + 0.4, the roof's by its pitch, the
@@ -149,9 +153,10 @@ bool contains(const std::string& text, const char* utf8) { return text.find(sj(u
 
 // Sample 5: 4 x 3 spans of 1820 = 7280 x 5460; walls on level 1 along the perimeter (4 + 4 + 3
 // + 3 edges) and grid line X3 (3); two windows, a small window and a doorway; foundation beams
-// under the 17 walls on level 0, the mat beside the ground floor there; floors of 7.28 x 5.46
-// = 39.7488 m2 on both levels. It passes every check the engine makes.
-const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 39.7488}, {}, true, 0, 0, true, {}};
+// under the 17 walls on level 0, the mat beside the ground floor there; the ground floor of
+// 7.28 x 5.46 = 39.7488 m2, the roof level under the roof program's roof. It passes every check
+// the engine makes.
+const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, {}, true, 0, 0, true, {}, 0, 39.7488};
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
@@ -254,10 +259,12 @@ class Road : public ::testing::Test {
   void check_stage0(const sample& s) {
     const auto stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
     ASSERT_EQ(static_cast<int>(stor.size()), s.levels);
-    for (int z = 0; z < s.levels; ++z)
-      if (s.area[z] > 0) {
-        EXPECT_NEAR(stor[z].si, s.area[z], 1e-4 * s.area[z]) << "level " << z;
+    for (int z = 0; z < s.levels; ++z) {
+      const double entered = z == s.levels - 1 && s.roof_level_area > 0 ? s.roof_level_area : s.area[z];
+      if (entered > 0) {
+        EXPECT_NEAR(stor[z].si, entered, 1e-4 * entered) << "level " << z;
       }
+    }
     // The loads entered on the members at or above a level equal the axial forces of the
     // columns of that level. The entered loads are read where the axial transfer does not
     // add to them: the own weights of the wall columns, the floor, roof and special loads of
@@ -468,6 +475,20 @@ class Road : public ::testing::Test {
     const double engine = std::atof(weight.c_str()), estimate = std::atof(weight.c_str() + about + 8);
     EXPECT_NEAR(engine, axial, 0.05 + 1e-3 * axial) << weight;
     EXPECT_NEAR(engine / estimate, 1.0, 0.03) << weight;
+    // The roof's true area and weight against the estimate in the sample's comment (true area =
+    // plan area / cos of the slope, times the unit load of the roof's build-up), within 1 %.
+    if (const size_t r = job.find("  roof               "); r != std::string::npos && job.find(", about ", r) < job.find('\n', r)) {
+      const std::string roof = job.substr(r + 21, job.find('\n', r) - r - 21);
+      const size_t about = roof.find("; about ");
+      ASSERT_NE(about, std::string::npos) << roof;
+      const size_t kn = roof.find(" kN long-term");
+      ASSERT_NE(kn, std::string::npos) << roof;
+      const double area = std::atof(roof.c_str()), load = std::atof(roof.c_str() + roof.rfind(' ', kn - 1) + 1);
+      const size_t and_at = roof.find(" m2 and ", about);
+      ASSERT_NE(and_at, std::string::npos) << roof;
+      EXPECT_NEAR(area / std::atof(roof.c_str() + about + 8), 1.0, 0.01) << roof;
+      EXPECT_NEAR(load / std::atof(roof.c_str() + and_at + 8), 1.0, 0.01) << roof;
+    }
     // The engine's error register holds nothing but the not-built codes (7010 + stage) of the
     // stages the job reports as lacking a routine.
     char dir[160];

@@ -1,15 +1,18 @@
-// Sample 3's road with its roof laid out by the roof program, started from the input program's
-// menu (a gable roof of slope 4/10 over the house with the roof's floor list, support lines on
-// the eaves' walls, a ridge beam on struts over the gable walls, the automatic load areas): the
-// top storey's seismic weight grows by the roof's true area times the unit load of the roof's
-// floor list, so that no roof load is lost or counted twice between the roof program, the model
-// generation and the engine.
+// The shipped samples' roofs, laid out by the roof program from the samples' own run scripts
+// (the lines the main job hands the roof program): each roof's planes have the true area of
+// its outline on its slope, its load areas tile its planes, and the top storey's seismic
+// weight exceeds that of the same sample without its roof by the roof's true area times the
+// unit load of the roof's floor list entry, so that no roof load is lost or counted twice
+// between the roof program, the model generation and the engine.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "common/memload/roofgeom.h"
 #include "common/memload/yaned.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/seismic.h"
@@ -28,73 +31,101 @@ float top_storey_weight() {
   return jis.size() >= 2 ? jis[jis.size() - 2].wi : 0.0f;
 }
 
-// The plan pixels of the roof program's start (1 px = 33.3 mm, the plan's origin at (100, 1900)):
-// the house 0..10010 x 0..7280 snaps to its corner nodes, the ridge line y = 3640 to row 1791.
-const char* const kRoofScript =
-    "press Image1 100 1900\n"
-    "move Image1 250 1800\n"
-    "release Image1 400 1682\n"
-    "choose Tykeijo.RadioGroup1 index 1\n"
-    "choose Tykeijo.ComboBox1 index 1\n"
-    "click Tykeijo.CheckBox2\n"
-    "type Tykeijo.Edit1 4\n"
-    "modal 屋根一括 決定\n"
-    "click Panel20\n"
-    "click Image1 100 1900\n"
-    "click Image1 400 1900\n"
-    "click Image1 100 1682\n"
-    "click Image1 400 1682\n"
-    "click Panel22\n"
-    "click Image1 100 1791\n"
-    "click Image1 400 1791\n"
-    "click Panel21\n"
-    "click Image1 100 1791\n"
-    "click Image1 400 1791\n"
-    "click Panel13\n"
-    "click Button15\n"
-    "modal 荷重割自動作成時の条件設定 作成実行\n"
-    "close TForm1\n";
+// The sample's run script without its roof: the roof program's start and its lines left out.
+std::string without_roof(const std::string& sample) {
+  std::string out;
+  size_t removed = 0;
+  for (size_t p = 0; p < sample.size();) {
+    size_t q = sample.find('\n', p);
+    if (q == std::string::npos) q = sample.size();
+    const std::string line = sample.substr(p, q - p);
+    p = q + 1;
+    if (line == "menu 3 10" || line.rfind("#@yane ", 0) == 0) {
+      ++removed;
+      continue;
+    }
+    out += line + "\n";
+  }
+  EXPECT_GT(removed, 1u) << "the sample lays out no roof";
+  return out;
+}
 
-TEST(RoofRoad, Sample3TakesItsRoofFromTheRoofProgram) {
-  float before = 0;
+double true_area(int n, const double (*v)[3]) {
+  std::vector<pt3d> p;
+  for (int k = 0; k < n; ++k) p.push_back({v[k][0], v[k][1], v[k][2]});
+  double t = 0, a = 0;
+  poly3_areas(n, p.data(), t, a);
+  return t * 1e-6;
+}
+
+struct roof_case {
+  int sample;
+  int level;              // the floor level of the roof data that holds the roof
+  int planes;
+  double width, depth;    // the roof's outline in plan, eaves included (m)
+  double unit;            // the long-term load of the roof's floor list entry, kN/m2
+};
+
+void PrintTo(const roof_case& c, std::ostream* os) { *os << "sample " << c.sample; }
+
+class SampleRoof : public ::testing::TestWithParam<roof_case> {};
+
+TEST_P(SampleRoof, TheEngineCarriesTheRoofTheRoofProgramLaidOut) {
+  const roof_case& c = GetParam();
+  float without = 0;
   {
     TempRoot plain;
-    ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(plain, 3));
-    before = top_storey_weight();
+    ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(plain));
+    const std::string sample = TempRoot::read_file(plain.host() + "/c/KOBU/samples/sample" + std::to_string(c.sample) + ".txt");
+    const std::string script = plain.host() + "/no-roof.txt";
+    TempRoot::write_file(script, without_roof(sample));
+    ASSERT_NO_FATAL_FAILURE(kobu_test::run_script_job(plain, script));
+    without = top_storey_weight();
     wfc_closeall();
   }
   TempRoot root;
-  ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
-  // Sample 3 with the roof program started from the input program's menu (入力 / 屋根) once the
-  // model has been generated; the job's calculation generates it again with the roof.
-  std::string sample = TempRoot::read_file(root.host() + "/c/KOBU/samples/sample3.txt");
-  const size_t at = sample.find("\nmenu 6 1");
-  ASSERT_NE(at, std::string::npos);
-  const size_t eol = sample.find('\n', at + 1);
-  ASSERT_NE(eol, std::string::npos);
-  sample.insert(eol + 1, "menu 3 10\n");
-  const std::string script = root.host() + "/sample3-roof.txt", roof_script = root.host() + "/roof.txt";
-  TempRoot::write_file(script, sample);
-  TempRoot::write_file(roof_script, kRoofScript);
   std::string job;
-  ASSERT_NO_FATAL_FAILURE(kobu_test::run_script_job(root, script, &job, {"KOBU_SCRIPT_YANE=" + roof_script}));
-  const float after = top_storey_weight();
-  std::vector<yane_image> roof(YANE_FLOORS);
-  ASSERT_GT(yaned_read_floors(YANE_FLOORS, roof.data()), 1);
-  const yane_image& y = roof[2];
-  ASSERT_EQ(y.plane_count, 2) << job;
-  ASSERT_GT(y.poly_count, 2);
-  ASSERT_EQ(y.planes[0].slist, 2);
-  // The two planes 10010 x 3640 in plan on the slope 4/10: true area = plan x sqrt(1 + 0.16).
-  const double slope = std::sqrt(1.16);
-  const double area = 10.010 * 7.280 * slope;
-  // Floor list entry 2 (屋根) of the sample, per unit area (kN/m2): the slate 330 and the
-  // plywood 66 of its build-up and its finish 186, which it takes on the slope itself, and the
-  // ceiling 150. (The entry was made for the stand-in on the roof level's plan: on a roof
-  // plane, whose true area is already the slope's, the slope counts twice.)
-  const double unit = ((330 + 66 + 186) * slope + 150) / 1000.0;
-  EXPECT_NEAR(after - before, area * unit, 1e-4 * area * unit) << before << " " << after;
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_sample_job(root, c.sample, &job));
+  const float with = top_storey_weight();
+  auto roof = std::make_unique<yane_image[]>(YANE_FLOORS);
+  ASSERT_GT(yaned_read_floors(YANE_FLOORS, roof.get()), 1);
+  for (int f = 0; f < YANE_FLOORS; ++f)
+    EXPECT_TRUE(f == c.level || roof[f].plane_count == 0) << "floor level " << f;
+  const yane_image& y = roof[c.level];
+  ASSERT_EQ(y.plane_count, c.planes) << job;
+  // The planes cover the outline on the slope 4/10: true area = plan area x sqrt(1 + 0.16).
+  double planes = 0;
+  for (int i = 0; i < y.plane_count; ++i) planes += true_area(y.planes[i].n, y.planes[i].v);
+  EXPECT_NEAR(planes, c.width * c.depth * std::sqrt(1.16), 1e-6 * planes);
+  // The load areas tile the planes: none lost, none twice.
+  double areas = 0;
+  int polygons = 0;
+  for (int i = 0; i < y.poly_count; ++i)
+    if (y.polys[i].free_mark == 0) {
+      EXPECT_EQ(y.polys[i].slist, y.planes[0].slist) << "polygon " << i;
+      areas += true_area(y.polys[i].n, y.polys[i].v);
+      ++polygons;
+    }
+  EXPECT_GE(polygons, c.planes);
+  EXPECT_NEAR(areas, planes, 1e-4 * planes);
+  EXPECT_NEAR(with - without, planes * c.unit, 1e-4 * planes * c.unit) << without << " " << with;
+  // The summary shows the same roof.
+  char line[96];
+  std::snprintf(line, sizeof line, "roof               %.2f m2 of true area on %d planes, %.2f kN", planes, c.planes,
+                planes * c.unit);
+  EXPECT_NE(job.find(line), std::string::npos) << line << "\n" << job;
   wfc_closeall();
 }
+
+// Floor list entry 2 (屋根) of the samples, per unit of true area: the slate 330 and the plywood
+// 66 of its build-up, the ceiling 150 and the rafters 50 as its finish weight (sample 5: its
+// trusses 90).
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleRoof,
+                         ::testing::Values(roof_case{1, 1, 2, 4.840, 3.930, 0.596},
+                                           roof_case{2, 2, 2, 8.480, 7.570, 0.596},
+                                           roof_case{3, 2, 2, 11.210, 8.480, 0.596},
+                                           roof_case{4, 3, 2, 8.480, 6.660, 0.596},
+                                           roof_case{5, 1, 2, 8.480, 6.660, 0.636}),
+                         [](const auto& info) { return "Sample" + std::to_string(info.param.sample); });
 
 }  // namespace

@@ -86,11 +86,12 @@ TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
   // 20 kN/m3 of footing and soil: the level takes the load points and the footings' own
   // weight, W = N + 10 kN/m2 x A. Sample 1: four walls on 450 mm, A = 2 x 0.45 x (3.64 +
   // 2.73); sample 2: ten walls of 27.3 m on 450 mm; sample 3: 27 walls, 450 mm under the outer
-  // 34.58 m and 600 mm under the inner 12.285 m.
+  // 34.58 m but 500 mm under its four short corner pieces of 1.365 m under the eaves, 600 mm
+  // under the inner 12.285 m.
   const int walls = GetParam() == 1 ? 4 : GetParam() == 2 ? 10 : 27;
   const double area = GetParam() == 1   ? 2 * 0.45 * (3.64 + 2.73)
                       : GetParam() == 2 ? 0.45 * 27.3
-                                        : 0.45 * 34.58 + 0.6 * 12.285;
+                                        : 0.45 * (34.58 - 4 * 1.365) + 0.5 * 4 * 1.365 + 0.6 * 12.285;
   EXPECT_EQ(wfc_rcnt(WF_KSLIST), walls);
   const auto levels = wfc_read_all<kw_betan_rec>(WF_KW_BETAN);
   const auto foot = wfc_read_all<kw_btsn_rec>(WF_KW_BTSN);

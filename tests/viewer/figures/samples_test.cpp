@@ -62,6 +62,7 @@
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_front.h"
 #include "viewer/figures/fig_graphs.h"
+#include "viewer/figures/fig_model.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/figures/figures.h"
@@ -132,11 +133,16 @@ class FigureSamples : public ::testing::TestWithParam<int> {
     }
     return at;
   }
-  // The walls of level z by the model's wall marks, placed by the span tables, named by the
-  // wall list; walls along X first (by row, then column), then along Y (by column, then row).
+  // The walls of level z by the model's wall marks, placed by the span tables (moved as the
+  // start-up moves the model: right by the roof's eaves reaching left of the first line),
+  // named by the wall list; walls along X first (by row, then column), then along Y (by
+  // column, then row).
   static std::vector<drawn_wall> model_walls(int32_t z) {
     const model_state& m = view().job.model;
-    const std::vector<int64_t> X = lines_of(WF_WSPX), Y = lines_of(WF_WSPY);
+    std::vector<int64_t> X = lines_of(WF_WSPX), Y = lines_of(WF_WSPY);
+    const origin_row o = fig_shift();
+    for (int64_t& x : X) x -= o.x;
+    for (int64_t& y : Y) y -= o.y;
     std::vector<drawn_wall> along_x, along_y;
     for (int32_t y = 0; y < m.rcnt.ny2; ++y)
       for (int32_t x = 0; x < m.rcnt.nx2; ++x) {
@@ -717,7 +723,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   ASSERT_NO_FATAL_FAILURE(wall_length_totals(wall_sums));
 
   // The layouts: one storey a page, two side by side, two one above the other, four. The
-  // gallery prints every figure item it offers; the wall plan's pages come first.
+  // gallery prints every figure item it offers in item order; the wall plan's pages follow
+  // the roof plan's (item 62, offered where the roof program laid out a roof).
   const int per_page[4] = {1, 2, 2, 4};
   for (int layout = 0; layout < 4; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
@@ -725,19 +732,22 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     ASSERT_TRUE(fs::exists(pdf));
     const int pages = pdf_check::pages(pdf);
     const std::regex heading("《\\s+1-\\(4\\)\\s+壁略伏図\\s+》");
+    const std::regex roof_heading("《\\s+1-\\(4\\)\\s+屋根伏図\\s+》");
     std::string all;
     int titles = 0, wall_pages = 0;
-    for (int p = 1; p <= pages; ++p) {
+    for (int p = 1, first = 0; p <= pages; ++p) {
       const std::string text = pdf_check::text(pdf, p);
       if (!std::regex_search(text, heading)) {
-        EXPECT_GT(p, 1) << text;
-        break;
+        EXPECT_TRUE(first > 0 || std::regex_search(text, roof_heading)) << text;
+        if (first > 0) break;
+        continue;
       }
+      if (first == 0) first = p;
       ++wall_pages;
       all += text;
       for (const pdf_check::word& w : pdf_check::words(pdf, p))
         titles += w.text.size() > 1 && w.text.front() == '[';  // "[1F" (the heading's "[" stands alone)
-      if (sample == 3 && p == 1) {
+      if (sample == 3 && p == first) {
         const std::string name = "sample3-L" + std::to_string(layout);
         pdf_check::matches_reference(pdf_check::render(pdf, p, 50, name), "figures", name);
       }

@@ -152,8 +152,9 @@ TEST(CalcSamples, TwoByFourSampleWallQuantitiesByHand) {
     EXPECT_NEAR(r.v[12], faces, 0.006) << at;
     EXPECT_NEAR(r.v[13], 0.5, 1e-9) << at;
     EXPECT_NEAR(r.v[8], 0.5 * faces, 0.01) << at;  // by the wind-exposed area
-    EXPECT_NEAR(r.v[1], r.v[0] / 1.96, 0.0006) << at;
-    EXPECT_NEAR(r.v[3], r.v[2] / 1.96, 0.0006) << at;
+    // Both printed to three places: 0.0005 and 0.0005 / 1.96 of rounding.
+    EXPECT_NEAR(r.v[1], r.v[0] / 1.96, 0.0008) << at;
+    EXPECT_NEAR(r.v[3], r.v[2] / 1.96, 0.0008) << at;
     // The existing quantity: the upper storey's by hand, every storey's as the chapter of
     // the required wall quantity lists its walls.
     if (s == 2) {
