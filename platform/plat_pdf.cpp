@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/plat_file.h"
 
@@ -21,6 +22,14 @@ struct plat_pdf {
   cairo_surface_t* surf = nullptr;
   cairo_t* cr = nullptr;
   PangoLayout* layout = nullptr;
+  // The fixed faces' fonts met so far (see plat_pdf_text).
+  struct fixed_font {
+    ras_face face;
+    double em;
+    cairo_scaled_font_t* font;
+    double baseline;  // below the text's top, as the layout places it
+  };
+  std::vector<fixed_font> fixed;
   int pages = 0;
   bool drawn = false;  // the current page has drawing
 };
@@ -167,6 +176,8 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
 namespace {
 
 void release(plat_pdf* d) {
+  for (const plat_pdf::fixed_font& f : d->fixed) cairo_scaled_font_destroy(f.font);
+  d->fixed.clear();
   if (d->layout) g_object_unref(d->layout);
   if (d->cr) cairo_destroy(d->cr);
   if (d->surf) {
@@ -253,10 +264,9 @@ void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
   fill_and_outline(d, fill, pen);
 }
 
-double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
-                     const plat_pdf_font& f) {
-  if (!d || utf8.empty() || f.em <= 0) return 0;
-  device_space(d);
+namespace {
+
+void layout_font(plat_pdf* d, const plat_pdf_font& f) {
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, family(f.face));
   pango_font_description_set_absolute_size(desc, f.em * PANGO_SCALE);
@@ -264,8 +274,80 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
   pango_font_description_set_style(desc, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(d->layout, desc);
   pango_font_description_free(desc);
-  pango_layout_set_text(d->layout, utf8.c_str(), static_cast<int>(utf8.size()));
+}
+
+// The font of a fixed face in upright normal weight, made once per document and size, with the
+// baseline the layout gives it; nullptr for the other faces and styles.
+const plat_pdf::fixed_font* fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
+  if ((f.face != RAS_GOTHIC && f.face != RAS_MINCHO) || f.bold || f.italic) return nullptr;
+  for (const plat_pdf::fixed_font& k : d->fixed)
+    if (k.face == f.face && k.em == f.em) return &k;
+  cairo_font_face_t* face = cairo_toy_font_face_create(family(f.face), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_matrix_t size, ctm;
+  cairo_matrix_init_scale(&size, f.em, f.em);
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &ctm, fo);
+  cairo_font_options_destroy(fo);
+  cairo_font_face_destroy(face);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(font);
+    return nullptr;
+  }
+  layout_font(d, f);
+  pango_layout_set_text(d->layout, "A", 1);
+  const double baseline = static_cast<double>(pango_layout_get_baseline(d->layout)) / PANGO_SCALE;
+  d->fixed.push_back({f.face, f.em, font, baseline});
+  return &d->fixed.back();
+}
+
+// Text of a fixed face drawn as its glyphs at the font's own advances (a half-width character
+// half an em, a full-width one an em), without a layout: most of the document's text, and
+// laying each out costs more than drawing it. -1 when the font lacks a character (the layout
+// then finds one that has it).
+double fixed_text(plat_pdf* d, const plat_pdf::fixed_font& k, const std::string& utf8) {
+  cairo_glyph_t* glyphs = nullptr;
+  cairo_text_cluster_t* clusters = nullptr;
+  int n = 0, nc = 0;
+  cairo_text_cluster_flags_t flags{};
+  if (cairo_scaled_font_text_to_glyphs(k.font, 0, k.baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
+                                       &n, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
+    return -1;
+  double advance = -1;
+  bool whole = n > 0;
+  for (int i = 0; i < n && whole; ++i) whole = glyphs[i].index != 0;
+  if (whole) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(k.font, &glyphs[n - 1], 1, &e);
+    advance = glyphs[n - 1].x + e.x_advance;
+    cairo_set_scaled_font(d->cr, k.font);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, n, clusters, nc, flags);
+  }
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+  return advance;
+}
+
+}  // namespace
+
+double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
+                     const plat_pdf_font& f) {
+  if (!d || utf8.empty() || f.em <= 0) return 0;
+  device_space(d);
+  const plat_pdf::fixed_font* k = fixed_font_of(d, f);
   cairo_translate(d->cr, x, y);
+  if (k) {
+    if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
+    const double advance = fixed_text(d, *k, utf8);
+    if (advance >= 0) return advance;
+    device_space(d);
+    cairo_translate(d->cr, x, y);
+  }
+  layout_font(d, f);
+  pango_layout_set_text(d->layout, utf8.c_str(), static_cast<int>(utf8.size()));
   if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
   pango_cairo_update_layout(d->cr, d->layout);
   cairo_set_source_rgb(d->cr, 0, 0, 0);

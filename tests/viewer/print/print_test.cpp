@@ -3,8 +3,10 @@
 // bitmap pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <regex>
 
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -353,4 +355,43 @@ TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
       }
     EXPECT_EQ(wrong, 0) << "page " << page;
   }
+}
+
+// Text of the fixed faces is drawn as glyphs at the font's advances, styled text through the
+// text layout: both advance a half-width character half an em and a full-width one an em,
+// and put the text's top at the same place on the page.
+TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  page_heading();
+  plat_pdf_font plain;
+  plain.face = RAS_MINCHO;
+  plain.em = 40;
+  plat_pdf_font bold = plain;
+  bold.bold = true;
+  const std::string text = "AB漢字";  // 2 half-width and 2 full-width: 3 em
+  EXPECT_NEAR(plat_pdf_text(prn().doc, 300, 600, text, plain), 120.0, 1e-6);
+  EXPECT_NEAR(plat_pdf_text(prn().doc, 300, 900, text, bold), 120.0, 0.05);
+  plain.face = RAS_GOTHIC;
+  EXPECT_NEAR(plat_pdf_text(prn().doc, 1500, 600, "12.50", plain), 100.0, 1e-6);
+  page_end();
+  ASSERT_EQ(prn_end_job(0), 0);
+  std::string out;
+  pdf_check::run({"pdftotext", "-bbox", host(), "-"}, out);
+  // The words line by line: the plain text and the number on one line, the bold below.
+  const std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  std::vector<std::pair<double, double>> at;
+  for (std::sregex_iterator i(out.begin(), out.end(), re), e; i != e; ++i)
+    if ((*i)[3] == text || (*i)[3] == "12.50") at.emplace_back(std::stod((*i)[1]), std::stod((*i)[2]));
+  ASSERT_EQ(at.size(), 3u) << out;
+  std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) {
+    return std::lround(a.second) != std::lround(b.second) ? a.second < b.second : a.first < b.first;
+  });
+  // 300 device units are 72 points: the number 1200 units right of the plain text on its line,
+  // the bold text 300 units below it at the same x.
+  EXPECT_NEAR(at[1].first - at[0].first, 1200 * 72.0 / PRN_DPI, 0.05);
+  EXPECT_NEAR(at[1].second, at[0].second, 0.05);
+  EXPECT_NEAR(at[2].first, at[0].first, 0.05);
+  // (The layout's synthetic bold reports its box 0.2 point higher; a baseline missed would
+  // move the text by most of an em, 8 points.)
+  EXPECT_NEAR(at[2].second - at[0].second, 72.0, 0.3);
 }
