@@ -30,6 +30,14 @@ struct plat_pdf {
     double baseline;  // below the text's top, as the layout places it
   };
   std::vector<fixed_font> fixed;
+  // Glyphs of consecutive upright texts in one fixed font, drawn as one text object when
+  // anything else is drawn or the page ends: far fewer objects for the page output to weigh.
+  struct text_run {
+    int font = -1;  // in fixed
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+  } run;
   int pages = 0;
   bool drawn = false;  // the current page has drawing
 };
@@ -48,7 +56,32 @@ const char* family(ras_face f) {
 }
 
 // Device units from the printable area's corner onto PDF points.
+void to_device(plat_pdf* d) {
+  cairo_identity_matrix(d->cr);
+  cairo_scale(d->cr, 72.0 / d->g.dpi, 72.0 / d->g.dpi);
+  cairo_translate(d->cr, d->g.margin, d->g.margin);
+}
+
+void run_flush(plat_pdf* d) {
+  plat_pdf::text_run& r = d->run;
+  if (r.font >= 0 && !r.glyphs.empty()) {
+    to_device(d);
+    cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    cairo_show_text_glyphs(d->cr, r.utf8.c_str(), static_cast<int>(r.utf8.size()), r.glyphs.data(),
+                           static_cast<int>(r.glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
+                           cairo_text_cluster_flags_t{});
+  }
+  r.font = -1;
+  r.utf8.clear();
+  r.glyphs.clear();
+  r.clusters.clear();
+}
+
+// The drawing space of every object (the pending text drawn first, so that the objects keep
+// their order).
 void device_space(plat_pdf* d) {
+  run_flush(d);
   cairo_identity_matrix(d->cr);
   cairo_scale(d->cr, 72.0 / d->g.dpi, 72.0 / d->g.dpi);
   cairo_translate(d->cr, d->g.margin, d->g.margin);
@@ -176,6 +209,7 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
 namespace {
 
 void release(plat_pdf* d) {
+  d->run = {};
   for (const plat_pdf::fixed_font& f : d->fixed) cairo_scaled_font_destroy(f.font);
   d->fixed.clear();
   if (d->layout) g_object_unref(d->layout);
@@ -215,6 +249,7 @@ void plat_pdf_abort(plat_pdf* d) {
 
 void plat_pdf_page_end(plat_pdf* d) {
   if (!d) return;
+  run_flush(d);
   cairo_show_page(d->cr);
   ++d->pages;
   d->drawn = false;
@@ -278,10 +313,10 @@ void layout_font(plat_pdf* d, const plat_pdf_font& f) {
 
 // The font of a fixed face in upright normal weight, made once per document and size, with the
 // baseline the layout gives it; nullptr for the other faces and styles.
-const plat_pdf::fixed_font* fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
-  if ((f.face != RAS_GOTHIC && f.face != RAS_MINCHO) || f.bold || f.italic) return nullptr;
-  for (const plat_pdf::fixed_font& k : d->fixed)
-    if (k.face == f.face && k.em == f.em) return &k;
+int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
+  if ((f.face != RAS_GOTHIC && f.face != RAS_MINCHO) || f.bold || f.italic) return -1;
+  for (size_t i = 0; i < d->fixed.size(); ++i)
+    if (d->fixed[i].face == f.face && d->fixed[i].em == f.em) return static_cast<int>(i);
   cairo_font_face_t* face = cairo_toy_font_face_create(family(f.face), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t size, ctm;
   cairo_matrix_init_scale(&size, f.em, f.em);
@@ -294,37 +329,50 @@ const plat_pdf::fixed_font* fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
   cairo_font_face_destroy(face);
   if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
     cairo_scaled_font_destroy(font);
-    return nullptr;
+    return -1;
   }
   layout_font(d, f);
   pango_layout_set_text(d->layout, "A", 1);
   const double baseline = static_cast<double>(pango_layout_get_baseline(d->layout)) / PANGO_SCALE;
   d->fixed.push_back({f.face, f.em, font, baseline});
-  return &d->fixed.back();
+  return static_cast<int>(d->fixed.size()) - 1;
 }
 
-// Text of a fixed face drawn as its glyphs at the font's own advances (a half-width character
-// half an em, a full-width one an em), without a layout: most of the document's text, and
-// laying each out costs more than drawing it. -1 when the font lacks a character (the layout
-// then finds one that has it).
-double fixed_text(plat_pdf* d, const plat_pdf::fixed_font& k, const std::string& utf8) {
+// Text of a fixed face at (x, y) as its glyphs at the font's own advances (a half-width
+// character half an em, a full-width one an em), without a layout: most of the document's
+// text, and laying each out costs more than drawing it. Upright text joins the pending run of
+// its font; rotated text is drawn at once in the space set by the caller (x, y at its origin).
+// Its advance; -1 when the font lacks a character (the layout then finds one that has it).
+double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& utf8, bool upright) {
+  const plat_pdf::fixed_font& k = d->fixed[static_cast<size_t>(font)];
   cairo_glyph_t* glyphs = nullptr;
   cairo_text_cluster_t* clusters = nullptr;
   int n = 0, nc = 0;
   cairo_text_cluster_flags_t flags{};
-  if (cairo_scaled_font_text_to_glyphs(k.font, 0, k.baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
-                                       &n, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
+  const double ox = upright ? x : 0, oy = upright ? y : 0;
+  if (cairo_scaled_font_text_to_glyphs(k.font, ox, oy + k.baseline, utf8.c_str(), static_cast<int>(utf8.size()),
+                                       &glyphs, &n, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
     return -1;
   double advance = -1;
-  bool whole = n > 0;
+  bool whole = n > 0 && flags == 0;
   for (int i = 0; i < n && whole; ++i) whole = glyphs[i].index != 0;
   if (whole) {
     cairo_text_extents_t e;
     cairo_scaled_font_glyph_extents(k.font, &glyphs[n - 1], 1, &e);
-    advance = glyphs[n - 1].x + e.x_advance;
-    cairo_set_scaled_font(d->cr, k.font);
-    cairo_set_source_rgb(d->cr, 0, 0, 0);
-    cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, n, clusters, nc, flags);
+    advance = glyphs[n - 1].x + e.x_advance - ox;
+    if (upright) {
+      plat_pdf::text_run& r = d->run;
+      if (r.font != font) run_flush(d);
+      r.font = font;
+      r.utf8 += utf8;
+      r.glyphs.insert(r.glyphs.end(), glyphs, glyphs + n);
+      r.clusters.insert(r.clusters.end(), clusters, clusters + nc);
+      d->drawn = true;
+    } else {
+      cairo_set_scaled_font(d->cr, k.font);
+      cairo_set_source_rgb(d->cr, 0, 0, 0);
+      cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, n, clusters, nc, flags);
+    }
   }
   cairo_glyph_free(glyphs);
   cairo_text_cluster_free(clusters);
@@ -336,12 +384,16 @@ double fixed_text(plat_pdf* d, const plat_pdf::fixed_font& k, const std::string&
 double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
                      const plat_pdf_font& f) {
   if (!d || utf8.empty() || f.em <= 0) return 0;
+  const int k = fixed_font_of(d, f);
+  if (k >= 0 && f.angle == 0) {
+    const double advance = fixed_text(d, k, x, y, utf8, true);
+    if (advance >= 0) return advance;
+  }
   device_space(d);
-  const plat_pdf::fixed_font* k = fixed_font_of(d, f);
   cairo_translate(d->cr, x, y);
-  if (k) {
-    if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
-    const double advance = fixed_text(d, *k, utf8);
+  if (k >= 0 && f.angle != 0) {
+    cairo_rotate(d->cr, f.angle * M_PI / 180.0);
+    const double advance = fixed_text(d, k, 0, 0, utf8, false);
     if (advance >= 0) return advance;
     device_space(d);
     cairo_translate(d->cr, x, y);
@@ -357,14 +409,6 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
   pango_layout_get_extents(d->layout, nullptr, &logical);
   return static_cast<double>(logical.width) / PANGO_SCALE;
 }
-
-namespace {
-
-void set_rgb(cairo_t* cr, uint32_t c) {
-  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
-}
-
-}  // namespace
 
 void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int width, int height,
                       const unsigned char* rows, size_t stride, uint32_t c0, uint32_t c1) {
@@ -398,12 +442,12 @@ void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int w
   device_space(d);
   cairo_translate(d->cr, x, y);
   cairo_scale(d->cr, w / width, h / height);
-  set_rgb(d->cr, c0);
+  rgb(d->cr, c0);
   cairo_rectangle(d->cr, 0, 0, width, height);
   cairo_fill(d->cr);
   cairo_pattern_t* mask = cairo_pattern_create_for_surface(m);
   cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-  set_rgb(d->cr, c1);
+  rgb(d->cr, c1);
   cairo_mask(d->cr, mask);
   cairo_pattern_destroy(mask);
   cairo_surface_destroy(m);

@@ -83,7 +83,7 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img);
 // A one-bit image of width x height pixels stretched into the box: its rows stored bottom row
 // first, stride bytes apart, the first pixel in the highest bit of a byte, 0 in colour c0 and 1
-// in c1 (0x00BBGGRR). The PDF keeps one bit a pixel (the box filled with c0, c1 painted
+// in c1 (0x00RRGGBB, as the pixels of a surface). The PDF keeps one bit a pixel (the box filled with c0, c1 painted
 // through the bits as a mask).
 void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int width, int height,
                       const unsigned char* rows, size_t stride, uint32_t c0, uint32_t c1);

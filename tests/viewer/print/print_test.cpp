@@ -325,7 +325,11 @@ uint32_t pattern_rgb(int x, int y) {
 TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
   constexpr int kW = 203;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
-  put("C:\\KOBU\\two.bmp", bmp(kW, 100, 1, pattern));
+  // The one-bit drawing in red on blue: its colour table (blue, green, red, 0 an entry) follows
+  // the 14-byte file header and the 40-byte information header.
+  std::string two = bmp(kW, 100, 1, pattern);
+  two.replace(54, 8, std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8));
+  put("C:\\KOBU\\two.bmp", two);
   put("C:\\KOBU\\three.bmp", bmp(kW, 100, 24, pattern_rgb));
   for (const char* f : {"C:\\KOBU\\two.bmp", "C:\\KOBU\\three.bmp"}) {
     page_heading();
@@ -350,8 +354,12 @@ TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
         const int px = static_cast<int>((dx + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
         const int py = static_cast<int>((dy + PRN_ORIGIN + PRN_MARGIN) * kDpi / PRN_DPI);
         ASSERT_TRUE(r.inside(px, py)) << px << " " << py;
-        const bool ink = (r.row(py)[px] & 0xFF) < 128;
-        if (ink != (pattern(x, y) == 0) && ++wrong <= 5) ADD_FAILURE() << "page " << page << " pixel " << x << " " << y;
+        // Page 1 red ink on blue, page 2 black on white.
+        const uint32_t want = pattern(x, y) == 0 ? (page == 1 ? 0xFF0000 : 0x000000) : (page == 1 ? 0x0000FF : 0xFFFFFF);
+        const uint32_t got = r.row(py)[px];
+        bool same = true;
+        for (int sh : {0, 8, 16}) same = same && std::abs(static_cast<int>((got >> sh) & 0xFF) - static_cast<int>((want >> sh) & 0xFF)) < 100;
+        if (!same && ++wrong <= 5) ADD_FAILURE() << "page " << page << " pixel " << x << " " << y << std::hex << " " << got;
       }
     EXPECT_EQ(wrong, 0) << "page " << page;
   }
@@ -394,4 +402,35 @@ TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
   // (The layout's synthetic bold reports its box 0.2 point higher; a baseline missed would
   // move the text by most of an em, 8 points.)
   EXPECT_NEAR(at[2].second - at[0].second, 72.0, 0.3);
+}
+
+// Texts are drawn in the order of the calls among the other objects: a box filled white over a
+// text hides it, a text after the box shows on it.
+TEST_F(Print, TextKeepsItsPlaceAmongTheOtherObjects) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  page_heading();
+  plat_pdf_font f;
+  f.face = RAS_GOTHIC;
+  f.em = 60;
+  plat_pdf_text(prn().doc, 600, 600, "HIDDEN", f);
+  const plat_pdf_point box[4] = {{550, 550}, {1100, 550}, {1100, 700}, {550, 700}};
+  plat_pdf_fill white;
+  plat_pdf_pen none;
+  none.on = false;
+  plat_pdf_polygon(prn().doc, box, 4, white, none);
+  plat_pdf_text(prn().doc, 600, 800, "SHOWN", f);
+  page_end();
+  ASSERT_EQ(prn_end_job(0), 0);
+  plat_surface r;
+  ASSERT_TRUE(ras_load_png(pdf_check::render(host(), 1, 100, "order"), r));
+  // Dark pixels of the rendering in a band of device rows.
+  auto dark_in = [&](double top, double bottom) {
+    int n = 0;
+    for (int y = static_cast<int>((top + PRN_MARGIN) / 3); y < static_cast<int>((bottom + PRN_MARGIN) / 3); ++y)
+      for (int x = static_cast<int>((550 + PRN_MARGIN) / 3); x < static_cast<int>((1100 + PRN_MARGIN) / 3); ++x)
+        if (r.inside(x, y) && (r.row(y)[x] & 0xFF) < 128) ++n;
+    return n;
+  };
+  EXPECT_EQ(dark_in(560, 690), 0);
+  EXPECT_GT(dark_in(800, 860), 20);
 }
