@@ -113,7 +113,14 @@ struct figure {
   }
   void span(int y, int x0, int x1, uint32_t colour) {
     if (y < 0 || y >= s.height) return;
-    for (int x = std::max(x0, 0); x < std::min(x1, s.width); ++x) plot(x, y, colour);
+    const int a = std::max(x0, 0), b = std::min(x1, s.width);
+    if (a >= b) return;
+    // A copying pen takes every pixel: the row's run at once (fills clear whole views).
+    if (!xor_mode) {
+      std::fill(s.row(y) + a, s.row(y) + b, colour & 0xFFFFFF);
+      return;
+    }
+    for (int x = a; x < b; ++x) plot(x, y, colour);
   }
   // The pen at a point of its line: its shape, the dash pattern of a one-pixel pen.
   void pen_at(int x, int y) {
