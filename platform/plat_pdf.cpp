@@ -82,9 +82,7 @@ void run_flush(plat_pdf* d) {
 // their order).
 void device_space(plat_pdf* d) {
   run_flush(d);
-  cairo_identity_matrix(d->cr);
-  cairo_scale(d->cr, 72.0 / d->g.dpi, 72.0 / d->g.dpi);
-  cairo_translate(d->cr, d->g.margin, d->g.margin);
+  to_device(d);
   d->drawn = true;
 }
 
@@ -312,7 +310,7 @@ void layout_font(plat_pdf* d, const plat_pdf_font& f) {
 }
 
 // The font of a fixed face in upright normal weight, made once per document and size, with the
-// baseline the layout gives it; nullptr for the other faces and styles.
+// baseline the layout gives it; its place in d->fixed, -1 for the other faces and styles.
 int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
   if ((f.face != RAS_GOTHIC && f.face != RAS_MINCHO) || f.bold || f.italic) return -1;
   for (size_t i = 0; i < d->fixed.size(); ++i)
@@ -350,11 +348,11 @@ double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& 
   int n = 0, nc = 0;
   cairo_text_cluster_flags_t flags{};
   const double ox = upright ? x : 0, oy = upright ? y : 0;
-  if (cairo_scaled_font_text_to_glyphs(k.font, ox, oy + k.baseline, utf8.c_str(), static_cast<int>(utf8.size()),
-                                       &glyphs, &n, &clusters, &nc, &flags) != CAIRO_STATUS_SUCCESS)
-    return -1;
+  const bool made = cairo_scaled_font_text_to_glyphs(k.font, ox, oy + k.baseline, utf8.c_str(),
+                                                     static_cast<int>(utf8.size()), &glyphs, &n, &clusters, &nc,
+                                                     &flags) == CAIRO_STATUS_SUCCESS;
   double advance = -1;
-  bool whole = n > 0 && flags == 0;
+  bool whole = made && n > 0 && flags == 0;
   for (int i = 0; i < n && whole; ++i) whole = glyphs[i].index != 0;
   if (whole) {
     cairo_text_extents_t e;
@@ -391,16 +389,13 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
   }
   device_space(d);
   cairo_translate(d->cr, x, y);
+  if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
   if (k >= 0 && f.angle != 0) {
-    cairo_rotate(d->cr, f.angle * M_PI / 180.0);
     const double advance = fixed_text(d, k, 0, 0, utf8, false);
     if (advance >= 0) return advance;
-    device_space(d);
-    cairo_translate(d->cr, x, y);
   }
   layout_font(d, f);
   pango_layout_set_text(d->layout, utf8.c_str(), static_cast<int>(utf8.size()));
-  if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
   pango_cairo_update_layout(d->cr, d->layout);
   cairo_set_source_rgb(d->cr, 0, 0, 0);
   cairo_move_to(d->cr, 0, 0);

@@ -340,6 +340,17 @@ std::string roof_script_of(const std::string& text) {
   return out;
 }
 
+// The true area (mm2) of a roof item's polygon of n stored vertices (at most cap).
+double true_area_of(const double (*pts)[3], int n, int cap) {
+  n = std::clamp(n, 0, cap);
+  if (n < 3) return 0;
+  std::vector<pt3d> v(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = {pts[k][0], pts[k][1], pts[k][2]};
+  double area = 0, plan = 0;
+  poly3_areas(n, v.data(), area, plan);
+  return area;
+}
+
 // The roof of every floor level of the roof data: the planes' true area and the long-term
 // load of the load areas, by the member-load code's unit loads of their floor list entries.
 void read_roof(road_state& s) {
@@ -348,26 +359,15 @@ void read_roof(road_state& s) {
   for (int f = 0; f < YANE_FLOORS; ++f) {
     const yane_image& y = images[static_cast<size_t>(f)];
     for (int i = 0; i < std::min<int>(y.plane_count, YANE_MAX_PLANES); ++i) {
-      const yane_plane& pl = y.planes[i];
-      const int n = std::clamp<int>(pl.n, 0, YANE_PLANE_VERTICES);
-      std::vector<pt3d> v(static_cast<size_t>(n));
-      for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = {pl.v[k][0], pl.v[k][1], pl.v[k][2]};
-      double area = 0, plan = 0;
-      if (n >= 3) poly3_areas(n, v.data(), area, plan);
-      s.roof_area += area / 1e6;
+      s.roof_area += true_area_of(y.planes[i].v, y.planes[i].n, YANE_PLANE_VERTICES) / 1e6;
       ++s.roof_planes;
     }
     for (int i = 0; i < std::min<int>(y.poly_count, YANE_MAX_POLYS); ++i) {
       const yane_poly& q = y.polys[i];
-      const int n = std::clamp<int>(q.n, 0, 128);
-      if (q.free_mark != 0 || n < 3) continue;
-      std::vector<pt3d> v(static_cast<size_t>(n));
-      for (int k = 0; k < n; ++k) v[static_cast<size_t>(k)] = {q.v[k][0], q.v[k][1], q.v[k][2]};
-      double area = 0, plan = 0;
-      poly3_areas(n, v.data(), area, plan);
+      if (q.free_mark != 0 || q.n < 3) continue;
       slab_load unit{};
       slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr);
-      s.roof_weight += unit.long_term * area / 1e6;
+      s.roof_weight += unit.long_term * true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
     }
   }
 }

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "common/numerics/geom.h"
+#include "common/recfile/records/yaned.h"
 
 // Vertices of a polygon or piece, the closing one included.
-inline constexpr int kRoofPolyCap = 129;
+inline constexpr int kRoofPolyCap = YANE_POLY_VERTICES + 1;
 
 // The half of polygon v (n vertices, room for kRoofPolyCap) on side 0 or 1 of the segment's
 // line, in place; the new count. A polygon the line crosses fewer than twice lies wholly on

@@ -56,7 +56,7 @@ int poly_in_frame(const yane_image& y, int p, const frame& f, bool free_only, pt
   if (p < 1 || p > YANE_MAX_POLYS || p > y.poly_count) return 0;
   const yane_poly& q = y.polys[p - 1];
   if (free_only ? q.free_mark != 0 : q.free_mark == 1) return 0;
-  const int n = std::min<int>(q.n, 128);
+  const int n = std::min<int>(q.n, YANE_POLY_VERTICES);
   if (n <= 0) return 0;
   for (int i = 0; i < n; ++i) v3[i] = p3(q.v[i]);
   f.into(v3, n);
@@ -625,8 +625,8 @@ int yane_storey_load(const roof_lattice& lat, const roof_rules& rules, int s, ya
       const int p = strut.alloc[a];
       if (p < 1 || p > std::min<int>(y.poly_count, YANE_MAX_POLYS)) continue;
       const yane_poly& q = y.polys[p - 1];
-      const int nv = std::clamp<int>(q.n, 0, 128);
-      pt3d v[128];
+      const int nv = std::clamp<int>(q.n, 0, YANE_POLY_VERTICES);
+      pt3d v[YANE_POLY_VERTICES];
       for (int i = 0; i < nv; ++i) v[i] = p3(q.v[i]);
       if (nv == 0 || !spans_plane(s, p, v, nv)) continue;
       double A = 0, plan = 0;

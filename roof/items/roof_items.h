@@ -13,7 +13,6 @@
 #include "common/recfile/records/yaned.h"
 
 enum { ROOF_STOREYS = YANE_FLOORS, ROOF_LOAD_IDS = 20 };
-enum { YANE_POLY_VERTICES = 128 };
 
 // Selection marks: 1 marked (deletion, re-allocation), 2 marked for a floor list, 8 the
 // transfer member.

@@ -177,7 +177,7 @@ void lift_onto_planes(const yane_image& y, int plane, pt3d& v) {
 }
 
 int poly_thin(int n, pt3d* p) {
-  if (n < 128) return n;
+  if (n < YANE_POLY_VERTICES) return n;
   double xmin = 1000000, xmax = -1000000, ymin = 1000000, ymax = -1000000;
   for (int i = 0; i < n; ++i) {
     xmin = std::fmin(xmin, p[i].x);
@@ -210,7 +210,7 @@ int load_poly_store(yane_image& y, int kind, int index, int plane, int slist, st
   if (n < 3) return -3;
   if (kind < XFER_BEAM || kind > XFER_LINE) return -1;
   pts.push_back(pts[0]);  // room for the thinning's copy
-  for (int round = 0; round < 4 && n >= 128; ++round) n = poly_thin(n, pts.data());
+  for (int round = 0; round < 4 && n >= YANE_POLY_VERTICES; ++round) n = poly_thin(n, pts.data());
   double t = 0, a = 0;
   poly_true_area(n, pts.data(), t, a);
   if (a < 100.0) return -2;

@@ -90,11 +90,8 @@ bool bmp_parse(const std::string& b, bmp_layout& l, std::string* why) {
   return true;
 }
 
-}  // namespace
-
-bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
-  bmp_layout l;
-  if (!bmp_parse(b, l, why)) return false;
+// The pixels of a parsed bitmap.
+void bmp_pixels(const std::string& b, const bmp_layout& l, plat_surface& out) {
   const auto colours = static_cast<uint32_t>(l.pal.size());
   out.resize(l.w, l.h);
   for (int r = 0; r < l.h; ++r) {
@@ -114,6 +111,14 @@ bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
       px[x] = v < colours ? l.pal[v] : 0;
     }
   }
+}
+
+}  // namespace
+
+bool bmp_decode(const std::string& b, plat_surface& out, std::string* why) {
+  bmp_layout l;
+  if (!bmp_parse(b, l, why)) return false;
+  bmp_pixels(b, l, out);
   return true;
 }
 
@@ -135,8 +140,11 @@ bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int b
 int page_bitmap(const std::string& path, std::string* why) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
   std::string bytes;
-  if (!plat_file_read_all(path, bytes)) return no(why, "cannot be opened"), 0;
   bmp_layout l;
+  if (!plat_file_read_all(path, bytes)) {
+    no(why, "cannot be opened");
+    return 0;
+  }
   if (!bmp_parse(bytes, l, why)) return 0;
   const prn_state& s = prn();
   const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, l.w, l.h);
@@ -152,7 +160,7 @@ int page_bitmap(const std::string& path, std::string* why) {
     return 0;
   }
   plat_surface img;
-  if (!bmp_decode(bytes, img, why)) return 0;
+  bmp_pixels(bytes, l, img);
   plat_pdf_image(s.doc, x, y, box.width, box.height, img);
   return 0;
 }

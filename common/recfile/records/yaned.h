@@ -108,8 +108,9 @@ struct yane_line {        // kind 4, support line
 static_assert(sizeof(yane_line) == 1200);
 static_assert(offsetof(yane_line, alloc) == 48);
 
+enum { YANE_POLY_VERTICES = 128 };
 struct yane_poly {        // kind 5, load-allocation polygon
-  double v[128][3];       // vertices
+  double v[YANE_POLY_VERTICES][3];  // vertices
   int16_t roof_3072;      // roof program
   int16_t free_mark;      // 1 deleted slot that may be reused, 0 in use
   int16_t slist;          // SLIST entry (1-based) whose loads the polygon carries
