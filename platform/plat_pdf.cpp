@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/plat_file.h"
@@ -18,6 +19,8 @@
 struct plat_pdf {
   plat_file* file = nullptr;
   int64_t pos = 0;            // bytes written to the file
+  std::string pending;        // cairo's output not yet written (it comes in small pieces)
+  bool write_failed = false;
   plat_pdf_geometry g;
   cairo_surface_t* surf = nullptr;
   cairo_t* cr = nullptr;
@@ -168,12 +171,28 @@ void fill_and_outline(plat_pdf* d, const plat_pdf_fill& fill, const plat_pdf_pen
     cairo_new_path(d->cr);
 }
 
-// cairo's output: appended to the document's file (a failed write fails the document).
+constexpr size_t kWriteChunk = 1 << 18;
+
+// Writes what cairo's output holds so far to the document's file. false once a write failed.
+bool write_pending(plat_pdf* d) {
+  if (!d->write_failed && !d->pending.empty()) {
+    const int64_t n = static_cast<int64_t>(d->pending.size());
+    if (plat_file_pwrite(d->file, d->pending.data(), d->pending.size(), d->pos) != n)
+      d->write_failed = true;
+    else
+      d->pos += n;
+  }
+  d->pending.clear();
+  return !d->write_failed;
+}
+
+// cairo's output: appended to the document's file in pieces of at least kWriteChunk (a failed
+// write fails the document).
 cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
   auto* d = static_cast<plat_pdf*>(closure);
-  if (plat_file_pwrite(d->file, data, length, d->pos) != static_cast<int64_t>(length)) return CAIRO_STATUS_WRITE_ERROR;
-  d->pos += length;
-  return CAIRO_STATUS_SUCCESS;
+  d->pending.append(reinterpret_cast<const char*>(data), length);
+  if (d->pending.size() >= kWriteChunk && !write_pending(d)) return CAIRO_STATUS_WRITE_ERROR;
+  return d->write_failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -230,6 +249,7 @@ bool plat_pdf_close(plat_pdf* d) {
   cairo_surface_finish(d->surf);
   ok = ok && cairo_surface_status(d->surf) == CAIRO_STATUS_SUCCESS;
   release(d);
+  ok = write_pending(d) && ok;
   if (ok)
     ok = plat_file_commit(d->file);
   else

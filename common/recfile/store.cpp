@@ -65,6 +65,8 @@ struct store_faults {
   int open_errno = 0;     // errno of the latest failed open, 0 for a refused header
 };
 store_faults g_faults;
+// Changes this process has made to the work files it reads (see wfc_changes).
+uint32_t g_changes = 0;
 
 bool file_path(int n, std::string& out);
 
@@ -382,6 +384,7 @@ const SlotInit g_slot_init;
 
 int wfc_setfile(int n) {
   if (!valid(n)) return -1;
+  ++g_changes;
   // Re-initialising an open slot: close its stream first, writing its header.
   int result = 0;
   if (g_open[n].f && !close_slot(n, true)) result = -1;
@@ -617,6 +620,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   int32_t result = static_cast<int32_t>(total % kPiece);
   o.dirty = o.dirty || total > 0;
   if (total > 0) {
+    ++g_changes;
     errno = 0;
     int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
     done = w > 0 ? w : 0;
@@ -752,6 +756,7 @@ int wfc_remove(int n) {
   std::string path;
   if (!file_path(n, path)) return -1;
   kept_drop_file(n);
+  ++g_changes;
   if (!plat_remove(path)) return -1;
   reccheck_gate_written(n, true);
   return 0;
@@ -762,6 +767,7 @@ wfc_slot_rec* wfc_slot_table() { return g_slot; }
 const char* wfc_fault() { return g_faults.text.c_str(); }
 bool wfc_write_failed() { return g_faults.write; }
 int wfc_open_errno() { return g_faults.open_errno; }
+uint32_t wfc_changes() { return g_changes; }
 void wfc_fault_clear() { g_faults = store_faults{}; }
 
 void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }

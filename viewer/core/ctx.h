@@ -120,6 +120,15 @@ struct view_shared {
   // its first use (all zero when it cannot be read).
   ftkyopi_rec ftkyopi{};
   bool ftkyopi_loaded = false;
+  // What template_options_read took from the work files, the model and edms, kept until
+  // one of them changes (the store's change count, the model's counts, edms).
+  template_options template_opts{};
+  uint32_t template_opts_changes = 0;
+  int16_t template_opts_project = 0;
+  rcnt_rec template_opts_rcnt{};
+  kw_edms_rec template_opts_edms{};
+  std::string template_opts_damage;  // the file check's fault met reading them, if any
+  bool template_opts_loaded = false;
   int16_t item_code = 0;       // output code of the item being built
   float* sui = nullptr;        // column values per grid line and level (sui_alloc)
   int32_t sui_count = 0;

@@ -103,6 +103,43 @@ TEST_F(Print, NoJobNoDrawingAndAbortLeavesNoFile) {
   EXPECT_EQ(prn_next_path("C:\\DATA\\zd001"), "C:\\DATA\\zd001\\PRINT002.PDF");
 }
 
+// The document's output is written in large pieces: a write that fails, whether in a piece
+// written while the pages are drawn or in the last one at the end, fails the job and leaves
+// no document (an earlier one by that name keeps its bytes).
+TEST_F(Print, AFailedWriteOfTheDocumentFailsTheJob) {
+  // Pages of varied text, more output than two pieces of 256 KiB.
+  auto job = [&]() {
+    for (int p = 0; p < 600; ++p) {
+      for (int r = 0; r < 60; ++r) page_text(r % 7, r + 1, std::to_string(p * 104729 + r * 7919) + " x " + std::to_string(r * p));
+      if (p + 1 < 600) page_break();
+    }
+    return prn_end_job(0);
+  };
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+  ASSERT_EQ(job(), 0);
+  std::string whole;
+  ASSERT_TRUE(plat_file_read_all(pdf, whole));
+  ASSERT_GT(whole.size(), size_t{2} << 18);
+  EXPECT_EQ(pdf_check::pages(host()), 600);
+  for (const int64_t at : {int64_t{100}, static_cast<int64_t>(whole.size()) - 100}) {
+    SCOPED_TRACE(at);
+    put(pdf, "earlier");
+    prn_reset();
+    ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 0), 0);
+    plat_fault f;
+    f.kind = PLAT_FAULT_NOSPACE;
+    f.at = at;
+    plat_fault_set(f);
+    EXPECT_EQ(job(), -1);
+    const bool fired = plat_fault_counters().fired;
+    plat_fault_clear();
+    EXPECT_TRUE(fired);
+    std::string bytes;
+    ASSERT_TRUE(plat_file_read_all(pdf, bytes));
+    EXPECT_EQ(bytes, "earlier");
+  }
+}
+
 TEST(Spline, NaturalSplineAgainstHandValues) {
   // Through (0, 0), (1, 1), (2, 0): M1 = 6 (d1 - d0) / (2 (h0 + h1)) = -3, so z1 = -0.5, and
   // S(0.5) = x + (M1 / 6)(x^3 - x) = 0.6875.
