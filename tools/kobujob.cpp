@@ -353,11 +353,16 @@ double true_area_of(const double (*pts)[3], int n, int cap) {
 
 // The roof of every floor level of the roof data: the planes' true area and the long-term
 // load of the load areas, by the member-load code's unit loads of their floor list entries.
+// Only the floor levels the set holds get an image (5 MB each); fresh zero pages, of which
+// the reader touches only what the items fill.
 void read_roof(road_state& s) {
-  auto images = std::make_unique<yane_image[]>(YANE_FLOORS);
-  if (yaned_read_floors(YANE_FLOORS, images.get()) <= 0) return;
-  for (int f = 0; f < YANE_FLOORS; ++f) {
-    const yane_image& y = images[static_cast<size_t>(f)];
+  int floors = 0;
+  if (yaned_floors(floors) <= 0 || floors <= 0) return;
+  const std::unique_ptr<yane_image, void (*)(void*)> images(
+      static_cast<yane_image*>(mem_alloc(sizeof(yane_image) * static_cast<size_t>(floors))), mem_free);
+  if (!images || yaned_read_floors(floors, images.get()) <= 0) return;
+  for (int f = 0; f < floors; ++f) {
+    const yane_image& y = images.get()[f];
     for (int i = 0; i < std::min<int>(y.plane_count, YANE_MAX_PLANES); ++i) {
       s.roof_area += true_area_of(y.planes[i].v, y.planes[i].n, YANE_PLANE_VERTICES) / 1e6;
       ++s.roof_planes;
@@ -503,7 +508,9 @@ std::vector<double> region_areas(const model_state& m) {
   return area;
 }
 
-bool read_state(int16_t project, road_state& s) {
+// What the road decides its next step by: the completion bits and the data check's findings
+// (the streams are left open for read_state).
+bool read_progress(int16_t project, road_state& s) {
   if (wfc_project_set(project) != 0) return false;
   const auto kibo = wfc_read_all<wkibo_rec>(WF_WKIBO);
   if (!kibo.empty()) s.kibo = kibo[0];
@@ -514,6 +521,20 @@ bool read_state(int16_t project, road_state& s) {
     (c.severity == 2 ? s.heavy : s.light) += 1;
     s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
   }
+  return true;
+}
+
+// The road's progress between two steps, the project's streams closed for the next program.
+road_state progress_of(int16_t project) {
+  road_state s;
+  read_progress(project, s);
+  wfc_closeall();
+  return s;
+}
+
+// Everything the summary shows: the progress, the storeys, the loads, the roof and the areas.
+bool read_state(int16_t project, road_state& s) {
+  if (!read_progress(project, s)) return false;
   s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
   if (s.done & CCPM_LOADS) {
     s.stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
@@ -843,22 +864,20 @@ int main(int argc, char** argv) {
       ran = false;
       break;
     }
-    if (n == 2) {
+    // The whole state is read only for a summary; between the steps the progress is enough.
+    if (n == 2 && progress_of(project).heavy > 0) {
       road_state s;
       read_state(project, s);
-      if (s.heavy > 0) {
-        print_summary(inst, project, s, steps);
-        std::fprintf(stderr, "kobujob: the data check found %d errors; the calculation was not started\n", s.heavy);
-        return 1;
-      }
+      print_summary(inst, project, s, steps);
+      std::fprintf(stderr, "kobujob: the data check found %d errors; the calculation was not started\n", s.heavy);
+      return 1;
     }
   }
   // A stage that stops ends the run there; the foundation stage needs only the first stage's
   // axial forces, so it runs on its own after a capacity stage that stopped or was not asked.
   bool foundation_reached = false;
   if (ran) {
-    road_state s;
-    read_state(project, s);
+    const road_state s = progress_of(project);
     foundation_reached = (s.done & CCPM_STAGE9) != 0;
     if (!foundation_reached && (s.done & CCPM_AXIAL)) {
       std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);
