@@ -94,14 +94,31 @@ struct log_tail {
   std::string win, tag;
   size_t seen = 0;
   std::vector<std::string> lines;  // every line shown (UTF-8)
+  std::string last;                // the log as last read
+  int64_t written = -1;            // its last-write time then
+  bool read(std::string& text, int64_t& when) const {
+    plat_file* f = plat_file_open(win, PLAT_READ);
+    when = f ? plat_file_mtime(f) : -1;
+    if (f) plat_file_close(f);
+    return plat_file_read_all(win, text);
+  }
   void mark() {
     std::string text;
-    seen = plat_file_read_all(win, text) ? text.size() : 0;
+    seen = read(text, written) ? text.size() : 0;
+    last = std::move(text);
   }
   void show() {
     std::string text;
-    if (!plat_file_read_all(win, text)) return;
-    if (text.size() < seen) seen = 0;  // the log was started afresh
+    int64_t when = -1;
+    if (!read(text, when)) return;
+    // A log only grows while its program writes it. One that is shorter, starts otherwise or
+    // was written again without growing was started afresh by the next program (which may
+    // have written as much as the one before, the same lines, between two looks).
+    if (text.size() < seen || text.compare(0, seen, last, 0, seen) != 0 ||
+        (when != written && text.size() == last.size()))
+      seen = 0;
+    last = text;
+    written = when;
     size_t end = text.rfind('\n');
     if (end == std::string::npos || end + 1 <= seen) return;
     std::string fresh = text.substr(seen, end + 1 - seen);
@@ -703,7 +720,7 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
 std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vector<log_tail>& shown) {
   std::string text;
   if (!plat_file_read_all_host(copy_host, text)) return shown;
-  std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}}, {"WCOMP.LOG", "kobuwork", 0, {}}};
+  std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}, {}, -1}, {"WCOMP.LOG", "kobuwork", 0, {}, {}, -1}};
   for (const std::string& line : lines_of(text)) {
     const size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
@@ -837,7 +854,7 @@ int main(int argc, char** argv) {
   plat_remove(inst + "\\KOBUJOB.LOG");
   setenv("KOBU_LOG_COPY", log_copy.c_str(), 1);
 
-  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}}};
+  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}, {}, -1}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}, {}, -1}};
   std::vector<std::pair<std::string, step_result>> steps;
   struct road_step {
     const char* name;
