@@ -94,7 +94,7 @@ int kicnt_item_pass(int32_t* girders) {
 
 int kicnt_build() {
   kicnt_rec k{};
-  k.count[KICNT_ELEMENTS] = wfc_rcnt(WF_WL_ELM);
+  k.count[KICNT_ELEMENTS] = plan().elm_count;  // the table the next save writes whole
   k.count[KICNT_BEAMS] = wfc_rcnt(WF_GL_ELM);
   k.count[KICNT_GIRDERS] = k.count[KICNT_BEAMS];
   k.count[KICNT_COLUMNS] = 0;

@@ -197,7 +197,9 @@ int plan_run() {
 
   progress_line(sj("開口分割\n"));
   plan_pass_run(PASS_WJ_KSET);
-  grid_save();
+  // The element table goes to disk first with the wall division's save, which the walls bit
+  // claims: written here too it would be written, compared and synced once more for nothing.
+  grid_save(false);
   if (wfc_write_failed()) return write_stop();
 
   progress_line(sj("壁分割\n"));

@@ -100,12 +100,12 @@ int grid_load() {
   return 0;
 }
 
-int grid_save() {
+int grid_save(bool elements) {
   plan_state& p = plan();
   if (!g_model.idseg) return 0;
   bool ok = wfc_writ(WF_IDSEG, 0, g_model.rcnt.idseg_count, g_model.idseg) >= 0;
   ok = wfc_writ(WF_PSEG, 0, g_model.rcnt.pseg_count, g_model.pseg) >= 0 && ok;
-  if (p.elm_count > 0) ok = wfc_writ(WF_WL_ELM, 0, p.elm_count, p.elm) >= 0 && ok;
+  if (elements && p.elm_count > 0) ok = wfc_writ(WF_WL_ELM, 0, p.elm_count, p.elm) >= 0 && ok;
   ok = wfc_writ(WF_CCPM, 0, 1, &g_model.ccpm) >= 0 && ok;
   if (!ok) comp_log("grid_save write error\n");
   return ok ? 0 : -1;

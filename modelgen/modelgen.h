@@ -131,7 +131,10 @@ void modelgen_reset();
 // and stamps CCPM; 0, or -1 after showing the reason in the fatal error box.
 int grid_load();
 // Writes IDSEG, P_SEG, the element table (WL_ELM) and CCPM; 0, or -1 with a run-log line.
-int grid_save();
+// Without elements the table (7.6 KB an element) is left as it stands: the run's first save,
+// after the opening division, whose table no completion bit claims and nothing reads back
+// before the wall division's save writes it.
+int grid_save(bool elements = true);
 // Element of edge cell (x, y, z). Coordinates outside the lattice show "ELMI Access Error
 // 位置(x,y,z)" in the fatal error box; a cell that is not an edge or whose element number
 // is not below the element count logs "ELMI Element Error" with the cell; both give nullptr.

@@ -94,14 +94,31 @@ struct log_tail {
   std::string win, tag;
   size_t seen = 0;
   std::vector<std::string> lines;  // every line shown (UTF-8)
+  std::string last;                // the log as last read
+  int64_t written = -1;            // its last-write time then
+  bool read(std::string& text, int64_t& when) const {
+    plat_file* f = plat_file_open(win, PLAT_READ);
+    when = f ? plat_file_mtime(f) : -1;
+    if (f) plat_file_close(f);
+    return plat_file_read_all(win, text);
+  }
   void mark() {
     std::string text;
-    seen = plat_file_read_all(win, text) ? text.size() : 0;
+    seen = read(text, written) ? text.size() : 0;
+    last = std::move(text);
   }
   void show() {
     std::string text;
-    if (!plat_file_read_all(win, text)) return;
-    if (text.size() < seen) seen = 0;  // the log was started afresh
+    int64_t when = -1;
+    if (!read(text, when)) return;
+    // A log only grows while its program writes it. One that is shorter, starts otherwise or
+    // was written again without growing was started afresh by the next program (which may
+    // have written as much as the one before, the same lines, between two looks).
+    if (text.size() < seen || text.compare(0, seen, last, 0, seen) != 0 ||
+        (when != written && text.size() == last.size()))
+      seen = 0;
+    last = text;
+    written = when;
     size_t end = text.rfind('\n');
     if (end == std::string::npos || end + 1 <= seen) return;
     std::string fresh = text.substr(seen, end + 1 - seen);
@@ -353,11 +370,16 @@ double true_area_of(const double (*pts)[3], int n, int cap) {
 
 // The roof of every floor level of the roof data: the planes' true area and the long-term
 // load of the load areas, by the member-load code's unit loads of their floor list entries.
+// Only the floor levels the set holds get an image (5 MB each); fresh zero pages, of which
+// the reader touches only what the items fill.
 void read_roof(road_state& s) {
-  auto images = std::make_unique<yane_image[]>(YANE_FLOORS);
-  if (yaned_read_floors(YANE_FLOORS, images.get()) <= 0) return;
-  for (int f = 0; f < YANE_FLOORS; ++f) {
-    const yane_image& y = images[static_cast<size_t>(f)];
+  int floors = 0;
+  if (yaned_floors(floors) <= 0 || floors <= 0) return;
+  const std::unique_ptr<yane_image, void (*)(void*)> images(
+      static_cast<yane_image*>(mem_alloc(sizeof(yane_image) * static_cast<size_t>(floors))), mem_free);
+  if (!images || yaned_read_floors(floors, images.get()) <= 0) return;
+  for (int f = 0; f < floors; ++f) {
+    const yane_image& y = images.get()[f];
     for (int i = 0; i < std::min<int>(y.plane_count, YANE_MAX_PLANES); ++i) {
       s.roof_area += true_area_of(y.planes[i].v, y.planes[i].n, YANE_PLANE_VERTICES) / 1e6;
       ++s.roof_planes;
@@ -503,7 +525,9 @@ std::vector<double> region_areas(const model_state& m) {
   return area;
 }
 
-bool read_state(int16_t project, road_state& s) {
+// What the road decides its next step by: the completion bits and the data check's findings
+// (the streams are left open for read_state).
+bool read_progress(int16_t project, road_state& s) {
   if (wfc_project_set(project) != 0) return false;
   const auto kibo = wfc_read_all<wkibo_rec>(WF_WKIBO);
   if (!kibo.empty()) s.kibo = kibo[0];
@@ -514,6 +538,20 @@ bool read_state(int16_t project, road_state& s) {
     (c.severity == 2 ? s.heavy : s.light) += 1;
     s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
   }
+  return true;
+}
+
+// The road's progress between two steps, the project's streams closed for the next program.
+road_state progress_of(int16_t project) {
+  road_state s;
+  read_progress(project, s);
+  wfc_closeall();
+  return s;
+}
+
+// Everything the summary shows: the progress, the storeys, the loads, the roof and the areas.
+bool read_state(int16_t project, road_state& s) {
+  if (!read_progress(project, s)) return false;
   s.kai = wfc_read_all<wkai_rec>(WF_WKAI);
   if (s.done & CCPM_LOADS) {
     s.stor = wfc_read_all<kw_stor_rec>(WF_KW_STOR);
@@ -682,7 +720,7 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
 std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vector<log_tail>& shown) {
   std::string text;
   if (!plat_file_read_all_host(copy_host, text)) return shown;
-  std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}}, {"WCOMP.LOG", "kobuwork", 0, {}}};
+  std::vector<log_tail> out = {{"WJIDO.LOG", "kobuplan", 0, {}, {}, -1}, {"WCOMP.LOG", "kobuwork", 0, {}, {}, -1}};
   for (const std::string& line : lines_of(text)) {
     const size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
@@ -816,7 +854,7 @@ int main(int argc, char** argv) {
   plat_remove(inst + "\\KOBUJOB.LOG");
   setenv("KOBU_LOG_COPY", log_copy.c_str(), 1);
 
-  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}}};
+  std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}, {}, -1}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}, {}, -1}};
   std::vector<std::pair<std::string, step_result>> steps;
   struct road_step {
     const char* name;
@@ -843,22 +881,20 @@ int main(int argc, char** argv) {
       ran = false;
       break;
     }
-    if (n == 2) {
+    // The whole state is read only for a summary; between the steps the progress is enough.
+    if (n == 2 && progress_of(project).heavy > 0) {
       road_state s;
       read_state(project, s);
-      if (s.heavy > 0) {
-        print_summary(inst, project, s, steps);
-        std::fprintf(stderr, "kobujob: the data check found %d errors; the calculation was not started\n", s.heavy);
-        return 1;
-      }
+      print_summary(inst, project, s, steps);
+      std::fprintf(stderr, "kobujob: the data check found %d errors; the calculation was not started\n", s.heavy);
+      return 1;
     }
   }
   // A stage that stops ends the run there; the foundation stage needs only the first stage's
   // axial forces, so it runs on its own after a capacity stage that stopped or was not asked.
   bool foundation_reached = false;
   if (ran) {
-    road_state s;
-    read_state(project, s);
+    const road_state s = progress_of(project);
     foundation_reached = (s.done & CCPM_STAGE9) != 0;
     if (!foundation_reached && (s.done & CCPM_AXIAL)) {
       std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);

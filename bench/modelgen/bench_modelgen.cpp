@@ -110,7 +110,7 @@ bool divide() {
   wfc_clear(WF_GL_ELM);
   if (grid_load() != 0) return false;
   plan_pass_run(PASS_WJ_KSET);
-  grid_save();
+  grid_save(false);
   wall_split();
   plan_pass_run(PASS_KICNT_BUILD);
   grid_save();

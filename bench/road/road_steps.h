@@ -113,7 +113,7 @@ generated_model generate(const building& b, int16_t slot, Step&& step) {
   wfc_closeall();
   plan_state* p = nullptr;
   step("kobuplan", "load", [&] { grid_load(); p = &plan(); });
-  step("kobuplan", "opening division", [] { plan_pass_run(PASS_WJ_KSET); grid_save(); });
+  step("kobuplan", "opening division", [] { plan_pass_run(PASS_WJ_KSET); grid_save(false); });
   // The completion bits as the generation driver sets them: walls after a whole wall
   // division, floors after whole floor passes on whole walls.
   step("kobuplan", "wall division", [&] {

@@ -527,27 +527,46 @@ TEST_F(FloorSplit, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
         EXPECT_TRUE(now.count(n) && now.at(n) == c) << n;
       }
     }
+    // The walls bit claims the wall division's files: its counts and the whole element table.
     if (bits & CCPM_WALLS) {
       EXPECT_TRUE(now.count("KICNT.DAT") && now.at("KICNT.DAT") == after.at("KICNT.DAT"));
+      EXPECT_TRUE(now.count("WL_ELM.DAT") && now.at("WL_ELM.DAT").size() == after.at("WL_ELM.DAT").size());
     }
   }
   EXPECT_GT(cut, 0);
   RecordProperty("ended_with_bits", with_bits);
 
-  // A full disk in the middle of the run.
-  folder_put(host, before);
-  wfc_project_set(1);
-  plan_reset();
-  plat_fault f;
-  f.kind = PLAT_FAULT_NOSPACE;
-  f.at = bytes / 2;
-  plat_fault_set(f);
-  EXPECT_EQ(plan_run(), 1);
-  plat_fault_clear();
+  // A full disk early in the run (in the wall division), in its middle and late (in the floor
+  // division): the run stops with 1 and names the file and the cause; the bits of the step it
+  // stopped in stay clear, and the walls bit stands only with the wall division's files whole.
+  int walls_kept = 0;
+  for (const int64_t at : {bytes / 4, bytes / 2, bytes * 3 / 4}) {
+    SCOPED_TRACE("full disk at byte " + std::to_string(at) + " of " + std::to_string(bytes));
+    folder_put(host, before);
+    wfc_project_set(1);
+    plan_reset();
+    plat_fault f;
+    f.kind = PLAT_FAULT_NOSPACE;
+    f.at = at;
+    plat_fault_set(f);
+    EXPECT_EQ(plan_run(), 1);
+    plat_fault_clear();
+    // The run log lies on the full disk too: the fault the run stopped at says why.
+    EXPECT_NE(std::string(wfc_fault()).find(".DAT: No space left on device"), std::string::npos) << wfc_fault();
+    const auto now = folder_files(host);
+    const int32_t bits = done_bits(now);
+    EXPECT_EQ(bits & CCPM_FLOORS, 0);
+    if (bits & CCPM_WALLS) {
+      ++walls_kept;
+      EXPECT_TRUE(now.count("KICNT.DAT") && now.at("KICNT.DAT") == after.at("KICNT.DAT"));
+      EXPECT_TRUE(now.count("WL_ELM.DAT") && now.at("WL_ELM.DAT").size() == after.at("WL_ELM.DAT").size());
+    }
+    if (at == bytes / 4) {
+      EXPECT_EQ(bits, 0);
+    }
+  }
+  EXPECT_GT(walls_kept, 0);
   plat_file_set_sync(true);
-  // The run log lies on the full disk too: the fault the run stopped at says why.
-  EXPECT_NE(std::string(wfc_fault()).find(".DAT: No space left on device"), std::string::npos) << wfc_fault();
-  EXPECT_EQ(done_bits(folder_files(host)) & (CCPM_WALLS | CCPM_FLOORS), 0);
 }
 
 TEST_F(PieceLoad, ASeventeenthFloorEntryEvictsTheLeastUsedCacheSlot) {
