@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -366,9 +367,19 @@ bool begin_whole_write(int n, bool copy_held) {
 // Whether the file of o holds the bytes of a write of total bytes at pos.
 bool holds_records(open_file& o, int64_t pos, const void* buf, int64_t total) {
   if (total <= 0 || pos + total > o.length) return false;
-  std::string now(static_cast<size_t>(total), '\0');
-  return plat_file_pread(o.f, now.data(), now.size(), pos) == total &&
-         std::memcmp(now.data(), buf, now.size()) == 0;
+  // Read and compared in pieces, up to the first piece that differs (a save that changes
+  // records usually changes them early, and a large table is not copied whole).
+  constexpr int64_t kPieceCompared = int64_t{1} << 16;
+  const int64_t room = std::min(total, kPieceCompared);
+  const auto piece = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room));
+  const char* want = static_cast<const char*>(buf);
+  for (int64_t at = 0; at < total; at += room) {
+    const int64_t n = std::min(room, total - at);
+    if (plat_file_pread(o.f, piece.get(), static_cast<size_t>(n), pos + at) != n ||
+        std::memcmp(piece.get(), want + at, static_cast<size_t>(n)) != 0)
+      return false;
+  }
+  return true;
 }
 
 // Slots start from the catalogue, so that a program that has not yet chosen a project

@@ -567,6 +567,22 @@ TEST_F(Install, AFileRewrittenUnchangedMakesNoTemporaryFile) {
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], 1);
 }
 
+// A whole-file write is compared with the file piece by piece: a change in the first byte, in
+// the first byte of a later piece or in the last byte is written.
+TEST_F(Install, AFileRewrittenWithOneByteChangedIsWritten) {
+  constexpr int32_t kCount = 1000;  // 76,000 bytes of records: more than one piece
+  for (const size_t at : {size_t{0}, size_t{65536}, size_t{76 * kCount - 1}}) {
+    SCOPED_TRACE(at);
+    std::vector<char> recs(76 * kCount, 'o');
+    ASSERT_EQ(wfc_writ(6, 0, kCount, recs.data()), 76 * kCount % 32000);
+    ASSERT_EQ(wfc_closeall(), 0);
+    recs[at] = 'x';
+    ASSERT_EQ(wfc_writ(6, 0, kCount, recs.data()), 76 * kCount % 32000);
+    ASSERT_EQ(wfc_closeall(), 0);
+    EXPECT_EQ(file(kWkibo), header("WKIBO", 76, kCount) + std::string(recs.begin(), recs.end()));
+  }
+}
+
 // Under the one sync before the completion bits, a cleared file is emptied where it stands
 // (the same file, the header of an empty one) and its next records go in place: no removal,
 // no new file, no rename. A file with a second name is removed, the other name keeping its
