@@ -14,6 +14,13 @@
 // Colours are 0x00RRGGBB. A canvas's pixels are the program's own (saved, read back, copied),
 // so it draws them even in a headless run nobody looks at (raster ink off, raster.h), where
 // only the painting of the forms' windows is left out. The draw log (below) is kept on demand.
+//
+// A bitmap's canvas draws when its pixels are next read, not at each call: the calls are
+// queued with the pen, brush, font and copy mode they were made with, and drawn in their order
+// the first time anyone reads the pixels (pixel(), surface(), the bitmap's pixels, its file, a
+// copy from it, a paint of its image). A fill of the whole surface makes what was queued before
+// it moot and drops it, so a view redrawn at every event while nobody looks at it costs only
+// its calls. The pixels read are the same byte for byte as those of drawing at once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,8 +77,10 @@ struct font {
 
 class canvas {
  public:
-  // Draws on s; owner names the canvas in the draw log ("Image1", "bitmap").
-  canvas(plat_surface& s, std::string owner);
+  // Draws on s; owner names the canvas in the draw log ("Image1", "bitmap"). A deferred canvas
+  // queues its drawing until its pixels are read (only for a surface nobody reads but
+  // through the canvas: a bitmap's).
+  canvas(plat_surface& s, std::string owner, bool deferred = false);
   canvas(const canvas&) = delete;
   canvas& operator=(const canvas&) = delete;
 
@@ -98,8 +107,26 @@ class canvas {
   uint32_t pixel(int x, int y) const;  // 0 outside the surface
   void set_pixel(int x, int y, uint32_t color);
 
-  plat_surface& surface() { return *s_; }
-  const plat_surface& surface() const { return *s_; }
+  // The pixels, everything queued drawn first.
+  plat_surface& surface() {
+    flush();
+    return *s_;
+  }
+  const plat_surface& surface() const {
+    flush();
+    return *s_;
+  }
+  // The surface's size, a new size queued included.
+  int width() const { return sized_ ? new_w_ : s_->width; }
+  int height() const { return sized_ ? new_h_ : s_->height; }
+  // A new size of the surface: the pixels both sizes share are kept, new pixels are white.
+  void resize(int w, int h);
+  // Draws what is queued; discard() drops it (the pixels are replaced as a whole).
+  void flush() const;
+  void discard() {
+    queued_.clear();
+    sized_ = false;
+  }
   const std::string& owner() const { return owner_; }
   // Called after every drawing call (an image repaints its form).
   std::function<void()> on_change;
@@ -107,10 +134,16 @@ class canvas {
  private:
   plat_surface* s_;
   std::string owner_;
+  bool deferred_ = false;
+  mutable bool sized_ = false;  // a resize is queued, to new_w_ x new_h_
+  int new_w_ = 0, new_h_ = 0;
   point pos_;
-  std::vector<uint32_t> stamp_;  // per pixel: the figure that last XORed it
-  uint32_t figure_ = 0;
+  mutable std::vector<std::function<void()>> queued_;  // drawing calls not yet drawn
+  mutable std::vector<uint32_t> stamp_;  // per pixel: the figure that last XORed it
+  mutable uint32_t figure_ = 0;
   friend struct figure;
+  // Draws now, or queues the drawing of a deferred canvas; then on_change.
+  void draw(std::function<void()> op);
   void changed();
 };
 
@@ -118,13 +151,19 @@ class canvas {
 class bitmap {
  public:
   explicit bitmap(std::string owner = "bitmap");
-  int width() const { return pic_.px.width; }
-  int height() const { return pic_.px.height; }
+  int width() const { return canvas_.width(); }
+  int height() const { return canvas_.height(); }
   // A new size keeps the pixels both sizes share; new pixels are white.
   void set_size(int w, int h);
   fh::canvas& canvas() { return canvas_; }
-  plat_surface& pixels() { return pic_.px; }
-  const plat_surface& pixels() const { return pic_.px; }
+  plat_surface& pixels() {
+    canvas_.flush();
+    return pic_.px;
+  }
+  const plat_surface& pixels() const {
+    canvas_.flush();
+    return pic_.px;
+  }
   // 1 or 24 bits a pixel in its file; a 1-bit picture keeps its two colours.
   int bits() const { return pic_.bits; }
   void set_monochrome(uint32_t colour0, uint32_t colour1);

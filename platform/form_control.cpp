@@ -477,13 +477,11 @@ void host::paint_tree(control& c, plat_surface& s, point origin, ras_rect clip) 
 
 void host::paint_form(form& f) {
   if (!f.hwnd_) return;
-  plat_surface* s = plat_window_surface(f.hwnd_);
-  if (!s || s->width <= 0 || s->height <= 0) {
-    f.dirty_ = false;
-    return;
-  }
   f.dirty_ = false;
+  // Without ink nothing reaches the pixels: the window's pixels are not even made for it.
   if (!ras_ink()) return;
+  plat_surface* s = plat_window_surface(f.hwnd_);
+  if (!s || s->width <= 0 || s->height <= 0) return;
   paint_tree(f, *s, {0, 0}, {0, 0, s->width, s->height});
   paint_overlay(f);
 }

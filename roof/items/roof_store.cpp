@@ -18,7 +18,7 @@ int default_fatal(const char* text) { return mbox_fatal(text); }
 
 void clear_blocks(roof_state& s) {
   if (s.blocks.size() != ROOF_STOREYS) {
-    s.blocks.assign(ROOF_STOREYS, yane_image{});
+    s.blocks = storey_blocks(ROOF_STOREYS);
     return;
   }
   for (yane_image& y : s.blocks) yane_image_clear(y);
@@ -32,7 +32,7 @@ std::string record_name(const wkai_rec& r) { return std::string(r.beam_level, st
 roof_state& roof() {
   if (!g_roof) {
     g_roof = new roof_state;
-    g_roof->blocks.assign(ROOF_STOREYS, yane_image{});
+    g_roof->blocks = storey_blocks(ROOF_STOREYS);
   }
   return *g_roof;
 }
@@ -105,8 +105,16 @@ std::string roof_list_load() {
   s.cur_storey = std::clamp(s.n_kai() - 2, 0, ROOF_STOREYS - 1);
   s.slist = wfc_read_all<slist_rec>(WF_SLIST);
   s.glist = wfc_read_all<glist_rec>(WF_GLIST);
+  // The input program's tolerant reading of all ten storeys, each block cleared by its counts
+  // rather than whole: the blocks hold nothing beyond their counts (zeroed at the start, and
+  // every read and edit keeps them so), and a roof uses little of a block's 5 MB.
   clear_blocks(s);
-  yaned_unpack(-1, s.blocks.data());
+  const int32_t count = wfc_rcnt(WF_YANED);
+  if (count >= 1 && wfc_recsize(WF_YANED) == YANED_RECSIZE) {
+    std::vector<unsigned char> records(static_cast<size_t>(count) * YANED_RECSIZE);
+    if (wfc_read(WF_YANED, 0, count, records.data(), records.size()) >= 0)
+      yaned_unpack_mem(records.data(), count, s.blocks.data());
+  }
   return roof_data_shortfall();
 }
 

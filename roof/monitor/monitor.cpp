@@ -79,7 +79,7 @@ fh::point moni_project(const moni_state& m, const pt3d& p) {
 
 void moni_draw(fh::canvas& c, const moni_state& m, const yane_image* blocks) {
   c.brush = {moni_colour(0), fh::brush_style::solid};
-  c.fill_rect({0, 0, c.surface().width, c.surface().height});
+  c.fill_rect({0, 0, c.width(), c.height()});
   for (int z = 0; z < 10; ++z) draw_walls(c, m, z);
   for (int f = 0; f < ROOF_STOREYS; ++f)
     for (int i = 0; i < n_planes(blocks[f]); ++i)

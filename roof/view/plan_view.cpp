@@ -149,7 +149,7 @@ void plan_painter::line_label(int n, const pt3d* v) {
 void plan_painter::clear() {
   c_.pen = {plan_colour(0), 1, fh::pen_style::solid, fh::pen_mode::copy};
   c_.brush = {plan_colour(0), fh::brush_style::solid};
-  c_.fill_rect({0, 0, c_.surface().width, c_.surface().height});
+  c_.fill_rect({0, 0, c_.width(), c_.height()});
 }
 
 void plan_painter::grid_lines() {

@@ -473,6 +473,84 @@ TEST(Canvas, XorFiguresDrawnTwiceGiveThePictureBackByteForByte) {
   ras_reset();
 }
 
+// One run of drawing calls, on a canvas that draws at once or on a bitmap's, which queues them
+// until its pixels are read; every read is compared by the caller.
+void drawing_run(canvas& c, canvas& other, const std::function<void(const char*)>& read) {
+  c.resize(50, 40);
+  c.brush.color = rgb(0, 128, 128);
+  c.fill_rect({0, 0, 50, 40});
+  c.pen = pen{rgb(200, 30, 60), 3, pen_style::solid, pen_mode::copy};
+  c.ellipse(5, 5, 40, 30);
+  c.pen = pen{rgb(255, 255, 255), 1, pen_style::dash, pen_mode::xor_pen};
+  c.move_to(2, 38);
+  c.line_to(48, 3);
+  c.brush = brush{rgb(10, 200, 10), brush_style::solid};
+  c.polygon({{3, 3}, {30, 35}, {45, 4}});
+  read("after the first figures");
+  c.font.color = rgb(0, 0, 0);
+  c.text_out(2, 2, "Wg");
+  c.set_pixel(49, 39, rgb(1, 2, 3));
+  // A copy from itself, overlapping, then one from another canvas drawn on after it.
+  c.copy_rect({10, 10, 40, 30}, c, {0, 0, 30, 20});
+  other.resize(20, 20);
+  other.brush.color = rgb(90, 0, 90);
+  other.fill_rect({0, 0, 20, 20});
+  c.copy_mode = copy_mode::src_invert;
+  c.copy_rect({20, 5, 40, 25}, other, {0, 0, 20, 20});
+  other.brush.color = rgb(0, 0, 0);
+  other.fill_rect({0, 0, 20, 20});
+  c.copy_mode = copy_mode::src_copy;
+  // A new size keeps the pixels both sizes share; a partial fill keeps what is around it.
+  c.resize(70, 30);
+  EXPECT_EQ(c.width(), 70);
+  EXPECT_EQ(c.height(), 30);
+  c.pen = pen{rgb(0, 0, 255), 6, pen_style::solid, pen_mode::xor_pen};
+  c.rectangle(40, 5, 68, 28);
+  c.brush.color = rgb(255, 255, 0);
+  c.fill_rect({-5, 10, 75, 35});
+  read("after the new size");
+  // A whole fill after a new size, then more on it.
+  c.resize(80, 60);
+  c.brush.color = rgb(30, 30, 30);
+  c.fill_rect({0, 0, 80, 60});
+  c.pen = pen{rgb(250, 250, 250), 2, pen_style::solid, pen_mode::xor_pen};
+  c.polyline({{0, 0}, {79, 59}, {79, 0}, {0, 59}});
+  read("after the whole fill");
+}
+
+TEST(Canvas, ABitmapDrawsWhatItQueuedAsDrawingAtOnceWould) {
+  ras_set_ink(false);
+  plat_surface s, s_other;
+  canvas at_once(s, "ref"), at_once_other(s_other, "ref2");
+  bitmap b("Pic"), b_other("Pic2");
+  std::vector<plat_surface> want;
+  drawing_run(at_once, at_once_other, [&](const char*) { want.push_back(s); });
+  size_t k = 0;
+  drawing_run(b.canvas(), b_other.canvas(), [&](const char* when) {
+    ASSERT_LT(k, want.size());
+    const plat_surface& got = b.pixels();
+    EXPECT_EQ(got.width, want[k].width) << when;
+    EXPECT_EQ(got.height, want[k].height) << when;
+    EXPECT_TRUE(got.px == want[k].px) << when;
+    ++k;
+  });
+  EXPECT_EQ(k, want.size());
+  // A view redrawn over a whole fill again and again shows its last redraw.
+  bitmap v("View");
+  v.set_size(2000, 2000);
+  for (int i = 0; i < 3; ++i) {
+    v.canvas().brush.color = rgb(0, 0, i);
+    v.canvas().fill_rect({0, 0, v.width(), v.height()});
+    v.canvas().pen = pen{rgb(255, 0, 0), 1, pen_style::solid, pen_mode::xor_pen};
+    v.canvas().polyline({{0, 0}, {1999, 1999}});
+  }
+  EXPECT_EQ(v.canvas().pixel(5, 5), rgb(255, 0, 2));
+  EXPECT_EQ(v.canvas().pixel(5, 6), rgb(0, 0, 2));
+  EXPECT_EQ(v.pixels().px.size(), 2000u * 2000u);
+  EXPECT_FALSE(ras_ink());
+  ras_reset();
+}
+
 TEST_F(Forms, TextInGoldShowsInTheSnapshotAndItsBytesInTheDrawLog) {
   draw_log_enable(true);
   canvas& c = the_form().pic->canvas();
