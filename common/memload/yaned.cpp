@@ -289,22 +289,42 @@ int yaned_write(const yane_image* images, int floors) {
   return count;
 }
 
+namespace {
+
+// The roof data set's records read whole into memory of the allocation seam (count of them),
+// nullptr for an empty, missing or unreadable set.
+yaned_rec* set_read(int32_t& count) {
+  count = wfc_rcnt(WF_YANED);
+  if (count < 1 || wfc_recsize(WF_YANED) != YANED_RECSIZE) return nullptr;
+  const size_t bytes = static_cast<size_t>(count) * YANED_RECSIZE;
+  auto* buf = static_cast<yaned_rec*>(seam_alloc(bytes));
+  if (buf && wfc_read(WF_YANED, 0, count, buf, bytes) < 0) {
+    mem_free(buf);
+    return nullptr;
+  }
+  return buf;
+}
+
+}  // namespace
+
 int yaned_unpack(int f, yane_image* image) {
   const int floors = f < 0 ? YANE_FLOORS : 1;
   if (f >= YANE_FLOORS) return 0;
   std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * floors);
-  const int32_t count = wfc_rcnt(WF_YANED);
-  if (count < 1 || wfc_recsize(WF_YANED) != YANED_RECSIZE) return 0;
-  const size_t bytes = static_cast<size_t>(count) * YANED_RECSIZE;
-  auto* buf = static_cast<yaned_rec*>(seam_alloc(bytes));
+  int32_t count = 0;
+  yaned_rec* buf = set_read(count);
   if (!buf) return 0;
-  if (wfc_read(WF_YANED, 0, count, buf, bytes) < 0) {
-    mem_free(buf);
-    return 0;
-  }
   unpack_records(buf, count, f, image);
   mem_free(buf);
   return count;
+}
+
+int yaned_unpack_held(yane_image* image) {
+  int32_t count = 0;
+  yaned_rec* buf = set_read(count);
+  const int n = yaned_unpack_mem(buf, buf ? count : 0, image);
+  mem_free(buf);
+  return n;
 }
 
 int yaned_unpack_mem(const void* records, int32_t count, yane_image* image) {

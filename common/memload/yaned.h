@@ -3,7 +3,12 @@
 // written set and a failed write leaves the old set in place.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "common/recfile/records/yaned.h"
 
@@ -30,11 +35,45 @@ int yaned_write(const yane_image* images, int floors = YANE_FLOORS);
 // The roof data set as the records yaned_write writes (record 0 first) into `records`;
 // the record count, or -1 when the counts of an image are out of range.
 int yaned_pack(const yane_image* images, std::string& records, int floors = YANE_FLOORS);
+// The ten floor levels' images (50 MB): zeroed by the allocation (fresh pages of the system's
+// calloc are zero untouched), so a block counts as value-initialised without every page of
+// it being written; the program touches only the pages of the items it holds.
+template <class T>
+struct zeroed_allocator {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+  using value_type = T;
+  zeroed_allocator() = default;
+  template <class U>
+  zeroed_allocator(const zeroed_allocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // A value-initialised element is the zero bytes it already is.
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const zeroed_allocator<U>&) const { return true; }
+};
+
+using yane_images = std::vector<yane_image, zeroed_allocator<yane_image>>;
+
 // The tolerant unpacking of the input program: floor f (0-9) into image[0], or all ten into
 // image[0..9] when f < 0, images cleared first. Items beyond an array's capacity are
 // skipped and every header count is clamped to the items present. The set's record count;
 // 0 for an empty, missing or unreadable set (the images then stay cleared).
 int yaned_unpack(int f, yane_image* image);
+// The same for all ten floors into images that hold nothing beyond their counts (fresh ones
+// of yane_images, or images kept so): each is cleared by its counts, not whole.
+int yaned_unpack_held(yane_image* image);
 // The same tolerant unpacking of all ten floors from records in memory (as yaned_pack makes
 // them, count records); each image is first cleared by its counts (yane_image_clear), so the
 // items beyond its counts must be zero. The record count used; 0 for none.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/memload/yaned.h"
 #include "common/model/model.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
@@ -38,7 +39,7 @@ int grid_tables_read(grid_tables& t);
 struct grid_edit {
   model_state m;                        // the new model (owns its arrays)
   grid_tables t;
-  std::vector<yane_image> roof;         // ten images when the roof data moves, else empty
+  yane_images roof;                     // ten images when the roof data moves, else empty
   std::vector<sqar_rec> sqar;           // WL_SQAR when its line bytes move (write_sqar)
   bool write_sqar = false;
   bool write_webase = false;            // WEBASE from the first 364 bytes of WEBASE2

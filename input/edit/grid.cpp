@@ -79,12 +79,12 @@ void storeys_to_all(grid_edit& e, int a, int b, int p) {
 int roof_load(grid_edit& e) {
   if (wfc_rcnt(WF_YANED) < 1) return 0;
   try {
-    e.roof.assign(YANE_FLOORS, yane_image{});
+    e.roof = yane_images(YANE_FLOORS);
   } catch (...) {
     e.roof.clear();
     return -1;
   }
-  yaned_unpack(-1, e.roof.data());
+  yaned_unpack_held(e.roof.data());
   return 0;
 }
 

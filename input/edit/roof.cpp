@@ -51,13 +51,13 @@ int roof_storey_shift(int index, int operation, int32_t value) {
   if (index == operation) return -4;
   if (index < 0 || index >= YANE_FLOORS) return -1;
   if (operation >= YANE_FLOORS) return -3;
-  std::vector<yane_image> images;
+  yane_images images;
   try {
     images.resize(YANE_FLOORS);
   } catch (...) {
     return -2;
   }
-  yaned_unpack(-1, images.data());
+  yaned_unpack_held(images.data());
   roof_images_shift(images.data(), index, operation, value);
   return yaned_write(images.data()) < 0 ? -2 : 0;
 }

@@ -18,7 +18,7 @@ int default_fatal(const char* text) { return mbox_fatal(text); }
 
 void clear_blocks(roof_state& s) {
   if (s.blocks.size() != ROOF_STOREYS) {
-    s.blocks = storey_blocks(ROOF_STOREYS);
+    s.blocks = yane_images(ROOF_STOREYS);
     return;
   }
   for (yane_image& y : s.blocks) yane_image_clear(y);
@@ -32,7 +32,7 @@ std::string record_name(const wkai_rec& r) { return std::string(r.beam_level, st
 roof_state& roof() {
   if (!g_roof) {
     g_roof = new roof_state;
-    g_roof->blocks = storey_blocks(ROOF_STOREYS);
+    g_roof->blocks = yane_images(ROOF_STOREYS);
   }
   return *g_roof;
 }

@@ -6,52 +6,19 @@
 // written back. Roof coordinates are the model's own (no shift).
 #pragma once
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
+#include "common/memload/yaned.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "roof/items/roof_hist.h"
 #include "roof/items/roof_items.h"
 
-// The storey blocks' memory (50 MB): zeroed by the allocation (fresh pages of the system's
-// calloc are zero untouched), so a block counts as value-initialised without every page of
-// it being written; the program touches only the pages of the items it holds.
-template <class T>
-struct zeroed_allocator {
-  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
-  using value_type = T;
-  zeroed_allocator() = default;
-  template <class U>
-  zeroed_allocator(const zeroed_allocator<U>&) {}
-  T* allocate(size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t) { std::free(p); }
-  // A value-initialised element is the zero bytes it already is.
-  template <class U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-  template <class U>
-  bool operator==(const zeroed_allocator<U>&) const { return true; }
-};
-
-using storey_blocks = std::vector<yane_image, zeroed_allocator<yane_image>>;
 
 struct roof_state {
-  storey_blocks blocks;                  // ten storey blocks, storey s in block s
+  yane_images blocks;                    // ten storey blocks, storey s in block s
   roof_history hist;
   std::vector<wkai_rec> kai;             // storey table, top level first
   std::vector<slist_rec> slist;          // floor lists

@@ -1,4 +1,5 @@
 // The roof data unpacking and the roof images that follow the storeys.
+#include <cstring>
 #include <vector>
 
 #include "tests/input/edit/edit_fixture.h"
@@ -46,6 +47,11 @@ TEST_F(Roof, UnpackingOneFloorOrAll) {
   EXPECT_EQ(all[3].beam_count, 3);
   EXPECT_EQ(all[1].beam_count, 0);
   EXPECT_EQ(all[3].set2[0], 4);
+  // Fresh images cleared by their counts come out byte for byte as images cleared whole.
+  yane_images held(YANE_FLOORS);
+  EXPECT_EQ(yaned_unpack_held(held.data()), 1 + 2 + 3 + 2);
+  for (size_t f = 0; f < YANE_FLOORS; ++f)
+    EXPECT_EQ(std::memcmp(&held[f], &all[f], sizeof(yane_image)), 0) << "floor " << f;
 }
 
 TEST_F(Roof, OnlyTheHeaderGivesHeaderValuesAndNoItems) {
