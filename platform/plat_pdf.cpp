@@ -41,6 +41,13 @@ struct plat_pdf {
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
   } run;
+  // Lines and polylines of one pen, one after another: one path, stroked when anything else
+  // is drawn or the page ends. At most one of the two runs is pending at a time.
+  struct stroke_run {
+    bool on = false;
+    plat_pdf_dash dash = PDF_SOLID;
+    double width = 0;
+  } stroke;
   int pages = 0;
   bool drawn = false;  // the current page has drawing
 };
@@ -65,7 +72,14 @@ void to_device(plat_pdf* d) {
   cairo_translate(d->cr, d->g.margin, d->g.margin);
 }
 
+void stroke_flush(plat_pdf* d) {
+  if (!d->stroke.on) return;
+  cairo_stroke(d->cr);
+  d->stroke.on = false;
+}
+
 void run_flush(plat_pdf* d) {
+  stroke_flush(d);
   plat_pdf::text_run& r = d->run;
   if (r.font >= 0 && !r.glyphs.empty()) {
     to_device(d);
@@ -81,8 +95,8 @@ void run_flush(plat_pdf* d) {
   r.clusters.clear();
 }
 
-// The drawing space of every object (the pending text drawn first, so that the objects keep
-// their order).
+// The drawing space of every object (the pending text or path drawn first, so that the
+// objects keep their order).
 void device_space(plat_pdf* d) {
   run_flush(d);
   to_device(d);
@@ -93,11 +107,12 @@ void rgb(cairo_t* cr, uint32_t c) {
   cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
 }
 
+double width_of(const plat_pdf_pen& pen) { return pen.width > 0 ? pen.width : 1; }
+
 bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen) {
   if (!pen.on) return false;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  const double w = pen.width > 0 ? pen.width : 1;
-  cairo_set_line_width(cr, w);
+  cairo_set_line_width(cr, width_of(pen));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   static const double dot[] = {6, 6}, dash[] = {24, 12}, dash_dot[] = {24, 8, 6, 8},
@@ -153,6 +168,20 @@ void fill_source(cairo_t* cr, const plat_pdf_fill& f) {
   cairo_set_source(cr, pat);
   cairo_pattern_destroy(pat);
   cairo_surface_destroy(tile);
+}
+
+// Joins a line or polyline of pen to the pending path: one path stroked once costs the page
+// output far less than one object per line, and draws the same (the pens are opaque, and each
+// line is its own subpath, so that a dash pattern starts afresh at each as it would alone).
+// false (nothing pending) when the pen draws nothing.
+bool stroke_join(plat_pdf* d, const plat_pdf_pen& pen) {
+  plat_pdf::stroke_run& s = d->stroke;
+  if (s.on && pen.on && s.dash == pen.dash && s.width == width_of(pen)) return true;
+  device_space(d);
+  if (!stroke_with(d->cr, pen)) return false;
+  cairo_new_path(d->cr);
+  s = {true, pen.dash, width_of(pen)};
+  return true;
 }
 
 void path_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
@@ -276,22 +305,17 @@ void plat_pdf_page_end(plat_pdf* d) {
 int plat_pdf_pages(const plat_pdf* d) { return d ? d->pages : 0; }
 
 void plat_pdf_line(plat_pdf* d, double x0, double y0, double x1, double y1, const plat_pdf_pen& pen) {
-  if (!d) return;
-  device_space(d);
-  if (!stroke_with(d->cr, pen)) return;
-  cairo_new_path(d->cr);
+  if (!d || !stroke_join(d, pen)) return;
   cairo_move_to(d->cr, x0, y0);
   cairo_line_to(d->cr, x1, y1);
-  cairo_stroke(d->cr);
 }
 
 void plat_pdf_polyline(plat_pdf* d, const plat_pdf_point* p, int n, bool closed,
                        const plat_pdf_pen& pen) {
-  if (!d || n < 2) return;
-  device_space(d);
-  if (!stroke_with(d->cr, pen)) return;
-  path_of(d->cr, p, n, closed);
-  cairo_stroke(d->cr);
+  if (!d || n < 2 || !stroke_join(d, pen)) return;
+  cairo_move_to(d->cr, p[0].x, p[0].y);
+  for (int i = 1; i < n; ++i) cairo_line_to(d->cr, p[i].x, p[i].y);
+  if (closed) cairo_close_path(d->cr);
 }
 
 void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pdf_fill& fill,
@@ -380,7 +404,7 @@ double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& 
     advance = glyphs[n - 1].x + e.x_advance - ox;
     if (upright) {
       plat_pdf::text_run& r = d->run;
-      if (r.font != font) run_flush(d);
+      if (r.font != font || d->stroke.on) run_flush(d);
       r.font = font;
       r.utf8 += utf8;
       r.glyphs.insert(r.glyphs.end(), glyphs, glyphs + n);
