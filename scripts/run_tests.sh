@@ -64,10 +64,11 @@ echo "== address and undefined-behaviour sanitizers"
 # The display tests run in the normal build only: under the sanitizers they would test the X
 # server's timing more than the code.
 # The libraries and programs at -O1 (the whole-sample tests' programs run in half the user
-# time), the tests' own sources at -O0 with the precompiled headers, assertions on.
-cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON -DKOBU_BENCH=OFF \
-  -DKOBU_LINE_TABLES=ON -DKOBU_TESTS_O0=ON -DKOBU_PCH=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DKOBU_WERROR=ON >/dev/null
+# time), assertions on; the tests' own sources at -O0 with the precompiled headers and not
+# instrumented (the libraries and programs they drive are; the build takes a quarter less).
+cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
+  -DKOBU_SANITIZE_TESTS=OFF -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON -DKOBU_TESTS_O0=ON \
+  -DKOBU_PCH=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 run_ctest build/asan "$SANITIZER_SKIP"
 took "sanitizer build and tests"
