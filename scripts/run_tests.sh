@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 export KOBU_WERROR=ON
 # The test command runs no benchmark, and its builds keep line tables only as debug information
 # (a fifth less compile time, a quarter of the objects' size), and it compiles the tests' own
-# sources without optimisation (about half their compile time; the libraries keep theirs).
-export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON KOBU_TESTS_O0=ON
+# sources without optimisation (about half their compile time; the libraries keep theirs) with
+# the test framework's and the standard headers precompiled once (a quarter less).
+export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON KOBU_TESTS_O0=ON KOBU_PCH=ON
 took() { echo "== $1 took $((SECONDS - start)) s"; start=$SECONDS; }
 start=$SECONDS
 scripts/setup.sh
@@ -22,8 +23,23 @@ DISPLAY_TESTS='^(Desktop|DesktopHere|X11Session)\.'
 test_tmp() {
   rm -rf "$1/tmp" && mkdir -p "$1/tmp" && echo "$PWD/$1/tmp"
 }
+# The whole-sample suites run every shipped sample in the normal build; under the sanitizers
+# each runs one or two, which between them drive every program path the others do: the
+# two-by-four house of sample 3 (its input, figure, calculation and result lists), the concrete
+# ground storey and piles of sample 4, the mat, trusses and basement of sample 5. Every other
+# test, each program's road through the installed suite and the kill tests run in both builds.
+skip=(
+  '^Shipped/FigureSamples\.PlansShownAndPrintedInEveryLayout/Sample[125] '
+  '^Shipped/Samples\.InputListsShowTheBuildingAsEntered/Sample[12] '
+  '^Shipped/CalcChapters\.PagesMatchTheirReferences/Sample[12] '
+  '^Shipped/ScriptSamples\.ListsShowWhatTheScriptEnters/Sample[123] '
+  '^Shipped/SampleRoof\.TheEngineCarriesTheRoofTheRoofProgramLaidOut/Sample[124] '
+  '^Samples/Pairs\.RecordNumbersNameTheRightRecords/Sample[123] '
+  '^Samples/FoundSample\.ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel/[12]$'
+)
+SANITIZER_SKIP=$(IFS='|'; echo "${skip[*]}")
 run_ctest() {
-  TMPDIR="$(test_tmp "$1")" ctest --test-dir "$1" --output-on-failure -j"$JOBS" -E "$DISPLAY_TESTS"
+  TMPDIR="$(test_tmp "$1")" ctest --test-dir "$1" --output-on-failure -j"$JOBS" -E "$DISPLAY_TESTS${2:+|$2}"
 }
 run_display_tests() {
   # They depend on the X server's timing: a failed one is run again, up to three runs.
@@ -47,10 +63,14 @@ took "fuzzing"
 echo "== address and undefined-behaviour sanitizers"
 # The display tests run in the normal build only: under the sanitizers they would test the X
 # server's timing more than the code.
-cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_BENCH=OFF \
-  -DKOBU_LINE_TABLES=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
+# The libraries and programs at -O1 (the whole-sample tests' programs run in half the user
+# time), assertions on; the tests' own sources at -O0 with the precompiled headers and not
+# instrumented (the libraries and programs they drive are; the build takes a quarter less).
+cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
+  -DKOBU_SANITIZE_TESTS=OFF -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON -DKOBU_TESTS_O0=ON \
+  -DKOBU_PCH=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
-run_ctest build/asan
+run_ctest build/asan "$SANITIZER_SKIP"
 took "sanitizer build and tests"
 
 echo "== tests"

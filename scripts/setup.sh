@@ -23,8 +23,9 @@ JOBS=$(nproc)
 # (set by the test command, which runs no benchmark) leaves the benchmark programs out and
 # KOBU_LINE_TABLES=ON (set by the test command too) keeps line tables only as debug
 # information, KOBU_TESTS_O0=ON (the test command's) compiles the tests' own sources without
-# optimisation; KOBU_PCH=ON precompiles the tests' framework headers. Unset, a build keeps what
-# it was configured with (benchmarks built by default).
+# optimisation, KOBU_PCH=ON (the test command's too) precompiles the test framework's and the
+# common standard headers. Unset, a build keeps what it was configured with (benchmarks built
+# by default).
 opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
 [ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")

@@ -42,6 +42,21 @@ inline std::string text(const std::string& pdf, int page) {
   return out;
 }
 
+// The text of every page from one run over the document: page p is [p - 1], as text(pdf, p)
+// gives it (each page's text ends in a form feed).
+inline std::vector<std::string> page_texts(const std::string& pdf) {
+  std::string out;
+  run({"pdftotext", "-layout", pdf, "-"}, out);
+  std::vector<std::string> texts;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\f', at);
+    const size_t next = end == std::string::npos ? out.size() : end + 1;
+    texts.push_back(out.substr(at, next - at));
+    at = next;
+  }
+  return texts;
+}
+
 inline int pages(const std::string& pdf) {
   std::string out;
   run({"pdfinfo", pdf}, out);

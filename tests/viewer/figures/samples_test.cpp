@@ -725,18 +725,22 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // The layouts: one storey a page, two side by side, two one above the other, four. The
   // gallery prints every figure item it offers in item order; the wall plan's pages follow
   // the roof plan's (item 62, offered where the roof program laid out a roof).
+  // Each layout's page texts are read once (pdftotext over the whole document).
   const int per_page[4] = {1, 2, 2, 4};
+  std::vector<std::string> layout_texts[4];
   for (int layout = 0; layout < 4; ++layout) {
     SCOPED_TRACE("layout " + std::to_string(layout));
     const std::string pdf = gallery("FIGL" + std::to_string(layout) + ".PDF");
     ASSERT_TRUE(fs::exists(pdf));
     const int pages = pdf_check::pages(pdf);
+    layout_texts[layout] = pdf_check::page_texts(pdf);
+    ASSERT_EQ(static_cast<int>(layout_texts[layout].size()), pages);
     const std::regex heading("《\\s+1-\\(4\\)\\s+壁略伏図\\s+》");
     const std::regex roof_heading("《\\s+1-\\(4\\)\\s+屋根伏図\\s+》");
     std::string all;
     int titles = 0, wall_pages = 0;
     for (int p = 1, first = 0; p <= pages; ++p) {
-      const std::string text = pdf_check::text(pdf, p);
+      const std::string& text = layout_texts[layout][static_cast<size_t>(p - 1)];
       if (!std::regex_search(text, heading)) {
         EXPECT_TRUE(first > 0 || std::regex_search(text, roof_heading)) << text;
         if (first > 0) break;
@@ -765,10 +769,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   const std::regex axial_heading("《[^》\n]*\\s壁軸力伏図\\s*》");
   for (int layout = 0; layout < 4; ++layout) {
     SCOPED_TRACE("totals in layout " + std::to_string(layout));
-    const std::string pdf = gallery("FIGL" + std::to_string(layout) + ".PDF");
     int axial_pages = 0, totals = 0;
-    for (int p = 1; p <= pdf_check::pages(pdf); ++p) {
-      const std::string text = pdf_check::text(pdf, p);
+    for (const std::string& text : layout_texts[layout]) {
       if (!std::regex_search(text, axial_heading)) continue;
       ++axial_pages;
       for (auto it = std::sregex_iterator(text.begin(), text.end(), total); it != std::sregex_iterator(); ++it) {
@@ -787,10 +789,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
   // that has them: those of the piers and their wall list entries.
   {
     const std::regex total("壁長×\\[壁倍率\\]\\s+TOTAL\\s+X方向=(-?[0-9.]+) Y方向=(-?[0-9.]+)");
-    const std::string pdf = gallery("FIGL0.PDF");
     int printed = 0;
-    for (int p = 1; p <= pdf_check::pages(pdf); ++p) {
-      const std::string text = pdf_check::text(pdf, p);
+    for (const std::string& text : layout_texts[0]) {
       for (auto it = std::sregex_iterator(text.begin(), text.end(), total); it != std::sregex_iterator(); ++it) {
         ++printed;
         const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
@@ -804,8 +804,7 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
 
   // Each offered plan prints under its own heading; sample 3's first page of each is kept.
   const std::string pdf0 = gallery("FIGL0.PDF");
-  std::vector<std::string> texts;
-  for (int p = 1; p <= pdf_check::pages(pdf0); ++p) texts.push_back(pdf_check::text(pdf0, p));
+  const std::vector<std::string>& texts = layout_texts[0];
   for (int item : kPlanItems) {
     std::smatch m;
     if (!std::regex_search(dump, m, std::regex("(^|\n)item +" + std::to_string(item) + " code +-?[0-9]+ offered \\| ([^\n]*)")))

@@ -50,15 +50,25 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-bool is_number(const std::string& w) { return std::regex_match(w, std::regex("-?\\d+(\\.\\d+)?")); }
+bool is_number(const std::string& w) {
+  static const std::regex number("-?\\d+(\\.\\d+)?");
+  return std::regex_match(w, number);
+}
 
 // The text of a line after its label (the label's words separated by any blanks); empty
-// when the line does not start with it.
+// when the line does not start with it. Each label's pattern is made once: the sheets are
+// read line by line against every label.
 bool after_label(const std::string& line, const std::string& label, std::string& rest) {
-  std::string re = "^\\s*";
-  for (const std::string& w : words(label)) re += std::regex_replace(w, std::regex("[()*+.?]"), "\\$&") + "\\s*";
+  static std::map<std::string, std::regex> patterns;
+  auto pattern = patterns.find(label);
+  if (pattern == patterns.end()) {
+    static const std::regex special("[()*+.?]");
+    std::string re = "^\\s*";
+    for (const std::string& w : words(label)) re += std::regex_replace(w, special, "\\$&") + "\\s*";
+    pattern = patterns.emplace(label, std::regex(re)).first;
+  }
   std::smatch m;
-  if (!std::regex_search(line, m, std::regex(re))) return false;
+  if (!std::regex_search(line, m, pattern->second)) return false;
   rest = m.suffix().str();
   return true;
 }
