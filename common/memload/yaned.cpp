@@ -1,6 +1,7 @@
 #include "common/memload/yaned.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -277,10 +278,14 @@ int yaned_write(const yane_image* images, int floors) {
   const int32_t count = yaned_pack(images, records, floors);
   if (count < 0) return -1;
   int result = -1;
+  // A write that failed is tried again after a growing pause (22 s in all), except on a full
+  // disk, an exhausted quota or a read-only file system, which a pause does not mend.
   for (int attempt = 0; attempt < 10 && result < 0; ++attempt) {
     if (attempt > 0 && g_pause_ms > 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(g_pause_ms * attempt));
+    errno = 0;
     result = ml_file_replace(WF_YANED, records.data(), count);
+    if (result < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EROFS)) break;
   }
   if (result < 0) {
     comp_log("YANED: the roof data set could not be written; the previous set is kept\n");
@@ -350,18 +355,27 @@ int ml_file_replace(int n, const void* records, int32_t count) {
   const std::string tmp = std::string(dir) + "\\" + name + ".TMP";
   FILE* f = plat_fopen(tmp, "wb");
   bool ok = f != nullptr;
+  int err = ok ? 0 : errno;  // the first failure's cause
   if (ok) {
     ok = std::fwrite(&h, sizeof h, 1, f) == 1;
     const size_t bytes = static_cast<size_t>(count) * e->recsize;
     if (ok && bytes > 0) ok = std::fwrite(records, 1, bytes, f) == bytes;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::fflush(f) != 0) ok = false;
+    if (!ok && err == 0) err = errno;
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
   }
-  if (ok) ok = plat_rename(tmp, path);
+  if (ok && !plat_rename(tmp, path)) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
     plat_remove(tmp);
     comp_logf("%s write error\n", name.c_str());
     wfc_setfile(n);
+    errno = err;
     return -1;
   }
   wfc_setfile(n);

@@ -146,3 +146,28 @@ TEST_F(Yaned, FailedWriteKeepsTheOldSet) {
   ASSERT_EQ(yaned_read(-1, back.get()), 11);
   EXPECT_EQ(back[0].beam_count, 1);
 }
+
+// A full disk ends the attempts at once (a pause does not free it): one temporary file is
+// written, where a write that fails otherwise is tried ten times. The old set is kept.
+TEST_F(Yaned, AFullDiskIsNotTriedAgain) {
+  fill();
+  ASSERT_EQ(yaned_write(images.get()), 11);
+  const std::string before = file("C:\\DATA\\zd001\\YANED.DAT");
+  images[0].beam_count = 0;
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = 100;
+  plat_fault_set(f);
+  EXPECT_EQ(yaned_write(images.get()), -1);
+  const plat_fault_counts c = plat_fault_counters();
+  plat_fault_clear();
+  EXPECT_TRUE(c.fired);
+  EXPECT_EQ(c.files_written, 1);
+  EXPECT_EQ(file("C:\\DATA\\zd001\\YANED.DAT"), before);
+  // A temporary file that cannot be made is tried again (the folder's name taken).
+  plat_mkdir("C:\\DATA\\zd001\\YANED.TMP");
+  plat_fault_set(plat_fault{});
+  EXPECT_EQ(yaned_write(images.get()), -1);
+  EXPECT_GE(plat_fault_counters().opens, 10);
+  plat_fault_clear();
+}
