@@ -184,10 +184,25 @@ bool stroke_join(plat_pdf* d, const plat_pdf_pen& pen) {
   return true;
 }
 
+// The points as one subpath of the current path (n at least 1).
+void subpath_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
+  cairo_move_to(cr, p[0].x, p[0].y);
+  for (int i = 1; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
+  if (closed) cairo_close_path(cr);
+}
+
 void path_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
   cairo_new_path(cr);
-  for (int i = 0; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
-  if (closed) cairo_close_path(cr);
+  subpath_of(cr, p, n, closed);
+}
+
+// Font options of unhinted metrics and outlines, so that the advances scale exactly with the
+// em; the caller destroys them.
+cairo_font_options_t* unhinted_options() {
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  return fo;
 }
 
 void fill_and_outline(plat_pdf* d, const plat_pdf_fill& fill, const plat_pdf_pen& pen) {
@@ -243,10 +258,7 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
   cairo_pdf_surface_set_metadata(d->surf, CAIRO_PDF_METADATA_CREATOR, "kobuview");
   d->cr = cairo_create(d->surf);
   d->layout = pango_cairo_create_layout(d->cr);
-  // Metrics unhinted, so that the advances scale exactly with the em.
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_t* fo = unhinted_options();
   pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
   cairo_font_options_destroy(fo);
   return d;
@@ -313,9 +325,7 @@ void plat_pdf_line(plat_pdf* d, double x0, double y0, double x1, double y1, cons
 void plat_pdf_polyline(plat_pdf* d, const plat_pdf_point* p, int n, bool closed,
                        const plat_pdf_pen& pen) {
   if (!d || n < 2 || !stroke_join(d, pen)) return;
-  cairo_move_to(d->cr, p[0].x, p[0].y);
-  for (int i = 1; i < n; ++i) cairo_line_to(d->cr, p[i].x, p[i].y);
-  if (closed) cairo_close_path(d->cr);
+  subpath_of(d->cr, p, n, closed);
 }
 
 void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pdf_fill& fill,
@@ -363,9 +373,7 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
   cairo_matrix_t size, ctm;
   cairo_matrix_init_scale(&size, f.em, f.em);
   cairo_matrix_init_identity(&ctm);
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_t* fo = unhinted_options();
   cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &ctm, fo);
   cairo_font_options_destroy(fo);
   cairo_font_face_destroy(face);

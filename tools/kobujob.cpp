@@ -258,19 +258,12 @@ std::vector<std::string> log_lines_with(const std::string& win, std::initializer
   std::vector<std::string> out;
   std::string text;
   if (!plat_file_read_all(win, text)) return out;
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t q = text.find('\n', p);
-    if (q == std::string::npos) q = text.size();
-    std::string line = text.substr(p, q - p);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines_of(text))
     for (const char* m : marks)
       if (line.find(m) != std::string::npos) {
         out.push_back(plat_cp932_to_utf8(line));
         break;
       }
-    p = q + 1;
-  }
   return out;
 }
 
@@ -466,13 +459,7 @@ void tally(std::vector<std::pair<std::string, int>>& list, const std::string& te
 void read_view_dump(const std::string& host, road_state& s) {
   std::string text;
   if (!plat_file_read_all_host(host, text)) return;
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t q = text.find('\n', p);
-    if (q == std::string::npos) q = text.size();
-    std::string line = text.substr(p, q - p);
-    p = q + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines_of(text)) {
     if (line.rfind("items offered ", 0) == 0) s.items_offered = std::atoi(line.c_str() + 14);
     if (line.rfind("item ", 0) != 0 || line.size() < 19) continue;
     std::string why = line.substr(19);

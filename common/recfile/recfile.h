@@ -58,7 +58,7 @@ int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize = 0);
 // Write c records at r: total % 32000 as for wfc_read, -1 on failure.
 int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf);
 // How many changes this process has made to work files since it started: record writes,
-// clears, removals, and slots set afresh (a project or data root taken up). A reader that
+// clears, removals, and slots set afresh (a project taken up among them). A reader that
 // keeps values it read from work files reads them again when the count has moved. Changes by
 // other processes are not counted.
 uint32_t wfc_changes();

@@ -109,12 +109,7 @@ std::string roof_list_load() {
   // rather than whole: the blocks hold nothing beyond their counts (zeroed at the start, and
   // every read and edit keeps them so), and a roof uses little of a block's 5 MB.
   clear_blocks(s);
-  const int32_t count = wfc_rcnt(WF_YANED);
-  if (count >= 1 && wfc_recsize(WF_YANED) == YANED_RECSIZE) {
-    std::vector<unsigned char> records(static_cast<size_t>(count) * YANED_RECSIZE);
-    if (wfc_read(WF_YANED, 0, count, records.data(), records.size()) >= 0)
-      yaned_unpack_mem(records.data(), count, s.blocks.data());
-  }
+  yaned_unpack_held(s.blocks.data());
   return roof_data_shortfall();
 }
 

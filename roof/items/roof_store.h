@@ -16,7 +16,6 @@
 #include "roof/items/roof_hist.h"
 #include "roof/items/roof_items.h"
 
-
 struct roof_state {
   yane_images blocks;                    // ten storey blocks, storey s in block s
   roof_history hist;

@@ -124,7 +124,6 @@ struct view_shared {
   // one of them changes (the store's change count, the model's counts, edms).
   template_options template_opts{};
   uint32_t template_opts_changes = 0;
-  int16_t template_opts_project = 0;
   rcnt_rec template_opts_rcnt{};
   kw_edms_rec template_opts_edms{};
   std::string template_opts_damage;  // the file check's fault met reading them, if any

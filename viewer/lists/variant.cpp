@@ -22,7 +22,6 @@ template_options template_options_read() {
   sh.damaged.clear();
   const rcnt_rec& rcnt = v.job.model.rcnt;
   if (!sh.template_opts_loaded || sh.template_opts_changes != wfc_changes() ||
-      sh.template_opts_project != wfc_env.project ||
       std::memcmp(&sh.template_opts_rcnt, &rcnt, sizeof rcnt) != 0 ||
       std::memcmp(&sh.template_opts_edms, &sh.edms, sizeof sh.edms) != 0) {
     o = template_options{};
@@ -54,7 +53,6 @@ template_options template_options_read() {
     }
     sh.template_opts_loaded = true;
     sh.template_opts_changes = wfc_changes();
-    sh.template_opts_project = wfc_env.project;
     sh.template_opts_rcnt = rcnt;
     sh.template_opts_edms = sh.edms;
     sh.template_opts_damage = sh.damaged;
