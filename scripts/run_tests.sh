@@ -8,8 +8,9 @@ export KOBU_WERROR=ON
 # The test command runs no benchmark, and its builds keep line tables only as debug information
 # (a fifth less compile time, a quarter of the objects' size), and it compiles the tests' own
 # sources without optimisation (about half their compile time; the libraries keep theirs) with
-# the test framework's and the standard headers precompiled once (a quarter less).
-export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON KOBU_TESTS_O0=ON KOBU_PCH=ON
+# the test framework's and the standard headers precompiled once (a quarter less), each test
+# program's sources compiled as one unit (a third less).
+export KOBU_BENCH=OFF KOBU_LINE_TABLES=ON KOBU_TESTS_O0=ON KOBU_PCH=ON KOBU_UNITY_TESTS=ON
 took() { echo "== $1 took $((SECONDS - start)) s"; start=$SECONDS; }
 start=$SECONDS
 scripts/setup.sh
@@ -68,7 +69,7 @@ echo "== address and undefined-behaviour sanitizers"
 # instrumented (the libraries and programs they drive are; the build takes a quarter less).
 cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
   -DKOBU_SANITIZE_TESTS=OFF -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON -DKOBU_TESTS_O0=ON \
-  -DKOBU_PCH=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
+  -DKOBU_PCH=ON -DKOBU_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 run_ctest build/asan "$SANITIZER_SKIP"
 took "sanitizer build and tests"

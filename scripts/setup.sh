@@ -24,11 +24,13 @@ JOBS=$(nproc)
 # KOBU_LINE_TABLES=ON (set by the test command too) keeps line tables only as debug
 # information, KOBU_TESTS_O0=ON (the test command's) compiles the tests' own sources without
 # optimisation, KOBU_PCH=ON (the test command's too) precompiles the test framework's and the
-# common standard headers. Unset, a build keeps what it was configured with (benchmarks built
+# common standard headers, KOBU_UNITY_TESTS=ON (the test command's too) compiles each test
+# program's sources as one unit. Unset, a build keeps what it was configured with (benchmarks built
 # by default).
 opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_BENCH:-}" ] && opts+=(-DKOBU_BENCH="$KOBU_BENCH")
 [ -n "${KOBU_PCH:-}" ] && opts+=(-DKOBU_PCH="$KOBU_PCH")
+[ -n "${KOBU_UNITY_TESTS:-}" ] && opts+=(-DKOBU_UNITY_TESTS="$KOBU_UNITY_TESTS")
 [ -n "${KOBU_LINE_TABLES:-}" ] && opts+=(-DKOBU_LINE_TABLES="$KOBU_LINE_TABLES")
 [ -n "${KOBU_TESTS_O0:-}" ] && opts+=(-DKOBU_TESTS_O0="$KOBU_TESTS_O0")
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null

@@ -91,7 +91,7 @@ TEST_F(Storey, TheKindIsEditableOnlyInTheLowStoreys) {
 
 // Row 1's height becomes 3000, then Return on row 2's unchanged 2700. Each skipped cell takes
 // one event (the rest of the Return before it).
-const char* const kRepeat =
+const char* const kRepeatStoreys =
     "key Down\nkey Enter\nkey Enter\ntype 3000\nkey Enter\nkey Enter\n"  // (1,4) skipped
     "key Enter\nkey Enter\nkey Enter\nkey Esc\n";
 
@@ -100,7 +100,7 @@ TEST_F(Storey, ConfirmingAnUnchangedValueRepeatsTheRowAboveOnlyInANewTable) {
   b.above = 2;
   load(b);
   wfc_clear(WF_WKAI);
-  script(kRepeat);
+  script(kRepeatStoreys);
   ASSERT_EQ(wkai_edit(), 0);
   auto kai = records<wkai_rec>(WF_WKAI);
   ASSERT_EQ(kai.size(), 4u);
@@ -112,7 +112,7 @@ TEST_F(Storey, ConfirmingAnUnchangedValueRepeatsTheRowAboveOnlyInANewTable) {
   kai[1].height = kai[2].height = 2700;
   write(WF_WKAI, kai);
   ASSERT_EQ(kai_elev_set(g_model), 0);
-  script(kRepeat);
+  script(kRepeatStoreys);
   ASSERT_EQ(wkai_edit(), 0);
   kai = records<wkai_rec>(WF_WKAI);
   EXPECT_EQ(kai[1].height, 3000);

@@ -156,7 +156,7 @@ TEST(Lint, SchemaLines) {
   EXPECT_EQ(problems.size(), 3u);  // the repeated template, no kinds, kind 7
 }
 
-std::string lower(std::string s) {
+std::string lowered(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -180,7 +180,7 @@ TEST(Lint, InstalledTemplates) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string n = e.path().filename().string();
-    if (lower(e.path().extension().string()) != ".ws") continue;
+    if (lowered(e.path().extension().string()) != ".ws") continue;
     ++files;
     // The sources are UTF-8; the installation holds them as CP932, and so does the lint.
     for (const std::string& f : installed_template_lint(n, plat_utf8_to_cp932(file_text(e.path())), schema))

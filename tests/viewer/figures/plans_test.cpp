@@ -57,7 +57,7 @@ glist_rec beam_entry(const char* name, int16_t kind, int16_t sunpo = 0, int16_t 
 // line's lower half, a window in the first X wall, a girder on the inner Y line, a floor of
 // one panel (FL1) and one of the second panel (FL2). Level 2: walls round the plan, one floor
 // over both panels.
-building house() {
+building plan_house() {
   building b;
   b.above = 2;
   b.xspans = {3640, 2730};
@@ -117,7 +117,7 @@ elm_atm member(uint32_t flags, int32_t start, int32_t end, int32_t load) {
 // ---- Floor plan and lower floor placement plan ------------------------------------------------
 
 TEST_F(Plans, FloorPlanNamesEveryRegionAtItsDiagonalAndEverySubArea) {
-  open(house());
+  open(plan_house());
   // Level 2's region of both panels divided along Y at 2000 and 4000 mm: the first dividing
   // beam with beam list entry 2, the second with none; sub-area 1 takes the region's entry,
   // sub-area 2 none, sub-area 3 "FL3 EAST".
@@ -178,7 +178,7 @@ TEST_F(Plans, FloorPlanNamesEveryRegionAtItsDiagonalAndEverySubArea) {
 }
 
 TEST_F(Plans, FloorPlanLeavesOutWhatPointsOutsideItsRecords) {
-  open(house());
+  open(plan_house());
   panel_rec(panel(1, 0, 1)).slist[0] = 4;  // "BAD": load division 7
   panel_rec(panel(0, 0, 2)).far_x = 99;    // no such panel
   ASSERT_EQ(paper(kFloorPlan, 1), 1);
@@ -203,7 +203,7 @@ TEST_F(Plans, FloorPlanLeavesOutWhatPointsOutsideItsRecords) {
 }
 
 TEST_F(Plans, LowerFloorPlanNamesTheLowerEntries) {
-  open(house());
+  open(plan_house());
   // The lower floor placements: level 1's first panel a region with entry 3, divided once
   // at 2000 mm: sub-area 1 the region's entry, sub-area 2 entry 2.
   cell(panel(0, 0, 1)).flags |= PANEL_LOWER_FLOOR | PANEL_SMALL_BEAMS;
@@ -233,7 +233,7 @@ TEST_F(Plans, LowerFloorPlanNamesTheLowerEntries) {
 // ---- Beam plan ------------------------------------------------------------------------------
 
 TEST_F(Plans, BeamPlanLabelsLintelsByTheStoreysStructure) {
-  open(house());
+  open(plan_house());
   // The opening edge's first member: a two-by-four storey's, or a wall beam with its girder
   // load record 0 (0.15 x 0.6 m) or 1 (beyond the file), or neither.
   kw_kjg_rec beam{};
@@ -265,7 +265,7 @@ TEST_F(Plans, BeamPlanLabelsLintelsByTheStoreysStructure) {
 }
 
 TEST_F(Plans, BeamPlanLumberGirdersAndSecondLabels) {
-  open(house());
+  open(plan_house());
   elements({{x_edge(0, 0, 1), element({member(ATM_TWO_BY_FOUR, 0, 3640, 0)})}});
   // The girder's entry G1 is a dimension-lumber beam of two 204 pieces of SPF2; the option
   // off, no wood kinds below.
@@ -297,7 +297,7 @@ TEST_F(Plans, BeamPlanLumberGirdersAndSecondLabels) {
 }
 
 TEST_F(Plans, BeamPlanDividingBeamsAndTheEmptyLevel) {
-  open(house());
+  open(plan_house());
   elements({});
   cell(panel(0, 0, 2)).flags |= PANEL_SMALL_BEAMS;
   sseg_rec& s = panel_rec(panel(0, 0, 2));
@@ -336,7 +336,7 @@ class AxialPlans : public Plans {
 };
 
 TEST_F(AxialPlans, ForcesByTheOptionsAndTheStoreyTotals) {
-  open(house());
+  open(plan_house());
   columns();
   // Paper: the X column's middle (455, 0) at (29.10, 20.00), the Y column's (0, 910) at
   // (20.00, 38.20); the column without a load record at (83.70, 20.00).
@@ -427,7 +427,7 @@ const std::vector<std::array<double, 3>> kOverPlan = {{0, 0, 5400}, {6370, 0, 54
                                                       {0, 3640, 5400}};
 
 TEST_F(AxialPlans, WithTheRoofTheForcesTheRoofPutsOnColumnsAndStruts) {
-  open(house());
+  open(plan_house());
   elements({{x_edge(0, 0, 2), element({member(ATM_WALL_COLUMN, 0, 3640, 0)})}});
   kw_kjc_rec k{};
   k.YS_K = 10, k.S_S = 2, k.YS_J = 3;
@@ -485,7 +485,7 @@ yane_line support(double x1, double y1, double x2, double y2) {
 // their own), the plane over the plan, a plane of two vertices, a strut, a roof beam and a
 // support line. The start-up makes room for the eaves left of x = 0.
 building roofed_house() {
-  building b = house();
+  building b = plan_house();
   for (const yaned_rec& r :
        roof_data(3, {{{-910, 0, 5400}, {0, 0, 5400}, {0, 3640, 5400}, {-910, 3640, 5400}}, kOverPlan,
                      {{0, 0, 5400}, {3640, 3640, 5400}}},
@@ -531,7 +531,7 @@ TEST_F(Plans, RoofPlanOnTheGridNodesTheRoofDataNames) {
 }
 
 TEST_F(Plans, RoofDataBeyondWhatItsFileHolds) {
-  open(house());
+  open(plan_house());
   // The header names five planes, the file holds one; a second plane names 70 vertices.
   std::vector<yaned_rec> r = roof_data(3, {kOverPlan, kOverPlan});
   yaned_rec0 h{};
@@ -573,7 +573,7 @@ void expect_near(const std::array<double, 8>& got, const std::array<double, 8>& 
 }
 
 TEST_F(Plans, CantileverFloorsBesideTheirEdges) {
-  open(house());
+  open(plan_house());
   // On the first X edge, left of it (+y): 1820 long from 455, 910 deep. On the first Y edge,
   // left of it (-x): the whole edge, 600 deep.
   edge(x_edge(0, 0, 1)).cant[0] = {0, 1, 455, 1820, 910, {}, 0, {}};
@@ -605,7 +605,7 @@ TEST_F(Plans, CantileverFloorsBesideTheirEdges) {
 }
 
 TEST_F(Plans, CantileverFloorsOnASkewedEdge) {
-  open(house());
+  open(plan_house());
   // The second X edge of the upper line at 45 degrees: its far node moved up 2730 mm.
   node(2, 1, 1).y = 3640 + 2730;
   cant_floor_blk f{0, 1, 0, 1000, 500, {}, 0, {}};
@@ -640,7 +640,7 @@ TEST_F(Plans, CantileverFloorsOnASkewedEdge) {
 // ---- Input plans of the grid: special loads, cantilever specials, node states, slab bars ----
 
 TEST_F(Plans, SpecialLoadsRunToTheLineWhereTheyEnd) {
-  building b = house();
+  building b = plan_house();
   b.xspans = {910, 910, 910};
   open(b);
   std::vector<wspn_rec> names(4);
@@ -674,7 +674,7 @@ TEST_F(Plans, SpecialLoadsRunToTheLineWhereTheyEnd) {
 }
 
 TEST_F(Plans, NodeTextsAndSlabBars) {
-  open(house());
+  open(plan_house());
   cell(kobu_test::node(0, 0, 1)).flags |= NODE_X_ONLY | NODE_Y_ONLY;
   cell(kobu_test::node(1, 0, 1)).flags |= NODE_Y_ONLY;
   node(0, 1, 1).cant_load[0] = 0, node(0, 1, 1).cant_load[1] = 5;
@@ -703,7 +703,7 @@ TEST_F(Plans, NodeTextsAndSlabBars) {
 // ---- Wall end-column settings and beam section lists ----------------------------------------
 
 TEST_F(Plans, WallColumnSettingsOfEveryWall) {
-  open(house());
+  open(plan_house());
   const struct {
     kobu_test::cell at;
     int32_t setting;
@@ -732,7 +732,7 @@ TEST_F(Plans, WallColumnSettingsOfEveryWall) {
 }
 
 TEST_F(Plans, BeamSectionNumbersOverTheWallColumns) {
-  open(house());
+  open(plan_house());
   auto numbered = [](elm_atm a, int16_t n) {
     a.ov_f76 = n;
     return a;
@@ -756,7 +756,7 @@ TEST_F(Plans, BeamSectionNumbersOverTheWallColumns) {
 }
 
 TEST_F(AxialPlans, MembersOfASkewedLineLieAlongIt) {
-  open(house());
+  open(plan_house());
   columns();
   // The first X edge at 45 degrees: its far node moved to (3640, 3640).
   node(1, 0, 1).y = 3640;
@@ -809,7 +809,7 @@ class PlanCalls : public AxialPlans {
 };
 
 TEST_F(PlanCalls, EveryPlanOnTheScreenAndOnPaper) {
-  open(house());
+  open(plan_house());
   dress();
   const struct {
     int item, level;

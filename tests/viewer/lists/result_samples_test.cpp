@@ -30,22 +30,22 @@
 
 namespace {
 
-struct sample {
+struct result_sample {
   int number;
   std::vector<int> items;   // the result items the sample offers
   double storey_area;       // floor area of a storey without cantilevers, m2 (0: not checked)
   bool concrete;            // its lowest storey is of wall-type concrete
 };
-const sample kSamples[] = {
+const result_sample kResultSamples[] = {
     {3, {99, 101, 103, 104, 106, 115, 116, 124, 125}, 10.01 * 7.28, false},
     {4, {99, 101, 103, 104, 106, 109, 115, 116, 117, 119, 120, 122, 123, 124, 125}, 0, true},
 };
 
-void PrintTo(const sample& s, std::ostream* os) { *os << "sample " << s.number; }
+void PrintTo(const result_sample& s, std::ostream* os) { *os << "sample " << s.number; }
 
-class ResultSamples : public ::testing::TestWithParam<sample> {
+class ResultSamples : public ::testing::TestWithParam<result_sample> {
  protected:
-  std::string print_sample(const sample& s) {
+  std::string print_sample(const result_sample& s) {
     std::string items;
     for (int i : s.items) items += " " + std::to_string(i);
     return print_sample_items(root, s.number, items);
@@ -54,7 +54,7 @@ class ResultSamples : public ::testing::TestWithParam<sample> {
 };
 
 TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
-  const sample& s = GetParam();
+  const result_sample& s = GetParam();
   const std::string pdf = print_sample(s);
   int pages = 0;
   const std::string all = all_pages_text(pdf, pages);
@@ -292,7 +292,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
   pages_match_references(pdf, pages, "results-sample" + std::to_string(s.number) + "-");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ResultSamples, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<sample>& i) { return "Sample" + std::to_string(i.param.number); });
+INSTANTIATE_TEST_SUITE_P(Shipped, ResultSamples, ::testing::ValuesIn(kResultSamples),
+                         [](const ::testing::TestParamInfo<result_sample>& i) { return "Sample" + std::to_string(i.param.number); });
 
 }  // namespace
