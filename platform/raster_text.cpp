@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/plat_sanitize.h"
 #include "platform/plat_text.h"
 #include "platform/raster.h"
 
@@ -192,7 +193,7 @@ void ras_reset() {
   text_st() = text_state{};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLAT_ASAN)
 // The font libraries keep their caches for the life of the process, and an input method whose
 // server ended is left to Xlib (closing it would talk to the dead server); sanitizer builds
 // should not report them as leaks.

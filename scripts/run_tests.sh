@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: the normal build, the sanitizer build, bounded fuzzing,
+# Sets up and runs every test: the normal build, the sanitizer build with bounded fuzzing,
 # and the main job on a fresh root. Each part prints the time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,27 +52,21 @@ rm -rf out/ci-root
 KOBU_ROOT="$PWD/out/ci-root" scripts/run_sample.sh >/dev/null
 took "main job"
 
-echo "== fuzzing (bounded)"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DKOBU_FUZZ=ON -DKOBU_TESTS=OFF \
-  -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOBU_WERROR=ON \
-  >/dev/null
-# Only what the fuzz tests run: the fuzz targets and the libraries they drive.
-cmake --build build/fuzz -j"$JOBS" --target kobu_fuzzers
-ctest --test-dir build/fuzz --output-on-failure -j"$JOBS"
-took "fuzzing"
-
-echo "== address and undefined-behaviour sanitizers"
-# The display tests run in the normal build only: under the sanitizers they would test the X
-# server's timing more than the code.
-# The libraries and programs at -O1 (the whole-sample tests' programs run in half the user
-# time), assertions on; the tests' own sources at -O0 with the precompiled headers and not
-# instrumented (the libraries and programs they drive are; the build takes a quarter less).
-cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
-  -DKOBU_SANITIZE_TESTS=OFF -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON -DKOBU_TESTS_O0=ON \
-  -DKOBU_PCH=ON -DKOBU_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DKOBU_WERROR=ON >/dev/null
+echo "== address and undefined-behaviour sanitizers, and bounded fuzzing"
+# One clang build serves both: the libraries and programs under the sanitizers at -O1 (the
+# whole-sample tests' programs run in half the user time of -O0), assertions on, with the
+# fuzzing coverage (the fuzz targets see and check the code they drive); the tests' own sources
+# at -O0 with the precompiled headers and not instrumented (the libraries and programs they
+# drive are; the build takes a quarter less). Its tests are the sanitizer tests and the fuzz
+# targets, each fuzzing for a bounded time. The display tests run in the normal build only:
+# under the sanitizers they would test the X server's timing more than the code.
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
+  -DKOBU_SANITIZE_TESTS=OFF -DKOBU_FUZZ=ON -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON \
+  -DKOBU_TESTS_O0=ON -DKOBU_PCH=ON -DKOBU_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DKOBU_WERROR=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 run_ctest build/asan "$SANITIZER_SKIP"
-took "sanitizer build and tests"
+took "sanitizer and fuzzing build and tests"
 
 echo "== tests"
 run_ctest build/release

@@ -218,7 +218,7 @@ class roof_editor {
   editor_ui* ui_ = &null_ui_;
   fh::canvas* plan_ = nullptr;
   // Mouse state.
-  bool button_down_ = false, drag_armed_ = false, chord_cancel_ = false, chord_here_ = false;
+  bool button_down_ = false, drag_armed_ = false, chord_cancel_ = false;
   pt2d anchor_{};
   fh::point anchor_px_{};
   fh::point rubber_px_{}, rect_px_{}, band_px_{};

@@ -22,9 +22,9 @@ struct call {
   double tol;
   bool operator==(const call&) const = default;
 };
-std::vector<call> g_calls;
+std::vector<call> g_div_calls;
 void rec(char what, const int16_t c[3], int arg) {
-  g_calls.push_back({what, c[0], c[1], c[2], arg, ml_state().tip_tol});
+  g_div_calls.push_back({what, c[0], c[1], c[2], arg, ml_state().tip_tol});
 }
 const floordiv_steps kRecording{
     [](const int16_t c[3], int s) { return rec('N', c, s), 0; },
@@ -36,7 +36,7 @@ class FloorDiv : public Plan {
  protected:
   void SetUp() override {
     Plan::SetUp();
-    g_calls.clear();
+    g_div_calls.clear();
     memload_reset();
     floordiv_set_steps(kRecording);
   }
@@ -95,7 +95,7 @@ TEST_F(FloorDiv, APassWithoutFloorsDeletesItsFilesAndAllocatesNothing) {
   EXPECT_EQ(count(WF_SLC), 0);
   EXPECT_EQ(count(WF_KW_KJGWB), 0);
   EXPECT_EQ(count(WF_KW_KJCWB), 0);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_div_calls.empty());
   EXPECT_EQ(plan().floor_pass, 1);
   EXPECT_EQ(ml_state().kjgw, nullptr);
   EXPECT_NE(log().find("WJ_MAIN END"), std::string::npos);
@@ -124,7 +124,7 @@ TEST_F(FloorDiv, TheWalkSelectsCellsByFlagsTopLevelFirstWithTheirTolerances) {
   const std::vector<call> want = {
       {'C', 2, 1, 1, 1, 0.337}, {'N', 3, 3, 1, 0, 0.337}, {'T', 1, 4, 1, 4, 0.337},
       {'S', 4, 4, 1, 0, 0.482}, {'S', 2, 2, 0, 0, 0.337}};
-  EXPECT_EQ(g_calls, want);
+  EXPECT_EQ(g_div_calls, want);
   EXPECT_NE(log().find(".......CS(2,1,1)..[1]"), std::string::npos);
   EXPECT_NE(log().find(".......TOK(1,4,1)..[1]"), std::string::npos);
   EXPECT_EQ(log().find(".......CT1(5,3,1)"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(FloorDiv, AFailedAllocationIsReportedAndNoStepRuns) {
   seam_alloc_bind([](size_t n) -> void* { return n == 5 * sizeof(kjgw_rec) ? nullptr : mem_alloc(n); });
   WJ_MAIN(0);
   seam_alloc_bind(nullptr);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_div_calls.empty());
   EXPECT_NE(log().find("kjgw malloc error"), std::string::npos);
   wfc_closeall();
   EXPECT_EQ(count(WF_KW_KJGW), 0);
@@ -197,7 +197,7 @@ TEST_F(FloorDiv, CountsBeyondTheLoadFilesStopTheDivision) {
     SCOPED_TRACE(c.columns);
     const int32_t k[7] = {0, 0, c.columns, c.girders, 0, 0, 0};
     ASSERT_GE(wfc_writ(WF_KICNT, 0, 1, k), 0);
-    g_calls.clear();
+    g_div_calls.clear();
     plan().floor_incomplete = false;
     const size_t from = log().size();
     const int r = WJ_MAIN(0);
@@ -205,10 +205,10 @@ TEST_F(FloorDiv, CountsBeyondTheLoadFilesStopTheDivision) {
     if (c.message) {
       EXPECT_EQ(r, -1);
       EXPECT_TRUE(plan().floor_incomplete);
-      EXPECT_TRUE(g_calls.empty());
+      EXPECT_TRUE(g_div_calls.empty());
       EXPECT_NE(text.find(c.message), std::string::npos) << text;
     } else {
-      EXPECT_FALSE(g_calls.empty());
+      EXPECT_FALSE(g_div_calls.empty());
       EXPECT_EQ(text.find("KICNT counts"), std::string::npos) << text;
     }
   }

@@ -22,7 +22,7 @@ using kobu_test::TempRoot;
 
 namespace {
 
-struct ScriptFailure : std::runtime_error {
+struct WindowScriptFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -36,7 +36,7 @@ intptr_t plain_proc(plat_hwnd w, unsigned m, uintptr_t wp, intptr_t lp) {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat_set_fail_handler([](const std::string& m) { throw ScriptFailure(m); });
+    plat_set_fail_handler([](const std::string& m) { throw WindowScriptFailure(m); });
     plat_window_reset();
     plat_register_class("c", 0, plain_proc);
     g_slot0 = plat_create_window("c", "t", PLAT_WS_CAPTION, 10, 20, 200, 124, 0);
@@ -66,7 +66,7 @@ class Headless : public ::testing::Test {
     try {
       plat_msg m;
       for (;;) plat_get_message(m, "the test's wait");
-    } catch (const ScriptFailure& e) {
+    } catch (const WindowScriptFailure& e) {
       return e.what();
     }
   }

@@ -38,7 +38,14 @@ std::vector<std::string> children_in_proc() {
     std::string state;
     long ppid = 0;
     rest >> state >> ppid;
-    if (ppid == self) found.push_back(line.substr(0, close + 1) + " " + state);
+    if (ppid != self) continue;
+    // clang's sanitizer runtime symbolizes a program's suppressed leaks at its end with a helper
+    // process of its own, which the job's program may leave to this process to reap.
+    if (line.find("(llvm-symbolizer)") != std::string::npos) {
+      waitpid(static_cast<pid_t>(std::stol(e->d_name)), nullptr, 0);  // it ends with its program's pipe
+      continue;
+    }
+    found.push_back(line.substr(0, close + 1) + " " + state);
   }
   closedir(d);
   return found;

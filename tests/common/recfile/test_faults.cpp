@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/plat_file.h"
+#include "platform/plat_sanitize.h"
 #include "tests/common/recfile/fixture.h"
 
 namespace {
@@ -178,7 +179,7 @@ std::string op_name(const ::testing::TestParamInfo<size_t>& info) { return ops()
 // Every write in turn, and the other faults at 20 places, in optimised builds; the sanitizer
 // and debug builds, several times slower, take every 4th write (and the first and last few,
 // where the folder is set up and swapped in) and 10 places, and kill fewer times.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+#if defined(NDEBUG) && !defined(PLAT_ASAN)
 constexpr int64_t kWriteStride = 1, kPlaces = 20;
 constexpr int kKillSeconds = 20, kKillRunsAtLeast = 20;
 #else

@@ -230,7 +230,7 @@ TEST_F(CadDxf, TheGroundStoreyOfSampleSixLiesWhereItsHousePlanFilePutsIt) {
   EXPECT_EQ(laid, (std::map<int, double>{{0, faces[0] / 2}, {1, faces[1] / 2}}));
   EXPECT_EQ(laid, (std::map<int, double>{{0, 2 * 7280.0}, {1, 2 * 6370.0}}));
   // The house-plan file into a fresh project: its ground storey's walls on the same edges.
-  auto edges = [this](int z) {
+  auto edges = [](int z) {
     std::vector<std::pair<int, int>> out;
     const grid_lattice l = g_model.grid();
     for (int y = 1; y < l.ny2 - 1; ++y)

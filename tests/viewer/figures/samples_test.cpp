@@ -697,7 +697,8 @@ TEST_P(FigureSamples, PlansShownAndPrintedInEveryLayout) {
     const std::vector<drawn_label> beams = paper_labels(kBeamPlan, z);
     for (const auto& [line, label] : model_beams(z)) {
       EXPECT_NE(std::find(rec.lines.begin(), rec.lines.end(), line), rec.lines.end()) << line;
-      EXPECT_EQ(std::count_if(beams.begin(), beams.end(), [&](const drawn_label& d) { return d.near(label); }), 1)
+      const drawn_label& want = label;  // a structured binding is not captured before clang 16
+      EXPECT_EQ(std::count_if(beams.begin(), beams.end(), [&](const drawn_label& d) { return d.near(want); }), 1)
           << label.text << " at " << label.x << "," << label.y;
     }
     // The axial-force totals of the level: the seismic axial forces of the stage's column load
