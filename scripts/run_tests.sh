@@ -60,6 +60,11 @@ echo "== address and undefined-behaviour sanitizers, and bounded fuzzing"
 # drive are; the build takes a quarter less). Its tests are the sanitizer tests and the fuzz
 # targets, each fuzzing for a bounded time. The display tests run in the normal build only:
 # under the sanitizers they would test the X server's timing more than the code.
+# A sanitizer build folder configured with another compiler (GCC, before this build was clang's)
+# is made afresh: a folder keeps the compiler it was first configured with.
+if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build/asan/CMakeCache.txt; then
+  rm -rf build/asan
+fi
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DKOBU_SANITIZE=ON -DKOBU_SANITIZE_O1=ON \
   -DKOBU_SANITIZE_TESTS=OFF -DKOBU_FUZZ=ON -DKOBU_BENCH=OFF -DKOBU_LINE_TABLES=ON \
   -DKOBU_TESTS_O0=ON -DKOBU_PCH=ON -DKOBU_UNITY_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
