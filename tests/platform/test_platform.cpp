@@ -15,18 +15,12 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
+#include "tests/support/script_failure.h"
 #include "tests/support/temp_root.h"
 
 using kobu_test::TempRoot;
 
-namespace {
-struct ScriptFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-void throw_on_fail() {
-  plat_set_fail_handler([](const std::string& m) { throw ScriptFailure(m); });
-}
-}  // namespace
+using kobu_test::ScriptFailure;
 
 TEST(Paths, DrivesMapOntoTheRootAndExistingNamesMatchWithoutCase) {
   TempRoot root;
@@ -378,7 +372,7 @@ TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
 
 TEST(Script, ActionsAreTakenInOrderAndMismatchesStopTheRun) {
   TempRoot root;
-  throw_on_fail();
+  kobu_test::throw_on_script_failure();
   ASSERT_TRUE(plat_script_load_text("# comment\n\nanswer yes\nfile \"C:\\a b\\KOBU.WBD\"\nanswer ok\n"));
   EXPECT_EQ(plat_message_box("q", "c", PLAT_MB_YESNO), PLAT_IDYES);
   plat_action a = plat_script_take("test", {"file"});

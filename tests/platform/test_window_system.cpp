@@ -16,15 +16,12 @@
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
+#include "tests/support/script_failure.h"
 #include "tests/support/temp_root.h"
 
 using kobu_test::TempRoot;
 
 namespace {
-
-struct WindowScriptFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 plat_hwnd g_slot0 = 0;
 plat_hwnd slot0_only(int slot) { return slot == 0 ? g_slot0 : 0; }
@@ -36,7 +33,7 @@ intptr_t plain_proc(plat_hwnd w, unsigned m, uintptr_t wp, intptr_t lp) {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat_set_fail_handler([](const std::string& m) { throw WindowScriptFailure(m); });
+    kobu_test::throw_on_script_failure();
     plat_window_reset();
     plat_register_class("c", 0, plain_proc);
     g_slot0 = plat_create_window("c", "t", PLAT_WS_CAPTION, 10, 20, 200, 124, 0);
@@ -66,7 +63,7 @@ class Headless : public ::testing::Test {
     try {
       plat_msg m;
       for (;;) plat_get_message(m, "the test's wait");
-    } catch (const WindowScriptFailure& e) {
+    } catch (const kobu_test::ScriptFailure& e) {
       return e.what();
     }
   }

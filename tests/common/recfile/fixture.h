@@ -10,16 +10,15 @@
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
+#include "tests/support/script_failure.h"
 #include "tests/support/temp_root.h"
 
-struct ScriptFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using kobu_test::ScriptFailure;
 
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat_set_fail_handler([](const std::string& m) { throw ScriptFailure(m); });
+    kobu_test::throw_on_script_failure();
     kobu_test::TempRoot::write_file(root.host("C:\\WINDOWS\\KOBU_3.INI"), "C:\\KOBU\r\n");
     kobu_test::TempRoot::write_file(root.host("C:\\KOBU\\CRDIR.DAT"), "C:\\DATA\\\r\n");
     plat_mkdir("C:\\DATA");

@@ -71,7 +71,7 @@ struct reference_decoder {
   }
 };
 
-std::string random_text(size_t n, unsigned seed, int values = 256) {
+std::string random_values(size_t n, unsigned seed, int values = 256) {
   std::mt19937 g(seed);
   std::uniform_int_distribution<int> d(0, values - 1);
   std::string s(n, '\0');
@@ -122,11 +122,11 @@ TEST(Bpe, BlockEndsAtTheByteThatBringsThe200thValue) {
 
 TEST(Bpe, RoundTripOverACorpus) {
   std::vector<std::string> corpus = {
-      "", "x", std::string(5000, '\0'), std::string(5001, '\0'), random_text(20000, 1),
-      random_text(70000, 2, 16),
+      "", "x", std::string(5000, '\0'), std::string(5001, '\0'), random_values(20000, 1),
+      random_values(70000, 2, 16),
       // 199 values over 5000 bytes hold more distinct pairs than the pair counts have slots:
       // the block ends where the table is full.
-      random_text(30000, 3, 199), random_text(12000, 4, 60)};
+      random_values(30000, 3, 199), random_values(12000, 4, 60)};
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "wall " + std::to_string(i % 37) + " beam\r\n";
   corpus.push_back(text);
@@ -142,7 +142,7 @@ TEST(Bpe, RoundTripOverACorpus) {
 }
 
 TEST(Bpe, DamagedInputIsRefused) {
-  const std::string good = packed(std::string(3000, 'a') + random_text(3000, 9));
+  const std::string good = packed(std::string(3000, 'a') + random_values(3000, 9));
   struct {
     std::string in;
     const char* why;

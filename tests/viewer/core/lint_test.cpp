@@ -1,6 +1,7 @@
 // The template lint: each finding on a small template, and every installed template of the
 // template folder checked against the field schema of its codes.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <filesystem>
 #include <functional>
@@ -156,11 +157,6 @@ TEST(Lint, SchemaLines) {
   EXPECT_EQ(problems.size(), 3u);  // the repeated template, no kinds, kind 7
 }
 
-std::string lowered(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string file_text(const std::filesystem::path& f) {
   std::ifstream t(f, std::ios::binary);
   std::stringstream ts;
@@ -180,7 +176,7 @@ TEST(Lint, InstalledTemplates) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string n = e.path().filename().string();
-    if (lowered(e.path().extension().string()) != ".ws") continue;
+    if (strcasecmp(e.path().extension().c_str(), ".ws") != 0) continue;
     ++files;
     // The sources are UTF-8; the installation holds them as CP932, and so does the lint.
     for (const std::string& f : installed_template_lint(n, plat_utf8_to_cp932(file_text(e.path())), schema))

@@ -36,11 +36,6 @@ enum : int16_t {
   kWallPerformance = 113 // 703
 };
 
-template <size_t N>
-void name(char (&dst)[N], const std::string& s) {
-  std::memcpy(dst, s.data(), std::min(s.size(), N));
-}
-
 class CalcLists : public InputLists {
  protected:
   void SetUp() override {

@@ -47,11 +47,6 @@ enum : int16_t {
   kPartitions = 271,   // 242
 };
 
-template <size_t N>
-void set_name(char (&dst)[N], const std::string& s) {
-  std::memcpy(dst, s.data(), std::min(s.size(), N));
-}
-
 class SpecialLists : public ResultLists {
  protected:
   void bind() {
@@ -64,8 +59,8 @@ class SpecialLists : public ResultLists {
 
 wk_kyodo_rec lumber(const std::string& n, int16_t species, int16_t grading, int16_t grade, int16_t makeup) {
   wk_kyodo_rec k{};
-  set_name(k.name, n);
-  set_name(k.text, n + " text");
+  name(k.name, n);
+  name(k.text, n + " text");
   k.species = species, k.grading = grading, k.grade = grade, k.makeup = makeup;
   k.fc = 17.4f, k.ft = 11.4f, k.fb = 21.6f, k.fs = 1.8f, k.e = 9.6f, k.fcv = 6.0f;
   return k;
@@ -79,25 +74,25 @@ TEST_F(SpecialLists, LumberListedWhenAListUsesIt) {
   // Walls: a framed wall (no concrete thickness) uses L1; a CLT panel wall and a concrete
   // wall name L6 and are passed over; a number past the master is ignored.
   std::vector<wlist_rec> w(4);
-  set_name(w[0].name, "W1"), w[0].stud_grade = 1, w[0].copy_grade = 99;
-  set_name(w[1].name, "W2"), w[1].stud_grade = 6, w[1].clt = 1;
-  set_name(w[2].name, "W3"), w[2].conc_thick = 150.0f, w[2].stud_grade = 6, w[2].copy_grade = 6;
+  name(w[0].name, "W1"), w[0].stud_grade = 1, w[0].copy_grade = 99;
+  name(w[1].name, "W2"), w[1].stud_grade = 6, w[1].clt = 1;
+  name(w[2].name, "W3"), w[2].conc_thick = 150.0f, w[2].stud_grade = 6, w[2].copy_grade = 6;
   put(WF_WLIST, w);
   std::vector<slist_rec> s(2);
-  set_name(s[0].name, "S1"), s[0].joist_grade = 2;                       // timber floor: L2
-  set_name(s[1].name, "S2"), s[1].thick = 150, s[1].joist_grade = 6;     // a slab: not
+  name(s[0].name, "S1"), s[0].joist_grade = 2;                       // timber floor: L2
+  name(s[1].name, "S2"), s[1].thick = 150, s[1].joist_grade = 6;     // a slab: not
   put(WF_SLIST, s);
   glist_rec g{};
-  set_name(g.name, "G1");
+  name(g.name, "G1");
   const int16_t l3 = 3;
   std::memcpy(reinterpret_cast<char*>(&g) + 42, &l3, sizeof l3);
   put1(WF_GLIST, g);
   klist2x4_rec o{};
-  set_name(o.name, "K1");
+  name(o.name, "K1");
   o.opening[4].lintel_grade = 4;
   put1(WF_KLIST2X4, o);
   wk_dodai_rec d{};
-  set_name(d.name, "D1");
+  name(d.name, "D1");
   d.kyodo = 5;
   put1(WF_WK_DODAI, d);
   bind();
@@ -140,9 +135,9 @@ TEST_F(SpecialLists, LumberWithoutItsFlagTableFails) {
 
 kw_2jizai_rec member(const std::string& n, uint8_t kind) {
   kw_2jizai_rec r{};
-  set_name(r.name, n);
-  set_name(r.size_name, "204");
-  set_name(r.grade_name, "SPF2");
+  name(r.name, n);
+  name(r.size_name, "204");
+  name(r.grade_name, "SPF2");
   r.kind = kind;
   r.pieces = 1;
   r.span = 300.0f;
@@ -238,11 +233,11 @@ class PartitionLoads : public SpecialLists {
     k.storeys = 2;
     put1(WF_WKIBO, k);
     mconc_rec c{};
-    set_name(c.name, "Fc21");
+    name(c.name, "Fc21");
     c.gamma = 24.0f;
     put1(WF_MCONC, c);
     mslbdl_rec m{};
-    set_name(m.text, plat_utf8_to_cp932("フローリング"));
+    name(m.text, plat_utf8_to_cp932("フローリング"));
     m.value = 20000;  // N/m3: 15 mm give 300
     put1(109, m);
   }
@@ -250,7 +245,7 @@ class PartitionLoads : public SpecialLists {
   // on the slope.
   static slist_rec floor(float slope) {
     slist_rec s{};
-    set_name(s.name, "F1");
+    name(s.name, "F1");
     s.thick = 150;
     s.finish_weight = 600;
     s.loads[0] = 0;
@@ -351,8 +346,8 @@ TEST_F(PartitionLoads, BareFloorHasItsPartitionsAndSums) {
 std::vector<kw_truss_rec> truss(int16_t members) {
   std::vector<kw_truss_rec> t(1);
   kw_truss_rec& r = t[0];
-  set_name(r.name, "T1");
-  set_name(r.title, "TRUSS");
+  name(r.name, "T1");
+  name(r.title, "TRUSS");
   r.shape = 1;
   r.members = members;
   r.spacing = 0.5f;
@@ -497,7 +492,7 @@ TEST_F(SpecialLists, TrussOfTooManyMembersIsLeftOut) {
 
 TEST_F(SpecialLists, OverhangCases) {
   std::vector<ohan_res_rec> o(2);
-  set_name(o[0].name, "OH1");
+  name(o[0].name, "OH1");
   o[0].width = 50.0f;
   o[0].dead = 400.0f;
   o[0].creep_f = 2.0f;
@@ -527,8 +522,8 @@ TEST_F(SpecialLists, OverhangCases) {
 
 box_output_rec box(int16_t kind, int16_t supports) {
   box_output_rec o{};
-  set_name(o.name, "B1");
-  set_name(o.title, "BOX");
+  name(o.name, "B1");
+  name(o.title, "BOX");
   o.spans = kind;
   o.ns = supports;
   o.list_no = 1;
@@ -548,7 +543,7 @@ box_output_rec box(int16_t kind, int16_t supports) {
 
 box_inp_rec box_input(int spans) {
   box_inp_rec b{};
-  set_name(b.name, "B1");
+  name(b.name, "B1");
   for (int k = 0; k < spans; ++k) b.span_len[k] = 2.0f * static_cast<float>(k + 1);
   b.bearing = 100.0f;
   b.friction = 0.5f;
@@ -658,8 +653,8 @@ TEST_F(SpecialLists, BoxOfTooManySupportsIsLeftOut) {
 // An overhang whose counts pass its tables gives no line; the next one has its line.
 TEST_F(SpecialLists, OverhangOfTooManySpansIsLeftOut) {
   std::vector<ohan_res_rec> o(2);
-  set_name(o[0].name, "OH1");
-  set_name(o[1].name, "OH2");
+  name(o[0].name, "OH1");
+  name(o[1].name, "OH2");
   o[0].spans = OHAN_SPANS + 1;
   put(WF_OHAN_BSAN, o);
   put(WF_OHAN_KSAN, o);

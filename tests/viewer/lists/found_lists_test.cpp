@@ -40,10 +40,6 @@ enum : int16_t {
   kStrip3 = 258 /* 177 */, kCantilevers = 272 /* 607 */, kSheets = 210 /* 108 */
 };
 
-template <size_t N>
-void name(char (&dst)[N], const char* s) {
-  std::memcpy(dst, s, std::min(std::strlen(s), N));
-}
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/recfile/records/input.h"
@@ -23,6 +24,12 @@
 #include "viewer/lists/input_lists.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/prnjob.h"
+
+// s into a record's name field of N characters, cut at its width (no terminator).
+template <size_t N>
+void name(char (&dst)[N], std::string_view s) {
+  std::memcpy(dst, s.data(), std::min(s.size(), N));
+}
 
 class InputLists : public ViewerTest {
  protected:

@@ -25,11 +25,6 @@ namespace {
 // Items of the lintel and beam lists (their output codes in the comments).
 enum : int16_t { kAll = 134 /* 184 */, kFailing = 135 /* 196 */, kMarked = 136 /* 188 */ };
 
-template <size_t N>
-void name(char (&dst)[N], const char* s) {
-  std::memcpy(dst, s, std::min(std::strlen(s), N));
-}
-
 // A check record that passes every check: span 300 cm, allowables 10 (long) and 20 (short).
 kw_gd2x4_rec member(const char* n, bool lintel, int16_t position = 1) {
   kw_gd2x4_rec r{};

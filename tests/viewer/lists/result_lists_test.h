@@ -41,11 +41,6 @@ void set_float(T& rec, size_t off, float v) {
   std::memcpy(reinterpret_cast<char*>(&rec) + off, &v, sizeof v);
 }
 
-template <size_t N>
-void name(char (&dst)[N], const char* s) {
-  std::memcpy(dst, s, std::min(std::strlen(s), N));
-}
-
 class ResultLists : public InputLists {
  protected:
   void SetUp() override {
