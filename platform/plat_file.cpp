@@ -202,6 +202,10 @@ plat_file* plat_file_open_host(const std::string& host_path, plat_open_mode mode
   return open_host(host_path, mode, false);
 }
 
+plat_file* plat_file_open_host_no_link(const std::string& host_path, plat_open_mode mode) {
+  return open_host(host_path, mode, true);
+}
+
 plat_file* plat_file_open(std::string_view win_path, plat_open_mode mode) {
   // A file of the root is written only where it stands: never through a link.
   plat_file* f = open_host(plat_host_path(win_path), mode, mode != PLAT_READ);

@@ -30,6 +30,9 @@ enum plat_open_mode {
 plat_file* plat_file_open(std::string_view win_path, plat_open_mode mode);
 // Open a host path (files the user named on the command line or in the environment).
 plat_file* plat_file_open_host(const std::string& host_path, plat_open_mode mode);
+// The same for a host path of the root that plat_host_path gave: the file itself is opened,
+// never a link in its last component (ELOOP).
+plat_file* plat_file_open_host_no_link(const std::string& host_path, plat_open_mode mode);
 // Read up to n bytes at pos. Bytes read (fewer only at the end of the file), -1 on error.
 int64_t plat_file_pread(plat_file* f, void* buf, size_t n, int64_t pos);
 // Write n bytes at pos (at the end for PLAT_APPEND). Bytes written: n, or fewer with errno

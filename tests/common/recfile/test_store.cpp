@@ -130,17 +130,22 @@ TEST_F(Install, TypedReaderChecksSizeAndCountAndZeroesOnFailure) {
   EXPECT_TRUE(same(n, narrower{}));
   EXPECT_NE(runlog().find("WKIBO Record Size Error: 76 bytes, the layout has 77"), std::string::npos);
 
-  // The file cut short under an open stream: the count still claims record 2, the read fails.
+  // The file cut short under an open stream: it was read whole when it opened, so its records
+  // are those it held then.
   wfc_closeall();
   ASSERT_EQ(wfc_rcnt(WF_WKIBO), 3);
   const std::string bytes = file(kWkibo);
   put(kWkibo, bytes.substr(0, bytes.size() - 10));
   got = stale();
-  EXPECT_EQ(wfc_get(WF_WKIBO, 2, got), WFC_GET_FAILED);
-  EXPECT_TRUE(same(got, zero));
+  EXPECT_EQ(wfc_get(WF_WKIBO, 2, got), WFC_GET_OK);
+  EXPECT_TRUE(same(got, recs[2]));
+  // Opened again, its header counts a record beyond its end: refused, nothing read.
+  wfc_closeall();
   got = stale();
-  EXPECT_EQ(wfc_get(WF_WKIBO, 1, got), WFC_GET_OK);
-  EXPECT_TRUE(same(got, recs[1]));
+  EXPECT_EQ(wfc_get(WF_WKIBO, 1, got), WFC_GET_FAILED);
+  EXPECT_TRUE(same(got, zero));
+  EXPECT_NE(runlog().find("WKIBO File Header Error: record count 3 is beyond the file's 2 records"),
+            std::string::npos);
 }
 
 TEST_F(Install, NinthOpenClosesTheOthersFirst) {
