@@ -741,8 +741,15 @@ void plat_fault_clear() { plat_fault_set(plat_fault{}); }
 
 plat_fault_counts plat_fault_counters() { return g_counts; }
 
+namespace {
+uint64_t g_names_changed = 0;
+}  // namespace
+
+uint64_t plat_names_changed() { return g_names_changed; }
+
 bool plat_fault_call(plat_fs_call call) {
   if (call < 0 || call >= PLAT_CALLS) return false;
+  if (call == PLAT_CALL_RENAME || call == PLAT_CALL_UNLINK || call == PLAT_CALL_RMDIR) ++g_names_changed;
   ++g_counts.calls[call];
   if (g_fault.call != call || g_counts.calls[call] != g_fault.at) return false;
   if (g_fault.kind == PLAT_FAULT_CALL_EXIT) _exit(g_fault.exit_code);

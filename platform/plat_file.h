@@ -168,6 +168,9 @@ struct plat_fault_counts {
 plat_fault_counts plat_fault_counters();
 // Inside the platform, before each such call: counts it; true (errno set) when it must fail.
 bool plat_fault_call(plat_fs_call call);
+// How many renames and removals this process has asked the platform for (never reset): while
+// it stands still, every name this process looked up still names the file it named.
+uint64_t plat_names_changed();
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
 // whole-file writes may turn them off. On by default; off from the start in a process whose
 // environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they

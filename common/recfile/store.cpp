@@ -121,6 +121,7 @@ struct open_file {
   bool same = false;    // a whole-file write that has so far written the bytes the file holds
   bool dirty = false;   // records were written since the file was opened
   file_bytes bytes;      // the bytes of f as they stand
+  uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
@@ -138,8 +139,33 @@ struct kept_handle {
   std::string path;         // the file it was opened as
   wfc_slot_rec disk{};      // the header as it stands in the file
   file_bytes bytes;     // the file's bytes
+  uint32_t epoch = 0;   // names_epoch() when it was last known to be the file of its name
 };
 kept_handle g_kept[WFC_SLOTS];
+// The count of the platform's renames and removals up to which each is accounted for: the
+// store's own (a file it put in place, cleared or removed, whose kept handles it dropped) leave
+// the kept handles standing; any other starts a new epoch, after which each kept handle is
+// looked at once (has it lost its name?) when it is next opened. A reopen in the epoch the
+// handle was kept in asks nothing of the file system.
+uint64_t g_names_known = 0;
+uint32_t g_names_epoch = 0;
+
+uint32_t names_epoch() {
+  if (plat_names_changed() != g_names_known) {
+    g_names_known = plat_names_changed();
+    ++g_names_epoch;
+  }
+  return g_names_epoch;
+}
+
+// Runs a rename or removal of the store's own; the names stay known when they were before.
+template <class Op>
+auto own_names(Op&& op) {
+  const bool known = plat_names_changed() == g_names_known;
+  auto result = op();
+  if (known) g_names_known = plat_names_changed();
+  return result;
+}
 
 // The faults since the last wfc_fault_clear.
 struct store_faults {
@@ -302,12 +328,13 @@ bool reopen_kept(int n) {
   kept_handle& k = g_kept[n];
   if (!k.f) return false;
   std::string path;
-  if (!file_path(n, path) || path != k.path || plat_file_links(k.f) <= 0) {
+  if (!file_path(n, path) || path != k.path || (k.epoch != names_epoch() && plat_file_links(k.f) <= 0)) {
     kept_drop(n);
     return false;
   }
   open_file o;
   o.f = k.f;
+  o.epoch = names_epoch();
   o.disk = k.disk;
   o.bytes = std::move(k.bytes);
   k = kept_handle{};
@@ -402,7 +429,7 @@ bool close_slot(int n, bool write_header, bool keep) {
       if (ok) {
         const bool defer = sync_deferred(n);
         if (defer) plat_sync_defer(true);
-        ok = plat_file_commit(o.f);
+        ok = own_names([&] { return plat_file_commit(o.f); });
         if (defer) plat_sync_defer(false);
         // The completion bits reach the disk before the program goes on: cleared, before it
         // touches the files they claimed; set, before it ends.
@@ -412,6 +439,7 @@ bool close_slot(int n, bool write_header, bool keep) {
         // this program does not read back what it wrote.
         o.f = nullptr;
         if (ok && keep && file_path(n, path)) o.f = plat_file_open(path, PLAT_UPDATE);
+        o.epoch = names_epoch();
       } else {
         plat_file_discard(o.f);
         o.f = nullptr;
@@ -426,7 +454,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
-    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes)};
+    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch};
   } else if (o.f && !plat_file_close(o.f)) {
     ok = false;
   }
@@ -552,6 +580,7 @@ int wfc_open(int n) {
   char dir[160];
   const bool dir_link = !g_dir_checked && wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir);
   open_file o;
+  o.epoch = names_epoch();
   if (!dir_link) {
     g_dir_checked = true;
     o.f = plat_file_open_host_no_link(host, PLAT_UPDATE);
@@ -829,7 +858,8 @@ int wfc_clear(int n) {
     const std::string name = name_of(g_slot[n]);
     wfc_setfile(n);  // the empty file's header is the catalogue's
     // A file missing in every spelling is cleared already: no second look-up.
-    if (named && !(name == name_of(g_slot[n]) && clear_in_place(n, path)) && !plat_remove(path) && errno != ENOENT &&
+    if (named && !(name == name_of(g_slot[n]) && clear_in_place(n, path)) &&
+        !own_names([&] { return plat_remove(path); }) && errno != ENOENT &&
         plat_exists(path)) {
       comp_logf("%s cannot be cleared: %s\n", name.c_str(), plat_error_text(errno).c_str());
       result = -1;
@@ -866,7 +896,7 @@ int wfc_remove(int n) {
   if (!file_path(n, path)) return -1;
   kept_drop_file(n);
   ++g_changes;
-  if (!plat_remove(path)) return -1;
+  if (!own_names([&] { return plat_remove(path); })) return -1;
   reccheck_gate_written(n, true);
   return 0;
 }

@@ -131,6 +131,9 @@ int project_mirror(int16_t from, int16_t to) {
   };
   const std::map<std::string, std::string> given = names_of(src);
   std::map<std::string, std::string> held = names_of(dst);
+  // Both folders looked up once; the catalogue's names are plain ASCII components.
+  const std::string src_host = plat_host_folder(src), dst_host = plat_host_folder(dst);
+  if (src_host.empty() || dst_host.empty()) return -1;
   int result = 0;
   for (int n = 0; n < WFC_SLOTS; ++n) {
     const wfc_cat_entry* e = wfc_cat_find(n);
@@ -144,8 +147,8 @@ int project_mirror(int16_t from, int16_t to) {
       if (ok && b != held.end()) held.erase(b);
     } else {
       std::string bytes;
-      ok = plat_file_read_all_host(plat_host_path_as(src, a->second), bytes) &&
-           plat_file_mirror_bytes_host(plat_host_path_as(dst, b != held.end() ? b->second : name), bytes) == 0;
+      ok = plat_file_read_all_host(src_host + "/" + a->second, bytes) &&
+           plat_file_mirror_bytes_host(dst_host + "/" + (b != held.end() ? b->second : name), bytes) == 0;
       if (ok && b == held.end()) held.emplace(key, name);
     }
     if (!ok) {

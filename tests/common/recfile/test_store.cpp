@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
@@ -194,6 +195,51 @@ TEST_F(Install, AFileClosedToMakeRoomOpensAgainWithoutALookUp) {
   EXPECT_EQ(wfc_rcnt(6), 1);
   ASSERT_EQ(wfc_read(6, 0, 1, back.data()), 76);
   EXPECT_EQ(back[0], 'n');
+}
+
+// A work file is read once, whole, however its records are asked for: record by record, by
+// the file check before them, after writes through its slot, after a save of it put in place
+// and after the ninth open closed it to make room. Only a file replaced by another name is
+// read again.
+TEST_F(Install, EachFileIsReadOnceWhateverAsksForItsRecords) {
+  std::vector<char> recs(76 * 300);
+  for (size_t i = 0; i < recs.size(); ++i) recs[i] = static_cast<char>(i % 251);
+  ASSERT_EQ(wfc_writ(6, 0, 300, recs.data()), static_cast<int32_t>(recs.size() % 32000));
+  ASSERT_EQ(wfc_closeall(), 0);
+  plat_fault_clear();
+  reccheck_gate_on(true);
+  std::vector<char> rec(76);
+  for (int32_t r = 0; r < 300; ++r) {
+    ASSERT_EQ(wfc_read(6, r, 1, rec.data()), 76) << r;
+    ASSERT_EQ(std::memcmp(rec.data(), recs.data() + 76 * r, 76), 0) << r;
+  }
+  reccheck_gate_on(false);
+  EXPECT_EQ(plat_fault_counters().reads, 1);
+  // A record changed where it stands, and the whole file written anew with one changed.
+  std::vector<char> other(76, 'c');
+  ASSERT_EQ(wfc_writ(6, 7, 1, other.data()), 76);
+  ASSERT_EQ(wfc_read(6, 7, 1, rec.data()), 76);
+  EXPECT_EQ(rec, other);
+  std::memcpy(recs.data() + 76 * 9, other.data(), 76);
+  std::memcpy(recs.data() + 76 * 7, other.data(), 76);
+  ASSERT_GE(wfc_writ(6, 0, 300, recs.data()), 0);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);  // the ninth puts WKIBO in place
+  const int64_t reads = plat_fault_counters().reads;
+  std::vector<char> all(recs.size());
+  ASSERT_GE(wfc_read(6, 0, 300, all.data()), 0);
+  EXPECT_EQ(all, recs);
+  EXPECT_EQ(plat_fault_counters().reads, reads);
+  // Replaced by another name: read anew.
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  ASSERT_TRUE(plat_file_replace(kWkibo, header("WKIBO", 76, 1) + std::string(76, 'n')));
+  ASSERT_EQ(wfc_read(6, 0, 1, rec.data()), 76);
+  EXPECT_EQ(rec, std::vector<char>(76, 'n'));
+  EXPECT_EQ(plat_fault_counters().reads, reads + 1);
+  // Replaced while its stream is open, then closed to make room: read anew too.
+  ASSERT_TRUE(plat_file_replace(kWkibo, header("WKIBO", 76, 1) + std::string(76, 'm')));
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  ASSERT_EQ(wfc_read(6, 0, 1, rec.data()), 76);
+  EXPECT_EQ(rec, std::vector<char>(76, 'm'));
 }
 
 TEST_F(Install, TheFileHeaderWinsOverTheCatalogue) {
