@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/plat_path.h"
 
@@ -319,6 +322,8 @@ bool plat_file_sync(plat_file* f) {
 }
 
 void plat_sync_defer(bool on) { g_defer += on ? 1 : (g_defer > 0 ? -1 : 0); }
+
+bool plat_sync_is_deferred() { return g_defer > 0; }
 
 bool plat_file_close(plat_file* f) {
   if (!f) return false;
@@ -645,17 +650,36 @@ bool plat_folder_sync(std::string_view win_dir) {
   return sync_dir(h);
 }
 
-bool plat_sync_fs(std::string_view win_path) {
-  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
-  if (!g_sync) return true;
-  const std::string h = plat_host_path(win_path);
-  if (h.empty()) return false;
-  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fd = ::open(host_dir_of(h).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::syncfs(fd) == 0;
-  ::close(fd);
-  return ok;
+bool plat_sync_files(const std::vector<std::string>& host_paths) {
+  for (size_t k = 0; k < host_paths.size(); ++k)
+    if (plat_fault_call(PLAT_CALL_SYNC)) return false;
+  if (!g_sync || host_paths.empty()) return true;
+  // Side by side: a sync waits for the file system's log, and syncs that wait together share
+  // one write of it.
+  std::atomic<size_t> next{0};
+  std::atomic<int> failed{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < host_paths.size();) {
+      const int fd = ::open(host_paths[k].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        if (errno != ENOENT) failed.store(errno);  // a file gone since holds nothing to sync
+        continue;
+      }
+      if (::fsync(fd) != 0) failed.store(errno ? errno : EIO);
+      ::close(fd);
+    }
+  };
+  const size_t helpers = std::min<size_t>(host_paths.size(), 8) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (const int err = failed.load()) {
+    errno = err;
+    return false;
+  }
+  return true;
 }
 
 bool plat_remove_tree(std::string_view win_dir) {

@@ -5,7 +5,7 @@
 // Whole-file writes (plat_file_replace, plat_file_copy, plat_file_commit) go to a temporary
 // name in the target's folder, are synced and are renamed over the old file: after a crash
 // the target is the old file or the new one, never a mixture. The folder's entry is not
-// synced by each write (plat_folder_sync or plat_sync_fs bring it to the disk).
+// synced by each write (plat_folder_sync brings it to the disk).
 #pragma once
 #include <sys/types.h>
 
@@ -105,6 +105,11 @@ void plat_write_direct(std::string_view win_dir);
 // plat_sync_defer(false) whole-file writes skip their own syncs (the stage is synced once
 // before it counts). Calls nest.
 void plat_sync_defer(bool on);
+bool plat_sync_is_deferred();
+// Bring each of the files (host paths) to the disk, their data and their size; the calls go
+// side by side, so that the file system writes its log once for all of them where it can.
+// Each counts as one sync for the test seam. true when all are synced.
+bool plat_sync_files(const std::vector<std::string>& host_paths);
 // A folder held by this process (flock on the folder): nullptr with errno EWOULDBLOCK while
 // another process (or another hold of this one) holds it, or another errno when it cannot be
 // opened. The hold ends with plat_file_close or with the process.
@@ -112,9 +117,6 @@ plat_file* plat_dir_hold(std::string_view win_dir);
 // Bring a folder's entries (names made, renamed or removed in it) to the disk. true on
 // success.
 bool plat_folder_sync(std::string_view win_dir);
-// Bring everything written to the file system that holds win_path to the disk (one sync for
-// many files written without their own). true on success.
-bool plat_sync_fs(std::string_view win_path);
 // Remove a folder and everything below it. true when it is gone.
 bool plat_remove_tree(std::string_view win_dir);
 

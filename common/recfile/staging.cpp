@@ -1,7 +1,8 @@
 // Folder operations staged beside their folder. The files an operation changes are written
 // into a stage folder beside it (nothing else is copied or linked there); a journal in the
 // stage then names the renames that put them in place and the files the operation removes,
-// the stage is synced once with it, and the renames follow. The journal counts only when it
+// the staged files and the journal are synced (each file, then the stage folder: the
+// operation's one durable point, never the whole file system), and the renames follow. The journal counts only when it
 // is whole and every file it names still holds the bytes it records, so a process ended at
 // any moment leaves the old folder (the stage is dropped by the next start) or a journal
 // that the next start carries out (wfc_folder_settle).
@@ -216,7 +217,19 @@ bool steps_of(const std::string& dir, const std::string& stage, const std::set<s
 
 enum commit_result { COMMIT_DONE, COMMIT_DROPPED, COMMIT_UNFINISHED };
 
-// The stage's changes into dir: journal, one sync, renames.
+// The stage's files (leaves) brought to the disk with the stage's own names: the one durable
+// point of an operation. true when they are.
+bool stage_sync(const std::string& stage, const std::vector<std::string>& leaves) {
+  std::vector<std::string> paths;
+  for (const std::string& leaf : leaves) paths.push_back(plat_host_path_as(stage, leaf));
+  if (std::find(paths.begin(), paths.end(), std::string()) != paths.end()) {
+    errno = EINVAL;
+    return false;
+  }
+  return plat_sync_files(paths) && plat_folder_sync(stage);
+}
+
+// The stage's changes into dir: journal, one durable point, renames.
 commit_result commit(const std::string& dir, const std::string& stage, const std::set<std::string>& removed) {
   std::vector<step> steps;
   if (!steps_of(dir, stage, removed, steps)) return COMMIT_DROPPED;
@@ -225,12 +238,14 @@ commit_result commit(const std::string& dir, const std::string& stage, const std
   plat_file* j = plat_file_open(stage + "\\" + kJournal, PLAT_CREATE);
   bool ok = j && plat_file_pwrite(j, text.data(), text.size(), 0) == static_cast<int64_t>(text.size());
   if (j) ok = plat_file_close(j) && ok;
-  // The one sync: the staged files and the journal that names them.
-  if (!ok || !plat_sync_fs(stage)) {
+  // The one durable point: the staged files and the journal that names them.
+  std::vector<std::string> leaves{kJournal};
+  for (const step& s : steps)
+    if (!s.remove) leaves.push_back(s.from);
+  if (!ok || !stage_sync(stage, leaves)) {
     fail_log(dir + ": the changes cannot be staged", errno ? errno : EIO);
     return COMMIT_DROPPED;
   }
-  wfc_synced_all();
   if (!carry_out(dir, stage, steps)) {
     fail_log(dir + ": the changes are not all in place; the next start puts them in place", errno ? errno : EIO);
     return COMMIT_UNFINISHED;
@@ -313,9 +328,12 @@ int wfc_folder_staged(const std::string& dir,
   g_run.active = false;
   bool keep = false;
   if (result == 0 && fresh) {
-    // A new folder: the stage itself takes its place, in one step.
-    const bool synced = plat_sync_fs(stage);
-    if (synced) wfc_synced_all();
+    // A new folder: the stage itself takes its place, in one step, once its files are on the
+    // disk.
+    std::vector<std::string> leaves;
+    for (const std::string& leaf : plat_list_dir(stage))
+      if (!is_own(leaf)) leaves.push_back(leaf);
+    const bool synced = stage_sync(stage, leaves);
     if (!synced || !plat_rename(stage, dir)) {
       fail_log(dir + ": the new folder cannot take its place", errno);
       result = -1;

@@ -181,55 +181,64 @@ uint32_t g_changes = 0;
 
 bool file_path(int n, std::string& out);
 
-// Syncs of the work files (wfc_sync_at_bits).
+// Syncs of the work files this program changes without a sync of their own.
 struct store_syncs {
-  bool at_bits = false;  // files other than CCPM are synced once, before CCPM's bits
-  bool pending = false;  // such files were put in place since the last sync
-  // Host paths of the files written in place since the last sync of the file system: their
-  // records change where they stand, which no sync of their own makes a whole step, so they
-  // are brought to the disk once each when the program ends (or by the next save's sync).
-  std::set<std::string> in_place;
-  bool at_exit = false;  // the sync at the program's end is registered
+  bool at_bits = false;  // wfc_sync_at_bits: files other than CCPM are synced before CCPM's bits
+  // Host paths of those files: under the completion bits' rule every file put in place, given
+  // records where it stands or emptied where it stands since the bits were last written (each
+  // synced once just before the bits claim it); else the files whose records changed where
+  // they stand, which no sync of their own makes a whole step (each synced once when the
+  // program ends).
+  std::set<std::string> unsynced;
+  bool names = false;     // under the bits' rule, names were made in the project folder since
+  bool at_exit = false;   // the sync at the program's end is registered
 };
 store_syncs g_syncs;
 
-// At the program's end (an exit handler: the run log may be closed already, so a failure is
-// said on the standard error).
-void sync_in_place() {
-  for (const std::string& host : g_syncs.in_place) {
-    plat_file* f = plat_file_open_host(host, PLAT_READ);
-    if (f && !plat_file_sync(f)) std::fprintf(stderr, "%s: not brought to the disk (%s)\n", host.c_str(), std::strerror(errno));
-    if (f) plat_file_close(f);
-  }
-  g_syncs.in_place.clear();
+// The files unsynced brought to the disk. true when all are.
+bool sync_unsynced() {
+  const std::vector<std::string> paths(g_syncs.unsynced.begin(), g_syncs.unsynced.end());
+  if (!plat_sync_files(paths)) return false;
+  g_syncs.unsynced.clear();
+  return true;
 }
 
-// Slot n's file was written in place: noted for the sync at the end.
-void in_place_written(int n) {
+// At the program's end (an exit handler: the run log may be closed already, so a failure is
+// said on the standard error).
+void sync_at_exit() {
+  if (!g_syncs.unsynced.empty() && !sync_unsynced())
+    std::fprintf(stderr, "%s: not all brought to the disk (%s)\n", g_syncs.unsynced.begin()->c_str(),
+                 std::strerror(errno));
+}
+
+// Slot n's file changed without its own sync: noted for the sync before the bits or at the end.
+void unsynced_note(int n) {
   std::string path;
   if (!file_path(n, path)) return;
   const std::string host = plat_host_path(path);
   if (host.empty()) return;
-  g_syncs.in_place.insert(host);
+  g_syncs.unsynced.insert(host);
   if (!g_syncs.at_exit) {
     g_syncs.at_exit = true;
-    std::atexit(sync_in_place);
+    std::atexit(sync_at_exit);
   }
 }
 
-// Slot n's file is put in place without its own sync (and noted for the one before the bits).
-bool sync_deferred(int n) {
+// Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
+// noted for the sync before the bits. false outside that rule (the file syncs itself).
+bool sync_deferred(int n, bool named) {
   if (!g_syncs.at_bits || n == WF_CCPM) return false;
-  g_syncs.pending = true;
+  unsynced_note(n);
+  if (named) g_syncs.names = true;
   return true;
 }
 
-// The files put in place without syncs brought to the disk, before the bits claim them.
+// Before the bits claim them: the files put in place without syncs brought to the disk, each
+// on its own, and the project folder with their names (never the whole file system).
 bool sync_pending(const std::string& any_path) {
-  if (!g_syncs.pending) return true;
-  if (!plat_sync_fs(any_path)) return false;
-  g_syncs.pending = false;
-  g_syncs.in_place.clear();  // on the disk with everything else
+  if (!g_syncs.unsynced.empty() && !sync_unsynced()) return false;
+  if (g_syncs.names && !plat_folder_sync(plat_path_parent(any_path))) return false;
+  g_syncs.names = false;
   return true;
 }
 
@@ -353,12 +362,16 @@ wfc_slot_rec new_header(int n) {
   return h;
 }
 
-// A file shorter than its header that holds the start of the header a new file of slot n
-// gets: one whose making was cut off, to be taken as new.
+// A file whose making was cut off, to be taken as new: shorter than its header and holding the
+// start of the header a new file of slot n gets, or no longer than a header and holding only
+// zeros (a new file's header that a crash kept from the disk, which some file systems leave
+// as zeros; the store syncs no file made new that holds only its header).
 bool new_cut_off(int n, const file_bytes& bytes) {
-  if (bytes.length() <= 0 || bytes.length() >= WFC_HEADER) return false;
+  const int64_t len = bytes.length();
+  if (len <= 0 || len > WFC_HEADER) return false;
+  if (std::all_of(bytes.data(), bytes.data() + len, [](char c) { return c == 0; })) return true;
   const wfc_slot_rec h = new_header(n);
-  return std::memcmp(bytes.data(), &h, static_cast<size_t>(bytes.length())) == 0;
+  return len < WFC_HEADER && std::memcmp(bytes.data(), &h, static_cast<size_t>(len)) == 0;
 }
 
 // The file of slot n read into o.bytes, its header checked. 0 when read (a file that is empty
@@ -427,7 +440,9 @@ bool close_slot(int n, bool write_header, bool keep) {
     if (ok) o.bytes.put(0, &h, sizeof h);
     if (o.shadow) {
       if (ok) {
-        const bool defer = sync_deferred(n);
+        // Files the caller writes without syncs (its own scratch, remade by every run) are
+        // not noted.
+        const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true);
         if (defer) plat_sync_defer(true);
         ok = own_names([&] { return plat_file_commit(o.f); });
         if (defer) plat_sync_defer(false);
@@ -444,8 +459,8 @@ bool close_slot(int n, bool write_header, bool keep) {
         plat_file_discard(o.f);
         o.f = nullptr;
       }
-    } else if (ok && (o.dirty || !same) && !sync_deferred(n)) {
-      in_place_written(n);
+    } else if (ok && (o.dirty || !same) && !sync_deferred(n, false)) {
+      unsynced_note(n);
     }
   } else if (o.shadow) {
     plat_file_discard(o.f);
@@ -611,8 +626,10 @@ int wfc_open(int n) {
   } else if (errno == ENOENT) {
     // A new file is made where it stands, with its header: one cut off at any moment is
     // absent, empty or holds part of that header, and each of those opens as a new file.
+    // A new file holding only its header needs no sync (lost, it opens as new again); its name
+    // is synced with the folder before the bits when it gets records.
     const wfc_slot_rec h = new_header(n);
-    sync_deferred(n);  // under the completion bits' rule, brought to the disk before them
+    if (g_syncs.at_bits) g_syncs.names = true;
     o.f = plat_file_open_host_no_link(host, PLAT_CREATE_NEW);
     if (o.f && plat_file_pwrite(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h)) {
       const int err = errno ? errno : EIO;
@@ -842,7 +859,7 @@ bool clear_in_place(int n, const std::string& path) {
             plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
             plat_file_truncate(f, sizeof h);
   ok = plat_file_close(f) && ok;
-  if (ok) sync_deferred(n);
+  if (ok) sync_deferred(n, false);
   return ok;
 }
 
@@ -911,7 +928,7 @@ void wfc_fault_clear() { g_faults = store_faults{}; }
 
 void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }
 
-void wfc_synced_all() { g_syncs.in_place.clear(); }
+bool wfc_put_unsynced(int n) { return valid(n) && sync_deferred(n, true); }
 
 int wfc_done_clear(int32_t bits) {
   ccpm_rec c{};

@@ -27,12 +27,14 @@ TEST_F(Install, CountOfAMissingFileCreatesItWithItsHeader) {
 }
 
 // A new file is made where it stands: one whose making was cut off holds the start of its
-// header and opens as a new file; a short file of other bytes is refused and left as it is.
+// header, or zeros no longer than a header (a crash kept its header from the disk), and opens
+// as a new file; a short file of other bytes is refused and left as it is.
 TEST_F(Install, ANewFileCutOffWhileMadeOpensAsNew) {
   const std::string whole = header("WKIBO", 76, 0, 40, 1, 3);
-  for (size_t cut : {size_t{1}, size_t{20}, size_t{39}}) {
-    SCOPED_TRACE(cut);
-    put(kWkibo, whole.substr(0, cut));
+  for (const std::string& cut : {whole.substr(0, 1), whole.substr(0, 20), whole.substr(0, 39),
+                                 std::string(40, '\0'), std::string(7, '\0')}) {
+    SCOPED_TRACE(cut.size());
+    put(kWkibo, cut);
     EXPECT_EQ(wfc_rcnt(6), 0);
     EXPECT_EQ(wfc_closeall(), 0);
     EXPECT_EQ(file(kWkibo), whole);
@@ -44,6 +46,11 @@ TEST_F(Install, ANewFileCutOffWhileMadeOpensAsNew) {
   EXPECT_EQ(wfc_read(6, 0, 1, rec), -1);
   EXPECT_NE(runlog().find("shorter than the header"), std::string::npos) << runlog();
   EXPECT_EQ(file(kWkibo), "WKIBX");
+  // Zeros beyond a header's length are a damaged file, not a new one.
+  wfc_closeall();
+  put(kWkibo, std::string(41, '\0'));
+  EXPECT_EQ(wfc_read(6, 0, 1, rec), -1);
+  EXPECT_EQ(file(kWkibo), std::string(41, '\0'));
 }
 
 TEST_F(Install, WritesRaiseTheCountOnDiskOnlyAtClose) {
@@ -572,10 +579,13 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   EXPECT_NE(runlog().find("could not be synced"), std::string::npos) << runlog();
   // With the sync in order the bits are written; no file had a sync of its own.
   ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  ASSERT_EQ(wfc_rcnt(20), 0);  // made new, holding its header only
   ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
   EXPECT_EQ(wfc_closeall(), 0);
-  // One sync of the file system, then CCPM's own (its file and its folder).
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 3);
+  // The result file and the folder with its name (never the whole file system), then CCPM's
+  // own (its file and its folder); the file made new holding only its header is not synced
+  // (lost, it opens as new again).
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
   wfc_sync_at_bits(false);
 }
