@@ -606,6 +606,15 @@ int mirror_bytes(const std::string& dst, std::string_view bytes) {
 }
 }  // namespace
 
+uint64_t plat_digest(std::string_view bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
 bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   plat_file* f = plat_file_open_host(host_path, PLAT_READ);
   if (!f) return false;

@@ -80,6 +80,9 @@ int plat_file_mirror_host(std::string_view src, const std::string& dst_host);
 // The same for a file remade from bytes (a run script a program writes for another).
 int plat_file_mirror_bytes(std::string_view win_path, std::string_view bytes);
 int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view bytes);
+// A digest of bytes (64-bit FNV-1a): to tell bytes that changed or were cut, not for secrets.
+uint64_t plat_digest(std::string_view bytes);
+
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);

@@ -51,15 +51,8 @@ std::string upper(std::string s) {
   return s;
 }
 
-// FNV-1a over the bytes: a file the journal names must still hold what it recorded.
-uint64_t digest(std::string_view bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+// A file the journal names must still hold what it recorded.
+uint64_t digest(std::string_view bytes) { return plat_digest(bytes); }
 
 std::string hex(uint64_t v) {
   char buf[17];

@@ -11,6 +11,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/recfile/reccheck.h"
@@ -349,7 +350,7 @@ bool reopen_kept(int n) {
   k = kept_handle{};
   kept_drop_file(n);
   take_header(n, o.disk);
-  g_open[n] = o;
+  g_open[n] = std::move(o);
   g_slot[n].flags |= WFC_OPEN;
   ++wfc_env.open_streams;
   return true;
@@ -654,7 +655,7 @@ int wfc_open(int n) {
     comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
     return -1;
   }
-  g_open[n] = o;
+  g_open[n] = std::move(o);
   s.flags |= WFC_OPEN;
   ++wfc_env.open_streams;
   return 0;
