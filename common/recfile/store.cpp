@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,7 +37,6 @@ constexpr int64_t kHeldMax = int64_t{64} << 20;
 class file_bytes {
  public:
   int64_t length() const { return length_; }
-  bool held() const { return held_; }
   const char* data() const { return bytes_.data(); }
   // Takes f: whole when it is no larger than kHeldMax, else the first `first` bytes (or fewer).
   // 0, or the errno of a read that failed.
@@ -123,6 +121,7 @@ struct open_file {
   bool dirty = false;   // records were written since the file was opened
   file_bytes bytes;      // the bytes of f as they stand
   uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
+  std::string host;      // the host path of the work file
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
@@ -137,10 +136,11 @@ open_file g_open[WFC_SLOTS];
 // its name.
 struct kept_handle {
   plat_file* f = nullptr;
-  std::string path;         // the file it was opened as
-  wfc_slot_rec disk{};      // the header as it stands in the file
+  std::string path;     // the file it was opened as
+  wfc_slot_rec disk{};  // the header as it stands in the file
   file_bytes bytes;     // the file's bytes
   uint32_t epoch = 0;   // names_epoch() when it was last known to be the file of its name
+  std::string host;     // its host path
 };
 kept_handle g_kept[WFC_SLOTS];
 // The count of the platform's renames and removals up to which each is accounted for: the
@@ -191,8 +191,9 @@ struct store_syncs {
   // they stand, which no sync of their own makes a whole step (each synced once when the
   // program ends).
   std::set<std::string> unsynced;
-  bool names = false;     // under the bits' rule, names were made in the project folder since
-  bool at_exit = false;   // the sync at the program's end is registered
+  bool names = false;    // under the bits' rule, names were made in the project folder since
+                         // its last sync
+  bool at_exit = false;  // the sync at the program's end is registered
 };
 store_syncs g_syncs;
 
@@ -212,11 +213,9 @@ void sync_at_exit() {
                  std::strerror(errno));
 }
 
-// Slot n's file changed without its own sync: noted for the sync before the bits or at the end.
-void unsynced_note(int n) {
-  std::string path;
-  if (!file_path(n, path)) return;
-  const std::string host = plat_host_path(path);
+// A work file (its host path) changed without its own sync: noted for the sync before the bits
+// or at the end.
+void unsynced_note(const std::string& host) {
   if (host.empty()) return;
   g_syncs.unsynced.insert(host);
   if (!g_syncs.at_exit) {
@@ -227,9 +226,9 @@ void unsynced_note(int n) {
 
 // Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
 // noted for the sync before the bits. false outside that rule (the file syncs itself).
-bool sync_deferred(int n, bool named) {
+bool sync_deferred(int n, bool named, const std::string& host) {
   if (!g_syncs.at_bits || n == WF_CCPM) return false;
-  unsynced_note(n);
+  unsynced_note(host);
   if (named) g_syncs.names = true;
   return true;
 }
@@ -347,6 +346,7 @@ bool reopen_kept(int n) {
   o.epoch = names_epoch();
   o.disk = k.disk;
   o.bytes = std::move(k.bytes);
+  o.host = std::move(k.host);
   k = kept_handle{};
   kept_drop_file(n);
   take_header(n, o.disk);
@@ -443,7 +443,7 @@ bool close_slot(int n, bool write_header, bool keep) {
       if (ok) {
         // Files the caller writes without syncs (its own scratch, remade by every run) are
         // not noted.
-        const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true);
+        const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true, o.host);
         if (defer) plat_sync_defer(true);
         ok = own_names([&] { return plat_file_commit(o.f); });
         if (defer) plat_sync_defer(false);
@@ -460,8 +460,8 @@ bool close_slot(int n, bool write_header, bool keep) {
         plat_file_discard(o.f);
         o.f = nullptr;
       }
-    } else if (ok && (o.dirty || !same) && !sync_deferred(n, false)) {
-      unsynced_note(n);
+    } else if (ok && (o.dirty || !same) && !sync_deferred(n, false, o.host)) {
+      unsynced_note(o.host);
     }
   } else if (o.shadow) {
     plat_file_discard(o.f);
@@ -470,7 +470,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
-    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch};
+    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch, std::move(o.host)};
   } else if (o.f && !plat_file_close(o.f)) {
     ok = false;
   }
@@ -597,6 +597,7 @@ int wfc_open(int n) {
   const bool dir_link = !g_dir_checked && wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir);
   open_file o;
   o.epoch = names_epoch();
+  o.host = host;
   if (!dir_link) {
     g_dir_checked = true;
     o.f = plat_file_open_host_no_link(host, PLAT_UPDATE);
@@ -851,16 +852,16 @@ wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size) {
 // new file and no rename. A file with another name (a link) is removed as before.
 bool clear_in_place(int n, const std::string& path) {
   if (!g_syncs.at_bits || n == WF_CCPM) return false;
+  // Opened as itself: a link (or a missing file) is left to the removal.
   const std::string host = plat_host_path(path);
-  if (host.empty() || !plat_host_exists(host) || plat_is_symlink(path)) return false;
-  plat_file* f = plat_file_open_host(host, PLAT_UPDATE);
+  plat_file* f = host.empty() ? nullptr : plat_file_open_host_no_link(host, PLAT_UPDATE);
   if (!f) return false;
   const wfc_slot_rec h = new_header(n);
   bool ok = plat_file_links(f) == 1 &&
             plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
             plat_file_truncate(f, sizeof h);
   ok = plat_file_close(f) && ok;
-  if (ok) sync_deferred(n, false);
+  if (ok) sync_deferred(n, false, host);
   return ok;
 }
 
@@ -929,7 +930,10 @@ void wfc_fault_clear() { g_faults = store_faults{}; }
 
 void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }
 
-bool wfc_put_unsynced(int n) { return valid(n) && sync_deferred(n, true); }
+bool wfc_put_unsynced(int n) {
+  std::string path;
+  return valid(n) && file_path(n, path) && sync_deferred(n, true, plat_host_path(path));
+}
 
 int wfc_done_clear(int32_t bits) {
   ccpm_rec c{};
