@@ -1,6 +1,9 @@
 #include "common/recfile/reccheck.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,22 +25,60 @@ namespace {
 // Records read at a time.
 constexpr int32_t kBlock = 256;
 
+// A number of width w (4 a float, 8 a double) as the faults give it: its shortest form that
+// reads back as the same number of that width.
+std::string text_of(double v, uint8_t w = sizeof(double)) {
+  char b[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(b, sizeof b, "%.*g", digits, v);
+    const double back = std::strtod(b, nullptr);
+    if (w == sizeof(float) ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
+  }
+  return b;
+}
+
+// Number k of width w at p, widened.
+double number_at(const unsigned char* p, uint8_t w) {
+  if (w == sizeof(float)) {
+    float v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Why a number of width w cannot be a value of a work file, "" when it can.
+std::string number_why(double v, uint8_t w) {
+  if (!std::isfinite(v)) return "is not a finite number";
+  const double tiny = w == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
+  const double a = std::fabs(v);
+  if (a > rc_magnitude || (a != 0 && a < tiny)) return text_of(v, w) + " is no value a program writes";
+  return "";
+}
+
 std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
   for (uint32_t i = 0; i < s.count; ++i) {
-    const unsigned char* p = rec + s.offset + static_cast<size_t>(i) * s.width;
-    bool finite;
-    if (s.width == sizeof(float)) {
-      float v;
-      std::memcpy(&v, p, sizeof v);
-      finite = std::isfinite(v);
-    } else {
-      double v;
-      std::memcpy(&v, p, sizeof v);
-      finite = std::isfinite(v);
-    }
-    if (!finite) {
+    const std::string why = number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
+    if (!why.empty()) {
       offset = static_cast<int32_t>(s.offset + i * s.width);
-      return "is not a finite number";
+      return why;
+    }
+  }
+  return "";
+}
+
+std::string real_fault(const unsigned char* rec, const rc_real& r, int32_t& offset) {
+  for (uint32_t i = 0; i < r.count; ++i) {
+    const uint32_t at = r.offset + i * r.width;
+    const double v = number_at(rec + at, r.width);
+    std::string why = number_why(v, r.width);
+    if (why.empty() && (v < r.lo || v > r.hi))
+      why = text_of(v, r.width) + " is outside " + text_of(r.lo) + "-" + text_of(r.hi);
+    if (!why.empty()) {
+      offset = static_cast<int32_t>(at);
+      return why;
     }
   }
   return "";
@@ -88,6 +129,7 @@ std::string int_fault(const unsigned char* rec, const rc_int& f, int32_t& offset
 // The records of file n against layout l; fault filled on the first that fails.
 int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
   const rc_spans spans = l.spans ? l.spans() : rc_spans{};
+  const std::unique_ptr<rc_tally> tally = l.tally ? l.tally() : nullptr;
   std::vector<unsigned char> block(static_cast<size_t>(kBlock) * l.size);
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t c = count - first < kBlock ? count - first : kBlock;
@@ -104,13 +146,25 @@ int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
         if (why.empty()) why = number_fault(rec, s, offset);
       for (const rc_int& i : l.ints)
         if (why.empty()) why = int_fault(rec, i, offset);
+      for (const rc_real& r : l.reals)
+        if (why.empty()) why = real_fault(rec, r, offset);
       if (why.empty() && l.own) why = l.own(rec, first + k, offset);
+      if (why.empty() && tally) why = tally->record(rec, first + k, offset);
       if (!why.empty()) {
         f.record = first + k;
         f.offset = offset;
         f.why = why;
         return -1;
       }
+    }
+  }
+  if (tally) {
+    int32_t record = -1;
+    const std::string why = tally->end(count, record);
+    if (!why.empty()) {
+      f.record = record;
+      f.why = why;
+      return -1;
     }
   }
   return 0;
