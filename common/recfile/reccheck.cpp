@@ -49,8 +49,9 @@ double number_at(const unsigned char* p, uint8_t w) {
   return v;
 }
 
-// Why a number of width w cannot be a value of a work file, "" when it can.
-std::string number_why(double v, uint8_t w) {
+}  // namespace
+
+std::string rc_number_why(double v, uint8_t w) {
   if (!std::isfinite(v)) return "is not a finite number";
   const double tiny = w == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
   const double a = std::fabs(v);
@@ -58,9 +59,11 @@ std::string number_why(double v, uint8_t w) {
   return "";
 }
 
+namespace {
+
 std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
   for (uint32_t i = 0; i < s.count; ++i) {
-    const std::string why = number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
+    const std::string why = rc_number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
     if (!why.empty()) {
       offset = static_cast<int32_t>(s.offset + i * s.width);
       return why;
@@ -73,7 +76,7 @@ std::string real_fault(const unsigned char* rec, const rc_real& r, int32_t& offs
   for (uint32_t i = 0; i < r.count; ++i) {
     const uint32_t at = r.offset + i * r.width;
     const double v = number_at(rec + at, r.width);
-    std::string why = number_why(v, r.width);
+    std::string why = rc_number_why(v, r.width);
     if (why.empty() && (v < r.lo || v > r.hi))
       why = text_of(v, r.width) + " is outside " + text_of(r.lo) + "-" + text_of(r.hi);
     if (!why.empty()) {
@@ -258,6 +261,15 @@ int reccheck_gate_check(int n) {
     g_gate.first = f;
   }
   return -1;
+}
+
+bool reccheck_gate_check_files(const std::vector<const char*>& names) {
+  bool sound = true;
+  for (const char* name : names) {
+    const int n = wfc_ftn(name);
+    if (n >= 0 && reccheck_gate_check(wfc_cat_in_use(n)) != 0) sound = false;
+  }
+  return sound;
 }
 
 int reccheck_gate_read(int n) { return reccheck_gate_check(n); }

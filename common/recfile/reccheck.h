@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Why a file fails the check. record -1 and offset -1 when the file as a whole fails.
 struct rc_fault {
@@ -37,6 +38,9 @@ int reccheck_gate_read(int n);
 void reccheck_gate_written(int n, bool emptied);
 // Checks file n now, through the gate (nothing is checked twice); 0 or -1 as above.
 int reccheck_gate_check(int n);
+// Checks the files of these catalogue names now, each through the number the programs use it
+// by (a name the catalogue does not list is passed by); false when one of them failed.
+bool reccheck_gate_check_files(const std::vector<const char*>& names);
 // The fault of file n the gate holds (nullptr when none).
 const rc_fault* reccheck_gate_fault_of(int n);
 // The first fault since reccheck_gate_fault_take last took one; taking it clears it (the

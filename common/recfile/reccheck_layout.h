@@ -102,6 +102,10 @@ rc_real rc_real_of(size_t off, double lo, double hi) {
 // made by the programs and fails the check.
 inline constexpr double rc_magnitude = 1e18;
 
+// Why a number of width w (4 a float, 8 a double) cannot be a value of a work file: not
+// finite, beyond rc_magnitude or subnormal; "" when it can.
+std::string rc_number_why(double v, uint8_t width);
+
 // A check of the file as a whole: fed every record in order (record 0 first), then asked
 // once after the last; each returns "" or why, setting the offset (and at the end the
 // record, -1 for the file as a whole).
@@ -124,6 +128,9 @@ struct rc_layout {
   std::string (*own)(const unsigned char* rec, int32_t r, int32_t& offset) = nullptr;
   std::unique_ptr<rc_tally> (*tally)() = nullptr;
 };
+
+// The check of the whole roof data set YANED (reccheck_yaned.cpp).
+std::unique_ptr<rc_tally> rc_yaned_tally();
 
 // The layout of work file n (the number the programs use it through), nullptr when none.
 const rc_layout* rc_layout_of(int n);

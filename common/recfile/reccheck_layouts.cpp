@@ -72,7 +72,7 @@ RC_NONE(mtetsu_rec) RC_NONE(mload_rec) RC_NONE(mlwll_rec) RC_NONE(mhiwll_rec)
 RC_NONE(mslbdl_rec) RC_NONE(wk_sunpo_rec) RC_NONE(kicnt_rec) RC_NONE(wt_ctl_rec)
 RC_NONE(wtjt_rec) RC_NONE(mokup_rec) RC_NONE(kw_edms_rec) RC_NONE(out_memo_rec)
 RC_NONE(draw_rec) RC_NONE(siyo_rec) RC_NONE(jintsu_rec) RC_NONE(clist_rec)
-RC_NONE(kw_kjp_rec) RC_NONE(out0_memo_rec) RC_NONE(kw_senai_rec)
+RC_NONE(kw_kjp_rec) RC_NONE(out0_memo_rec) RC_NONE(kw_senai_rec) RC_NONE(yaned_rec)
 
 // Record types with numbers (a record type before the ones that hold it).
 RC_SPANS(jis_k_rec, RC_N(cph), RC_N(z), RC_N(tc), RC_N(co), RC_N(importance), RC_N(t_user),
@@ -752,6 +752,7 @@ std::vector<rc_layout> layouts_build() {
   RC_FILE("KW_HFOG9", kw_fog_rec);
   RC_FILE("KW_HFOW9", kw_fow_rec);
   RC_FILE("KW_SENAI", kw_senai_rec);
+  RC_FILE("YANED", yaned_rec);
 #undef RC_FILE
 
   for (const char* n : {"KW_KJC", "KW_KJCB", "KW_KJCJ"}) {
@@ -830,6 +831,7 @@ std::vector<rc_layout> layouts_build() {
     r.offset += static_cast<uint32_t>(at_o);
     kl.reals.push_back(r);
   }
+  at("YANED").tally = rc_yaned_tally;
   // The beam elements of the model generation: lengths and sizes as it writes them (mm).
   rc_layout& gl = at("GL_ELM");
   gl.need = need_beams;
