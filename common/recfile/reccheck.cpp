@@ -29,7 +29,7 @@ constexpr int32_t kBlock = 256;
 // reads back as the same number of that width.
 std::string text_of(double v, uint8_t w = sizeof(double)) {
   char b[32];
-  for (int digits = 1; digits <= 17; ++digits) {
+  for (int digits = 6; digits <= 17; ++digits) {
     std::snprintf(b, sizeof b, "%.*g", digits, v);
     const double back = std::strtod(b, nullptr);
     if (w == sizeof(float) ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
