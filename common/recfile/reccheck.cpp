@@ -288,6 +288,13 @@ const rc_fault* reccheck_gate_fault_of(int n) {
                                                              : nullptr;
 }
 
+std::vector<rc_fault> reccheck_gate_faults() {
+  std::vector<rc_fault> out;
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (const rc_fault* f = reccheck_gate_fault_of(n)) out.push_back(*f);
+  return out;
+}
+
 bool reccheck_gate_fault_pending() { return g_gate.pending; }
 
 rc_fault reccheck_gate_fault_take() {

@@ -43,6 +43,8 @@ int reccheck_gate_check(int n);
 bool reccheck_gate_check_files(const std::vector<const char*>& names);
 // The fault of file n the gate holds (nullptr when none).
 const rc_fault* reccheck_gate_fault_of(int n);
+// Every fault the gate holds for the current project, by file number.
+std::vector<rc_fault> reccheck_gate_faults();
 // The first fault since reccheck_gate_fault_take last took one; taking it clears it (the
 // files stay refused).
 bool reccheck_gate_fault_pending();
