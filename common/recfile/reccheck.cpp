@@ -175,7 +175,38 @@ int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
 
 }  // namespace
 
+namespace {
+
+// The files of the current project that failed a check, gate or none.
+struct refused_marks {
+  int16_t project = -1;
+  std::vector<bool> mark = std::vector<bool>(WFC_SLOTS, false);
+};
+refused_marks g_refused;
+
+void refused_set(int n, bool refused) {
+  if (n < 0 || n >= WFC_SLOTS) return;
+  if (g_refused.project != wfc_env.project) g_refused = refused_marks{}, g_refused.project = wfc_env.project;
+  g_refused.mark[static_cast<size_t>(n)] = refused;
+}
+
+int check_file(int n, rc_fault& f);
+
+}  // namespace
+
+bool reccheck_refused(int n) {
+  return n >= 0 && n < WFC_SLOTS && g_refused.project == wfc_env.project && g_refused.mark[static_cast<size_t>(n)];
+}
+
 int reccheck_file(int n, rc_fault& f) {
+  const int rc = check_file(n, f);
+  refused_set(n, rc != 0);
+  return rc;
+}
+
+namespace {
+
+int check_file(int n, rc_fault& f) {
   f = rc_fault{};
   f.file = n;
   const wfc_cat_entry* e = wfc_cat_find(n);
@@ -202,6 +233,8 @@ int reccheck_file(int n, rc_fault& f) {
   }
   return count > 0 ? records_check(n, *l, count, f) : 0;
 }
+
+}  // namespace
 
 // ---- The gate ---------------------------------------------------------------------------------
 namespace {
@@ -275,6 +308,7 @@ bool reccheck_gate_check_files(const std::vector<const char*>& names) {
 int reccheck_gate_read(int n) { return reccheck_gate_check(n); }
 
 void reccheck_gate_written(int n, bool emptied) {
+  if (emptied && reccheck_refused(n)) refused_set(n, false);
   if (!gate_slot(n)) return;
   gate_follow_project();
   gate_mark& m = g_gate.mark[static_cast<size_t>(n)];

@@ -25,6 +25,10 @@ struct rc_fault {
 // Checks work file n of the current project whole. 0 when it passes (also a file the
 // catalogue does not list, and an empty file that no other file numbers), -1 with the fault.
 int reccheck_file(int n, rc_fault& fault);
+// True when file n of the current project failed a check in this run and the program has not
+// emptied it since: the store then leaves its header as it is on disk when it closes the file
+// unwritten (a file that could not be read is never changed by reading it).
+bool reccheck_refused(int n);
 
 // ---- The gate -------------------------------------------------------------------------------
 // On: every later read of a file the program has not written checks the file first (once per

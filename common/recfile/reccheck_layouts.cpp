@@ -491,6 +491,30 @@ int32_t need_storey_rows(std::string& why) {
 // One record: the project's settings (every project has it from its masters).
 int32_t need_one(std::string& why) { return with_why(1, why, "record of the project's settings"); }
 
+// The storey rows of the storey table (all but the roof row first and the foundation row
+// last) have a height and a wall height: the calculation divides by them.
+class storey_heights final : public rc_tally {
+ public:
+  std::string record(const unsigned char* rec, int32_t, int32_t&) override {
+    wkai_rec k;
+    std::memcpy(&k, rec, sizeof k);
+    rows_.push_back(k.height < 1 ? 1 : k.wall_height < 1 ? 2 : 0);
+    return "";
+  }
+  std::string end(int32_t count, int32_t& record) override {
+    for (int32_t r = 1; r + 1 < count && r < static_cast<int32_t>(rows_.size()); ++r) {
+      if (rows_[static_cast<size_t>(r)] == 0) continue;
+      record = r;
+      return rows_[static_cast<size_t>(r)] == 1 ? "a storey whose height is 0" : "a storey whose wall height is 0";
+    }
+    return "";
+  }
+
+ private:
+  std::vector<uint8_t> rows_;  // 0 sound, 1 no height, 2 no wall height
+};
+std::unique_ptr<rc_tally> storey_heights_tally() { return std::make_unique<storey_heights>(); }
+
 // A foundation-list entry's columns are load records of KICNT (a file without its record
 // bounds nothing).
 std::string kslist_columns(const unsigned char* rec, int32_t, int32_t& offset) {
@@ -786,6 +810,7 @@ std::vector<rc_layout> layouts_build() {
   // designer enter, each list entry it names one of its list.
   rc_layout& kai = at("WKAI");
   kai.need = need_storey_rows;
+  kai.tally = storey_heights_tally;
   kai.ints = {RC_RANGE(wkai_rec, height, 0, 99999), RC_RANGE(wkai_rec, kind, 0, 1),
               RC_RANGE(wkai_rec, wall_height, 0, 99999)};
   rc_layout& snow = at("SNOWS");

@@ -240,6 +240,7 @@ TEST_F(Damaged, EveryInputListIsCheckedBeforeItsReaderChangesAnything) {
        "KLIST2X4 record 0 byte 36: 1e+30 is no value a program writes"},
       {kGen, "WKAI", I16_AT, 1, offsetof(wkai_rec, kind), 7, "WKAI record 1 byte 20: 7 is outside 0-1"},
       {kGen, "WKAI", REMOVED, 0, 0, 0, "WKAI: holds 0 records of the 4 rows of the floor levels of RCNT"},
+      {kGen, "WKAI", I32_AT, 2, offsetof(wkai_rec, height), 0, "WKAI record 2: a storey whose height is 0"},
       {kGen, "YANED", CUT, 0, 0, YANED_RECSIZE, "YANED: cannot be read (YANED.DAT: record count 16 is beyond"},
       {2, "WIND", F32_AT, 0, offsetof(wind_rec, q), 0, "WIND record 0 byte 0: 1e+30 is no value a program writes"},
       {2, "WKAI", I32_AT, 2, offsetof(wkai_rec, height), -2700, "WKAI record 2 byte 16: -2700 is outside 0-99999"},
