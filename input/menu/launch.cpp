@@ -72,15 +72,14 @@ int run(uint8_t flags, const char* line) {
 }
 int run(uint8_t flags, const std::string& line) { return line.empty() ? -1 : run(flags, line.c_str()); }
 
-// A program of a step that did not end normally: the box names it and why, and says what
-// the step leaves undone. A headless run without the box's answer stops there, with the box's
+// A program of a step that did not end normally (the launcher has logged its end): the box
+// names it and why, and says what the step leaves undone. A headless run without the box's answer stops there, with the box's
 // text as its last line.
 void child_failed(const char* function_utf8, const char* program, const char* consequence_utf8) {
   const std::string why = exec_failure().empty() ? "?" : exec_failure();
   const std::string text = std::string(sj(function_utf8)) + sj("のプログラム（") + program +
                            sj("）が正常に終了しませんでした（") + why + sj("）。\n") +
                            sj(consequence_utf8);
-  comp_logf("%s ended in failure (%s)\n", program, why.c_str());
   mbox_warn(text.c_str());
 }
 
