@@ -58,6 +58,7 @@
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
 #include "tools/road_results.h"
+#include "tools/settings_layout.h"
 
 namespace {
 
@@ -795,33 +796,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  char windir[50];
-  wfc_windir(windir);
-  const std::string ini = std::string(windir) + "\\KOBU_3.INI";
-  if (!plat_exists(ini) && wfc_ini_write(inst.c_str()) != 1) {
-    std::fprintf(stderr, "kobujob: cannot write %s\n", plat_host_path(ini).c_str());
-    return 1;
-  }
-  if (!plat_exists(inst + "\\CRDIR.DAT") && !plat_file_replace_text(inst + "\\CRDIR.DAT", data + "\n")) {
-    std::fprintf(stderr, "kobujob: cannot write CRDIR.DAT\n");
-    return 1;
-  }
   // Settings that are there but cannot be used are the designer's: refused with the reason.
-  if (const std::string why = wfc_ini_fault(); !why.empty()) {
-    std::fprintf(stderr, "kobujob: the settings are refused: %s\n", plat_cp932_to_utf8(why).c_str());
-    return 1;
-  }
-  if (const int r = wfc_ini_read(); r != 0) {
-    std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
+  if (const std::string why = settings_lay_out(inst, data); !why.empty()) {
+    std::fprintf(stderr, "kobujob: %s\n", why.c_str());
     return 1;
   }
   wfc_install_sweep();
-  // The data folder the settings chain names (a relative one lies in the installation folder).
-  if (!plat_mkdir(wfc_dataroot())) {
-    std::fprintf(stderr, "kobujob: the data folder %s cannot be made: %s\n", plat_cp932_to_utf8(wfc_dataroot()).c_str(),
-                 plat_cp932_to_utf8(plat_error_text(errno)).c_str());
-    return 1;
-  }
 
   // The first project slot that holds no project becomes the current one, so that a run
   // never overwrites a project made before.
