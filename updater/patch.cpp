@@ -64,8 +64,9 @@ const std::map<int, const char*>& strings() {
 
 // A refusal: its box, and the reason (UTF-8) as the run's failure.
 int refuse(int id, const std::string& why, std::string_view arg = {}) {
-  msg_res(id, kInfoBox, arg);
+  // Noted first: a headless run that stops at the box has the reason recorded.
   plat_run_failed(plat_utf8_to_cp932(why));
+  msg_res(id, kInfoBox, arg);
   return 1;
 }
 

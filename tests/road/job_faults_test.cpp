@@ -298,6 +298,31 @@ TEST_F(JobFaults, AProgramThatDiesStopsItsStepAndTheJobNamesIt) {
   }
 }
 
+// The job on an installation without its master sets, and on a data folder with no byte
+// free: the project cannot be made, and the last line names the file and the cause.
+TEST_F(JobFaults, AProjectThatCannotBeMadeIsNamedWithTheFileAndTheCause) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  fs::rename(inst + "/zmast", root.host() + "/zmast.away");
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(last_line(out).find("物件を作成できません（Copy Error: C:\\KOBU\\zmast\\m1\\"), std::string::npos) << out;
+  EXPECT_NE(last_line(out).find(" is missing）"), std::string::npos) << out;
+  fs::rename(root.host() + "/zmast.away", inst + "/zmast");
+  fs::remove_all(root.host() + "/c/KOBUDATA");
+  const std::string data = root.host() + "/c/KOBUDATA";
+  fs::create_directories(data);
+  if (geteuid() != 0 ||
+      kobu_test::spawn_job({"/bin/mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", data}, {}, root.host() + "/mount.txt") != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  struct unmount {
+    std::string at;
+    ~unmount() { kobu_test::spawn_job({"/bin/umount", at}, {}, "/dev/null"); }
+  } guard{data};
+  kobu_test::spawn_job({"/bin/sh", "-c", "cat /dev/zero > " + data + "/fill"}, {}, "/dev/null");
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(last_line(out).find("No space left on device"), std::string::npos) << out;
+  EXPECT_NE(last_line(out).find("C:\\KOBUDATA\\"), std::string::npos) << out;
+}
+
 // Temporaries that killed programs left in the installation, the Windows and the project
 // folder are swept when a program starts; one whose writer still runs stays.
 TEST_F(JobFaults, TemporariesOfKilledProgramsAreSweptAtTheNextStart) {
