@@ -256,7 +256,10 @@ int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
     }
     if (compare_file_times(src, ver_join(cur_dir, dst_name)) == 4) return 2;
     const int choice = file_in_use(ver_join(cur_dir, dst_name));
-    if (choice == 3) return 1;
+    if (choice == 3) {
+      patch_state().fault = ver_join(cur_dir, dst_name) + " (" + sj("使用中") + ")";
+      return 1;
+    }
     if (choice == 5) {
       skipped(ver_join(cur_dir, dst_name), sj("使用中"));
       return 2;
@@ -290,10 +293,12 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
       if (r & flag) id = text;
     if (id) {
       const int err = errno;
-      run.fault = path + " (" + plat_error_text(err) + ")";
       const int answer = msg_res(id, PLAT_MB_ABORTRETRYIGNORE | PLAT_MB_ICONQUESTION, path);
       if (answer == PLAT_IDRETRY) continue;
-      if (answer != PLAT_IDIGNORE) return 1;
+      if (answer != PLAT_IDIGNORE) {
+        run.fault = path + " (" + plat_error_text(err) + ")";
+        return 1;
+      }
       skipped(path, plat_error_text(err));
       return 2;
     }

@@ -89,7 +89,7 @@ std::string skipped_list(const std::vector<std::string>& skipped) {
   for (size_t i = 0; i < skipped.size(); ++i) {
     const std::string more = sj("ほか ") + std::to_string(skipped.size() - i) + sj(" 個");
     const std::string line = (list.empty() ? "" : "\n") + skipped[i];
-    if (list.size() + line.size() + more.size() + 1 > 120) return list + "\n" + more;
+    if (list.size() + line.size() + more.size() + 1 > 120) return list.empty() ? more : list + "\n" + more;
     list += line;
   }
   return list;
