@@ -1,36 +1,37 @@
 // Fuzzes the pile master program's load of its two masters (FTPMAS.DAT, FTPMAS2.DAT in the
-// installation's Zmast folder): the whole program runs on them headless, shows its first
-// menu (the guideline names and kinds of the loaded image) and ends, writing the masters back.
-// A master it refused is left exactly as it was.
+// installation's Zmast folder) as its start makes it (the af table, folder 0, the work window
+// for the status line), and the write-back of its end. A master it refused is left exactly as
+// it was.
 //
 // Input: byte 0 bits 0-1 name the masters that take the input (1 FTPMAS, 2 FTPMAS2, both for
-// 0 or 3); byte 1 bit 0 set: the rest is the file as it stands; clear: the rest, from byte 6,
+// 0 or 3), bit 2 asks for the write-back after the load; byte 1 bit 0 set: the rest is the file as it stands; clear: the rest, from byte 6,
 // is written over a whole master of six empty records (its header counting six) at the offset
 // of bytes 2-5 (little-endian, modulo the file's size), so that a short input reaches any
 // byte of a full-sized master.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "common/afile/afile.h"
 #include "common/afile/pmas.h"
 #include "pilemaster/dataset/pm_image.h"
-#include "pilemaster/master/pm_sheet.h"
 #include "pilemaster/master/pm_start.h"
-#include "pilemaster/screen/pm_form.h"
+#include "pilemaster/master/pm_table.h"
+#include "pilemaster/screen/tw_widgets.h"
+#include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_shell.h"
-#include "platform/form.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
-#include "platform/plat_window.h"
 #include "tests/support/scratch_project.h"
 
 namespace {
 
 struct stopped {};
 
+int g_which = 0;  // byte 0 of the input
 constexpr const char* kMasters[2] = {"C:\\KOBU\\Zmast\\FTPMAS.DAT", "C:\\KOBU\\Zmast\\FTPMAS2.DAT"};
 constexpr int kFiles[2] = {AF_PMAS, AF_PMAS2};
 
@@ -47,7 +48,8 @@ void setup_once() {
   plat_mkdir("C:\\KOBU\\Zmast");
   if (!plat_file_replace_text("C:\\WINDOWS\\KOBU.INI", "C:\\KOBU\n")) std::abort();
   plat_set_fail_handler([](const std::string&) { throw stopped{}; });
-  pm_sheets_bind();
+  // The program's trace lines go to the standard output: not shown.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
   done = true;
 }
 
@@ -63,25 +65,24 @@ std::string whole_master(int file) {
   return b;
 }
 
-// The whole program; true when it refused a master.
-bool run_program() {
+// The load and, when asked and no master was refused, the write-back; true when one was
+// refused. A box the run shows has no answer: the run stops there.
+bool load_and_write() {
   pm_program_reset();
-  fh::app_reset();
-  plat_window_reset();
-  plat_headless_reset();
   plat_script_reset();
-  // The first menu and the bar left at once; a box the script has no answer for stops it.
-  plat_script_load_text("clock 1000\nkey Escape\nkey Escape\n");
-  static std::string name = "kobufound", folder = ":0";
-  static char* argv[] = {name.data(), folder.data(), nullptr};
+  xw_init(0, 0);
+  pm_af_init();
+  af_bset(0);
+  ks_in_si = 1;
+  tw_table_init();
+  pm_shell().win.work = tw_create(24, 32, 624, 480, 40);
   try {
-    pm_make_forms(fh::application(), pm_main, 2, argv);
-    fh::application().run();
+    pm_mas_load();
+    if (!pm_shell().refused && (g_which & 4)) pm_mas_write();
   } catch (const stopped&) {
   }
   const bool refused = pm_shell().refused;
   pm_program_reset();
-  fh::app_reset();
   return refused;
 }
 
@@ -90,6 +91,7 @@ bool run_program() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   setup_once();
+  g_which = data[0];
   const int which = (data[0] & 3) == 0 ? 3 : data[0] & 3;
   std::string written[2];
   for (int m = 0; m < 2; ++m) {
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     written[m] = std::move(bytes);
   }
   // A master the program refused is never written.
-  const bool refused = run_program();
+  const bool refused = load_and_write();
   for (int m = 0; m < 2; ++m) {
     std::string now;
     if (!plat_file_read_all(kMasters[m], now)) std::abort();
