@@ -59,7 +59,8 @@ int roof_save();
 // "ﾌｧｲﾙ削除": the project's roof data set removed and the ten blocks cleared (a refused set
 // with them: the empty set may then be saved).
 void roof_file_delete();
-// The close: the roof data written unless unsaved_exit, the lists, model and history freed.
+// The close: the roof data written unless unsaved_exit or refused at the load (a write that
+// fails says so in a box and fails the run), the lists, model and history freed.
 void roof_close();
 
 // ---- storeys ----------------------------------------------------------------------------------
