@@ -381,7 +381,7 @@ void read_roof(road_state& s) {
       const yane_poly& q = y.polys[i];
       if (q.free_mark != 0 || q.n < 3) continue;
       slab_load unit{};
-      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr);
+      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr, true);
       s.roof_weight += unit.long_term * true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
     }
   }

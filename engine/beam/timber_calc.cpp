@@ -90,7 +90,7 @@ snows_rec timber_snow_of(const snows_rec& s) {
 void timber_member_section(timber_member& m) {
   if (m.n <= 0) m.n = 1;
   m.count_factor = timber_count_factor(m.n);
-  if (m.glulam != 1.0) m.size_factors = timber_size_factors{};
+  if (m.grade.glulam) m.size_factors = timber_size_factors{};
   m.allow = timber_allowables_of(m.grade, m.size_factors, m.count_factor, m.glulam);
   m.sec = timber_section_of(m.b, m.d, m.n);
 }

@@ -53,7 +53,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   if (kd > 0) {
     wk_kdkei_rec adj{};
     lumber_record(WF_WK_KDKEI, kd, adj);
-    if (phi == 1.0) {
+    if (!g.glulam) {
       jc = adj.fc;
       jb = adj.fb;
       jt = adj.ft;

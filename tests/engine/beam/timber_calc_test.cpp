@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/beam/timber.h"
@@ -29,6 +30,29 @@ timber_settings plain_settings() {
   s.defl_div = 300;
   s.defl_mm = 20;
   return s;
+}
+
+// A lintel of 105 x 286 glulam (Fb 27.0) takes glulam's depth factor alone: 1.0 up to 30 cm,
+// (30/36)^(1/9) = 0.97995 at 36 cm, and never the dimension-lumber size factors its size names
+// (Fb x 0.72 here), which the same size of sawn lumber takes: Lfb = 27 x 1.1 / 3 = 9.9,
+// sfb = 18.0; 9.9 x 0.97995 = 9.7015; sawn 9.9 x 0.72 = 7.128.
+TEST(TimberBeam, GlulamTakesItsOwnDepthFactorAndNotTheLumberSizeFactors) {
+  auto lfb = [](bool glulam, double d) {
+    timber_member m;
+    m.b = 10.5, m.d = d, m.n = 1;
+    m.grade.glulam = glulam;
+    m.grade.fc = 21.7, m.grade.ft = 18.9, m.grade.fb = 27.0, m.grade.fs = 3.6;
+    m.size_factors.fc = 0.8, m.size_factors.ft = 0.75, m.size_factors.fb = 0.72, m.size_factors.fs = 0.9;
+    m.glulam = glulam_size_factor(glulam, d);
+    timber_member_section(m);
+    return std::pair{m.allow.f[TS_FB][TD_LONG], m.allow.f[TS_FB][TD_SHORT]};
+  };
+  EXPECT_NEAR(lfb(true, 28.6).first, 9.9, 1e-12);
+  EXPECT_NEAR(lfb(true, 28.6).second, 18.0, 1e-12);
+  EXPECT_NEAR(lfb(true, 30.0).first, 9.9, 1e-12);
+  EXPECT_NEAR(lfb(true, 36.0).first, 9.7015, 5e-5);
+  EXPECT_NEAR(lfb(false, 28.6).first, 7.128, 1e-12);
+  EXPECT_NEAR(lfb(false, 36.0).first, 7.128, 1e-12);
 }
 
 TEST(TimberBeam, PointLoadOnASimpleSpanMatchesStatics) {

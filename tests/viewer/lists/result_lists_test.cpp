@@ -203,11 +203,15 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
 
 // ---- 124, 125, 126: floor areas and stiffness ------------------------------------------
 
+// Each level's row is named by the storey whose own floor it is, the storey the level above
+// tops; the top level (the roof's) is no storey's floor and gives no wall-quantity area.
 TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   const char* names[3] = {"1FL", "2FL", "RFL"};
+  const char* storeys[3] = {"F", "1F", "2F"};  // the storey each level tops
   std::vector<kw_stor_rec> st(3);
   for (size_t i = 0; i < st.size(); ++i) {
     name(st[i].name, names[i]);
+    name(st[i].name2, storeys[i]);
     st[i].group = static_cast<int16_t>(i);
     st[i].si = 10;
   }
@@ -219,9 +223,11 @@ TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   ASSERT_EQ(build(kAreas), 0) << viewlog();
   ASSERT_EQ(lines(kAreas), 3);
   EXPECT_EQ(text(kAreas, 0, 0), "RFL");
-  EXPECT_EQ(text(kAreas, 0, 2), "1FL");
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 2), 4.073f);
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 0), 10.0f);
+  EXPECT_EQ(text(kAreas, 0, 1), "2F");
+  EXPECT_EQ(text(kAreas, 0, 2), "1F");
+  EXPECT_EQ(text(kAreas, 3, 2), "       4.073");
+  EXPECT_EQ(text(kAreas, 3, 1), "      10.000");
+  EXPECT_EQ(text(kAreas, 3, 0), "");
   EXPECT_FLOAT_EQ(fval(kAreas, 1, 2), 3.4567f);
   golden(kAreas, "floor-areas");
 }
