@@ -926,10 +926,10 @@ TEST_F(Road, APileMasterEditMovesThePileCheckByTheEdit) {
 // and the second from the one the first saved (the wall-quantity stage writes its equivalent
 // thickness and the stress-wall marks into the element table). In both the wall column
 // X04-02B2 under the doorway's girder weighs, by hand, 0.35 kN/m2 of the inner gypsum wall x
-// 0.92 m x (2.7 m - 0.286 m of girder) + 24 kN/m3 x 0.114 m x 0.286 m x 0.92 m of the girder,
-// a dimension-lumber girder whose own weight the load step takes by its section at the beams'
-// unit weight = 1.497204 kN, which the column under it carries as the own weight of the
-// levels above.
+// 0.92 m x (2.7 m - 0.286 m of girder) + 5 kN/m3 x 0.114 m x 0.286 m x 0.92 m of the girder,
+// a dimension-lumber girder that weighs as its lumber (three 38 x 286 pieces at 5 kN/m3, not
+// the storey's beam concrete of 24 kN/m3) = 0.927302 kN, which the column under it carries as
+// the own weight of the levels above.
 TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
   ASSERT_NO_FATAL_FAILURE(road(kSample3));
   char dir[160];
@@ -961,7 +961,7 @@ TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
       if (std::strncmp(c.head.label, "X04-02B1", 8) == 0) return static_cast<double>(c.above_own);
     return -1.0;
   };
-  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.286) + 24 * 0.114 * 0.286 * 0.92;
+  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.286) + 5 * 0.114 * 0.286 * 0.92;
   ASSERT_EQ(run("kobuplan", nullptr), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
   ASSERT_NO_FATAL_FAILURE(engine());
   const auto first = files();

@@ -122,6 +122,14 @@ constexpr double kLumberUnitWeight = 5.0;
 inline double glist_lumber_gamma(const glist_rec& g) {
   return g.unit_load > 0 ? g.unit_load * 0.001 : kLumberUnitWeight;
 }
+// Whether beam-list entry g is of dimension lumber (a girder or a small beam): it weighs as its
+// lumber, never as the storey's beam concrete.
+inline bool glist_lumber(const glist_rec& g) { return g.kind == 4 || g.kind == 5; }
+// The weight per metre (kN/m) of dimension-lumber beam g of size s: the section of its pieces
+// (the size master's b x d, the entry's piece count) by the lumber's unit weight.
+inline double glist_lumber_line_weight(const glist_rec& g, const wk_sunpo_rec& s) {
+  return s.b * 0.001 * g.plies * (s.d * 0.001) * glist_lumber_gamma(g);
+}
 // The WK_KYODO entry (1-based, 0 none) of a dimension-lumber beam, the int16 at byte 42.
 inline int16_t glist_kyodo(const glist_rec& g) {
   return static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8));

@@ -147,13 +147,16 @@ Model wall_column() {
 
 TEST_F(VLoad, WallColumnOwnWeightIsConcreteAndFinishesOverItsHeight) {
   struct Case {
-    bool beam_on_column;
+    bool beam_on_column, lumber;
     double expected;
   };
   // (H - d) L t gamma + (H - hb - d) L w (+ (e gamma_beam + wb) a b for a beam on the column):
   // 2.7 x 2 x 0.12 x 24 + 2.7 x 2 x 1.0 = 20.952; with the beam (a 2 m, b 0.3 m, e 0.03 m,
-  // hb 0.3 m, wb 0.5): 15.552 + 2.4 x 2 x 1.0 + (0.03 x 23 + 0.5) x 2 x 0.3 = 21.066.
-  for (const Case c : {Case{false, 20.952}, Case{true, 21.066}}) {
+  // hb 0.3 m, wb 0.5): 15.552 + 2.4 x 2 x 1.0 + (0.03 x 23 + 0.5) x 2 x 0.3 = 21.066. A lumber
+  // girder over the column (three 38 x 286 pieces, no finish) weighs as its lumber, 3 x 0.038 x
+  // 0.286 x 5 kN/m3 over a = 2 m, whatever its width beyond the wall: 15.552 + 2.414 x 2 x 1.0 +
+  // 0.32604 = 20.70604 (as the beam concrete it would add nothing, its 114 mm inside the wall).
+  for (const Case c : {Case{false, false, 20.952}, Case{true, false, 21.066}, Case{true, true, 20.70604}}) {
     Model m = wall_column();
     if (c.beam_on_column) {
       elm_atm& a = m.b.element(2, 1, 1).atm[0];
@@ -161,7 +164,18 @@ TEST_F(VLoad, WallColumnOwnWeightIsConcreteAndFinishesOverItsHeight) {
       a.ST[0] = 2000, a.ST[1] = 300, a.ST[2] = 150;
       a.STLST = 1;
     }
+    if (c.lumber) {
+      elm_atm& a = m.b.element(2, 1, 1).atm[0];
+      a.ST[1] = 286, a.ST[2] = 114;
+      glist_rec& g = m.glist[0];
+      g.kind = 4, g.depth = 286, g.width = 114, g.finish_load = 0, g.sunpo = 1, g.plies = 3;
+    }
     start(m);
+    if (c.lumber) {
+      wk_sunpo_rec su{};
+      su.b = 38, su.d = 286;
+      Building::put1(WF_WK_SUNPO, su);
+    }
     ASSERT_EQ(kj_calc(0), 0) << runlog();
     const kw_kjc_rec r = rec<kw_kjc_rec>(WF_KW_KJC, 0);
     EXPECT_NEAR(r.own_weight, c.expected, 1e-4) << c.beam_on_column;
