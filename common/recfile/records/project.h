@@ -567,6 +567,13 @@ static_assert(offsetof(wkhan2_rec, ductility_off) == 48 && offsetof(wkhan2_rec, 
               offsetof(wkhan2_rec, route2) == 66 && offsetof(wkhan2_rec, ortho_length) == 68 &&
               offsetof(wkhan2_rec, strip_width_y) == 72 &&
               offsetof(wkhan2_rec, drift_limit) == 76);
+// The storey drift limits n (drift angle 1/n) the stiffness stage judges by: a two-by-four
+// storey by the WKHAN2 limit, 150 when it gives none (0, or a value that is no limit); a
+// wall-type concrete storey by 1/2000. The drift sheets print these limits.
+constexpr int32_t kTimberDriftDefault = 150, kConcreteDriftLimit = 2000;
+inline int32_t wkhan2_drift_limit(const wkhan2_rec& r) {
+  return r.drift_limit > 0 ? r.drift_limit : kTimberDriftDefault;
+}
 
 // ---- KI_GH (215): per-storey record, written as zeros by the 1.01 migration -------------
 // Stiffness ratio Rs and eccentricity ratio Re given by the designer, per storey from the top;

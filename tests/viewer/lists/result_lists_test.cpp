@@ -633,22 +633,26 @@ TEST_F(ResultDrift, ListedStoreysAndStiffnessRatio) {
   EXPECT_EQ(lines(kDrift), 0);
 }
 
-// A concrete lowest storey without a basement: its line keeps 1/200 (met at 200) and shows
-// no stiffness ratio.
-TEST_F(ResultDrift, ConcreteLowestStoreyKeepsItsOwnLimit) {
-  kinds({0, 0, 1, 0});
-  put(WF_KW_GOU, storeys(200));
+// A wall-type concrete storey (the storey row of KW_GOU record q, row q + 1 below the roof
+// row, of structure kind 1): its line takes the 1/2000 the stiffness stage judges it by (met at
+// 2000, failed at 1999) and shows no stiffness ratio; the two-by-four storeys keep the job's.
+TEST_F(ResultDrift, ConcreteStoreyTakesTheLimitOfItsCheck) {
+  kinds({0, 0, 0, 1});  // record 2, listed first (S2)
   limit(250);
   bind();
-  ASSERT_EQ(build(kDrift), 0) << viewlog();
-  ASSERT_EQ(lines(kDrift), 6);
-  EXPECT_EQ(text(kDrift, 7, 0), " 1/250");
-  EXPECT_EQ(utf(kDrift, 8, 0), "ＮＧ");
-  EXPECT_EQ(text(kDrift, 10, 0), "1.000 ");
-  EXPECT_EQ(text(kDrift, 7, 2), " 1/200");
-  EXPECT_EQ(utf(kDrift, 8, 2), "ＯＫ");
-  EXPECT_EQ(text(kDrift, 10, 2), "");
-  EXPECT_EQ(text(kDrift, 12, 2), "");
+  for (const auto& [n, judged] : {std::pair{2000, "ＯＫ"}, {1999, "ＮＧ"}}) {
+    put(WF_KW_GOU, storeys(n));
+    ASSERT_EQ(build(kDrift), 0) << viewlog();
+    ASSERT_EQ(lines(kDrift), 6);
+    EXPECT_EQ(text(kDrift, 1, 0), "S2");
+    EXPECT_EQ(text(kDrift, 7, 0), " 1/2000");
+    EXPECT_EQ(utf(kDrift, 8, 0), judged) << n;
+    EXPECT_EQ(text(kDrift, 10, 0), "");
+    EXPECT_EQ(text(kDrift, 12, 0), "");
+    EXPECT_EQ(text(kDrift, 7, 1), " 1/250");
+    EXPECT_EQ(utf(kDrift, 8, 1), "ＯＫ");
+    EXPECT_EQ(text(kDrift, 10, 1), "1.000 ");
+  }
 }
 
 // The basement storey is not listed; under the 0.3 limit the ratio itself decides, 0.3

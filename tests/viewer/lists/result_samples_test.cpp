@@ -6,7 +6,8 @@
 // quantity from the spans; Qi = Ci x ΣWi with Ai from αi and T; the drift angle from h and δ
 // and Rs from the mean; e, re and Re from the centres, ΣD and KR; ΣD is the storey
 // stiffness of the drift list. The concrete sample lists only its concrete storeys and
-// keeps 1/200 on its lowest one. Every page matches its reference image.
+// judges its concrete storey's drift at 1/2000, as the stiffness stage does. Every page matches
+// its reference image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,7 +196,8 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
   }
 
   // Drift: 1/n with n = h / δ (δ printed to 0.001 cm); Rs = n over the mean of n; both
-  // judged against their limits; the lowest concrete storey keeps 1/200 without Rs.
+  // judged against their limits; the concrete storey takes the stiffness stage's 1/2000 and
+  // shows no Rs.
   std::map<std::string, double> stiffness;  // "X2F" -> K
   {
     const std::string v = "(-?\\d+\\.\\d+)";
@@ -235,7 +237,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     for (const drift& g : got) {
       const bool lowest = &g == &got.back() || (&g + 1)->dir != g.dir;
       if (s.concrete && lowest) {
-        EXPECT_EQ(g.limit, 200) << g.dir << g.storey;
+        EXPECT_EQ(g.limit, 2000) << g.dir << g.storey;
         EXPECT_LT(g.rs, 0) << g.dir << g.storey;
         continue;
       }
