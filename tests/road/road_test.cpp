@@ -30,7 +30,9 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
 #include "common/recfile/records/masters.h"
@@ -854,7 +856,28 @@ class Road : public ::testing::Test {
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
-TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
+// Sample 4 sets the beams' and slabs' concrete of its concrete storey's two levels on their
+// sheet (階別梁床) to its walls' Fc21, as its comment says: every concrete beam the beam stage
+// and the foundation stage design is of Fc21 (the master's second record), none of Fc18.
+TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample4));
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto conc = wfc_read_all<mconc_rec>(WF_MCONC);
+  ASSERT_GE(conc.size(), 2u);
+  EXPECT_STREQ(conc[1].name, "Fc21");
+  int beams = 0;
+  auto fc21 = [&beams](const auto& records) {
+    for (const auto& g : records) {
+      if (g.label[0] == 0) continue;  // the all-zero record of a timber member
+      EXPECT_EQ(g.conc, 1) << std::string(g.label, strnlen(g.label, sizeof g.label));
+      ++beams;
+    }
+  };
+  fc21(wfc_read_all<kw_gdaw_rec>(WF_KW_GDAW));
+  fc21(wfc_read_all<km_gdaw_rec>(WF_KM_GDAW));
+  EXPECT_GE(beams, 9);
+  wfc_closeall();
+}
 
 // An edit in the pile master reaches the pile check: on sample 4 the pile master program
 // (on the project's own masters, as the input program starts it with KOBU.INI naming the

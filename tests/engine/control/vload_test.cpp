@@ -711,6 +711,44 @@ TEST_F(VLoad, AConcreteWallEnteredInAnotherConcreteIsNamedInTheRunLog) {
   EXPECT_EQ(std::memcmp(rec<wlist_rec>(WF_WLIST, 0).conc, want, sizeof want), 0);
 }
 
+// The beam list and the floor list the same way: a foundation beam and a slab of level 0
+// entered in concrete 1 are computed in the storey table's beam and slab concretes of their
+// level (SO_GS: 2 and 3), each named in the run log; a lumber beam carries no concrete.
+TEST_F(VLoad, ABeamAndASlabEnteredInAnotherConcreteAreNamedInTheRunLog) {
+  Model m(2, 3);
+  for (int i = 0; i < 3; ++i) m.mconc[static_cast<size_t>(i)].name[1] = static_cast<char>('1' + i);
+  glist_rec fb{};
+  std::memcpy(fb.name, "FB", 2);
+  fb.kind = 2;
+  fb.conc[0] = 1;
+  glist_rec lumber{};
+  std::memcpy(lumber.name, "G1", 2);
+  lumber.kind = 4;
+  lumber.conc[0] = 1;
+  m.glist = {fb, lumber};
+  for (const auto& [x, e] : {std::pair{2, 1}, {4, 2}}) {
+    m.b.cell(x, 1, 0).flags |= EDGE_BEAM;
+    m.edge(x, 1, 0).slot[WS_BEAM] = e;
+  }
+  m.b.cell(2, 2, 0).flags |= PANEL_FLOOR;
+  m.sseg.assign(static_cast<size_t>(m.b.rcnt.sseg_count), sseg_rec{});
+  m.sseg[static_cast<size_t>(m.b.cell(2, 2, 0).index)].slist[0] = 1;
+  start(m);
+  slist_rec slab{};
+  std::memcpy(slab.name, "S150", 4);
+  slab.thick = 150;
+  slab.conc[0] = 1;
+  Building::put1(WF_SLIST, slab);
+  ASSERT_EQ(list_storey_codes(), 0) << runlog();
+  EXPECT_TRUE(logged("梁リスト 1 番 FB の 0 階: 入力のコンクリート 1 番 C1 ではなく階別梁床の 2 番 C2 で計算します"))
+      << runlog();
+  EXPECT_TRUE(logged("床リスト 1 番 S150 の 0 階: 入力のコンクリート 1 番 C1 ではなく階別梁床の 3 番 C3 で計算します"))
+      << runlog();
+  EXPECT_FALSE(logged("梁リスト 2 番")) << runlog();
+  EXPECT_EQ(rec<glist_rec>(WF_GLIST, 0).conc[0], 2);
+  EXPECT_EQ(rec<slist_rec>(WF_SLIST, 0).conc[0], 3);
+}
+
 }  // namespace
 
 namespace {
