@@ -308,6 +308,49 @@ void stiffness(std::vector<std::string>& out, ng_list& ng) {
   if (hen.empty()) out.push_back("      no storey records (KW_HEN)");
 }
 
+// The storey drift under the seismic and under the wind storey shears, beside each other, each
+// against the limit the stiffness stage judges it by (1/2000 for a wall-type concrete storey,
+// else the design conditions' limit); the wind drift's judgement is the engine's own flag of
+// KW_WIND, the seismic one the stage's rule (a two-by-four storey lower than 0.5 m is not
+// judged).
+void drift(std::vector<std::string>& out, ng_list& ng) {
+  const auto gou = read_all<kw_gou_rec>(WF_KW_GOU);
+  const auto wind = read_all<kw_wind_rec>(WF_KW_WIND);
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  wkibo_rec kibo{};
+  if (present(WF_WKIBO)) wfc_get(WF_WKIBO, 0, kibo);
+  wkhan2_rec han = wkhan2_form_defaults();
+  if (present(WF_WKHAN2)) wfc_get(WF_WKHAN2, 0, han);
+  const int32_t timber = wkhan2_drift_limit(han);
+  out.push_back("  storey drift       storey  dir  seismic δ cm  1/r     limit   judgement  wind δ cm  1/rw    limit   "
+                "judgement");
+  if (gou.empty()) out.push_back("      no storey records (KW_GOU)");
+  for (int d = 0; d < 2; ++d)
+    for (size_t q = 0; q < gou.size(); ++q) {
+      const kw_gou_rec& g = gou[q];
+      const size_t row = static_cast<size_t>(std::max<int>(0, kibo.penthouses)) + q + 1;
+      const bool concrete = row < kai.size() && kai[row].kind == 1;
+      const int32_t limit = concrete ? kConcreteDriftLimit : timber;
+      const bool judged = concrete || std::fabs(g.height[d]) >= 0.5f;
+      const bool seismic_ng = judged && g.r[d] < limit;
+      const std::string name = text_of(g.label, sizeof g.label);
+      const size_t w = static_cast<size_t>(std::max<int>(0, kibo.penthouses)) + q;
+      std::string wind_part = "      -  no wind record (KW_WIND)";
+      bool wind_ng = false;
+      if (w < wind.size()) {
+        wind_ng = wind[w].drift_ng[d] != 0;
+        wind_part = fmt("%9.3f  1/%-5d 1/%-5d %s", wind[w].drift[d], wind[w].r[d], limit, wind_ng ? "NG" : "OK");
+      }
+      out.push_back(fmt("                     %-6s  %-3s  %12.3f  1/%-5d 1/%-5d %-9s  %s", name.c_str(), dir_name(d),
+                        g.drift[d], g.r[d], limit, !judged ? "-" : seismic_ng ? "NG" : "OK", wind_part.c_str()));
+      if (seismic_ng) ng.push_back(fmt("seismic drift %s %s: 1/%d < 1/%d", name.c_str(), dir_name(d), g.r[d], limit));
+      if (wind_ng)
+        ng.push_back(fmt("wind drift %s %s: 1/%d < 1/%d%s", name.c_str(), dir_name(d), wind[w].r[d], limit,
+                         wind[w].force[d] == 0.0f ? " (the storey takes no wind force: its wind-receiving areas are 0)"
+                                                  : ""));
+    }
+}
+
 template <class T, class F>
 int count_if_file(int file, F pred) {
   int n = 0;
@@ -601,8 +644,19 @@ void capacity(std::vector<std::string>& out, ng_list& ng, const pier_ends& ends,
                         warn.flag[n] == 1 ? "断面検定まで行った" : "保有水平耐力まで行った"));
 }
 
-// The engine's warnings that count failures, which the verdict names beside the members.
+// The engine's warnings that count failures, which the verdict names beside the members: the
+// numbered ones and the pairs of KW_WARN's second values (the wind drift's and the
+// eccentricity's failing storeys, X and Y).
 void warning_ng(const kw_warn_rec& warn, ng_list& ng) {
+  const struct {
+    int slot;
+    const char* what;
+  } pairs[] = {{8, "wind drift"}, {9, "eccentricity"}};
+  for (const auto& p : pairs) {
+    int16_t n[2] = {0, 0};
+    kw_warn_second_get(warn, p.slot, n);
+    if (n[0] > 0 || n[1] > 0) ng.push_back(fmt("engine count of %s NG: (X) %d (Y) %d", p.what, n[0], n[1]));
+  }
   for (int n : {5, 22, 23, 24, 25, 26, 27, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 54, 56, 57, 60, 61,
                 73, 74, 75}) {
     if (!warn.flag[n]) continue;
@@ -671,19 +725,25 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
   // short-term allowable value, as the direct footing list judges them.
   double shortest = -1;
   std::string short_name;
+  bool no_seismic = true;  // every seismic case carries the long-term loads alone
   for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
     if (t.Bx > 0 || t.By > 0)
       for (int q = 0; q < 2; ++q)
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2; ++k) {
+          if (t.sig.seismic(q, k) != t.sig.long_term(q)) no_seismic = false;
           if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
+        }
   if (shortest >= 0) {
     const bool entered = ky.fe_short > 0;
     const bool ok = shortest <= ky.fe_short;
-    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term) under the footing %s, %s: %s", shortest,
-                      short_name.c_str(),
+    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term, the seismic cases) under the footing %s, %s: %s%s",
+                      shortest, short_name.c_str(),
                       entered ? fmt("allowable %.1f kN/m2", ky.fe_short).c_str()
                               : "no short-term allowable value entered (FTKYOPI), the direct footing list judges against 0",
-                      ok ? "OK" : "NG"));
+                      ok ? "OK" : "NG",
+                      no_seismic ? "; the foundation list's entries give no seismic axial forces, so the seismic cases "
+                                   "carry the long-term loads alone"
+                                 : ""));
     if (!ok)
       ng.push_back(fmt("ground pressure under the footing %s %.1f kN/m2 (short-term) > %.1f%s", short_name.c_str(), shortest,
                        ky.fe_short, entered ? "" : " (no short-term allowable value entered)"));
@@ -811,6 +871,7 @@ std::vector<std::string> road_results(int16_t project, int32_t bits, bool founda
   stage_done(bits, 2) ? wind(out, wind_expected) : not_run("wind forces", 2);
   stage_done(bits, 3) ? wall_quantity(out, ng) : not_run("wall quantity", 3);
   stage_done(bits, 4) ? stiffness(out, ng) : not_run("Rs, Re", 4);
+  stage_done(bits, 4) ? drift(out, ng) : not_run("storey drift", 4);
   ng_counts(out, bits, ng, ends);
   if (stage_done(bits, 7)) overturning(out, ng);
   stage_done(bits, 9) ? capacity(out, ng, ends, warn) : not_run("capacity Qu/Qun", 9);

@@ -392,10 +392,13 @@ class Road : public ::testing::Test {
             seismic = std::max(seismic, double(t.sig.seismic(q, k)));
           }
       char short_line[128];
-      std::snprintf(short_line, sizeof short_line, "  ground pressure    largest %.1f kN/m2 (short-term) under the footing ", seismic);
+      std::snprintf(short_line, sizeof short_line,
+                    "  ground pressure    largest %.1f kN/m2 (short-term, the seismic cases) under the footing ", seismic);
       const size_t st = job.find(short_line);
       ASSERT_NE(st, std::string::npos) << short_line << "\n" << job;
-      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK", st), std::string::npos) << job.substr(st, 160);
+      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK; the foundation list's entries give no seismic axial forces", st),
+                std::string::npos)
+          << job.substr(st, 240);
       EXPECT_NE(job.find("  overturning        on the strip footings, Mo / Mr kN m:"), std::string::npos) << job;
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
@@ -782,11 +785,12 @@ class Road : public ::testing::Test {
               std::string::npos) << job;
   }
 
-  // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
-  void check_verdict(const sample& s) {
+  // Every failure the summary's verdict names, its count checked against its head line.
+  std::vector<std::string> verdict() const {
     const size_t at = job.find("\n  verdict            ");
-    ASSERT_NE(at, std::string::npos) << job;
+    EXPECT_NE(at, std::string::npos) << job;
     std::vector<std::string> named;
+    if (at == std::string::npos) return named;
     const std::string head = job.substr(at + 22, job.find('\n', at + 1) - at - 22);
     if (head != "no NG in any check the engine made") {
       for (size_t p = job.find('\n', at + 1) + 1; job.compare(p, 23, "                       ") == 0;) {
@@ -796,8 +800,13 @@ class Road : public ::testing::Test {
       }
       EXPECT_EQ(head, std::to_string(named.size()) + " NG:");
     }
+    return named;
+  }
+  // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
+  void check_verdict(const sample& s) {
+    const std::vector<std::string> named = verdict();
     if (s.ng_stated) {
-      EXPECT_EQ(named, s.ng) << job.substr(at);
+      EXPECT_EQ(named, s.ng) << job.substr(job.find("\n  verdict            "));
     }
   }
 
@@ -1020,6 +1029,95 @@ TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
                       ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nexit $rc\n"));
   EXPECT_EQ(run_job(), 1) << job;
   EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
+}
+
+// The verdict names every failure the engine wrote, from its records and its warnings, on
+// sample 2 with one failure planted per row: the engine, wrapped, first sets a field of every
+// record of one of the project's work files (the drift limit of the design conditions, the
+// lumber's compression or bending strength, the hardware's capacity, the walls' multiplier),
+// or the sample leaves its wind-receiving areas out. A failing check is the design's result
+// and the road ends normally (exit 0); wind checks that ran on no wind area are no result at
+// all: the job exits with 1 and its last line says so.
+TEST_F(Road, TheVerdictNamesEveryPlantedFailure) {
+  struct plant {
+    const char* name;
+    std::string file;  // work file of the project ("" none)
+    size_t recsize, off;
+    float value;
+    int copies;  // consecutive floats set (int16 when 0)
+    int exit_code;
+    std::vector<std::string> named;  // verdict lines (their starts) that must be there
+  };
+  const std::vector<plant> plants = {
+      {"drift limit 1/2000: seismic and wind drift",
+       "WKHAN2", sizeof(wkhan2_rec), offsetof(wkhan2_rec, drift_limit), 2000, 0, 0,
+       {"seismic drift 2F X: 1/", "wind drift 2F X: 1/", "seismic drift 1F Y: 1/", "wind drift 1F Y: 1/",
+        "engine count of wind drift NG: (X) 2 (Y) 2", "engine warning 24 ", "engine warning 25 "}},
+      {"studs of 0.5 N/mm2 in compression", "WK_KYODO", sizeof(wk_kyodo_rec), offsetof(wk_kyodo_rec, fc), 0.5f, 1, 0,
+       {"studs and wall columns (piers): Y01-01A2 (compression", "engine warning 48 ", "engine warning 49 "}},
+      {"a lintel of 0.5 N/mm2 in bending", "WK_KYODO", sizeof(wk_kyodo_rec), offsetof(wk_kyodo_rec, fb), 0.5f, 1, 0,
+       {"two-by-four beams and lintels: Y01-02A2 (bending)", "beams and lintels at capacity: Y01-02A2 (bending)",
+        "engine warning 46 "}},
+      {"hold-downs of 0.5 kN", "WK_KANA", sizeof(wk_kana_rec), offsetof(wk_kana_rec, capacity), 0.5f, 4, 0,
+       {"wall ends under uplift, allowable: ", "wall ends under uplift, capacity: Y01-01A2 end 1 "}},
+      {"walls of multiplier 0.5", "WLIST", sizeof(wlist_rec), offsetof(wlist_rec, multiplier), 0.5f, 1, 0,
+       {"wall quantity of the two-by-four storey 2F X", "wall quantity of the two-by-four storey 1F Y",
+        "seismic drift 1F X: 1/"}},
+      {"no wind-receiving areas", "", 0, 0, 0, 0, 1,
+       {"wind drift 2F X: 1/0 < 1/150 (the storey takes no wind force: its wind-receiving areas are 0)",
+        "wind drift 1F Y: 1/0 < 1/150", "engine count of wind drift NG: (X) 2 (Y) 2"}},
+  };
+  for (const plant& p : plants) {
+    SCOPED_TRACE(p.name);
+    // Each row on a root of its own: the installation and the data folder afresh.
+    for (const auto& e : fs::directory_iterator(root.host())) fs::remove_all(e.path());
+    ASSERT_NO_FATAL_FAILURE(install());
+    std::string script = root.host() + "/c/KOBU/samples/sample2.txt";
+    if (p.file.empty()) {
+      std::string text = kobu_test::TempRoot::read_file(script);
+      const std::string wind = "menu 1 14\nclick left 4 200 160\nanswer ok\nclick left 4 300 160\ndlg_type 133 1000 \"5.72\"\n"
+                               "dlg_press 133 1\n";
+      const size_t at = text.find(wind);
+      ASSERT_NE(at, std::string::npos);
+      text.erase(at, wind.size());
+      script = root.host() + "/nowind.txt";
+      kobu_test::TempRoot::write_file(script, text);
+    } else {
+      // The bytes of the value as printf octal escapes, set in every record before the engine runs.
+      unsigned char b[16];
+      size_t n = 0;
+      if (p.copies == 0) {
+        const int16_t v = static_cast<int16_t>(p.value);
+        std::memcpy(b, &v, n = sizeof v);
+      } else {
+        for (int k = 0; k < p.copies; ++k) std::memcpy(b + 4 * k, &p.value, 4);
+        n = 4 * static_cast<size_t>(p.copies);
+      }
+      std::string bytes;
+      for (size_t k = 0; k < n; ++k) {
+        char o[8];
+        std::snprintf(o, sizeof o, "\\%03o", b[k]);
+        bytes += o;
+      }
+      const std::string f = root.host() + "/c/KOBUDATA/zd001/" + p.file + ".DAT", size = std::to_string(p.recsize);
+      ASSERT_NO_FATAL_FAILURE(wrap_program(
+          "kobuwork", "f=" + f + "\nn=$(( ($(stat -c %s $f) - 40) / " + size + " ))\ni=0\nwhile [ $i -lt $n ]; do printf '" +
+                          bytes + "' | dd of=$f bs=1 seek=$((40 + i * " + size + " + " + std::to_string(p.off) +
+                          ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nenv -u KOBU_PARENT \"$0.real\" \"$@\"\n"));
+    }
+    EXPECT_EQ(run_job(script), p.exit_code) << job;
+    const std::vector<std::string> named = verdict();
+    for (const std::string& want : p.named)
+      EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& l) { return l.rfind(want, 0) == 0; }))
+          << want << "\n" << job.substr(job.find("\n  verdict"));
+    if (p.exit_code != 0) {
+      EXPECT_EQ(last_line().rfind("kobujob: the road failed: the wind checks ran on no wind area (入力データ 2F階: ", 0), 0u)
+          << last_line();
+      EXPECT_NE(job.find("      入力データ 2F階: 設計風速があるのに受風面積がすべてゼロの階がある"), std::string::npos) << job;
+    } else {
+      EXPECT_EQ(last_line(), "kobujob: the road ended normally");
+    }
+  }
 }
 
 // Sample 1 without its common foundation conditions, footings and foundation list: the
