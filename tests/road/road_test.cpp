@@ -30,6 +30,7 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/beam_2x4.h"
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/found_beam.h"
@@ -145,6 +146,7 @@ const std::map<std::string, std::vector<wind_hand>> kWindByHand = {
     {"sample4.txt", {{"3F", 14.5, 19.2}, {"2F", 30.9, 41.2}, {"1F", 46.9, 62.5}}},
     {"sample5.txt", {{"1F", 11.7, 15.6}}},
     {"sample6.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
+    {"sample7.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
 };
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
@@ -167,6 +169,14 @@ const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, 
 // kN/m2 of footing and soil. It passes every check the engine makes.
 const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
                       true, 13.65, 332 / 13.65 + 10, true, {}};
+
+// Sample 7: sample 2's house in a multi-snow area (100 cm of snow at 30 N/m2 per cm, taken
+// long-term and short-term), so the same members and floors; its strip footings of 800 mm
+// under the ten walls, 0.8 x 27.3 = 21.84 m2, carry the estimate's 459 kN (314 kN and the
+// long-term 0.7 x 207.4 kN of the roof's snow) and 10 kN/m2 of footing and soil. It passes
+// every check the engine makes.
+const sample kSample7{"sample7.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
+                      true, 21.84, 459 / 21.84 + 10, true, {}, 0, 46.3736};
 
 class Road : public ::testing::Test {
  protected:
@@ -555,7 +565,8 @@ class Road : public ::testing::Test {
         {"sample3.txt", "サンプル3 家族の家 構造計算書"},
         {"sample4.txt", "サンプル4 壁式RCの上の二階 構造計算書"},
         {"sample5.txt", "サンプル5 平屋 構造計算書"},
-        {"sample6.txt", "サンプル6 取込み"}};
+        {"sample6.txt", "サンプル6 取込み"},
+        {"sample7.txt", "サンプル7 多雪区域"}};
     const std::regex head("《\\s*(.*?)\\s*》.*物件 \\[ (.*?)\\s*\\].*PAGE (\\d+)");
     std::map<std::string, int> first;  // heading title (a chapter's) -> its first page number
     std::string contents;
@@ -885,6 +896,81 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
   fc21(wfc_read_all<kw_gdaw_rec>(WF_KW_GDAW));
   fc21(wfc_read_all<km_gdaw_rec>(WF_KM_GDAW));
   EXPECT_GE(beams, 9);
+  wfc_closeall();
+}
+
+// Sample 7 in the Order's combinations of a multi-snow area, by hand. The roof's snow is its
+// true area 69.14 m2 x 3.0 kN/m2 = 207.42 kN, resting on the eaves' walls (Y1, Y3), a half
+// each: 103.71 kN on each eaves wall of both storeys, none on the gables. A stud pier's
+// long-term axial force is G + P, its load records' long-term total (which holds 0.7 S) less
+// 0.7 S; the judgement's snow cases per stud are G + P + S and G + P + 0.7 S. The lintel of
+// the window W1690 (1.69 m) takes the front eaves wall's snow line over its span: 103.71 kN
+// along the 8.48 m of the roof's support line, 12.23 kN/m, 10.33 kN at each end; its bending
+// in G + P, G + P + 0.7 S (medium-long), G + P + S (medium-short) and G + P + 0.35 S + K
+// (short-term) from its long-term column (G + P + 0.7 S) and its snow column S, each within
+// its allowable stress, as the record judges.
+TEST_F(Road, TwoStoreysInAMultiSnowArea) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample7));
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+  ASSERT_EQ(snows.size(), 1u);
+  EXPECT_EQ(snows[0].kind, 2);
+  EXPECT_EQ(snows[0].depth, 100);
+  EXPECT_EQ(snows[0].unit_weight, 30);
+  const double S = 69.14 * 3.0 / 2;  // kN on each eaves wall
+  const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+  int piers = 0;
+  for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4)) {
+    const std::string name(r.name, strnlen(r.name, sizeof r.name));
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    const bool eaves = name.rfind("Y01", 0) == 0 || name.rfind("Y03", 0) == 0;
+    const bool whole = name == "Y01-01A3" || name == "Y03-01A2" || name == "Y03-01A3";  // one pier a wall
+    if (!eaves) {
+      EXPECT_NEAR(r.n_snow, 0.0, 1e-6);
+      continue;
+    }
+    if (whole) {
+      EXPECT_NEAR(r.n_snow, S, 0.02);
+      // The long-term total of the wall's columns on the pier's level, less 0.7 S.
+      double total = 0;
+      for (const kw_kjc_rec& c : kjc)
+        if (std::strncmp(c.head.label, name.c_str(), 3) == 0 && c.head.label[7] == name[7]) total += c.N_T;
+      EXPECT_NEAR(r.n_long, total - 0.7 * S, 0.02);
+      EXPECT_NEAR(r.snow_stud[0], (r.n_long + S) * 1000.0 / r.studs, 1.0);
+      EXPECT_NEAR(r.snow_stud[1], (r.n_long + 0.7 * S) * 1000.0 / r.studs, 1.0);
+      ++piers;
+    }
+  }
+  EXPECT_EQ(piers, 3);
+  // The front ground storey's two piers beside the window carry its wall's snow together.
+  double front = 0;
+  for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4))
+    if (std::strncmp(r.name, "Y01-", 4) == 0 && r.name[7] == '2') front += r.n_snow;
+  EXPECT_NEAR(front, S, 0.02);
+  // The lintel.
+  const auto lintels = wfc_read_all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  const kw_gd2x4_rec* l = nullptr;
+  for (const kw_gd2x4_rec& g : lintels)
+    if (std::strncmp(g.name, "Y01-02A2", 8) == 0) l = &g;
+  ASSERT_NE(l, nullptr);
+  const double w = S / 8.48, end = w * 1.69 / 2;
+  EXPECT_NEAR(std::fabs(l->Q[0][GDC_SNOW]), end, 0.01);
+  EXPECT_NEAR(std::fabs(l->Q[2][GDC_SNOW]), end, 0.01);
+  // The record's snow column has the sign of the long-term one: G + P + a S = L + (a - 0.7) S.
+  const double ML = l->M[1][GDC_LONG], MS = l->M[1][GDC_SNOW];
+  auto sigma = [&](double a) { return 1000.0 * std::fabs(ML + (a - 0.7) * MS) / l->zx; };
+  // Fb with its factors, from the long-term allowable Fb x 1.1 / 3: 1.43 / 3 and 1.6 / 3 of it.
+  const double fb = l->f_long[2] * 3 / 1.1;
+  EXPECT_NEAR(l->fb_medium[1], fb * 1.43 / 3, 1e-3);
+  EXPECT_NEAR(l->fb_medium[0], fb * 1.6 / 3, 1e-3);
+  EXPECT_LT(sigma(0.0), l->f_long[2]);
+  EXPECT_LT(sigma(0.7), fb * 1.43 / 3);
+  EXPECT_LT(sigma(1.0), fb * 1.6 / 3);
+  const double seismic = std::max(std::fabs(l->sigma[1][GDC_SEIS_POS]), std::fabs(l->sigma[1][GDC_SEIS_NEG]));
+  EXPECT_LT(sigma(0.35) + seismic, l->f_short[2]);
+  EXPECT_EQ(l->ng_bend, 0);
+  EXPECT_EQ(l->ng_shear, 0);
   wfc_closeall();
 }
 
