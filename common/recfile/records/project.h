@@ -99,11 +99,11 @@ struct glist_rec {
   int16_t slab_thick;     // slab thickness at the beam, mm
   uint8_t res_26[2];
   uint8_t conc[11];       // per storey MCONC record (engine stage 0)
-  uint8_t res_39;
+  uint8_t sill;           // 1: the beam carries a sill, checked with its anchor bolts
   int16_t sunpo;          // WK_SUNPO entry
   uint8_t res_42[2];
   int16_t plies;
-  uint8_t res_46[2];
+  int16_t dodai;          // WK_DODAI entry of the sill (1-based, 0 none)
   int32_t unit_load;      // dimension-lumber beam: the lumber's unit weight, N/m3 (0: not given)
   uint8_t res_52[8];
 };
@@ -112,7 +112,8 @@ static_assert(offsetof(glist_rec, unit_load) == 48 && offsetof(glist_rec, conc) 
 static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 14 &&
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
-              offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44);
+              offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44 &&
+              offsetof(glist_rec, sill) == 39 && offsetof(glist_rec, dodai) == 46);
 // The unit weight of sawn lumber and glulam of the two-by-four species groups (S-P-F, Hem-Fir,
 // D Fir-L), kN/m3: 5 kN/m3 for spruce and Douglas fir (docs/masters-review.md, source S12).
 // The lumber masters give no unit weight and the beam list's sheet no field for it.
