@@ -160,11 +160,12 @@ const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, 
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
-// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings of
-// 500 mm under its ten walls: 0.5 x 27.3 = 13.65 m2 carrying the estimate's 332 kN and 10
-// kN/m2 of footing and soil. It passes every check the engine makes.
+// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings
+// under its ten walls, 500 mm along X and 550 mm along Y: 0.5 x 14.56 + 0.55 x 12.74 = 14.287
+// m2 carrying the estimate's 340 kN and 10 kN/m2 of footing and soil. It passes every check
+// the engine makes.
 const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
-                      true, 13.65, 332 / 13.65 + 10, true, {}};
+                      true, 14.287, 340 / 14.287 + 10, true, {}};
 
 class Road : public ::testing::Test {
  protected:
