@@ -412,7 +412,8 @@ struct wk_2jizai_rec {
   char remark[20];
   int16_t sunpo;          // WK_SUNPO record (0: not checked)
   int16_t kyodo;          // WK_KYODO record (0: not checked)
-  uint8_t res_40[40];
+  int16_t defl_div;       // n of the deflection limit l/n of the creep (kind 7: the short-term)
+  uint8_t res_42[38];
   float cantilever, span, width;                   // cm
   float pitch;                                     // rise per 10 of run
   float e_percent;                                 // E coefficient, % (0: 100)
@@ -429,6 +430,7 @@ struct wk_2jizai_rec {
 };
 static_assert(sizeof(wk_2jizai_rec) == 200);
 static_assert(offsetof(wk_2jizai_rec, pieces) == 14 && offsetof(wk_2jizai_rec, remark) == 16 &&
+              offsetof(wk_2jizai_rec, defl_div) == 40 &&
               offsetof(wk_2jizai_rec, sunpo) == 36 && offsetof(wk_2jizai_rec, cantilever) == 80 &&
               offsetof(wk_2jizai_rec, bending) == 128 && offsetof(wk_2jizai_rec, axial) == 144);
 

@@ -512,7 +512,7 @@ std::vector<form_layout> build() {
     using R = wk_2jizai_rec;
     form_layout l = make<R>("wk_2jizai", "WK_2JIZAI", false);
     F(R, name); F(R, kind); F(R, swap6); F(R, pieces); F(R, swap); F(R, remark); F(R, sunpo);
-    F(R, kyodo); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
+    F(R, kyodo); F(R, defl_div); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
     F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height); F(R, wind_c);
     F(R, bending); F(R, live_defl); F(R, shear_form); F(R, creep); F(R, axial);
     v.push_back(l);
