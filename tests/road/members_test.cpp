@@ -5,7 +5,8 @@
 // sample enters, the summary counts the same and says of no check that it found nothing to
 // check; the specification-rule sheet (仕様規定) prints its answers; sample 5's truss, overhang
 // and basement design sheets print, and so do the stress tables and the stress-wall frame
-// elevations. On sample 1 the allowables of each check are computed here by hand.
+// elevations. On sample 1 the allowables of each check are computed here by hand; without its
+// sill the summary says what the anchor and subfloor checks lacked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,29 @@ TEST_P(MemberSheets, PrintWithTheirResultsAndTheSummaryCountsThem) {
   EXPECT_NE(anchors.find(fixed("%.1f", 2.0 / 3 * c * fe * d * l)), std::string::npos) << anchors;
   // The rafters 206 of SPF 甲種２級: fb = Fb 21.6 x 1.1 / 3 x the size factor 0.84 long-term.
   EXPECT_NE(secondary.find(fixed("%.2f(fb)", 21.6 * 1.1 / 3 * 0.84)), std::string::npos) << secondary;
+}
+
+// Sample 1 with its foundation beams' entry left without the sill: the anchor check and the
+// ground floor's subfloor (whose lines count only over a sill) find nothing to check, and the
+// summary says so under each, not a bare count of 0 under "no NG".
+TEST(MemberSheetsWithoutSill, TheSummarySaysWhatTheChecksLacked) {
+  kobu_test::TempRoot root;
+  ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
+  std::string script = kobu_test::TempRoot::read_file(root.host() + "/c/KOBU/samples/sample1.txt");
+  const std::string sill = "click left 5 348 72\nclick left 5 270 56\nkey Down\nkey Enter\n";
+  const size_t at = script.find(sill);
+  ASSERT_NE(at, std::string::npos);
+  script.erase(at, sill.size());
+  const std::string path = root.host() + "/nosill.txt";
+  kobu_test::TempRoot::write_file(path, script);
+  std::string job;
+  ASSERT_NO_FATAL_FAILURE(kobu_test::run_script_job(root, path, &job));
+  EXPECT_EQ(summary_row(job, "anchor bolts (lines on a sill)"), std::make_pair(0, 0)) << job;
+  EXPECT_NE(job.find("                       anchor bolts: no sill entered"), std::string::npos) << job;
+  EXPECT_EQ(summary_row(job, "subfloor sheathing (lines)"), std::make_pair(0, 0)) << job;
+  EXPECT_NE(job.find("                       subfloor sheathing: no line of a sheathing region"), std::string::npos) << job;
+  // The top plates do not stand on the sill.
+  EXPECT_EQ(summary_row(job, "top plates (regions)"), std::make_pair(2, 0)) << job;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, MemberSheets, ::testing::ValuesIn(kMemberSamples),
