@@ -30,6 +30,7 @@
 // that found no foundation entry) or no document was printed. The last line says how the
 // road ended and, when it failed, the first cause.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -60,6 +61,7 @@
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
 #include "tools/road_results.h"
+#include "tools/settings_layout.h"
 #include "viewer/core/items.h"
 
 namespace {
@@ -726,6 +728,29 @@ std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vecto
   return out;
 }
 
+// A launcher's run-log line "[<command line>] Exit Error(<status>)" as the failure of the
+// program it names, whichever program's log holds it: "the roof program yane.EXE ended with
+// signal 9 (Killed)".
+std::string launched_failure(const std::string& line) {
+  const size_t open = line.find('['), close = line.find("] Exit Error(");
+  if (open == std::string::npos || close == std::string::npos || close < open) return line;
+  // The program is the command line's first word (quoted when its folder holds blanks).
+  std::string cmd = line.substr(open + 1, close - open - 1);
+  cmd = !cmd.empty() && cmd[0] == '"' ? cmd.substr(1, cmd.find('"', 1) - 1) : cmd.substr(0, cmd.find(' '));
+  const std::string program = cmd.substr(cmd.find_last_of("\\/") + 1);
+  std::string key = program.substr(0, program.find('.'));
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static constexpr std::pair<const char*, const char*> kRoles[] = {
+      {"yane", "the roof program"},      {"kobuplan", "the model generation"}, {"kobuwork", "the engine"},
+      {"kobuview", "the viewer"},        {"kobufound", "the pile master program"}};
+  std::string role = "the program";
+  for (const auto& [name, what] : kRoles)
+    if (key == name) role = what;
+  std::string status = line.substr(close + 13);
+  if (!status.empty() && status.back() == ')') status.pop_back();
+  return role + " " + program + " ended with " + status;
+}
+
 // Why the road failed, first cause first; empty when every stage the route needs ran to its
 // end. A program the input program started ends without a word to the job: its end shows in
 // the run logs (the launcher's "Exit Error", a program's "write error") and in the
@@ -736,7 +761,9 @@ std::vector<std::string> road_failures(const road_state& s,
   std::vector<std::string> out;
   for (const log_tail& l : logs)
     for (const std::string& line : l.lines)
-      if (line.find("Exit Error(") != std::string::npos || line.find("write error:") != std::string::npos)
+      if (line.find("] Exit Error(") != std::string::npos)
+        out.push_back(launched_failure(line));
+      else if (line.find("write error:") != std::string::npos)
         out.push_back(l.tag + ": " + line);
   // What the programs' logs say comes first: it is the cause of what follows.
   for (const auto& [name, r] : steps)
@@ -778,33 +805,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  char windir[50];
-  wfc_windir(windir);
-  const std::string ini = std::string(windir) + "\\KOBU_3.INI";
-  if (!plat_exists(ini) && wfc_ini_write(inst.c_str()) != 1) {
-    std::fprintf(stderr, "kobujob: cannot write %s\n", plat_host_path(ini).c_str());
-    return 1;
-  }
-  if (!plat_exists(inst + "\\CRDIR.DAT") && !plat_file_replace_text(inst + "\\CRDIR.DAT", data + "\n")) {
-    std::fprintf(stderr, "kobujob: cannot write CRDIR.DAT\n");
-    return 1;
-  }
   // Settings that are there but cannot be used are the designer's: refused with the reason.
-  if (const std::string why = wfc_ini_fault(); !why.empty()) {
-    std::fprintf(stderr, "kobujob: the settings are refused: %s\n", plat_cp932_to_utf8(why).c_str());
-    return 1;
-  }
-  if (const int r = wfc_ini_read(); r != 0) {
-    std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
+  if (const std::string why = settings_lay_out(inst, data); !why.empty()) {
+    std::fprintf(stderr, "kobujob: %s\n", why.c_str());
     return 1;
   }
   wfc_install_sweep();
-  // The data folder the settings chain names (a relative one lies in the installation folder).
-  if (!plat_mkdir(wfc_dataroot())) {
-    std::fprintf(stderr, "kobujob: the data folder %s cannot be made: %s\n", plat_cp932_to_utf8(wfc_dataroot()).c_str(),
-                 plat_cp932_to_utf8(plat_error_text(errno)).c_str());
-    return 1;
-  }
 
   // The first project slot that holds no project becomes the current one, so that a run
   // never overwrites a project made before.

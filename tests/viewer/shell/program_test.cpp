@@ -196,6 +196,17 @@ TEST_F(Program, ARefusedModelIsNamedByItsCode) {
   EXPECT_NE(viewlog().find("P_SEG Undefined"), std::string::npos);
 }
 
+// A project header file without a record: the box and the last line name the file and why.
+TEST_F(Program, AnEmptyProjectHeaderIsNamedWithItsFile) {
+  wfc_clear(WF_WKIBO);
+  wfc_closeall();
+  ASSERT_EQ(run("answer ok\n"), -1) << record();
+  EXPECT_NE(record().find("mbox notice | M_INIT error (-1)\nWKIBO.DAT: no record"), std::string::npos) << record();
+  EXPECT_NE(record().find("failed kobuview: M_INIT error (-1): 規模データエラー (WKIBO.DAT: no record)"),
+            std::string::npos)
+      << record();
+}
+
 TEST_F(Program, WithoutTheSettingsFileTheViewerEndsAtOnce) {
   plat_remove("C:\\WINDOWS\\KOBU_3.INI");
   ASSERT_EQ(run(""), -1);
