@@ -259,6 +259,10 @@ void dlg_box::clear_items(int id) {
   }
 }
 
+void dlg_box::set_tab_stop(int id, int dialog_units) {
+  if (dlg_control* c = item(id)) c->tab_stop = dialog_units > 0 ? dialog_units : 0;
+}
+
 void dlg_box::set_sel(int id, int index) {
   dlg_control* c = item(id);
   if (!c) return;

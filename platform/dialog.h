@@ -106,6 +106,7 @@ struct dlg_control : dlg_control_tpl {
   size_t anchor = 0;     // other end of the selected text (from the caret); the caret when none
   int top = 0;           // first row shown of a list or of a dropped list
   int hot = -1;          // highlighted row of a dropped list
+  int tab_stop = 0;      // of a list: where a row's text after its tab starts (dialog units)
 };
 
 class dlg_box;
@@ -133,6 +134,8 @@ class dlg_box {
   void show(int id, bool on);
   int add_item(int id, std::string_view cp932);  // index of the new entry, -1 for no control
   void clear_items(int id);
+  // A list's tab stop in dialog units (0: none, a tab shows as a blank).
+  void set_tab_stop(int id, int dialog_units);
   void set_sel(int id, int index);
   int sel(int id) const;
   void set_picture(int id, const plat_surface& picture);
