@@ -43,3 +43,18 @@ int frmdset(int nx, int ny, int nst, int set, int mode);
 void* frmdset_data(int set);
 int32_t frmdset_count(int set);
 void frmdset_reset();
+
+// The CMF set (WAL, FRM0 .. FRM18) and the CM0 set (COM0 ... RAIN): their member pointers, by
+// name, which the dumps show. frmdset's sets of those names are the CMF members, and kdset's
+// COM0, FCSTL, FCLL, FGSTL, FGRL, FCDT and FGDT the CM0 members COM0, CSTL, CLL, GSTL, GRL, CDT
+// and GDT; the others nothing loads.
+inline constexpr int CMF_MEMBERS = 20;
+inline constexpr int CM0_MEMBERS = 17;
+struct cs_named {
+  const char* name;
+  void* data;
+};
+cs_named* cmf_set();
+cs_named* cm0_set();
+// The CMF members made null without freeing (the storage stays until frmdset_reset). 0.
+int cmf_clear();

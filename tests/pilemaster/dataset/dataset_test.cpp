@@ -244,6 +244,10 @@ TEST_F(DataSets, ElementSetsOfTheFrameModel) {
   EXPECT_EQ(kdset(2, 1, 1, 20, 1), 0);
   EXPECT_EQ(kdset(2, 1, 1, 52, 1), 0);
   EXPECT_EQ(kdset_count(0), 1);
+  // COM0 and FCDT are the CM0 set's COM0 and CDT, which its dump shows.
+  EXPECT_EQ(cm0_set()[0].data, kdset_data(0));
+  EXPECT_EQ(cm0_set()[12].data, kdset_data(11));
+  EXPECT_STREQ(cm0_set()[12].name, "CDT");
   EXPECT_EQ(first(static_cast<ds_grid3>(kdset_data(20, 1)), 2, 0, 1, 80), 12);  // grids of nx + 2 x ny + 2
   EXPECT_NE(ds_at3(static_cast<ds_grid3>(kdset_data(20, 0)), 3, 2, 2 * 80, 80), nullptr);
   EXPECT_EQ(kdset_clear(), 0);
@@ -253,6 +257,10 @@ TEST_F(DataSets, ElementSetsOfTheFrameModel) {
   EXPECT_EQ(kdset_data(20, 1), nullptr);
   EXPECT_EQ(kdset(2, 1, 1, 0, 0), 0);
   EXPECT_EQ(kdset_data(0), nullptr);
+  EXPECT_EQ(cm0_set()[0].data, nullptr);
+  make(49, 5);  // open again (the af layer closes its files at every 13th open)
+  EXPECT_EQ(kdset(2, 1, 1, 11, 1), 0) << "a cleared set loads afresh";
+  EXPECT_EQ(kdset_count(11), 5);
   EXPECT_EQ(kdset(2, 1, 1, 99, 1), 0) << "no such set";
 }
 
@@ -265,6 +273,9 @@ TEST_F(DataSets, FrameResultSets) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(first(g, 1, 2, 0, 92), 6) << "level 1, line 2: record 3 + 2";
   EXPECT_NE(ds_at3(g, 2, 3, 2 * 92, 92), nullptr) << "(nst + 2, nx + 2, ny + 2)";
+  EXPECT_EQ(cmf_set()[9].data, frmdset_data(8)) << "the CMF set's FRM8";
+  EXPECT_EQ(cmf_clear(), 0);
+  EXPECT_EQ(frmdset_data(8), nullptr);
   make(114, 0);
   std::string out = printed([&] {
     frmdset(2, 1, 1, 11, 1);
