@@ -89,7 +89,10 @@ int load_master(int set) {
 
 pm_shell_state& pm_shell() { return g_shell; }
 
-void pm_shell_reset() { g_shell = pm_shell_state{}; }
+void pm_shell_reset() {
+  std::free(g_shell.work);
+  g_shell = pm_shell_state{};
+}
 
 void pm_fail(const std::string& reason) {
   if (g_shell.result != 0) return;
@@ -253,6 +256,8 @@ int pm_screen_open() {
 
 int pm_screen_close() {
   pm_screen_entries& w = g_shell.win;
+  std::free(g_shell.work);
+  g_shell.work = nullptr;
   tw_pixmap_destroy(w.pix_work);
   tw_pixmap_destroy(w.pix_view);
   pm_mas_write();
