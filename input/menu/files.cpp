@@ -126,8 +126,10 @@ int cmd_machine_text(int) {
 
 int cmd_pile_transfer(int) {
   if (mbox_yesno(sj("転送しますか")) == 1) {
-    if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
-    if (g_cmd_routines.pile_list_merge) g_cmd_routines.pile_list_merge(0);
+    const command_routines& r = g_cmd_routines;
+    const int pulled = r.pile_master_pull ? r.pile_master_pull() : 1;
+    if (r.pile_transfer_said) r.pile_transfer_said(pulled);
+    if (r.pile_list_merge) r.pile_list_merge(0);
   }
   return CMD_GO;
 }

@@ -603,7 +603,7 @@ TEST_F(Launch, ViewerAndPileMasterTakeACheckedProjectNumber) {
   for (int i = 0; i < 200 && started().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto s = started();
   std::sort(s.begin(), s.end());
-  EXPECT_EQ(s, (std::vector<std::string>{"KOBUFOUND.EXE :0 1", "KOBUVIEW.EXE 1"}));
+  EXPECT_EQ(s, (std::vector<std::string>{"KOBUFOUND.EXE 1 1", "KOBUVIEW.EXE 1"})) << "the pile master on the project's own masters";
   wfc_env.project = 999;  // the scratch slot is no project to show
   script("answer ok\n");
   command_exec(92);
