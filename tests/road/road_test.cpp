@@ -37,12 +37,14 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
+#include "common/recfile/records/pile.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallframe.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/suite_install.h"
@@ -753,9 +755,10 @@ class Road : public ::testing::Test {
     for (const s_kihon_rec& r : sk) EXPECT_NEAR(r.ratio[0][0], r.long_load[0] / Ra, 1e-5);
     // The horizontal force: 133.4 kN over the 17 piles, and the head moment of a fixed head,
     // M0 = Q / (2 beta), beta = (kh D / 4 E I)^(1/4) with kh = 0.8 E0 D^-3/4 (D in cm), E of
-    // the PHC concrete 408 t/cm2 and I of the 300 mm pile 34607.8 cm4.
+    // the PHC concrete 40000 N/mm2 (the maker's value the sample enters in the pile master)
+    // and I of the 300 mm pile 34607.8 cm4.
     const double Q = 133.4 / s.piles, kh = 0.8 * 350.0 * std::pow(30.0, -0.75);  // N/cm3
-    const double E = 408.0 * 1000.0 * 9.80665, I = 34607.8;                     // N/cm2, cm4
+    const double E = 40000.0 * 100.0, I = 34607.8;                              // N/cm2, cm4
     const double beta = std::pow(kh * 30.0 / (4.0 * E * I), 0.25);                // 1/cm
     const double M0 = Q * 1000.0 / (2.0 * beta) / 1e5;                           // kN m
     EXPECT_NEAR(M0, 6.69, 0.01);
@@ -817,8 +820,34 @@ class Road : public ::testing::Test {
     check_wind(s);
     check_document_and_foundation(s, done);
     if (s.piles > 0) check_piles(s);
+    if (s.piles > 0) check_pile_master_edit();
     check_verdict(s);
     wfc_closeall();
+  }
+
+  // The pile item the sample edits in the pile master program (2001 set, record 1, group 2,
+  // item 1: its concrete modulus typed as 40000 N/mm2 and kept in t/cm2) is the project's own,
+  // the installation's masters stay as released, and the transfer put the value into every
+  // size of the pile list's entry (in N/mm2, as the foundation stage reads it).
+  void check_pile_master_edit() {
+    char dir[160];
+    ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+    const std::string mine = kobu_test::TempRoot::read_file(plat_host_path(std::string(dir) + "\\FTPMAS2.DAT"));
+    const std::string released = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\Zmast\\FTPMAS2.DAT"));
+    ASSERT_EQ(mine.size(), released.size());
+    auto e_conc = [](const std::string& f) {  // big-endian float of the item's field 41
+      const size_t at = 32 + 0 * 206584 + 56 + 1 * 25816 + 56 + 0 * 1288 + 140 + 4 * 41;
+      uint32_t u = 0;
+      for (int k = 0; k < 4; ++k) u = (u << 8) | static_cast<uint8_t>(f[at + static_cast<size_t>(k)]);
+      float v = 0;
+      std::memcpy(&v, &u, sizeof v);
+      return static_cast<double>(v);
+    };
+    EXPECT_NEAR(e_conc(mine), 40000 * 0.010197162129779282, 1e-3);
+    EXPECT_NEAR(e_conc(released), 408.0, 1e-3) << "the installation's masters are not the ones edited";
+    const auto piles = wfc_read_all<ftpil_rec>(WF_FTPIL);
+    ASSERT_EQ(piles.size(), 1u);
+    for (int k = 0; k < FTPIL_SIZES; ++k) EXPECT_NEAR(piles[0].size[0][k].e_conc, 40000.0, 0.05) << k;
   }
 
   // The installed program `name` replaced by a shell script (its text after "#!/bin/sh");
