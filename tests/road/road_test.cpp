@@ -47,6 +47,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "platform/plat_png.h"
@@ -1133,6 +1134,69 @@ TEST_F(Road, TwoStoreysBroughtInFromAHousePlanFile) {
   EXPECT_EQ(laid, drawn);
   EXPECT_EQ(drawn, (std::map<std::pair<int, int>, double>{{{1, 0}, 2 * 7280.0}, {{1, 1}, 2 * 6370.0},
                                                           {{2, 0}, 2 * 7280.0}, {{2, 1}, 2 * 6370.0}}));
+}
+
+// Sample 6's ground storey from its DXF plan (sample6-1F.dxf) through the installed input
+// program, in a project of its own made as sample 6 makes its project: the DXF dialog offers the
+// plan's layers by name, the grid comes from layer GRID and the walls from layer WALL. The grid
+// and the ground storey's walls are those the house-plan file gave sample 6's project: the same
+// spans and walls on the same edges, each of wall-list entry 1; the storey above gets none.
+TEST_F(Road, TheGroundStoreyFromItsDxfPlanLiesWhereTheHousePlanFilePutsIt) {
+  ASSERT_NO_FATAL_FAILURE(run_road(kSample6));
+  auto model_of = [](int16_t project, std::vector<int32_t>& xs, std::vector<int32_t>& ys) {
+    std::map<int, std::vector<std::pair<int, int>>> walls;  // level -> edges
+    EXPECT_EQ(wfc_project_set(project), 0);
+    for (const auto& r : wfc_read_all<wspn_rec>(WF_WSPX)) xs.push_back(r.span);
+    for (const auto& r : wfc_read_all<wspn_rec>(WF_WSPY)) ys.push_back(r.span);
+    model_state m{};
+    wkibo_rec kibo{};
+    const char* no_memory = nullptr;
+    EXPECT_EQ(model_load(m, kibo, &no_memory), "");
+    const grid_lattice g = lattice_of(m.rcnt);
+    for (int z = 0; z < g.nz; ++z)
+      for (int y = 0; y < g.ny2; ++y)
+        for (int x = 0; x < g.nx2; ++x) {
+          const idseg_rec& c = *model_cell(m, x, y, z);
+          if (c.kind == CELL_EDGE && (c.flags & EDGE_WALL)) walls[z].emplace_back(x, y);
+        }
+    model_release(m);
+    wfc_closeall();
+    return walls;
+  };
+  std::vector<int32_t> fx, fy, dx, dy;
+  const auto from_file = model_of(1, fx, fy);
+  // The input program on a script of its own: sample 6's project made as the sample makes it
+  // (its lines up to the house-plan import), then the DXF import of the ground storey, saved.
+  const std::string inst = root.host() + "/c/KOBU";
+  const std::string text = kobu_test::TempRoot::read_file(inst + "/samples/sample6.txt");
+  const size_t cut = text.find("\nmenu 10 13");
+  ASSERT_NE(cut, std::string::npos);
+  const std::string script = text.substr(0, cut + 1) +
+                             "menu 10 12\nanswer ok\ndlg_tick 134 1016\n"
+                             "dlg_type 134 1000 \"C:\\KOBU\\samples\\sample6-1F.dxf\"\n"
+                             "dlg_choose 134 1014 0\ndlg_choose 134 1015 1\ndlg_tick 134 1022\n"
+                             "dlg_press 134 1\nanswer yes\n"
+                             "dlg_snapshot 134 \"" + root.host() + "/dxf.png\"\n"
+                             "dlg_press 134 2\nkey Esc\nanswer yes\n";
+  kobu_test::TempRoot::write_file(root.host() + "/dxf.txt", script);
+  wfc_bukno(2);
+  ASSERT_EQ(wfc_bukno(0), 2) << "the current project";
+  ASSERT_EQ(spawn({inst + "/KOBU"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
+                                     "KOBU_SCRIPT=" + root.host() + "/dxf.txt"}, root.host() + "/dxf.out"), 0)
+      << kobu_test::TempRoot::read_file(root.host() + "/dxf.out");
+  const auto from_dxf = model_of(2, dx, dy);
+  EXPECT_EQ(dx, fx);
+  EXPECT_EQ(dy, fy);
+  ASSERT_TRUE(from_file.count(1));
+  ASSERT_TRUE(from_dxf.count(1));
+  EXPECT_EQ(from_dxf.at(1), from_file.at(1));
+  EXPECT_EQ(from_dxf.at(1).size(), 10u);
+  EXPECT_FALSE(from_dxf.count(2)) << "the plan is the ground storey's only";
+  // The dialog as the designer saw it after the import: the plan's layers chosen by name, the
+  // import's progress in its list.
+  plat_surface shot;
+  ASSERT_TRUE(ras_load_png(root.host() + "/dxf.png", shot));
+  EXPECT_TRUE(kobu_test::snapshot_check(shot, "tests/road/snapshots/dxf134.png"));
 }
 
 // Sample 5 through the same checks as the others, then its mat and its list entries: the mat's
