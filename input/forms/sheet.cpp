@@ -35,6 +35,7 @@ struct sheet_state {
   std::vector<int32_t> counts;
   std::vector<hit_rec> hits;
   bool open = false;
+  int list_closed = -1;  // the drop-down field whose list Esc closed (it waits, unopened)
 };
 sheet_state* g_sheet = nullptr;
 win_event_rec g_last{};
@@ -427,6 +428,11 @@ int edit_popup(ws_item& it) {
     step(1);
     return kGoOn;
   }
+  if (code == POPUP_ESCAPED) {
+    // Esc closes the list alone; the field waits with it closed (a second Esc leaves the form).
+    g_sheet->list_closed = g_sheet->current;
+    return kGoOn;
+  }
   if (code == WIN_EV_RUP || code == 99) return kEnd;
   if (code == WIN_EV_LDOWN) {
     // The press that ended the popup, as the window layer last saw it.
@@ -439,6 +445,37 @@ int edit_popup(ws_item& it) {
       ev.y = static_cast<int16_t>(win_slots[ev.slot].height - static_cast<int16_t>((m.lparam >> 16) & 0xFFFF) - 1);
     g_last = ev;
     return press(ev);
+  }
+  return kGoOn;
+}
+
+// A drop-down field whose list Esc closed: Esc now leaves the form, Enter and Down go to the
+// next field, Up to the one before, Space opens the list again, a press acts as it does on any
+// field.
+int edit_closed_list() {
+  win_event_rec ev{};
+  const intptr_t code = win_wait_event(&ev);
+  g_last = ev;
+  if (code == WIN_EV_KEY) {
+    if (ev.key == WIN_KEY_ESC) {
+      win_drop_escape_echo();
+      return kEnd;
+    }
+    if (ev.key == WIN_KEY_ENTER || ev.key == WIN_KEY_DOWN || ev.key == WIN_KEY_UP) {
+      g_sheet->list_closed = -1;
+      step(ev.key == WIN_KEY_UP ? -1 : 1);
+    } else if (ev.key == ' ') {
+      g_sheet->list_closed = -1;
+    }
+    return kGoOn;
+  }
+  if (code == WIN_EV_RUP) return kEnd;
+  if (code == WIN_EV_LDOWN || code == WIN_EV_DBLCLK) {
+    g_sheet->list_closed = -1;
+    return press(ev);
+  }
+  if (code == WIN_EV_PAINT) {
+    for (int s = 0; s <= 7; ++s) win_repaint(s);
   }
   return kGoOn;
 }
@@ -521,7 +558,7 @@ int edit_loop_run() {
       win_event_rec ev{};
       r = edit_typed(it, ev);
     } else if (it.kind >= 5) {
-      r = edit_popup(it);
+      r = g_sheet->list_closed == g_sheet->current ? edit_closed_list() : edit_popup(it);
     } else {
       r = edit_choice(it);
     }

@@ -266,6 +266,28 @@ TEST_F(Forms, ListBoxPagesAndPicks) {
   }
 }
 
+// Esc in a drop-down closes its list, with the entry it opened with, and the form stays on the
+// field; a second Esc leaves the form, Space opens the list again and Enter takes an entry.
+TEST_F(Forms, EscInADropDownClosesTheListNotTheForm) {
+  project(12);
+  uint8_t r[60] = {};
+  const int16_t v = 2;
+  std::memcpy(r + 20, &v, 2);
+  script("focus 5\nkey Down\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek()) << "the first Esc closed the list only";
+  int16_t got = 0;
+  std::memcpy(&got, r + 20, 2);
+  EXPECT_EQ(got, 2);
+  script("focus 5\nkey Esc\nkey Space\nkey Down\nkey Enter\ntype 7\nkey Enter\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek());
+  std::memcpy(&got, r + 20, 2);
+  EXPECT_EQ(got, 3) << "Space opened the list again, Down and Enter took the next entry";
+  std::memcpy(&got, r + 22, 2);
+  EXPECT_EQ(got, 7) << "Enter went on to the number field";
+}
+
 TEST_F(Forms, DeleteQuestionEmptiesTheEntryAndEndsTheForm) {
   project(2);
   uint8_t r[60] = {'B', '1'};
