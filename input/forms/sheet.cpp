@@ -385,8 +385,9 @@ int edit_typed(ws_item& it, win_event_rec& ev) {
     char kept[256];
     std::memcpy(kept, buf, sizeof kept);
     const int left = kanji_input(5, it.width, buf);
-    // An unchanged text keeps its bytes; a new one is padded with blanks as typed fields are.
-    if (std::strcmp(buf, kept) != 0) plat_snprintf(text, sizeof text, "%-*s", it.width, buf);
+    // An unchanged text keeps its bytes; a new one is padded with blanks as typed fields are,
+    // and an emptied one leaves its field empty (zeros).
+    if (std::strcmp(buf, kept) != 0) plat_snprintf(text, sizeof text, "%-*s", buf[0] ? it.width : 0, buf);
     // OK counts as Return; the dialog left without it (Esc, its close box, a right click)
     // leaves the form, as Esc does in a typed field: a form of text fields alone ends so.
     code = left ? WIN_KEY_ESC : WIN_KEY_ENTER;

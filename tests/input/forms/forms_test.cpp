@@ -237,7 +237,7 @@ TEST_F(Forms, KeysMoveBetweenItemsAndOptions) {
   EXPECT_EQ(r[12], 2);
 }
 
-TEST_F(Forms, FullWidthTextIsTypedInItsDialogAndKeptWhenUnchanged) {
+TEST_F(Forms, FullWidthTextIsTypedInItsDialogKeptWhenUnchangedAndEmptiedWhenEmptied) {
   put("C:\\KOBU\\wsr\\kanji.ws", plat_utf8_to_cp932(
       "2\n40,4\n\"名称\", 1, 1, c, 0, 0, 0\n20, 0, 0, 0\n\"値\", 1, 2, s, 0, 20, 1\n4, 0, 0, 99\n"));
   uint8_t r[24] = {'O', 'L', 'D'};
@@ -248,6 +248,10 @@ TEST_F(Forms, FullWidthTextIsTypedInItsDialogAndKeptWhenUnchanged) {
   ASSERT_EQ(sheet_form(1, "kanji", r, 24), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(r), 20),
             std::string(sj("新しい名前")) + std::string(10, ' '));
+  // An emptied text leaves its field empty.
+  script("dlg_type 101 1000 \"\"\ndlg_key 101 enter\nfocus 5\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "kanji", r, 24), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r), 20), std::string(20, '\0'));
 }
 
 TEST_F(Forms, ListBoxPagesAndPicks) {
