@@ -40,6 +40,29 @@ void save_and_close() {
   wfc_closeall();
 }
 
+namespace {
+
+// The output scale's texts (cover, overview, page headings) after its form. An edit of them
+// makes every result of the calculation stale, and the next print then lacks the cover, the
+// overview and the results: after a calculation the designer is asked first, and No keeps the
+// texts as they were. A form left with nothing changed makes nothing stale.
+void output_scale_kept(const std::vector<uint8_t>& before, std::vector<uint8_t>& rec) {
+  constexpr int kEditKind = 52;
+  if (rec == before) {
+    kind_unmark(kEditKind);
+    return;
+  }
+  if (g_model.ccpm.done == 0) return;
+  if (mbox_yesno(sj("出力用規模を変更すると、一貫計算の結果は無効になります。\n"
+                    "次の出力には表紙・概要と計算結果のページが含まれなくなり、再計算が必要です。\n"
+                    "変更しますか？")) == 1)
+    return;
+  rec = before;
+  kind_unmark(kEditKind);
+}
+
+}  // namespace
+
 // One-record form: record 0 (or defaults), the form, and the record written back.
 int cmd_sheet(int code) {
   int16_t file = 0;
@@ -63,7 +86,9 @@ int cmd_sheet(int code) {
     if (g.return_factor > -0.1f && g.return_factor < 0.1f) g.return_factor = 0.9f;
     std::memcpy(rec.data(), &g, sizeof g);
   }
+  const std::vector<uint8_t> before = rec;
   g_cmd_routines.sheet_form(exists ? 1 : 0, form, rec.data(), size);
+  if (file == WF_WEBASE2) output_scale_kept(before, rec);
   wfc_writ(file, 0, 1, rec.data());
   if (file == WF_WKHAN2 && size >= static_cast<int32_t>(sizeof(wkhan_rec)) &&
       wfc_recsize(WF_WKHAN) == static_cast<int32_t>(sizeof(wkhan_rec)))

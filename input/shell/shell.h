@@ -70,8 +70,9 @@ int kw_warn_migrate(int16_t slot);
 int data_migrate(double stored);
 
 // ---- Stale-result marks and the calculation summary --------------------------------------
-// Set the change flag of an edit kind (0-99).
+// Set the change flag of an edit kind (0-99); clear it (an edit that changed nothing).
 void kind_mark(int kind);
+void kind_unmark(int kind);
 // Clear the completion bits of every changed edit kind 1-99 and the run number.
 int ccpm_refresh();
 // Clear the completion bits that depend on data of edit kind `kind` and its change flag.

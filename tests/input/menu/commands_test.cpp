@@ -373,6 +373,47 @@ TEST_F(Menu, FrameCheckFormCopiesItsHeadIntoTheFirstCheckRecord) {
   EXPECT_EQ(one.substr(40), two.substr(40, 48));
 }
 
+// The output scale (command 90) after a calculation: an edit asks first, No keeps the texts
+// and the results, Yes makes the results stale; a form left unchanged asks nothing and makes
+// nothing stale, and before any calculation nothing is asked.
+TEST_F(Menu, OutputScaleEditAfterACalculationAsksBeforeTheResultsGoStale) {
+  ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
+  ASSERT_EQ(project_load(), LOAD_OK);
+  static bool edit = true;
+  g_cmd_routines.sheet_form = [](int, const char*, void* rec, int32_t) {
+    if (edit) std::memcpy(rec, "NEW", 3);
+    kind_mark(52);  // the form marks its edit kind on every field it passes
+    return 0;
+  };
+  auto building_name = [&] { return dat("WEBASE2").substr(40, 3); };
+  g_model.ccpm.done = 0x1fff;
+  const std::string before = building_name();
+  script("answer no\n");
+  command_exec(90);
+  wfc_closeall();
+  EXPECT_FALSE(plat_script_peek());
+  EXPECT_EQ(building_name(), before);
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0x1fff) << "No keeps the results";
+  script("answer yes\n");
+  command_exec(90);
+  wfc_closeall();
+  EXPECT_EQ(building_name(), "NEW");
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0) << "the results are stale, as the designer was told";
+  g_model.ccpm.done = 0x1fff;
+  edit = false;
+  command_exec(90);  // no question: nothing changed
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0x1fff);
+  g_model.ccpm.done = 0;
+  edit = true;
+  command_exec(90);  // nothing calculated yet: no question either
+  wfc_closeall();
+  EXPECT_FALSE(plat_script_peek());
+  edit = true;
+}
+
 TEST_F(Menu, HeaderCommandTakesOnlyTheName) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
