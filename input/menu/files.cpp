@@ -1,6 +1,7 @@
 // Handlers of the dialogs, one-record forms and file commands of the menu.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -164,10 +165,25 @@ int cmd_file_saver(int) {
   return CMD_GO;
 }
 
-// Command 502: the saved state becomes the one the end of the run falls back to.
+// Command 502: the saved state becomes the one the end of the run falls back to. The title
+// says when it was saved; a save that failed says so in a box.
 int cmd_save(int) {
-  save_and_close();
-  scratch_take();
+  ccpm_refresh();
+  const int saved = model_save();
+  wfc_closeall();
+  const int taken = saved == 0 ? scratch_take() : -1;
+  if (saved != 0) {
+    mbox_warn(sj("物件のデータを書き込めないため、保存できませんでした。\nディスクの空きと書き込みの権限を確かめてください。"));
+  } else if (taken != 0) {
+    mbox_warn(sj("保存しましたが、終了時に戻す控えを作れませんでした。\n終了時に「いいえ」を選ぶと、この保存より前の状態には戻せません。"));
+  } else {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    char note[64] = "";
+    if (localtime_r(&now, &tm)) plat_snprintf(note, sizeof note, sj("（%02d:%02d に保存しました）"), tm.tm_hour, tm.tm_min);
+    input_title_note(note);
+    comp_log("the project was saved (command 502)\n");
+  }
   return CMD_GO;
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "common/recfile/records/masters.h"
+#include "common/window/dlg_import.h"
+#include "platform/plat_window.h"
 #include "common/recfile/records/model.h"
 #include "tests/input/menu/menu_fixture.h"
 
@@ -437,14 +439,19 @@ TEST_F(Menu, HeaderCommandTakesOnlyTheName) {
 }
 
 // ---- File commands ------------------------------------------------------------------------
-TEST_F(Menu, SaveMakesTheScratchCopyTheStateToFallBackTo) {
+TEST_F(Menu, SaveMakesTheScratchCopyTheStateToFallBackToAndSaysSo) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
+  win_open(0, 0, 0, 400, 300, 1, "main");
   g_model.ccpm.run = 6;
   command_exec(502);
   const std::string saved = dat("CCPM");
   EXPECT_EQ(i32(saved, 40 + 4), 6);
   EXPECT_EQ(file("C:\\DATA\\zd999\\CCPM.DAT"), saved);
+  // The main window's title says that it was saved.
+  ASSERT_NE(win_handle(0), plat_hwnd{});
+  EXPECT_NE(plat_cp932_to_utf8(plat_window_text(win_handle(0))).find("に保存しました）"), std::string::npos)
+      << plat_cp932_to_utf8(plat_window_text(win_handle(0)));
 }
 
 TEST_F(Menu, CoordinateResetAsksFirstAndFloorResetMarksItsKind) {
