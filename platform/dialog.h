@@ -268,6 +268,12 @@ dlg_template dlg_msgbox_template(std::string_view cp932_text, std::string_view c
 bool dlg_msgbox_proc(unsigned type, dlg_box& b, dlg_msg m, int id);
 // The answer of a box that was never answered (the display went): Cancel, or the first button.
 int dlg_msgbox_unanswered(unsigned type);
+// Where a display opens a dialog of w x h pixels (screen pixels): at its template's place
+// (dialog units from the owner's top-left corner; -1, -1 centred on the owner), moved back onto
+// the owner where that place would leave it beyond the owner's edges, then kept on the screen
+// (its top-left corner first, when it is larger than the screen).
+ras_rect dlg_place(const ras_rect& owner, const ras_rect& screen, int w, int h, int tpl_x, int tpl_y,
+                   int base_x, int base_y);
 // A display (the X11 desktop) runs modal dialogs itself: after DLG_INIT, dlg_modal hands the
 // box to the runner, which shows it and feeds it the user's acts until it has ended.
 using dlg_modal_runner = void (*)(dlg_box& box);
