@@ -358,6 +358,9 @@ enum { kGoOn, kEnd };
 // with the press handed on to the editing loop.
 int press(const win_event_rec& ev) {
   if (ev.slot != 5) {
+    // The press leaves the form and is handed on: the editing loop replays it (not the event
+    // that opened the form).
+    g_app.loop_event = ev;
     g_app.replay = true;
     return kEnd;
   }

@@ -271,7 +271,8 @@ TEST_F(Forms, ListBoxPagesAndPicks) {
 }
 
 // Esc in a drop-down closes its list, with the entry it opened with, and the form stays on the
-// field; a second Esc leaves the form, Space opens the list again and Enter takes an entry.
+// field; a second Esc leaves the form, Space opens the list again and Enter takes an entry; the
+// close box leaves at once, and a press elsewhere leaves and is handed on.
 TEST_F(Forms, EscInADropDownClosesTheListNotTheForm) {
   project(12);
   uint8_t r[60] = {};
@@ -290,6 +291,22 @@ TEST_F(Forms, EscInADropDownClosesTheListNotTheForm) {
   EXPECT_EQ(got, 3) << "Space opened the list again, Down and Enter took the next entry";
   std::memcpy(&got, r + 22, 2);
   EXPECT_EQ(got, 7) << "Enter went on to the number field";
+  // The close box leaves the form at once, the list open or not.
+  script("focus 5\nclose 5\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek());
+  // A press on another window after the list closed leaves the form and is handed on to the
+  // editing loop as it was made (not the event that opened the form).
+  win_open(4, 0, 0, 200, 100, 5, "list");
+  g_app.replay = false;
+  g_app.loop_event = win_event_rec{};
+  script("focus 5\nkey Esc\npress left 4 30 20\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_TRUE(g_app.replay);
+  EXPECT_EQ(g_app.loop_event.slot, 4);
+  EXPECT_EQ(g_app.loop_event.code, WIN_EV_LDOWN);
+  EXPECT_EQ(g_app.loop_event.x, 30);
+  g_app.replay = false;
 }
 
 TEST_F(Forms, DeleteQuestionEmptiesTheEntryAndEndsTheForm) {
