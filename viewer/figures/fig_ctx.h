@@ -60,6 +60,13 @@ struct fig_page_view {
   double short_h = 9999, short_v = 9999;  // shortest horizontal and vertical spans, mm
 };
 
+// A box on the page, mm from the printable area's bottom-left corner (y up).
+struct fig_paper_box {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void take(double x, double y);
+};
+
 // What tests bind to see the calls of a figure: one line per figure primitive ("fig ...")
 // and per device call ("scr ..." on the screen, "prt ..." on paper). Drawing still goes to
 // the device when there is one.
@@ -88,6 +95,14 @@ struct fig_ctx {
   std::set<std::pair<int, int32_t>> logged;
   // Other run-log lines of the figures (bad numbers of the model or of a list): each once a run.
   std::set<std::string> noted;
+  // A measure of the paper drawing (prt_measure_begin): the box of what the paper calls would
+  // have drawn, page mm.
+  fig_paper_box measure;
+  bool measuring = false;
+  // The boxes of the labels a figure has put on paper (page mm): one figure's, from its start,
+  // or while the print driver holds them, those of its slot (its rulers and grid too).
+  std::vector<fig_paper_box> labels;
+  bool labels_held = false;
 };
 
 fig_ctx& figs();

@@ -455,6 +455,7 @@ void pile_moments(moment_draw& d, int dir, int32_t f) {
   const double s = std::fabs(mmax) > 1e-6 ? (mark != 0 ? mark : L) / std::fabs(mmax) : 0.0;
   const double t = (c.target == FIG_SCREEN ? 8.0 : 3.7) / lmax;
   const bool x_dir = c.kind == 52;
+  fig_piles_drawn drawn;
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t r = 0; r < (dir == 0 ? g.nx2 : g.ny2); r += 2) {
       int32_t x, y;
@@ -481,6 +482,7 @@ void pile_moments(moment_draw& d, int dir, int32_t f) {
           continue;
         }
         const int32_t xc = fig_mm(S.x + std::trunc(pl.pos)), half = fig_mm(p.kei[0] / 2);
+        if (drawn.seen(pl, xc)) continue;
         const int32_t yb = fig_mm(S.y + std::trunc(p.L * -1000.0 * t));
         const fig_mpt body[4] = {{xc - half, yb, 0}, {xc + half, yb, 0}, {xc + half, S.y, 0}, {xc - half, S.y, 0}};
         if (c.paint() || c.target == FIG_PAPER) fig_quad(c, body, FIG_REGION_COLOUR, 10);

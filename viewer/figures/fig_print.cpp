@@ -69,6 +69,11 @@ std::vector<mark> vertical_marks() {
   return out;
 }
 
+// The pile elevation and the pile moment figures.
+bool pile_code(int16_t code) { return code == -351 || code == -452 || code == -453; }
+constexpr int64_t kPileDrawn = 3700;  // mm of the model the longest pile takes on paper
+constexpr int64_t kPileLabel = 600;   // mm of the model below its toe for its length
+
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(1LL << 30), 1LL << 30)); }
 
 int text_at(int col, int row, const std::string& cp932) { return page_text(col, row, cp932); }
@@ -192,6 +197,89 @@ bool page_full(int layout, int slot) {
 
 void blank_last_rows() { text_at(0, page_rows() - 2, " "); }
 
+// The last row below the heading row that a slot's title and the item's legend lines take:
+// the title on T + 3 in layout 0 and T + 2 in the others, the legends from T + 3 on.
+int text_rows(int item, int layout) {
+  int rows = layout == 0 ? 3 : 2;
+  if (item == 197) rows = std::max(rows, 5);
+  if ((item >= 165 && item <= 168) || item == 102 || item == 259) rows = std::max(rows, 4);
+  if (item == 169 || item == 214 || item == 71 || item == 62 || item == 150) rows = std::max(rows, 3);
+  return rows;
+}
+
+// The part of the page (mm from the printable area's bottom-left corner, y up) a figure in
+// slot `slot` of `layout` may take: below the title and legend rows (a lower slot below its
+// own title row), above the lower slots' title row, the half of the width of a slot beside
+// another, inside the grid's margin of the printable area.
+fig_paper_box slot_area(int item, int layout, int slot) {
+  const prn_state& s = prn();
+  const double mm = 25.4 / PRN_DPI;
+  const double W = s.horz_res * mm, H = s.vert_res * mm, edge = PRN_ORIGIN * mm;
+  auto row_top = [&](int r) { return H - (PRN_ORIGIN + static_cast<double>(r) * s.line_h) * mm; };
+  const int T = s.heading_row;
+  fig_paper_box a{true, edge, edge, W - edge, row_top(T + text_rows(item, layout) + 1)};
+  const bool beside = layout == 1 || layout == 3, stacked = layout == 2 || layout == 3;
+  if (beside) (slot % 2 == 0 ? a.x1 : a.x0) = W / 2;
+  if (stacked) {
+    if (slot < (layout == 2 ? 1 : 2))
+      a.y0 = row_top(T + 32);
+    else
+      a.y1 = row_top(T + 33);
+  }
+  return a;
+}
+
+// The drawing of a slot, its rulers and grid with its figure: the labels of all of them keep
+// clear of each other.
+template <class Draw>
+int draw_held(Draw draw) {
+  fig_ctx& f = figs();
+  f.labels.clear();
+  f.labels_held = true;
+  const int r = draw();
+  f.labels_held = false;
+  return r;
+}
+
+// The figure that draw() puts on paper, measured first: a figure larger than its slot's area
+// makes the item's scale smaller (the slots laid out again), then the slot's origin moves so
+// that the figure lies in the area. The totals the drawing adds stay as they were.
+template <class Draw>
+void fit_slot(int item, int layout, Draw draw) {
+  fig_ctx& f = figs();
+  fig_page_view& p = f.page;
+  const int slot = layout == 4 ? 0 : std::clamp(p.slot, 0, 3);
+  const fig_paper_box area = slot_area(item, layout, slot);
+  const double aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  if (!(aw > 0 && ah > 0)) return;
+  fig_paper_box box;
+  for (int round = 0; round < 4; ++round) {
+    double axial[2][FIG_TOTAL_LEVELS], walls[2][FIG_TOTAL_LEVELS];
+    std::memcpy(axial, f.axial_totals, sizeof axial);
+    std::memcpy(walls, f.wall_totals, sizeof walls);
+    const fig_measure m = prt_measure_begin();
+    draw();
+    box = prt_measure_end(m);
+    std::memcpy(f.axial_totals, axial, sizeof axial);
+    std::memcpy(f.wall_totals, walls, sizeof walls);
+    if (!box.any) return;
+    const double k = std::max((box.x1 - box.x0) / aw, (box.y1 - box.y0) / ah);
+    if (k <= 1.0) break;
+    // The model's part shrinks with the scale, the labels keep their size: a little more.
+    p.scale *= k * 1.05;
+    fig_page_slots();
+  }
+  fig_point& o = p.origin[static_cast<size_t>(slot)];
+  if (box.x0 < area.x0 || box.x1 - box.x0 > aw)
+    o.x += area.x0 - box.x0;
+  else if (box.x1 > area.x1)
+    o.x += area.x1 - box.x1;
+  if (box.y1 > area.y1 || box.y1 - box.y0 > ah)
+    o.y += area.y1 - box.y1;
+  else if (box.y0 < area.y0)
+    o.y += area.y0 - box.y0;
+}
+
 std::string bracket(const std::string& name) { return "[" + name + "]"; }
 
 // The frames of one direction: rows (dir 0) or columns (dir 1) of the lattice. The last
@@ -209,11 +297,17 @@ int print_frames(int item, int dir, int result) {
     const int32_t line = lines[k];
     const bool remain = k + 1 < lines.size();
     const std::string title = bracket(fig_line_name(dir, line / 2));
-    const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line);
+    const auto draw = [&] {
+      const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line);
+      prt_axis_rulers();
+      return r;
+    };
+    fit_slot(item, layout, draw);
+    const int r = draw_held(draw);
     if (r == 1 || result != 1) result = r;
-    prt_axis_rulers();
     blank_last_rows();
-    if (item == 71) text_at(30, t + 3, sj("開口リスト番号　／　開口リスト内の開口番号"));
+    // The legend once a page, with its first figure.
+    if (item == 71 && (layout == 0 || p.slot == 0)) text_at(30, t + 3, sj("開口リスト番号　／　開口リスト内の開口番号"));
     if (layout == 0) {
       slot_title(0, 0, title);
       if (remain) page_break();
@@ -283,6 +377,10 @@ void fig_page_layout() {
   const int16_t code = item_code(item);
   const bool frames = frames_of(item);
   p.room = frames ? fig_deepest_beam() : 0;
+  // The pile figures draw the longest pile 3700 mm deep below its foundation member, with its
+  // length under its toe: the frame's room below its lowest level takes them in, and the
+  // ruler goes below them.
+  if (pile_code(code)) p.room += kPileDrawn + kPileLabel;
   p.short_h = p.short_v = 9999;
   double width = 0, height = 0, width_x = 0, width_y = 0;
   const aseg_rec* last_x = model_axis(m, g.nx2 - 2, 0, 0);
@@ -406,9 +504,7 @@ void fig_page_slots() {
 
 void prt_axis_rulers() {
   const fig_page_view& p = figs().page;
-  const int16_t code = item_code(figs().item);
-  int64_t e = p.room;
-  if (code == -351 || code == -452 || code == -453) e += 3000;
+  const int64_t e = p.room;
   const std::vector<mark> h = horizontal_marks();
   for (size_t i = 0; i < h.size(); ++i) {
     const fig_point a = prt_point({clamp32(h[i].mm), clamp32(-e), 0});
@@ -504,13 +600,18 @@ int figure_print(int item, int continued) {
       if (!lowest_only && !storey_selected(row)) continue;
       if (item == 66 && cantilever_storey_check(item, z) == -1) continue;
       const std::string title = bracket(cls == 2 ? fig_beam_level_name(nz - 1 - z) : fig_storey_name(nz - z));
-      if (item != 62 && item != 68 && item != 197) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
-      prt_axis_rulers();
-      const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      const auto draw = [&] {
+        if (item != 62 && item != 68 && item != 197) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
+        prt_axis_rulers();
+        return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      };
+      const int layout = p.layout;
+      fit_slot(item, layout, draw);
+      const int r = draw_held(draw);
       if (r == 1) result = 1;
       ++printed;
-      every_layout_legends(item);
-      const int layout = p.layout;
+      // The legend once a page, with its first figure.
+      if (layout == 0 || p.slot == 0) every_layout_legends(item);
       if (layout == 0) {
         slot_title(0, 0, title);
         layout0_legends(item, z);

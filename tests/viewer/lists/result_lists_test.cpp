@@ -6,7 +6,9 @@
 // several items against kept files.
 #include <cmath>
 
+#include "platform/plat_text.h"
 #include "tests/viewer/lists/result_lists_test.h"
+#include "viewer/lists/found_list.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ TEST_F(ResultLists, FormattingOfRealsAndWholeNumbers) {
   EXPECT_EQ(result_trunc(1e12), INT32_MAX);
   EXPECT_EQ(result_trunc(-1e12), INT32_MIN);
   EXPECT_EQ(result_trunc(nan), 0);
+  // A pitch no bar reaches (the 999 bound of a suggestion, a required spacing of metres).
+  const std::string dash = sj("－");
+  EXPECT_EQ(result_pitch(200, 3), "200");
+  EXPECT_EQ(result_pitch(75, 3, true), "75 ");
+  EXPECT_EQ(result_pitch(998.4, 3), "998");
+  EXPECT_EQ(result_pitch(998.5, 3), " " + dash);
+  EXPECT_EQ(result_pitch(999, 3, true), dash + " ");
+  EXPECT_EQ(result_pitch(2407, 3), " " + dash);
+  EXPECT_EQ(result_pitch(nan, 3), " " + dash);
+  // A capacity not given prints "－" in the places of its format.
+  EXPECT_EQ(found_given("%9.1f", 230.4), "    230.4");
+  EXPECT_EQ(found_given("%9.1f", 0.0), "       " + dash);
+  EXPECT_EQ(found_given("%9.1f", 0.00001), "       " + dash);
+  EXPECT_EQ(found_given("%10.1f", 0.00002), "       0.0");
+  EXPECT_EQ(found_given("%9.1f", nan), "       " + dash);
 }
 
 // The dispatcher names the result builder only for codes without a case; a case bound
