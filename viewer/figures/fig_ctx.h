@@ -58,6 +58,7 @@ struct fig_page_view {
   double width = 0, height = 0;      // plan width and height; frames: height, and
   double width_x = 0, width_y = 0;   // the widths of the frames along X and along Y, mm
   double short_h = 9999, short_v = 9999;  // shortest horizontal and vertical spans, mm
+  fig_point ruler_drop{};            // the slot's rulers moved down (y) and left (x), page mm
 };
 
 // A box on the page, mm from the printable area's bottom-left corner (y up).
@@ -99,10 +100,16 @@ struct fig_ctx {
   // have drawn, page mm.
   fig_paper_box measure;
   bool measuring = false;
-  // The boxes of the labels a figure has put on paper (page mm): one figure's, from its start,
-  // or while the print driver holds them, those of its slot (its rulers and grid too).
-  std::vector<fig_paper_box> labels;
+  // The boxes of the labels put on the current print page (page mm): a figure's from its
+  // start, or while the print driver holds them those of its slot (its rulers and grid too),
+  // and the page they are on.
+  struct placed {
+    fig_paper_box box;
+    double em = 0;  // its font's height, mm
+  };
+  std::vector<placed> labels;
   bool labels_held = false;
+  int labels_page = -1;
 };
 
 fig_ctx& figs();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/plat_text.h"
+#include "viewer/core/page.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
@@ -215,8 +216,11 @@ void scr_dev_ellipse(const ras_dc* dc, fig_colorref pen, fig_colorref brush, con
   ras_ellipse(d, box, true);
 }
 
-void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view cp932, int height, int angle,
+void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view shown, int height, int angle,
                   int weight, fig_colorref text, fig_colorref bk, bool opaque) {
+  std::string signless(shown);
+  text_signless_zero(signless);
+  const std::string_view cp932 = signless;
   if (device_on()) fig_rec_dev("scr text %d %d %d (%d,%d) %s", height, angle, weight, x, y, fig_rec_text(cp932).c_str());
   if (!dc || !dc->surf || cp932.empty() || height <= 0) return;
   ras_dc d = *dc;
@@ -364,7 +368,11 @@ fig_paper_box prt_text_box(fig_point p, std::string_view cp932) {
   return b;
 }
 
-int prt_dev_text(fig_point p, std::string_view cp932) {
+int prt_dev_text(fig_point p, std::string_view text) {
+  // A number that prints as zero prints without its sign.
+  std::string signless(text);
+  text_signless_zero(signless);
+  const std::string_view cp932 = signless;
   if (device_on()) fig_rec_dev("prt text (%.2f,%.2f) %s", p.x, p.y, fig_rec_text(cp932).c_str());
   const prn_state& s = prn();
   if (measuring()) {

@@ -68,7 +68,8 @@ int prt_dev_font(double angle, int points);
 int prt_dev_lines(int n, const fig_point* p);
 int prt_dev_polygon(int n, const fig_point* p);
 int prt_dev_circle(fig_point c, double r);
-// Text with its top-left corner at p in the page's figure font, on an opaque white ground.
+// Text with its top-left corner at p in the page's figure font, on an opaque white ground; a
+// number that prints as zero without its sign (the screen's text too).
 int prt_dev_text(fig_point p, std::string_view cp932);
 // The corners of the cells of such a text (a half-width character half the font's height
 // wide, the font's height high), turned with the font, and their box.

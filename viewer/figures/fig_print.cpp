@@ -19,6 +19,7 @@
 #include "viewer/figures/fig_model.h"
 #include "viewer/figures/fig_paper.h"
 #include "viewer/figures/fig_render.h"
+#include "viewer/figures/fig_screen.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
@@ -241,27 +242,45 @@ int draw_held(Draw draw) {
   return r;
 }
 
-// The figure that draw() puts on paper, measured first: a figure larger than its slot's area
-// makes the item's scale smaller (the slots laid out again), then the slot's origin moves so
-// that the figure lies in the area. The totals the drawing adds stay as they were.
+// What draw() would put on paper; the totals the drawing adds stay as they were.
 template <class Draw>
-void fit_slot(int item, int layout, Draw draw) {
+fig_paper_box measured(Draw draw) {
   fig_ctx& f = figs();
-  fig_page_view& p = f.page;
+  double axial[2][FIG_TOTAL_LEVELS], walls[2][FIG_TOTAL_LEVELS];
+  std::memcpy(axial, f.axial_totals, sizeof axial);
+  std::memcpy(walls, f.wall_totals, sizeof walls);
+  const fig_measure m = prt_measure_begin();
+  draw();
+  const fig_paper_box box = prt_measure_end(m);
+  std::memcpy(f.axial_totals, axial, sizeof axial);
+  std::memcpy(f.wall_totals, walls, sizeof walls);
+  return box;
+}
+
+// A slot's figure (figure(), its grid with it) and its rulers (rulers()), measured before they
+// are drawn: the rulers move below and left of whatever the figure draws beyond its grid; a
+// figure larger than its slot's area makes the item's scale smaller (the slots laid out
+// again); then the slot's origin moves so that figure and rulers lie in the area.
+template <class Figure, class Rulers>
+void fit_slot(int item, int layout, Figure figure, Rulers rulers) {
+  fig_page_view& p = figs().page;
   const int slot = layout == 4 ? 0 : std::clamp(p.slot, 0, 3);
+  p.ruler_drop = {};
   const fig_paper_box area = slot_area(item, layout, slot);
   const double aw = area.x1 - area.x0, ah = area.y1 - area.y0;
   if (!(aw > 0 && ah > 0)) return;
   fig_paper_box box;
   for (int round = 0; round < 4; ++round) {
-    double axial[2][FIG_TOTAL_LEVELS], walls[2][FIG_TOTAL_LEVELS];
-    std::memcpy(axial, f.axial_totals, sizeof axial);
-    std::memcpy(walls, f.wall_totals, sizeof walls);
-    const fig_measure m = prt_measure_begin();
-    draw();
-    box = prt_measure_end(m);
-    std::memcpy(f.axial_totals, axial, sizeof axial);
-    std::memcpy(f.wall_totals, walls, sizeof walls);
+    // The rulers' ticks begin 7 mm from the grid's first lines: they go as far out as the
+    // figure reaches past those lines, with 1 mm between.
+    p.ruler_drop = {};
+    const fig_paper_box fb = measured(figure);
+    const fig_point corner = prt_point({0, clamp32(-static_cast<int64_t>(p.room)), 0});
+    if (fb.any) p.ruler_drop = {std::max(0.0, corner.x - (fb.x0 + 6)), std::max(0.0, corner.y - (fb.y0 + 6))};
+    box = measured([&] {
+      figure();
+      rulers();
+    });
     if (!box.any) return;
     const double k = std::max((box.x1 - box.x0) / aw, (box.y1 - box.y0) / ah);
     if (k <= 1.0) break;
@@ -282,28 +301,61 @@ void fit_slot(int item, int layout, Draw draw) {
 
 std::string bracket(const std::string& name) { return "[" + name + "]"; }
 
-// The frames of one direction: rows (dir 0) or columns (dir 1) of the lattice. The last
-// renderer result, or the one given when none was drawn.
-int print_frames(int item, int dir, int result) {
-  fig_page_view& p = figs().page;
+// Whether the figure of item at a level (plans) or on a line of direction dir (frames) has
+// anything to show: its check, as the output selection runs it for the item.
+bool has_content(int item, int dir, int32_t level) {
+  figs().item = item;
+  page_figure& pf = fig_item_view();
+  const int16_t keep = pf.frame_dir;
+  pf.frame_dir = static_cast<int16_t>(dir);
+  const int r = draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, item, level);
+  pf.frame_dir = keep;
+  return r == 1;
+}
+
+// The note of the levels or lines selected that have nothing to show, on the row below the
+// heading of the item's first page: "表示するもののない階 (通り) は省略 : RF Y3".
+void omitted_note(bool lines, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string t = sj(lines ? "表示するもののない通りは省略 :" : "表示するもののない階は省略 :");
+  for (const std::string& n : names) t += " " + n;
+  text_at(30, T() + 1, t);
+}
+
+// The frame lines of one direction selected for item (rows, dir 0, or columns, dir 1, of the
+// lattice) with something to show; the names of the others into *omitted.
+std::vector<int32_t> frames_shown(int item, int dir, std::vector<std::string>* omitted) {
   const grid_lattice g = model_grid(view().job.model);
   const int32_t n2 = dir == 0 ? g.ny2 : g.nx2;
-  const int layout = dir == 0 ? p.layout_x : p.layout_y;
   std::vector<int32_t> lines;
-  for (int32_t i = 1; i < n2 - 1; i += 2)
-    if (frame_selected(item, dir, i / 2)) lines.push_back(i);
+  for (int32_t i = 1; i < n2 - 1; i += 2) {
+    if (!frame_selected(item, dir, i / 2)) continue;
+    if (has_content(item, dir, i))
+      lines.push_back(i);
+    else if (omitted)
+      omitted->push_back(fig_line_name(dir, i / 2));
+  }
+  return lines;
+}
+
+// The frames of one direction that have something to show. The last renderer result, or the
+// one given when none was drawn.
+int print_frames(int item, int dir, int result) {
+  fig_page_view& p = figs().page;
+  const int layout = dir == 0 ? p.layout_x : p.layout_y;
+  const std::vector<int32_t> lines = frames_shown(item, dir, nullptr);
   const int t = T();
   for (size_t k = 0; k < lines.size(); ++k) {
     const int32_t line = lines[k];
     const bool remain = k + 1 < lines.size();
     const std::string title = bracket(fig_line_name(dir, line / 2));
-    const auto draw = [&] {
-      const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line);
+    const auto figure = [&] { return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line); };
+    fit_slot(item, layout, figure, prt_axis_rulers);
+    const int r = draw_held([&] {
+      const int drawn = figure();
       prt_axis_rulers();
-      return r;
-    };
-    fit_slot(item, layout, draw);
-    const int r = draw_held(draw);
+      return drawn;
+    });
     if (r == 1 || result != 1) result = r;
     blank_last_rows();
     // The legend once a page, with its first figure.
@@ -505,15 +557,24 @@ void fig_page_slots() {
 void prt_axis_rulers() {
   const fig_page_view& p = figs().page;
   const int64_t e = p.room;
+  // The horizontal ruler goes down, the vertical one left, by their drops.
+  auto below = [&](const fig_mpt& m) {
+    const fig_point q = prt_point(m);
+    return fig_point{q.x, q.y - p.ruler_drop.y};
+  };
+  auto left = [&](const fig_mpt& m) {
+    const fig_point q = prt_point(m);
+    return fig_point{q.x - p.ruler_drop.x, q.y};
+  };
   const std::vector<mark> h = horizontal_marks();
   for (size_t i = 0; i < h.size(); ++i) {
-    const fig_point a = prt_point({clamp32(h[i].mm), clamp32(-e), 0});
+    const fig_point a = below({clamp32(h[i].mm), clamp32(-e), 0});
     prt_dev_style(1);
     const fig_point t[2] = {{a.x, a.y - 7}, {a.x, a.y - 11}};
     prt_dev_lines(2, t);
     fig_label(1, 0, a.x, a.y - 13, h[i].name);
     if (i + 1 == h.size()) continue;
-    const fig_point b = prt_point({clamp32(h[i + 1].mm), clamp32(-e), 0});
+    const fig_point b = below({clamp32(h[i + 1].mm), clamp32(-e), 0});
     prt_dev_style(1);
     const fig_point d[2] = {{a.x, a.y - 9}, {b.x, a.y - 9}};
     prt_dev_lines(2, d);
@@ -521,13 +582,13 @@ void prt_axis_rulers() {
   }
   const std::vector<mark> v = vertical_marks();
   for (size_t i = 0; i < v.size(); ++i) {
-    const fig_point a = prt_point({0, clamp32(v[i].mm), 0});
+    const fig_point a = left({0, clamp32(v[i].mm), 0});
     prt_dev_style(1);
     const fig_point t[2] = {{a.x - 7, a.y}, {a.x - 11, a.y}};
     prt_dev_lines(2, t);
     fig_label(0, 0, a.x - 17, a.y + 1, v[i].name);
     if (i + 1 == v.size()) continue;
-    const fig_point b = prt_point({0, clamp32(v[i + 1].mm), 0});
+    const fig_point b = left({0, clamp32(v[i + 1].mm), 0});
     prt_dev_style(1);
     const fig_point d[2] = {{a.x - 9, a.y}, {a.x - 9, b.y}};
     prt_dev_lines(2, d);
@@ -591,7 +652,9 @@ int figure_print(int item, int continued) {
   int result = 0;
   if (!fig_frame_class(cls)) {
     fig_page_slots();
-    int printed = 0;
+    // The levels printed: selected, of the item's kind, and with something to show.
+    std::vector<int32_t> levels;
+    std::vector<std::string> omitted;
     for (int32_t z = cls == 1 ? 1 : 0; z < nz; ++z) {
       if ((item == 62 || item == 197) && !level_has_roof(z)) continue;
       if (two_by_four_only && !two_by_four_level(nz, z)) continue;
@@ -599,15 +662,29 @@ int figure_print(int item, int continued) {
       const int32_t row = cls == 1 ? nz - z : nz - 1 - z;
       if (!lowest_only && !storey_selected(row)) continue;
       if (item == 66 && cantilever_storey_check(item, z) == -1) continue;
+      const std::string name = cls == 2 ? fig_beam_level_name(nz - 1 - z) : fig_storey_name(nz - z);
+      if (has_content(item, 0, z))
+        levels.push_back(z);
+      else
+        omitted.push_back(name);
+    }
+    omitted_note(false, omitted);
+    n = static_cast<int>(levels.size());
+    int printed = 0;
+    for (const int32_t z : levels) {
       const std::string title = bracket(cls == 2 ? fig_beam_level_name(nz - 1 - z) : fig_storey_name(nz - z));
-      const auto draw = [&] {
-        if (item != 62 && item != 68 && item != 197) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
-        prt_axis_rulers();
+      const bool grid = item != 62 && item != 68 && item != 197;
+      const auto figure = [&] {
+        if (grid) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
         return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
       };
       const int layout = p.layout;
-      fit_slot(item, layout, draw);
-      const int r = draw_held(draw);
+      fit_slot(item, layout, figure, prt_axis_rulers);
+      const int r = draw_held([&] {
+        if (grid) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
+        prt_axis_rulers();
+        return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      });
       if (r == 1) result = 1;
       ++printed;
       // The legend once a page, with its first figure.
@@ -629,6 +706,10 @@ int figure_print(int item, int continued) {
     return result;
   }
   // Frames along X, then frames along Y.
+  std::vector<std::string> omitted;
+  frames_shown(item, 0, &omitted);
+  frames_shown(item, 1, &omitted);
+  omitted_note(true, omitted);
   p.dir = 0;
   fig_page_slots();
   result = print_frames(item, 0, 0) == 1 ? 1 : 0;

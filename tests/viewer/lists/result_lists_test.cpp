@@ -188,22 +188,22 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
   EXPECT_EQ(utf(kWallAxial, 0, 0), "Ｘ");
   EXPECT_EQ(utf(kWallAxial, 0, 1), "Ｙ");
   EXPECT_EQ(text(kWallAxial, 2, 1), "X3");
-  EXPECT_EQ(text(kWallAxial, 4, 1), "RFL");
+  EXPECT_EQ(text(kWallAxial, 4, 1), "2F");  // a wall by its storey (柱階), as the other sheets
   EXPECT_EQ(text(kWallAxial, 6, 0), "   1");
   EXPECT_EQ(text(kWallAxial, 6, 1), "   2");
   EXPECT_EQ(text(kWallAxial, 6, 2), "   4");
   EXPECT_EQ(text(kWallAxial, 12, 1), "  1.25");
   EXPECT_EQ(text(kWallAxial, 18, 1), "  100.50");
-  // Totals: RFL 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own weights untouched;
-  // 2FL none; 1FL the one wall.
+  // Totals: 2F (the storey below RFL) 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own
+  // weights untouched; 1F none; F the one wall.
   const struct {
     const char* label;
     const char* storey;
     int16_t from_top;
     const char *special, *load, *axial, *own;
-  } want[] = {{"階合計", "RFL", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
-              {"      ", "2FL", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
-              {"      ", "1FL", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
+  } want[] = {{"階合計", "2F", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
+              {"      ", "1F", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
+              {"      ", "F", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
   for (int i = 0; i < 3; ++i) {
     const int L = 3 + i;
     EXPECT_EQ(utf(kWallAxial, 2, L), want[i].label);
