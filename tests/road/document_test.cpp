@@ -224,7 +224,7 @@ TEST_P(Document, ReadsAsCalculatedAndHoldsItsDrawingsApart) {
   check_boxes(s, texts, pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, Document, ::testing::Values(1, 2, 3, 4, 5, 6),
+INSTANTIATE_TEST_SUITE_P(Samples, Document, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
                          [](const ::testing::TestParamInfo<int>& i) { return "Sample" + std::to_string(i.param); });
 
 }  // namespace

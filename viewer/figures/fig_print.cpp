@@ -393,7 +393,13 @@ std::string fig_page_title(int item, int set, std::string_view heading) {
     }
   }
   char b[200];
-  plat_snprintf(b, sizeof b, sj("《  %-7s %-19s  》"), chapter.c_str(), row.name ? row.name : "");
+  const char* name = row.name ? row.name : "";
+  plat_snprintf(b, sizeof b, sj("《  %-7s %-19s  》"), chapter.c_str(), name);
+  // The title ends before the project's text at column 37 of the heading line: a long name
+  // takes the padding, then the blanks inside.
+  constexpr size_t kRoom = 35;
+  if (std::strlen(b) > kRoom) plat_snprintf(b, sizeof b, sj("《 %s %s 》"), chapter.c_str(), name);
+  if (std::strlen(b) > kRoom) plat_snprintf(b, sizeof b, sj("《%s%s》"), chapter.c_str(), name);
   return b;
 }
 

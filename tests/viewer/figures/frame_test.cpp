@@ -421,11 +421,14 @@ TEST_F(FramePrint, PageTitlesWithTheChapter) {
   // The wall plan's chapter and name, padded to 7 and 19 bytes.
   EXPECT_EQ(fig_page_title(kWallPlan, 1), s("《  ") + "1-(4)  " + " " + s("壁略伏図") + std::string(11, ' ') + s("  》"));
   // A chapter "8.9.": its first two characters in set 1, the next two in set 3, else none;
-  // a name longer than 19 bytes is not cut.
+  // a name longer than 19 bytes is not cut: it takes the padding, so that the title ends
+  // before the project's text at column 37 (35 bytes from column 2).
   const std::string name = s("梁配筋個別配置 軸組図");
-  EXPECT_EQ(fig_page_title(153, 1), s("《  ") + "8.     " + " " + name + s("  》"));
-  EXPECT_EQ(fig_page_title(153, 3), s("《  ") + "9.     " + " " + name + s("  》"));
-  EXPECT_EQ(fig_page_title(153, 0), s("《  ") + "       " + " " + name + s("  》"));
+  EXPECT_EQ(fig_page_title(153, 1), s("《 ") + "8. " + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(153, 3), s("《 ") + "9. " + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(153, 0), s("《  ") + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(167, 1), s("《 ") + "4-(6) " + s("引抜伏せ図（雪＋地震）") + s(" 》"));
+  EXPECT_LE(fig_page_title(167, 1).size(), 35u);
   // An item without a chapter of its own (the lower floor placement plan) takes the number
   // of the submission chapter it prints in; by tab, after another figure's title, or for an
   // item with a chapter of its own, nothing changes.
