@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // Walls on every edge of every storey, girders on the inner edges, one floor per level.
 kobu_test::building grid_building(int spans) {
   kobu_test::building b;
