@@ -18,8 +18,9 @@
 // engine runs again on the foundation stage alone. While the programs run, each engine stage
 // is shown as it ends (its name, done or stopped, its time, from the engine's record of the
 // run), and each step at its end; with --trace (or KOBU_JOB_TRACE=1) the new lines of the
-// programs' run logs are shown too, as they come. Then the viewer starts on the project headless, prints the
-// submission document to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
+// programs' run logs are shown too, as they come. Then the viewer starts on the project
+// headless, prints the submission document to a PDF in the project folder and writes its job
+// dump (VIEWJOB.TXT).
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
