@@ -313,6 +313,8 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
 
 bool plat_status_ok(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
+int plat_status_exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
 std::string plat_status_text(int status) {
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) {

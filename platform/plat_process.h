@@ -38,6 +38,8 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
 bool plat_child_poll(long pid, int* status);
 // True when the status is a normal exit with code 0.
 bool plat_status_ok(int status);
+// The exit code of a normal exit; -1 for an end by a signal.
+int plat_status_exit_code(int status);
 // "exit code 3", "signal 6 (Aborted)".
 std::string plat_status_text(int status);
 // Reap every child started by plat_exec that has ended meanwhile; their statuses are kept

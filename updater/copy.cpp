@@ -2,9 +2,11 @@
 // with the progress dialog (4), the insert-disk dialog (3), the file-in-use dialog (6), the
 // version-conflict dialog (7) and the error boxes; then the renames of older releases' files.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "common/recfile/recfile.h"
 #include "platform/dialog.h"
 #include "platform/plat_file.h"
 #include "platform/plat_msgbox.h"
@@ -208,6 +210,35 @@ int version_conflict(unsigned flags, const std::string& cur_version, const std::
   }, patch_state().progress);
 }
 
+// An item the copy leaves out, named with why (CP932).
+void skipped(const std::string& path, const std::string& why) {
+  patch_state().skipped.push_back(path + " (" + why + ")");
+}
+
+// A release item that is a link, or lies in a folder that is one: refused with its box.
+void link_refused(const std::string& src_dir, const std::string& src_name, const std::string& path) {
+  const std::string src = plat_utf8_to_cp932(ver_join_host(src_dir, src_name));
+  msg_res(1035, PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION, src);
+  skipped(path, src + sj(" はリンク"));
+}
+
+// The destination folder of an item and the folders above it up to the install folder, made
+// when missing (the information file's folders are plain relative paths).
+void folders_make(const std::string& cp932_folder) {
+  const patch_run& run = patch_state();
+  if (cp932_folder == ".") return;
+  for (size_t i = 0; i <= cp932_folder.size(); ++i) {
+    const auto c = i < cp932_folder.size() ? static_cast<unsigned char>(cp932_folder[i]) : '\\';
+    if (i < cp932_folder.size() && plat_is_lead_byte(c)) {
+      ++i;
+      continue;
+    }
+    if (c != '\\') continue;
+    const std::string dir = ver_join(run.install_folder, cp932_folder.substr(0, i));
+    if (!plat_mkdir(dir)) comp_logf("kobupatch: %s cannot be made (%s)\n", dir.c_str(), plat_error_text(errno).c_str());
+  }
+}
+
 // 0 install, 1 abort the run, 2 skip the item, 5 a text did not fit.
 int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
                 std::string& cur_dir, const std::string& src_dir, const std::string& src_name) {
@@ -225,8 +256,14 @@ int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
     }
     if (compare_file_times(src, ver_join(cur_dir, dst_name)) == 4) return 2;
     const int choice = file_in_use(ver_join(cur_dir, dst_name));
-    if (choice == 3) return 1;
-    if (choice == 5) return 2;
+    if (choice == 3) {
+      patch_state().fault = ver_join(cur_dir, dst_name) + " (" + sj("使用中") + ")";
+      return 1;
+    }
+    if (choice == 5) {
+      skipped(ver_join(cur_dir, dst_name), sj("使用中"));
+      return 2;
+    }
   }
 }
 
@@ -246,14 +283,24 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
     std::string tmp;
     const unsigned r = ver_install_file(flags, src_name, dst_name, src_dir, dst_dir, cur_dir,
                                         new_version, cur_version, tmp);
+    const std::string path = ver_join(cur_dir.empty() ? dst_dir : cur_dir, dst_name);
+    if (r & VIF_SRCLINK) {
+      link_refused(src_dir, src_name, path);
+      return 2;
+    }
     int id = 0;
     for (const auto& [flag, text] : kErrors)
       if (r & flag) id = text;
     if (id) {
-      const std::string path = ver_join(cur_dir.empty() ? dst_dir : cur_dir, dst_name);
+      const int err = errno;
       const int answer = msg_res(id, PLAT_MB_ABORTRETRYIGNORE | PLAT_MB_ICONQUESTION, path);
       if (answer == PLAT_IDRETRY) continue;
-      return answer == PLAT_IDIGNORE ? 2 : 1;
+      if (answer != PLAT_IDIGNORE) {
+        run.fault = path + " (" + plat_error_text(err) + ")";
+        return 1;
+      }
+      skipped(path, plat_error_text(err));
+      return 2;
     }
     if (r & VIF_CANNOTREADSRC) return 3;
     if (!(r & (VIF_MISMATCH | VIF_SRCOLD | VIF_DIFFLANG | VIF_DIFFCODEPG | VIF_DIFFTYPE))) return 0;
@@ -262,6 +309,7 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
       flags |= VIFF_FORCEINSTALL;
       continue;
     }
+    if (choice == 7) skipped(path, sj("既存のファイルを残しました"));
     return choice == 7 ? 2 : choice == 3 ? 1 : 0;
   }
 }
@@ -310,6 +358,12 @@ int copy_files() {
       const std::string src_dir = host_below(run.src_folder, it.src_folder);
       std::string dst_dir = win_below(run.install_folder, it.dst_folder), cur_dir;
       const std::string src_name = plat_cp932_to_utf8(it.src_name);
+      // Nothing of the release is read through a link: its bytes may lie outside it.
+      if (ver_source_linked(run.src_folder, src_dir, src_name)) {
+        link_refused(src_dir, src_name, ver_join(dst_dir, it.dst_name));
+        break;
+      }
+      folders_make(it.dst_folder);
       sweep_once(dst_dir, swept);
       const int found = find_target(it.shared != 0, it.dst_name, dst_dir, cur_dir, src_dir, src_name);
       if (found == 1 || found == 5) return 0;

@@ -288,7 +288,9 @@ int yaned_write(const yane_image* images, int floors) {
     if (result < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EROFS)) break;
   }
   if (result < 0) {
+    const int err = errno;  // the cause, for the caller's message
     comp_log("YANED: the roof data set could not be written; the previous set is kept\n");
+    errno = err;
     return -1;
   }
   return count;

@@ -156,6 +156,13 @@ void foundation_entry_note() {
               "何もしていません）\n"));
 }
 
+// The pile results of the foundation stage (pile counts and capacities, horizontal forces,
+// sections), emptied when the stage fails.
+void pile_results_clear() {
+  for (const int f : {WF_S_KIHON, WF_FTVERP, WF_FTS_SUI, WF_K_PSAN})
+    if (wfc_rcnt(f) > 0 && wfc_clear(f) != 0) comp_logf("%s: the earlier pile results stay\n", wfc_fault());
+}
+
 bool stage0(const calc_run& run) {
   progress_line(sj("ファイル初期化\n"));
   // The file initialisation deletes the results of every stage: no bit may claim them.
@@ -299,13 +306,17 @@ void run_stages(calc_run& run) {
         continue;
       }
       case 10:
+        // The pile calculation (kisomain) fails on a damaged pile master: the stage stops and
+        // leaves no pile result of an earlier run for the document.
         if (step("基礎\n", 13, 0,
                  {unchecked(CR_CHKRSL_PURGE, 0), unchecked(CR_BETA_KISO_CALC),
-                  unchecked(CR_NUNO_KISO_CALC), unchecked(CR_KISOMAIN)},
-                 10, run))
+                  unchecked(CR_NUNO_KISO_CALC), checked(CR_KISOMAIN)},
+                 10, run)) {
           foundation_entry_note();
-        else
+        } else {
           stop_at(10, kSeeLog);
+          pile_results_clear();
+        }
         return;
       default:
         return;

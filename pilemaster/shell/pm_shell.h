@@ -58,6 +58,14 @@ void pm_tile(int x, int y, int w, int h);
 // argument that starts otherwise, or none); -1 for a number past 999999.
 int pm_arg_number(const char* arg);
 
+struct pmas_rec;
+// A master image (six records) written whole as af file `file` of af folder `folder`: the
+// header (its count six, the rest kept) and the records in file order, through a synced
+// temporary file renamed over the old one, so that a run killed while it writes leaves the old
+// master or the new one, never a torn one. false (errno set) when the file cannot be opened by
+// the program's rules (the settings file missing: its box) or written.
+bool pm_master_write(int file, int folder, const pmas_rec* image);
+
 int pm_screen_open();
 int pm_screen_close();
 int pm_mas_load();

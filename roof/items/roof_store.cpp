@@ -1,12 +1,15 @@
 #include "roof/items/roof_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "common/memload/yaned.h"
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -60,7 +63,12 @@ int roof_seg_load(std::string* why) {
   s.model_held = false;
   std::string msg;
   if (wfc_rcnt(WF_WKIBO) < 1) {
-    msg = sj("規模データエラー");
+    // Named with the file and why: the store's fault (a project that cannot be opened or
+    // read), else the run's latest cause, else the empty header file.
+    const std::string cause = wfc_fault()[0] ? std::string(wfc_fault())
+                              : !plat_cause().empty() ? plat_cause()
+                                                      : std::string("WKIBO.DAT: no record");
+    msg = sj("規模データエラー") + std::string(": ") + cause;
   } else {
     wkibo_rec kibo{};
     const char* no_memory = nullptr;
@@ -68,7 +76,7 @@ int roof_seg_load(std::string* why) {
     if (no_memory) {
       msg = std::string(no_memory) + " malloc error";
     } else if (!reason.empty()) {
-      msg = sj("規模データエラー");
+      msg = sj("規模データエラー") + std::string(": ") + reason;
       static const char* const kSets[] = {"IDSEG", "P_SEG", "W_SEG", "W_SEG2", "S_SEG", "A_SEG"};
       const std::string name = reason.substr(0, reason.find(':'));
       for (const char* set : kSets)
@@ -143,6 +151,21 @@ std::string roof_data_shortfall() {
 
 int roof_save() { return yaned_write(roof().blocks.data()); }
 
+namespace {
+
+// A roof data set that could not be written: the box names the file and the cause, and the
+// run ends in failure with them (the previous set is kept).
+void save_failed(int err) {
+  char dir[128] = "";
+  wfc_project_dir(wfc_env.project, dir, sizeof dir);
+  const std::string file = std::string(dir) + "\\YANED.DAT", cause = plat_error_text(err);
+  comp_logf("%s cannot be written (%s); the previous roof data is kept\n", file.c_str(), cause.c_str());
+  mbox_warn((file + sj(" に屋根のデータを書き込めません（") + cause + sj("）。\n前の屋根のデータはそのままです。")).c_str());
+  plat_run_failed(file + " cannot be written (" + cause + "); the previous roof data is kept");
+}
+
+}  // namespace
+
 void roof_file_delete() {
   roof_state& s = roof();
   wfc_clear(WF_YANED);
@@ -151,7 +174,7 @@ void roof_file_delete() {
 
 void roof_close() {
   roof_state& s = roof();
-  if (!s.unsaved_exit) roof_save();
+  if (!s.unsaved_exit && roof_save() < 0) save_failed(errno);
   s.kai.clear();
   s.slist.clear();
   s.glist.clear();

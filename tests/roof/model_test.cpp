@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/plat_file.h"
 #include "roof/items/roof_model.h"
 #include "roof/loadarea/split.h"
 #include "tests/roof/roof_fixture.h"
@@ -74,10 +75,10 @@ TEST_F(RoofLoad, ModelFailuresNameTheSet) {
   EXPECT_FALSE(roof().model_held);
   EXPECT_EQ(level_elev(2), 0);
   EXPECT_TRUE(level_grid_lines(2).empty());
-  // No project header at all.
+  // No project header at all: the file is named.
   wfc_clear(WF_WKIBO);
   EXPECT_EQ(roof_seg_load(&why), -1);
-  EXPECT_EQ(u8(why), "規模データエラー");
+  EXPECT_EQ(u8(why), "規模データエラー: WKIBO.DAT: no record");
 }
 
 TEST_F(RoofLoad, NoRoofDataGivesEmptyStoreysAndTheCloseCreatesTheSet) {
@@ -101,6 +102,35 @@ TEST_F(RoofLoad, ACloseWithoutChangesWritesTheSameBytes) {
   std::vector<yane_image> back(YANE_FLOORS);
   EXPECT_GT(yaned_read_floors(YANE_FLOORS, back.data()), 1);
   EXPECT_EQ(std::memcmp(&back[2], &blocks_[2], sizeof(yane_image)), 0);
+}
+
+// The roof data cannot be written at the close (a full disk): the box names the file and the
+// cause, the run ends in failure with them (so the program exits non-zero) and the previous
+// roof data stays whole.
+TEST_F(RoofLoad, ACloseThatCannotWriteTheRoofDataFailsTheRunAndKeepsTheOldData) {
+  const std::string before = yaned_bytes();
+  roof_data_load();
+  roof_list_load();
+  roof_add_strut(roof().blocks[2]);  // a change the close would write
+  ASSERT_TRUE(plat_script_load_text("answer ok\n"));
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = 0;
+  plat_fault_set(f);
+  roof_close();
+  plat_fault_clear();
+  char dir[160];
+  wfc_project_dir(1, dir, sizeof dir);
+  const std::string file = std::string(dir) + "\\YANED.DAT";
+  const std::vector<std::string>& shown = plat_recorded();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[shown.size() - 2], "mbox ！！！ | " + file +
+                                         " に屋根のデータを書き込めません（No space left on device）。\n前の屋根のデータはそのままです。");
+  const std::string why = file + " cannot be written (No space left on device); the previous roof data is kept";
+  EXPECT_EQ(shown.back(), "failed kobu: " + why);
+  EXPECT_EQ(u8(plat_run_failure()), why);
+  EXPECT_EQ(same_bytes(yaned_bytes(), before), "");
+  plat_script_reset();
 }
 
 // ---- split points and areas -------------------------------------------------------------------

@@ -53,6 +53,7 @@ struct view_job {
   int32_t run_number = 0;         // CCPM word 1
   int16_t last_item = 0;          // L: the last item of the completed stages
   std::string date_time;          // "yy/mm/dd hh:mm" of the last generation, or empty
+  std::string init_cause;         // why M_INIT failed: the file and the cause ("" when it did not)
   int16_t warning_total = 1;
   wkhan2_rec wkhan2{};
   int si_flag = 0;                // WKHAN2 byte 12: the 222-row submission order

@@ -165,6 +165,7 @@ bool names_file(const std::string& reason, const char* name) {
 int m_init_fail(int code, const std::string& why) {
   comp_logf("%s\n", m_init_text(code));
   if (!why.empty()) comp_logf("%s\n", why.c_str());
+  view().job.init_cause = why;
   return code;
 }
 
@@ -182,7 +183,10 @@ const char* m_init_text(int code) {
 int M_INIT() {
   view_job& j = view().job;
   model_release(j.model);
-  if (wfc_rcnt(WF_WKIBO) < 1) return m_init_fail(-1, "");
+  j.init_cause.clear();
+  // A header file without a record: the store's fault names why (a project that cannot be
+  // opened or read), else the file is empty.
+  if (wfc_rcnt(WF_WKIBO) < 1) return m_init_fail(-1, wfc_fault()[0] ? wfc_fault() : "WKIBO.DAT: no record");
   const char* no_memory = nullptr;
   const std::string why = model_load(j.model, j.kibo, &no_memory);
   if (no_memory) {
@@ -694,8 +698,10 @@ int view_startup(const char* cmd_line) {
   if (rc < 0) {
     char text[64];
     plat_snprintf(text, sizeof text, "M_INIT error (%d)", rc);
-    plat_message_box(text, "notice", PLAT_MB_OK);
-    plat_run_failed(std::string(text) + ": " + m_init_text(rc));
+    // The box and the run's last line name the file and the cause.
+    const std::string& cause = v.job.init_cause;
+    plat_message_box((text + (cause.empty() ? "" : "\n" + cause)).c_str(), "notice", PLAT_MB_OK);
+    plat_run_failed(std::string(text) + ": " + m_init_text(rc) + (cause.empty() ? "" : " (" + cause + ")"));
     return -1;
   }
   // The splash shows the preparation: the item being prepared and a bar of every item.

@@ -173,6 +173,32 @@ TEST_F(Driver, AFoundationStageThatComputesNothingSaysSoInTheRunLog) {
   }
 }
 
+// The pile calculation fails (a damaged pile master): the foundation stage stops with it
+// named, and the pile results of an earlier run are emptied, so the document prints none.
+TEST_F(Driver, AFailedPileCalculationStopsTheFoundationStageAndLeavesNoEarlierPileResults) {
+  bind_all();
+  model(CCPM_ALL);
+  const int piles[] = {WF_S_KIHON, WF_FTVERP, WF_FTS_SUI, WF_K_PSAN};
+  for (const int f : piles) {
+    std::vector<char> rec(static_cast<size_t>(wfc_recsize(f)), 1);
+    ASSERT_EQ(calc_write(f, 0, 1, rec.data(), rec.size()), 0);
+  }
+  g_failing = "kisomain";
+  dialog("dlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n");
+  EXPECT_EQ(g_calls.back(), "kisomain");
+  EXPECT_EQ(calc_stop(), s("stage 10 基礎 stopped: kisomain failed; the run log WCOMP.LOG says why"));
+  for (const int f : piles) EXPECT_EQ(wfc_rcnt(f), 0) << f;
+  // A pile calculation that succeeds keeps what it wrote.
+  g_failing.clear();
+  calc_dlg_reset();
+  std::vector<char> rec(static_cast<size_t>(wfc_recsize(WF_K_PSAN)), 1);
+  ASSERT_EQ(calc_write(WF_K_PSAN, 0, 1, rec.data(), rec.size()), 0);
+  model(CCPM_ALL);
+  dialog("dlg_tick COMPUTATION 1011 on\ndlg_press COMPUTATION 1\n");
+  EXPECT_EQ(calc_stop(), "");
+  EXPECT_EQ(wfc_rcnt(WF_K_PSAN), 1);
+}
+
 TEST_F(Driver, RouteTwoRefusesTheCapacityStage) {
   bind_all();
   model(CCPM_ALL & ~0x1000);

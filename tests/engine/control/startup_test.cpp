@@ -145,7 +145,9 @@ TEST_F(Program, ARefusedModelShowsNoDialogAndEndsTheLaunchersWait) {
   b.ccpm.done = 1;
   save(b);
   unsetenv("KOBU_SCRIPT_KOBUWORK");
-  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), 0) << runlog();
+  // It ends through its own end, non-zero: the launcher is told, and it is no crash.
+  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe"), -1) << runlog();
+  EXPECT_TRUE(exec_failure_own_end()) << exec_failure();
   EXPECT_NE(runlog().find("(1) " + s("自動処理を実行してません")), std::string::npos) << runlog();
   EXPECT_EQ(runlog().find("Exit Error"), std::string::npos);
 }

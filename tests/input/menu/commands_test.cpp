@@ -475,7 +475,7 @@ class Launch : public Menu {
     runs().clear();
     checks().clear();
     g_cmd_routines.run = [](uint8_t flags, const char* line) {
-      runs().push_back(std::to_string(flags) + " " + line);
+      runs().push_back(std::to_string(flags) + " " + (line ? line : "(no program)"));
       return run_and_wait(flags, line);
     };
     g_cmd_routines.data_check = [](int g) {
@@ -571,6 +571,46 @@ TEST_F(Launch, CheckReportGoesToTheTextViewerAsOneArgument) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "C:\\DATA\\zd001\\CHECK.TXT");
   EXPECT_TRUE(runs().empty());
+}
+
+// A started program that does not end normally is never taken for success: the box names it
+// and why, and the step that needed it stops (no engine after a failed generation); the model
+// is read again after every run.
+TEST_F(Launch, AProgramThatDidNotEndNormallyStopsItsStepWithItsNameAndCause) {
+  install("yane.EXE");
+  struct {
+    int code;
+    const char* end;
+    std::vector<std::string> started;
+    const char* box;  // "" none
+  } cases[] = {
+      {45, "yane.EXE:kill", {"yane.EXE"},
+       "屋根の入力のプログラム（yane.EXE）が正常に終了しませんでした（signal 9 (Killed)）。\n"
+       "屋根のデータは保存されていないことがあります。"},
+      {45, "yane.EXE:1", {"yane.EXE"},
+       "屋根の入力のプログラム（yane.EXE）が正常に終了しませんでした（exit code 1）。\n"
+       "屋根のデータは保存されていないことがあります。"},
+      {55, "KOBUPLAN.EXE:kill", {"KOBUPLAN.EXE 1"},
+       "自動処理のプログラム（kobuplan.EXE）が正常に終了しませんでした（signal 9 (Killed)）。\n計算は行いません。"},
+      {55, "KOBUPLAN.EXE:3", {"KOBUPLAN.EXE 1"},
+       "自動処理のプログラム（kobuplan.EXE）が正常に終了しませんでした（exit code 3）。\n計算は行いません。"},
+      {55, "KOBUWORK.EXE:kill", {"KOBUPLAN.EXE 1", "KOBUWORK.EXE 1"},
+       "計算のプログラム（kobuwork.exe）が正常に終了しませんでした（signal 9 (Killed)）。\n計算は途中で終わりました。"},
+      {55, "KOBUWORK.EXE:1", {"KOBUPLAN.EXE 1", "KOBUWORK.EXE 1"},
+       "計算のプログラム（kobuwork.exe）が正常に終了しませんでした（exit code 1）。\n計算は途中で終わりました。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    comp_log(nullptr);
+    setenv("KOBU_STUB_END", c.end, 1);
+    script("answer ok\n");
+    EXPECT_EQ(command_exec(c.code), CMD_GO);
+    unsetenv("KOBU_STUB_END");
+    EXPECT_EQ(started(), c.started);
+    EXPECT_EQ(box(), c.box);
+    EXPECT_FALSE(plat_script_peek()) << "the box was shown";
+    ASSERT_NE(g_model.idseg, nullptr) << "read again after the run";
+  }
 }
 
 // A program of the suite that the installation lacks is named by its function, and nothing
