@@ -203,7 +203,7 @@ size_t record_size(const std::string& record_host) {
   return plat_file_read_all_host(record_host, text) ? text.size() : 0;
 }
 
-// The engine's stage lines of the record ("stage S done|stopped MS ms LABEL"), shown as
+// The engine's stage lines of the record ("stage S done|stopped MS ms CPU cpu LABEL"), shown as
 // progress lines as they come, from byte `seen` on.
 struct stage_tail {
   std::string host;
@@ -219,11 +219,12 @@ struct stage_tail {
       p = q + 1;
       int stage = -1, at = 0;
       char outcome[8] = "";
-      double ms = 0;
+      double ms = 0, cpu = 0;
       if (line.rfind("stage ", 0) != 0 ||
-          std::sscanf(line.c_str(), "stage %d %7s %lf ms %n", &stage, outcome, &ms, &at) != 3 || at == 0)
+          std::sscanf(line.c_str(), "stage %d %7s %lf ms %lf cpu %n", &stage, outcome, &ms, &cpu, &at) != 4 ||
+          at == 0)
         continue;
-      std::printf("      stage %-2d %s: %s, %.1f ms\n", stage, line.c_str() + at, outcome, ms);
+      std::printf("      stage %-2d %s: %s, %.1f ms (CPU %.1f ms)\n", stage, line.c_str() + at, outcome, ms, cpu);
     }
     seen = end + 1;
     std::fflush(stdout);

@@ -320,25 +320,27 @@ struct process_road {
   std::vector<process_step> steps;
   double road_wall = 0;  // KOBU, kobuplan, kobuwork with all stages in one run, kobuview
   int64_t bytes = 0, files = 0;  // what the road leaves in the project folder
-  // Each stage's own time in the run of all eleven, as the engine records it (seconds; a
-  // stage repeated after the bending return counts both times).
-  double stage[CALC_STAGES] = {};
+  // Each stage's own wall and processor time in the run of all eleven, as the engine records
+  // it (seconds; a stage repeated after the bending return counts both times).
+  double stage[CALC_STAGES] = {}, stage_cpu[CALC_STAGES] = {};
 };
 
-// The stage times the engine recorded ("stage S done MS ms LABEL") in the record from byte
-// `from` on, added into t (seconds).
-void recorded_stages(const std::string& record, size_t from, double (&t)[CALC_STAGES]) {
+// The stage times the engine recorded ("stage S done MS ms CPU cpu LABEL") in the record from
+// byte `from` on, added into t and cpu (seconds).
+void recorded_stages(const std::string& record, size_t from, double (&t)[CALC_STAGES], double (&cpu)[CALC_STAGES]) {
   std::ifstream f(record, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   for (size_t p = from; p < text.size();) {
     size_t q = text.find('\n', p);
     if (q == std::string::npos) q = text.size();
     int stage = -1;
-    double ms = 0;
+    double ms = 0, c = 0;
     char outcome[8];
-    if (std::sscanf(text.substr(p, q - p).c_str(), "stage %d %7s %lf ms", &stage, outcome, &ms) == 3 &&
-        stage >= 0 && stage < CALC_STAGES)
+    if (std::sscanf(text.substr(p, q - p).c_str(), "stage %d %7s %lf ms %lf cpu", &stage, outcome, &ms, &c) == 4 &&
+        stage >= 0 && stage < CALC_STAGES) {
       t[stage] += ms / 1e3;
+      cpu[stage] += c / 1e3;
+    }
     p = q + 1;
   }
 }
@@ -399,7 +401,7 @@ process_road road_processes(const installation& in, const char* title, const bui
   }
   const size_t before_all = std::filesystem::exists(record) ? std::filesystem::file_size(record) : 0;
   pr.road_wall += run("kobuwork", "stages 0-10 in one run", {"1"}, script_file(in, "ALL", ticks(-1))).wall;
-  recorded_stages(record, before_all, pr.stage);
+  recorded_stages(record, before_all, pr.stage, pr.stage_cpu);
   const std::string dump = std::string(plat_host_path(dir)) + "/VIEWJOB.TXT";
   pr.road_wall += run("kobuview", "submission document", {std::to_string(slot)},
                       script_file(in, "VIEW", "select submission 1\nprint submission\ndump \"" + dump +
@@ -447,9 +449,10 @@ process_road median_road(const installation& in, const char* title, const buildi
   for (const process_road& p : all) road.push_back(p.road_wall);
   m.road_wall = median_of(road);
   for (int st = 0; st < CALC_STAGES; ++st) {
-    std::vector<double> t;
-    for (const process_road& p : all) t.push_back(p.stage[st]);
+    std::vector<double> t, c;
+    for (const process_road& p : all) t.push_back(p.stage[st]), c.push_back(p.stage_cpu[st]);
     m.stage[st] = median_of(t);
+    m.stage_cpu[st] = median_of(c);
   }
   std::printf("\n%s through the installed programs (%d elements), each program a process; the median of %d "
               "runs, each on a project made afresh\n", title, m.elements, runs);
@@ -457,8 +460,8 @@ process_road median_road(const installation& in, const char* title, const buildi
   for (const process_step& x : m.steps)
     std::printf("  %-9s %-36s %10.1f %10.1f %8.1f\n", x.program.c_str(), x.step.c_str(), x.run.wall * 1e3,
                 x.run.cpu * 1e3, x.run.peak_mb);
-  std::printf("  each stage's own time in the run of all eleven, as the engine records it (ms):");
-  for (int st = 0; st < CALC_STAGES; ++st) std::printf(" %d: %.1f", st, m.stage[st] * 1e3);
+  std::printf("  each stage's own time in the run of all eleven, as the engine records it (wall / CPU ms):");
+  for (int st = 0; st < CALC_STAGES; ++st) std::printf(" %d: %.1f / %.1f", st, m.stage[st] * 1e3, m.stage_cpu[st] * 1e3);
   std::printf("\n");
   const double io = plain_io(scratch_project(), m.bytes, m.files);
   std::printf("  road (KOBU, kobuplan, kobuwork with all stages in one run, kobuview) %.1f ms (runs:", m.road_wall * 1e3);
@@ -485,8 +488,8 @@ void growth(const process_road& a, const process_road& b) {
   std::printf("  each stage's own time in the run of all eleven, as the engine records it (without the "
               "program's start and its load of the model):\n");
   for (int st = 0; st < CALC_STAGES; ++st)
-    std::printf("  %-9s %-36s %6.2f\n", "kobuwork", ("stage " + std::to_string(st)).c_str(),
-                ex(a.stage[st], b.stage[st]));
+    std::printf("  %-9s %-36s %6.2f %6.2f\n", "kobuwork", ("stage " + std::to_string(st)).c_str(),
+                ex(a.stage[st], b.stage[st]), ex(a.stage_cpu[st], b.stage_cpu[st]));
 }
 
 // The roads in this process: exit code 0 when they ended as they must, 2 otherwise.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -229,9 +230,9 @@ call_list stage9_calls() {
   return c;
 }
 
-// A stage's end in the record of the run ("stage S done|stopped MS ms LABEL"), so that a
-// headless job can show each stage as it ends with its time: stopped when it did not complete
-// or noted why it stops.
+// A stage's end in the record of the run ("stage S done|stopped MS ms CPU cpu LABEL": its wall
+// and processor milliseconds), so that a headless job can show each stage as it ends with its
+// time: stopped when it did not complete or noted why it stops.
 class stage_note {
  public:
   stage_note(int stage, const bool& ok) : stage_(stage), ok_(ok) {}
@@ -240,8 +241,9 @@ class stage_note {
     const std::string mark = "stage " + std::to_string(stage_) + " ";
     const bool stopped = !ok_ || g_stop.rfind(mark, 0) == 0;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
-    char t[32];
-    std::snprintf(t, sizeof t, " %.1f ms ", ms);
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - c0_) / CLOCKS_PER_SEC;
+    char t[64];
+    std::snprintf(t, sizeof t, " %.1f ms %.1f cpu ", ms, cpu);
     plat_record("stage", std::to_string(stage_) + (stopped ? " stopped" : " done") + t + kLabels[stage_]);
   }
   stage_note(const stage_note&) = delete;
@@ -251,6 +253,7 @@ class stage_note {
   int stage_;
   const bool& ok_;
   std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+  std::clock_t c0_ = std::clock();
 };
 
 // Stages first to last as the stage table runs them; returns when the run stops (a stage

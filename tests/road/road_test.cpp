@@ -351,7 +351,7 @@ class Road : public ::testing::Test {
       const std::string line = job.substr(at + 1, job.find('\n', at + 1) - at - 1);
       const char* outcome = st == 10 ? ": " : (done & ccpm_stage_bits(st)) == ccpm_stage_bits(st) ? ": done, " : ": stopped, ";
       EXPECT_NE(line.find(outcome), std::string::npos) << line;
-      EXPECT_EQ(line.substr(line.size() - 3), " ms") << line;
+      EXPECT_EQ(line.substr(line.size() - 4), " ms)") << line;
     }
     EXPECT_EQ(job.find("    kobuwork | "), std::string::npos) << job;
     // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.

@@ -351,11 +351,13 @@ TEST_F(Driver, AFailedStageKeepsTheBitsOfTheStagesBeforeIt) {
   for (size_t i = recorded; i < plat_recorded().size(); ++i) {
     const std::string& r = plat_recorded()[i];
     if (r.rfind("stage ", 0) != 0) continue;
-    const size_t ms = r.find(" ms ");
-    ASSERT_NE(ms, std::string::npos) << r;
+    // "stage S done|stopped MS ms CPU cpu LABEL"
+    const size_t ms = r.find(" ms "), cpu = r.find(" cpu ");
+    ASSERT_TRUE(ms != std::string::npos && cpu != std::string::npos && ms < cpu) << r;
     const size_t num = r.rfind(' ', ms - 1);
     EXPECT_GE(std::stod(r.substr(num + 1, ms - num - 1)), 0.0) << r;
-    stages.push_back(r.substr(0, num) + r.substr(ms + 3));
+    EXPECT_GE(std::stod(r.substr(ms + 4, cpu - ms - 4)), 0.0) << r;
+    stages.push_back(r.substr(0, num) + r.substr(cpu + 4));
   }
   EXPECT_EQ(stages, (std::vector<std::string>{"stage 0 done 荷重軸力計算", "stage 1 done 地震用荷重集計",
                                               "stage 2 done 地震力計算", "stage 3 stopped 壁量"}));
