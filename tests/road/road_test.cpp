@@ -344,6 +344,19 @@ class Road : public ::testing::Test {
   void check_document_and_foundation(const sample& s, int32_t done) {
     for (int st = 0; st <= 10; ++st)
       EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
+    // While it runs, the job shows each engine stage as it ends: done when its bit is set,
+    // else stopped, with its time; the programs' run logs only under --trace.
+    for (int st = 0; st <= 10; ++st) {
+      char head[32];
+      std::snprintf(head, sizeof head, "\n      stage %-2d ", st);
+      const size_t at = job.find(head);
+      ASSERT_NE(at, std::string::npos) << st << "\n" << job;
+      const std::string line = job.substr(at + 1, job.find('\n', at + 1) - at - 1);
+      const char* outcome = st == 10 ? ": " : (done & ccpm_stage_bits(st)) == ccpm_stage_bits(st) ? ": done, " : ": stopped, ";
+      EXPECT_NE(line.find(outcome), std::string::npos) << line;
+      EXPECT_EQ(line.substr(line.size() - 4), " ms)") << line;
+    }
+    EXPECT_EQ(job.find("    kobuwork | "), std::string::npos) << job;
     // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
     EXPECT_EQ(done & (CCPM_STAGE1 << 7), CCPM_STAGE1 << 7) << job;
     if (!(done & CCPM_STAGE9)) {
