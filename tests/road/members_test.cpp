@@ -134,7 +134,11 @@ TEST_P(MemberSheets, PrintWithTheirResultsAndTheSummaryCountsThem) {
     EXPECT_TRUE(std::regex_search(block, std::regex(R"(σ \(N/mm2\)\s+[0-9.]+ ≦\s+[0-9.]+\(fb\)\s+ＯＫ)"))) << m << block;
     EXPECT_TRUE(std::regex_search(block, std::regex(R"(τ \(N/mm2\)\s+[0-9.]+ ≦\s+[0-9.]+\(fs\)\s+ＯＫ)"))) << m << block;
   }
+  // The deflections, which the sheet alone judges (the record holds no mark of them), and
+  // every other judgement of the members: none fails.
+  EXPECT_EQ(secondary.find("ＮＧ"), std::string::npos) << secondary;
   const std::string studs = pages_with(pages, "＊ 二 次 部 材 (た て 枠) ＊");
+  EXPECT_EQ(studs.find("ＮＧ"), std::string::npos) << studs;
   EXPECT_EQ(studs.empty(), s.studs.empty());
   for (const std::string& m : s.studs) {
     EXPECT_TRUE(std::regex_search(studs, std::regex("部材\\s+" + m + "\\s+合わせたて枠"))) << studs;
