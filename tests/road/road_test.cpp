@@ -175,12 +175,12 @@ const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
                       true, 14.287, 340 / 14.287 + 10, true, {}};
 
 // Sample 7: sample 2's house in a multi-snow area (100 cm of snow at 30 N/m2 per cm, taken
-// long-term and short-term), so the same members and floors; its strip footings of 800 mm
-// under the ten walls, 0.8 x 27.3 = 21.84 m2, carry the estimate's 459 kN (314 kN and the
-// long-term 0.7 x 207.4 kN of the roof's snow) and 10 kN/m2 of footing and soil. It passes
-// every check the engine makes.
+// long-term and short-term), so the same members and floors, its rafters 2x10 for the snow
+// (the roof 646 N/m2); its strip footings of 800 mm under the ten walls, 0.8 x 27.3 = 21.84
+// m2, carry the estimate's 471 kN (326 kN and the long-term 0.7 x 207.4 kN of the roof's
+// snow) and 10 kN/m2 of footing and soil. It passes every check the engine makes.
 const sample kSample7{"sample7.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
-                      true, 21.84, 459 / 21.84 + 10, true, {}, 0, 46.3736};
+                      true, 21.84, 471 / 21.84 + 10, true, {}, 0, 46.3736};
 
 class Road : public ::testing::Test {
  protected:
