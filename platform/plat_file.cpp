@@ -737,6 +737,11 @@ bool plat_host_is_dir(const std::string& host_path) {
   return lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool plat_host_is_symlink(const std::string& host_path) {
+  struct stat st;
+  return lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::vector<std::string> plat_host_list(const std::string& host_dir) {
   std::vector<std::string> names;
   DIR* d = opendir(host_dir.c_str());

@@ -133,6 +133,7 @@ bool plat_host_remove(const std::string& host_path);         // a file or an emp
 bool plat_host_remove_tree(const std::string& host_path);    // a folder and all below it
 bool plat_host_exists(const std::string& host_path);
 bool plat_host_is_dir(const std::string& host_path);        // a folder, not a link to one
+bool plat_host_is_symlink(const std::string& host_path);    // the entry itself is a link
 std::vector<std::string> plat_host_list(const std::string& host_dir);  // names, sorted
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);

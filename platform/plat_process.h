@@ -38,6 +38,8 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
 bool plat_child_poll(long pid, int* status);
 // True when the status is a normal exit with code 0.
 bool plat_status_ok(int status);
+// The exit code of a normal exit; -1 for an end by a signal.
+int plat_status_exit_code(int status);
 // "exit code 3", "signal 6 (Aborted)".
 std::string plat_status_text(int status);
 // Reap every child started by plat_exec that has ended meanwhile; their statuses are kept
@@ -46,6 +48,9 @@ void plat_reap_children();
 // Whether the installation folder holds the suite's program of that name (matched as a start
 // matches it: without regard to case and ".exe").
 bool plat_program_installed(const std::string& install_dir, const std::string& name);
+// Waits until every program started by plat_exec has ended: the name of each one's file and its
+// wait status, those that ended before the call included (once each).
+std::vector<std::pair<std::string, int>> plat_wait_started();
 // plat_reap_children when a child has ended since the last call (the end is signalled, so an
 // idle wait for input wakes for it).
 void plat_reap_signalled();

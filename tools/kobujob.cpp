@@ -1,32 +1,41 @@
 // Main job of a headless installation: the road of one calculation on a sample building.
 //
-//   kobujob [SAMPLE]     SAMPLE: host path of a run script of the input program that enters a
+//   kobujob [--trace] [SAMPLE]
+//                        SAMPLE: host path of a run script of the input program that enters a
 //                        building into an empty project (default: samples/sample3.txt of the
-//                        installation)
+//                        installation); --trace (or KOBU_JOB_TRACE=1 in the environment) shows
+//                        every line the programs write to their run logs while they run
 //
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
 // building, has its model generated (the engine that command 53 then starts is closed unrun,
-// so that the engine runs once per job), lays out its roof with the roof program (the lines
-// of the sample marked "#@yane ", which the input program skips as comments, are the roof
-// program's run script) and saves it, the data check (command 52) writes
+// so that the engine runs once per job), lays out its roof with the roof program and edits its
+// pile items with the pile master program (the lines of the sample marked "#@yane " and
+// "#@kobufound ", which the input program skips as comments, are their run scripts) and saves
+// it, the data check (command 52) writes
 // CHECK.TXT, the calculation
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
-// engine runs again on the foundation stage alone. While the programs run, the new lines of
-// their run logs are shown. Then the viewer starts on the project headless, prints the
-// submission document to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
+// engine runs again on the foundation stage alone. While the programs run, each engine stage
+// is shown as it ends (its name, done or stopped, its time, from the engine's record of the
+// run), and each step at its end; with --trace (or KOBU_JOB_TRACE=1) the new lines of the
+// programs' run logs are shown too, as they come. Then the viewer starts on the project
+// headless, prints the whole submission document (submission set 3 with the checks it leaves
+// out where the answers of the specification rules do not require them: every chapter the
+// stages that ran allow) to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
 // comment expects, the roof's true area and weight against the comment's, the results a designer looks at first (road_results.h), the document's
-// path and page count, the output items the viewer offers, and where the reports and the
+// path and page count with every offered item it leaves out and why, the output items the
+// viewer offers, and where the reports and the
 // project folder are. Exit code 0 when every engine stage the route needs ran to its end and
 // the document was printed; 1 when a program failed, the data check found errors, a stage
 // the route needs stopped (a routine not part of the build, a failure, a foundation stage
 // that found no foundation entry) or no document was printed. The last line says how the
 // road ended and, when it failed, the first cause.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -41,6 +50,7 @@
 #include "common/memload/roofgeom.h"
 #include "common/memload/yaned.h"
 #include "common/model/model.h"
+#include "common/recfile/check_texts.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/engine.h"
@@ -57,10 +67,15 @@
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
 #include "tools/road_results.h"
+#include "tools/settings_layout.h"
+#include "viewer/core/items.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// The programs' run logs are shown line by line as they come (--trace, KOBU_JOB_TRACE=1).
+bool g_trace = false;
 
 // The road's own steps, each a run of the input program on the current project.
 constexpr const char* kCheckScript =
@@ -130,7 +145,7 @@ struct log_tail {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!line.empty()) {
         lines.push_back(plat_cp932_to_utf8(line));
-        std::printf("    %s | %s\n", tag.c_str(), lines.back().c_str());
+        if (g_trace) std::printf("    %s | %s\n", tag.c_str(), lines.back().c_str());
       }
       p = q + 1;
     }
@@ -141,6 +156,9 @@ struct log_tail {
 // Relative difference of the axial forces at the lowest level from the loads entered up to
 // which equilibrium holds.
 constexpr double kEquilibriumTolerance = 1e-4;
+// The data check's code of a storey above ground with every wind-receiving area 0 while the
+// design wind speed is set.
+constexpr int16_t kNoWindArea = 58;
 
 struct step_result {
   // "" for a normal end, else the wait status or why it did not start, and the first reason a
@@ -186,8 +204,37 @@ size_t record_size(const std::string& record_host) {
   return plat_file_read_all_host(record_host, text) ? text.size() : 0;
 }
 
+// The engine's stage lines of the record ("stage S done|stopped MS ms CPU cpu LABEL"), shown as
+// progress lines as they come, from byte `seen` on.
+struct stage_tail {
+  std::string host;
+  size_t seen = 0;
+  void show() {
+    std::string text;
+    if (!plat_file_read_all_host(host, text) || text.size() <= seen) return;
+    const size_t end = text.rfind('\n');
+    if (end == std::string::npos || end < seen) return;
+    for (size_t p = seen; p <= end;) {
+      const size_t q = text.find('\n', p);
+      const std::string line = text.substr(p, q - p);
+      p = q + 1;
+      int stage = -1, at = 0;
+      char outcome[8] = "";
+      double ms = 0, cpu = 0;
+      if (line.rfind("stage ", 0) != 0 ||
+          std::sscanf(line.c_str(), "stage %d %7s %lf ms %lf cpu %n", &stage, outcome, &ms, &cpu, &at) != 4 ||
+          at == 0)
+        continue;
+      std::printf("      stage %-2d %s: %s, %.1f ms (CPU %.1f ms)\n", stage, line.c_str() + at, outcome, ms, cpu);
+    }
+    seen = end + 1;
+    std::fflush(stdout);
+  }
+};
+
 // Run a program of the installation (its command line) with its run script (a host file,
-// taken from env_name), showing the logs' new lines while it runs. A program that ends
+// taken from env_name), showing the engine's stages as they end (and the logs' new lines
+// under --trace) while it runs. A program that ends
 // non-zero, or one it started that says it did not do its job, fails the step with the
 // first reason recorded.
 step_result run_program(const std::string& inst, const std::string& cmd, const char* env_name,
@@ -204,9 +251,11 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
     return r;
   }
   int status = 0;
+  stage_tail stages{record, record_from};
   for (;;) {
     const plat_wake w = plat_child_wait(pid, plat_clip_sequence(), 250, &status);
     for (auto& l : logs) l.show();
+    stages.show();
     if (w == plat_wake::exited) break;
   }
   r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
@@ -217,6 +266,15 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
   if (!plat_status_ok(status) && (r.stops.empty() || !failures.empty())) r.status = plat_status_text(status);
   if (!failures.empty()) r.status += (r.status.empty() ? "" : ": ") + failures.front();
   return r;
+}
+
+// The road's steps, and the progress line of one at its end: its name, what it does, done or
+// stopped, its time.
+constexpr int kSteps = 5;
+void step_line(int n, const char* name, const char* what, int project, const step_result& r) {
+  std::printf("[%d/%d] %s: %s (project %d): %s, %.2f s\n", n, kSteps, name, what, project,
+              r.status.empty() ? "done" : "stopped", r.seconds);
+  std::fflush(stdout);
 }
 
 step_result run_input(const std::string& inst, const std::string& script_host, std::vector<log_tail>& logs) {
@@ -272,7 +330,8 @@ struct road_state {
   wkibo_rec kibo{};
   int32_t done = 0;
   int heavy = 0, light = 0;
-  std::vector<std::string> findings;             // category and place of each finding
+  std::vector<std::string> findings;             // category, place and message of each finding
+  std::string no_wind;                           // the finding of a storey the wind checks ran on with no wind area
   std::vector<wkai_rec> kai;                     // storey table, top row first
   std::vector<double> region_area;               // m2 per lattice level, from the floor regions
   std::vector<kw_stor_rec> stor;                 // the engine's storey table (stage 0)
@@ -289,14 +348,17 @@ struct road_state {
   bool foundation_done = false;    // the foundation stage ran to its end
   std::vector<std::string> results;
   double weight_expected = -1;     // kN, from the sample's comment
-  // The roof laid out by the roof program: its planes' true area (m2) and the long-term load
-  // of its load areas (kN, true area times the unit load of each area's floor list entry),
-  // and what the sample's comment expects (-1 when it states none).
+  // The roof laid out by the roof program: its planes' true area (m2), the long-term load of
+  // its load areas without snow (kN, dead and live: true area times the unit load of each
+  // area's floor list entry), their snow S (kN) and the snow's long-term share of a
+  // multi-snow area (SNOWS f_long, 0 elsewhere), and what the sample's comment expects (-1
+  // when it states none).
   int roof_planes = 0;
-  double roof_area = 0, roof_weight = 0;
+  double roof_area = 0, roof_weight = 0, roof_snow = 0, snow_long = 0;
   double roof_area_expected = -1, roof_weight_expected = -1;
   std::string pdf_host, pdf_why;   // the printed document, or why there is none
   int pdf_pages = -1;
+  std::vector<std::string> not_printed;  // "item N name: why", the offered items it leaves out
 };
 
 // The engine's stages by number: stage 0 has two bits (loads, axial forces), stages 1-9 one
@@ -340,10 +402,10 @@ void expected_roof(const std::string& text, double& area, double& weight) {
   weight = found[1];
 }
 
-// The roof program's run script in a sample: its lines marked "#@yane " (the input program
-// skips them as comments), the marks taken off, in their order.
-std::string roof_script_of(const std::string& text) {
-  const std::string mark = "#@yane ";
+// The run script in a sample of a program the input program starts: its lines marked "#@yane "
+// (the roof program) or "#@kobufound " (the pile master program), which the input program
+// skips as comments, the marks taken off, in their order.
+std::string child_script_of(const std::string& text, const std::string& mark) {
   std::string out;
   for (const std::string& line : lines_of(text))
     if (line.rfind(mark, 0) == 0) out += line.substr(mark.size()) + "\n";
@@ -381,8 +443,10 @@ void read_roof(road_state& s) {
       const yane_poly& q = y.polys[i];
       if (q.free_mark != 0 || q.n < 3) continue;
       slab_load unit{};
-      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr);
-      s.roof_weight += unit.long_term * true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
+      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr, true);
+      const double area = true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
+      s.roof_weight += unit.long_term * area;
+      s.roof_snow += unit.snow * area;
     }
   }
 }
@@ -523,7 +587,10 @@ bool read_progress(int16_t project, road_state& s) {
   for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
     if (c.severity != 1 && c.severity != 2) continue;  // not applicable, or an empty record
     (c.severity == 2 ? s.heavy : s.light) += 1;
-    s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
+    const std::string message = plat_trim(plat_cp932_to_utf8(check_message(c.code)));
+    s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place) +
+                         (message.empty() ? "" : ": " + message));
+    if (c.code == kNoWindArea && s.no_wind.empty()) s.no_wind = s.findings.back();
   }
   return true;
 }
@@ -555,6 +622,7 @@ bool read_state(int16_t project, road_state& s) {
     // Where snow lies long, its long-term share is a long-term load.
     const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
     const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
+    s.snow_long = snow_long;
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
     for (size_t i = 0; i < kjc.size(); ++i) {
@@ -605,6 +673,12 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   const std::string plan_log = inst + "\\WJIDO.LOG", work_log = inst + "\\WCOMP.LOG";
   std::printf("\nsummary of project %d \"%s\": %d storeys, %d x %d spans\n", project,
               text_of(s.kibo.name, sizeof s.kibo.name).c_str(), s.kibo.storeys, s.kibo.xspans, s.kibo.yspans);
+  // What the calculation found comes first: the verdict with every failure it names, then
+  // how the road went and the results it rests on (the verdict is repeated below them).
+  const auto verdict = std::find_if(s.results.begin(), s.results.end(),
+                                    [](const std::string& l) { return l.rfind("  verdict ", 0) == 0; });
+  for (auto it = verdict; it != s.results.end(); ++it) std::printf("%s\n", it->c_str());
+  if (verdict != s.results.end()) std::printf("\n");
   for (const auto& [name, r] : steps)
     std::printf("  %-18s %s (%.2f s)\n", name.c_str(), r.status.empty() ? "ended normally" : r.status.c_str(),
                 r.seconds);
@@ -664,16 +738,24 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("%.1f kN by the engine (axial forces at level %d); the sample states no estimate\n", s.axial_lowest,
                 s.lowest_level);
   std::printf("  roof               ");
+  // What the loads hold: dead and live without snow, the snow S apart (and the share of it the
+  // long-term loads of a multi-snow area carry).
+  char snow[160];
+  if (s.snow_long > 0)
+    std::snprintf(snow, sizeof snow, "; snow S %.2f kN, of which %.2f S = %.2f kN is long-term (multi-snow area)",
+                  s.roof_snow, s.snow_long, s.snow_long * s.roof_snow);
+  else
+    std::snprintf(snow, sizeof snow, "; snow S %.2f kN", s.roof_snow);
   if (s.roof_planes == 0)
     std::printf("none laid out by the roof program\n");
   else if (s.roof_weight_expected > 0)
-    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; about %.1f m2 and %.1f kN "
-                "by an engineer's estimate (the sample's comment): %.3f and %.3f of it\n",
-                s.roof_area, s.roof_planes, s.roof_weight, s.roof_area_expected, s.roof_weight_expected,
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term without snow (dead and live) on its load areas%s; "
+                "about %.1f m2 and %.1f kN by an engineer's estimate (the sample's comment): %.3f and %.3f of it\n",
+                s.roof_area, s.roof_planes, s.roof_weight, snow, s.roof_area_expected, s.roof_weight_expected,
                 s.roof_area / s.roof_area_expected, s.roof_weight / s.roof_weight_expected);
   else
-    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; the sample states no "
-                "estimate\n", s.roof_area, s.roof_planes, s.roof_weight);
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term without snow (dead and live) on its load areas%s; "
+                "the sample states no estimate\n", s.roof_area, s.roof_planes, s.roof_weight, snow);
   std::printf("\n  results\n");
   for (const std::string& l : s.results) std::printf("%s\n", l.c_str());
   std::printf("\n  document           ");
@@ -681,6 +763,10 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("not printed: %s\n", s.pdf_why.c_str());
   else
     std::printf("%s, %d pages\n", s.pdf_host.c_str(), s.pdf_pages);
+  if (!s.pdf_host.empty()) {
+    std::printf("      every offered item printed%s\n", s.not_printed.empty() ? "" : " except:");
+    for (const std::string& l : s.not_printed) std::printf("        %s\n", l.c_str());
+  }
   std::printf("\n  viewer             ");
   if (s.items_offered < 0) {
     std::printf("no job dump\n");
@@ -696,6 +782,9 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("\n  check report       %s\n", plat_host_path(std::string(dir) + "\\CHECK.TXT").c_str());
   std::printf("  engine run log     %s\n", plat_host_path(work_log).c_str());
   std::printf("  generation log     %s\n", plat_host_path(plan_log).c_str());
+  std::printf("  the job's logs     %s (every run log line of the job; shown as they come with --trace or "
+              "KOBU_JOB_TRACE=1), %s (what the programs showed)\n",
+              plat_host_path(inst + "\\KOBUJOB.LOG").c_str(), plat_host_path(inst + "\\KOBUJOB.REC").c_str());
   std::printf("  project folder     %s\n", plat_host_path(dir).c_str());
   std::printf("  root folder        %s\n", plat_root().c_str());
 }
@@ -717,6 +806,29 @@ std::vector<log_tail> copied_logs(const std::string& copy_host, const std::vecto
   return out;
 }
 
+// A launcher's run-log line "[<command line>] Exit Error(<status>)" as the failure of the
+// program it names, whichever program's log holds it: "the roof program yane.EXE ended with
+// signal 9 (Killed)".
+std::string launched_failure(const std::string& line) {
+  const size_t open = line.find('['), close = line.find("] Exit Error(");
+  if (open == std::string::npos || close == std::string::npos || close < open) return line;
+  // The program is the command line's first word (quoted when its folder holds blanks).
+  std::string cmd = line.substr(open + 1, close - open - 1);
+  cmd = !cmd.empty() && cmd[0] == '"' ? cmd.substr(1, cmd.find('"', 1) - 1) : cmd.substr(0, cmd.find(' '));
+  const std::string program = cmd.substr(cmd.find_last_of("\\/") + 1);
+  std::string key = program.substr(0, program.find('.'));
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static constexpr std::pair<const char*, const char*> kRoles[] = {
+      {"yane", "the roof program"},      {"kobuplan", "the model generation"}, {"kobuwork", "the engine"},
+      {"kobuview", "the viewer"},        {"kobufound", "the pile master program"}};
+  std::string role = "the program";
+  for (const auto& [name, what] : kRoles)
+    if (key == name) role = what;
+  std::string status = line.substr(close + 13);
+  if (!status.empty() && status.back() == ')') status.pop_back();
+  return role + " " + program + " ended with " + status;
+}
+
 // Why the road failed, first cause first; empty when every stage the route needs ran to its
 // end. A program the input program started ends without a word to the job: its end shows in
 // the run logs (the launcher's "Exit Error", a program's "write error") and in the
@@ -727,7 +839,9 @@ std::vector<std::string> road_failures(const road_state& s,
   std::vector<std::string> out;
   for (const log_tail& l : logs)
     for (const std::string& line : l.lines)
-      if (line.find("Exit Error(") != std::string::npos || line.find("write error:") != std::string::npos)
+      if (line.find("] Exit Error(") != std::string::npos)
+        out.push_back(launched_failure(line));
+      else if (line.find("write error:") != std::string::npos)
         out.push_back(l.tag + ": " + line);
   // What the programs' logs say comes first: it is the cause of what follows.
   for (const auto& [name, r] : steps)
@@ -746,6 +860,10 @@ std::vector<std::string> road_failures(const road_state& s,
     stopped = true;
   }
   if (s.equilibrium_broken) out.push_back("equilibrium DOES NOT HOLD at the lowest level");
+  // A storey above ground without wind-receiving areas while the design wind speed is set:
+  // its wind force, wind drift and wall quantity against the wind were computed on nothing.
+  if (!s.no_wind.empty() && (s.done & ccpm_stage_bits(2)))
+    out.push_back("the wind checks ran on no wind area (" + s.no_wind + "): enter the storey's wind-receiving areas");
   return out;
 }
 
@@ -759,7 +877,10 @@ int main(int argc, char** argv) {
   plat_mkdir(plat_windows_dir());
   plat_mkdir(inst);
   plat_mkdir(data);
-  const std::string sample = argc > 1 ? argv[1] : plat_host_path(inst + "\\samples\\sample3.txt");
+  int arg = 1;
+  if (arg < argc && std::strcmp(argv[arg], "--trace") == 0) g_trace = true, ++arg;
+  if (const char* t = std::getenv("KOBU_JOB_TRACE"); t && *t && std::strcmp(t, "0") != 0) g_trace = true;
+  const std::string sample = arg < argc ? argv[arg] : plat_host_path(inst + "\\samples\\sample3.txt");
   if (!plat_host_exists(sample)) {
     std::fprintf(stderr, "kobujob: no sample script %s\n", sample.c_str());
     return 1;
@@ -769,33 +890,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  char windir[50];
-  wfc_windir(windir);
-  const std::string ini = std::string(windir) + "\\KOBU_3.INI";
-  if (!plat_exists(ini) && wfc_ini_write(inst.c_str()) != 1) {
-    std::fprintf(stderr, "kobujob: cannot write %s\n", plat_host_path(ini).c_str());
-    return 1;
-  }
-  if (!plat_exists(inst + "\\CRDIR.DAT") && !plat_file_replace_text(inst + "\\CRDIR.DAT", data + "\n")) {
-    std::fprintf(stderr, "kobujob: cannot write CRDIR.DAT\n");
-    return 1;
-  }
   // Settings that are there but cannot be used are the designer's: refused with the reason.
-  if (const std::string why = wfc_ini_fault(); !why.empty()) {
-    std::fprintf(stderr, "kobujob: the settings are refused: %s\n", plat_cp932_to_utf8(why).c_str());
-    return 1;
-  }
-  if (const int r = wfc_ini_read(); r != 0) {
-    std::fprintf(stderr, "kobujob: settings chain incomplete (%d)\n", r);
+  if (const std::string why = settings_lay_out(inst, data); !why.empty()) {
+    std::fprintf(stderr, "kobujob: %s\n", why.c_str());
     return 1;
   }
   wfc_install_sweep();
-  // The data folder the settings chain names (a relative one lies in the installation folder).
-  if (!plat_mkdir(wfc_dataroot())) {
-    std::fprintf(stderr, "kobujob: the data folder %s cannot be made: %s\n", plat_cp932_to_utf8(wfc_dataroot()).c_str(),
-                 plat_cp932_to_utf8(plat_error_text(errno)).c_str());
-    return 1;
-  }
 
   // The first project slot that holds no project becomes the current one, so that a run
   // never overwrites a project made before.
@@ -818,20 +918,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
   }
-  // The roof program's run script, when the sample lays out a roof (the input program
-  // passes it on to the roof program it starts).
+  // The run scripts of the roof program and of the pile master program, when the sample lays
+  // out a roof or edits a pile item (the input program passes them on to the programs it
+  // starts).
   {
     std::string text;
     plat_file_read_all_host(sample, text);
-    const std::string roof_script = roof_script_of(text);
-    if (!roof_script.empty()) {
-      const std::string host = road_script(inst, "YANE", roof_script.c_str());
+    struct child {
+      const char* mark;
+      const char* name;  // of the script file and of its variable
+    };
+    for (const child c : {child{"#@yane ", "YANE"}, child{"#@kobufound ", "KOBUFOUND"}}) {
+      const std::string script = child_script_of(text, c.mark);
+      if (script.empty()) continue;
+      const std::string host = road_script(inst, c.name, script.c_str());
       if (host.empty()) {
-        std::fprintf(stderr, "kobujob: the roof program's run script cannot be written in %s\n",
+        std::fprintf(stderr, "kobujob: the run script of %s cannot be written in %s\n", c.name,
                      plat_host_path(inst).c_str());
         return 1;
       }
-      setenv("KOBU_SCRIPT_YANE", host.c_str(), 1);
+      setenv((std::string("KOBU_SCRIPT_") + c.name).c_str(), host.c_str(), 1);
     }
   }
   // The record of what the programs showed, afresh for this job.
@@ -853,14 +959,12 @@ int main(int argc, char** argv) {
       {"data check", "command 52 checks it and writes CHECK.TXT", check},
       {"calculation", "command 53 runs the model generation and the engine, every stage ticked", calc},
   };
-  constexpr int kSteps = 5;
   int n = 0;
   bool ran = true;
   for (const road_step& st : road) {
-    std::printf("[%d/%d] %s: %s (project %d)\n", ++n, kSteps, st.name, st.what, project);
-    std::fflush(stdout);
-    setenv("KOBU_SCRIPT_KOBUWORK", n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
+    setenv("KOBU_SCRIPT_KOBUWORK", ++n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
     const step_result r = run_input(inst, st.script, logs);
+    step_line(n, st.name, st.what, project, r);
     steps.emplace_back(st.name, r);
     if (!r.status.empty()) {
       std::fprintf(stderr, "kobujob: the input program ended with %s in step \"%s\" (what it showed: %s)\n",
@@ -884,8 +988,6 @@ int main(int argc, char** argv) {
     const road_state s = progress_of(project);
     foundation_reached = (s.done & CCPM_STAGE9) != 0;
     if (!foundation_reached && (s.done & CCPM_AXIAL)) {
-      std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);
-      std::fflush(stdout);
       const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
       const size_t seen = logs[1].lines.size();
       step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
@@ -898,6 +1000,7 @@ int main(int argc, char** argv) {
         ended = ended || logs[1].lines[k].find("KISO_MAIN: --<< 計算終了 >>--") != std::string::npos ||
                 logs[1].lines[k].find(": not built") != std::string::npos;
       if (r.status.empty() && !ended) r.status = "kobuwork ended before the foundation stage's end (see WCOMP.LOG)";
+      step_line(4, "foundation", "kobuwork runs the foundation stage on its own", project, r);
       steps.emplace_back("foundation", r);
       foundation_reached = r.status.empty();
     }
@@ -911,19 +1014,26 @@ int main(int argc, char** argv) {
   const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
   std::string pdf_why = "the viewer did not run";
   std::string pdf_win;
+  std::vector<std::string> not_printed;
   if (ran) {
-    std::printf("[5/%d] viewer: kobuview prints the submission document (project %d)\n", kSteps, project);
-    std::fflush(stdout);
     std::string before;
     plat_file_read_all_host(record, before);
+    // Submission set 3, and the checks that set leaves out where the specification-rule
+    // answers do not require them (the stiffness and eccentricity ratios, the drift under
+    // wind, the capacity, the toughness): they print where their stage ran (the viewer offers
+    // them), so that the document holds every chapter the calculation made.
+    std::string required = "select";
+    for (int i = 0; i < VIEW_ITEMS; ++i)
+      if (subm_required_bit(i) != 0) required += " " + std::to_string(i);
     const std::string text = "# The viewer prints the submission document, writes its job dump and ends.\n"
-                             "select submission 1\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
+                             "select submission 3\n" + required + "\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
     const std::string script = road_script(inst, "KOBUVIEW", text.c_str());
     // Its run log holds a trace line per item; the summary says what they come to.
     std::vector<log_tail> view_log;
     const step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
                                          : run_program(inst, inst + "\\kobuview " + std::to_string(project),
                                                        "KOBU_SCRIPT_KOBUVIEW", script, view_log);
+    step_line(5, "viewer", "kobuview prints the submission document", project, r);
     steps.emplace_back("viewer", r);
     // What the viewer recorded of its print: the document, or why there is none.
     std::string after;
@@ -936,6 +1046,8 @@ int main(int argc, char** argv) {
       p = q + 1;
       if (line.rfind("kobuview printed ", 0) == 0)
         pdf_win = plat_utf8_to_cp932(line.substr(17));
+      else if (line.rfind("kobuview not printed ", 0) == 0)
+        not_printed.push_back(line.substr(21));
       else if (line.rfind("kobuview ", 0) == 0 && line.find("print") != std::string::npos)
         pdf_why = line.substr(9);
     }
@@ -960,6 +1072,7 @@ int main(int argc, char** argv) {
     s.pdf_host = plat_host_path(pdf_win);
     s.pdf_pages = road_pdf_pages(s.pdf_host);
     if (s.pdf_pages < 1) s.pdf_why = "the document " + s.pdf_host + " holds no page";
+    s.not_printed = not_printed;
   } else {
     s.pdf_why = pdf_why;
   }

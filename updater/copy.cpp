@@ -2,9 +2,11 @@
 // with the progress dialog (4), the insert-disk dialog (3), the file-in-use dialog (6), the
 // version-conflict dialog (7) and the error boxes; then the renames of older releases' files.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "common/recfile/recfile.h"
 #include "platform/dialog.h"
 #include "platform/plat_file.h"
 #include "platform/plat_msgbox.h"
@@ -13,6 +15,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "updater/patch.h"
+#include "updater/verinfo.h"
 #include "updater/verinst.h"
 
 namespace {
@@ -162,17 +165,8 @@ int file_in_use(const std::string& path) {
   }, patch_state().progress);
 }
 
-// The version data of a file as list lines; 0 when it has none.
-int ver_info_list(const std::string& version, dlg_box& b, int list) {
-  b.clear_items(list);
-  if (version.empty()) return 0;
-  b.add_item(list, "File version:\t" + version);
-  b.add_item(list, "Product version:\t" + version);
-  return 1;
-}
-
 // Dialog 7: 6 install, 7 keep the existing file, 3 abort.
-int version_conflict(unsigned flags, const std::string& cur_version, const std::string& new_version) {
+int version_conflict(unsigned flags, const ver_file_facts& existing, const ver_file_facts& fresh) {
   dlg_center("7", true);
   return dlg_modal("7", [&](dlg_box& b, dlg_msg m, int id, int code) {
     if (m == DLG_INIT) {
@@ -187,8 +181,8 @@ int version_conflict(unsigned flags, const std::string& cur_version, const std::
         const size_t line = plat_cp932_cut(text.c_str(), text.size(), kReasonLine);
         b.set_text(100, line < text.size() ? text.substr(0, line) + "\n" + text.substr(line) : text);
       }
-      ver_info_list(cur_version, b, 101);
-      ver_info_list(new_version, b, 102);
+      ver_info_list(existing, b, 101);
+      ver_info_list(fresh, b, 102);
       return true;
     }
     if (m == DLG_COMMAND && (id == 6 || id == 7)) {
@@ -208,6 +202,35 @@ int version_conflict(unsigned flags, const std::string& cur_version, const std::
   }, patch_state().progress);
 }
 
+// An item the copy leaves out, named with why (CP932).
+void skipped(const std::string& path, const std::string& why) {
+  patch_state().skipped.push_back(path + " (" + why + ")");
+}
+
+// A release item that is a link, or lies in a folder that is one: refused with its box.
+void link_refused(const std::string& src_dir, const std::string& src_name, const std::string& path) {
+  const std::string src = plat_utf8_to_cp932(ver_join_host(src_dir, src_name));
+  msg_res(1035, PLAT_MB_OK | PLAT_MB_ICONEXCLAMATION, src);
+  skipped(path, src + sj(" はリンク"));
+}
+
+// The destination folder of an item and the folders above it up to the install folder, made
+// when missing (the information file's folders are plain relative paths).
+void folders_make(const std::string& cp932_folder) {
+  const patch_run& run = patch_state();
+  if (cp932_folder == ".") return;
+  for (size_t i = 0; i <= cp932_folder.size(); ++i) {
+    const auto c = i < cp932_folder.size() ? static_cast<unsigned char>(cp932_folder[i]) : '\\';
+    if (i < cp932_folder.size() && plat_is_lead_byte(c)) {
+      ++i;
+      continue;
+    }
+    if (c != '\\') continue;
+    const std::string dir = ver_join(run.install_folder, cp932_folder.substr(0, i));
+    if (!plat_mkdir(dir)) comp_logf("kobupatch: %s cannot be made (%s)\n", dir.c_str(), plat_error_text(errno).c_str());
+  }
+}
+
 // 0 install, 1 abort the run, 2 skip the item, 5 a text did not fit.
 int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
                 std::string& cur_dir, const std::string& src_dir, const std::string& src_name) {
@@ -225,15 +248,21 @@ int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
     }
     if (compare_file_times(src, ver_join(cur_dir, dst_name)) == 4) return 2;
     const int choice = file_in_use(ver_join(cur_dir, dst_name));
-    if (choice == 3) return 1;
-    if (choice == 5) return 2;
+    if (choice == 3) {
+      patch_state().fault = ver_join(cur_dir, dst_name) + " (" + sj("使用中") + ")";
+      return 1;
+    }
+    if (choice == 5) {
+      skipped(ver_join(cur_dir, dst_name), sj("使用中"));
+      return 2;
+    }
   }
 }
 
 // 0 installed (or nothing to do), 1 abort the run, 2 skip the item, 3 the source cannot be read.
 int install_file(unsigned flags, const std::string& src_name, const std::string& dst_name,
                  const std::string& src_dir, const std::string& dst_dir, const std::string& cur_dir,
-                 const std::string& key) {
+                 const std::string& key, const std::string& label) {
   patch_run& run = patch_state();
   const std::string new_version = ver_release_version(run.manifest_folder, key);
   const std::string cur_version = cur_dir.empty() ? "" : ver_installed_version(run.install_folder, key);
@@ -246,22 +275,36 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
     std::string tmp;
     const unsigned r = ver_install_file(flags, src_name, dst_name, src_dir, dst_dir, cur_dir,
                                         new_version, cur_version, tmp);
+    const std::string path = ver_join(cur_dir.empty() ? dst_dir : cur_dir, dst_name);
+    if (r & VIF_SRCLINK) {
+      link_refused(src_dir, src_name, path);
+      return 2;
+    }
     int id = 0;
     for (const auto& [flag, text] : kErrors)
       if (r & flag) id = text;
     if (id) {
-      const std::string path = ver_join(cur_dir.empty() ? dst_dir : cur_dir, dst_name);
+      const int err = errno;
       const int answer = msg_res(id, PLAT_MB_ABORTRETRYIGNORE | PLAT_MB_ICONQUESTION, path);
       if (answer == PLAT_IDRETRY) continue;
-      return answer == PLAT_IDIGNORE ? 2 : 1;
+      if (answer != PLAT_IDIGNORE) {
+        run.fault = path + " (" + plat_error_text(err) + ")";
+        return 1;
+      }
+      skipped(path, plat_error_text(err));
+      return 2;
     }
     if (r & VIF_CANNOTREADSRC) return 3;
     if (!(r & (VIF_MISMATCH | VIF_SRCOLD | VIF_DIFFLANG | VIF_DIFFCODEPG | VIF_DIFFTYPE))) return 0;
-    const int choice = version_conflict(r, cur_version, new_version);
+    // The list of the new file shows the source (the copy leaves no temporary file).
+    const ver_file_facts existing{plat_host_path(ver_join(cur_dir, dst_name)), cur_version, run.installed, label, dst_name};
+    const ver_file_facts fresh{ver_join_host(src_dir, src_name), new_version, run.fresh, label, dst_name};
+    const int choice = version_conflict(r, existing, fresh);
     if (choice == 6) {
       flags |= VIFF_FORCEINSTALL;
       continue;
     }
+    if (choice == 7) skipped(path, sj("既存のファイルを残しました"));
     return choice == 7 ? 2 : choice == 3 ? 1 : 0;
   }
 }
@@ -310,12 +353,18 @@ int copy_files() {
       const std::string src_dir = host_below(run.src_folder, it.src_folder);
       std::string dst_dir = win_below(run.install_folder, it.dst_folder), cur_dir;
       const std::string src_name = plat_cp932_to_utf8(it.src_name);
+      // Nothing of the release is read through a link: its bytes may lie outside it.
+      if (ver_source_linked(run.src_folder, src_dir, src_name)) {
+        link_refused(src_dir, src_name, ver_join(dst_dir, it.dst_name));
+        break;
+      }
+      folders_make(it.dst_folder);
       sweep_once(dst_dir, swept);
       const int found = find_target(it.shared != 0, it.dst_name, dst_dir, cur_dir, src_dir, src_name);
       if (found == 1 || found == 5) return 0;
       if (found == 2) break;
       const int done = install_file(0, src_name, it.dst_name, src_dir, dst_dir, cur_dir,
-                                    it.dst_folder + "\\" + it.dst_name);
+                                    it.dst_folder + "\\" + it.dst_name, it.label);
       if (done == 1) return 0;
       if (done != 3) break;
       if (insert_disk(it.disk_label) != 1) return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -54,15 +55,44 @@ const std::map<int, const char*>& strings() {
       {1029, "ヴァージョンアップに必要なファイルがありません。"},
       {1030, "ウインドウズのディレクトリがみつかりません。"},
       {1032, "既存のLumiraの方が新しいバージョンです。"},
+      // The installer's own: the items not installed, a link in the release.
+      {1034, "次のファイルはインストールされませんでした。バージョンアップは完了していません。\n%s"},
+      {1035, "%s はリンクのため、インストールしません。"},
   };
   return table;
 }
 
-// A refusal: its box, and the reason as the run's failure.
+// A refusal: its box, and the reason (UTF-8) as the run's failure.
 int refuse(int id, const std::string& why, std::string_view arg = {}) {
+  // Noted first: a headless run that stops at the box has the reason recorded.
+  plat_run_failed(plat_utf8_to_cp932(why));
   msg_res(id, kInfoBox, arg);
-  plat_run_failed(plat_utf8_to_cp932("kobupatch: " + why));
   return 1;
+}
+
+// "<file> cannot be written (<cause>)" of a write that failed with errno err, UTF-8.
+std::string write_fault(const std::string& win_path, int err) {
+  return plat_cp932_to_utf8(win_path) + " cannot be written (" + plat_cp932_to_utf8(plat_error_text(err)) + ")";
+}
+
+// Line 1 of the mark of an upgrade that did not finish, "" when there is none.
+std::string half_upgrade(const std::string& install) {
+  std::string text;
+  if (install.empty() || !plat_file_read_all(install + "\\" + kUpgradeMark, text)) return "";
+  return plat_trim(text.substr(0, text.find_first_of("\r\n")));
+}
+
+// The items the copy did not install, as the closing box lists them: as many as the box
+// holds, then how many more.
+std::string skipped_list(const std::vector<std::string>& skipped) {
+  std::string list;
+  for (size_t i = 0; i < skipped.size(); ++i) {
+    const std::string more = sj("ほか ") + std::to_string(skipped.size() - i) + sj(" 個");
+    const std::string line = (list.empty() ? "" : "\n") + skipped[i];
+    if (list.size() + line.size() + more.size() + 1 > 120) return list.empty() ? more : list + "\n" + more;
+    list += line;
+  }
+  return list;
 }
 
 // Line 1 of the settings file names the install folder: at most 300 bytes are read, cut at
@@ -176,9 +206,13 @@ int patch_start(const std::string& src_folder) {
     return refuse(1003, inf_path + ": " + (loaded == 2 ? "cannot be opened" : run.inf.fault),
                   plat_utf8_to_cp932(inf_path));
   run.fresh = run.inf.version;
-  // 5. The version gate: an installation of a later version is left alone.
+  // 5. The version gate: an installation of a later version is left alone; so is one whose
+  // upgrade to a later version did not finish (that release finishes it).
   if (std::strtod(run.fresh.c_str(), nullptr) < std::strtod(run.installed.c_str(), nullptr))
     return refuse(1032, "the installed version " + run.installed + " is later than " + run.fresh);
+  const std::string half = half_upgrade(install);
+  if (!half.empty() && std::strtod(run.fresh.c_str(), nullptr) < std::strtod(half.c_str(), nullptr))
+    return refuse(1032, "the upgrade to " + half + " did not finish: its release finishes it, not " + run.fresh);
   // 6, 7. The Windows folder and the settings file.
   if (!plat_is_dir(plat_windows_dir())) return refuse(1030, "no Windows folder");
   if (install.empty()) return refuse(1029, settings_fault);
@@ -196,20 +230,39 @@ int patch_start(const std::string& src_folder) {
     return false;
   });
   if (answer != 0) return 0;
-  // 9-12. The install folder, and the new version stored and read back.
+  // 9. The install folder, and the upgrade marked as under way before the first file is
+  // copied; the version is stamped last.
   run.install_folder = install;
-  if (version_store(run.fresh) != 1) return refuse(1005, "the new version cannot be stored");
-  settings_read(true);
-  if (installed_version_text() != run.fresh)
-    return refuse(1005, "the version store reads back " + installed_version_text());
+  const std::string mark = install + "\\" + kUpgradeMark;
+  if (!half.empty())
+    comp_logf("kobupatch: the upgrade to %s did not finish; this run of %s finishes it\n", half.c_str(), run.fresh.c_str());
+  if (!plat_file_replace_text(mark, run.fresh + "\n"))
+    return refuse(1005, "the upgrade cannot be begun: " + write_fault(mark, errno));
   // 13. The master-set folders, then the copy with its progress dialog.
   plat_mkdir(install + "\\Zmast");
   for (int m = 1; m <= 5; ++m) plat_mkdir(install + "\\Zmast\\m" + std::to_string(m));
   const int copied = copy_files();
   if (run.progress) dlg_destroy(run.progress);
   run.progress = nullptr;
-  if (copied != 1) return refuse(1011, "the copy was cancelled or aborted");
+  if (copied != 1)
+    return refuse(1011, run.cancelled   ? std::string("the copy was cancelled")
+                        : run.fault.empty() ? std::string("the copy was aborted")
+                                            : "the copy was aborted at " + plat_cp932_to_utf8(run.fault));
   patch_renames();
+  // A release not installed whole is no upgrade: its items are named, the version stays.
+  if (!run.skipped.empty()) {
+    std::string all;
+    for (const std::string& item : run.skipped) all += (all.empty() ? "" : ", ") + plat_cp932_to_utf8(item);
+    return refuse(1034, std::to_string(run.skipped.size()) + " files of the release " + run.fresh +
+                            " were not installed: " + all, skipped_list(run.skipped));
+  }
+  // 11, 12. The new version stored and read back through the settings chain; the mark goes.
+  if (version_store(run.fresh) != 1)
+    return refuse(1005, "the new version cannot be stored: " + write_fault(install + "\\" + KOBU_VERSION_FILE, errno));
+  settings_read(true);
+  if (installed_version_text() != run.fresh)
+    return refuse(1005, "the version store reads back " + installed_version_text());
+  if (!plat_remove(mark)) comp_logf("kobupatch: %s cannot be removed\n", mark.c_str());
   msg_res(1028, kInfoBox);
   return 0;
 }

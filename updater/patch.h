@@ -5,12 +5,18 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "updater/inf.h"
 
 class dlg_box;
 
 constexpr const char kPatchInf[] = "kobupatch.INF";
+// The upgrade under way, in the installation folder: line 1 the version being installed. It
+// is written before the first file is copied and removed after the version is stamped, so an
+// upgrade that did not finish (killed, cancelled, failed) is known at the next start, whose
+// copy of the release then finishes it.
+constexpr const char kUpgradeMark[] = "VERSION.NEW";
 
 // The run's state, one for the run (patch_reset empties it).
 struct patch_run {
@@ -21,6 +27,10 @@ struct patch_run {
   std::string installed, fresh;  // installed version text, the release's version text
   dlg_box* progress = nullptr;   // dialog 4 while the copy runs
   bool cancelled = false;        // Cancel of dialog 4 confirmed
+  // The items of the release the copy did not install (a link refused, an error ignored, a
+  // file in use not installed, an existing later version kept): "<path> (<why>)", CP932.
+  std::vector<std::string> skipped;
+  std::string fault;  // the latest item that failed, "<path> (<why>)", CP932
 };
 patch_run& patch_state();
 void patch_reset();
@@ -42,8 +52,8 @@ std::string msg_text(int id, std::string_view arg = {});
 // down the screen, and when beep is set the default beep sounds.
 void dlg_center(std::string_view name, bool beep);
 
-// The copy of every file item (dialog 4 open): 1 when every item was installed or skipped,
-// 0 when the run was cancelled or aborted.
+// The copy of every file item (dialog 4 open): 1 when every item was installed or skipped
+// (the skipped ones named in patch_run::skipped), 0 when the run was cancelled or aborted.
 int copy_files();
 // The renames of older releases' files, after a complete copy.
 void patch_renames();

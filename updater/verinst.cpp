@@ -67,6 +67,18 @@ std::string ver_join_host(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+bool ver_source_linked(const std::string& release, const std::string& src_dir, const std::string& name) {
+  const std::string path = ver_join_host(src_dir, name);
+  if (plat_host_is_symlink(path)) return true;
+  std::string base = release;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (path.compare(0, base.size() + 1, base + "/") != 0) return false;
+  // Every folder below the release on the way to the file.
+  for (size_t slash = path.find('/', base.size() + 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    if (plat_host_is_symlink(path.substr(0, slash))) return true;
+  return false;
+}
+
 int ver_compare(const std::string& a, const std::string& b) {
   // Parts of at most nine digits each; a part that is no number counts as 0.
   auto parts = [](const std::string& t) {
@@ -146,6 +158,7 @@ unsigned ver_install_file(unsigned flags, const std::string& src_name,
                           const std::string& new_version, const std::string& cur_version,
                           std::string& tmp_name) {
   tmp_name.clear();
+  if (plat_host_is_symlink(ver_join_host(src_dir, src_name))) return VIF_SRCLINK;
   plat_file* src = plat_file_open_host(ver_join_host(src_dir, src_name), PLAT_READ);
   if (!src) return VIF_CANNOTREADSRC;
   struct closer {
@@ -157,7 +170,10 @@ unsigned ver_install_file(unsigned flags, const std::string& src_name,
       !cur_version.empty() && ver_compare(cur_version, new_version) > 0)
     return VIF_SRCOLD;
   if (plat_exists(target)) {
-    if (!plat_is_regular(target) || plat_is_symlink(target)) return VIF_CANNOTDELETE;
+    if (!plat_is_regular(target) || plat_is_symlink(target)) {
+      errno = EEXIST;
+      return VIF_CANNOTDELETE;
+    }
     if (g_in_use(target)) return VIF_FILEINUSE;
   }
   const int64_t mtime = plat_file_mtime(src);
@@ -167,13 +183,16 @@ unsigned ver_install_file(unsigned flags, const std::string& src_name,
   for (int64_t pos = 0;;) {
     const int64_t n = plat_file_pread(src, buf.data(), buf.size(), pos);
     if (n < 0) {
+      const int e = errno;
       plat_file_discard(out);
+      errno = e;
       return VIF_CANNOTREADSRC;
     }
     if (n == 0) break;
     if (plat_file_pwrite(out, buf.data(), static_cast<size_t>(n), pos) != n) {
       const int e = errno;
       plat_file_discard(out);
+      errno = e;
       return ver_errno_flags(e, VIF_CANNOTCREATE);
     }
     pos += n;
@@ -183,6 +202,7 @@ unsigned ver_install_file(unsigned flags, const std::string& src_name,
   if (!plat_file_sync(out)) {
     const int e = errno;
     plat_file_discard(out);
+    errno = e;
     return ver_errno_flags(e, VIF_CANNOTCREATE);
   }
   if (!plat_file_commit(out)) return ver_errno_flags(errno, VIF_CANNOTRENAME);

@@ -22,6 +22,9 @@ enum : unsigned {  // what the installation did or why it did not
   VIF_CANNOTCREATE = 0x800, VIF_CANNOTDELETE = 0x1000, VIF_CANNOTRENAME = 0x2000,
   VIF_CANNOTDELETECUR = 0x4000, VIF_OUTOFMEMORY = 0x8000, VIF_CANNOTREADSRC = 0x10000,
   VIF_CANNOTREADDST = 0x20000, VIF_BUFFTOOSMALL = 0x40000,
+  // Not of the original service: the source is a link (its bytes may lie outside the
+  // release), refused.
+  VIF_SRCLINK = 0x80000000u,
 };
 enum : unsigned { VIFF_FORCEINSTALL = 0x1 };
 
@@ -43,12 +46,16 @@ unsigned ver_find_file(bool shared, const std::string& name, std::string& dest_d
 // source and of the existing copy ("" when unknown): an existing copy of a later version is
 // kept (VIF_SRCOLD) unless the installation is forced. Flags VIF_... (0 when installed, or
 // when the target holds the source's bytes already). tmp_name is emptied: no temporary file
-// outlives the call, so VIF_TEMPFILE is never set.
+// outlives the call, so VIF_TEMPFILE is never set. After a failed file operation errno holds
+// its cause.
 unsigned ver_install_file(unsigned flags, const std::string& src_name,
                           const std::string& dst_name, const std::string& src_dir,
                           const std::string& dst_dir, const std::string& cur_dir,
                           const std::string& new_version, const std::string& cur_version,
                           std::string& tmp_name);
+// True when the source host file src_dir/name, or a folder between the release folder
+// `release` and it, is a link: a release item that is one is refused.
+bool ver_source_linked(const std::string& release, const std::string& src_dir, const std::string& name);
 // Dotted version numbers compared part by part: negative, 0 or positive.
 int ver_compare(const std::string& a, const std::string& b);
 // The result flags of a failed file operation by its errno.

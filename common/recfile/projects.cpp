@@ -122,7 +122,8 @@ int copy_catalogued(const std::string& src, const std::string& dst) {
 int wfc_project_make(int16_t n, int16_t m) {
   std::string dir = project_dir(n);
   if (dir.empty() || !master_set_valid(m)) {
-    comp_logf("project %d / master set %d cannot be made\n", n, m);
+    errno = 0;
+    fault_log("project " + std::to_string(n) + " / master set " + std::to_string(m) + " cannot be made");
     return -1;
   }
   wfc_closeall();
@@ -133,7 +134,7 @@ int wfc_project_make(int16_t n, int16_t m) {
     // there and does not copy is a failure.
     for (const char* pile : {"FTPMAS.DAT", "FTPMAS2.DAT"}) {
       if (stage_copy(zmast() + "\\" + pile, stage, pile) != 0 && plat_exists(zmast() + "\\" + pile)) {
-        comp_log("Copy Error\n");
+        fault_log("Copy Error: " + zmast() + "\\" + pile + " cannot be copied into the project");
         return -1;
       }
     }
@@ -152,7 +153,12 @@ int wfc_project_make(int16_t n, int16_t m) {
       const auto cat = spelled.find(key);
       const std::string leaf = (cat != spelled.end() ? cat->second : std::string(name)) + ".DAT";
       if (stage_copy(set + "\\" + name + ".DAT", stage, leaf) != 0) {
-        comp_log("Copy Error\n");
+        // Named with the file and why: a master the set lacks, or one that does not copy.
+        const std::string src = set + "\\" + name + ".DAT";
+        const bool there = plat_exists(src);
+        const std::string what = "Copy Error: " + src + (there ? " cannot be copied into the project" : " is missing");
+        if (!there) errno = 0;
+        fault_log(what);
         return -1;
       }
     }

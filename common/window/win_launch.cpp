@@ -13,6 +13,13 @@
 
 namespace {
 
+// How the program the last wait started ended, one for the launcher (exec_wait, exec_wait_exit).
+struct last_end {
+  std::string failure;  // "" after a normal end
+  bool own_end = false;
+};
+last_end g_end;
+
 void exec_error_box(const char* text) {
   plat_message_box(text, sj("！！！"), PLAT_MB_TASKMODAL | PLAT_MB_ICONEXCLAMATION | PLAT_MB_OK);
 }
@@ -46,23 +53,47 @@ void drain_own_messages() {
 // by itself (a run log line says so); it is reaped at the next start or event.
 constexpr std::chrono::seconds kCloseWait{60};
 
-void wait_for_end(long pid, const char* cmd_line) {
+// True with its wait status when the program ended within kCloseWait.
+bool wait_for_end(long pid, const char* cmd_line, int* status) {
   using clock = std::chrono::steady_clock;
   const auto until = clock::now() + kCloseWait;
-  int status = 0;
   for (auto now = clock::now(); now < until; now = clock::now()) {
     drain_own_messages();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
     const int ms = left < 200 ? static_cast<int>(left) : 200;
-    if (plat_child_wait(pid, plat_clip_sequence(), ms, &status) == plat_wake::exited) return;
+    if (plat_child_wait(pid, plat_clip_sequence(), ms, status) == plat_wake::exited) return true;
   }
   comp_logf("[%s] has not ended %d s after its finish signal\n", cmd_line,
             static_cast<int>(kCloseWait.count()));
+  return false;
+}
+
+// The end of a started program: 0 for a normal one; otherwise -1 with its status logged and
+// kept. signalled: it gave its finish signal before it ended.
+int ended(const char* cmd_line, int status, bool signalled) {
+  if (plat_status_ok(status)) return 0;
+  g_end.failure = plat_status_text(status);
+  g_end.own_end = signalled && plat_status_exit_code(status) == 1;
+  char buf[400];
+  plat_snprintf(buf, sizeof buf, g_end.own_end ? "[%s] ended through its own end (%s)\n" : "[%s] Exit Error(%s)\n",
+                cmd_line ? cmd_line : "", g_end.failure.c_str());
+  comp_log(buf);
+  return -1;
+}
+
+// A start that failed: its box, and the reason kept.
+int not_started(const char* cmd_line, int r) {
+  char buf[400];
+  plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
+  exec_error_box(buf);
+  g_end.failure = "Exec Error(" + std::to_string(r) + ")";
+  return -1;
 }
 
 }  // namespace
 
 int exec_wait(const char* cmd_line) {
+  g_end = last_end{};
   char start_text[] = "START ";
   clip_text(1, 5, start_text);
   char buf[400];
@@ -71,50 +102,39 @@ int exec_wait(const char* cmd_line) {
   uint64_t seq = plat_clip_sequence();
   long pid = 0;
   int r = start(cmd_line, &pid);
-  if (r < 32) {
-    plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
-    exec_error_box(buf);
-    return -1;
-  }
+  if (r < 32) return not_started(cmd_line, r);
   if (pid == 0) return 0;  // a recorded viewer request: nothing runs
   for (;;) {
     drain_own_messages();
     seq = plat_clip_sequence();
-    if (finish_signal_from(pid)) {
-      wait_for_end(pid, cmd_line ? cmd_line : "");
-      return 0;
-    }
     int status = 0;
+    if (finish_signal_from(pid)) {
+      // A program that has not ended long after its signal goes on by itself: nothing is
+      // known of its end.
+      if (!wait_for_end(pid, cmd_line ? cmd_line : "", &status)) return 0;
+      return ended(cmd_line, status, true);
+    }
     if (plat_child_wait(pid, seq, -1, &status) != plat_wake::exited) continue;
-    if (finish_signal_from(pid) || plat_status_ok(status)) return 0;
-    plat_snprintf(buf, sizeof buf, "[%s] Exit Error(%s)\n", cmd_line ? cmd_line : "",
-                  plat_status_text(status).c_str());
-    comp_log(buf);
-    return -1;
+    return ended(cmd_line, status, finish_signal_from(pid));
   }
 }
 
 int exec_wait_exit(const char* cmd_line) {
+  g_end = last_end{};
   long pid = 0;
   const int r = start(cmd_line, &pid);
-  char buf[400];
-  if (r < 32) {
-    plat_snprintf(buf, sizeof buf, "[%s] Exec Error(%d)\n", cmd_line ? cmd_line : "", r);
-    exec_error_box(buf);
-    return -1;
-  }
+  if (r < 32) return not_started(cmd_line, r);
   if (pid == 0) return 0;
   int status = 0;
   for (;;) {
     drain_own_messages();
     if (plat_child_wait(pid, plat_clip_sequence(), 200, &status) == plat_wake::exited) break;
   }
-  if (plat_status_ok(status)) return 0;
-  plat_snprintf(buf, sizeof buf, "[%s] Exit Error(%s)\n", cmd_line ? cmd_line : "",
-                plat_status_text(status).c_str());
-  comp_log(buf);
-  return -1;
+  return ended(cmd_line, status, finish_signal_from(pid));
 }
+
+const std::string& exec_failure() { return g_end.failure; }
+bool exec_failure_own_end() { return g_end.own_end; }
 
 namespace {
 

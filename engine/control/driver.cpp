@@ -1,5 +1,8 @@
 #include "engine/control/driver.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/control/elms.h"
 #include "engine/control/inputs.h"
 #include "engine/control/tables.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -153,6 +157,13 @@ void foundation_entry_note() {
               "何もしていません）\n"));
 }
 
+// The pile results of the foundation stage (pile counts and capacities, horizontal forces,
+// sections), emptied when the stage fails.
+void pile_results_clear() {
+  for (const int f : {WF_S_KIHON, WF_FTVERP, WF_FTS_SUI, WF_K_PSAN})
+    if (wfc_rcnt(f) > 0 && wfc_clear(f) != 0) comp_logf("%s: the earlier pile results stay\n", wfc_fault());
+}
+
 bool stage0(const calc_run& run) {
   progress_line(sj("ファイル初期化\n"));
   // The file initialisation deletes the results of every stage: no bit may claim them.
@@ -219,6 +230,32 @@ call_list stage9_calls() {
   return c;
 }
 
+// A stage's end in the record of the run ("stage S done|stopped MS ms CPU cpu LABEL": its wall
+// and processor milliseconds), so that a headless job can show each stage as it ends with its
+// time: stopped when it did not complete or noted why it stops.
+class stage_note {
+ public:
+  stage_note(int stage, const bool& ok) : stage_(stage), ok_(ok) {}
+  ~stage_note() {
+    if (stage_ < 0 || stage_ >= CALC_STAGES) return;
+    const std::string mark = "stage " + std::to_string(stage_) + " ";
+    const bool stopped = !ok_ || g_stop.rfind(mark, 0) == 0;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - c0_) / CLOCKS_PER_SEC;
+    char t[64];
+    std::snprintf(t, sizeof t, " %.1f ms %.1f cpu ", ms, cpu);
+    plat_record("stage", std::to_string(stage_) + (stopped ? " stopped" : " done") + t + kLabels[stage_]);
+  }
+  stage_note(const stage_note&) = delete;
+  stage_note& operator=(const stage_note&) = delete;
+
+ private:
+  int stage_;
+  const bool& ok_;
+  std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+  std::clock_t c0_ = std::clock();
+};
+
 // Stages first to last as the stage table runs them; returns when the run stops (a stage
 // that did not complete notes why, stop_at).
 void run_stages(calc_run& run) {
@@ -226,6 +263,7 @@ void run_stages(calc_run& run) {
   int s = run.first;
   for (;;) {
     bool ok = true;
+    const stage_note note(s, ok);
     switch (s) {
       case 0: ok = stage0(run); break;
       case 1:
@@ -271,13 +309,17 @@ void run_stages(calc_run& run) {
         continue;
       }
       case 10:
+        // The pile calculation (kisomain) fails on a damaged pile master: the stage stops and
+        // leaves no pile result of an earlier run for the document.
         if (step("基礎\n", 13, 0,
                  {unchecked(CR_CHKRSL_PURGE, 0), unchecked(CR_BETA_KISO_CALC),
-                  unchecked(CR_NUNO_KISO_CALC), unchecked(CR_KISOMAIN)},
-                 10, run))
+                  unchecked(CR_NUNO_KISO_CALC), checked(CR_KISOMAIN)},
+                 10, run)) {
           foundation_entry_note();
-        else
+        } else {
           stop_at(10, kSeeLog);
+          pile_results_clear();
+        }
         return;
       default:
         return;

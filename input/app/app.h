@@ -167,6 +167,9 @@ int field_input(int col, int row, char* text, int width, int fg, int bg, win_eve
 // script's "clock" action (tests set it with app_clock_advance).
 int32_t app_clock();
 void app_clock_advance(int32_t seconds);
+// Runs a program of the suite on the project (flags: low four bits save and release the model
+// before, high four bits reload it after). exec_wait's result (0 after a normal end; the
+// reason is exec_failure()); a null command line starts nothing and only saves or reloads.
 int run_and_wait(uint8_t flags, const char* cmd_line);
 void run_watch(win_event_rec* ev);
 void file_saver_tick(win_event_rec* ev);

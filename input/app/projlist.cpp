@@ -15,6 +15,7 @@
 #include "input/app/app.h"
 #include "input/shell/shell.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "common/recfile/records/limits.h"
 
@@ -337,8 +338,12 @@ int proj_select() {
     if (m < 1 || m > 5) continue;
     // The project is made before its scratch copy is taken, so that the copy holds it.
     wfc_closeall();
+    plat_cause_note("");
     if (wfc_project_make(n, static_cast<int16_t>(m)) != 0) {
-      mbox_warn(sj("物件を作成できません"));
+      // The box names the file and why the project could not be made (on its first line,
+      // which a headless run's stop line shows).
+      const std::string why = plat_cause().empty() ? "" : sj("（") + plat_cause() + sj("）");
+      mbox_warn((sj("物件を作成できません") + why).c_str());
       continue;
     }
     wfc_project_set(n);

@@ -39,7 +39,7 @@ int run_and_wait(uint8_t flags, const char* cmd_line) {
     g_app.view.kind = 255;
     win_set_event_cb(watch_cb);
   }
-  exec_wait(cmd_line);
+  const int result = cmd_line ? exec_wait(cmd_line) : 0;
   if (flags & 0xf0) {
     g_last_save = app_clock();
     wfc_project_set(wfc_env.project);
@@ -51,7 +51,7 @@ int run_and_wait(uint8_t flags, const char* cmd_line) {
     cursor_wait(0);
     win_set_event_cb(saver_tick_cb);
   }
-  return 0;
+  return result;
 }
 
 void run_watch(win_event_rec* ev) {

@@ -2,8 +2,10 @@
 // space of a drive and the file copy hook.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/recfile/recfile.h"
@@ -12,6 +14,7 @@
 #include "input/backup/backup.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -416,16 +419,19 @@ int lz_file_copy(const char* src, const char* dst) {
     return -1;
   }
   const char* fault = nullptr;
+  int err = 0;  // the system's cause of the fault
   copy_buffer buf;
   if (!buf.p) fault = "メモリー不足";
   for (int64_t at = 0; !fault;) {
     const int64_t n = plat_file_pread(in, buf.p, static_cast<size_t>(BK_CHUNK), at);
     if (n < 0) {
       fault = "認識できない";
+      err = errno;
     } else if (n == 0) {
       break;
     } else if (plat_file_pwrite(out, buf.p, static_cast<size_t>(n), at) != n) {
       fault = "容量オーバー";
+      err = errno;
     }
     at += std::max<int64_t>(n, 0);
   }
@@ -434,8 +440,11 @@ int lz_file_copy(const char* src, const char* dst) {
     plat_file_discard(out);
   } else if (!plat_file_commit(out)) {
     fault = "容量オーバー";
+    err = errno;
   }
   if (!fault) return 0;
+  // The system's cause is the run's cause, which a run that stops on the box names.
+  if (err) plat_cause_note(std::string(fault == std::string_view("認識できない") ? src : dst) + ": " + plat_error_text(err));
   const std::string t = std::string(sj(fault)) + "[" + src + "]->[" + dst + "]";
   mbox_warn(t.c_str());
   return -1;

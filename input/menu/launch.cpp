@@ -66,10 +66,21 @@ std::string project_arg() {
   return std::to_string(n);
 }
 
-int run(uint8_t flags, const std::string& line) {
-  if (line.empty()) return -1;
-  return g_cmd_routines.run ? g_cmd_routines.run(flags, line.c_str())
-                            : run_and_wait(flags, line.c_str());
+// A run of a program; a null line starts nothing and only saves or reloads the model.
+int run(uint8_t flags, const char* line) {
+  return g_cmd_routines.run ? g_cmd_routines.run(flags, line) : run_and_wait(flags, line);
+}
+int run(uint8_t flags, const std::string& line) { return line.empty() ? -1 : run(flags, line.c_str()); }
+
+// A program of a step that did not end normally (the launcher has logged its end): the box
+// names it and why, and says what the step leaves undone. A headless run without the box's answer stops there, with the box's
+// text as its last line.
+void child_failed(const char* function_utf8, const char* program, const char* consequence_utf8) {
+  const std::string why = exec_failure().empty() ? "?" : exec_failure();
+  const std::string text = std::string(sj(function_utf8)) + sj("のプログラム（") + program +
+                           sj("）が正常に終了しませんでした（") + why + sj("）。\n") +
+                           sj(consequence_utf8);
+  mbox_warn(text.c_str());
 }
 
 void start_no_wait(const std::string& line) {
@@ -99,8 +110,10 @@ int cmd_roof(int) {
   if (!installed("yane.EXE", "屋根の入力")) return CMD_GO;
   save_and_close();
   const std::string line = program_line("yane.EXE");
-  if (!line.empty()) exec_wait_exit(line.c_str());
+  // Whatever the roof program did, the roof may have changed.
+  const int r = line.empty() ? 0 : exec_wait_exit(line.c_str());
   ccpm_invalidate(1);
+  if (r != 0) child_failed("屋根の入力", "yane.EXE", "屋根のデータは保存されていないことがあります。");
   return CMD_GO;
 }
 
@@ -127,13 +140,22 @@ int cmd_calc(int code) {
     mbox_warn(text);
     return CMD_GO;
   }
-  if (generated) {
-    run(0xff, program_line("kobuwork.exe", "1"));
-  } else {
-    run(0x0f, program_line("kobuplan.EXE", "1"));
-    run(0xf0, program_line("kobuwork.exe", "1"));
+  const std::string plan = program_line("kobuplan.EXE", "1"), work = program_line("kobuwork.exe", "1");
+  if (plan.empty() || work.empty()) return CMD_GO;
+  if (!generated) {
+    // The engine calculates only a model the generation made whole: when it did not, the
+    // model is read again and the calculation stops.
+    if (run(0x0f, plan) != 0) {
+      run(0xf0, nullptr);
+      child_failed("自動処理", "kobuplan.EXE", "計算は行いません。");
+      return CMD_GO;
+    }
   }
+  // An engine that stopped at a stage ended through its own end, which showed why in its
+  // window and run log; an engine that ended otherwise (killed, aborted) is named here.
+  const bool died = run(generated ? 0xff : 0xf0, work) != 0 && !exec_failure_own_end();
   calc_summary();
+  if (died) child_failed("計算", "kobuwork.exe", "計算は途中で終わりました。");
   return CMD_GO;
 }
 
@@ -183,7 +205,9 @@ int cmd_pile_master(int) {
   const std::string arg = project_arg();
   if (arg.empty()) return CMD_GO;
   pile_master_settings();
-  start_no_wait(program_line("kobufound.exe", ":0 " + arg));
+  // On the project's own masters (its folder by number), which the pile data transfer reads;
+  // ":0" would edit the installation's, which only new projects copy.
+  start_no_wait(program_line("kobufound.exe", arg + " " + arg));
   if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
   return CMD_GO;
 }

@@ -505,10 +505,8 @@ int mas_copy_load() {
   }
   // On folder 0 the individual master is this very file: what its menu changed goes to the file
   // before the copy is read from it.
-  if (af_bget() == 0 && pmas_image(PMAS_SET)) {
-    pm::Wks_writn(file, 0, pmas_image(PMAS_SET), PMAS_RECORDS, nullptr);
-    af_close(file, 0);
-  }
+  if (af_bget() == 0 && pmas_image(PMAS_SET) && !pm_master_write(file, 0, pmas_image(PMAS_SET)))
+    pm_fail(sj("支持力マスターを書き込めません"));
   if (PMAS_SET == 1) pm_trace("masmas_read\n");
   pm::Wks_readnb(file, 0, 0, copy, PMAS_RECORDS, nullptr);
   g_mas.copy[PMAS_SET] = copy;
@@ -520,10 +518,7 @@ int mas_copy_save() {
   const int file = pmas_file(PMAS_SET);
   pmas_rec* copy = g_mas.copy[PMAS_SET];
   if (!copy) return 0;
-  const int32_t put = af_writnb(file, 0, 0, copy, PMAS_RECORDS);
-  // Folder 0's file is closed here, so that its header holds the count the write gave it.
-  af_close(file, 0);
-  if (put != PMAS_RECORDS) {
+  if (!pm_master_write(file, 0, copy)) {
     pm_fail(sj("支持力マスターを書き込めません"));
     say("支持力マスターを書き込めません。");
   } else if (af_bget() == 0 && pmas_image(PMAS_SET)) {
@@ -571,10 +566,7 @@ int mas_transfer() {
       say("支持力マスターを読み込めません。");
     } else if (pmas_rec* image = pmas_image(PMAS_SET)) {
       std::memcpy(image, g_mas.copy[PMAS_SET], PMAS_IMAGE_BYTES);
-      const int32_t put = PMAS_SET == 0 ? af_writn(file, 0, image, PMAS_RECORDS)
-                                        : pm::Wks_writn(file, 0, image, PMAS_RECORDS, nullptr);
-      af_close(file, af_bget());
-      if (put != PMAS_RECORDS) pm_fail(sj("個別支持力マスターを書き込めません"));
+      if (!pm_master_write(file, af_bget(), image)) pm_fail(sj("個別支持力マスターを書き込めません"));
     }
     std::free(g_mas.copy[PMAS_SET]);
     g_mas.copy[PMAS_SET] = nullptr;

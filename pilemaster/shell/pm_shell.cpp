@@ -1,5 +1,7 @@
 #include "pilemaster/shell/pm_shell.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,21 +47,43 @@ void draw_line(int colour, const int* xs, const int* ys, int n) {
   xw_lines(0, n, xs, ys);
 }
 
-// The image of a master set and its file number, written as six records from record 0 and
-// closed; false when the write did not take all six.
 bool write_master(int set) {
   pmas_rec* image = pmas_image(set);
-  if (!image) return false;
-  const int file = pmas_file(set);
-  const int32_t put = pm::Wks_writn(file, 0, image, PMAS_RECORDS, nullptr);
-  af_close(file, g_shell.folder);
-  return put == PMAS_RECORDS;
+  return image && pm_master_write(pmas_file(set), g_shell.folder, image);
 }
 
-// Loads or creates one master: 0; -1 when its image cannot be had or its file is damaged.
+// The path of the last open as the user reads it (backslashes); the file's name without one.
+std::string last_path(int file) {
+  std::string p = pm::wks_last().path;
+  if (p.empty()) return af_name(file);
+  std::replace(p.begin(), p.end(), '/', '\\');
+  return p;
+}
+
+// A master file that is there and cannot be opened or read (no access, a link, a folder, a
+// file shorter than its header) or cannot be made: the box names it and the cause, the run
+// fails and writes no master (no empty default masters in its place).
+void master_refused(int file, int err) {
+  char text[512];
+  plat_snprintf(text, sizeof text, sj("杭マスター %s を開けません（%s）。\n杭マスターを書き込まずに終了します。"),
+                last_path(file).c_str(), err ? plat_error_text(err).c_str() : sj("ヘッダーが読めません"));
+  g_shell.refused = true;
+  pm_fail(text);
+  mbox_confirm(text);
+}
+
+// Loads or creates one master: 0; -1 when its image cannot be had or its file is damaged or
+// cannot be opened.
 int load_master(int set) {
   const int file = pmas_file(set), ds = pmas_dataset(set);
-  const int32_t n = pm::Wks_rcnt(file);
+  errno = 0;
+  const int opened = af_is_open(file, af_bget()) ? 0 : pm::Wks_OPEN(file, af_bget(), 0, nullptr);
+  if (opened == 1 || opened == 2) {
+    master_refused(file, opened == 1 ? errno : 0);
+    return -1;
+  }
+  // Without the settings file (its box shown) nothing is open: the image starts empty.
+  const int32_t n = opened == 0 ? pm::Wks_rcnt(file) : 0;
   if (n > 0) {
     const int r = CMFTDSET(0, 0, PMAS_RECORDS, ds, 1);
     if (r == -2) {
@@ -89,7 +113,33 @@ int load_master(int set) {
 
 pm_shell_state& pm_shell() { return g_shell; }
 
-void pm_shell_reset() { g_shell = pm_shell_state{}; }
+bool pm_master_write(int file, int folder, const pmas_rec* image) {
+  // The open names the file (and says so when the settings are missing); its header is kept.
+  // The current folder stays.
+  const int current = af_bget();
+  af_close(file, folder);
+  const int opened = pm::Wks_OPEN(file, folder, 0, nullptr);
+  af_bset(current);
+  if (opened != 0) return false;
+  const std::string path = pm::wks_last().path;
+  af_header h{};
+  const bool header = af_hedreadb(file, folder, &h) == 0;
+  af_close(file, folder);
+  if (!header) h = af_header{0, af_table[file].hedval, {}};
+  h.count = PMAS_RECORDS;
+  const size_t records = static_cast<size_t>(af_recsize(file)) * PMAS_RECORDS;
+  std::string bytes(AF_HEADER_SIZE + records, '\0');
+  std::memcpy(bytes.data(), &h, AF_HEADER_SIZE);
+  af_conv(file, AF_HEADER_SIZE, 1, bytes.data());
+  std::memcpy(bytes.data() + AF_HEADER_SIZE, image, records);
+  af_conv(file, records, 0, bytes.data() + AF_HEADER_SIZE);
+  return plat_file_replace(path, bytes);
+}
+
+void pm_shell_reset() {
+  std::free(g_shell.work);
+  g_shell = pm_shell_state{};
+}
 
 void pm_fail(const std::string& reason) {
   if (g_shell.result != 0) return;
@@ -210,8 +260,10 @@ int pm_mas_write() {
   pm_trace("WW_term bno[%d]\n", af_bget());
   for (int set = 0; set < 2; ++set)
     if (!write_master(set)) {
-      char text[128];
-      plat_snprintf(text, sizeof text, sj("杭マスター %s を書き込めません"), af_name(pmas_file(set)));
+      const int err = errno;
+      char text[512];
+      plat_snprintf(text, sizeof text, sj("杭マスター %s を書き込めません（%s）"), last_path(pmas_file(set)).c_str(),
+                    plat_error_text(err).c_str());
       pm_fail(text);
     }
   pm_status_line(nullptr);
@@ -253,6 +305,8 @@ int pm_screen_open() {
 
 int pm_screen_close() {
   pm_screen_entries& w = g_shell.win;
+  std::free(g_shell.work);
+  g_shell.work = nullptr;
   tw_pixmap_destroy(w.pix_work);
   tw_pixmap_destroy(w.pix_view);
   pm_mas_write();

@@ -37,6 +37,7 @@ struct pm_shell_state {
   pm_screen_entries win;
   pm_tab tabs[PM_TABS] = {};
   pm_tab tabs_beam[PM_TABS] = {};  // the same with f2 and f3 blank (foundation beams; never chosen)
+  void* work = nullptr;  // the work memory (pm_work_alloc), freed by pm_screen_close
   // A master whose file claims more records than it holds: nothing is written at the end.
   bool refused = false;
   // The run's result: 0, or 1 with the reason (the program's last line).
@@ -57,6 +58,14 @@ void pm_tile(int x, int y, int w, int h);
 // Folder and title flag of the command line: the value of the leading decimal digits (0 for an
 // argument that starts otherwise, or none); -1 for a number past 999999.
 int pm_arg_number(const char* arg);
+
+struct pmas_rec;
+// A master image (six records) written whole as af file `file` of af folder `folder`: the
+// header (its count six, the rest kept) and the records in file order, through a synced
+// temporary file renamed over the old one, so that a run killed while it writes leaves the old
+// master or the new one, never a torn one. false (errno set) when the file cannot be opened by
+// the program's rules (the settings file missing: its box) or written.
+bool pm_master_write(int file, int folder, const pmas_rec* image);
 
 int pm_screen_open();
 int pm_screen_close();

@@ -232,7 +232,8 @@ TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
 // The engine of the calculation step behind a wrapper that records a stopped stage as the
 // engine says it and runs the engine with that stage and the later ones unticked: the job
 // goes on past the stop to the foundation stage and the viewer, and fails the road on the
-// stage with the engine's reason last.
+// stage with the engine's reason last. Under --trace the job shows the run logs' lines as
+// well as the stages the engine ran, and no line for a stage it did not run.
 TEST_F(JobFaults, AStageThatStoppedFailsTheRoadWithTheEnginesReason) {
   ASSERT_NO_FATAL_FAILURE(install());
   fs::rename(inst + "/kobuwork", inst + "/kobuwork.real");
@@ -243,10 +244,88 @@ TEST_F(JobFaults, AStageThatStoppedFailsTheRoadWithTheEnginesReason) {
                        "sed 's/10\\(0[89]\\|1[01]\\) on/10\\1 off/' \"$KOBU_SCRIPT\" > \"$KOBU_SCRIPT.no7\"\n"
                        "KOBU_SCRIPT=\"$KOBU_SCRIPT.no7\" exec \"$0.real\" \"$@\"\n");
   fs::permissions(inst + "/kobuwork", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_EQ(run("kobujob", "", {"--trace", inst + "/samples/sample1.txt"}), 1) << out;
   EXPECT_NE(out.find("[4/5] foundation"), std::string::npos) << out;
   EXPECT_NE(out.find("[5/5] viewer"), std::string::npos) << out;
   EXPECT_EQ(last_line(out), "kobujob: the road failed: engine stage 7 (梁断面検定) stopped: its check failed");
+  EXPECT_NE(out.find("    kobuwork | "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n      stage 6  応力計算: done, "), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n      stage 7 "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n      stage 10 基礎: done, "), std::string::npos) << out;
+}
+
+// A program the input program starts dies (SIGKILL) part-way: the roof program and the model
+// generation in the sample's own step, the engine in the calculation. The input program names
+// it with the cause and stops the step (no engine after the generation; nothing after the
+// roof), the job exits 1 and its last line names the program that failed.
+TEST_F(JobFaults, AProgramThatDiesStopsItsStepAndTheJobNamesIt) {
+  struct {
+    const char* program;
+    const char* when;  // a shell pattern of the run script the death waits for
+    const char* named;
+    const char* last;
+  } cases[] = {
+      {"yane", "*", "屋根の入力のプログラム（yane.EXE）", "the roof program yane.EXE ended with signal 9 (Killed)"},
+      {"kobuplan", "*", "自動処理のプログラム（kobuplan.EXE）",
+       "the model generation kobuplan.EXE ended with signal 9 (Killed)"},
+      {"kobuwork", "*KOBUWORK.TXT", "計算のプログラム（kobuwork.exe）", "the engine kobuwork.exe ended with signal 9 (Killed)"},
+  };
+  ASSERT_NO_FATAL_FAILURE(install());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    fs::remove_all(root.host() + "/c/KOBUDATA");
+    // Every program that may run records its start; the one of the case dies.
+    for (const char* p : {"yane", "kobuplan", "kobuwork"}) {
+      const std::string prog = inst + "/" + p;
+      if (!fs::exists(prog + ".real")) fs::rename(prog, prog + ".real");
+      const bool dies = std::string(p) == c.program;
+      TempRoot::write_file(prog, std::string("#!/bin/sh\necho \"$KOBU_SCRIPT\" >> \"$0.started\"\n") +
+                                     (dies ? std::string("case \"$KOBU_SCRIPT\" in ") + c.when + ") kill -9 $$;; esac\n" : "") +
+                                     "exec \"$0.real\" \"$@\"\n");
+      fs::permissions(prog, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+      fs::remove(prog + ".started");
+    }
+    EXPECT_EQ(run_job(), 1) << out;
+    EXPECT_EQ(last_line(out), std::string("kobujob: the road failed: ") + c.last) << out;
+    EXPECT_NE(out.find(std::string(c.named) + "が正常に終了しませんでした（signal 9 (Killed)）"), std::string::npos) << out;
+    const std::string started = TempRoot::read_file(inst + "/kobuwork.started");
+    if (std::string(c.program) == "kobuwork") {
+      EXPECT_NE(out.find("[3/5] calculation"), std::string::npos) << out;
+    } else {
+      // The step stopped at the death: the calculation was never started.
+      EXPECT_EQ(out.find("[2/5]"), std::string::npos) << out;
+      EXPECT_EQ(started.find("KOBUWORK.TXT"), std::string::npos) << started;
+    }
+    if (std::string(c.program) == "kobuplan") {
+      EXPECT_EQ(started, "") << "no engine after a failed generation";
+    }
+    EXPECT_EQ(out.find("[5/5] viewer"), std::string::npos) << out;
+  }
+}
+
+// The job on an installation without its master sets, and on a data folder with no byte
+// free: the project cannot be made, and the last line names the file and the cause.
+TEST_F(JobFaults, AProjectThatCannotBeMadeIsNamedWithTheFileAndTheCause) {
+  ASSERT_NO_FATAL_FAILURE(install());
+  fs::rename(inst + "/zmast", root.host() + "/zmast.away");
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(last_line(out).find("物件を作成できません（Copy Error: C:\\KOBU\\zmast\\m1\\"), std::string::npos) << out;
+  EXPECT_NE(last_line(out).find(" is missing）"), std::string::npos) << out;
+  fs::rename(root.host() + "/zmast.away", inst + "/zmast");
+  fs::remove_all(root.host() + "/c/KOBUDATA");
+  const std::string data = root.host() + "/c/KOBUDATA";
+  fs::create_directories(data);
+  if (geteuid() != 0 ||
+      kobu_test::spawn_job({"/bin/mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", data}, {}, root.host() + "/mount.txt") != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  struct unmount {
+    std::string at;
+    ~unmount() { kobu_test::spawn_job({"/bin/umount", at}, {}, "/dev/null"); }
+  } guard{data};
+  kobu_test::spawn_job({"/bin/sh", "-c", "cat /dev/zero > " + data + "/fill"}, {}, "/dev/null");
+  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_NE(last_line(out).find("No space left on device"), std::string::npos) << out;
+  EXPECT_NE(last_line(out).find("C:\\KOBUDATA\\"), std::string::npos) << out;
 }
 
 // Temporaries that killed programs left in the installation, the Windows and the project

@@ -62,6 +62,8 @@ class x11_here {
     }
   }
   Display* dpy() const { return dpy_; }
+  // The display's name (":5"), for programs started on it.
+  const std::string& display() const { return display_; }
 
   // The watcher: waits up to ten seconds for a viewable window of that title (UTF-8) whose
   // pixels stay the same for a quarter of a second, writes them (or the whole screen's) to

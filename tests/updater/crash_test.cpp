@@ -56,7 +56,7 @@ int run_killed(const std::string& medium, const Case& c) {
 TEST(PatchCrash, TargetsAreOldOrNewNeverCut) {
   const size_t size = 3 * (1 << 20) + 17;
   const char* names[] = {"KOBU", "kobuwork", "kobuview"};
-  // Renames and writes: the version store's first, then one rename per item and one write
+  // Renames and writes: the mark of the upgrade first, then one rename per item and one write
   // per MiB of each copy (four a file).
   const Case cases[] = {{PLAT_FAULT_CALL_EXIT, 1}, {PLAT_FAULT_CALL_EXIT, 2}, {PLAT_FAULT_CALL_EXIT, 3},
                         {PLAT_FAULT_CALL_EXIT, 4}, {PLAT_FAULT_EXIT, 2},      {PLAT_FAULT_EXIT, 6},
@@ -88,16 +88,21 @@ TEST(PatchCrash, TargetsAreOldOrNewNeverCut) {
     // The files renamed before the fault are new, the rest old, in the copy order.
     const int want = c.kind == PLAT_FAULT_CALL_EXIT ? static_cast<int>(c.at) - 2 : static_cast<int>(c.at - 2) / 4;
     EXPECT_EQ(fresh, std::max(want, 0));
+    // The version is stamped last: a killed run leaves none, and the mark of its upgrade.
+    EXPECT_FALSE(fs::exists(inst + "/VERSION.DAT"));
+    EXPECT_EQ(fs::exists(inst + "/VERSION.NEW"), c.kind != PLAT_FAULT_CALL_EXIT || c.at > 1);
     // What the killed run left is only its own temporary file, which the programs sweep.
     for (const auto& e : fs::directory_iterator(inst)) {
       const std::string leaf = e.path().filename().string();
-      if (leaf == "VERSION.DAT" || leaf == "zmast" || leaf == "Zmast") continue;
+      if (leaf == "VERSION.NEW" || leaf == "zmast" || leaf == "Zmast") continue;
       bool known = false;
       for (const char* n : names) known |= leaf == n;
       EXPECT_TRUE(known || plat_file_temp_orphaned(leaf)) << leaf;
     }
-    // A run after it installs what is left and sweeps the temporary file.
+    // A run after it installs what is left, sweeps the temporary file and stamps the version.
     EXPECT_EQ(run_killed(medium, {PLAT_FAULT_NONE, 0}), 0);
+    EXPECT_EQ(TempRoot::read_file(inst + "/VERSION.DAT"), "3.10\r\n");
+    EXPECT_FALSE(fs::exists(inst + "/VERSION.NEW"));
     for (const char* n : names) EXPECT_TRUE(TempRoot::read_file(inst + "/" + n) == content('n', size)) << n;
     for (const auto& e : fs::directory_iterator(inst))
       EXPECT_FALSE(plat_file_is_temp(e.path().filename().string())) << e.path();

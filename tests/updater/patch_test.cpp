@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"
 #include "updater/patch.h"
+#include "updater/verinfo.h"
 #include "updater/verinst.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +38,8 @@ namespace {
 struct stopped {
   std::string why;
 };
+
+std::string u8(std::string_view cp932) { return plat_cp932_to_utf8(cp932); }
 
 // Every file below a host folder: relative path -> bytes.
 std::map<std::string, std::string> tree(const std::string& dir) {
@@ -151,6 +156,64 @@ TEST_F(Patch, InstallsEveryItemRenamesAndStoresTheVersion) {
   EXPECT_EQ(again.st_ino, b.st_ino);
 }
 
+// A release item that is a link, or lies in a folder of the release that is one, is never
+// read: it is refused with its box and named, the file outside stays where it is and is not
+// installed, and the run fails.
+TEST_F(Patch, ALinkInTheReleaseIsRefused) {
+  const std::string outside = root.host() + "/outside";
+  TempRoot::write_file(outside + "/KOBU", "a program from outside");
+  TempRoot::write_file(outside + "/A.ws", "a template from outside");
+  struct {
+    const char* what;
+    std::function<void()> make;
+    const char* item;
+    std::string box;
+  } cases[] = {
+      {"file", [&] { fs::remove(medium + "/KOBU"); fs::create_symlink(outside + "/KOBU", medium + "/KOBU"); },
+       "KOBU", medium + "/KOBU はリンクのため、インストールしません。"},
+      {"folder", [&] { fs::remove_all(medium + "/wsr"); fs::create_symlink(outside, medium + "/wsr"); },
+       "wsr/A.ws", medium + "/wsr/A.ws はリンクのため、インストールしません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const std::string before = file(c.item);
+    int rc = -1;
+    const auto boxes = run("dlg_press 12 1\nanswer ok\nanswer ok\n", &rc);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], c.box);
+    EXPECT_EQ(boxes[1].rfind("次のファイルはインストールされませんでした。", 0), 0u) << boxes[1];
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(u8(plat_run_failure()).find(c.box.substr(0, c.box.find(' ')) + " はリンク"), std::string::npos)
+        << u8(plat_run_failure());
+    EXPECT_EQ(file(c.item), before);
+    EXPECT_FALSE(exists("VERSION.DAT"));
+    fs::remove(medium + "/KOBU");
+    TempRoot::write_file(medium + "/KOBU", "new program");
+  }
+  // The installer's own look at a link leaf refuses it too.
+  fs::remove(medium + "/KOBU");
+  fs::create_symlink(outside + "/KOBU", medium + "/KOBU");
+  std::string tmp;
+  EXPECT_EQ(ver_install_file(0, "KOBU", "KOBU", medium, "C:\\KOBU", "", "", "", tmp), VIF_SRCLINK);
+}
+
+// Folders the release copies into that the installation lacks are made, down from the
+// install folder.
+TEST_F(Patch, FoldersTheInstallationLacksAreMade) {
+  TempRoot::write_file(medium + "/samples/deep/s1.txt", "sample");
+  release("3.10", files() + "s1, 1 - 3 : s1.txt, 3 : s1.txt, N\r\n", "1=.\r\n2=wsr\r\n3=samples\\deep\r\n");
+  std::string inf = TempRoot::read_file(medium + "/kobupatch.INF");
+  inf.replace(inf.find("2=wsr\r\n[DstDirs]"), 7, "2=wsr\r\n3=samples\\deep\r\n");
+  TempRoot::write_file(medium + "/kobupatch.INF", inf);
+  fs::remove_all(inst + "/wsr");
+  int rc = -1;
+  EXPECT_EQ(run("dlg_press 12 1\nanswer ok\n", &rc), std::vector<std::string>{"バージョンアップが完了しました。"});
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(file("samples/deep/s1.txt"), "sample");
+  EXPECT_EQ(file("wsr/A.ws"), "new template");
+}
+
 TEST_F(Patch, VersionGate) {
   const struct {
     const char* installed;  // VERSION.DAT, nullptr for none
@@ -217,7 +280,8 @@ TEST_F(Patch, RefusedInformationFilesChangeNothing) {
   }
   fs::remove(medium + "/kobupatch.INF");
   EXPECT_EQ(run("answer ok\n").size(), 1u);
-  // The version store cannot be written: 1005, and nothing is copied.
+  // The upgrade cannot be marked as begun: 1005 with the file and the cause, and nothing is
+  // copied.
   release("3.10", files());
   plat_fault store;
   store.kind = PLAT_FAULT_CALL;
@@ -226,8 +290,17 @@ TEST_F(Patch, RefusedInformationFilesChangeNothing) {
   plat_fault_set(store);
   EXPECT_EQ(run("dlg_press 12 1\nanswer ok\n"), std::vector<std::string>{"バージョンアップに失敗しました。\n[1005]"});
   plat_fault_clear();
+  EXPECT_EQ(u8(plat_run_failure()), "the upgrade cannot be begun: C:\\KOBU\\VERSION.NEW cannot be written (Input/output error)");
   EXPECT_EQ(file("KOBU"), "old program");
   EXPECT_FALSE(exists("VERSION.DAT"));
+  // The version store cannot be written after the copy: 1005 with its file and cause; the
+  // files are new, the version and the mark stay for the next run to finish.
+  fs::create_directory(inst + "/VERSION.DAT");  // what the store's rename cannot replace
+  EXPECT_EQ(run("dlg_press 12 1\nanswer ok\n"), std::vector<std::string>{"バージョンアップに失敗しました。\n[1005]"});
+  EXPECT_EQ(u8(plat_run_failure()), "the new version cannot be stored: C:\\KOBU\\VERSION.DAT cannot be written (Is a directory)");
+  EXPECT_EQ(file("KOBU"), "new program");
+  EXPECT_TRUE(exists("VERSION.NEW"));
+  fs::remove(inst + "/VERSION.DAT");
   // No settings file: no warning at the start, then 1029.
   release("3.10", files());
   fs::remove(root.host() + "/c/WINDOWS/KOBU_3.INI");
@@ -253,7 +326,19 @@ TEST_F(Patch, CancelAnsweredYesStopsBeforeTheNextItem) {
   EXPECT_FALSE(exists("wsr/A.ws"));
   EXPECT_TRUE(exists("wsr/Wk_2jiza.ws"));  // no rename
   EXPECT_EQ(file("kobuview.exe"), "older viewer");
-  EXPECT_EQ(file("VERSION.DAT"), "3.10\r\n");  // the version was recorded before the copy
+  // The version is stamped last: the installation keeps its own; the upgrade is marked as
+  // under way, and the next run finishes it.
+  EXPECT_FALSE(exists("VERSION.DAT"));
+  EXPECT_EQ(file("VERSION.NEW"), "3.10\r\n");
+  ver_set_in_use(nullptr);
+  EXPECT_EQ(run("dlg_press 12 1\nanswer ok\n", &rc), std::vector<std::string>{"バージョンアップが完了しました。"});
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(file("wsr/A.ws"), "new template");
+  EXPECT_EQ(file("kobuview.exe"), "new viewer");
+  EXPECT_EQ(file("VERSION.DAT"), "3.10\r\n");
+  EXPECT_FALSE(exists("VERSION.NEW"));
+  EXPECT_NE(TempRoot::read_file(inst + "/WCOMP.LOG").find("the upgrade to 3.10 did not finish; this run of 3.10 finishes it"),
+            std::string::npos);
 }
 
 TEST_F(Patch, TypedSourceFolderServesTheLaterItems) {
@@ -282,11 +367,21 @@ TEST_F(Patch, DestinationErrorsAskAbortRetryIgnore) {
   f.kind = PLAT_FAULT_NOSPACE;
   f.at = 6;  // the version store's "3.10\r\n" is written, nothing after it
   plat_fault_set(f);
-  const auto boxes = run("dlg_press 12 1\nanswer retry\nanswer ignore\nanswer ignore\nanswer ignore\nanswer ok\n");
+  int rc = -1;
+  const auto boxes = run("dlg_press 12 1\nanswer retry\nanswer ignore\nanswer ignore\nanswer ignore\nanswer ok\n", &rc);
   plat_fault_clear();
   ASSERT_EQ(boxes.size(), 5u);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(boxes[i], "コピー先のドライブに必要な空きスペースがありません．");
-  EXPECT_EQ(boxes[4], "バージョンアップが完了しました。");
+  // The items left out are named with the cause, the run fails and the version stays.
+  EXPECT_EQ(boxes[4], "次のファイルはインストールされませんでした。バージョンアップは完了していません。\n"
+                      "C:\\KOBU\\KOBU (No space left on device)\n"
+                      "C:\\KOBU\\wsr\\A.ws (No space left on device)\n"
+                      "ほか 1 個");
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(u8(plat_run_failure()), "3 files of the release 3.10 were not installed: "
+                                    "C:\\KOBU\\KOBU (No space left on device), C:\\KOBU\\wsr\\A.ws (No space left on device), "
+                                    "C:\\KOBU\\kobuvw.exe (No space left on device)");
+  EXPECT_FALSE(exists("VERSION.DAT"));
   EXPECT_EQ(file("KOBU"), "old program");
   for (const auto& [rel, bytes] : tree(inst)) EXPECT_EQ(rel.find("kobutmp"), std::string::npos) << rel;
   // Abort stops the run: 1011 and no rename.
@@ -295,6 +390,7 @@ TEST_F(Patch, DestinationErrorsAskAbortRetryIgnore) {
   const auto aborted = run("dlg_press 12 1\nanswer abort\nanswer ok\n");
   plat_fault_clear();
   EXPECT_EQ(aborted.back(), "バージョンアップに失敗しました。\n[1011]");
+  EXPECT_EQ(u8(plat_run_failure()), "the copy was aborted at C:\\KOBU\\KOBU (No space left on device)");
   EXPECT_TRUE(exists("wsr/Wk_2jiza.ws"));
 
   const struct {
@@ -310,7 +406,7 @@ TEST_F(Patch, FilesInUse) {
   // KOBU is in use and its source newer: dialog 6; "do not install" skips it.
   ver_set_in_use([](const std::string& p) { return plat_path_leaf(p) == "KOBU"; });
   EXPECT_EQ(run("dlg_press 12 1\ndlg_tick 6 5\ndlg_press 6 1\nanswer ok\n").back(),
-            "バージョンアップが完了しました。");
+            "次のファイルはインストールされませんでした。バージョンアップは完了していません。\nC:\\KOBU\\KOBU (使用中)");
   EXPECT_EQ(file("KOBU"), "old program");
   EXPECT_EQ(file("wsr/A.ws"), "new template");
   // Equal times skip the item without a question, also while it is in use.
@@ -346,7 +442,9 @@ TEST_F(Patch, VersionConflicts) {
   // The installation's manifest has a later version of KOBU than the release's: dialog 7.
   TempRoot::write_file(medium + "/kobupatch.VER", ".\\KOBU\t2.0\n");
   TempRoot::write_file(inst + "/kobupatch.VER", ".\\KOBU\t2.1\n");
-  EXPECT_EQ(run("dlg_press 12 1\ndlg_press 7 7\nanswer ok\n").back(), "バージョンアップが完了しました。");
+  EXPECT_EQ(run("dlg_press 12 1\ndlg_press 7 7\nanswer ok\n").back(),
+            "次のファイルはインストールされませんでした。バージョンアップは完了していません。\n"
+            "C:\\KOBU\\KOBU (既存のファイルを残しました)");
   EXPECT_EQ(file("KOBU"), "old program");  // kept
   EXPECT_EQ(run("dlg_press 12 1\ndlg_press 7 6\nanswer ok\n").back(), "バージョンアップが完了しました。");
   EXPECT_EQ(file("KOBU"), "new program");  // installed by force
@@ -372,7 +470,9 @@ TEST_F(Patch, DialogPictures) {
   f.kind = PLAT_FAULT_CALL;
   f.call = PLAT_CALL_RENAME;
   f.err = EACCES;
-  f.at = 2;  // the version store's rename is the first, the second item's the next
+  // The second item's rename is the first: the mark of the upgrade the first run left
+  // unfinished holds its bytes already and is not written again.
+  f.at = 1;
   run("dlg_snapshot 12 \"" + pics + "/12.png\"\ndlg_press 12 1\n"
       "dlg_snapshot 6 \"" + pics + "/6.png\"\ndlg_tick 6 5\ndlg_press 6 1\n"
       "dlg_snapshot 4 \"" + pics + "/4.png\"\n"
@@ -399,6 +499,49 @@ TEST_F(Patch, DialogPictures) {
     ASSERT_TRUE(ras_load_png(pics + "/" + n + ".png", img)) << n;
     EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/updater/snapshots/") + n + ".png")) << n;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the version conflict lists of a file: its version from the version file, the product
+// version of its release or installation, the item's label and names from the information
+// file, its type from its first bytes and its last-write time; "Unknown" for what nothing
+// knows. Without a version the one line of the Part; a file that cannot be read lists nothing.
+TEST(VerInfo, ListsWhatTheReleaseAndTheInstallationKnow) {
+  TempRoot root;
+  const std::string prog = root.host() + "/kobuview", text = root.host() + "/Wk_mense.ws";
+  TempRoot::write_file(prog, std::string("\x7f" "ELF\x02\x01\x01", 7));
+  TempRoot::write_file(text, "template");
+  fs::last_write_time(prog, fs::file_time_type::clock::now());
+  struct stat st {};
+  ASSERT_EQ(::stat(prog.c_str(), &st), 0);
+  char when[32];
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+  const std::vector<std::string> lines = ver_info_lines({prog, "3.10", "3.10", "ビューア", "kobuview"});
+  const std::vector<std::string> want = {
+      "File version:\t3.10.0.0",    "Product version:\t3.10.0.0", "File flags:\tNo flags",
+      "Operating sys:\tUnknown",    "File type:\tApplication",    "Language:\tJapanese",
+      "Comments:\tUnknown",         "Company:\tUnknown",          "Description:\tビューア",
+      "File version:\t3.10",        "Internal name:\tkobuview",   "Copyright:\tUnknown",
+      "Trademarks:\tUnknown",       "Original name:\tkobuview",   "Private build:\tUnknown",
+      "Product name:\tUnknown",     "Product version:\t3.10",     "Special build:\tUnknown",
+      std::string("Last written:\t") + when};
+  EXPECT_EQ(lines, want);
+  const std::vector<std::string> ws = ver_info_lines({text, "2.1.7", "3.09", "", "wsr\\Wk_mense.ws"});
+  ASSERT_EQ(ws.size(), 19u);
+  EXPECT_EQ(ws[0], "File version:\t2.1.7.0");
+  EXPECT_EQ(ws[4], "File type:\tUnknown");
+  EXPECT_EQ(ws[8], "Description:\tUnknown");
+  EXPECT_EQ(ws[10], "Internal name:\tWk_mense");
+  EXPECT_EQ(ws[13], "Original name:\tWk_mense.ws");
+  EXPECT_EQ(ver_info_lines({text, "", "3.09", "", "Wk_mense.ws"}),
+            std::vector<std::string>{"Version information is not available."});
+  EXPECT_TRUE(ver_info_lines({root.host() + "/none", "1.0", "1.0", "", "none"}).empty());
+  EXPECT_TRUE(ver_info_lines({"", "1.0", "1.0", "", "none"}).empty());
 }
 
 }  // namespace

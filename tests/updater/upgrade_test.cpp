@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -84,4 +85,48 @@ TEST(PatchUpgrade, OlderInstallationTakesTheReleaseTree) {
   const auto ccpm = wfc_read_all<ccpm_rec>(WF_CCPM);
   ASSERT_EQ(ccpm.size(), 1u);
   EXPECT_STREQ(ccpm[0].version, "3.11");
+}
+
+// The release tree installed into an empty installation folder: every folder it copies into
+// is made and every file installed, with the version; then on an installation that lost a
+// folder (the samples) the same release makes it again and installs what it held.
+TEST(PatchUpgrade, AnEmptyInstallationAndOneMissingAFolderTakeTheWholeRelease) {
+  TempRoot root;
+  const std::string inst = root.host() + "/c/KOBU", medium = root.host() + "/medium";
+  fs::create_directories(inst);
+  TempRoot::write_file(root.host() + "/c/WINDOWS/KOBU_3.INI", "C:\\KOBU\r\n");
+  ASSERT_EQ(kobu_test::spawn_job({"cp", "-al", KOBU_RELEASE_TREE, medium}, {}, root.host() + "/cp.txt"), 0);
+  TempRoot::write_file(root.host() + "/patch.txt", "dlg_press 12 1\nbox \"Lumira3 VersionUp\" ok\n");
+  auto patch = [&] {
+    fs::remove(root.host() + "/record.txt");
+    return kobu_test::spawn_job({medium + "/kobupatch"},
+                                {"KOBU_ROOT=" + root.host(), "KOBU_SCRIPT=" + root.host() + "/patch.txt",
+                                 "KOBU_RECORD=" + root.host() + "/record.txt"},
+                                root.host() + "/patch-out.txt");
+  };
+  auto whole = [&] {
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(medium)) {
+      if (!e.is_regular_file() || e.path().filename() == "kobupatch.INF") continue;
+      // Read by its Windows name: the installer makes the master folder as "Zmast", which the
+      // release names "zmast" (names match without regard to case).
+      std::string rel = fs::relative(e.path(), medium).string(), got;
+      std::replace(rel.begin(), rel.end(), '/', '\\');
+      EXPECT_TRUE(plat_file_read_all("C:\\KOBU\\" + rel, got) && got == TempRoot::read_file(e.path().string())) << rel;
+      ++files;
+    }
+    return files;
+  };
+  ASSERT_EQ(patch(), 0) << TempRoot::read_file(root.host() + "/patch-out.txt");
+  EXPECT_NE(TempRoot::read_file(root.host() + "/record.txt").find("バージョンアップが完了しました。"), std::string::npos);
+  EXPECT_GT(whole(), 100u);
+  EXPECT_TRUE(fs::is_regular_file(inst + "/samples/sample1.txt"));
+  EXPECT_EQ(TempRoot::read_file(inst + "/VERSION.DAT"), std::string(KOBU_VERSION_TEXT) + "\r\n");
+  EXPECT_FALSE(fs::exists(inst + "/VERSION.NEW"));
+
+  fs::remove_all(inst + "/samples");
+  ASSERT_EQ(patch(), 0) << TempRoot::read_file(root.host() + "/patch-out.txt");
+  EXPECT_NE(TempRoot::read_file(root.host() + "/record.txt").find("バージョンアップが完了しました。"), std::string::npos);
+  EXPECT_GT(whole(), 100u);
+  EXPECT_TRUE(fs::is_regular_file(inst + "/samples/sample1.txt"));
 }

@@ -173,9 +173,13 @@ T result_at(const R& rec, size_t off) {
   return v;
 }
 
-// The denominator n of the storey drift limit 1/n: the job options' own, 150 when they give
-// none (a negative one is logged and taken as none).
+// The denominator n of the two-by-four storeys' drift limit 1/n: the job options' own, 150 when
+// they give none (a negative one is logged and taken as none).
 int32_t result_drift_limit(const result_list& rl);
+// The denominator of the drift limit of KW_GOU storey q (0 the top storey above ground) as the
+// stiffness stage judged it: 2000 for a wall-type concrete storey (its storey row of structure
+// kind 1), else `timber`, the two-by-four storeys' limit.
+int32_t result_storey_drift_limit(int32_t q, int32_t timber);
 
 // ---- Formatting ------------------------------------------------------------------------
 // A real by a printf format of one double; "" for a value that is no number.
@@ -185,6 +189,10 @@ std::string result_real_text(const char* fmt, double v);
 std::string result_num(const char* fmt, double v);
 // An integer by a printf format of one int.
 std::string result_int(const char* fmt, int v);
+// A bar pitch (mm) in `width` places, right-aligned (left-aligned when `left`): a pitch of
+// 999 mm or more is no spacing (the bound of a suggested pitch, a required spacing that no
+// bar arrangement reaches) and prints "－".
+std::string result_pitch(double mm, int width, bool left = false);
 // v in exponent notation with `decimals` decimals, right-aligned in `width` characters:
 // (0, 6) is "%e", (6, 3) "%6.3e". The exponent has at least two digits and a sign
 // (1.5e-3 with (6, 3) is "1.500e-03"); "" for a value that is no number.

@@ -165,6 +165,7 @@ bool names_file(const std::string& reason, const char* name) {
 int m_init_fail(int code, const std::string& why) {
   comp_logf("%s\n", m_init_text(code));
   if (!why.empty()) comp_logf("%s\n", why.c_str());
+  view().job.init_cause = why;
   return code;
 }
 
@@ -182,7 +183,10 @@ const char* m_init_text(int code) {
 int M_INIT() {
   view_job& j = view().job;
   model_release(j.model);
-  if (wfc_rcnt(WF_WKIBO) < 1) return m_init_fail(-1, "");
+  j.init_cause.clear();
+  // A header file without a record: the store's fault names why (a project that cannot be
+  // opened or read), else the file is empty.
+  if (wfc_rcnt(WF_WKIBO) < 1) return m_init_fail(-1, wfc_fault()[0] ? wfc_fault() : "WKIBO.DAT: no record");
   const char* no_memory = nullptr;
   const std::string why = model_load(j.model, j.kibo, &no_memory);
   if (no_memory) {
@@ -648,6 +652,13 @@ void items_prepare() {
 
 // ---- The start-up -------------------------------------------------------------------------
 
+void view_faults_collect() {
+  for (const rc_fault& f : reccheck_gate_faults()) {
+    const wfc_cat_entry* e = wfc_cat_find(f.file);
+    view_fault_add({OF_WORK_FILE, e && e->name ? e->name : std::to_string(f.file), 0, f.text()});
+  }
+}
+
 int view_job_load() {
   view_ctx& v = view();
   // Every work file is checked whole before its first read.
@@ -694,16 +705,20 @@ int view_startup(const char* cmd_line) {
   if (rc < 0) {
     char text[64];
     plat_snprintf(text, sizeof text, "M_INIT error (%d)", rc);
-    plat_message_box(text, "notice", PLAT_MB_OK);
-    plat_run_failed(std::string(text) + ": " + m_init_text(rc));
+    // The box and the run's last line name the file and the cause.
+    const std::string& cause = v.job.init_cause;
+    plat_message_box((text + (cause.empty() ? "" : "\n" + cause)).c_str(), "notice", PLAT_MB_OK);
+    plat_run_failed(std::string(text) + ": " + m_init_text(rc) + (cause.empty() ? "" : " (" + cause + ")"));
     return -1;
   }
   // The splash shows the preparation: the item being prepared and a bar of every item.
   splash_open(VIEW_ITEMS);
   items_prepare();
   splash_close();
-  // The templates that failed to load join the error report written above.
-  if (!v.template_faults.empty()) error_report(v.job.project, v.template_faults);
+  // What failed to load joins the error report written above.
+  view_faults_collect();
+  if (!v.faults.empty()) error_report(v.job.project, v.faults);
+  v.faults_reported = v.faults.size();
   out0_memo_load();
   return 0;
 }

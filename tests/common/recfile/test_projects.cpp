@@ -56,13 +56,17 @@ TEST_F(Install, AFailedMasterCopyStopsTheMasters) {
   ASSERT_EQ(wfc_project_make(2, 1), -1);
   EXPECT_EQ(g_copies, (std::vector<std::string>{"FTPMAS.DAT", "FTPMAS2.DAT", "Cdk.DAT", "Cski.DAT",
                                                 "Ftkyopi.DAT"}));
-  size_t first = runlog().find("Copy Error\r\n");
-  ASSERT_NE(first, std::string::npos);
+  // Named with the file, which is also the run's cause.
+  const std::string line = "Copy Error: C:\\KOBU\\zmast\\m1\\Ftkyopi.DAT cannot be copied into the project";
+  size_t first = runlog().find(line);
+  ASSERT_NE(first, std::string::npos) << runlog();
   EXPECT_EQ(runlog().find("Copy Error", first + 1), std::string::npos);
+  EXPECT_EQ(plat_cause().rfind(line, 0), 0u) << plat_cause();
   EXPECT_FALSE(plat_exists("C:\\DATA\\zd002"));
   EXPECT_EQ(wfc_env.project, 2);
   g_fail_on.clear();
   ASSERT_EQ(wfc_project_make(2, 1), -1);  // the later masters are missing: still a failure
+  EXPECT_EQ(plat_cause(), "Copy Error: C:\\KOBU\\zmast\\m1\\Ghan.DAT is missing") << plat_cause();
   put("C:\\DATA\\zd002\\NOTE.TXT", "n");
   EXPECT_EQ(wfc_project_make(2, 1), -1);
   EXPECT_EQ(plat_list_dir("C:\\DATA\\zd002"), std::vector<std::string>{"NOTE.TXT"});

@@ -82,17 +82,20 @@ void close_own_window(win_event_rec*) {
 
 }  // namespace
 
+// The project holds no model: both programs close their windows and end through their own
+// end, with exit code 1 (they did not do their jobs), which the wait returns.
 TEST_F(Launch, WaitEndsWhenTheStartedProgramClosesItsWindow) {
   install(KOBU_TEST_KOBUWORK, "kobuwork");
   install(KOBU_TEST_KOBUPLAN, "KOBUPLAN.EXE");
-  // The project holds no model: the model generation's load failure is answered Cancel, after
-  // which it closes its window.
+  // The model generation's load failure is answered Cancel, after which it closes its window.
   const std::string script = root.host() + "/kobuplan.script";
   kobu_test::TempRoot::write_file(script, "answer cancel\n");
   setenv("KOBU_SCRIPT_KOBUPLAN", script.c_str(), 1);
   for (const char* cmd : {"C:\\KOBU\\kobuwork.exe 1", "C:\\KOBU\\kobuplan.EXE 1"}) {
     auto t0 = clock_type::now();
-    EXPECT_EQ(exec_wait(cmd), 0) << cmd;
+    EXPECT_EQ(exec_wait(cmd), -1) << cmd;
+    EXPECT_EQ(exec_failure(), "exit code 1") << cmd;
+    EXPECT_TRUE(exec_failure_own_end()) << cmd;
     EXPECT_LT(seconds_since(t0), 10.0);
     EXPECT_EQ(clipboard(), "ENDSIM");
     long owner = plat_clip_text_owner();
@@ -107,20 +110,35 @@ TEST_F(Launch, ACrashedOrFailedProgramEndsTheWaitWithItsStatusLogged) {
   struct Case {
     const char* cmd;
     const char* logged;
+    const char* failure;
+    bool own_end;
   } cases[] = {
-      {"C:\\KOBU\\kobuwork.exe crash", "Exit Error(signal 6"},
-      {"C:\\KOBU\\kobuwork.exe fail", "Exit Error(exit code 4)"},
-      {"C:\\KOBU\\kobuwork.exe hang", "Exit Error(exit code 3)"},  // its deadline passed
+      {"C:\\KOBU\\kobuwork.exe crash", "Exit Error(signal 6", "signal 6 (Aborted)", false},
+      {"C:\\KOBU\\kobuwork.exe fail", "Exit Error(exit code 4)", "exit code 4", false},
+      // its deadline passed
+      {"C:\\KOBU\\kobuwork.exe hang", "Exit Error(exit code 3)", "exit code 3", false},
+      // A program that gave its finish signal and then died is no success either; one that
+      // ended with 1 after it ended through its own end, which said why.
+      {"C:\\KOBU\\kobuwork.exe closing crash", "Exit Error(signal 6", "signal 6 (Aborted)", false},
+      {"C:\\KOBU\\kobuwork.exe closing fail", "ended through its own end (exit code 1)", "exit code 1", true},
   };
   setenv("KOBU_DEADLINE", "1", 1);
   for (const Case& c : cases) {
-    auto t0 = clock_type::now();
-    EXPECT_EQ(exec_wait(c.cmd), -1) << c.cmd;
-    EXPECT_LT(seconds_since(t0), 10.0);
-    EXPECT_NE(runlog().find(std::string("[") + c.cmd + "] " + c.logged), std::string::npos)
-        << runlog();
+    for (int (*wait)(const char*) : {exec_wait, exec_wait_exit}) {
+      SCOPED_TRACE(c.cmd);
+      comp_log(nullptr);
+      auto t0 = clock_type::now();
+      EXPECT_EQ(wait(c.cmd), -1);
+      EXPECT_LT(seconds_since(t0), 10.0);
+      EXPECT_NE(runlog().find(std::string("[") + c.cmd + "] " + c.logged), std::string::npos) << runlog();
+      EXPECT_EQ(exec_failure(), c.failure);
+      EXPECT_EQ(exec_failure_own_end(), c.own_end);
+    }
   }
   unsetenv("KOBU_DEADLINE");
+  // A normal end after the signal is a success.
+  EXPECT_EQ(exec_wait("C:\\KOBU\\kobuwork.exe closing"), 0);
+  EXPECT_EQ(exec_failure(), "");
 }
 
 TEST_F(Launch, OnlyTheStartedProgramsSignalEndsTheWait) {

@@ -1,5 +1,6 @@
 // A stand-in for a started program that ends without the finish signal: argv[1] says how
-// ("closing": it gives the signal and ends 400 ms later, as a program closing its files).
+// ("closing": it gives the signal and ends 400 ms later, as a program closing its files;
+// argv[2] "crash" or "fail" then ends it so, "fail" with exit code 1).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     plat_clip_set_text("ENDSIM");
     plat_clip_close();
     usleep(400 * 1000);
+    if (argc > 2 && std::strcmp(argv[2], "crash") == 0) std::abort();
+    if (argc > 2 && std::strcmp(argv[2], "fail") == 0) return 1;
   }
   if (std::strcmp(how, "hang") == 0) {  // a headless run that never ends by itself
     plat_run_begin();

@@ -7,6 +7,7 @@
 
 #include "common/recfile/records/input.h"
 #include "common/window/draw.h"
+#include "common/window/win_launch.h"
 #include "common/window/win_slot.h"
 #include "input/app/app.h"
 #include "platform/plat_ini.h"
@@ -304,8 +305,10 @@ TEST_F(Runs, SaveBeforeReloadAfterAndACrashedChildEndsTheWait) {
   EXPECT_EQ(g_model.idseg, nullptr);
   EXPECT_EQ(g_app.view.kind, 255);
   EXPECT_NE(runlog().find("stub: 1"), std::string::npos);
-  // 0xf0: reloaded from what the first call saved.
-  EXPECT_EQ(run_and_wait(0xf0, "C:\\KOBU\\kobuplan.EXE crash"), 0);
+  // 0xf0: reloaded from what the first call saved, also after a crash, which the result
+  // tells the caller.
+  EXPECT_EQ(run_and_wait(0xf0, "C:\\KOBU\\kobuplan.EXE crash"), -1);
+  EXPECT_EQ(exec_failure().rfind("signal 6", 0), 0u) << exec_failure();
   ASSERT_NE(g_model.idseg, nullptr);
   EXPECT_EQ(g_model.ccpm.run, 5);
   EXPECT_NE(runlog().find("stub: crash"), std::string::npos);

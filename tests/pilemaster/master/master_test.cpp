@@ -3,8 +3,11 @@
 // bytes a guideline name and a pile kind change, the master copy and the transfer on the
 // master folder itself, and the first menu as drawn.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +21,7 @@
 #include "pilemaster/master/pm_table.h"
 #include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_shell.h"
+#include "platform/plat_file.h"
 #include "platform/raster.h"
 #include "tests/pilemaster/pm_harness.h"
 #include "tests/support/snapshot.h"
@@ -298,6 +302,93 @@ TEST_F(Master, AMasterClaimingMoreRecordsThanItHoldsIsRefusedAndNothingIsWritten
   EXPECT_TRUE(file(kMaster2) == damaged);
   EXPECT_TRUE(file(kMaster) == other);
   EXPECT_FALSE(exists("C:\\KOBU\\ad000\\KSCTL.DAT"));
+}
+
+// A master file that is there and cannot be opened (a folder in its place, a link out of the
+// root): the box names the file and the cause, the run fails with them, and neither master is
+// written (no empty default master shown or saved in its place).
+TEST_F(Master, AMasterThatCannotBeOpenedIsNamedAndNothingIsWritten) {
+  run_ok(kLeave);
+  const std::string one = file(kMaster), two = file(kMaster2), outside = root_.host() + "/outside.DAT";
+  kobu_test::TempRoot::write_file(outside, two);
+  struct {
+    const char* what;
+    std::function<void()> make;
+    const char* cause;
+  } cases[] = {
+      {"folder", [&] { plat_remove(kMaster2); plat_mkdir(kMaster2); }, "Is a directory"},
+      {"link", [&] { plat_remove_tree(kMaster2); std::filesystem::create_symlink(outside, root_.host(kMaster2)); },
+       "is a symbolic link, refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    fresh();
+    const std::string box = "杭マスター C:\\KOBU\\Zmast\\FTPMAS2.DAT を開けません（";
+    ASSERT_EQ(run(std::string("box 確認 \"杭マスター *\" ok\n") + kLeave), "") << out_;
+    EXPECT_EQ(pm_shell().result, 1);
+    const std::string reason = pm_test::u8(pm_shell().reason);
+    EXPECT_EQ(reason.rfind(box, 0), 0u) << reason;
+    EXPECT_NE(reason.find(c.cause), std::string::npos) << reason;
+    EXPECT_TRUE(file(kMaster) == one);
+    EXPECT_TRUE(kobu_test::TempRoot::read_file(outside) == two);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(root_.host(kMaster2)));
+}
+
+// The program killed inside the write of its masters at the end of a run, at every write and
+// at every rename: each master is then its old file or its new one, whole. The old masters
+// hold three records, which the run writes back as six: a master rewritten in place and cut
+// short would be neither.
+TEST_F(Master, AKillInsideTheWriteOfTheMastersLeavesEachMasterOldOrNew) {
+  std::vector<pmas_rec> img(PMAS_RECORDS);
+  std::memset(img.data(), 0, img.size() * sizeof(pmas_rec));
+  for (int r = 0; r < 3; ++r) img[r].gl_no = static_cast<int8_t>(r + 1);
+  std::string old_bytes = master_bytes(img, PMAS_RECORDS).substr(0, 32 + 3 * sizeof(pmas_rec));
+  old_bytes[3] = 3;
+  // The run in a child process that ends at the fault: 86 when it struck, 0 when the run
+  // ended before it.
+  auto killed_run = [&](plat_fault_kind kind, int64_t at) {
+    write(kMaster, old_bytes);
+    write(kMaster2, old_bytes);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      fresh();
+      plat_fault f;
+      f.kind = kind;
+      f.at = at;
+      f.call = PLAT_CALL_RENAME;
+      f.exit_code = 86;
+      plat_fault_set(f);
+      run(kLeave);
+      _exit(plat_fault_counters().fired ? 87 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  };
+  ASSERT_EQ(killed_run(PLAT_FAULT_NONE, 0), 0);
+  const std::string new_bytes = master_bytes(img, PMAS_RECORDS);
+  ASSERT_TRUE(file(kMaster) == new_bytes);
+  int cuts = 0;
+  for (const plat_fault_kind kind : {PLAT_FAULT_EXIT, PLAT_FAULT_CALL_EXIT}) {
+    for (int64_t at = 1; at < 400; ++at) {
+      const int rc = killed_run(kind, at);
+      if (rc == 0) break;
+      ASSERT_EQ(rc, 86) << at;
+      ++cuts;
+      for (const char* m : {kMaster, kMaster2}) {
+        const std::string got = file(m);
+        EXPECT_TRUE(got == old_bytes || got == new_bytes) << m << " " << kind << " " << at << ": " << got.size() << " bytes";
+      }
+    }
+  }
+  EXPECT_GT(cuts, 4);
+  // What a killed run leaves beside the masters is only its temporary file, which is swept.
+  for (const auto& e : std::filesystem::directory_iterator(root_.host("C:\\KOBU\\Zmast")))
+    EXPECT_TRUE(e.path().filename() == "FTPMAS.DAT" || e.path().filename() == "FTPMAS2.DAT" ||
+                plat_file_temp_orphaned(e.path().filename().string()))
+        << e.path();
 }
 
 // The first menu as drawn: the individual master's guideline menu, with f4 and f5 tiled as

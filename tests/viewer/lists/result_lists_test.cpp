@@ -6,7 +6,9 @@
 // several items against kept files.
 #include <cmath>
 
+#include "platform/plat_text.h"
 #include "tests/viewer/lists/result_lists_test.h"
+#include "viewer/lists/found_list.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ TEST_F(ResultLists, FormattingOfRealsAndWholeNumbers) {
   EXPECT_EQ(result_trunc(1e12), INT32_MAX);
   EXPECT_EQ(result_trunc(-1e12), INT32_MIN);
   EXPECT_EQ(result_trunc(nan), 0);
+  // A pitch no bar reaches (the 999 bound of a suggestion, a required spacing of metres).
+  const std::string dash = sj("－");
+  EXPECT_EQ(result_pitch(200, 3), "200");
+  EXPECT_EQ(result_pitch(75, 3, true), "75 ");
+  EXPECT_EQ(result_pitch(998.4, 3), "998");
+  EXPECT_EQ(result_pitch(998.5, 3), " " + dash);
+  EXPECT_EQ(result_pitch(999, 3, true), dash + " ");
+  EXPECT_EQ(result_pitch(2407, 3), " " + dash);
+  EXPECT_EQ(result_pitch(nan, 3), " " + dash);
+  // A capacity not given prints "－" in the places of its format.
+  EXPECT_EQ(found_given("%9.1f", 230.4), "    230.4");
+  EXPECT_EQ(found_given("%9.1f", 0.0), "       " + dash);
+  EXPECT_EQ(found_given("%9.1f", 0.00001), "       " + dash);
+  EXPECT_EQ(found_given("%10.1f", 0.00002), "       0.0");
+  EXPECT_EQ(found_given("%9.1f", nan), "       " + dash);
 }
 
 // The dispatcher names the result builder only for codes without a case; a case bound
@@ -171,22 +188,22 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
   EXPECT_EQ(utf(kWallAxial, 0, 0), "Ｘ");
   EXPECT_EQ(utf(kWallAxial, 0, 1), "Ｙ");
   EXPECT_EQ(text(kWallAxial, 2, 1), "X3");
-  EXPECT_EQ(text(kWallAxial, 4, 1), "RFL");
+  EXPECT_EQ(text(kWallAxial, 4, 1), "2F");  // a wall by its storey (柱階), as the other sheets
   EXPECT_EQ(text(kWallAxial, 6, 0), "   1");
   EXPECT_EQ(text(kWallAxial, 6, 1), "   2");
   EXPECT_EQ(text(kWallAxial, 6, 2), "   4");
   EXPECT_EQ(text(kWallAxial, 12, 1), "  1.25");
   EXPECT_EQ(text(kWallAxial, 18, 1), "  100.50");
-  // Totals: RFL 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own weights untouched;
-  // 2FL none; 1FL the one wall.
+  // Totals: 2F (the storey below RFL) 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own
+  // weights untouched; 1F none; F the one wall.
   const struct {
     const char* label;
     const char* storey;
     int16_t from_top;
     const char *special, *load, *axial, *own;
-  } want[] = {{"階合計", "RFL", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
-              {"      ", "2FL", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
-              {"      ", "1FL", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
+  } want[] = {{"階合計", "2F", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
+              {"      ", "1F", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
+              {"      ", "F", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
   for (int i = 0; i < 3; ++i) {
     const int L = 3 + i;
     EXPECT_EQ(utf(kWallAxial, 2, L), want[i].label);
@@ -203,11 +220,15 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
 
 // ---- 124, 125, 126: floor areas and stiffness ------------------------------------------
 
+// Each level's row is named by the storey whose own floor it is, the storey the level above
+// tops; the top level (the roof's) is no storey's floor and gives no wall-quantity area.
 TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   const char* names[3] = {"1FL", "2FL", "RFL"};
+  const char* storeys[3] = {"F", "1F", "2F"};  // the storey each level tops
   std::vector<kw_stor_rec> st(3);
   for (size_t i = 0; i < st.size(); ++i) {
     name(st[i].name, names[i]);
+    name(st[i].name2, storeys[i]);
     st[i].group = static_cast<int16_t>(i);
     st[i].si = 10;
   }
@@ -219,9 +240,11 @@ TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   ASSERT_EQ(build(kAreas), 0) << viewlog();
   ASSERT_EQ(lines(kAreas), 3);
   EXPECT_EQ(text(kAreas, 0, 0), "RFL");
-  EXPECT_EQ(text(kAreas, 0, 2), "1FL");
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 2), 4.073f);
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 0), 10.0f);
+  EXPECT_EQ(text(kAreas, 0, 1), "2F");
+  EXPECT_EQ(text(kAreas, 0, 2), "1F");
+  EXPECT_EQ(text(kAreas, 3, 2), "       4.073");
+  EXPECT_EQ(text(kAreas, 3, 1), "      10.000");
+  EXPECT_EQ(text(kAreas, 3, 0), "");
   EXPECT_FLOAT_EQ(fval(kAreas, 1, 2), 3.4567f);
   golden(kAreas, "floor-areas");
 }
@@ -627,22 +650,26 @@ TEST_F(ResultDrift, ListedStoreysAndStiffnessRatio) {
   EXPECT_EQ(lines(kDrift), 0);
 }
 
-// A concrete lowest storey without a basement: its line keeps 1/200 (met at 200) and shows
-// no stiffness ratio.
-TEST_F(ResultDrift, ConcreteLowestStoreyKeepsItsOwnLimit) {
-  kinds({0, 0, 1, 0});
-  put(WF_KW_GOU, storeys(200));
+// A wall-type concrete storey (the storey row of KW_GOU record q, row q + 1 below the roof
+// row, of structure kind 1): its line takes the 1/2000 the stiffness stage judges it by (met at
+// 2000, failed at 1999) and shows no stiffness ratio; the two-by-four storeys keep the job's.
+TEST_F(ResultDrift, ConcreteStoreyTakesTheLimitOfItsCheck) {
+  kinds({0, 0, 0, 1});  // record 2, listed first (S2)
   limit(250);
   bind();
-  ASSERT_EQ(build(kDrift), 0) << viewlog();
-  ASSERT_EQ(lines(kDrift), 6);
-  EXPECT_EQ(text(kDrift, 7, 0), " 1/250");
-  EXPECT_EQ(utf(kDrift, 8, 0), "ＮＧ");
-  EXPECT_EQ(text(kDrift, 10, 0), "1.000 ");
-  EXPECT_EQ(text(kDrift, 7, 2), " 1/200");
-  EXPECT_EQ(utf(kDrift, 8, 2), "ＯＫ");
-  EXPECT_EQ(text(kDrift, 10, 2), "");
-  EXPECT_EQ(text(kDrift, 12, 2), "");
+  for (const auto& [n, judged] : {std::pair{2000, "ＯＫ"}, {1999, "ＮＧ"}}) {
+    put(WF_KW_GOU, storeys(n));
+    ASSERT_EQ(build(kDrift), 0) << viewlog();
+    ASSERT_EQ(lines(kDrift), 6);
+    EXPECT_EQ(text(kDrift, 1, 0), "S2");
+    EXPECT_EQ(text(kDrift, 7, 0), " 1/2000");
+    EXPECT_EQ(utf(kDrift, 8, 0), judged) << n;
+    EXPECT_EQ(text(kDrift, 10, 0), "");
+    EXPECT_EQ(text(kDrift, 12, 0), "");
+    EXPECT_EQ(text(kDrift, 7, 1), " 1/250");
+    EXPECT_EQ(utf(kDrift, 8, 1), "ＯＫ");
+    EXPECT_EQ(text(kDrift, 10, 1), "1.000 ");
+  }
 }
 
 // The basement storey is not listed; under the 0.3 limit the ratio itself decides, 0.3

@@ -6,7 +6,8 @@
 // quantity from the spans; Qi = Ci x ΣWi with Ai from αi and T; the drift angle from h and δ
 // and Rs from the mean; e, re and Re from the centres, ΣD and KR; ΣD is the storey
 // stiffness of the drift list. The concrete sample lists only its concrete storeys and
-// keeps 1/200 on its lowest one. Every page matches its reference image.
+// judges its concrete storey's drift at 1/2000, as the stiffness stage does. Every page matches
+// its reference image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,15 +63,16 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
 
   ASSERT_EQ(wfc_ini_read(), 0);
   ASSERT_EQ(wfc_project_set(1), 0);
-  // Beam-level names of the storey table, top first (storeys nS down to 0), and the column
-  // storeys of the concrete rows (the foundation row is none).
+  // The column storeys (柱階) of the storey table, top first (storeys nS down to 0, the
+  // foundation row last), by which the sheets name walls, and the column storeys of the
+  // concrete rows (the foundation row is none).
   std::vector<std::string> levels;
   std::set<std::string> concrete;
   const int32_t rows = wfc_rcnt(WF_WKAI);
   for (int32_t r = 0; r < rows; ++r) {
     wkai_rec a{};
     ASSERT_GE(wfc_read(WF_WKAI, r, 1, &a, sizeof a), 0);
-    if (r < rows - 1) levels.push_back(trimmed(a.beam_level, sizeof a.beam_level));
+    if (r > 0) levels.push_back(trimmed(a.storey, sizeof a.storey));
     if (r > 0 && r < rows - 1 && a.kind == 1) concrete.insert(trimmed(a.storey, sizeof a.storey));
   }
   ASSERT_GE(levels.size(), 2u);
@@ -116,8 +118,10 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     EXPECT_NEAR(std::stod(m[1]) + std::stod(m[2]), lowest, 0.011);
   }
 
-  // Floor areas: area + half the cantilevers, each to whole thousandths first; a storey
-  // without cantilevers of the plain sample has the area of its spans.
+  // Floor areas: area + half the cantilevers, each to whole thousandths first, a row per floor
+  // named by the storey standing on it (the name of the storey the level above tops); a storey
+  // without cantilevers of the plain sample has the area of its spans. The top level (the
+  // roof's) is no storey's floor and gives no area.
   {
     const std::regex area("^\\s*(\\S+)\\s+(-?\\d+\\.\\d\\d)\\s+(-?\\d+\\.\\d\\d)\\s+(-?\\d+\\.\\d{3})\\s*$");
     std::map<std::string, std::string> printed;
@@ -127,10 +131,11 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     }
     const int32_t n = wfc_rcnt(WF_KW_STOR);
     ASSERT_GT(n, 0);
-    for (int32_t r = 0; r < n; ++r) {
-      kw_stor_rec st{};
+    for (int32_t r = 0; r + 1 < n; ++r) {
+      kw_stor_rec st{}, above{};
       ASSERT_GE(wfc_read(WF_KW_STOR, r, 1, &st, sizeof st), 0);
-      const std::string name = trimmed(st.name, sizeof st.name);
+      ASSERT_GE(wfc_read(WF_KW_STOR, r + 1, 1, &above, sizeof above), 0);
+      const std::string name = trimmed(above.name2, sizeof above.name2);
       ASSERT_EQ(printed.count(name), 1u) << name;
       char want[32];
       const long a = static_cast<long>(std::trunc(st.si * 1000.0f)), b = static_cast<long>(std::trunc(st.csi * 1000.0f));
@@ -141,7 +146,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
         EXPECT_EQ(printed[name], want) << name << " from the spans";
       }
     }
-    EXPECT_EQ(printed.size(), static_cast<size_t>(n));
+    EXPECT_EQ(printed.size(), static_cast<size_t>(n - 1));
   }
 
   // Storey shears: Qi = Ci ΣWi, Ci = Z Rt Ai Co, Ai = 1 + (1/√α - α) 2T / (1 + 3T), α the
@@ -192,7 +197,8 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
   }
 
   // Drift: 1/n with n = h / δ (δ printed to 0.001 cm); Rs = n over the mean of n; both
-  // judged against their limits; the lowest concrete storey keeps 1/200 without Rs.
+  // judged against their limits; the concrete storey takes the stiffness stage's 1/2000 and
+  // shows no Rs.
   std::map<std::string, double> stiffness;  // "X2F" -> K
   {
     const std::string v = "(-?\\d+\\.\\d+)";
@@ -232,7 +238,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     for (const drift& g : got) {
       const bool lowest = &g == &got.back() || (&g + 1)->dir != g.dir;
       if (s.concrete && lowest) {
-        EXPECT_EQ(g.limit, 200) << g.dir << g.storey;
+        EXPECT_EQ(g.limit, 2000) << g.dir << g.storey;
         EXPECT_LT(g.rs, 0) << g.dir << g.storey;
         continue;
       }

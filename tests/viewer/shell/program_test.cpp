@@ -171,7 +171,7 @@ TEST_F(Program, AnItemWindowKeepsItsPlaceAcrossFontSizes) {
 }
 
 // The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it; the
-// viewer says where the document went.
+// viewer says where the document went and which offered item it left out.
 TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
   install_template("D-3.WS");
   ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nanswer ok\n"
@@ -179,6 +179,9 @@ TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
       << record() << viewlog();
   const std::string pdf = root.host("C:\\DATA\\zd001\\PRINT001.PDF");
   EXPECT_NE(record().find("kobuview printed C:\\DATA\\zd001\\PRINT001.PDF"), std::string::npos) << record();
+  // The other offered item, the standard drawings, is named as left out of the document.
+  EXPECT_NE(record().find("kobuview not printed item 16 標準図: not ticked\n"), std::string::npos) << record();
+  EXPECT_EQ(record().find("not printed item 32 "), std::string::npos) << record();
   EXPECT_NE(record().find("mbox Lumira3 OUTPUT | 計算書をＰＤＦファイルに出力しました。\n\nC:\\DATA\\zd001\\PRINT001.PDF\n" + pdf),
             std::string::npos) << record();
   EXPECT_TRUE(std::filesystem::exists(pdf));
@@ -191,6 +194,17 @@ TEST_F(Program, ARefusedModelIsNamedByItsCode) {
   EXPECT_NE(record().find("mbox notice | M_INIT error (-8)"), std::string::npos) << record();
   EXPECT_NE(record().find("failed kobuview: M_INIT error (-8): P_SEG"), std::string::npos) << record();
   EXPECT_NE(viewlog().find("P_SEG Undefined"), std::string::npos);
+}
+
+// A project header file without a record: the box and the last line name the file and why.
+TEST_F(Program, AnEmptyProjectHeaderIsNamedWithItsFile) {
+  wfc_clear(WF_WKIBO);
+  wfc_closeall();
+  ASSERT_EQ(run("answer ok\n"), -1) << record();
+  EXPECT_NE(record().find("mbox notice | M_INIT error (-1)\nWKIBO.DAT: no record"), std::string::npos) << record();
+  EXPECT_NE(record().find("failed kobuview: M_INIT error (-1): 規模データエラー (WKIBO.DAT: no record)"),
+            std::string::npos)
+      << record();
 }
 
 TEST_F(Program, WithoutTheSettingsFileTheViewerEndsAtOnce) {
