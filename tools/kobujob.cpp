@@ -14,13 +14,16 @@
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
 // engine runs again on the foundation stage alone. While the programs run, the new lines of
-// their run logs are shown. Then the viewer starts on the project headless, prints the
-// submission document to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
+// their run logs are shown. Then the viewer starts on the project headless, prints the whole
+// submission document (submission set 3 with the checks it leaves out where the answers of the
+// specification rules do not require them: every chapter the stages that ran allow) to a PDF
+// in the project folder and writes its job dump (VIEWJOB.TXT).
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
 // comment expects, the roof's true area and weight against the comment's, the results a designer looks at first (road_results.h), the document's
-// path and page count, the output items the viewer offers, and where the reports and the
+// path and page count with every offered item it leaves out and why, the output items the
+// viewer offers, and where the reports and the
 // project folder are. Exit code 0 when every engine stage the route needs ran to its end and
 // the document was printed; 1 when a program failed, the data check found errors, a stage
 // the route needs stopped (a routine not part of the build, a failure, a foundation stage
@@ -60,6 +63,7 @@
 #include "platform/plat_text.h"
 #include "tools/road_results.h"
 #include "tools/settings_layout.h"
+#include "viewer/core/items.h"
 
 namespace {
 
@@ -306,6 +310,7 @@ struct road_state {
   double roof_area_expected = -1, roof_weight_expected = -1;
   std::string pdf_host, pdf_why;   // the printed document, or why there is none
   int pdf_pages = -1;
+  std::vector<std::string> not_printed;  // "item N name: why", the offered items it leaves out
 };
 
 // The engine's stages by number: stage 0 has two bits (loads, axial forces), stages 1-9 one
@@ -704,6 +709,10 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("not printed: %s\n", s.pdf_why.c_str());
   else
     std::printf("%s, %d pages\n", s.pdf_host.c_str(), s.pdf_pages);
+  if (!s.pdf_host.empty()) {
+    std::printf("      every offered item printed%s\n", s.not_printed.empty() ? "" : " except:");
+    for (const std::string& l : s.not_printed) std::printf("        %s\n", l.c_str());
+  }
   std::printf("\n  viewer             ");
   if (s.items_offered < 0) {
     std::printf("no job dump\n");
@@ -942,13 +951,21 @@ int main(int argc, char** argv) {
   const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
   std::string pdf_why = "the viewer did not run";
   std::string pdf_win;
+  std::vector<std::string> not_printed;
   if (ran) {
     std::printf("[5/%d] viewer: kobuview prints the submission document (project %d)\n", kSteps, project);
     std::fflush(stdout);
     std::string before;
     plat_file_read_all_host(record, before);
+    // Submission set 3, and the checks that set leaves out where the specification-rule
+    // answers do not require them (the stiffness and eccentricity ratios, the drift under
+    // wind, the capacity, the toughness): they print where their stage ran (the viewer offers
+    // them), so that the document holds every chapter the calculation made.
+    std::string required = "select";
+    for (int i = 0; i < VIEW_ITEMS; ++i)
+      if (subm_required_bit(i) != 0) required += " " + std::to_string(i);
     const std::string text = "# The viewer prints the submission document, writes its job dump and ends.\n"
-                             "select submission 1\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
+                             "select submission 3\n" + required + "\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
     const std::string script = road_script(inst, "KOBUVIEW", text.c_str());
     // Its run log holds a trace line per item; the summary says what they come to.
     std::vector<log_tail> view_log;
@@ -967,6 +984,8 @@ int main(int argc, char** argv) {
       p = q + 1;
       if (line.rfind("kobuview printed ", 0) == 0)
         pdf_win = plat_utf8_to_cp932(line.substr(17));
+      else if (line.rfind("kobuview not printed ", 0) == 0)
+        not_printed.push_back(line.substr(21));
       else if (line.rfind("kobuview ", 0) == 0 && line.find("print") != std::string::npos)
         pdf_why = line.substr(9);
     }
@@ -991,6 +1010,7 @@ int main(int argc, char** argv) {
     s.pdf_host = plat_host_path(pdf_win);
     s.pdf_pages = road_pdf_pages(s.pdf_host);
     if (s.pdf_pages < 1) s.pdf_why = "the document " + s.pdf_host + " holds no page";
+    s.not_printed = not_printed;
   } else {
     s.pdf_why = pdf_why;
   }

@@ -443,6 +443,48 @@ void name_some(std::vector<std::string>& out, const std::vector<std::string>& na
   if (!t.empty()) out.push_back("                       NG:" + t);
 }
 
+// The top plates, the subfloor sheathing and the anchor bolts through the sills (the beam-check
+// stage's first steps): what each checked and what failed, or what it lacked to check anything.
+template <class Row, class Nothing>
+void floor_checks(Row& row, Nothing& nothing) {
+  // A top-plate region is judged in its own direction: each non-zero chord force against the
+  // short-term allowable tension of that direction's plate. The reader skips a record without
+  // region lengths (a region of a concrete storey).
+  int regions = 0;
+  std::vector<std::string> plates;
+  for (const kw_sd2x4_rec& r : read_all<kw_sd2x4_rec>(WF_KW_SD2X4)) {
+    if (r.len[0] == 0 || r.len[1] == 0) continue;
+    ++regions;
+    const int d = r.dir == 1 ? 1 : 0;
+    const double ta = d == 0 ? r.x_ta : r.y_ta;
+    const bool seismic = r.chord_seismic[d] != 0 && ta <= r.chord_seismic[d];
+    const bool wind = r.chord_wind[d] != 0 && ta <= r.chord_wind[d];
+    if (seismic || wind)
+      plates.push_back(fmt("%s %s-%s/%s-%s %s (%s)", text_of(r.storey, sizeof r.storey).c_str(),
+                           text_of(r.line_lo_x, sizeof r.line_lo_x).c_str(), text_of(r.line_hi_x, sizeof r.line_hi_x).c_str(),
+                           text_of(r.line_lo_y, sizeof r.line_lo_y).c_str(), text_of(r.line_hi_y, sizeof r.line_hi_y).c_str(),
+                           dir_name(d), seismic && wind ? "seismic, wind" : seismic ? "seismic" : "wind"));
+  }
+  row("top plates (regions)", regions, plates);
+  nothing("top plates", regions, "no top-plate region (頭つなぎ) marked on a two-by-four storey");
+  // A subfloor line fails where the shear per metre it passes reaches the nailed boards' qa.
+  const auto lines = read_all<kw_spn2x4_rec>(WF_KW_SPN2X4);
+  std::vector<std::string> sheathing;
+  for (const kw_spn2x4_rec& r : lines) {
+    const bool seismic = r.ng_seismic && r.seismic[3] > 0, wind = r.ng_wind && r.wind[3] > 0;
+    if (seismic || wind)
+      sheathing.push_back(fmt("%s %s (%s)", text_of(r.storey, sizeof r.storey).c_str(), text_of(r.line, sizeof r.line).c_str(),
+                              seismic && wind ? "seismic, wind" : seismic ? "seismic" : "wind"));
+  }
+  row("subfloor sheathing (lines)", static_cast<int>(lines.size()), sheathing);
+  nothing("subfloor sheathing", static_cast<int>(lines.size()),
+          "no line of a sheathing region (床下張り) passes shear (none marked, or no sill under its edges on the ground floor)");
+  // The anchor bolts: the bolts each line needs through its sill; nothing to judge.
+  const int anchors = rcnt(WF_KW_ANKA2X4);
+  row("anchor bolts (lines on a sill)", anchors, {});
+  nothing("anchor bolts", anchors, "no sill entered (a beam-list entry with a sill-list entry under the walls)");
+}
+
 void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_ends& ends) {
   out.push_back("  failing members    check                              checked  NG");
   auto row = [&](const char* what, int checked, const std::vector<std::string>& names) {
@@ -467,9 +509,14 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
         names.push_back(text_of(r.label, sizeof r.label) + " (" + (r.bend_ng ? "bending" : "shear") + ")");
     return names;
   };
+  // A check that found nothing to check says what it lacked.
+  auto nothing = [&](const char* what, int checked, const char* why) {
+    if (checked == 0) out.push_back(fmt("                       %s: %s", what, why));
+  };
   if (stage_done(bits, 7)) {
     row("two-by-four beams and lintels", rcnt(WF_KW_GD2X4), lintels(WF_KW_GD2X4N));
     row("concrete beams", count_if_file<kw_gdaw_rec>(WF_KW_GDAW, filled<kw_gdaw_rec>), concrete_beams(WF_KW_GDAWN));
+    floor_checks(row, nothing);
   } else {
     out.push_back("      beams: not checked (stage 7 did not run)");
   }
@@ -515,9 +562,12 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
       if (fails(r)) names.push_back(label(r));
     return names;
   };
-  row("secondary members", rcnt(WF_KW_2JIZAI),
+  // The secondary members with a name (a member whose size was refused has an empty record).
+  const int secondary = count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) { return r.name[0] != 0; });
+  row("secondary members", secondary,
       flagged(read_all<kw_2jizai_rec>(WF_KW_2JIZAI), [](const kw_2jizai_rec& r) { return text_of(r.name, sizeof r.name); },
               [](const kw_2jizai_rec& r) { return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2; }));
+  nothing("secondary members", secondary, "none entered (二次部材)");
   int truss_no = 0;
   row("trusses", rcnt(WF_KW_TRUSS),
       flagged(read_all<kw_truss_rec>(WF_KW_TRUSS), [&](const kw_truss_rec&) { return fmt("truss %d", ++truss_no); },

@@ -96,10 +96,10 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {},
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
-// the estimate's 314 kN and 10 kN/m2 of footing and soil. It passes every check the engine
+// the estimate's 322 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
-                      true, 12.285, 314 / 12.285 + 10, true, {}, 0, 46.3736};
+                      true, 12.285, 322 / 12.285 + 10, true, {}, 0, 46.3736};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
@@ -109,10 +109,10 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
 // but 500 mm under their four short corner pieces on the eaves' lines (4 x 1.365 m), 600 mm
 // under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 29.12 + 0.5 x 5.46 + 0.6 x
-// 12.285 = 23.205 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It
+// 12.285 = 23.205 m2, carrying the estimate's 506 kN and 10 kN/m2 of footing and soil. It
 // passes every check the engine makes.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
-                      true, 23.205, 503 / 23.205 + 10, true, {}, 0, 72.8728};
+                      true, 23.205, 506 / 23.205 + 10, true, {}, 0, 72.8728};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -164,11 +164,12 @@ const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, 
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
-// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings of
-// 500 mm under its ten walls: 0.5 x 27.3 = 13.65 m2 carrying the estimate's 332 kN and 10
-// kN/m2 of footing and soil. It passes every check the engine makes.
+// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings
+// under its ten walls, 500 mm along X and 550 mm along Y: 0.5 x 14.56 + 0.55 x 12.74 = 14.287
+// m2 carrying the estimate's 340 kN and 10 kN/m2 of footing and soil. It passes every check
+// the engine makes.
 const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
-                      true, 13.65, 332 / 13.65 + 10, true, {}};
+                      true, 14.287, 340 / 14.287 + 10, true, {}};
 
 // Sample 7: sample 2's house in a multi-snow area (100 cm of snow at 30 N/m2 per cm, taken
 // long-term and short-term), so the same members and floors; its strip footings of 800 mm

@@ -844,12 +844,12 @@ TEST_F(ResultChecks, ChecklistItemsInTheirFields) {
 }
 
 // A project whose checklist was never opened holds no SIYO record: the list still has its one
-// line (its page prints), with no answer claimed for any item.
+// line (its page prints), every answer saying it was not entered, none claimed for any item.
 TEST_F(ResultChecks, UnansweredChecklistPrintsItsPage) {
   bind();
   const int16_t it = built(214);
   ASSERT_EQ(lines(it), 1);
-  for (int k : {0, 1, 2, 8, 72}) EXPECT_EQ(utf(it, k, 0), "") << k;
+  for (int k = 0; k < 73; ++k) EXPECT_EQ(utf(it, k, 0), "未入力") << k;
   EXPECT_NE(viewlog().find("checklist has not been answered"), std::string::npos);
 }
 
