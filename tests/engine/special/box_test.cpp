@@ -128,6 +128,7 @@ TEST_F(BoxTest, SnowTakesTheFactorOfTheSnowRegion) {
       EXPECT_NEAR(box().w.s, set == 1 ? g.long_set : g.short_set, 1e-6) << int{set};  // float factors
       EXPECT_FLOAT_EQ(box().inp.snow_long, 0.5f);
       EXPECT_FLOAT_EQ(box().inp.snow_short, 0.9f);
+      frame_solver_reset();  // the model tables of this entry
     }
     EXPECT_TRUE(logged("basement box B1: snow coefficient 0.900 of its short-term set taken as"));
   }
