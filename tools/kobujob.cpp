@@ -7,9 +7,10 @@
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
 // building, has its model generated (the engine that command 53 then starts is closed unrun,
-// so that the engine runs once per job), lays out its roof with the roof program (the lines
-// of the sample marked "#@yane ", which the input program skips as comments, are the roof
-// program's run script) and saves it, the data check (command 52) writes
+// so that the engine runs once per job), lays out its roof with the roof program and edits its
+// pile items with the pile master program (the lines of the sample marked "#@yane " and
+// "#@kobufound ", which the input program skips as comments, are their run scripts) and saves
+// it, the data check (command 52) writes
 // CHECK.TXT, the calculation
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
@@ -354,10 +355,10 @@ void expected_roof(const std::string& text, double& area, double& weight) {
   weight = found[1];
 }
 
-// The roof program's run script in a sample: its lines marked "#@yane " (the input program
-// skips them as comments), the marks taken off, in their order.
-std::string roof_script_of(const std::string& text) {
-  const std::string mark = "#@yane ";
+// The run script in a sample of a program the input program starts: its lines marked "#@yane "
+// (the roof program) or "#@kobufound " (the pile master program), which the input program
+// skips as comments, the marks taken off, in their order.
+std::string child_script_of(const std::string& text, const std::string& mark) {
   std::string out;
   for (const std::string& line : lines_of(text))
     if (line.rfind(mark, 0) == 0) out += line.substr(mark.size()) + "\n";
@@ -858,20 +859,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
   }
-  // The roof program's run script, when the sample lays out a roof (the input program
-  // passes it on to the roof program it starts).
+  // The run scripts of the roof program and of the pile master program, when the sample lays
+  // out a roof or edits a pile item (the input program passes them on to the programs it
+  // starts).
   {
     std::string text;
     plat_file_read_all_host(sample, text);
-    const std::string roof_script = roof_script_of(text);
-    if (!roof_script.empty()) {
-      const std::string host = road_script(inst, "YANE", roof_script.c_str());
+    struct child {
+      const char* mark;
+      const char* name;  // of the script file and of its variable
+    };
+    for (const child c : {child{"#@yane ", "YANE"}, child{"#@kobufound ", "KOBUFOUND"}}) {
+      const std::string script = child_script_of(text, c.mark);
+      if (script.empty()) continue;
+      const std::string host = road_script(inst, c.name, script.c_str());
       if (host.empty()) {
-        std::fprintf(stderr, "kobujob: the roof program's run script cannot be written in %s\n",
+        std::fprintf(stderr, "kobujob: the run script of %s cannot be written in %s\n", c.name,
                      plat_host_path(inst).c_str());
         return 1;
       }
-      setenv("KOBU_SCRIPT_YANE", host.c_str(), 1);
+      setenv((std::string("KOBU_SCRIPT_") + c.name).c_str(), host.c_str(), 1);
     }
   }
   // The record of what the programs showed, afresh for this job.

@@ -11,6 +11,7 @@
 #include "viewer/figures/figures.h"
 #include "viewer/print/prnjob.h"
 #include "viewer/shell/dump.h"
+#include "viewer/shell/errreport.h"
 #include "viewer/shell/frame.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/select.h"
@@ -43,13 +44,28 @@ void failed(const std::string& cp932) {
   plat_run_failed(cp932);
 }
 
-// A page template that failed to load leaves its item out of every print: the run did not
-// do all of its job.
-void template_faults_failed() {
-  const std::vector<template_fault>& f = view().template_faults;
+// What the run could not read leaves something out of the document: the run did not do all
+// of its job. The error report is written again when faults came after the start.
+void faults_failed() {
+  view_ctx& v = view();
+  view_faults_collect();
+  const std::vector<output_fault>& f = v.faults;
   if (f.empty()) return;
-  std::string why = "page template " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" +
-                    f[0].why + "): its item is missing from the document";
+  if (f.size() != v.faults_reported) error_report(v.job.project, f);
+  std::string why;
+  switch (f[0].kind) {
+    case OF_TEMPLATE:
+      why = "page template " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" + f[0].why +
+            "): its item is missing from the document";
+      break;
+    case OF_LEGEND:
+      why = "legend texts " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" + f[0].why +
+            "): the lists are printed without their legends";
+      break;
+    case OF_WORK_FILE:
+      why = "work file " + f[0].why + ": the items that read it are missing from the document";
+      break;
+  }
   if (f.size() > 1) why += ", and " + std::to_string(f.size() - 1) + " more (Error.dat)";
   plat_run_failed(why);
 }
@@ -188,6 +204,13 @@ void dump(const plat_action& a) {
   if (view_dump(a.args[0]) != 0) failed("the job dump cannot be written: " + a.args[0]);
 }
 
+// extents FILE: the page extents of the print runs that follow appended to a host file (every
+// page's drawings box by box, for a check of the layout).
+void extents(const plat_action& a) {
+  if (a.args.size() != 1) bad(a, "takes one host file");
+  prn_extents_file(a.args[0]);
+}
+
 // gallery [FOLDER]: every offered figure item drawn for every floor level or frame line into
 // PNG files and printed in the layouts 0-3, into FOLDER (a Windows path; the project folder's
 // GALLERY when none is given).
@@ -235,6 +258,7 @@ void view_script_verbs() {
   win_script_verb("select", select_items);
   win_script_verb("print", print_items);
   win_script_verb("dump", dump);
+  win_script_verb("extents", extents);
   win_script_verb("gallery", gallery);
 }
 
@@ -279,7 +303,7 @@ int view_main(const char* cmd_line) {
   win_set_destroy_cb(nullptr);
   win_close(0);
   out0_memo_store();
-  template_faults_failed();
+  faults_failed();
   view_model_free();
   return 0;
 }

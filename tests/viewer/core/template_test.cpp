@@ -193,7 +193,7 @@ TEST(Template, MalformedTemplatesAreRefused) {
       {"comments only", ":a\n:b\n", TPL_NO_FIELDS},
       {"the counts only", "0\n1\n", TPL_BAD_FIELDS},
       {"one count", "0\n", TPL_NO_FIELDS},
-      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", TPL_NO_FIELDS},
+      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", TPL_BAD_LINES},
       {"a count of letters", "ab\n1\nDDEF\nEND\n", TPL_NO_FIELDS},
       {"NUL bytes", std::string(200, '\0'), TPL_NO_FIELDS},
       {"NUL bytes in a page line", "0\n1\nDDEF\nab" + std::string(3, '\0') + "\nEND\n", TPL_BAD_LINES},
@@ -206,6 +206,14 @@ TEST(Template, MalformedTemplatesAreRefused) {
     EXPECT_EQ(template_parse(p, c.text, &e), c.code) << c.what;
     EXPECT_EQ(e.code, c.code) << c.what;
     EXPECT_FALSE(e.why.empty()) << c.what;
+  }
+  // A character cut in a page line: refused at its line, not printed as another text.
+  {
+    item_page p;
+    tpl_error e;
+    EXPECT_EQ(template_parse(p, "0\n1\nDDEF\n" + std::string(sj("壁")) + " \x82\nEND\n", &e), TPL_BAD_LINES);
+    EXPECT_EQ(e.line, 4);
+    EXPECT_EQ(e.why, "byte 0x82 at column 4 is no CP932 text");
   }
   // Limits themselves are accepted.
   item_page p;
@@ -284,6 +292,30 @@ TEST(FieldText, ByKindAndFormat) {
   EXPECT_EQ(field_text(p, 4, 0), "  7");
   EXPECT_EQ(field_text(p, 4, 2), "");  // beyond the buffer
   EXPECT_EQ(field_text(p, 9, 0), "");
+  // A value that prints as zero prints without its sign, in its places, in every kind.
+  field_put_float(p, 2, 1, -0.004f);
+  field_put_float(p, 3, 1, -0.001f);
+  field_printf(p, 0, 1, "%s", " -0.00 -0.01 X-0.0");
+  EXPECT_EQ(field_text(p, 2, 1), "   0.00");
+  EXPECT_EQ(field_text(p, 3, 1), "    0.00");
+  EXPECT_EQ(field_text(p, 0, 1), "  0.00 -0.01 X-0.0");
+}
+
+TEST(FieldText, SignlessZero) {
+  const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"-0", " 0"},           {"-0.0", " 0.0"},       {"  -0.000|", "   0.000|"}, {"(-0.00)", "( 0.00)"},
+      {"-0.01", "-0.01"},     {"-10", "-10"},         {"-00.5", "-00.5"},       {"D13-0", "D13-0"},
+      {"1.0-0.0", "1.0-0.0"}, {"-0.0.0", "-0.0.0"},   {"-.0", "-.0"},           {"- 0", "- 0"},
+      {"-0e", " 0e"},         {"a -0 b -0", "a  0 b  0"},
+  };
+  for (const auto& c : cases) {
+    std::string t = c.in;
+    text_signless_zero(t);
+    EXPECT_EQ(t, c.want) << c.in;
+  }
 }
 
 TEST(FieldText, RealFieldTextRoundsHalfAwayFromZero) {

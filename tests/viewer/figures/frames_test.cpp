@@ -789,6 +789,14 @@ TEST_F(StudPlans, EveryElementShowsTheTextsOfItsOwnList) {
                                                              "fig prt_line 2 (0,0)-(0,3640)"}));
   EXPECT_EQ(check(kStuds, 1), 1);
   golden("stud_plan", kStuds, 1);
+  // Numbers no int holds (the gate off, as a reader without it sees them): cut to the figure's
+  // bounds, never converted past an int.
+  klist2x4_rec k{};
+  ASSERT_EQ(wfc_get(WF_KLIST2X4, 0, k), WFC_GET_OK);
+  k.opening[0].sum_n = 3e9f;
+  put1(WF_KLIST2X4, k);
+  ASSERT_EQ(frame_paper(kStuds, 1), 1);
+  EXPECT_NE(lines("fig fig_label")[3].find("開口脇本数1073741824"), std::string::npos) << lines("fig fig_label")[3];
   // Concrete storeys and storeys of 500 mm or less have no stud plan.
   for (const building& b : {house({1, 0}), [] {
          building h = house();
@@ -1294,15 +1302,14 @@ TEST_F(GradeBeams, FoundationBeamsOnPilesTakeTheirSectionDesignsLongTermMoments)
   const std::vector<std::string> r = lines("fig fig_label_rot");
   EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (21.00,66.76) \"1.50\"")) << ::testing::PrintToString(r);
   EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (57.40,77.50) \"2.25\""));
-  // Without forces over the ground reactions: no diagram under the long term (and nothing
-  // counted); under wind a flat one without labels.
+  // Without forces over the ground reactions the line has no grade beam: nothing to show
+  // under any case, not even its frame (a foundation figure shows foundation forces only).
   open(house());
   dress(0, 0);
-  EXPECT_EQ(frame_paper(260, 1), -1);
-  EXPECT_TRUE(lines("fig prt_curve3").empty());
-  EXPECT_EQ(frame_paper(263, 1), 1);
-  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (0,2700)-(3640,2700)"));
-  EXPECT_TRUE(lines("fig fig_label_rot").empty());
+  for (int item : {260, 263}) {
+    EXPECT_EQ(frame_paper(item, 1), -1) << item;
+    EXPECT_TRUE(lines("fig prt_").empty()) << item;
+  }
 }
 
 TEST_F(LoadWalls, PileMomentsOverTheDepthBelowTheFrame) {
