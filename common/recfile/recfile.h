@@ -170,6 +170,9 @@ int wfc_backup(int16_t mode, int16_t d);
 // which wfc_folder_settle then finishes. Unchanged files are neither copied nor touched.
 int wfc_folder_staged(const std::string& dir,
                       const std::function<int(const std::string& stage)>& fill);
+// Inside fill: the staged file leaf holds only the header a new work file of its name gets.
+// A new folder's stage does not sync it: lost, it opens as new, which is the same file.
+void wfc_stage_header_only(const std::string& stage, const std::string& leaf);
 // What a killed folder operation left beside dir, finished (its journal was whole) or
 // dropped (dir as it was before it): called by every program before it uses a project folder
 // (wfc_project_set), before a master set is read, and at the start of a staged operation.

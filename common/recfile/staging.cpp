@@ -35,6 +35,7 @@ struct stage_run {
   bool active = false;
   std::string dir, stage;
   std::set<std::string> removed;  // upper-case leaves of the folder's files it removes
+  std::set<std::string> header_only;  // upper-case leaves staged holding a new file's header
 };
 stage_run g_run;
 
@@ -312,7 +313,7 @@ int wfc_folder_staged(const std::string& dir,
     return -1;
   }
   const bool fresh = !plat_is_dir(dir);
-  g_run = stage_run{true, dir, stage, {}};
+  g_run = stage_run{true, dir, stage, {}, {}};
   plat_sync_defer(true);
   plat_write_direct(stage);
   int result = fill(stage);
@@ -322,10 +323,10 @@ int wfc_folder_staged(const std::string& dir,
   bool keep = false;
   if (result == 0 && fresh) {
     // A new folder: the stage itself takes its place, in one step, once its files are on the
-    // disk.
+    // disk; a file holding a new file's header only need not be there (lost, it opens as new).
     std::vector<std::string> leaves;
     for (const std::string& leaf : plat_list_dir(stage))
-      if (!is_own(leaf)) leaves.push_back(leaf);
+      if (!is_own(leaf) && !g_run.header_only.count(upper(leaf))) leaves.push_back(leaf);
     const bool synced = stage_sync(stage, leaves);
     if (!synced || !plat_rename(stage, dir)) {
       fail_log(dir + ": the new folder cannot take its place", errno);
@@ -404,6 +405,10 @@ std::vector<std::string> wfc_stage_names(const std::string& stage) {
   for (const auto& kv : all) out.push_back(kv.second);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+void wfc_stage_header_only(const std::string& stage, const std::string& leaf) {
+  if (run_of(stage)) g_run.header_only.insert(upper(leaf));
 }
 
 bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {

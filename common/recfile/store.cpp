@@ -331,6 +331,18 @@ int close_all(bool keep) {
   return result;
 }
 
+// Room for one more stream: the open streams closed, keeping their handles. Under the bits'
+// rule CCPM stays open, so that its bits are put in place once, when their step is done, and
+// not at every ninth open (each time with a sync of the files written so far).
+void make_room() {
+  if (!g_syncs.at_bits || !g_open[WF_CCPM].f) {
+    close_all(true);
+    return;
+  }
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (n != WF_CCPM && g_open[n].f) close_slot(n, true, true);
+}
+
 // Slot n's stream again from its kept handle: true when it still stands for the file the
 // slot names now.
 bool reopen_kept(int n) {
@@ -569,7 +581,7 @@ int wfc_open(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) return 0;
   g_faults.open_errno = 0;
-  if (wfc_env.open_streams >= WFC_MAX_OPEN) close_all(true);
+  if (wfc_env.open_streams >= WFC_MAX_OPEN) make_room();
   wfc_slot_rec& s = g_slot[n];
   if (!(s.flags & WFC_CATALOGUED)) return 0;
   if (reopen_kept(n)) return 0;

@@ -590,6 +590,31 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   wfc_sync_at_bits(false);
 }
 
+// Under the bits' rule the ninth open makes room without putting CCPM in place: its bits are
+// written once, at the end, with one sync of the files before them.
+TEST_F(Install, MakingRoomForAStreamLeavesTheBitsForTheirEnd) {
+  put("C:\\DATA\\zd001\\CCPM.DAT", header("CCPM", 296, 0));
+  wfc_sync_at_bits(true);
+  ccpm_rec c{};
+  c.done = 1;
+  ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
+  int opened = 0;
+  for (int n = 0; n < WFC_SLOTS && opened < 2 * WFC_MAX_OPEN; ++n) {
+    const wfc_cat_entry* e = wfc_cat_find(n);
+    if (n == WF_CCPM || !e || wfc_cat_in_use(n) != n || e->recsize <= 0) continue;
+    std::vector<char> rec(static_cast<size_t>(e->recsize), 'r');
+    ASSERT_GE(wfc_writ(n, 0, 1, rec.data()), 0) << n;
+    ++opened;
+  }
+  EXPECT_EQ(file("C:\\DATA\\zd001\\CCPM.DAT"), header("CCPM", 296, 0)) << "the bits wait for their end";
+  plat_fault_clear();
+  EXPECT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
+  // The files written, the folder with their names, CCPM and its folder: one durable point.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], opened + 3);
+  wfc_sync_at_bits(false);
+}
+
 // A whole-file write of the records a file holds, unchanged, writes nothing: no temporary
 // file, no rename. A later write in the same open that changes something replaces the file
 // whole, starting from the records written so far.
