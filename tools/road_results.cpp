@@ -35,6 +35,7 @@
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallforce.h"
+#include "common/recfile/secondary_verdict.h"
 #include "common/recfile/wall_ratio.h"
 #include "common/recfile/warn_texts.h"
 #include "platform/plat_file.h"
@@ -564,9 +565,21 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
   };
   // The secondary members with a name (a member whose size was refused has an empty record).
   const int secondary = count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) { return r.name[0] != 0; });
-  row("secondary members", secondary,
-      flagged(read_all<kw_2jizai_rec>(WF_KW_2JIZAI), [](const kw_2jizai_rec& r) { return text_of(r.name, sizeof r.name); },
-              [](const kw_2jizai_rec& r) { return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2; }));
+  // Every judgement their sheets make: strength and deflection, long- and short-term.
+  std::vector<std::string> members_ng;
+  for (const kw_2jizai_rec& r : read_all<kw_2jizai_rec>(WF_KW_2JIZAI)) {
+    if (r.name[0] == 0) continue;
+    const secondary_verdict v = secondary_verdict_of(r);
+    if (v.ok()) continue;
+    std::string why;
+    for (int c = 0; c < SC_COUNT; ++c)
+      if (v.check[c].made && !v.check[c].ok)
+        why += (why.empty() ? "" : ", ") + std::string(secondary_check_name(c, r.kind)) +
+               (v.check[c].divisor > 0 ? fmt(" l/%d", v.check[c].divisor) : "");
+    if (v.slender) why += fmt(", slenderness %.1f > %.0f", static_cast<double>(r.lambda), v.lambda_max);
+    members_ng.push_back(text_of(r.name, sizeof r.name) + " (" + why + ")");
+  }
+  row("secondary members", secondary, members_ng);
   nothing("secondary members", secondary, "none entered (二次部材)");
   int truss_no = 0;
   row("trusses", rcnt(WF_KW_TRUSS),

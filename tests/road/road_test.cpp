@@ -1224,6 +1224,12 @@ TEST_F(Road, TheVerdictNamesEveryPlantedFailure) {
       {"walls of multiplier 0.5", "WLIST", sizeof(wlist_rec), offsetof(wlist_rec, multiplier), 0.5f, 1, 0,
        {"wall quantity of the two-by-four storey 2F X", "wall quantity of the two-by-four storey 1F Y",
         "seismic drift 1F X: 1/"}},
+      // The secondary members' E coefficient at 1 %: their deflections alone fail (the rafters
+      // over the eaves' as the simple ones'), which only their sheet judges.
+      {"secondary members of 1 % of E: deflections", "WK_2JIZAI", sizeof(wk_2jizai_rec),
+       offsetof(wk_2jizai_rec, e_percent), 1, 1, 0,
+       {"secondary members: R1 (deflection l/200)", "secondary members: R2 (deflection l/200)",
+        "secondary members: J1 (deflection l/300"}},
       {"no wind-receiving areas", "", 0, 0, 0, 0, 1,
        {"wind drift 2F X: 1/0 < 1/150 (the storey takes no wind force: its wind-receiving areas are 0)",
         "wind drift 1F Y: 1/0 < 1/150", "engine count of wind drift NG: (X) 2 (Y) 2"}},
