@@ -645,17 +645,26 @@ void overturning(std::vector<std::string>& out, ng_list& ng) {
   for (int c = 0; c < 4; ++c) {
     const int d = c % 2;
     const double mo = c < 2 ? r.mo[d] : r.mw[d];
+    // The wind case resists with its own moment where the engine wrote one.
+    const double mr = c >= 2 && r.wind_own ? r.mr_wind[d] : r.mr[d];
     const char* load = c < 2 ? "seismic" : "wind";
     const char* verdict = r.judge[c] == 1 ? "OK" : r.judge[c] == 2 ? "NG" : "not judged";
-    line += fmt("%s %s %s %.1f / %.1f %s", c ? "," : "", load, dir_name(d), mo, r.mr[d], verdict);
+    line += fmt("%s %s %s %.1f / %.1f %s", c ? "," : "", load, dir_name(d), mo, mr, verdict);
     if (r.judge[c] == 2) {
       all_ok = false;
       std::string why;
       if (!r.mat && (r.lx <= 0 || r.ly <= 0 || (d == 0 ? r.bx : r.by) <= 0 || r.strips[d] <= 0))
         why = ": the design conditions (枠 判定) give no building size, strip width or strip count for it";
-      ng.push_back(fmt("overturning %s %s (Mo %.1f > Mr %.1f kN m)%s", load, dir_name(d), mo, r.mr[d], why.c_str()));
+      ng.push_back(fmt("overturning %s %s (Mo %.1f > Mr %.1f kN m)%s", load, dir_name(d), mo, mr, why.c_str()));
     }
   }
+  // What the strips' resisting moments rest on: the weight, in the wind case without the
+  // snow the seismic weights hold.
+  if (!r.mat && r.wind_own)
+    line += r.snow_out > 0 ? fmt("; resisting weight W %.1f kN (seismic), %.1f kN (wind: without the %.1f kN of snow the "
+                                 "seismic weights hold)",
+                                 r.w, r.w_wind, r.snow_out)
+                           : fmt("; resisting weight W %.1f kN", r.w);
   out.push_back(line + (all_ok ? "" : " (see the verdict)"));
 }
 
