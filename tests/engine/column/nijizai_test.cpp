@@ -41,13 +41,14 @@ class Nijizai : public Install {
     jis.v0 = 34;
     put_jis();
     // Sizes: 1 a 2x10 (38 x 235) naming size factors 1, 2 glulam 105 x 360, 3 glulam 105 x 300
-    // naming size factors 1, 4 a size with a negative width.
-    std::vector<wk_sunpo_rec> sizes(4);
+    // naming size factors 1, 4 a size with a negative width, 5 glulam 105 x 301.
+    std::vector<wk_sunpo_rec> sizes(5);
     std::memcpy(sizes[0].name, "210", 3);
     sizes[0].b = 38, sizes[0].d = 235, sizes[0].kdkei = 1;
     sizes[1].b = 105, sizes[1].d = 360, sizes[1].kdkei = 1;
     sizes[2].b = 105, sizes[2].d = 300, sizes[2].kdkei = 1;
     sizes[3].b = -38, sizes[3].d = 89;
+    sizes[4].b = 105, sizes[4].d = 301, sizes[4].kdkei = 1;
     Building::put(WF_WK_SUNPO, sizes);
     std::vector<wk_kyodo_rec> grades(2);
     std::memcpy(grades[0].name, "SPF2", 4);
@@ -323,6 +324,13 @@ TEST_F(Nijizai, GlulamSizeFactorReplacesTheSizeFactors) {
   EXPECT_EQ(r.jb, 1.0f);
   EXPECT_NEAR(r.fb_base, 31.6f, 1e-5);
   EXPECT_TRUE(take().empty());
+  in.sunpo = 5;  // just past 30 cm: the depth factor, (30/30.1)^(1/9)
+  r = check(in);
+  EXPECT_NEAR(r.size_factor, std::pow(30.0 / 30.1, 1.0 / 9), 1e-6);
+  EXPECT_LT(r.size_factor, 1.0f);
+  EXPECT_EQ(r.jb, 1.0f);
+  take();
+  in.sunpo = 3;
   in.kyodo = 1;  // the same size in dimension lumber takes them
   r = check(in);
   EXPECT_EQ(r.jb, 0.8f);
