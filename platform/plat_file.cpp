@@ -629,6 +629,31 @@ bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   return ok;
 }
 
+namespace {
+std::string g_boot_id;       // as read, or as the test seam set it
+bool g_boot_id_read = false;
+}  // namespace
+
+std::string plat_boot_id() {
+  if (!g_boot_id_read) {
+    g_boot_id_read = true;
+    // A file of the kernel's that gives no length: read up to a size that holds it.
+    if (plat_file* f = plat_file_open_host("/proc/sys/kernel/random/boot_id", PLAT_READ)) {
+      char buf[64];
+      const int64_t got = plat_file_pread(f, buf, sizeof buf, 0);
+      if (got > 0) g_boot_id.assign(buf, static_cast<size_t>(got));
+      plat_file_close(f);
+    }
+    while (!g_boot_id.empty() && (g_boot_id.back() == '\n' || g_boot_id.back() == '\r')) g_boot_id.pop_back();
+  }
+  return g_boot_id;
+}
+
+void plat_boot_id_set(std::string_view id) {
+  g_boot_id = id;
+  g_boot_id_read = !id.empty();
+}
+
 bool plat_file_read_all(std::string_view win_path, std::string& out) {
   return plat_file_read_all_host(plat_host_path(win_path), out);
 }

@@ -83,6 +83,11 @@ int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view by
 // A digest of bytes (64-bit FNV-1a): to tell bytes that changed or were cut, not for secrets.
 uint64_t plat_digest(std::string_view bytes);
 
+// The id of the machine's running boot (/proc/sys/kernel/random/boot_id, without its line end),
+// read once per process: a file written in this boot and not synced is in the page cache
+// still. Empty when the system does not give one.
+std::string plat_boot_id();
+
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);
@@ -182,3 +187,6 @@ uint64_t plat_names_changed();
 // environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they
 // start).
 void plat_file_set_sync(bool on);
+// The boot id plat_boot_id gives from now on, as if the machine had booted again ("" reads the
+// machine's own again).
+void plat_boot_id_set(std::string_view id);

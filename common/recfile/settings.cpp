@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/recfile/claims.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -219,9 +220,12 @@ int wfc_project_set(int16_t n) {
   // Streams still open belong to the previous project: close them (writing their headers).
   wfc_closeall();
   // A save of this folder that a killed run left unfinished is finished (or dropped) first.
-  if (char dir[160]; wfc_project_dir(n, dir, sizeof dir)) wfc_folder_settle(dir);
+  char dir[160];
+  const bool named = wfc_project_dir(n, dir, sizeof dir);
+  if (named) wfc_folder_settle(dir);
   wfc_env.project = n;
   wfc_env.open_streams = 0;
   for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
-  return 0;
+  // Results claimed before the machine last started are checked before any bit is trusted.
+  return named ? claims_settle(dir) : 0;
 }

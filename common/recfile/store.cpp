@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/recfile/claims.h"
 #include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/model.h"
@@ -38,6 +40,7 @@ class file_bytes {
  public:
   int64_t length() const { return length_; }
   const char* data() const { return bytes_.data(); }
+  bool held() const { return held_; }  // the whole file is in memory
   // Takes f: whole when it is no larger than kHeldMax, else the first `first` bytes (or fewer).
   // 0, or the errno of a read that failed.
   int take(plat_file* f, int64_t first) {
@@ -191,9 +194,13 @@ struct store_syncs {
   // they stand, which no sync of their own makes a whole step (each synced once when the
   // program ends).
   std::set<std::string> unsynced;
+  // Under the bits' rule, the claims (claims.h) of unsynced files taken from the bytes the
+  // store held when it put them in place; a file noted since without them is read for its claim.
+  std::map<std::string, claim_file> claimed;
   bool names = false;    // under the bits' rule, names were made in the project folder since
                          // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
+  std::string claim_at;  // a work file's path in the folder this program last claimed files in
 };
 store_syncs g_syncs;
 
@@ -202,13 +209,19 @@ bool sync_unsynced() {
   const std::vector<std::string> paths(g_syncs.unsynced.begin(), g_syncs.unsynced.end());
   if (!plat_sync_files(paths)) return false;
   g_syncs.unsynced.clear();
+  g_syncs.claimed.clear();
   return true;
 }
 
+bool claim_unsynced(const std::string& any_path);
+
 // At the program's end (an exit handler: the run log may be closed already, so a failure is
-// said on the standard error).
+// said on the standard error). Files written after the last bits of a program that claims its
+// files are claimed too, so that the claim never names a file as it no longer is.
 void sync_at_exit() {
-  if (!g_syncs.unsynced.empty() && !sync_unsynced())
+  if (g_syncs.unsynced.empty()) return;
+  if (g_syncs.at_bits && !g_syncs.claim_at.empty() && claim_unsynced(g_syncs.claim_at)) return;
+  if (!sync_unsynced())
     std::fprintf(stderr, "%s: not all brought to the disk (%s)\n", g_syncs.unsynced.begin()->c_str(),
                  std::strerror(errno));
 }
@@ -218,6 +231,7 @@ void sync_at_exit() {
 void unsynced_note(const std::string& host) {
   if (host.empty()) return;
   g_syncs.unsynced.insert(host);
+  g_syncs.claimed.erase(host);
   if (!g_syncs.at_exit) {
     g_syncs.at_exit = true;
     std::atexit(sync_at_exit);
@@ -233,9 +247,55 @@ bool sync_deferred(int n, bool named, const std::string& host) {
   return true;
 }
 
+// The claim of the file at host path host: its name, size and digest, from the bytes the store
+// held when it put the file in place, else read. false when it cannot be read.
+bool claim_of(const std::string& host, claim_file& c) {
+  c.name = host.substr(host.rfind('/') + 1);
+  if (const auto it = g_syncs.claimed.find(host); it != g_syncs.claimed.end()) {
+    c.size = it->second.size;
+    c.digest = it->second.digest;
+    return true;
+  }
+  std::string bytes;
+  if (!plat_file_read_all_host(host, bytes)) return false;
+  c.size = static_cast<int64_t>(bytes.size());
+  c.digest = plat_digest(bytes);
+  return true;
+}
+
+// Under the bits' rule, the files of the project folder put in place without syncs are claimed
+// (claims.h): their names, sizes and digests in one synced claim, with the folder synced after
+// it, which also brings their names to the disk. A file elsewhere is synced.
+bool claim_unsynced(const std::string& any_path) {
+  const std::string dir = plat_path_parent(any_path);
+  const std::string host = plat_host_path(any_path);
+  const std::string host_dir = host.substr(0, host.rfind('/') + 1);
+  std::vector<claim_file> claimed;
+  std::vector<std::string> others;
+  for (const std::string& p : g_syncs.unsynced) {
+    if (host_dir.empty() || p.size() <= host_dir.size() || p.compare(0, host_dir.size(), host_dir) != 0 ||
+        p.find('/', host_dir.size()) != std::string::npos) {
+      others.push_back(p);
+      continue;
+    }
+    claim_file c;
+    if (!claim_of(p, c)) return false;
+    claimed.push_back(std::move(c));
+  }
+  if (!others.empty() && !plat_sync_files(others)) return false;
+  if (!claim_put(dir, claimed)) return false;
+  g_syncs.claim_at = any_path;
+  g_syncs.unsynced.clear();
+  g_syncs.claimed.clear();
+  g_syncs.names = false;
+  return true;
+}
+
 // Before the bits claim them: the files put in place without syncs brought to the disk, each
-// on its own, and the project folder with their names (never the whole file system).
+// on its own, and the project folder with their names (never the whole file system); under
+// the bits' rule claimed instead.
 bool sync_pending(const std::string& any_path) {
+  if (g_syncs.at_bits && !g_syncs.unsynced.empty()) return claim_unsynced(any_path);
   if (!g_syncs.unsynced.empty() && !sync_unsynced()) return false;
   if (g_syncs.names && !plat_folder_sync(plat_path_parent(any_path))) return false;
   g_syncs.names = false;
@@ -429,6 +489,7 @@ int ensure_open(int n) {
 bool close_slot(int n, bool write_header, bool keep) {
   open_file& o = g_open[n];
   bool ok = true;
+  bool noted = false;  // the file was written and left unsynced
   errno = 0;
   // The completion bits in CCPM claim the files of a step: every other file written is in
   // place first, and a file that could not be put in place keeps the old bits.
@@ -457,6 +518,7 @@ bool close_slot(int n, bool write_header, bool keep) {
         // Files the caller writes without syncs (its own scratch, remade by every run) are
         // not noted.
         const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true, o.host);
+        noted = defer;
         if (defer) plat_sync_defer(true);
         ok = own_names([&] { return plat_file_commit(o.f); });
         if (defer) plat_sync_defer(false);
@@ -473,13 +535,18 @@ bool close_slot(int n, bool write_header, bool keep) {
         plat_file_discard(o.f);
         o.f = nullptr;
       }
-    } else if (ok && (o.dirty || !same) && !sync_deferred(n, false, o.host)) {
-      unsynced_note(o.host);
+    } else if (ok && (o.dirty || !same)) {
+      if (!sync_deferred(n, false, o.host)) unsynced_note(o.host);
+      noted = true;
     }
   } else if (o.shadow) {
     plat_file_discard(o.f);
     o.f = nullptr;
   }
+  // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
+  if (noted && ok && g_syncs.at_bits && o.bytes.held())
+    g_syncs.claimed[o.host] =
+        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length())))};
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);

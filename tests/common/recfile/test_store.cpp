@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/recfile/reccheck.h"
@@ -556,8 +557,8 @@ TEST_F(Install, SweepRemovesOnlyTheTemporariesOfWholeFileWrites) {
 }
 
 // A program of results puts its files in place without syncs of their own; the completion
-// bits follow one sync of them all, and when that sync fails the bits stay clear while the
-// files stay whole.
+// bits follow one synced claim of them all, and when that sync fails the bits stay clear while
+// the files stay whole.
 TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   put("C:\\DATA\\zd001\\CCPM.DAT", header("CCPM", 296, 0));
   wfc_sync_at_bits(true);
@@ -582,9 +583,9 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   ASSERT_EQ(wfc_rcnt(20), 0);  // made new, holding its header only
   ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
   EXPECT_EQ(wfc_closeall(), 0);
-  // The result file and the folder with its name (never the whole file system), then CCPM's
-  // own (its file and its folder); the file made new holding only its header is not synced
-  // (lost, it opens as new again).
+  // The claim of the result file and the folder with both names (never the whole file
+  // system), then CCPM's own (its file and its folder); the file made new holding only its
+  // header is not claimed (lost, it opens as new again).
   EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
   wfc_sync_at_bits(false);
@@ -610,8 +611,10 @@ TEST_F(Install, MakingRoomForAStreamLeavesTheBitsForTheirEnd) {
   plat_fault_clear();
   EXPECT_EQ(wfc_closeall(), 0);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
-  // The files written, the folder with their names, CCPM and its folder: one durable point.
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], opened + 3);
+  // The claim of the files written, the folder with their names, CCPM and its folder: one
+  // durable point, whatever the number of files.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
+  EXPECT_GE(opened, WFC_MAX_OPEN + 1);
   wfc_sync_at_bits(false);
 }
 
@@ -761,4 +764,161 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
     EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 4) + std::string(recs.begin(), recs.end()));
   }
   wfc_sync_at_bits(false);
+}
+
+namespace {
+const char* kClaim = "C:\\DATA\\zd001\\CLAIM.TXT";
+const char* kSlist = "C:\\DATA\\zd001\\SLIST.DAT";
+
+// The boot id as if the machine had started again, back to its own at the end of a test.
+struct boot_as {
+  explicit boot_as(const char* id) { plat_boot_id_set(id); }
+  ~boot_as() { plat_boot_id_set(""); }
+};
+
+// A run of a program of results: records of slot n put in place and the bits set after them.
+void results_run(int n, char fill, int32_t done) {
+  wfc_sync_at_bits(true);
+  std::vector<char> recs(static_cast<size_t>(wfc_cat_find(n)->recsize) * 3, fill);
+  ASSERT_GE(wfc_writ(n, 0, 3, recs.data()), 0);
+  ccpm_rec c{};
+  c.done = done;
+  ASSERT_GE(wfc_writ(WF_CCPM, 0, 1, &c), 0);
+  ASSERT_EQ(wfc_closeall(), 0);
+  wfc_sync_at_bits(false);
+}
+}  // namespace
+
+// Result files are claimed, not synced: the bits follow a claim naming each file with its size
+// and digest. After another boot the claim is checked before any bit is trusted: a file not as
+// claimed clears every bit with one line saying why; in the same boot nothing is checked.
+TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
+  const std::string kWalls = kWkibo;
+  struct change {
+    const char* what;
+    std::function<void()> make;
+    const char* boot;    // the boot the project opens in
+    bool kept;           // the bits stand
+    const char* logged;  // in the line that says why, or nullptr for none
+  };
+  const std::vector<change> cases = {
+      {"as claimed", [&]() {}, "boot-b", true, nullptr},
+      {"a file changed", [&]() {
+         std::string b = file(kWalls);
+         b[50] ^= 1;
+         put(kWalls, b);
+       }, "boot-b", false, "WKIBO.DAT is not as it was written"},
+      {"a file cut", [&]() { put(kWalls, file(kWalls).substr(0, 60)); }, "boot-b", false,
+       "WKIBO.DAT holds 60 bytes"},
+      {"a file missing", [&]() { plat_remove(kWalls); }, "boot-b", false, "WKIBO.DAT is missing"},
+      {"a file of an earlier run of the boot changed", [&]() {
+         put(kSlist, file(kSlist).substr(0, 41));
+       }, "boot-b", false, "SLIST.DAT holds 41 bytes"},
+      {"the claim damaged", [&]() { put(kClaim, "kobu claim 1\nboot boot-a\nrubbish\n"); }, "boot-b",
+       false, "CLAIM.TXT is damaged"},
+      {"no claim", [&]() {
+         plat_remove(kClaim);
+         put(kWalls, file(kWalls).substr(0, 60));
+       }, "boot-b", true, nullptr},
+      {"a file changed in the same boot", [&]() { put(kWalls, file(kWalls).substr(0, 60)); },
+       "boot-a", true, nullptr},
+      // A program that saves a claimed file with its own sync writes no claim: its save stands,
+      // and the bits that rested on the file as claimed go.
+      {"rewritten by a program that syncs its own", [&]() {
+         std::vector<char> recs(76 * 2, 'd');
+         ASSERT_GE(wfc_writ(6, 0, 2, recs.data()), 0);
+         ASSERT_EQ(wfc_closeall(), 0);
+       }, "boot-b", false, "WKIBO.DAT is not as it was written"},
+  };
+  for (const change& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot_as first("boot-a");
+    wfc_clear(6);
+    wfc_clear(51);
+    plat_remove(kClaim);
+    ASSERT_EQ(wfc_closeall(), 0);
+    results_run(51, 's', CCPM_WALLS);                // an earlier run of the boot
+    results_run(6, 'w', CCPM_WALLS | CCPM_FLOORS);  // and this one: the claim holds both
+    const std::string claim = file(kClaim);
+    ASSERT_NE(claim.find(" SLIST.DAT\n"), std::string::npos) << claim;
+    ASSERT_NE(claim.find(" WKIBO.DAT\n"), std::string::npos) << claim;
+    c.make();
+    comp_log(nullptr);
+    plat_boot_id_set(c.boot);
+    ASSERT_EQ(wfc_project_set(1), 0);
+    EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, c.kept ? CCPM_WALLS | CCPM_FLOORS : 0);
+    const std::string log = runlog();
+    if (c.logged) {
+      EXPECT_NE(log.find(std::string("every completion bit cleared, the steps run again: of the results "
+                                     "claimed before the machine last started ") + c.logged),
+                std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find("completion bit"), std::string::npos) << log;
+    }
+    // Checked, the claim goes; in the same boot it stays for the next run to add to.
+    EXPECT_EQ(plat_exists(kClaim), std::string(c.boot) == "boot-a");
+  }
+}
+
+// A kill at any sync or rename of the bits' write leaves the old claim or the new one, and bits
+// never newer than the claim: the project opens after another boot with the bits either left
+// or set.
+TEST_F(Install, AKillWhileClaimingLeavesTheOldClaimOrTheNewOneBeforeTheBits) {
+  boot_as first("boot-a");
+  results_run(51, 's', CCPM_WALLS);
+  const std::string old_claim = file(kClaim);
+  const std::string old_ccpm = file("C:\\DATA\\zd001\\CCPM.DAT");
+  std::string new_claim;
+  int kills = 0;
+  for (plat_fs_call call : {PLAT_CALL_SYNC, PLAT_CALL_RENAME})
+    for (int at = 1;; ++at) {
+      SCOPED_TRACE(std::string(call == PLAT_CALL_SYNC ? "sync " : "rename ") + std::to_string(at));
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        plat_fault f;
+        f.kind = PLAT_FAULT_CALL_EXIT;
+        f.call = call;
+        f.at = at;
+        plat_fault_set(f);
+        results_run(6, 'w', CCPM_WALLS | CCPM_FLOORS);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      wfc_closeall();
+      const std::string claim = file(kClaim);
+      const int32_t done = wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done;
+      if (WEXITSTATUS(status) == 0) {  // past the last such call: the run ended
+        EXPECT_EQ(done, CCPM_WALLS | CCPM_FLOORS);
+        new_claim = claim;
+      } else {
+        ASSERT_EQ(WEXITSTATUS(status), 86);
+        ++kills;
+        EXPECT_TRUE(claim == old_claim || claim.find(" WKIBO.DAT\n") != std::string::npos) << claim;
+        if (done != CCPM_WALLS) {
+          EXPECT_EQ(done, CCPM_WALLS | CCPM_FLOORS);
+          EXPECT_NE(claim.find(" WKIBO.DAT\n"), std::string::npos) << "bits set before their claim";
+        }
+        // After another boot, with the files as the kill left them, the bits stand as found.
+        {
+          boot_as other("boot-b");
+          ASSERT_EQ(wfc_project_set(1), 0);
+          EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, done);
+          EXPECT_FALSE(plat_exists(kClaim));
+          wfc_closeall();
+        }
+        plat_boot_id_set("boot-a");
+      }
+      // Back to the state before the run.
+      wfc_clear(6);
+      wfc_closeall();
+      put(kClaim, old_claim);
+      put("C:\\DATA\\zd001\\CCPM.DAT", old_ccpm);
+      wfc_project_set(1);
+      if (WEXITSTATUS(status) == 0) break;
+    }
+  EXPECT_GE(kills, 6);  // the claim's sync and rename, the folder's, CCPM's sync, rename and folder
+  EXPECT_NE(new_claim.find(" WKIBO.DAT\n"), std::string::npos);
 }
