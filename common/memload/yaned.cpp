@@ -379,8 +379,8 @@ int ml_file_replace(int n, const void* records, int32_t count) {
     const int64_t bytes = static_cast<int64_t>(count) * e->recsize;
     ok = plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
          (bytes == 0 || plat_file_pwrite(f, records, static_cast<size_t>(bytes), sizeof h) == bytes);
-    // On the disk before it takes the name, unless the store syncs it before the completion
-    // bits that claim it.
+    // On the disk before it takes the name, unless the store claims it before the completion
+    // bits that rest on it.
     if (ok && !wfc_put_unsynced(n)) ok = plat_file_sync(f);
     if (!ok && err == 0) err = errno;
     if (!plat_file_close(f) && ok) {

@@ -71,20 +71,25 @@ bool claim_put(std::string_view win_dir, const std::vector<claim_file>& files) {
 
 int claims_settle(std::string_view win_dir) {
   const std::string path = claim_path(win_dir);
+  // One look for the claim before it is opened: a folder without one costs no open.
+  if (!plat_exists(path)) return 0;
   std::string text;
-  if (!plat_file_read_all(path, text)) return 0;  // no claim: the bits rest on synced files
+  std::string why;
+  if (!plat_file_read_all(path, text)) {
+    if (errno == ENOENT) return 0;  // no claim: the bits rest on synced files
+    why = std::string(kClaimName) + " cannot be read (" + plat_error_text(errno) + ")";
+  }
   std::string boot;
   std::vector<claim_file> files;
-  std::string why;
-  if (!claim_parse(text, boot, files)) {
+  if (why.empty() && !claim_parse(text, boot, files)) {
     why = std::string(kClaimName) + " is damaged";
-  } else {
+  } else if (why.empty()) {
     const std::string now = plat_boot_id();
     if (!now.empty() && boot == now) return 0;  // the page cache holds the files claimed
     for (const claim_file& f : files) {
       std::string bytes;
       if (!plat_file_read_all(std::string(win_dir) + "\\" + f.name, bytes)) {
-        why = f.name + " is missing";
+        why = f.name + (errno == ENOENT ? std::string(" is missing") : " cannot be read (" + plat_error_text(errno) + ")");
       } else if (static_cast<int64_t>(bytes.size()) != f.size) {
         why = f.name + " holds " + std::to_string(bytes.size()) + " bytes, not the " + std::to_string(f.size) +
               " claimed";

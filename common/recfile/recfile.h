@@ -113,17 +113,18 @@ void wfc_fault_clear();
 // claim. 0 on success (also when they were clear), -1 when CCPM cannot be written.
 int wfc_done_clear(int32_t bits);
 // Programs whose work files are all results they can make again (model generation, the
-// engine) sync them once, not each as it is put in place: while on, files other than CCPM are
-// put in place without syncs, and writing the completion bits of CCPM first brings every file
-// changed since to the disk (each file, then the project folder; never the whole file system),
-// so that a bit never claims a file that is not on the disk. A file made new that holds only
-// its header is not synced: lost, it opens as new again. Off by default (every file synced).
-// Files written in place (a record changed where it stands) are not synced at their close:
-// the program's end brings each to the disk once (under the rule, the bits do).
+// engine) claim them instead of syncing them: while on, files other than CCPM are put in place
+// without syncs, and writing the completion bits of CCPM first puts in place one synced claim
+// naming every file changed since with its size and digest (claims.h; then the project folder,
+// never the whole file system), so that a bit never rests on a file that a project opened after
+// another boot has not found as claimed. A file made new that holds only its header is not
+// claimed: lost, it opens as new again. Off by default (every file synced). Files written in
+// place (a record changed where it stands) are not synced at their close: the program's end
+// brings each to the disk once (under the rule, the claim names it).
 void wfc_sync_at_bits(bool on);
 // A work file that the program puts in place itself (written aside and renamed over it): true
-// when it need not sync itself, since under the completion bits' rule the store brings it to
-// the disk before the bits; false when it must.
+// when it need not sync itself, since under the completion bits' rule the store claims it
+// before the bits; false when it must.
 bool wfc_put_unsynced(int n);
 
 // ---- Run logs and error register ---------------------------------------------------------

@@ -295,7 +295,9 @@ bool claim_unsynced(const std::string& any_path) {
 // on its own, and the project folder with their names (never the whole file system); under
 // the bits' rule claimed instead.
 bool sync_pending(const std::string& any_path) {
-  if (g_syncs.at_bits && !g_syncs.unsynced.empty()) return claim_unsynced(any_path);
+  // Without the boot's id a claim could not tell this boot's files from those of a boot before:
+  // they are synced instead.
+  if (g_syncs.at_bits && !g_syncs.unsynced.empty() && !plat_boot_id().empty()) return claim_unsynced(any_path);
   if (!g_syncs.unsynced.empty() && !sync_unsynced()) return false;
   if (g_syncs.names && !plat_folder_sync(plat_path_parent(any_path))) return false;
   g_syncs.names = false;
@@ -542,6 +544,14 @@ bool close_slot(int n, bool write_header, bool keep) {
   } else if (o.shadow) {
     plat_file_discard(o.f);
     o.f = nullptr;
+  }
+  // A file rewritten unchanged is claimed too (it costs no sync): a killed run of the program
+  // may have written it without a sync or a claim, and the bits about to rest on it must not
+  // trust that it reached the disk.
+  if (ok && write_header && o.same && !o.shadow && !noted && g_syncs.at_bits && n != WF_CCPM && !o.host.empty() &&
+      !plat_boot_id().empty()) {
+    unsynced_note(o.host);
+    noted = true;
   }
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
   if (noted && ok && g_syncs.at_bits && o.bytes.held())

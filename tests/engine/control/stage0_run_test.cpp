@@ -94,10 +94,22 @@ std::map<std::string, std::string> lasting_files(const std::string& host) {
   return m;
 }
 
+// The completion bits on disk once the project is opened as after another boot of the machine
+// (its claim checked, and gone).
+int32_t done_after_another_boot() {
+  plat_boot_id_set("another boot");
+  const bool opened = wfc_project_set(1) == 0;
+  const auto c = wfc_read_all<ccpm_rec>(WF_CCPM);
+  wfc_closeall();
+  plat_boot_id_set("");
+  return opened && c.size() == 1 ? c[0].done : -1;
+}
+
 // The engine program ended at each of its writes in turn (half of the write's bytes written)
 // while it runs the stages built, 0 to 5: the completion bits on disk are those from before
 // the run or those of the whole run, and with the latter every file is the one an uncut run
-// writes; a run started again after the cut writes the uncut run's files.
+// writes; a run started again after the cut writes the uncut run's files. The claim of the
+// files also names what a cut run left, so after another boot the bits stand or all go.
 TEST_F(Stage0Run, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
   generate(walls_all_round(1, {910}, {910}));
   const std::filesystem::path prog = root.host("C:\\KOBU") + "/kobuwork";
@@ -121,6 +133,8 @@ TEST_F(Stage0Run, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
                            (CCPM_STAGE1 << 2) | (CCPM_STAGE1 << 4);
   ASSERT_EQ(done_bits(after), model_bits | run_bits) << runlog();
   ASSERT_GT(writes, 20);
+  // The uncut run claims every file as it left it: after another boot its bits stand.
+  EXPECT_EQ(done_after_another_boot(), model_bits | run_bits);
 
   // Every write up to 36 of them, else 36 spread evenly over the run (each cut and rerun
   // costs two starts of the program), and always the last eight, where the files are put in
@@ -145,14 +159,19 @@ TEST_F(Stage0Run, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
     EXPECT_TRUE(bits == model_bits || bits == (model_bits | run_bits)) << std::hex << bits;
     if (bits & run_bits) {
       ++with_bits;
-      for (const auto& [name, bytes] : after) EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name;
+      for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(name == "CLAIM.TXT" || (now.count(name) && now.at(name) == bytes)) << name;
     }
     // Started again, uncut, over what the cut left.
     unsetenv("KOBU_CUT_AT");
     ASSERT_EQ(exec_wait_exit("C:\\KOBU\\kobuwork.exe"), 0);
     const auto again = lasting_files(host);
-    for (const auto& [name, bytes] : after) EXPECT_TRUE(again.count(name) && again.at(name) == bytes) << name;
+    for (const auto& [name, bytes] : after)
+      EXPECT_TRUE(name == "CLAIM.TXT" || (again.count(name) && again.at(name) == bytes)) << name;
     EXPECT_EQ(again.size(), after.size());
+    // The claim also names what the cut run left: after another boot the bits stand or all go.
+    const int32_t checked = done_after_another_boot();
+    EXPECT_TRUE(checked == (model_bits | run_bits) || checked == 0) << std::hex << checked;
   }
   EXPECT_EQ(cut, static_cast<int>(at.size()));
   RecordProperty("writes", static_cast<int>(writes));
