@@ -60,10 +60,15 @@ TEST(JobSyncs, TheProgramsOfResultsClaimTheirFilesAndTheClaimHoldsAfterAnotherBo
   const std::string inst = root.host() + "/c/KOBU";
   const std::string trace = root.host() + "/syncs.txt";
   const std::string out = root.host() + "/job.txt";
+  // The leak check of a sanitizer build stops the world through the same tracing, which a
+  // traced process cannot: it is left out here (every other test of that build makes it).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                                   "detect_leaks=0";
   const int rc = kobu_test::spawn_job({"env", "-u", "KOBU_NO_SYNC", "strace", "-f", "-qq", "-e",
                                        "trace=execve,fsync,fdatasync,syncfs", "-e", "signal=none", "-o", trace,
                                        inst + "/kobujob", inst + "/samples/sample3.txt"},
-                                      {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300"}, out);
+                                      {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=300", asan_options}, out);
   ASSERT_EQ(rc, 0) << kobu_test::TempRoot::read_file(out);
   sync_counts c = count_syncs(kobu_test::TempRoot::read_file(trace));
   std::string listed;
