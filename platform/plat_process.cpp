@@ -20,6 +20,7 @@
 #include <set>
 
 #include "platform/plat_clip.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
@@ -262,12 +263,15 @@ bool plat_child_poll(long pid, int* status) {
       auto it = ended().find(pid);
       if (status) *status = it != ended().end() ? it->second : 0;
       if (it != ended().end()) ended().erase(it);
+      plat_file_kept_forget();
       return true;
     }
     return false;
   }
   children().erase(pid);
   if (status) *status = st;
+  // The child may have written files this process keeps (the settings): they are read again.
+  plat_file_kept_forget();
   return true;
 }
 
@@ -378,6 +382,7 @@ void plat_reap_children() {
     }
   }
   for (long p : done) children().erase(p);
+  if (!done.empty()) plat_file_kept_forget();
 }
 
 std::string plat_program_dir() {

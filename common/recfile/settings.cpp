@@ -26,9 +26,14 @@ void copy_bounded(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-// Line 1 of a text file, at most max characters, with its line end removed.
+// Line 1 of a text file, at most max characters, with its line end removed. The file is
+// read once in a run and kept (read again when another program changed it).
 bool read_line1(const std::string& win_path, char* buf, int max) {
-  FILE* f = plat_fopen(win_path, "rb");
+  std::string bytes;
+  if (!plat_file_read_kept(win_path, bytes)) return false;
+  buf[0] = '\0';
+  if (bytes.empty()) return true;
+  FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
   if (!f) return false;
   if (!plat_text_gets(buf, max + 1, f)) buf[0] = '\0';
   std::fclose(f);
