@@ -273,7 +273,7 @@ const std::vector<master_def>& master_defs() {
       {"WK_SEINO", "WK_SEINO", 115, sizeof(wk_seino_rec), true,
        {TXT(wk_seino_rec, name, 8), COL(wk_seino_rec, material), COL(wk_seino_rec, thick),
         COL(wk_seino_rec, width), COL(wk_seino_rec, direct), COL(wk_seino_rec, height),
-        COL(wk_seino_rec, pitch), COL(wk_seino_rec, nail), COL(wk_seino_rec, board),
+        COL(wk_seino_rec, pitch), COL(wk_seino_rec, nails), COL(wk_seino_rec, nail), COL(wk_seino_rec, board),
         COL(wk_seino_rec, multiplier), COL(wk_seino_rec, face_factor),
         COL(wk_seino_rec, p_direct), COL(wk_seino_rec, k_direct), COL(wk_seino_rec, ultimate)},
        refs_seino},

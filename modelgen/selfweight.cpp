@@ -338,6 +338,11 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
       wfc_get_entry(WF_GLIST, m.STLST, g);
       hb = g.depth / 1000.0;
       extra = (c * gb + fb) * a * b;
+      // A lumber beam over the column weighs as its lumber, as the engine's own-weight step
+      // weighs it, not as the storey's beam concrete.
+      wk_sunpo_rec su{};
+      if (glist_lumber(g) && wfc_get_entry(WF_WK_SUNPO, g.sunpo, su) == WFC_GET_OK)
+        extra = glist_lumber_line_weight(g, su) * a + fb * a * b;
     }
     if (m.P & ATM_TWO_BY_FOUR) t = 0;
     double g, f, s = 0;
@@ -382,7 +387,7 @@ int mj_jijyu(int x, int y, int z, int k, double& weight, int wall_index) {
       wk_sunpo_rec su{};
       wfc_get_entry(WF_GLIST, m.LST, gl);
       wfc_get_entry(WF_WK_SUNPO, gl.sunpo, su);
-      weight += L * (su.b * 0.001 * gl.plies) * (su.d * 0.001) * glist_lumber_gamma(gl);
+      weight += L * glist_lumber_line_weight(gl, su);
       f = g = 0;
     } else {
       const double dims[3] = {L, H, t};

@@ -37,6 +37,7 @@ skip=(
   '^Shipped/SampleRoof\.TheEngineCarriesTheRoofTheRoofProgramLaidOut/Sample[124] '
   '^Samples/Pairs\.RecordNumbersNameTheRightRecords/Sample[123] '
   '^Samples/FoundSample\.ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel/[12]$'
+  '^Samples/MemberSheets\.PrintWithTheirResultsAndTheSummaryCountsThem/Sample[126] '
 )
 SANITIZER_SKIP=$(IFS='|'; echo "${skip[*]}")
 run_ctest() {

@@ -14,13 +14,16 @@
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
 // engine runs again on the foundation stage alone. While the programs run, the new lines of
-// their run logs are shown. Then the viewer starts on the project headless, prints the
-// submission document to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
+// their run logs are shown. Then the viewer starts on the project headless, prints the whole
+// submission document (submission set 3 with the checks it leaves out where the answers of the
+// specification rules do not require them: every chapter the stages that ran allow) to a PDF
+// in the project folder and writes its job dump (VIEWJOB.TXT).
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
 // comment expects, the roof's true area and weight against the comment's, the results a designer looks at first (road_results.h), the document's
-// path and page count, the output items the viewer offers, and where the reports and the
+// path and page count with every offered item it leaves out and why, the output items the
+// viewer offers, and where the reports and the
 // project folder are. Exit code 0 when every engine stage the route needs ran to its end and
 // the document was printed; 1 when a program failed, the data check found errors, a stage
 // the route needs stopped (a routine not part of the build, a failure, a foundation stage
@@ -42,6 +45,7 @@
 #include "common/memload/roofgeom.h"
 #include "common/memload/yaned.h"
 #include "common/model/model.h"
+#include "common/recfile/check_texts.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/engine.h"
@@ -59,6 +63,7 @@
 #include "platform/plat_text.h"
 #include "tools/road_results.h"
 #include "tools/settings_layout.h"
+#include "viewer/core/items.h"
 
 namespace {
 
@@ -143,6 +148,9 @@ struct log_tail {
 // Relative difference of the axial forces at the lowest level from the loads entered up to
 // which equilibrium holds.
 constexpr double kEquilibriumTolerance = 1e-4;
+// The data check's code of a storey above ground with every wind-receiving area 0 while the
+// design wind speed is set.
+constexpr int16_t kNoWindArea = 58;
 
 struct step_result {
   // "" for a normal end, else the wait status or why it did not start, and the first reason a
@@ -274,7 +282,8 @@ struct road_state {
   wkibo_rec kibo{};
   int32_t done = 0;
   int heavy = 0, light = 0;
-  std::vector<std::string> findings;             // category and place of each finding
+  std::vector<std::string> findings;             // category, place and message of each finding
+  std::string no_wind;                           // the finding of a storey the wind checks ran on with no wind area
   std::vector<wkai_rec> kai;                     // storey table, top row first
   std::vector<double> region_area;               // m2 per lattice level, from the floor regions
   std::vector<kw_stor_rec> stor;                 // the engine's storey table (stage 0)
@@ -291,14 +300,17 @@ struct road_state {
   bool foundation_done = false;    // the foundation stage ran to its end
   std::vector<std::string> results;
   double weight_expected = -1;     // kN, from the sample's comment
-  // The roof laid out by the roof program: its planes' true area (m2) and the long-term load
-  // of its load areas (kN, true area times the unit load of each area's floor list entry),
-  // and what the sample's comment expects (-1 when it states none).
+  // The roof laid out by the roof program: its planes' true area (m2), the long-term load of
+  // its load areas without snow (kN, dead and live: true area times the unit load of each
+  // area's floor list entry), their snow S (kN) and the snow's long-term share of a
+  // multi-snow area (SNOWS f_long, 0 elsewhere), and what the sample's comment expects (-1
+  // when it states none).
   int roof_planes = 0;
-  double roof_area = 0, roof_weight = 0;
+  double roof_area = 0, roof_weight = 0, roof_snow = 0, snow_long = 0;
   double roof_area_expected = -1, roof_weight_expected = -1;
   std::string pdf_host, pdf_why;   // the printed document, or why there is none
   int pdf_pages = -1;
+  std::vector<std::string> not_printed;  // "item N name: why", the offered items it leaves out
 };
 
 // The engine's stages by number: stage 0 has two bits (loads, axial forces), stages 1-9 one
@@ -383,8 +395,10 @@ void read_roof(road_state& s) {
       const yane_poly& q = y.polys[i];
       if (q.free_mark != 0 || q.n < 3) continue;
       slab_load unit{};
-      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr);
-      s.roof_weight += unit.long_term * true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
+      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, kj_snow_rec{}, unit, nullptr, true);
+      const double area = true_area_of(q.v, q.n, YANE_POLY_VERTICES) / 1e6;
+      s.roof_weight += unit.long_term * area;
+      s.roof_snow += unit.snow * area;
     }
   }
 }
@@ -525,7 +539,10 @@ bool read_progress(int16_t project, road_state& s) {
   for (const chkrsl_rec& c : wfc_read_all<chkrsl_rec>(WF_CHKRSL)) {
     if (c.severity != 1 && c.severity != 2) continue;  // not applicable, or an empty record
     (c.severity == 2 ? s.heavy : s.light) += 1;
-    s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place));
+    const std::string message = plat_trim(plat_cp932_to_utf8(check_message(c.code)));
+    s.findings.push_back(text_of(c.category, sizeof c.category) + " " + text_of(c.place, sizeof c.place) +
+                         (message.empty() ? "" : ": " + message));
+    if (c.code == kNoWindArea && s.no_wind.empty()) s.no_wind = s.findings.back();
   }
   return true;
 }
@@ -557,6 +574,7 @@ bool read_state(int16_t project, road_state& s) {
     // Where snow lies long, its long-term share is a long-term load.
     const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
     const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
+    s.snow_long = snow_long;
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;
     for (size_t i = 0; i < kjc.size(); ++i) {
@@ -666,16 +684,24 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("%.1f kN by the engine (axial forces at level %d); the sample states no estimate\n", s.axial_lowest,
                 s.lowest_level);
   std::printf("  roof               ");
+  // What the loads hold: dead and live without snow, the snow S apart (and the share of it the
+  // long-term loads of a multi-snow area carry).
+  char snow[160];
+  if (s.snow_long > 0)
+    std::snprintf(snow, sizeof snow, "; snow S %.2f kN, of which %.2f S = %.2f kN is long-term (multi-snow area)",
+                  s.roof_snow, s.snow_long, s.snow_long * s.roof_snow);
+  else
+    std::snprintf(snow, sizeof snow, "; snow S %.2f kN", s.roof_snow);
   if (s.roof_planes == 0)
     std::printf("none laid out by the roof program\n");
   else if (s.roof_weight_expected > 0)
-    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; about %.1f m2 and %.1f kN "
-                "by an engineer's estimate (the sample's comment): %.3f and %.3f of it\n",
-                s.roof_area, s.roof_planes, s.roof_weight, s.roof_area_expected, s.roof_weight_expected,
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term without snow (dead and live) on its load areas%s; "
+                "about %.1f m2 and %.1f kN by an engineer's estimate (the sample's comment): %.3f and %.3f of it\n",
+                s.roof_area, s.roof_planes, s.roof_weight, snow, s.roof_area_expected, s.roof_weight_expected,
                 s.roof_area / s.roof_area_expected, s.roof_weight / s.roof_weight_expected);
   else
-    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term on its load areas; the sample states no "
-                "estimate\n", s.roof_area, s.roof_planes, s.roof_weight);
+    std::printf("%.2f m2 of true area on %d planes, %.2f kN long-term without snow (dead and live) on its load areas%s; "
+                "the sample states no estimate\n", s.roof_area, s.roof_planes, s.roof_weight, snow);
   std::printf("\n  results\n");
   for (const std::string& l : s.results) std::printf("%s\n", l.c_str());
   std::printf("\n  document           ");
@@ -683,6 +709,10 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
     std::printf("not printed: %s\n", s.pdf_why.c_str());
   else
     std::printf("%s, %d pages\n", s.pdf_host.c_str(), s.pdf_pages);
+  if (!s.pdf_host.empty()) {
+    std::printf("      every offered item printed%s\n", s.not_printed.empty() ? "" : " except:");
+    for (const std::string& l : s.not_printed) std::printf("        %s\n", l.c_str());
+  }
   std::printf("\n  viewer             ");
   if (s.items_offered < 0) {
     std::printf("no job dump\n");
@@ -773,6 +803,10 @@ std::vector<std::string> road_failures(const road_state& s,
     stopped = true;
   }
   if (s.equilibrium_broken) out.push_back("equilibrium DOES NOT HOLD at the lowest level");
+  // A storey above ground without wind-receiving areas while the design wind speed is set:
+  // its wind force, wind drift and wall quantity against the wind were computed on nothing.
+  if (!s.no_wind.empty() && (s.done & ccpm_stage_bits(2)))
+    out.push_back("the wind checks ran on no wind area (" + s.no_wind + "): enter the storey's wind-receiving areas");
   return out;
 }
 
@@ -917,13 +951,21 @@ int main(int argc, char** argv) {
   const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
   std::string pdf_why = "the viewer did not run";
   std::string pdf_win;
+  std::vector<std::string> not_printed;
   if (ran) {
     std::printf("[5/%d] viewer: kobuview prints the submission document (project %d)\n", kSteps, project);
     std::fflush(stdout);
     std::string before;
     plat_file_read_all_host(record, before);
+    // Submission set 3, and the checks that set leaves out where the specification-rule
+    // answers do not require them (the stiffness and eccentricity ratios, the drift under
+    // wind, the capacity, the toughness): they print where their stage ran (the viewer offers
+    // them), so that the document holds every chapter the calculation made.
+    std::string required = "select";
+    for (int i = 0; i < VIEW_ITEMS; ++i)
+      if (subm_required_bit(i) != 0) required += " " + std::to_string(i);
     const std::string text = "# The viewer prints the submission document, writes its job dump and ends.\n"
-                             "select submission 1\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
+                             "select submission 3\n" + required + "\nprint submission\ndump \"" + dump + "\"\nclose 0\n";
     const std::string script = road_script(inst, "KOBUVIEW", text.c_str());
     // Its run log holds a trace line per item; the summary says what they come to.
     std::vector<log_tail> view_log;
@@ -942,6 +984,8 @@ int main(int argc, char** argv) {
       p = q + 1;
       if (line.rfind("kobuview printed ", 0) == 0)
         pdf_win = plat_utf8_to_cp932(line.substr(17));
+      else if (line.rfind("kobuview not printed ", 0) == 0)
+        not_printed.push_back(line.substr(21));
       else if (line.rfind("kobuview ", 0) == 0 && line.find("print") != std::string::npos)
         pdf_why = line.substr(9);
     }
@@ -966,6 +1010,7 @@ int main(int argc, char** argv) {
     s.pdf_host = plat_host_path(pdf_win);
     s.pdf_pages = road_pdf_pages(s.pdf_host);
     if (s.pdf_pages < 1) s.pdf_why = "the document " + s.pdf_host + " holds no page";
+    s.not_printed = not_printed;
   } else {
     s.pdf_why = pdf_why;
   }

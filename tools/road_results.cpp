@@ -308,6 +308,49 @@ void stiffness(std::vector<std::string>& out, ng_list& ng) {
   if (hen.empty()) out.push_back("      no storey records (KW_HEN)");
 }
 
+// The storey drift under the seismic and under the wind storey shears, beside each other, each
+// against the limit the stiffness stage judges it by (1/2000 for a wall-type concrete storey,
+// else the design conditions' limit); the wind drift's judgement is the engine's own flag of
+// KW_WIND, the seismic one the stage's rule (a two-by-four storey lower than 0.5 m is not
+// judged).
+void drift(std::vector<std::string>& out, ng_list& ng) {
+  const auto gou = read_all<kw_gou_rec>(WF_KW_GOU);
+  const auto wind = read_all<kw_wind_rec>(WF_KW_WIND);
+  const auto kai = read_all<wkai_rec>(WF_WKAI);
+  wkibo_rec kibo{};
+  if (present(WF_WKIBO)) wfc_get(WF_WKIBO, 0, kibo);
+  wkhan2_rec han = wkhan2_form_defaults();
+  if (present(WF_WKHAN2)) wfc_get(WF_WKHAN2, 0, han);
+  const int32_t timber = wkhan2_drift_limit(han);
+  out.push_back("  storey drift       storey  dir  seismic δ cm  1/r     limit   judgement  wind δ cm  1/rw    limit   "
+                "judgement");
+  if (gou.empty()) out.push_back("      no storey records (KW_GOU)");
+  for (int d = 0; d < 2; ++d)
+    for (size_t q = 0; q < gou.size(); ++q) {
+      const kw_gou_rec& g = gou[q];
+      const size_t row = static_cast<size_t>(std::max<int>(0, kibo.penthouses)) + q + 1;
+      const bool concrete = row < kai.size() && kai[row].kind == 1;
+      const int32_t limit = concrete ? kConcreteDriftLimit : timber;
+      const bool judged = concrete || std::fabs(g.height[d]) >= 0.5f;
+      const bool seismic_ng = judged && g.r[d] < limit;
+      const std::string name = text_of(g.label, sizeof g.label);
+      const size_t w = static_cast<size_t>(std::max<int>(0, kibo.penthouses)) + q;
+      std::string wind_part = "      -  no wind record (KW_WIND)";
+      bool wind_ng = false;
+      if (w < wind.size()) {
+        wind_ng = wind[w].drift_ng[d] != 0;
+        wind_part = fmt("%9.3f  1/%-5d 1/%-5d %s", wind[w].drift[d], wind[w].r[d], limit, wind_ng ? "NG" : "OK");
+      }
+      out.push_back(fmt("                     %-6s  %-3s  %12.3f  1/%-5d 1/%-5d %-9s  %s", name.c_str(), dir_name(d),
+                        g.drift[d], g.r[d], limit, !judged ? "-" : seismic_ng ? "NG" : "OK", wind_part.c_str()));
+      if (seismic_ng) ng.push_back(fmt("seismic drift %s %s: 1/%d < 1/%d", name.c_str(), dir_name(d), g.r[d], limit));
+      if (wind_ng)
+        ng.push_back(fmt("wind drift %s %s: 1/%d < 1/%d%s", name.c_str(), dir_name(d), wind[w].r[d], limit,
+                         wind[w].force[d] == 0.0f ? " (the storey takes no wind force: its wind-receiving areas are 0)"
+                                                  : ""));
+    }
+}
+
 template <class T, class F>
 int count_if_file(int file, F pred) {
   int n = 0;
@@ -400,6 +443,48 @@ void name_some(std::vector<std::string>& out, const std::vector<std::string>& na
   if (!t.empty()) out.push_back("                       NG:" + t);
 }
 
+// The top plates, the subfloor sheathing and the anchor bolts through the sills (the beam-check
+// stage's first steps): what each checked and what failed, or what it lacked to check anything.
+template <class Row, class Nothing>
+void floor_checks(Row& row, Nothing& nothing) {
+  // A top-plate region is judged in its own direction: each non-zero chord force against the
+  // short-term allowable tension of that direction's plate. The reader skips a record without
+  // region lengths (a region of a concrete storey).
+  int regions = 0;
+  std::vector<std::string> plates;
+  for (const kw_sd2x4_rec& r : read_all<kw_sd2x4_rec>(WF_KW_SD2X4)) {
+    if (r.len[0] == 0 || r.len[1] == 0) continue;
+    ++regions;
+    const int d = r.dir == 1 ? 1 : 0;
+    const double ta = d == 0 ? r.x_ta : r.y_ta;
+    const bool seismic = r.chord_seismic[d] != 0 && ta <= r.chord_seismic[d];
+    const bool wind = r.chord_wind[d] != 0 && ta <= r.chord_wind[d];
+    if (seismic || wind)
+      plates.push_back(fmt("%s %s-%s/%s-%s %s (%s)", text_of(r.storey, sizeof r.storey).c_str(),
+                           text_of(r.line_lo_x, sizeof r.line_lo_x).c_str(), text_of(r.line_hi_x, sizeof r.line_hi_x).c_str(),
+                           text_of(r.line_lo_y, sizeof r.line_lo_y).c_str(), text_of(r.line_hi_y, sizeof r.line_hi_y).c_str(),
+                           dir_name(d), seismic && wind ? "seismic, wind" : seismic ? "seismic" : "wind"));
+  }
+  row("top plates (regions)", regions, plates);
+  nothing("top plates", regions, "no top-plate region (頭つなぎ) marked on a two-by-four storey");
+  // A subfloor line fails where the shear per metre it passes reaches the nailed boards' qa.
+  const auto lines = read_all<kw_spn2x4_rec>(WF_KW_SPN2X4);
+  std::vector<std::string> sheathing;
+  for (const kw_spn2x4_rec& r : lines) {
+    const bool seismic = r.ng_seismic && r.seismic[3] > 0, wind = r.ng_wind && r.wind[3] > 0;
+    if (seismic || wind)
+      sheathing.push_back(fmt("%s %s (%s)", text_of(r.storey, sizeof r.storey).c_str(), text_of(r.line, sizeof r.line).c_str(),
+                              seismic && wind ? "seismic, wind" : seismic ? "seismic" : "wind"));
+  }
+  row("subfloor sheathing (lines)", static_cast<int>(lines.size()), sheathing);
+  nothing("subfloor sheathing", static_cast<int>(lines.size()),
+          "no line of a sheathing region (床下張り) passes shear (none marked, or no sill under its edges on the ground floor)");
+  // The anchor bolts: the bolts each line needs through its sill; nothing to judge.
+  const int anchors = rcnt(WF_KW_ANKA2X4);
+  row("anchor bolts (lines on a sill)", anchors, {});
+  nothing("anchor bolts", anchors, "no sill entered (a beam-list entry with a sill-list entry under the walls)");
+}
+
 void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_ends& ends) {
   out.push_back("  failing members    check                              checked  NG");
   auto row = [&](const char* what, int checked, const std::vector<std::string>& names) {
@@ -424,9 +509,14 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
         names.push_back(text_of(r.label, sizeof r.label) + " (" + (r.bend_ng ? "bending" : "shear") + ")");
     return names;
   };
+  // A check that found nothing to check says what it lacked.
+  auto nothing = [&](const char* what, int checked, const char* why) {
+    if (checked == 0) out.push_back(fmt("                       %s: %s", what, why));
+  };
   if (stage_done(bits, 7)) {
     row("two-by-four beams and lintels", rcnt(WF_KW_GD2X4), lintels(WF_KW_GD2X4N));
     row("concrete beams", count_if_file<kw_gdaw_rec>(WF_KW_GDAW, filled<kw_gdaw_rec>), concrete_beams(WF_KW_GDAWN));
+    floor_checks(row, nothing);
   } else {
     out.push_back("      beams: not checked (stage 7 did not run)");
   }
@@ -472,9 +562,12 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
       if (fails(r)) names.push_back(label(r));
     return names;
   };
-  row("secondary members", rcnt(WF_KW_2JIZAI),
+  // The secondary members with a name (a member whose size was refused has an empty record).
+  const int secondary = count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) { return r.name[0] != 0; });
+  row("secondary members", secondary,
       flagged(read_all<kw_2jizai_rec>(WF_KW_2JIZAI), [](const kw_2jizai_rec& r) { return text_of(r.name, sizeof r.name); },
               [](const kw_2jizai_rec& r) { return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2; }));
+  nothing("secondary members", secondary, "none entered (二次部材)");
   int truss_no = 0;
   row("trusses", rcnt(WF_KW_TRUSS),
       flagged(read_all<kw_truss_rec>(WF_KW_TRUSS), [&](const kw_truss_rec&) { return fmt("truss %d", ++truss_no); },
@@ -601,8 +694,19 @@ void capacity(std::vector<std::string>& out, ng_list& ng, const pier_ends& ends,
                         warn.flag[n] == 1 ? "断面検定まで行った" : "保有水平耐力まで行った"));
 }
 
-// The engine's warnings that count failures, which the verdict names beside the members.
+// The engine's warnings that count failures, which the verdict names beside the members: the
+// numbered ones and the pairs of KW_WARN's second values (the wind drift's and the
+// eccentricity's failing storeys, X and Y).
 void warning_ng(const kw_warn_rec& warn, ng_list& ng) {
+  const struct {
+    int slot;
+    const char* what;
+  } pairs[] = {{8, "wind drift"}, {9, "eccentricity"}};
+  for (const auto& p : pairs) {
+    int16_t n[2] = {0, 0};
+    kw_warn_second_get(warn, p.slot, n);
+    if (n[0] > 0 || n[1] > 0) ng.push_back(fmt("engine count of %s NG: (X) %d (Y) %d", p.what, n[0], n[1]));
+  }
   for (int n : {5, 22, 23, 24, 25, 26, 27, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 54, 56, 57, 60, 61,
                 73, 74, 75}) {
     if (!warn.flag[n]) continue;
@@ -671,19 +775,25 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
   // short-term allowable value, as the direct footing list judges them.
   double shortest = -1;
   std::string short_name;
+  bool no_seismic = true;  // every seismic case carries the long-term loads alone
   for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
     if (t.Bx > 0 || t.By > 0)
       for (int q = 0; q < 2; ++q)
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2; ++k) {
+          if (t.sig.seismic(q, k) != t.sig.long_term(q)) no_seismic = false;
           if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
+        }
   if (shortest >= 0) {
     const bool entered = ky.fe_short > 0;
     const bool ok = shortest <= ky.fe_short;
-    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term) under the footing %s, %s: %s", shortest,
-                      short_name.c_str(),
+    out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term, the seismic cases) under the footing %s, %s: %s%s",
+                      shortest, short_name.c_str(),
                       entered ? fmt("allowable %.1f kN/m2", ky.fe_short).c_str()
                               : "no short-term allowable value entered (FTKYOPI), the direct footing list judges against 0",
-                      ok ? "OK" : "NG"));
+                      ok ? "OK" : "NG",
+                      no_seismic ? "; the foundation list's entries give no seismic axial forces, so the seismic cases "
+                                   "carry the long-term loads alone"
+                                 : ""));
     if (!ok)
       ng.push_back(fmt("ground pressure under the footing %s %.1f kN/m2 (short-term) > %.1f%s", short_name.c_str(), shortest,
                        ky.fe_short, entered ? "" : " (no short-term allowable value entered)"));
@@ -811,6 +921,7 @@ std::vector<std::string> road_results(int16_t project, int32_t bits, bool founda
   stage_done(bits, 2) ? wind(out, wind_expected) : not_run("wind forces", 2);
   stage_done(bits, 3) ? wall_quantity(out, ng) : not_run("wall quantity", 3);
   stage_done(bits, 4) ? stiffness(out, ng) : not_run("Rs, Re", 4);
+  stage_done(bits, 4) ? drift(out, ng) : not_run("storey drift", 4);
   ng_counts(out, bits, ng, ends);
   if (stage_done(bits, 7)) overturning(out, ng);
   stage_done(bits, 9) ? capacity(out, ng, ends, warn) : not_run("capacity Qu/Qun", 9);

@@ -99,9 +99,7 @@ bool setup(int n) {
   put(WF_WL_SQAR, sq);
   // Masters of the sill and the nails.
   glist_rec g{};
-  g.kind = 1, g.res_39 = 1;
-  const int16_t dodai = 1;
-  std::memcpy(g.res_46, &dodai, 2);
+  g.kind = 1, g.sill = 1, g.dodai = 1;
   put(WF_GLIST, std::vector<glist_rec>{g});
   wk_dodai_rec d{};
   d.bolt_dia = 12, d.bolt_steel = 1, d.kyodo = 1, d.sunpo = 1, d.bolt_length = 59;

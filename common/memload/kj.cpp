@@ -307,11 +307,11 @@ int beam_end_react(ml_mode mode, double length, int storey_row, int glist_index,
 }
 
 int slab_load_get(ml_mode mode, int index, double slab_weight, const kj_snow_rec& snow,
-                  slab_load& out, const slab_region* region) {
+                  slab_load& out, const slab_region* region, bool true_area) {
   slist_rec s{};
   slist_cache_get(mode, index, s);
   const double slope = s.slope;
-  const bool sloped = std::fabs(slope) > 0.01;
+  const bool sloped = !true_area && std::fabs(slope) > 0.01;
   const double c = sloped ? 1 / std::cos(std::atan2(slope, 10.0)) : 1;
   double layers = 0;
   const int count = s.item_count < 0 ? 0 : (s.item_count > 10 ? 10 : s.item_count);

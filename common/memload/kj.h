@@ -137,9 +137,12 @@ int glist_self_weight(ml_mode mode, int index, double length, double& w0, double
                       double& width);
 // End reaction (kN) of a beam's own weight over length (m): (B gamma + w0)(H - t) L / 4.
 int beam_end_react(ml_mode mode, double length, int storey_row, int glist_index, double& out);
-// Area loads of slab-list entry index; region is module A's (nullptr in module B).
+// Area loads of slab-list entry index; region is module A's (nullptr in module B). The loads
+// are per m2 of plan: a sloped entry's layers, finish and loads are raised by the slope's
+// 1 / cos. An area given by its true size (a roof plane of the roof program, true_area) takes
+// them per m2 of that area: its slope is already the plane's, so the entry's is not applied.
 int slab_load_get(ml_mode mode, int index, double slab_weight, const kj_snow_rec& snow,
-                  slab_load& out, const slab_region* region);
+                  slab_load& out, const slab_region* region, bool true_area = false);
 // Unit weight (kN/m3) of MCONC record number conc (1-based) of kj; 0 when out of range.
 double kj_con_gamma(int conc);
 

@@ -18,7 +18,7 @@ slab_load area_loads(ml_mode mode, const member_poly& mp, double slab_weight_b,
   double w = mode == ML_MODULE_A ? 0 : slab_weight_b;
   if (mode == ML_MODULE_A && st.kj.kgs && storey >= 0 && storey < st.kj.kgs_n)
     w = kj_con_gamma(st.kj.kgs[storey].slab_conc);
-  slab_load_get(mode, slist - 1, w, st.kj.snow, s, mode == ML_MODULE_A ? region : nullptr);
+  slab_load_get(mode, slist - 1, w, st.kj.snow, s, mode == ML_MODULE_A ? region : nullptr, mp.true_area);
   return s;
 }
 

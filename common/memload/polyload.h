@@ -34,6 +34,9 @@ struct member_poly {
   // Intensities given by the caller (the model generation's floor loads of its pass), used
   // in place of the slab list's and written to the floor fields in either build.
   const slab_load* unit = nullptr;
+  // The points are the polygon's true shape in its own plane (a roof plane of the roof
+  // program), not its plan: the slab list's slope is not applied again.
+  bool true_area = false;
   // Point-load formula of the support routines; nullptr the textbook one (beam_point_load).
   int (*point_formula)(const beam_case_rec&, beam_end_rec&) = nullptr;
 };

@@ -155,6 +155,7 @@ int wj_poly_beam(int kind, const pt3d seg[2], const pt3d* piece, int n, int entr
   mp.slist = static_cast<int16_t>(entry);
   mp.storey = static_cast<int16_t>(s);
   mp.load_set = 1;
+  mp.true_area = true;  // the piece turned into its plane above
   tip_line tl{};
   if (kind == 0) {
     for (int i = 0; i < n; ++i) mp.pts[i] = {v[i].x, v[i].y};
@@ -632,7 +633,7 @@ int yane_storey_load(const roof_lattice& lat, const roof_rules& rules, int s, ya
       double A = 0, plan = 0;
       poly3_areas(nv, v, A, plan);
       slab_load sl{};
-      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, snow, sl, nullptr);
+      slab_load_get(ML_MODULE_B, q.slist - 1, 1.0, snow, sl, nullptr, true);
       const float kinds[3] = {static_cast<float>(sl.long_term * A / 1000000.0),
                               static_cast<float>(sl.seismic * A / 1000000.0),
                               static_cast<float>(sl.snow * A / 1000000.0)};

@@ -139,11 +139,13 @@ int wall_qty_table(const wall_qty_files& f, int32_t storeys, std::vector<wall_qt
     if (a.height > 500) ++n;
   }
 
-  // The floor-area rule, from the lowest storey up.
+  // The floor-area rule, from the lowest storey up: storey q + 1 takes its own floor, the
+  // level at its base (q), with that floor's cantilever floors (balconies), not the level at
+  // its top.
   int e = 1;
   for (int32_t q = 0; q < f.count(WF_KW_STOR) - 1 && q <= N; ++q) {
     kw_stor_rec st{};
-    if (get(f, WF_KW_STOR, q + 1, st) < 0) return -1;
+    if (get(f, WF_KW_STOR, q, st) < 0) return -1;
     wkai_rec a{};
     if (N - q != 0 && get(f, WF_WKAI, N - q, a) < 0) return -1;
     if (!(a.height > 500 || N - q == 0)) continue;

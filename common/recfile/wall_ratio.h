@@ -43,7 +43,8 @@ struct wall_qty_files {
 };
 
 // Fills t (resized to storeys + 1 rows and zeroed; row s is storey s, 1 the lowest, the
-// storeys counted with basements and penthouses). A ratio is divided only by an existing
+// storeys counted with basements and penthouses). The floor-area rule takes each storey's own
+// floor: the floor area (and half the cantilever floors) of the level at the storey's base. A ratio is divided only by an existing
 // quantity above 0.00001, else it stays 0. 0, or -1 when a read of JIS_K, WKAI, KW_JIS,
 // KW_STOR or WIND fails (t then holds what was filled so far). Records beyond row
 // `storeys` are passed over.

@@ -295,7 +295,7 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   m.max_depth = atm.OT[1] / 10.0;
   if (m.max_depth == 0) m.max_depth = atm.ZA[1][1] / 10.0;
   m.size_factors = timber_size_factors{};
-  if (const wk_kdkei_rec* k = numbered(g.kdkei, sz.kdkei); k && m.glulam == 1.0)
+  if (const wk_kdkei_rec* k = numbered(g.kdkei, sz.kdkei); k && !m.grade.glulam)
     m.size_factors = timber_size_factors_of(*k);
   timber_member_section(m);
   m.num_long = kjg.DFL[5];

@@ -1,5 +1,7 @@
 #include "engine/beam/timber_calc.h"
 
+#include "engine/design/combos.h"
+
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -26,6 +28,26 @@ int long_end(const T& q_left, const T& q_right) {
 // Exceeds limit l'/div or the absolute limit a (each only when given).
 bool over_limit(double defl, double span, double div, double a) {
   return (div > 0 && defl > span / div) || (a > 0 && defl > a);
+}
+
+// The vertical forces of a combination with the snow share a: the long-term column holds the
+// share `held` of the snow column already (the long-term snow of a multi-snow area). Its left
+// and centre moments are the frame's negated, the snow column's are not.
+double vertical_m(const timber_member& m, int i, double a, double held) {
+  return m.M[i][TC_LONG] + (i == kRight ? 1.0 : -1.0) * (a - held) * m.M[i][TC_SNOW];
+}
+double vertical_q(const timber_member& m, int i, double a, double held) {
+  return m.Q[i][TC_LONG] + (a - held) * m.Q[i][TC_SNOW];
+}
+// Their largest bending stress over the three positions and their shear stress at end e.
+double vertical_sigma(const timber_member& m, double a, double held) {
+  double s = 0;
+  for (int i = 0; i < 3; ++i)
+    s = std::fmax(s, m.sec.zx > 0 ? 1000.0 * std::fabs(vertical_m(m, i, a, held)) / m.sec.zx : 0.0);
+  return s;
+}
+double vertical_tau(const timber_member& m, int e, double a, double held) {
+  return m.sec.a > 0 ? 15.0 * std::fabs(vertical_q(m, e, a, held)) / m.sec.a : 0.0;
 }
 
 }  // namespace
@@ -90,7 +112,7 @@ snows_rec timber_snow_of(const snows_rec& s) {
 void timber_member_section(timber_member& m) {
   if (m.n <= 0) m.n = 1;
   m.count_factor = timber_count_factor(m.n);
-  if (m.glulam != 1.0) m.size_factors = timber_size_factors{};
+  if (m.grade.glulam) m.size_factors = timber_size_factors{};
   m.allow = timber_allowables_of(m.grade, m.size_factors, m.count_factor, m.glulam);
   m.sec = timber_section_of(m.b, m.d, m.n);
 }
@@ -293,16 +315,23 @@ void timber_result(timber_member& m, const timber_settings& st, kw_gd2x4_rec& r)
   if (over_limit(dw, l, 150.0, 2.0)) defl |= GD_DEFL_OOP;
   r.ng_defl = defl;
 
-  // Bending.
+  // Bending and shear in the Order's combinations of the snow region: G + P against the
+  // long-term allowable stress, G + P + 0.7 S (multi-snow area) against the medium-long one,
+  // G + P + S against the medium-short one, G + P (+ 0.35 S) + K and G + P + W (and G + P +
+  // 0.35 S + W) against the short-term one, the lateral stresses added to the vertical ones.
+  const load_combos lc = load_combos_of(sn);
+  const double held = lc.snow[CB_LONG_SNOW];  // the long-term column's share of the snow
   const timber_allowables& al = m.allow;
   const double lfb = al.f[TS_FB][TD_LONG], sfb = al.f[TS_FB][TD_SHORT];
-  const double s = sn.f_long;
   const double* sg = m.sigma_max;
-  bool bend = sn.kind == 2 ? sg[TC_LONG] - s * m.sigma[kCentre][TC_SNOW] > lfb : sg[TC_LONG] > lfb;
-  bend = bend || sg[TC_SNOW] > al.f[TS_FB][TD_MEDIUM_SHORT];
-  if (sn.kind == 2) bend = bend || sg[TC_LONG] > al.f[TS_FB][TD_MEDIUM_LONG];
-  for (int c : {TC_SEIS_POS, TC_SEIS_NEG, TC_WIND_POS, TC_WIND_NEG})
-    bend = bend || sg[TC_LONG] + sg[c] > sfb;
+  const double seismic_v = vertical_sigma(m, lc.snow[CB_SEISMIC], held);
+  const double wind_v =
+      std::fmax(vertical_sigma(m, 0.0, held), lc.has[CB_WIND_SNOW] ? vertical_sigma(m, lc.snow[CB_WIND_SNOW], held) : 0.0);
+  bool bend = vertical_sigma(m, 0.0, held) > lfb;
+  if (lc.has[CB_LONG_SNOW]) bend = bend || vertical_sigma(m, lc.snow[CB_LONG_SNOW], held) > al.f[TS_FB][TD_MEDIUM_LONG];
+  if (lc.has[CB_SNOW]) bend = bend || vertical_sigma(m, lc.snow[CB_SNOW], held) > al.f[TS_FB][TD_MEDIUM_SHORT];
+  for (int c : {TC_SEIS_POS, TC_SEIS_NEG}) bend = bend || seismic_v + sg[c] > sfb;
+  for (int c : {TC_WIND_POS, TC_WIND_NEG}) bend = bend || wind_v + sg[c] > sfb;
   bend = bend || sg[TC_OOP] > sfb;
   r.ng_bend = bend ? 1 : 0;
 
@@ -320,9 +349,12 @@ void timber_result(timber_member& m, const timber_settings& st, kw_gd2x4_rec& r)
   int se = kLeft, sc = TC_SEIS_POS, we = kLeft, wc = TC_WIND_POS;
   governing(TC_SEIS_POS, TC_SEIS_NEG, se, sc);
   governing(TC_WIND_POS, TC_WIND_NEG, we, wc);
-  const double tl = m.tau[e][TC_LONG];
-  bool shear = sn.kind == 2 ? tl - s * m.tau[e][TC_SNOW] > lfs : tl > lfs;
-  shear = shear || m.tau[se][sc] + tl > sfs || m.tau[we][wc] + tl > sfs;
+  const double tl = vertical_tau(m, e, 0.0, held);
+  bool shear = tl > lfs;
+  if (lc.has[CB_LONG_SNOW]) shear = shear || vertical_tau(m, e, lc.snow[CB_LONG_SNOW], held) > al.f[TS_FS][TD_MEDIUM_LONG];
+  if (lc.has[CB_SNOW]) shear = shear || vertical_tau(m, e, lc.snow[CB_SNOW], held) > al.f[TS_FS][TD_MEDIUM_SHORT];
+  const double tw = std::fmax(tl, lc.has[CB_WIND_SNOW] ? vertical_tau(m, e, lc.snow[CB_WIND_SNOW], held) : 0.0);
+  shear = shear || m.tau[se][sc] + vertical_tau(m, e, lc.snow[CB_SEISMIC], held) > sfs || m.tau[we][wc] + tw > sfs;
   shear = shear || m.tau[kCentre][TC_OOP] > sfs;
   r.ng_shear = shear ? 1 : 0;
 
@@ -332,13 +364,11 @@ void timber_result(timber_member& m, const timber_settings& st, kw_gd2x4_rec& r)
 
 int timber_ng_second(kw_gd2x4_rec& rec, const snows_rec& sn, int16_t defl_div, int16_t defl_mm) {
   kw_gd2x4_rec r = rec;
-  double c1 = 1.0, c2 = 1.0;
-  if (sn.kind == 2) {
-    c1 = sn.f_long;
-    c2 = sn.f_seismic;
-  } else if (sn.kind == 1) {
-    c1 = sn.f_short;
-  }
+  // The Order's combinations of the snow region, from the stored centre stresses: the
+  // long-term column holds c1 x the snow column's (the long-term snow of a multi-snow area),
+  // so that G + P + a S is taken as σL + (a - c1) σS.
+  const load_combos lc = load_combos_of(sn);
+  const double c1 = lc.held;
   int count = 0;
   auto fail = [&](uint8_t& byte, bool test) {
     if (!test) return;
@@ -356,19 +386,22 @@ int timber_ng_second(kw_gd2x4_rec& rec, const snows_rec& sn, int16_t defl_div, i
   const double sl = sgc[GDC_LONG], ss = sgc[GDC_SNOW], soop = sgc[GDC_OOP];
   const double se = sgc[pick(GDC_SEIS_POS, GDC_SEIS_NEG)];
   const double sw = sgc[pick(GDC_WIND_POS, GDC_WIND_NEG)];
-  fail(r.ng_bend, sn.kind == 2 ? sl - c1 * ss > lfb : sl > lfb);
-  fail(r.ng_bend, se > sfb);
-  fail(r.ng_bend, sw > sfb);
+  // The tests of the combinations from the vertical stresses vl, vs (G + P + a S taken as
+  // vl + (a - c1) vs) and the lateral ones le (seismic), lw (wind): a member whose seismic
+  // stress is none (no wall on it) is held to its lateral stresses alone in the lateral cases.
+  const auto combined = [&](double vl, double vs, double le, double lw, double lfa, double med_long,
+                            double med_short, double sfa, double none, uint8_t& byte) {
+    const auto v = [&](double a) { return vl + (a - c1) * vs; };
+    fail(byte, v(0.0) > lfa);
+    if (lc.has[CB_LONG_SNOW]) fail(byte, v(lc.snow[CB_LONG_SNOW]) > med_long);
+    if (lc.has[CB_SNOW]) fail(byte, v(lc.snow[CB_SNOW]) > med_short);
+    const bool walls = std::fabs(le) >= none;
+    const double wind = lc.has[CB_WIND_SNOW] ? std::fmax(v(0.0), v(lc.snow[CB_WIND_SNOW])) : v(0.0);
+    fail(byte, (walls ? v(lc.snow[CB_SEISMIC]) : 0.0) + le > sfa);
+    fail(byte, (walls ? wind : 0.0) + lw > sfa);
+  };
+  combined(sl, ss, se, sw, lfb, r.fb_medium[1], r.fb_medium[0], sfb, 0.0001, r.ng_bend);
   fail(r.ng_bend, soop > sfb);
-  if (sn.kind == 1) fail(r.ng_bend, ss + sl > r.fb_medium[0]);
-  if (sn.kind == 2) {
-    const double base = sl - c1 * ss;
-    double be = c2 * ss + sn.f_seismic_beam * ss + base, bw = sn.f_wind * ss + base;
-    if (std::fabs(se) < 0.0001) be = bw = 0;
-    fail(r.ng_bend, sl > r.fb_medium[1]);
-    fail(r.ng_bend, be + se > sfb);
-    fail(r.ng_bend, bw + sw > sfb);
-  }
 
   // Shear: long-term and snow terms at the end of larger long-term shear, lateral terms at
   // the right end.
@@ -381,19 +414,8 @@ int timber_ng_second(kw_gd2x4_rec& rec, const snows_rec& sn, int16_t defl_div, i
   };
   const double tl = r.tau[e][GDC_LONG], ts = r.tau[e][GDC_SNOW];
   const double te = lateral(GDC_SEIS_POS, GDC_SEIS_NEG), tw = lateral(GDC_WIND_POS, GDC_WIND_NEG);
-  fail(r.ng_shear, sn.kind == 2 ? tl - c1 * ts > lfs : tl > lfs);
-  fail(r.ng_shear, te > sfs);
-  fail(r.ng_shear, tw > sfs);
+  combined(tl, ts, te, tw, lfs, r.fs_medium[1], r.fs_medium[0], sfs, 0.00001, r.ng_shear);
   fail(r.ng_shear, r.tau[kCentre][GDC_OOP] > sfs);
-  if (sn.kind == 1) fail(r.ng_shear, ts + tl > r.fs_medium[0]);
-  if (sn.kind == 2) {
-    const double base = tl - c1 * ts;
-    double be = c2 * ts + sn.f_seismic_beam * ts + base, bw = sn.f_wind * ts + base;
-    if (std::fabs(te) < 0.00001) be = bw = 0;
-    fail(r.ng_shear, tl > r.fs_medium[1]);
-    fail(r.ng_shear, be + te > sfs);
-    fail(r.ng_shear, bw + tw > sfs);
-  }
 
   // Deflection against the general limits.
   fail(r.ng_defl, over_limit(r.defl_long, r.clear_span, defl_div, defl_mm / 10.0));

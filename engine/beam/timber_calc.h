@@ -99,7 +99,7 @@ struct timber_member {
 };
 
 // Section, factors and allowable stresses of the member from b, d, n, grade, size_factors and
-// the glulam factor; the size factors count only when the glulam factor is exactly 1.0.
+// the glulam factor; the size factors count for dimension lumber only (glulam takes its own).
 void timber_member_section(timber_member& m);
 // The upper-wall loads of one case column from the loads (nothing when there are none).
 void timber_upper_column(timber_member& m, int column, const timber_loads& l);

@@ -53,9 +53,8 @@ int anchor_bolt_check(int x, int y, int z) {
   const wseg_rec* e = model_edge(g_model, x, y, z);
   const int32_t entry = e ? e->slot[WS_BEAM] : 0;
   glist_rec g{};
-  if (entry <= 0 || !anchor_row(WF_GLIST, entry, g) || g.res_39 == 0) return -1;
-  int16_t dodai_no = 0;  // GLIST int16 at 46: the WK_DODAI record of a sill
-  std::memcpy(&dodai_no, g.res_46, sizeof dodai_no);
+  if (entry <= 0 || !anchor_row(WF_GLIST, entry, g) || g.sill == 0) return -1;
+  const int16_t dodai_no = g.dodai;
   wk_dodai_rec dd{};
   if (!anchor_row(WF_WK_DODAI, dodai_no, dd) || dd.kyodo <= 0 || dd.sunpo <= 0) return -1;
   wk_sunpo_rec su{};

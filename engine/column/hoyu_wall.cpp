@@ -6,11 +6,15 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/engine.h"
 #include "engine/control/calc_io.h"
+#include "engine/design/combos.h"
 #include "engine/wallframe/frame_lines.h"
 
 void mow_capacity_blocks(kw_mow_rec& m, kw_fow_rec& f, const wt_elm_rec& e, const kw_hstw_rec& hs,
                          const hoke_rec& hoke, const snows_rec& snow) {
-  const bool snow_long = snow.kind == 2;
+  // Block 4 without snow; block 5, in a multi-snow area, with the snow of the seismic
+  // combination G + P + 0.35 S + K.
+  const load_combos lc = load_combos_of(snow);
+  const bool snow_long = lc.multi();
   for (int b = MOW_CAP_BLOCK; b <= MOW_CAP_BLOCK + 1; ++b) {
     float* w = m.slot[b].v;
     const double q = f.Q_btm[FC_HORIZONTAL];
@@ -35,8 +39,8 @@ void mow_capacity_blocks(kw_mow_rec& m, kw_fow_rec& f, const wt_elm_rec& e, cons
     for (int i = 0; i < 2; ++i) {
       double j = i == 0 ? static_cast<double>(f.N[FC_LONG]) * 1000.0
                         : static_cast<double>(f.n_seismic) * 1000.0;
-      if (i == 0 && snow_long) j -= static_cast<double>(f.N[FC_SNOW]) * 1000.0 * snow.f_long;
-      if (b == MOW_CAP_BLOCK + 1 && snow_long) j += static_cast<double>(f.N[FC_SNOW]) * 1000.0;
+      if (i == 0 && snow_long) j -= static_cast<double>(f.N[FC_SNOW]) * 1000.0 * lc.held;
+      if (b == MOW_CAP_BLOCK + 1 && snow_long) j += static_cast<double>(f.N[FC_SNOW]) * 1000.0 * lc.snow[CB_SEISMIC];
       w[3 + 4 * i] = wf_fin((j + n) / 2 - w1);
       w[4 + 4 * i] = wf_fin((j + n) / 2 + w1);
       w[5 + 4 * i] = wf_fin((j - n) / 2 - w2);

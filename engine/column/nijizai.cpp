@@ -53,7 +53,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   if (kd > 0) {
     wk_kdkei_rec adj{};
     lumber_record(WF_WK_KDKEI, kd, adj);
-    if (phi == 1.0) {
+    if (!g.glulam) {
       jc = adj.fc;
       jb = adj.fb;
       jt = adj.ft;
@@ -69,7 +69,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   std::memcpy(out.size_name, size.name, sizeof out.size_name);
   std::memcpy(out.grade_name, grade.name, sizeof out.grade_name);
   std::memcpy(out.remark, in.remark, sizeof out.remark);
-  std::memcpy(&out.input_40, reinterpret_cast<const char*>(&in) + 40, sizeof out.input_40);
+  out.input_40 = in.defl_div;
   out.kind = static_cast<uint8_t>(kind);
   out.fc_base = f32(Fc);
   out.ft_base = f32(Ft);

@@ -598,7 +598,7 @@ int tatewaku_data(stud_work& w, int /*index*/, int /*count*/, const wt_elm_rec* 
   }
   w.sf = glulam_size_factor(ky.makeup == 1, w.d);
   timber_size_factors kd;
-  if (w.sf == 1.0 && w.kdkei && timber_size_factors_read(w.kdkei, kd)) {
+  if (ky.makeup != 1 && w.kdkei && timber_size_factors_read(w.kdkei, kd)) {
     w.k[0] = kd.fc;
     w.k[1] = kd.ft;
     w.k[2] = kd.fb;

@@ -8,6 +8,7 @@
 
 #include "common/recfile/recfile.h"
 #include "engine/column/stud_work.h"
+#include "engine/design/combos.h"
 #include "engine/wallframe/frame_lines.h"
 
 namespace {
@@ -17,32 +18,29 @@ float fl(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }
 // a / b, 0 when b is not above 0.0001.
 double ratio(double a, double b) { return b > 0.0001 ? a / b : 0.0; }
 
+// The factors of the judgement's snow cases: s2 of the short-term snow G+P+S, s1 of the
+// long-term snow G+P+0.7S (checked in a multi-snow area only).
 struct snow_f {
   int kind = 0;
-  double s1 = 0, s2 = 0, s3 = 0;
+  double s1 = 0, s2 = 0;
 };
-snow_f snow_factors(bool heavy_only_terms) {
+snow_f snow_factors() {
   const snows_rec& s = stud_st().snows;
-  snow_f f;
-  f.kind = s.kind;
-  f.s1 = s.f_long;
-  f.s2 = s.f_short;
-  f.s3 = s.f_seismic_beam;
-  if (heavy_only_terms && f.kind != 2) f.s1 = f.s3 = 0.0;
-  return f;
+  return snow_f{s.kind, s.f_long, s.f_short};
 }
 
-// One lateral column of the force table from a force record, sense +1 or -1.
-void lateral_column(stud_work& w, int col, kw_fow_rec& F, double sense, const snow_f& sf) {
-  const bool heavy = sf.kind == 2;
-  const double s3 = heavy ? sf.s3 : 0.0;
+// One lateral column of the force table from a force record, sense +1 or -1, with the snow
+// share a of its load combination. The axial force of the record's long-term part holds the
+// long-term snow's share of a multi-snow area (lc.held), the moments and shears none.
+void lateral_column(stud_work& w, int col, kw_fow_rec& F, double sense, const load_combos& lc, load_combo c) {
+  const double a = lc.snow[c];
   double (&t)[7][SF_COLUMNS] = w.ft;
-  t[0][col] = F.N[0] + s3 * F.N[1];
-  t[1][col] = -F.M_top[0] - sense * F.M_top[2] - s3 * F.M_top[1];
-  t[2][col] = -F.M_mid[0] - sense * F.M_mid[2] - s3 * F.M_mid[1];
-  t[3][col] = F.M_btm[0] + sense * F.M_btm[2] + s3 * F.M_btm[1];
-  t[4][col] = F.Q_top[0] + sense * F.Q_top[2] + s3 * F.Q_top[1];
-  t[6][col] = F.Q_btm[0] + sense * F.Q_btm[2] + s3 * F.Q_btm[1];
+  t[0][col] = F.N[0] + lc.on_total(c) * F.N[1];
+  t[1][col] = -F.M_top[0] - sense * F.M_top[2] - a * F.M_top[1];
+  t[2][col] = -F.M_mid[0] - sense * F.M_mid[2] - a * F.M_mid[1];
+  t[3][col] = F.M_btm[0] + sense * F.M_btm[2] + a * F.M_btm[1];
+  t[4][col] = F.Q_top[0] + sense * F.Q_top[2] + a * F.Q_top[1];
+  t[6][col] = F.Q_btm[0] + sense * F.Q_btm[2] + a * F.Q_btm[1];
   t[5][col] = (t[4][col] + t[6][col]) / 2.0;
 }
 
@@ -59,29 +57,36 @@ double e_form(double x, double w, double ne, double r) {
 int tatewaku_force(stud_work& w, int index, int count, const wt_elm_rec* elems) {
   float* v = &w.fow.N[0];
   for (int i = 0; i < 24; ++i) v[i] += 1e-9f;
-  const snow_f sf = snow_factors(true);
+  const load_combos lc = load_combos_of(stud_st().snows);
   kw_fow_rec& F = w.fow;
   double (&t)[7][SF_COLUMNS] = w.ft;
-  auto vertical = [&](int col, double s) {
-    t[0][col] = F.N[0] + s * F.N[1];
-    t[1][col] = -(F.M_top[0] + s * F.M_top[1]);
-    t[2][col] = -(F.M_mid[0] + s * F.M_mid[1]);
-    t[3][col] = F.M_btm[0] + s * F.M_btm[1];
-    t[4][col] = F.Q_top[0] + s * F.Q_top[1];
-    t[6][col] = F.Q_btm[0] + s * F.Q_btm[1];
+  // A vertical column: the axial force n x S over G + P (the record's long-term axial force
+  // holds lc.held x S), the moments and shears m x S over theirs.
+  auto vertical = [&](int col, double n, double m) {
+    t[0][col] = F.N[0] + n * F.N[1];
+    t[1][col] = -(F.M_top[0] + m * F.M_top[1]);
+    t[2][col] = -(F.M_mid[0] + m * F.M_mid[1]);
+    t[3][col] = F.M_btm[0] + m * F.M_btm[1];
+    t[4][col] = F.Q_top[0] + m * F.Q_top[1];
+    t[6][col] = F.Q_btm[0] + m * F.Q_btm[1];
     t[5][col] = (t[4][col] + t[6][col]) / 2.0;
   };
-  vertical(SF_LONG, sf.s1);
-  if (sf.kind != 0) vertical(SF_SNOW, sf.s2);
+  // The long-term column: the axial force of G + P, which the judgement takes the snow cases
+  // from; its moments and shears with the long-term snow of a multi-snow area.
+  vertical(SF_LONG, lc.on_total(CB_LONG), lc.snow[CB_LONG_SNOW]);
+  if (lc.has[CB_SNOW]) vertical(SF_SNOW, lc.on_total(CB_SNOW), lc.snow[CB_SNOW]);
   w.n_snow = F.N[1];
   if (w.ns > 0) {
     w.n_stud = t[0][SF_LONG] / w.ns;
     w.n_snow_stud = F.N[1] / w.ns;
   }
-  lateral_column(w, SF_SEIS_P, F, 1.0, sf);
-  lateral_column(w, SF_SEIS_N, F, -1.0, sf);
-  lateral_column(w, SF_WIND_P, w.wfow, 1.0, sf);
-  lateral_column(w, SF_WIND_N, w.wfow, -1.0, sf);
+  // The wind columns take the wind with the snow of a multi-snow area, which governs the studs'
+  // compression; the wind without snow, which governs uplift, is the wall-end forces' own case.
+  const load_combo wind = lc.multi() ? CB_WIND_SNOW : CB_WIND;
+  lateral_column(w, SF_SEIS_P, F, 1.0, lc, CB_SEISMIC);
+  lateral_column(w, SF_SEIS_N, F, -1.0, lc, CB_SEISMIC);
+  lateral_column(w, SF_WIND_P, w.wfow, 1.0, lc, wind);
+  lateral_column(w, SF_WIND_N, w.wfow, -1.0, lc, wind);
   const double s4[4] = {-F.M_top[2], -F.M_mid[2], F.M_btm[2], larger_mag(F.Q_top[2], F.Q_btm[2])};
   const kw_fow_rec& W = w.wfow;
   const double w4[4] = {-W.M_top[2], -W.M_mid[2], W.M_btm[2], larger_mag(W.Q_top[2], W.Q_btm[2])};
@@ -353,7 +358,7 @@ void out_of_plane_judge(stud_work& w, kw_cd2x4_rec& r, double F_L, double F_R) {
 }
 
 void stud_wall_judge(stud_work& w, kw_cd2x4_rec& r) {
-  const snow_f sf = snow_factors(false);
+  const snow_f sf = snow_factors();
   const double N = w.ft[0][SF_LONG], Ns = w.n_stud * 1000.0, ne = w.ne;
   const double A = w.sec.A, A1 = ne > 0 ? A / ne : 0.0;
   const double wL = w.side[0], wR = w.side[1];
@@ -441,7 +446,7 @@ void stud_wall_judge(stud_work& w, kw_cd2x4_rec& r) {
 }
 
 void column_judge(stud_work& w, kw_cd2x4_rec& r) {
-  const snow_f sf = snow_factors(false);
+  const snow_f sf = snow_factors();
   const double N = w.ft[0][SF_LONG], Ns = N * 1000.0, A = w.sec.A;
   r.studs = 1.0f;
   r.n_stud = fl(Ns);
@@ -460,7 +465,7 @@ void column_judge(stud_work& w, kw_cd2x4_rec& r) {
 }
 
 void clt_judge(stud_work& w, kw_cd2x4_rec& r) {
-  const snow_f sf = snow_factors(false);
+  const snow_f sf = snow_factors();
   const double N = w.ft[0][SF_LONG], L = w.L, A = w.sec.A;
   const double bL = w.col[0].on ? w.col[0].b : 0.0, bR = w.col[1].on ? w.col[1].b : 0.0;
   const double lL = w.beam_len[0], lR = w.beam_len[1];

@@ -129,11 +129,15 @@ void region_pass(anchor_state& st) {
                       a, b);
             continue;
           }
+          // A rectangle marked again from its opposite corner is the region found before; a
+          // region of the other direction is another one even on the same panels (a single
+          // panel marked for both directions), since each record is judged in its own
+          // direction only.
           slbdan_region* f = nullptr;
           for (int32_t i = 0; i < st.regions && !f; ++i) {
             slbdan_region& r = st.region[i];
-            if ((r.lo[0] == a && r.lo[1] == b && r.lo[2] == z) ||
-                (r.hi[0] == x && r.hi[1] == y && r.hi[2] == z))
+            if (r.dir == k && ((r.lo[0] == a && r.lo[1] == b && r.lo[2] == z) ||
+                               (r.hi[0] == x && r.hi[1] == y && r.hi[2] == z)))
               f = &r;
           }
           if (!f) {

@@ -21,6 +21,7 @@
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "engine/column/stud.h"
+#include "engine/design/combos.h"
 #include "engine/column/wcd.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/driver.h"
@@ -286,9 +287,9 @@ void wcd_reset() {
 void wcd_orth_bind(wcd_orth_fn fn) { g_wcd.orth = fn; }
 
 void wcd_combine(const wcd_inputs& in, const kw_fow_rec f[2], wcd_work& w) {
-  const int mode = in.snow.kind;
-  const double s0 = mode == 2 ? in.snow.f_long : 0.0, s2 = mode == 2 ? in.snow.f_seismic_beam : 0.0;
-  const double s1 = in.snow.f_short;
+  const load_combos lc = load_combos_of(in.snow);
+  // The long-term column of a multi-snow area is its long-term snow G + P + 0.7 S.
+  const load_combo lng = lc.multi() ? CB_LONG_SNOW : CB_LONG;
   for (int s = 0; s < 2; ++s) {
     const float* g[6] = {f[s].N, f[s].M_top, f[s].M_mid, f[s].M_btm, f[s].Q_top, f[s].Q_btm};
     static const int kGroup[6] = {WG_N, WG_MTOP, WG_MMID, WG_MBTM, WG_QTOP, WG_QBTM};
@@ -297,12 +298,14 @@ void wcd_combine(const wcd_inputs& in, const kw_fow_rec f[2], wcd_work& w) {
       const double L = sign * (g[i][FC_LONG] + 1e-9), S = sign * (g[i][FC_SNOW] + 1e-9);
       const double E = sign * (g[i][FC_HORIZONTAL] + 1e-9);
       double* c = w.force[s][kGroup[i]];
-      // The axial force takes no long-term snow part; its lateral columns carry the
-      // overturning share of the frame analysis.
-      c[0] = i == 0 ? L : L + s0 * S;
-      c[1] = L + E + s2 * S;
-      c[2] = L - E + s2 * S;
-      c[3] = mode != 0 ? L + s1 * S : 0.0;
+      // Each column the snow share of its combination: the axial force's long-term part holds
+      // that of the long-term snow already (stage 0 adds it), the moments and shears none. The
+      // axial force's lateral columns carry the overturning share of the frame analysis.
+      const double held = i == 0 ? lc.held : 0.0;
+      c[0] = L + lc.added(lng, held) * S;
+      c[1] = L + E + lc.added(CB_SEISMIC, held) * S;
+      c[2] = L - E + lc.added(CB_SEISMIC, held) * S;
+      c[3] = lc.has[CB_SNOW] ? L + lc.added(CB_SNOW, held) * S : 0.0;
       w.lateral[s][kGroup[i]] = E;
     }
     for (int c = 0; c < 4; ++c)

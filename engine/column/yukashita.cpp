@@ -48,7 +48,7 @@ double sheathed_length(int d, int t, int i) {
       const wseg_rec* w = model_edge(g_model, x, y, i);
       glist_rec gl{};
       if ((e->atm[0].P & ATM_FOUNDATION) == 0 || !w || !anchor_row(WF_GLIST, w->slot[WS_BEAM], gl) ||
-          gl.res_39 == 0)
+          gl.sill == 0)
         continue;
     }
     sum += e->PT[1].u;  // the element's length

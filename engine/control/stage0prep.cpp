@@ -59,22 +59,25 @@ void add_code(uint8_t* field, int size, int code, const std::vector<mconc_rec>& 
   if (n < size) field[n] = static_cast<uint8_t>(code);
 }
 
-// A concrete wall entry carries the concrete it was entered with (its code field) while the
-// walls of a storey are computed with the storey table's wall concrete (KI_WL), which the
-// field is filled from below: the run log names each storey of the entry where the two differ.
-void concrete_replaced(const wlist_rec& w, size_t entry, const std::vector<std::vector<char>>& used, int top,
-                       const std::vector<ki_wl_rec>& kwl, const std::vector<mconc_rec>& con) {
-  if (w.conc_thick == 0.0f || w.conc[0] == 0) return;
-  const int kn = static_cast<int>(kwl.size()), cn = static_cast<int>(con.size());
+// A list entry carries the concrete it was entered with (its code field) while its members
+// are computed with the concrete the storey table gives their storey (code_of(s) for level s:
+// the wall concrete of KI_WL, the beam or slab concrete of SO_GS), which the field is then
+// filled from: the run log names each level of the entry where the two differ.
+template <class R, class F>
+void concrete_replaced(const char* list, const char* table, const R& e, size_t entry,
+                       const std::vector<std::vector<char>>& used, int from, int top, F code_of,
+                       const std::vector<mconc_rec>& con) {
+  if (e.conc[0] == 0) return;
+  const int cn = static_cast<int>(con.size());
   auto name = [&](int code) {
     return code >= 1 && code <= cn ? con[static_cast<size_t>(code - 1)].name : "";
   };
-  for (int s = 1; s <= top; ++s) {
+  for (int s = from; s <= top; ++s) {
     if (!used[static_cast<size_t>(s)][entry]) continue;
-    const int code = kwl[static_cast<size_t>(kn - 1 - s)].wall_conc;
-    if (std::find(std::begin(w.conc), std::end(w.conc), code) != std::end(w.conc)) continue;
-    comp_logf(sj("壁リスト %zu 番 %.10s の %d 階: 入力のコンクリート %d 番 %.10s ではなく階別耐力壁の %d 番 %.10s で計算します\n"),
-              entry + 1, w.name, s, w.conc[0], name(w.conc[0]), code, name(code));
+    const int code = code_of(s);
+    if (std::find(std::begin(e.conc), std::end(e.conc), code) != std::end(e.conc)) continue;
+    comp_logf(sj("%s %zu 番 %.10s の %d 階: 入力のコンクリート %d 番 %.10s ではなく%sの %d 番 %.10s で計算します\n"), sj(list),
+              entry + 1, e.name, s, e.conc[0], name(e.conc[0]), sj(table), code, name(code));
   }
 }
 
@@ -166,29 +169,34 @@ int list_storey_codes() {
         }
       }
   const int kn = static_cast<int>(kwl.size()), gn = static_cast<int>(kgs.size());
+  auto wall_code = [&](int s) { return int{kwl[static_cast<size_t>(kn - 1 - s)].wall_conc}; };
+  auto slab_code = [&](int s) { return int{kgs[static_cast<size_t>(gn - 1 - s)].slab_conc}; };
+  auto beam_code = [&](int s) { return int{kgs[static_cast<size_t>(gn - 1 - s)].beam_conc}; };
   comp_log(sj("----- 壁リスト -----\n"));
   for (size_t w = 0; w < wl.size(); ++w) {
-    concrete_replaced(wl[w], w, wu, top, kwl, con);
+    if (wl[w].conc_thick != 0.0f) concrete_replaced("壁リスト", "階別耐力壁", wl[w], w, wu, 1, top, wall_code, con);
     std::memset(wl[w].conc, 0, sizeof wl[w].conc);
     for (int s = 1; s <= top; ++s)
       if (wu[static_cast<size_t>(s)][w])
-        add_code(wl[w].conc, sizeof wl[w].conc, kwl[static_cast<size_t>(kn - 1 - s)].wall_conc, con);
+        add_code(wl[w].conc, sizeof wl[w].conc, wall_code(s), con);
     calc_write(WF_WLIST, static_cast<int32_t>(w), 1, &wl[w]);
   }
   comp_log(sj("----- 床リスト -----\n"));
   for (size_t f = 0; f < sl.size(); ++f) {
+    concrete_replaced("床リスト", "階別梁床", sl[f], f, su, 0, top, slab_code, con);
     std::memset(sl[f].conc, 0, sizeof sl[f].conc);
     for (int s = 0; s <= top; ++s)
       if (su[static_cast<size_t>(s)][f])
-        add_code(sl[f].conc, sizeof sl[f].conc, kgs[static_cast<size_t>(gn - 1 - s)].slab_conc, con);
+        add_code(sl[f].conc, sizeof sl[f].conc, slab_code(s), con);
     calc_write(WF_SLIST, static_cast<int32_t>(f), 1, &sl[f]);
   }
   comp_log(sj("----- 梁リスト -----\n"));
   for (size_t g = 0; g < gl.size(); ++g) {
+    if (!glist_lumber(gl[g])) concrete_replaced("梁リスト", "階別梁床", gl[g], g, gu, 0, top, beam_code, con);
     std::memset(gl[g].conc, 0, sizeof gl[g].conc);
     for (int s = 0; s <= top; ++s)
       if (gu[static_cast<size_t>(s)][g])
-        add_code(gl[g].conc, sizeof gl[g].conc, kgs[static_cast<size_t>(gn - 1 - s)].beam_conc, con);
+        add_code(gl[g].conc, sizeof gl[g].conc, beam_code(s), con);
     calc_write(WF_GLIST, static_cast<int32_t>(g), 1, &gl[g]);
   }
 

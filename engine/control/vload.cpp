@@ -216,8 +216,7 @@ bool beam_line_load(const elm_atm& m, kw_kjg_rec& r, int entry, int kind, const 
     wk_sunpo_rec su;
     get_one(WF_GLIST, entry, gl);
     get_one(WF_WK_SUNPO, gl.sunpo - 1, su);
-    const double width = su.b * 0.001 * gl.plies, unit = glist_lumber_gamma(gl);
-    q = width * unit * (su.d * 0.001);
+    q = glist_lumber_line_weight(gl, su);
   }
   return true;
 }
@@ -377,6 +376,9 @@ int wall_col_weight(int x, int y, int z, const elm_atm& m, kw_kjc_rec& r, int en
     get_one(WF_GLIST, m.STLST - 1, g);
     hb = g.depth / 1000.0;
     extra = (e * r.gamma_beam + wb) * a * b;
+    // A lumber beam over the column weighs as its lumber, not as the storey's beam concrete.
+    wk_sunpo_rec su;
+    if (glist_lumber(g) && get_one(WF_WK_SUNPO, g.sunpo - 1, su)) extra = glist_lumber_line_weight(g, su) * a + wb * a * b;
   }
   double weight = (H - d) * L * t * gamma + (H - hb - d) * L * w + extra;
   if (m.P & ATM_OPENING) {

@@ -109,7 +109,10 @@ struct rc_design_mat {
 };
 struct rc_design_opts {
   int16_t snow = 0;                 // SNOWS code
-  double sL = 0, sS = 0, sE = 0;    // snow factors (sL, sE 0 unless the code is 2)
+  // The snow shares of the load columns, from the Order's combinations (combos.h): the
+  // long-term column's (the long-term snow of a multi-snow area), the snow column's, and the
+  // lateral columns' with the earthquake and with the wind.
+  double sL = 0, sS = 0, sE = 0, sW = 0;
   double kL = 0, kC = 0;            // JIS_K end-moment factor and centre correction
   double pw_min = 0, pw_max = 0;    // percent, of the beam's direction
   uint8_t shear_formula = 0;        // GHAN byte 21
@@ -144,6 +147,9 @@ double bend_coef_bal(rc_coef& v);    // balanced: returns Cb, stores the balance
 
 // ---- steps of a pass --------------------------------------------------------------------
 int hari_rc_forces(rc_pass& p, const kw_fog_rec& seismic, const kw_fog_rec& wind);
+// The snow code and the snow shares of the load columns of o from the Order's combinations of
+// the snow region of s (combos.h).
+void rc_snow_shares(const snows_rec& s, rc_design_opts& o);
 // The stress increase factors of O_WARI row `row` (beam group) on a force record.
 void rc_owari_apply(kw_fog_rec& f, const o_wari_rec& row, int dir);
 // Adds the loads of the wall pier standing on the beam (pier seismic / wind forces and

@@ -74,6 +74,8 @@ int hari_rc_forces(rc_pass& p, const kw_fog_rec& seismic, const kw_fog_rec& wind
   const kw_fog_rec* recs[2] = {&seismic, &wind};
   for (int c = 0; c < 2; ++c) {
     auto w = [&](int i) { return static_cast<double>(wv(*recs[c], i)); };
+    // The snow share of the lateral case: with the earthquake (c 0) or with the wind (c 1).
+    const double sx = c == 0 ? o.sE : o.sW;
     // The lateral moment runs linearly from -w2 at the left support centre to w10 at the right.
     const double S = w(2) + w(10);
     const double FL = l > 0 ? S * a1 / l - w(2) : -w(2);
@@ -85,16 +87,16 @@ int hari_rc_forces(rc_pass& p, const kw_fog_rec& seismic, const kw_fog_rec& wind
     t.qmax[c] = static_cast<float>(std::fmax(std::fabs(w(14)), std::fabs(w(18))));
     const double d80 = (w(8) - w(0)) / 2;
     double m[RC_POS][RC_COLS] = {
-        {-(o.sL * w(1) + o.kL * w(0)), FL - w(0) - o.sE * w(1), -FL - w(0) - o.sE * w(1), 0},
-        {-(o.sL * w(5) + w(4) + d80 - o.kC * d80), FC - w(4) - o.sE * w(5), -FC - w(4) - o.sE * w(5), 0},
-        {o.sL * w(9) + o.kL * w(8), FR + w(8) + o.sE * w(9), -FR + w(8) + o.sE * w(9), 0}};
+        {-(o.sL * w(1) + o.kL * w(0)), FL - w(0) - sx * w(1), -FL - w(0) - sx * w(1), 0},
+        {-(o.sL * w(5) + w(4) + d80 - o.kC * d80), FC - w(4) - sx * w(5), -FC - w(4) - sx * w(5), 0},
+        {o.sL * w(9) + o.kL * w(8), FR + w(8) + sx * w(9), -FR + w(8) + sx * w(9), 0}};
     const double ql = o.sL * w(13) + w(12), qr = o.sL * w(17) + w(16);
-    const double se_mid = o.sE * (w(13) + w(17)) / 2;
+    const double se_mid = sx * (w(13) + w(17)) / 2;
     double q[RC_POS][RC_COLS] = {
-        {ql, w(12) + w(14) + o.sE * w(13), w(12) - w(14) + o.sE * w(13), 0},
+        {ql, w(12) + w(14) + sx * w(13), w(12) - w(14) + sx * w(13), 0},
         {(ql + qr) / 2, (w(12) + w(16) + w(14) + w(18)) / 2 + se_mid,
          (w(12) + w(16) - w(14) - w(18)) / 2 + se_mid, 0},
-        {qr, w(16) + w(18) + o.sE * w(17), w(16) - w(18) + o.sE * w(17), 0}};
+        {qr, w(16) + w(18) + sx * w(17), w(16) - w(18) + sx * w(17), 0}};
     if (o.snow != 0) {
       m[0][3] = -(o.sS * w(1) + w(0));
       m[1][3] = -(o.sS * w(5) + w(4));

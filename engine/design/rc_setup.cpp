@@ -13,6 +13,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/project.h"
 #include "engine/design/rc_bars.h"
+#include "engine/design/combos.h"
 #include "engine/design/rc_design.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/elms.h"
@@ -98,10 +99,7 @@ void options(rc_pass& p, const rc_state& s, const kw_kjg_rec& first, int x, int 
   rc_design_opts& o = p.opt;
   o = rc_design_opts{};
   const int d = p.w.dir ? 1 : 0;
-  o.snow = s.snows.kind;
-  o.sL = s.snows.kind == 2 ? s.snows.f_long : 0.0;
-  o.sS = s.snows.f_short;
-  o.sE = s.snows.kind == 2 ? s.snows.f_seismic_beam : 0.0;
+  rc_snow_shares(s.snows, o);
   o.kL = s.jis.k_long;
   o.kC = s.jis.k_centre;
   o.pw_min = s.ghan.pw_min[d];
@@ -132,6 +130,14 @@ void options(rc_pass& p, const rc_state& s, const kw_kjg_rec& first, int x, int 
 
 }  // namespace
 
+void rc_snow_shares(const snows_rec& s, rc_design_opts& o) {
+  const load_combos lc = load_combos_of(s);
+  o.snow = s.kind;
+  o.sL = lc.snow[CB_LONG_SNOW];
+  o.sS = lc.snow[CB_SNOW];
+  o.sE = lc.snow[CB_SEISMIC];
+  o.sW = lc.snow[CB_WIND_SNOW];
+}
 
 int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int njoints,
                   rc_pass& p, kw_fog_rec& seismic, kw_fog_rec& wind) {

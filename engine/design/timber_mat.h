@@ -45,7 +45,8 @@ timber_size timber_size_of(const wk_sunpo_rec& r);
 timber_size_factors timber_size_factors_of(const wk_kdkei_rec& r);
 
 // Size adjustment of glued laminated timber: (30/D)^(1/9) for a glulam member deeper than
-// 30 cm, else 1.0.
+// 30 cm, else 1.0. Glulam takes this factor alone: the size factors of the size master
+// (WK_KDKEI) are those of dimension lumber.
 double glulam_size_factor(bool glulam, double depth_cm);
 // Factor of a group of members side by side: 1.15 for three or more, else 1.0.
 double timber_count_factor(int n);

@@ -7,10 +7,7 @@
 #include <cstdint>
 
 // ---- Storey drift ---------------------------------------------------------------------
-// Limit of the reciprocal drift angle of wall-type concrete storeys.
-constexpr int32_t RC_DRIFT_LIMIT = 2000;
-// Two-by-four limit n of the WKHAN2 value (0 means 150).
-int32_t timber_drift_limit(int16_t value);
+// (The limits of the drift angle are those of records/project.h, wkhan2_drift_limit.)
 // Stiffness of a wall-type concrete storey, kN/cm: horizontal wall area a (cm2), shear
 // modulus gc (kN/cm2), height h (m); 0 when h is 0.
 double rc_storey_stiffness(double a, double gc, double h);

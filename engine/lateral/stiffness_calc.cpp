@@ -38,7 +38,6 @@ const tau_row* tau_row_of(int a, int j) {
 
 }  // namespace
 
-int32_t timber_drift_limit(int16_t value) { return value == 0 ? 150 : value; }
 
 double rc_storey_stiffness(double a, double gc, double h) {
   return h != 0.0 ? (a * gc / 1.5) / (100.0 * h) : 0.0;

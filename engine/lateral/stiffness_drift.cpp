@@ -166,7 +166,7 @@ int drift_rs_calc() {
   }
 
   const wkhan2_rec han = lateral_wkhan2();
-  const int32_t limit = timber_drift_limit(han.drift_limit);
+  const int32_t limit = wkhan2_drift_limit(han);
   int16_t drift_ng[2] = {0, 0}, wind_ng[2] = {0, 0}, rs_ng[2] = {0, 0};
   double sum[2] = {0, 0};
   int cnt[2] = {0, 0};
@@ -193,8 +193,8 @@ int drift_rs_calc() {
       const int32_t rr = reciprocal_drift(r.h[d], delta, &r.r_exact[d]);
       const int32_t rw = delta != 0.0 ? reciprocal_drift(r.h[d], dw, &rw_exact) : 0;
       if (r.rc) {
-        if (rr < RC_DRIFT_LIMIT) ++drift_ng[d];
-        if (rw < RC_DRIFT_LIMIT) ++wind_ng[d], w.drift_ng[d] = 1;
+        if (rr < kConcreteDriftLimit) ++drift_ng[d];
+        if (rw < kConcreteDriftLimit) ++wind_ng[d], w.drift_ng[d] = 1;
         if (han.wrc_drift != 0) sum[d] += r.r_exact[d], ++cnt[d];
       } else if (std::fabs(r.h[d]) >= kLowStorey) {
         sum[d] += r.r_exact[d], ++cnt[d];

@@ -125,7 +125,9 @@ int wkw_setup(wkw_run& w) {
       if (e.group != q.storey || e.kind == 2) continue;
       if (!named) std::memcpy(q.label, e.name2, std::min(strnlen(e.name2, sizeof e.name2), sizeof q.label - 1));
       named = true;
-      q.floor_area += e.si + e.csi / 2;
+      // A level tops the storey: the storey's own floor is the level below it, with that
+      // floor's cantilever floors (balconies).
+      if (z > 0) q.floor_area += w.stor[z - 1].si + w.stor[z - 1].csi / 2;
       k.hh += e.h;
       ki_wl_rec kw{};
       calc_read(WF_KI_WL, level_rec_top_first(levels, z), 1, &kw);

@@ -104,10 +104,10 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   if (!(in.back_span > 0) || !(in.overhang > 0)) rec.err[OHAN_ERR_LENGTH] = 1;
   const double bend = in.bending < 1 ? 1.0 : in.bending;
 
-  // Size factors only where the glulam size factor does not apply.
+  // Size factors of dimension lumber; glulam takes its own size factor alone.
   timber_size_factors adj;
   const int16_t kd = raw.grading == 2 ? size.kdkei_stud : size.kdkei;
-  if (kd > 0 && phi == 1.0) timber_size_factors_read(kd, adj);
+  if (kd > 0 && !grade.glulam) timber_size_factors_read(kd, adj);
 
   wk_kana_rec hw;
   lumber_record(kWK_KANA, kana, hw);

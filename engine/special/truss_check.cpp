@@ -170,7 +170,7 @@ int truss_member_check(const wk_truss_rec& e, kw_truss_rec& rec) {
       const double Fc = g.fc * sf, Ft = g.ft * sf, Fb = g.fb * sf, Fs = g.fs * sf;
       double kc = 1, kb = 1, kt = 1, ks = 1;
       const int kd = grade.grading == 2 ? size.kdkei_stud : size.kdkei;
-      if (kd > 0 && sf == 1.0) {
+      if (kd > 0 && !g.glulam) {
         wk_kdkei_rec adj{};
         lumber_record(WF_WK_KDKEI, kd, adj);
         kc = adj.fc;

@@ -406,6 +406,9 @@ int plate_range_pick(int button, int x, int y) {
     if (e == WIN_EV_MOVE && ev.slot == 0) track(ev.x, ev.y);
     else if (e == WIN_EV_LUP) break;
   }
+  // The button comes up where the pointer is: a release without a move before it still
+  // names the second corner.
+  if (ev.slot == 0) track(ev.x, ev.y);
   if (have) corner_marks(sa, sb, two);
   gr_xor(0);
   win_select(saved);

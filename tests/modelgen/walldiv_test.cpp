@@ -787,6 +787,23 @@ TEST_F(WallDiv, ALumberGirderIsWeighedByItsLumber) {
   double wt = 0;
   EXPECT_EQ(mj_jijyu(2, 1, 1, 0, wt, 0), 0);
   EXPECT_NEAR(wt, 2 * 3 * 0.038 * 0.286 * 5.0, 1e-9);
+  // Over a wall column of 0.92 m the girder's part weighs as its lumber too: the column's
+  // finishes over 2.7 - 0.286 m of its height and 0.92 x 3 x 0.038 x 0.286 x 5 kN/m3, not the
+  // beam concrete's 24 kN/m3.
+  e.N = 2;
+  elm_atm& col = e.atm[1];
+  col.P = ATM_WALL_COLUMN | ATM_TWO_BY_FOUR;
+  col.OT[0] = 920, col.OT[1] = 2700, col.OT[2] = 114;
+  col.LST = 1;
+  double bare = 0;
+  EXPECT_EQ(mj_jijyu(2, 1, 1, 1, bare, 0), 0);
+  const double finish = bare / (2.7 * 0.92);
+  col.P |= ATM_BEAM_ON_COLUMN;
+  col.ST[0] = 920, col.ST[1] = 286, col.ST[2] = 114;
+  col.STLST = 1;
+  wt = 0;
+  EXPECT_EQ(mj_jijyu(2, 1, 1, 1, wt, 0), 0);
+  EXPECT_NEAR(wt, (2.7 - 0.286) * 0.92 * finish + 0.92 * 3 * 0.038 * 0.286 * 5.0, 1e-9);
 }
 
 int16_t g_check_cell[4];

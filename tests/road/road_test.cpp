@@ -30,7 +30,10 @@
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
 #include "common/recfile/records/engine.h"
+#include "common/recfile/records/beam_2x4.h"
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/limits.h"
 #include "common/recfile/records/masters.h"
@@ -93,10 +96,10 @@ const sample kSample1{"sample1.txt", 2, {0, 4}, {0, 0}, {4, 0}, {9.9372, 0}, {},
 // = 10 edges on levels 1 and 2, one window on level 1, foundation beams on level 0; floors of
 // 7.28 x 6.37 = 46.3736 m2 on levels 0 and 1, the roof level under the roof program's roof.
 // It stands on strip footings of 450 mm under its ten walls: 0.45 x 27.3 = 12.285 m2 carrying
-// the estimate's 314 kN and 10 kN/m2 of footing and soil. It passes every check the engine
+// the estimate's 322 kN and 10 kN/m2 of footing and soil. It passes every check the engine
 // makes.
 const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
-                      true, 12.285, 314 / 12.285 + 10, true, {}, 0, 46.3736};
+                      true, 12.285, 322 / 12.285 + 10, true, {}, 0, 46.3736};
 
 // Sample 3: X 1820 + 1820 + 1365 + 1820 + 1820 + 1365 = 10010, Y 4 x 1820 = 7280; walls on
 // levels 1 and 2 along the perimeter (6 + 6 + 4 + 4 edges), grid line X4 (4) and Y3 west of X4
@@ -106,10 +109,10 @@ const sample kSample2{"sample2.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
 // It stands on strip footings under the 27 walls, 450 mm wide under the outer walls (34.58 m)
 // but 500 mm under their four short corner pieces on the eaves' lines (4 x 1.365 m), 600 mm
 // under the inner ones on Y3 and X4 (5.005 + 7.28 m): 0.45 x 29.12 + 0.5 x 5.46 + 0.6 x
-// 12.285 = 23.205 m2, carrying the estimate's 503 kN and 10 kN/m2 of footing and soil. It
+// 12.285 = 23.205 m2, carrying the estimate's 506 kN and 10 kN/m2 of footing and soil. It
 // passes every check the engine makes.
 const sample kSample3{"sample3.txt", 3, {0, 27, 27}, {0, 5, 0}, {27, 1, 0}, {72.8728, 72.8728, 0}, {},
-                      true, 23.205, 503 / 23.205 + 10, true, {}, 0, 72.8728};
+                      true, 23.205, 506 / 23.205 + 10, true, {}, 0, 72.8728};
 
 // Sample 4: X 4 x 1820 = 7280, Y 3 x 1820 = 5460; walls on levels 1-3 along the perimeter
 // (4 + 4 + 3 + 3 edges) and grid line X3 (3), the 17 of level 1 concrete (wall list entry 8);
@@ -143,6 +146,7 @@ const std::map<std::string, std::vector<wind_hand>> kWindByHand = {
     {"sample4.txt", {{"3F", 14.5, 19.2}, {"2F", 30.9, 41.2}, {"1F", 46.9, 62.5}}},
     {"sample5.txt", {{"1F", 11.7, 15.6}}},
     {"sample6.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
+    {"sample7.txt", {{"2F", 15.2, 17.6}, {"1F", 33.0, 37.9}}},
 };
 
 int spawn(std::vector<std::string> args, const std::vector<std::string>& extra_env, const std::string& out) {
@@ -160,11 +164,20 @@ const sample kSample5{"sample5.txt", 2, {0, 17}, {0, 4}, {17, 0}, {39.7488, 0}, 
 
 // Sample 6: sample 2's house brought in by the ftd import, so the same 10 edges of walls on
 // levels 1 and 2, the window on level 1, the foundation beams ("kisoG") under the walls on
-// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings of
-// 500 mm under its ten walls: 0.5 x 27.3 = 13.65 m2 carrying the estimate's 332 kN and 10
-// kN/m2 of footing and soil. It passes every check the engine makes.
+// level 0 and the floors of 46.3736 m2 on the three levels. It stands on strip footings
+// under its ten walls, 500 mm along X and 550 mm along Y: 0.5 x 14.56 + 0.55 x 12.74 = 14.287
+// m2 carrying the estimate's 340 kN and 10 kN/m2 of footing and soil. It passes every check
+// the engine makes.
 const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 46.3736}, {},
-                      true, 13.65, 332 / 13.65 + 10, true, {}};
+                      true, 14.287, 340 / 14.287 + 10, true, {}};
+
+// Sample 7: sample 2's house in a multi-snow area (100 cm of snow at 30 N/m2 per cm, taken
+// long-term and short-term), so the same members and floors; its strip footings of 800 mm
+// under the ten walls, 0.8 x 27.3 = 21.84 m2, carry the estimate's 459 kN (314 kN and the
+// long-term 0.7 x 207.4 kN of the roof's snow) and 10 kN/m2 of footing and soil. It passes
+// every check the engine makes.
+const sample kSample7{"sample7.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
+                      true, 21.84, 459 / 21.84 + 10, true, {}, 0, 46.3736};
 
 class Road : public ::testing::Test {
  protected:
@@ -390,10 +403,13 @@ class Road : public ::testing::Test {
             seismic = std::max(seismic, double(t.sig.seismic(q, k)));
           }
       char short_line[128];
-      std::snprintf(short_line, sizeof short_line, "  ground pressure    largest %.1f kN/m2 (short-term) under the footing ", seismic);
+      std::snprintf(short_line, sizeof short_line,
+                    "  ground pressure    largest %.1f kN/m2 (short-term, the seismic cases) under the footing ", seismic);
       const size_t st = job.find(short_line);
       ASSERT_NE(st, std::string::npos) << short_line << "\n" << job;
-      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK", st), std::string::npos) << job.substr(st, 160);
+      EXPECT_NE(job.find("allowable 100.0 kN/m2: OK; the foundation list's entries give no seismic axial forces", st),
+                std::string::npos)
+          << job.substr(st, 240);
       EXPECT_NE(job.find("  overturning        on the strip footings, Mo / Mr kN m:"), std::string::npos) << job;
     }
     // Lateral equilibrium: the frame lines of a storey take its whole storey shear, each its
@@ -550,7 +566,8 @@ class Road : public ::testing::Test {
         {"sample3.txt", "サンプル3 家族の家 構造計算書"},
         {"sample4.txt", "サンプル4 壁式RCの上の二階 構造計算書"},
         {"sample5.txt", "サンプル5 平屋 構造計算書"},
-        {"sample6.txt", "サンプル6 取込み"}};
+        {"sample6.txt", "サンプル6 取込み"},
+        {"sample7.txt", "サンプル7 多雪区域"}};
     const std::regex head("《\\s*(.*?)\\s*》.*物件 \\[ (.*?)\\s*\\].*PAGE (\\d+)");
     std::map<std::string, int> first;  // heading title (a chapter's) -> its first page number
     std::string contents;
@@ -780,11 +797,12 @@ class Road : public ::testing::Test {
               std::string::npos) << job;
   }
 
-  // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
-  void check_verdict(const sample& s) {
+  // Every failure the summary's verdict names, its count checked against its head line.
+  std::vector<std::string> verdict() const {
     const size_t at = job.find("\n  verdict            ");
-    ASSERT_NE(at, std::string::npos) << job;
+    EXPECT_NE(at, std::string::npos) << job;
     std::vector<std::string> named;
+    if (at == std::string::npos) return named;
     const std::string head = job.substr(at + 22, job.find('\n', at + 1) - at - 22);
     if (head != "no NG in any check the engine made") {
       for (size_t p = job.find('\n', at + 1) + 1; job.compare(p, 23, "                       ") == 0;) {
@@ -794,8 +812,13 @@ class Road : public ::testing::Test {
       }
       EXPECT_EQ(head, std::to_string(named.size()) + " NG:");
     }
+    return named;
+  }
+  // The summary's verdict: every failure it names, exactly the ones the sample keeps on purpose.
+  void check_verdict(const sample& s) {
+    const std::vector<std::string> named = verdict();
     if (s.ng_stated) {
-      EXPECT_EQ(named, s.ng) << job.substr(at);
+      EXPECT_EQ(named, s.ng) << job.substr(job.find("\n  verdict            "));
     }
   }
 
@@ -854,7 +877,103 @@ class Road : public ::testing::Test {
 TEST_F(Road, OneStoreyOneSpan) { road(kSample1); }
 TEST_F(Road, TwoStoreysThreeByTwoSpans) { road(kSample2); }
 TEST_F(Road, TwoStoreysSixByFourSpans) { road(kSample3); }
-TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) { road(kSample4); }
+// Sample 4 sets the beams' and slabs' concrete of its concrete storey's two levels on their
+// sheet (階別梁床) to its walls' Fc21, as its comment says: every concrete beam the beam stage
+// and the foundation stage design is of Fc21 (the master's second record), none of Fc18.
+TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample4));
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto conc = wfc_read_all<mconc_rec>(WF_MCONC);
+  ASSERT_GE(conc.size(), 2u);
+  EXPECT_STREQ(conc[1].name, "Fc21");
+  int beams = 0;
+  auto fc21 = [&beams](const auto& records) {
+    for (const auto& g : records) {
+      if (g.label[0] == 0) continue;  // the all-zero record of a timber member
+      EXPECT_EQ(g.conc, 1) << std::string(g.label, strnlen(g.label, sizeof g.label));
+      ++beams;
+    }
+  };
+  fc21(wfc_read_all<kw_gdaw_rec>(WF_KW_GDAW));
+  fc21(wfc_read_all<km_gdaw_rec>(WF_KM_GDAW));
+  EXPECT_GE(beams, 9);
+  wfc_closeall();
+}
+
+// Sample 7 in the Order's combinations of a multi-snow area, by hand. The roof's snow is its
+// true area 69.14 m2 x 3.0 kN/m2 = 207.42 kN, resting on the eaves' walls (Y1, Y3), a half
+// each: 103.71 kN on each eaves wall of both storeys, none on the gables. A stud pier's
+// long-term axial force is G + P, its load records' long-term total (which holds 0.7 S) less
+// 0.7 S; the judgement's snow cases per stud are G + P + S and G + P + 0.7 S. The lintel of
+// the window W1690 (1.69 m) takes the front eaves wall's snow line over its span: 103.71 kN
+// along the 8.48 m of the roof's support line, 12.23 kN/m, 10.33 kN at each end; its bending
+// in G + P, G + P + 0.7 S (medium-long), G + P + S (medium-short) and G + P + 0.35 S + K
+// (short-term) from its long-term column (G + P + 0.7 S) and its snow column S, each within
+// its allowable stress, as the record judges.
+TEST_F(Road, TwoStoreysInAMultiSnowArea) {
+  ASSERT_NO_FATAL_FAILURE(road(kSample7));
+  ASSERT_EQ(wfc_project_set(1), 0);
+  const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
+  ASSERT_EQ(snows.size(), 1u);
+  EXPECT_EQ(snows[0].kind, 2);
+  EXPECT_EQ(snows[0].depth, 100);
+  EXPECT_EQ(snows[0].unit_weight, 30);
+  const double S = 69.14 * 3.0 / 2;  // kN on each eaves wall
+  const auto kjc = wfc_read_all<kw_kjc_rec>(WF_KW_KJC);
+  int piers = 0;
+  for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4)) {
+    const std::string name(r.name, strnlen(r.name, sizeof r.name));
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    const bool eaves = name.rfind("Y01", 0) == 0 || name.rfind("Y03", 0) == 0;
+    const bool whole = name == "Y01-01A3" || name == "Y03-01A2" || name == "Y03-01A3";  // one pier a wall
+    if (!eaves) {
+      EXPECT_NEAR(r.n_snow, 0.0, 1e-6);
+      continue;
+    }
+    if (whole) {
+      EXPECT_NEAR(r.n_snow, S, 0.02);
+      // The long-term total of the wall's columns on the pier's level, less 0.7 S.
+      double total = 0;
+      for (const kw_kjc_rec& c : kjc)
+        if (std::strncmp(c.head.label, name.c_str(), 3) == 0 && c.head.label[7] == name[7]) total += c.N_T;
+      EXPECT_NEAR(r.n_long, total - 0.7 * S, 0.02);
+      EXPECT_NEAR(r.snow_stud[0], (r.n_long + S) * 1000.0 / r.studs, 1.0);
+      EXPECT_NEAR(r.snow_stud[1], (r.n_long + 0.7 * S) * 1000.0 / r.studs, 1.0);
+      ++piers;
+    }
+  }
+  EXPECT_EQ(piers, 3);
+  // The front ground storey's two piers beside the window carry its wall's snow together.
+  double front = 0;
+  for (const kw_cd2x4_rec& r : wfc_read_all<kw_cd2x4_rec>(WF_KW_CD2X4))
+    if (std::strncmp(r.name, "Y01-", 4) == 0 && r.name[7] == '2') front += r.n_snow;
+  EXPECT_NEAR(front, S, 0.02);
+  // The lintel.
+  const auto lintels = wfc_read_all<kw_gd2x4_rec>(WF_KW_GD2X4);
+  const kw_gd2x4_rec* l = nullptr;
+  for (const kw_gd2x4_rec& g : lintels)
+    if (std::strncmp(g.name, "Y01-02A2", 8) == 0) l = &g;
+  ASSERT_NE(l, nullptr);
+  const double w = S / 8.48, end = w * 1.69 / 2;
+  EXPECT_NEAR(std::fabs(l->Q[0][GDC_SNOW]), end, 0.01);
+  EXPECT_NEAR(std::fabs(l->Q[2][GDC_SNOW]), end, 0.01);
+  // The record's snow column has the sign of the long-term one: G + P + a S = L + (a - 0.7) S.
+  const double ML = l->M[1][GDC_LONG], MS = l->M[1][GDC_SNOW];
+  auto sigma = [&](double a) { return 1000.0 * std::fabs(ML + (a - 0.7) * MS) / l->zx; };
+  // Fb with its factors, from the long-term allowable Fb x 1.1 / 3: 1.43 / 3 and 1.6 / 3 of it.
+  const double fb = l->f_long[2] * 3 / 1.1;
+  EXPECT_NEAR(l->fb_medium[1], fb * 1.43 / 3, 1e-3);
+  EXPECT_NEAR(l->fb_medium[0], fb * 1.6 / 3, 1e-3);
+  EXPECT_LT(sigma(0.0), l->f_long[2]);
+  EXPECT_LT(sigma(0.7), fb * 1.43 / 3);
+  EXPECT_LT(sigma(1.0), fb * 1.6 / 3);
+  const double seismic = std::max(std::fabs(l->sigma[1][GDC_SEIS_POS]), std::fabs(l->sigma[1][GDC_SEIS_NEG]));
+  EXPECT_LT(sigma(0.35) + seismic, l->f_short[2]);
+  EXPECT_EQ(l->ng_bend, 0);
+  EXPECT_EQ(l->ng_shear, 0);
+  wfc_closeall();
+}
 
 // An edit in the pile master reaches the pile check: on sample 4 the pile master program
 // (on the project's own masters, as the input program starts it with KOBU.INI naming the
@@ -926,10 +1045,10 @@ TEST_F(Road, APileMasterEditMovesThePileCheckByTheEdit) {
 // and the second from the one the first saved (the wall-quantity stage writes its equivalent
 // thickness and the stress-wall marks into the element table). In both the wall column
 // X04-02B2 under the doorway's girder weighs, by hand, 0.35 kN/m2 of the inner gypsum wall x
-// 0.92 m x (2.7 m - 0.286 m of girder) + 24 kN/m3 x 0.114 m x 0.286 m x 0.92 m of the girder,
-// a dimension-lumber girder whose own weight the load step takes by its section at the beams'
-// unit weight = 1.497204 kN, which the column under it carries as the own weight of the
-// levels above.
+// 0.92 m x (2.7 m - 0.286 m of girder) + 5 kN/m3 x 0.114 m x 0.286 m x 0.92 m of the girder,
+// a dimension-lumber girder that weighs as its lumber (three 38 x 286 pieces at 5 kN/m3, not
+// the storey's beam concrete of 24 kN/m3) = 0.927302 kN, which the column under it carries as
+// the own weight of the levels above.
 TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
   ASSERT_NO_FATAL_FAILURE(road(kSample3));
   char dir[160];
@@ -961,7 +1080,7 @@ TEST_F(Road, TheEngineRunsOnAGeneratedModelTwiceWithTheSameFiles) {
       if (std::strncmp(c.head.label, "X04-02B1", 8) == 0) return static_cast<double>(c.above_own);
     return -1.0;
   };
-  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.286) + 24 * 0.114 * 0.286 * 0.92;
+  constexpr double kHand = 0.35 * 0.92 * (2.7 - 0.286) + 5 * 0.114 * 0.286 * 0.92;
   ASSERT_EQ(run("kobuplan", nullptr), 0) << kobu_test::TempRoot::read_file(root.host() + "/rerun.txt");
   ASSERT_NO_FATAL_FAILURE(engine());
   const auto first = files();
@@ -997,6 +1116,95 @@ TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
                       ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nexit $rc\n"));
   EXPECT_EQ(run_job(), 1) << job;
   EXPECT_NE(last_line().find("DOES NOT HOLD"), std::string::npos) << job;
+}
+
+// The verdict names every failure the engine wrote, from its records and its warnings, on
+// sample 2 with one failure planted per row: the engine, wrapped, first sets a field of every
+// record of one of the project's work files (the drift limit of the design conditions, the
+// lumber's compression or bending strength, the hardware's capacity, the walls' multiplier),
+// or the sample leaves its wind-receiving areas out. A failing check is the design's result
+// and the road ends normally (exit 0); wind checks that ran on no wind area are no result at
+// all: the job exits with 1 and its last line says so.
+TEST_F(Road, TheVerdictNamesEveryPlantedFailure) {
+  struct plant {
+    const char* name;
+    std::string file;  // work file of the project ("" none)
+    size_t recsize, off;
+    float value;
+    int copies;  // consecutive floats set (int16 when 0)
+    int exit_code;
+    std::vector<std::string> named;  // verdict lines (their starts) that must be there
+  };
+  const std::vector<plant> plants = {
+      {"drift limit 1/2000: seismic and wind drift",
+       "WKHAN2", sizeof(wkhan2_rec), offsetof(wkhan2_rec, drift_limit), 2000, 0, 0,
+       {"seismic drift 2F X: 1/", "wind drift 2F X: 1/", "seismic drift 1F Y: 1/", "wind drift 1F Y: 1/",
+        "engine count of wind drift NG: (X) 2 (Y) 2", "engine warning 24 ", "engine warning 25 "}},
+      {"studs of 0.5 N/mm2 in compression", "WK_KYODO", sizeof(wk_kyodo_rec), offsetof(wk_kyodo_rec, fc), 0.5f, 1, 0,
+       {"studs and wall columns (piers): Y01-01A2 (compression", "engine warning 48 ", "engine warning 49 "}},
+      {"a lintel of 0.5 N/mm2 in bending", "WK_KYODO", sizeof(wk_kyodo_rec), offsetof(wk_kyodo_rec, fb), 0.5f, 1, 0,
+       {"two-by-four beams and lintels: Y01-02A2 (bending)", "beams and lintels at capacity: Y01-02A2 (bending)",
+        "engine warning 46 "}},
+      {"hold-downs of 0.5 kN", "WK_KANA", sizeof(wk_kana_rec), offsetof(wk_kana_rec, capacity), 0.5f, 4, 0,
+       {"wall ends under uplift, allowable: ", "wall ends under uplift, capacity: Y01-01A2 end 1 "}},
+      {"walls of multiplier 0.5", "WLIST", sizeof(wlist_rec), offsetof(wlist_rec, multiplier), 0.5f, 1, 0,
+       {"wall quantity of the two-by-four storey 2F X", "wall quantity of the two-by-four storey 1F Y",
+        "seismic drift 1F X: 1/"}},
+      {"no wind-receiving areas", "", 0, 0, 0, 0, 1,
+       {"wind drift 2F X: 1/0 < 1/150 (the storey takes no wind force: its wind-receiving areas are 0)",
+        "wind drift 1F Y: 1/0 < 1/150", "engine count of wind drift NG: (X) 2 (Y) 2"}},
+  };
+  for (const plant& p : plants) {
+    SCOPED_TRACE(p.name);
+    // Each row on a root of its own: the installation and the data folder afresh.
+    for (const auto& e : fs::directory_iterator(root.host())) fs::remove_all(e.path());
+    ASSERT_NO_FATAL_FAILURE(install());
+    std::string script = root.host() + "/c/KOBU/samples/sample2.txt";
+    if (p.file.empty()) {
+      std::string text = kobu_test::TempRoot::read_file(script);
+      const std::string wind = "menu 1 14\nclick left 4 200 160\nanswer ok\nclick left 4 300 160\ndlg_type 133 1000 \"5.72\"\n"
+                               "dlg_press 133 1\n";
+      const size_t at = text.find(wind);
+      ASSERT_NE(at, std::string::npos);
+      text.erase(at, wind.size());
+      script = root.host() + "/nowind.txt";
+      kobu_test::TempRoot::write_file(script, text);
+    } else {
+      // The bytes of the value as printf octal escapes, set in every record before the engine runs.
+      unsigned char b[16];
+      size_t n = 0;
+      if (p.copies == 0) {
+        const int16_t v = static_cast<int16_t>(p.value);
+        std::memcpy(b, &v, n = sizeof v);
+      } else {
+        for (int k = 0; k < p.copies; ++k) std::memcpy(b + 4 * k, &p.value, 4);
+        n = 4 * static_cast<size_t>(p.copies);
+      }
+      std::string bytes;
+      for (size_t k = 0; k < n; ++k) {
+        char o[8];
+        std::snprintf(o, sizeof o, "\\%03o", b[k]);
+        bytes += o;
+      }
+      const std::string f = root.host() + "/c/KOBUDATA/zd001/" + p.file + ".DAT", size = std::to_string(p.recsize);
+      ASSERT_NO_FATAL_FAILURE(wrap_program(
+          "kobuwork", "f=" + f + "\nn=$(( ($(stat -c %s $f) - 40) / " + size + " ))\ni=0\nwhile [ $i -lt $n ]; do printf '" +
+                          bytes + "' | dd of=$f bs=1 seek=$((40 + i * " + size + " + " + std::to_string(p.off) +
+                          ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nenv -u KOBU_PARENT \"$0.real\" \"$@\"\n"));
+    }
+    EXPECT_EQ(run_job(script), p.exit_code) << job;
+    const std::vector<std::string> named = verdict();
+    for (const std::string& want : p.named)
+      EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& l) { return l.rfind(want, 0) == 0; }))
+          << want << "\n" << job.substr(job.find("\n  verdict"));
+    if (p.exit_code != 0) {
+      EXPECT_EQ(last_line().rfind("kobujob: the road failed: the wind checks ran on no wind area (入力データ 2F階: ", 0), 0u)
+          << last_line();
+      EXPECT_NE(job.find("      入力データ 2F階: 設計風速があるのに受風面積がすべてゼロの階がある"), std::string::npos) << job;
+    } else {
+      EXPECT_EQ(last_line(), "kobujob: the road ended normally");
+    }
+  }
 }
 
 // Sample 1 without its common foundation conditions, footings and foundation list: the

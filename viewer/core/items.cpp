@@ -368,6 +368,15 @@ constexpr subm_row kSubmission[] = {
 
 }  // namespace
 
+uint8_t subm_required_bit(int i) {
+  if (i == 115) return 0x02;
+  if (i == 116) return 0x04;
+  if (i == 198) return 0x10;
+  if ((i >= 180 && i <= 193) || (i >= 201 && i <= 204)) return 0x20;
+  if (i == 199) return 0x40;
+  return 0;
+}
+
 const outlst_row& outlst(int item) {
   const table& t = items();
   return view_item_valid(item) ? t.rows[static_cast<size_t>(item)] : t.spare;

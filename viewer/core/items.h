@@ -79,6 +79,10 @@ struct subm_row {
 const std::vector<subm_row>& subm_order(bool si);
 // Chapter title of a submission chapter (CP932, 40 bytes at most); "" for 13 and others.
 const char* chapter_title(int chapter);
+// The required-calculation bit (of calc_state_flags) without which 提出用出力選択 leaves item
+// i unticked: 0x02 stiffness ratio (115), 0x04 eccentricity (116), 0x10 wind drift (198),
+// 0x20 capacity (180-193, 201-204), 0x40 frame toughness (199); 0 for every other item.
+uint8_t subm_required_bit(int item);
 
 // ---- Page templates ----------------------------------------------------------------------
 // Job options that choose a template variant.

@@ -43,7 +43,12 @@ int case_frame(result_list& rl) {
   static const char* const kPull[] = {"応力の引き抜き力", "せん断耐力より(Ｑ＊Ｈ／Ｌ)", "上記２つの大きい方"};
   put(rl, 0, pick(kInput, raw_at<int16_t>(b, 0)));
   rl.int16(1, raw_at<int16_t>(b, 2));
-  rl.int16(2, raw_at<int16_t>(b, 4));
+  // The drift limit the stiffness stage judges the storeys by (int16 at 76, 150 when none is
+  // given); the drift at which the wall multipliers are defined (int16 at 4) is its own line.
+  wkhan2_rec limit{};
+  limit.drift_limit = raw_at<int16_t>(b, 76);
+  rl.int16(2, wkhan2_drift_limit(limit));
+  rl.int16(28, raw_at<int16_t>(b, 4));
   input_name(rl, 3, kSunpo, raw_at<int16_t>(b, 8));
   input_name(rl, 4, kKyodo, raw_at<int16_t>(b, 10));
   put(rl, 5, input_onoff(raw_at<uint8_t>(b, 12)));

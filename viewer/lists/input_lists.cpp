@@ -257,11 +257,9 @@ int case_beams(list_line& ln, int32_t r) {
          put_master_name(p, 9, L, kKyodo, static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8)));
     field_printf(p, 11, L, "%d", static_cast<int>(g.unit_load));
   }
-  if (ok && g.res_39 != 0) {
-    int16_t dodai = 0;
-    std::memcpy(&dodai, g.res_46, sizeof dodai);
+  if (ok && g.sill != 0) {
     std::string name;
-    ok = master_name(WF_WK_DODAI, dodai, name) == 0;
+    ok = master_name(WF_WK_DODAI, g.dodai, name) == 0;
     if (ok) field_printf(p, 10, L, "%s", name.c_str());
   }
   if (!ok) line_clear(p, L);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kCodeDrift = 134, kCodeEccentricity = 133;
-constexpr int32_t kConcreteDrift = 200;    // 1/200 of the lowest storey on concrete walls
 constexpr double kStiffnessLimit = 0.6;
 constexpr double kEccentricityLimit = 0.3;
 // A storey lower than this (m) is not listed; compared in single precision, as the height is
@@ -42,7 +41,6 @@ int case_drift(result_list& rl) {
   if (!st.results) return 0;
   const auto keys = [](const kw_gou_rec& g) { return result_key{0, 0, g.storey}; };
   if (result_select<kw_gou_rec>(rl, WF_KW_GOU, ORDER_STOREY, keys) < 0) return -1;
-  const view_ctx& v = view();
   const int32_t limit = result_drift_limit(rl);
   const bool stiffness = (st.flags & CALC_STIFFNESS) != 0 || st.siyo.answer[10] != 0;
   const int width = rl.page->fld.size() > 9 ? rl.page->fld[9].width : 0;
@@ -58,6 +56,10 @@ int case_drift(result_list& rl) {
       if (std::fabs(g.height[d]) < kListedHeight) continue;
       if (!rl.room()) return 0;
       const int32_t n = g.r[d];
+      // Each storey's limit as the stiffness stage judged it (1/2000 for a concrete wall
+      // storey, which shows no stiffness ratio); exactly at the limit meets it.
+      const int32_t lim = result_storey_drift_limit(rl.idx[p], limit);
+      const bool concrete = lim == kConcreteDriftLimit;
       rl.text(0, "%s", result_dir_text(d));
       rl.text(1, "%s", result_name(g.label).c_str());
       rl.real(2, g.qi[d]);
@@ -65,17 +67,8 @@ int case_drift(result_list& rl) {
       rl.real(4, g.height[d] * 100.0f);
       rl.real(5, g.drift[d]);
       rl.text(6, "1/%ld", static_cast<long>(n));
-      // The lowest storey of a building on concrete walls without a basement keeps 1/200 and
-      // shows no stiffness ratio; exactly at the limit meets it.
-      const bool concrete = v.shared.wrc_present == 1 && static_cast<int32_t>(p) + 1 == rl.rows &&
-                            v.job.model.rcnt.basement == 0;
-      if (concrete) {
-        rl.text(7, " 1/%d", kConcreteDrift);
-        rl.text(8, "%s", result_ok(n >= kConcreteDrift));
-      } else {
-        rl.text(7, " 1/%d", limit);
-        rl.text(8, "%s", result_ok(n >= limit));
-      }
+      rl.text(7, " 1/%d", lim);
+      rl.text(8, "%s", result_ok(n >= lim));
       if (stiffness) {
         if (static_cast<int32_t>(p) + 1 == b) rl.text(9, "%*ld", width, static_cast<long>(result_trunc(g.r_mean[d])));
         if (!concrete) {

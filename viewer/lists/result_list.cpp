@@ -231,11 +231,19 @@ void left_out(result_list& rl, int file, int32_t count) {
 // ---- Formatting ------------------------------------------------------------------------
 
 int32_t result_drift_limit(const result_list& rl) {
-  constexpr int32_t kDefault = 150;
-  const int32_t limit = rl.options.drift_limit;
-  if (limit < 0)
-    comp_logf("list of code %d: drift limit 1/%d of the job options taken as 1/%d\n", rl.code, limit, kDefault);
-  return limit > 0 ? limit : kDefault;
+  const int32_t limit = wkhan2_drift_limit(rl.options);
+  if (rl.options.drift_limit < 0)
+    comp_logf("list of code %d: drift limit 1/%d of the job options taken as 1/%d\n", rl.code, rl.options.drift_limit,
+              limit);
+  return limit;
+}
+
+int32_t result_storey_drift_limit(int32_t q, int32_t timber) {
+  // The stiffness stage's storey q uses the storey row below the roof row and the penthouses.
+  wkai_rec a{};
+  const int32_t row = view().job.kibo.penthouses + q + 1;
+  if (row >= 1 && row < wfc_rcnt(WF_WKAI) && view_read(WF_WKAI, row, a) == 0 && a.kind == 1) return kConcreteDriftLimit;
+  return timber;
 }
 
 std::string result_real_text(const char* fmt, double v) {

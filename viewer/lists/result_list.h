@@ -173,9 +173,13 @@ T result_at(const R& rec, size_t off) {
   return v;
 }
 
-// The denominator n of the storey drift limit 1/n: the job options' own, 150 when they give
-// none (a negative one is logged and taken as none).
+// The denominator n of the two-by-four storeys' drift limit 1/n: the job options' own, 150 when
+// they give none (a negative one is logged and taken as none).
 int32_t result_drift_limit(const result_list& rl);
+// The denominator of the drift limit of KW_GOU storey q (0 the top storey above ground) as the
+// stiffness stage judged it: 2000 for a wall-type concrete storey (its storey row of structure
+// kind 1), else `timber`, the two-by-four storeys' limit.
+int32_t result_storey_drift_limit(int32_t q, int32_t timber);
 
 // ---- Formatting ------------------------------------------------------------------------
 // A real by a printf format of one double; "" for a value that is no number.

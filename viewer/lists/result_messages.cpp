@@ -253,6 +253,8 @@ int case_summary(result_list& rl) {
 }
 
 // ---- 214: the specification-rule checklist ------------------------------------------------
+// Answer fields of the sheet (items 0-3, 30-51, 60-65, 90-112, 120-131, 150-155).
+constexpr int kRuleFields = 73;
 // The text of item i with its answer.
 const char* rule_text(int i, uint8_t answer) {
   if (answer == 1) {
@@ -276,11 +278,12 @@ const char* rule_text(int i, uint8_t answer) {
 int case_rules(result_list& rl) {
   siyo_rec s{};
   if (!rl.room()) return 0;
-  // A checklist that was never answered (no record) is printed with its answers empty: the
-  // zero record would read as "deviates from the rule" for every item.
+  // A checklist that was never answered (no record) says so in every answer: the zero record
+  // would read as "deviates from the rule" for every item.
   if (view_read(WF_SIYO, 0, s) < 0) {
-    comp_logf("list of code %d: the specification-rule checklist has not been answered; listed without answers\n",
+    comp_logf("list of code %d: the specification-rule checklist has not been answered; listed as not entered\n",
               rl.code);
+    for (int k = 0; k < kRuleFields; ++k) rl.text(k, "%s", sj("未入力"));
     rl.next();
     return 0;
   }

@@ -13,24 +13,32 @@ namespace {
 constexpr int kCodeAreas = 124, kCodeWalls = 125, kCodeBeams = 126;
 
 // ---- 124: floor areas, top storey first --------------------------------------------------
+// A row per level, named by the storey whose own floor it is: the storey standing on it, which
+// the level above tops (its storey name). The top level's floor is no storey's (the roof's
+// level): its row keeps the level's name and no wall-quantity area.
 int case_areas(result_list& rl) {
   const auto keys = [](const kw_stor_rec& s) { return result_key{0, 0, s.group}; };
   if (result_select<kw_stor_rec>(rl, WF_KW_STOR, ORDER_STOREY, keys) < 0) return -1;
+  const int32_t levels = wfc_rcnt(WF_KW_STOR);
   for (int32_t r : rl.idx) {
-    kw_stor_rec s{};
+    kw_stor_rec s{}, above{};
     if (view_read(WF_KW_STOR, r, s) < 0) {
       rl.skip(WF_KW_STOR, r, "cannot be read");
       continue;
     }
+    const bool used = r + 1 < levels && view_read(WF_KW_STOR, r + 1, above) == 0;
     if (!rl.room()) break;
-    rl.text(0, "%.*s", static_cast<int>(strnlen(s.name, sizeof s.name)), s.name);
+    if (used)
+      rl.text(0, "%.*s", static_cast<int>(strnlen(above.name2, sizeof above.name2)), above.name2);
+    else
+      rl.text(0, "%.*s", static_cast<int>(strnlen(s.name, sizeof s.name)), s.name);
     rl.real(1, s.si);
     rl.real(2, s.csi);
     // The wall quantity takes half the cantilever floors: both areas to whole 0.001 m2 first
     // (3.4567 and 1.2345 m2 give 3456 + 1234 / 2 = 4073, that is 4.073 m2).
     const int32_t a = result_trunc(s.si * 1000.0f);
     const int32_t b = result_trunc(s.csi * 1000.0f) / 2;
-    rl.real(3, static_cast<double>(static_cast<int64_t>(a) + b) / 1000);
+    if (used) rl.fixed(3, "%12.3f", static_cast<double>(static_cast<int64_t>(a) + b) / 1000);
     rl.next();
   }
   return 0;

@@ -23,7 +23,6 @@ namespace {
 constexpr int kQuantity = 311, kRatio = 312, kWindDrift = 313, kTorsion = 309, kEndBars = 305;
 constexpr int32_t kLowStorey = 500;      // mm: a storey this low is not listed
 constexpr double kNoArea = 0.00001;      // m2: a floor this small has no wall ratio
-constexpr int32_t kConcreteDrift = 200;  // 1/200 of the lowest storey on concrete walls
 // A storey lower than this (m) is not listed; compared in single precision, as stored.
 constexpr float kListedHeight = 0.51f;
 
@@ -141,10 +140,9 @@ int case_wind_drift(result_list& rl) {
       rl.real(4, g.height[d] * 100.0f);
       rl.real(5, a.drift[d]);
       rl.text(6, "1/%ld", static_cast<long>(n));
-      // The lowest storey of a building on concrete walls without a basement keeps 1/200;
-      // exactly at the limit meets it.
-      const bool concrete = v.shared.wrc_present == 1 && k + 1 == rl.idx.size() && v.job.model.rcnt.basement == 0;
-      const int32_t lim = concrete ? kConcreteDrift : limit;
+      // Each storey's limit as the stiffness stage judged it (1/2000 for a concrete wall
+      // storey); exactly at the limit meets it.
+      const int32_t lim = result_storey_drift_limit(i, limit);
       rl.text(7, " 1/%d", lim);
       rl.text(8, "%s", result_ok(n >= lim));
       rl.next();

@@ -615,7 +615,7 @@ void outsel_print(int destination) {
     frame_paint();
     return;
   }
-  plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+  print_record();
   // The document is named as the programs name it and where it lies on this computer.
   const std::string path = v.sel.last_pdf;
   const size_t slash = path.find_last_of('\\');

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "platform/plat_script.h"
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -107,17 +109,43 @@ bool subm_prints(int item) {
   return false;
 }
 
+namespace {
+
+// Items the calculation state leaves out of the submission: the checks the building does not
+// require.
+bool not_required(uint8_t st, int i) {
+  const uint8_t bit = subm_required_bit(i);
+  return bit != 0 && !(st & bit);
+}
+
+}  // namespace
+
+const char* subm_unticked_why(int item) {
+  const view_ctx& v = view();
+  if (not_required(v.job.calc_state, item)) return "the calculation does not require its check";
+  if (!subm_prints(item)) return "not in the submission order (printed when ticked by hand)";
+  const int cls = outlst(item).flags & 0xFF;
+  if (cls == 0) return "no submission set ticks it";
+  if (cls != 1 && cls != v.sel.set) return "only submission set 3 ticks it";
+  return nullptr;
+}
+
+void print_record() {
+  const view_ctx& v = view();
+  plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+  for (int i = 0; i < SEL_ITEMS; ++i) {
+    const view_item& it = v.items[static_cast<size_t>(i)];
+    if (it.enabled <= 0 || it.selected) continue;
+    const char* why = subm_unticked_why(i);
+    plat_record("kobuview", "not printed item " + std::to_string(i) + " " + plat_cp932_to_utf8(outlst(i).name) + ": " +
+                                (why ? why : "not ticked"));
+  }
+}
+
 int subm_preselect() {
   view_ctx& v = view();
   const uint8_t st = v.job.calc_state;
-  auto left_out = [st](int i) {
-    if (i == 115) return !(st & 0x02);
-    if (i == 116) return !(st & 0x04);
-    if (i == 198) return !(st & 0x10);
-    if ((i >= 180 && i <= 193) || (i >= 201 && i <= 204)) return !(st & 0x20);
-    if (i == 199) return !(st & 0x40);
-    return false;
-  };
+  auto left_out = [st](int i) { return not_required(st, i); };
   auto tick = [&v](int i) {
     if (!subm_prints(i)) return 0;
     uint8_t& c = v.sel.checked[static_cast<size_t>(i)];

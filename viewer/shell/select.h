@@ -32,6 +32,12 @@ bool subm_prints(int item);
 // leaves it out (115 stiffness ratio, 116 eccentricity, 198 wind drift, 180-193 and 201-204
 // capacity, 199 toughness); items already ticked stay. The number of items ticked by it.
 int subm_preselect();
+// Why 提出用出力選択 of the current set leaves offered item `item` unticked (English, for the
+// record); nullptr when it ticks it.
+const char* subm_unticked_why(int item);
+// The record of a print that wrote its document: "printed <path>", then every offered item
+// the document does not hold, "not printed item N <name>: <why>".
+void print_record();
 
 // One paper of the printer's paper list (sizes in tenths of a millimetre).
 struct paper_entry {

@@ -179,7 +179,7 @@ void print_items(const plat_action& a) {
   if (!v.hooks.print_run) return failed("print runs not built");
   if (v.hooks.print_run(v.sel.destination) < 0) return failed("print run failed");
   if (v.sel.last_pdf.empty()) return report("print cancelled, no document written");
-  plat_record("kobuview", "printed " + plat_cp932_to_utf8(v.sel.last_pdf));
+  print_record();
 }
 
 // dump FILE: the job dump into a host file.

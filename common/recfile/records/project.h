@@ -99,11 +99,11 @@ struct glist_rec {
   int16_t slab_thick;     // slab thickness at the beam, mm
   uint8_t res_26[2];
   uint8_t conc[11];       // per storey MCONC record (engine stage 0)
-  uint8_t res_39;
+  uint8_t sill;           // 1: the beam carries a sill, checked with its anchor bolts
   int16_t sunpo;          // WK_SUNPO entry
   uint8_t res_42[2];
   int16_t plies;
-  uint8_t res_46[2];
+  int16_t dodai;          // WK_DODAI entry of the sill (1-based, 0 none)
   int32_t unit_load;      // dimension-lumber beam: the lumber's unit weight, N/m3 (0: not given)
   uint8_t res_52[8];
 };
@@ -112,7 +112,8 @@ static_assert(offsetof(glist_rec, unit_load) == 48 && offsetof(glist_rec, conc) 
 static_assert(offsetof(glist_rec, kind) == 10 && offsetof(glist_rec, depth) == 14 &&
               offsetof(glist_rec, finish_shape) == 16 && offsetof(glist_rec, finish_load) == 20 &&
               offsetof(glist_rec, slab_thick) == 24 &&
-              offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44);
+              offsetof(glist_rec, sunpo) == 40 && offsetof(glist_rec, plies) == 44 &&
+              offsetof(glist_rec, sill) == 39 && offsetof(glist_rec, dodai) == 46);
 // The unit weight of sawn lumber and glulam of the two-by-four species groups (S-P-F, Hem-Fir,
 // D Fir-L), kN/m3: 5 kN/m3 for spruce and Douglas fir (docs/masters-review.md, source S12).
 // The lumber masters give no unit weight and the beam list's sheet no field for it.
@@ -121,6 +122,14 @@ constexpr double kLumberUnitWeight = 5.0;
 // own when it gives one, else kLumberUnitWeight.
 inline double glist_lumber_gamma(const glist_rec& g) {
   return g.unit_load > 0 ? g.unit_load * 0.001 : kLumberUnitWeight;
+}
+// Whether beam-list entry g is of dimension lumber (a girder or a small beam): it weighs as its
+// lumber, never as the storey's beam concrete.
+inline bool glist_lumber(const glist_rec& g) { return g.kind == 4 || g.kind == 5; }
+// The weight per metre (kN/m) of dimension-lumber beam g of size s: the section of its pieces
+// (the size master's b x d, the entry's piece count) by the lumber's unit weight.
+inline double glist_lumber_line_weight(const glist_rec& g, const wk_sunpo_rec& s) {
+  return s.b * 0.001 * g.plies * (s.d * 0.001) * glist_lumber_gamma(g);
 }
 // The WK_KYODO entry (1-based, 0 none) of a dimension-lumber beam, the int16 at byte 42.
 inline int16_t glist_kyodo(const glist_rec& g) {
@@ -411,7 +420,8 @@ struct wk_2jizai_rec {
   char remark[20];
   int16_t sunpo;          // WK_SUNPO record (0: not checked)
   int16_t kyodo;          // WK_KYODO record (0: not checked)
-  uint8_t res_40[40];
+  int16_t defl_div;       // n of the deflection limit l/n of the creep (kind 7: the short-term)
+  uint8_t res_42[38];
   float cantilever, span, width;                   // cm
   float pitch;                                     // rise per 10 of run
   float e_percent;                                 // E coefficient, % (0: 100)
@@ -428,6 +438,7 @@ struct wk_2jizai_rec {
 };
 static_assert(sizeof(wk_2jizai_rec) == 200);
 static_assert(offsetof(wk_2jizai_rec, pieces) == 14 && offsetof(wk_2jizai_rec, remark) == 16 &&
+              offsetof(wk_2jizai_rec, defl_div) == 40 &&
               offsetof(wk_2jizai_rec, sunpo) == 36 && offsetof(wk_2jizai_rec, cantilever) == 80 &&
               offsetof(wk_2jizai_rec, bending) == 128 && offsetof(wk_2jizai_rec, axial) == 144);
 
@@ -559,6 +570,13 @@ static_assert(offsetof(wkhan2_rec, ductility_off) == 48 && offsetof(wkhan2_rec, 
               offsetof(wkhan2_rec, route2) == 66 && offsetof(wkhan2_rec, ortho_length) == 68 &&
               offsetof(wkhan2_rec, strip_width_y) == 72 &&
               offsetof(wkhan2_rec, drift_limit) == 76);
+// The storey drift limits n (drift angle 1/n) the stiffness stage judges by: a two-by-four
+// storey by the WKHAN2 limit, 150 when it gives none (0, or a value that is no limit); a
+// wall-type concrete storey by 1/2000. The drift sheets print these limits.
+constexpr int32_t kTimberDriftDefault = 150, kConcreteDriftLimit = 2000;
+inline int32_t wkhan2_drift_limit(const wkhan2_rec& r) {
+  return r.drift_limit > 0 ? r.drift_limit : kTimberDriftDefault;
+}
 
 // ---- KI_GH (215): per-storey record, written as zeros by the 1.01 migration -------------
 // Stiffness ratio Rs and eccentricity ratio Re given by the designer, per storey from the top;

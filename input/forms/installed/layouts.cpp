@@ -89,7 +89,7 @@ std::vector<form_layout> build() {
     using R = glist_rec;
     form_layout l = make<R>("glist", "GLIST", false);
     F(R, name); F(R, kind); F(R, width); F(R, depth); F(R, finish_shape); F(R, finish_load);
-    F(R, slab_thick); F(R, sunpo); F(R, plies);
+    F(R, slab_thick); F(R, sunpo); F(R, plies); F(R, sill); F(R, dodai);
     // The lumber grade of a dimension-lumber beam: the WK_KYODO number the record keeps in
     // bytes 42-43, which the timber check reads.
     add<int16_t>(l, "kyodo", offsetof(R, res_42), sizeof(R::res_42));
@@ -187,7 +187,7 @@ std::vector<form_layout> build() {
   {
     using R = so_gs_rec;
     form_layout l = make<R>("so_gs", "SO_GS", false);
-    F(R, beam_conc); F(R, slab_conc);
+    F(R, beam_conc); F(R, slab_conc); F(R, floor_nail); F(R, nail_pitch); F(R, board);
     v.push_back(l);
   }
   {
@@ -512,7 +512,7 @@ std::vector<form_layout> build() {
     using R = wk_2jizai_rec;
     form_layout l = make<R>("wk_2jizai", "WK_2JIZAI", false);
     F(R, name); F(R, kind); F(R, swap6); F(R, pieces); F(R, swap); F(R, remark); F(R, sunpo);
-    F(R, kyodo); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
+    F(R, kyodo); F(R, defl_div); F(R, cantilever); F(R, span); F(R, width); F(R, pitch); F(R, e_percent);
     F(R, dead); F(R, live); F(R, snow); F(R, snow_short); F(R, wind_height); F(R, wind_c);
     F(R, bending); F(R, live_defl); F(R, shear_form); F(R, creep); F(R, axial);
     v.push_back(l);

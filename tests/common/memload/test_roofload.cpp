@@ -32,9 +32,11 @@ class RoofPass : public FloorLattice {
     FloorLattice::SetUp();
     yaned_set_pause(0);
   }
-  // Slab-list entry 1: long-term 1.0, seismic 0.5, snow 0.2 kN/m2 (the B-set live load 0.7).
-  void roof_slab() {
+  // Slab-list entry 1: long-term 1.0, seismic 0.5, snow 0.2 kN/m2 (the B-set live load 0.7),
+  // on a slope of `slope` in 10.
+  void roof_slab(float slope = 0) {
     slist_rec s{};
+    s.slope = slope;
     s.loads[0] = 200;
     s.loads[2] = 700;
     s.loads[3] = 1000;
@@ -283,13 +285,17 @@ TEST_F(Crossing, ModeOneKeepsTheRoofDataAndWritesTheBSet) {
 }
 
 // One span of 8000 x 6000: the two eave walls (X edges) carry a gable roof of 30 degrees
-// whose planes overhang the walls by 500 mm on every side.
-TEST_F(RoofPass, GableRoofDeliversItsLoadTimesItsTrueArea) {
+// whose planes overhang the walls by 500 mm on every side. The load areas' planes are their
+// true shapes, so a floor-list entry with a slope of its own (the installed 屋根's 4.0 in 10)
+// weighs the same: the slope is not counted again (it would raise the load by
+// 1 / cos(atan 0.4) = 1.077).
+class GableRoof : public RoofPass, public ::testing::WithParamInterface<float> {};
+TEST_P(GableRoof, DeliversItsLoadTimesItsTrueArea) {
   grid({0, 8000}, {0, 6000});
   girder(2, 1);
   girder(2, 3);
   write_idseg();
-  roof_slab();
+  roof_slab(GetParam());
   const double t = std::tan(kPi / 6);
   // Eaves 500 mm outside the walls, the wall tops (y = 0 and 6000) at 3000 on the planes.
   const double eave = 3000 - 500 * t, ridge = 3000 + 3000 * t;
@@ -315,6 +321,7 @@ TEST_F(RoofPass, GableRoofDeliversItsLoadTimesItsTrueArea) {
   EXPECT_NEAR(s.YS_K[0], s.YS_K[1], 1e-5);
   EXPECT_TRUE(elms_[idx(2, 3)].atm[0].P & ATM_ROOF_LOAD);
 }
+INSTANTIATE_TEST_SUITE_P(Slopes, GableRoof, ::testing::Values(0.0f, 4.0f));
 
 TEST(RoofPieces, PolyBeamOfASlopedPieceCarriesItsTrueArea) {
   memload_reset();

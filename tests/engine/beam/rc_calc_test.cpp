@@ -444,6 +444,37 @@ TEST(RcForces, MomentLineFacesAndTheChoiceOfTheLateralCase) {
   EXPECT_FLOAT_EQ(f.ML[1], s.ML[1]);
 }
 
+// The load columns in the Order's combinations of a multi-snow area (shares 0.7 long-term,
+// 1.0 short-term snow, 0.35 with the earthquake, 0.4 with the wind here to tell them apart) at
+// the left end: G + P -20 kN m and the snow -8 kN m of the frame, the lateral face moment -40:
+// long-term -(0.7 x -8 - 20) = 25.6 (G + P + 0.7 S); seismic -40 + 20 + 0.35 x 8 = -17.2;
+// wind -40 + 20 + 0.4 x 8 = -16.8; snow -(-8 - 20) = 28 (G + P + S). A general area: 20, -20
+// and the snow column 28; no snow: no snow column.
+TEST(RcForces, LoadColumnsTakeTheOrdersCombinations) {
+  struct region {
+    int16_t kind;
+    double lng, seismic, wind, snow;
+  };
+  for (const region& g : {region{2, 25.6, -17.2, -16.8, 28}, region{1, 20, -20, -20, 28}, region{0, 20, -20, -20, 0}}) {
+    SCOPED_TRACE(g.kind);
+    rc_pass p = beam_pass();
+    p.w.a1 = 500, p.w.a2 = 500, p.w.L = 400;
+    snows_rec sn{};
+    sn.kind = g.kind;
+    sn.f_long = 0.7f, sn.f_short = 1.0f, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.4f;
+    rc_snow_shares(sn, p.opt);
+    p.opt.kL = 1;
+    p.opt.kC = 1;
+    kw_fog_rec s{};
+    s.ML[0] = -20, s.ML[1] = -8, s.ML[2] = 50, s.MR[2] = 50;
+    hari_rc_forces(p, s, s);
+    EXPECT_NEAR(p.f.m[0][0][0], g.lng, 1e-5);
+    EXPECT_NEAR(p.f.m[0][0][1], g.seismic, 1e-5);
+    EXPECT_NEAR(p.f.m[1][0][1], g.wind, 1e-5);
+    EXPECT_NEAR(p.f.m[0][0][3], g.snow, 1e-5);
+  }
+}
+
 TEST(RcBond, FacesWithoutBarsOrBondLengthFailWithoutInfinity) {
   rc_pass p = beam_pass();
   p.w.L = 0;  // no bond length without cracking

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/beam/timber.h"
@@ -29,6 +30,29 @@ timber_settings plain_settings() {
   s.defl_div = 300;
   s.defl_mm = 20;
   return s;
+}
+
+// A lintel of 105 x 286 glulam (Fb 27.0) takes glulam's depth factor alone: 1.0 up to 30 cm,
+// (30/36)^(1/9) = 0.97995 at 36 cm, and never the dimension-lumber size factors its size names
+// (Fb x 0.72 here), which the same size of sawn lumber takes: Lfb = 27 x 1.1 / 3 = 9.9,
+// sfb = 18.0; 9.9 x 0.97995 = 9.7015; sawn 9.9 x 0.72 = 7.128.
+TEST(TimberBeam, GlulamTakesItsOwnDepthFactorAndNotTheLumberSizeFactors) {
+  auto lfb = [](bool glulam, double d) {
+    timber_member m;
+    m.b = 10.5, m.d = d, m.n = 1;
+    m.grade.glulam = glulam;
+    m.grade.fc = 21.7, m.grade.ft = 18.9, m.grade.fb = 27.0, m.grade.fs = 3.6;
+    m.size_factors.fc = 0.8, m.size_factors.ft = 0.75, m.size_factors.fb = 0.72, m.size_factors.fs = 0.9;
+    m.glulam = glulam_size_factor(glulam, d);
+    timber_member_section(m);
+    return std::pair{m.allow.f[TS_FB][TD_LONG], m.allow.f[TS_FB][TD_SHORT]};
+  };
+  EXPECT_NEAR(lfb(true, 28.6).first, 9.9, 1e-12);
+  EXPECT_NEAR(lfb(true, 28.6).second, 18.0, 1e-12);
+  EXPECT_NEAR(lfb(true, 30.0).first, 9.9, 1e-12);
+  EXPECT_NEAR(lfb(true, 36.0).first, 9.7015, 5e-5);
+  EXPECT_NEAR(lfb(false, 28.6).first, 7.128, 1e-12);
+  EXPECT_NEAR(lfb(false, 36.0).first, 7.128, 1e-12);
 }
 
 TEST(TimberBeam, PointLoadOnASimpleSpanMatchesStatics) {
@@ -249,7 +273,10 @@ TEST(TimberBeam, ResizingTriesNarrowFirstThenStiffFromTheOwnCount) {
 
 // Every NG test of the member check at its limit: a row per test, the stress, shear stress,
 // deflection or depth set to 0.999 and to 1.001 of its limit by hand (σ = 1000 M / Z,
-// τ = 1.5 Q / A, δ = 10⁷ num / (E I) in cm), the bytes expected only above it.
+// τ = 1.5 Q / A, δ = 10⁷ num / (E I) in cm), the bytes expected only above it. The snow rows
+// take the Order's combinations: with the frame's centre moments G (G + P) and S (snow), the
+// long-term column holds -(G + s S) at the centre (s the long-term snow share of a multi-snow
+// area, 0 elsewhere) and the snow column S, so that G + P + a S is -(G + a S).
 TEST(TimberBeam, EveryFirstNgTestAtItsLimit) {
   enum { D, B, S };  // the byte a row sets: deflection, bending, shear
   struct row {
@@ -263,24 +290,43 @@ TEST(TimberBeam, EveryFirstNgTestAtItsLimit) {
        [](timber_member& m, timber_settings&, double f) {
          m.M[1][TC_LONG] = m.allow.f[TS_FB][TD_LONG] * f * m.sec.zx / 1000;
        }},
-      {"short-term snow bending", B, 0,
+      {"short-term snow G + P + S bending", B, 0,
        [](timber_member& m, timber_settings& s, double f) {
-         s.snow.kind = 1;
-         m.M[1][TC_SNOW] = m.allow.f[TS_FB][TD_MEDIUM_SHORT] * f * m.sec.zx / 1000;
+         s.snow.kind = 1, s.snow.f_short = 1.0f;
+         const double lfb = m.allow.f[TS_FB][TD_LONG], ms = m.allow.f[TS_FB][TD_MEDIUM_SHORT];
+         m.M[1][TC_LONG] = -0.5 * lfb * m.sec.zx / 1000;  // G alone under the long-term allowable
+         m.M[1][TC_SNOW] = (ms * f - 0.5 * lfb) * m.sec.zx / 1000;
        }},
-      {"heavy snow: long-term less the snow share", B, 0,
+      {"multi-snow: G + P against the long-term allowable", B, 0,
        [](timber_member& m, timber_settings& s, double f) {
          s.snow.kind = 2, s.snow.f_long = 0.5f;
          const double ss = 1.0;  // N/mm²
          m.M[1][TC_SNOW] = ss * m.sec.zx / 1000;
-         m.M[1][TC_LONG] = (m.allow.f[TS_FB][TD_LONG] + 0.5 * ss) * f * m.sec.zx / 1000;
+         m.M[1][TC_LONG] = -(m.allow.f[TS_FB][TD_LONG] * f + 0.5 * ss) * m.sec.zx / 1000;
        }},
-      {"heavy snow: long-term against the medium-long allowable", B, 0,
+      {"multi-snow: G + P + 0.7 S against the medium-long allowable", B, 0,
        [](timber_member& m, timber_settings& s, double f) {
          s.snow.kind = 2, s.snow.f_long = 0.7f;
          const double lfb = m.allow.f[TS_FB][TD_LONG], ml = m.allow.f[TS_FB][TD_MEDIUM_LONG];
-         m.M[1][TC_SNOW] = 0.5 * lfb * m.sec.zx / 1000;  // long less 0.7 x snow stays under lfb
-         m.M[1][TC_LONG] = ml * f * m.sec.zx / 1000;
+         m.M[1][TC_SNOW] = 0.5 * lfb * m.sec.zx / 1000;  // G + P = ml f - 0.35 lfb stays under lfb
+         m.M[1][TC_LONG] = -ml * f * m.sec.zx / 1000;
+       }},
+      {"multi-snow: G + P + S against the medium-short allowable", B, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.7f, s.snow.f_short = 1.0f;
+         // G = 0 and S the medium-short allowable: 0.7 S stays under the medium-long one.
+         const double X = m.allow.f[TS_FB][TD_MEDIUM_SHORT] * f;
+         m.M[1][TC_SNOW] = X * m.sec.zx / 1000;
+         m.M[1][TC_LONG] = -0.7 * X * m.sec.zx / 1000;
+       }},
+      {"multi-snow: G + P + 0.35 S + K", B, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.7f, s.snow.f_seismic_beam = 0.35f;
+         // G 0.5 and S 1.0 times Lfb: 0.85 Lfb of G + P + 0.35 S with the seismic stress.
+         const double lfb = m.allow.f[TS_FB][TD_LONG], sfb = m.allow.f[TS_FB][TD_SHORT];
+         m.M[1][TC_SNOW] = lfb * m.sec.zx / 1000;
+         m.M[1][TC_LONG] = -1.2 * lfb * m.sec.zx / 1000;
+         m.M[1][TC_SEIS_POS] = (sfb * f - 0.85 * lfb) * m.sec.zx / 1000;
        }},
       {"seismic + bending", B, 0,
        [](timber_member& m, timber_settings&, double f) {
@@ -308,12 +354,19 @@ TEST(TimberBeam, EveryFirstNgTestAtItsLimit) {
        [](timber_member& m, timber_settings&, double f) {
          m.Q[2][TC_LONG] = m.allow.f[TS_FS][TD_LONG] * f * m.sec.a / 15;
        }},
-      {"heavy snow: long-term shear less the snow share", S, 0,
+      {"multi-snow: G + P shear against the long-term allowable", S, 0,
        [](timber_member& m, timber_settings& s, double f) {
          s.snow.kind = 2, s.snow.f_long = 0.5f;
          const double ts = 0.2;
          m.Q[0][TC_SNOW] = ts * m.sec.a / 15;
-         m.Q[0][TC_LONG] = (m.allow.f[TS_FS][TD_LONG] + 0.5 * ts) * f * m.sec.a / 15;
+         m.Q[0][TC_LONG] = (m.allow.f[TS_FS][TD_LONG] * f + 0.5 * ts) * m.sec.a / 15;
+       }},
+      {"multi-snow: G + P + S shear against the medium-short allowable", S, 0,
+       [](timber_member& m, timber_settings& s, double f) {
+         s.snow.kind = 2, s.snow.f_long = 0.7f, s.snow.f_short = 1.0f;
+         const double X = m.allow.f[TS_FS][TD_MEDIUM_SHORT] * f;
+         m.Q[0][TC_SNOW] = X * m.sec.a / 15;
+         m.Q[0][TC_LONG] = 0.7 * X * m.sec.a / 15;
        }},
       {"seismic shear with the long-term shear", S, 0,
        [](timber_member& m, timber_settings&, double f) {
@@ -384,15 +437,16 @@ TEST(TimberBeam, EveryFirstNgTestAtItsLimit) {
   }
 }
 
-// Heavy snow (shares: long-term 0.5, seismic 0.3 + 0.2, wind 0.4) with a lateral case at
-// row pos of the stresses st: long-term c and snow 2c, so that the long-term stress less its
-// snow share is 0 and the snow shares add 1.0c (seismic) or 0.8c (wind); the lateral stress
+// A multi-snow area (shares: long-term 0.5, the seismic combination's 0.2, the wind's 0.4;
+// the seismic weight's 0.3 is no combination's) with a lateral case at row pos of the
+// stresses st: long-term c and snow 2c, so that G + P (the long-term stress less its snow
+// share) is 0 and G + P + 0.2 S is 0.4c (seismic), G + P + 0.4 S 0.8c (wind); the lateral stress
 // brings the sum to allow x f (a tiny seismic stress keeps the shares for the wind case).
 // The lateral case is the larger sense both by its moment and by its shear.
 void heavy_lateral(kw_gd2x4_rec& r, float (&st)[3][GDC_COUNT], int pos, double c, double allow, bool wind, double f) {
   st[pos][GDC_LONG] = static_cast<float>(c), st[pos][GDC_SNOW] = static_cast<float>(2 * c);
   r.M[pos][GDC_SEIS_POS] = r.Q[pos][GDC_SEIS_POS] = 1;
-  st[pos][GDC_SEIS_POS] = static_cast<float>(wind ? 0.001 : allow * f - c);
+  st[pos][GDC_SEIS_POS] = static_cast<float>(wind ? 0.001 : allow * f - 0.4 * c);
   if (!wind) return;
   r.M[pos][GDC_WIND_POS] = r.Q[pos][GDC_WIND_POS] = 1;
   st[pos][GDC_WIND_POS] = static_cast<float>(allow * f - 0.8 * c);
@@ -421,10 +475,16 @@ TEST(TimberBeam, EverySecondNgTestAtItsLimit) {
          r.sigma[1][GDC_WIND_NEG] = static_cast<float>(r.f_short[2] * f);
        }},
       {"out-of-plane bending", B, 0, [](kw_gd2x4_rec& r, double f) { r.sigma[1][GDC_OOP] = static_cast<float>(r.f_short[2] * f); }},
-      {"short-term snow with the long-term stress", B, 1,
+      {"short-term snow G + P + 0.7 S with the long-term stress", B, 1,
        [](kw_gd2x4_rec& r, double f) {
          r.sigma[1][GDC_LONG] = 1.0f;
-         r.sigma[1][GDC_SNOW] = static_cast<float>(r.fb_medium[0] * f - 1.0);
+         r.sigma[1][GDC_SNOW] = static_cast<float>((r.fb_medium[0] * f - 1.0) / 0.7);
+       }},
+      {"multi-snow: G + P + S against the medium-short allowable", B, 3,
+       [](kw_gd2x4_rec& r, double f) {
+         // G + P = 0: the long-term stress is half the snow's; G + P + S = S.
+         r.sigma[1][GDC_SNOW] = static_cast<float>(r.fb_medium[0] * f);
+         r.sigma[1][GDC_LONG] = static_cast<float>(0.5 * r.fb_medium[0] * f);
        }},
       {"heavy snow: long-term against the medium-long allowable", B, 2,
        [](kw_gd2x4_rec& r, double f) {
@@ -459,7 +519,7 @@ TEST(TimberBeam, EverySecondNgTestAtItsLimit) {
       {"short-term snow shear with the long-term one", S, 1,
        [](kw_gd2x4_rec& r, double f) {
          r.tau[2][GDC_LONG] = 0.1f;
-         r.tau[2][GDC_SNOW] = static_cast<float>(r.fs_medium[0] * f - 0.1);
+         r.tau[2][GDC_SNOW] = static_cast<float>((r.fs_medium[0] * f - 0.1) / 0.7);
        }},
       {"heavy snow: long-term shear against the medium-long allowable", S, 2,
        [](kw_gd2x4_rec& r, double f) {
@@ -476,6 +536,8 @@ TEST(TimberBeam, EverySecondNgTestAtItsLimit) {
   snows_rec plain{}, short_snow{}, heavy{};
   short_snow.kind = 1, short_snow.f_short = 0.7f;
   heavy.kind = 2, heavy.f_long = 0.5f, heavy.f_seismic = 0.3f, heavy.f_seismic_beam = 0.2f, heavy.f_wind = 0.4f;
+  snows_rec heavy_short = heavy;  // with the short-term snow's share too
+  heavy_short.f_short = 1.0f;
   for (const row& w : rows)
     for (const double f : {0.999, 1.001}) {
       timber_member m = group_of_three();
@@ -488,7 +550,7 @@ TEST(TimberBeam, EverySecondNgTestAtItsLimit) {
       std::memset(r.Q, 0, sizeof r.Q);
       r.defl_long = 0;
       w.set(r, f);
-      const snows_rec& sn = w.snow == 0 ? plain : w.snow == 1 ? short_snow : heavy;
+      const snows_rec& sn = w.snow == 0 ? plain : w.snow == 1 ? short_snow : w.snow == 2 ? heavy : heavy_short;
       timber_ng_second(r, sn, 300, 0);
       const bool over = f > 1;
       EXPECT_EQ(r.ng_bend, over && w.byte == B ? 1 : 0) << w.name << " " << f;

@@ -113,9 +113,8 @@ class Anchors : public EngineTest {
   void masters(float bolt_length) {
     glist_rec g{};
     g.kind = 1;
-    g.res_39 = 1;
-    const int16_t dodai = 1;
-    std::memcpy(g.res_46, &dodai, 2);
+    g.sill = 1;
+    g.dodai = 1;
     glist_rec sill = g;
     sill.kind = 6;
     Building::put(WF_GLIST, std::vector<glist_rec>{g, sill});
@@ -236,9 +235,8 @@ TEST_F(Anchors, AnyMissingLinkOfTheSillDataGivesNoRecord) {
     masters(59);
     glist_rec g{};
     g.kind = 1;
-    g.res_39 = k == 0 ? 0 : 1;
-    const int16_t dodai = k == 1 ? 0 : 1;
-    std::memcpy(g.res_46, &dodai, 2);
+    g.sill = k == 0 ? 0 : 1;
+    g.dodai = k == 1 ? 0 : 1;
     Building::put(WF_GLIST, std::vector<glist_rec>{g});
     wk_dodai_rec d{};
     d.bolt_dia = k == 4 ? 0.0f : 12.0f, d.bolt_steel = 1, d.bolt_length = 59;

@@ -205,6 +205,36 @@ TEST_F(Floors, TopPlateRegionsAsSimpleBeams) {
   EXPECT_EQ(warn_get(47), 2.0f);
 }
 
+// One panel marked for both directions (its far corner itself, both kinds): a region of each
+// direction, each judged in its own, not one X region that drops the Y check.
+TEST_F(Floors, OnePanelMarkedForBothDirectionsGivesARecordOfEach) {
+  plate_regions(12);
+  sseg.clear();
+  for (int z = 0; z < b.nz; ++z)
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        const kobu_test::cell p = kobu_test::panel(i, j, z);
+        b.cell(p.x, p.y, p.z).flags &= ~PANEL_TOP_PLATE;
+      }
+  const kobu_test::cell p = kobu_test::panel(0, 0, 0);
+  b.cell(p.x, p.y, p.z).flags |= PANEL_TOP_PLATE;
+  sseg_rec s{};
+  s.top2_x = s.top1_x = static_cast<int16_t>(p.x);
+  s.top2_y = s.top1_y = static_cast<int16_t>(p.y);
+  sseg.emplace_back(b.cell(p.x, p.y, p.z).index, s);
+  ASSERT_EQ(run(), 0) << runlog();
+  const auto r = read<kw_sd2x4_rec>("KW_SD2X4");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].dir, 0);
+  EXPECT_EQ(r[1].dir, 1);
+  for (const auto& rec : r) {
+    EXPECT_DOUBLE_EQ(rec.len[0], 5.0);
+    EXPECT_DOUBLE_EQ(rec.len[1], 4.0);
+  }
+  // Seismic Y over the panel: q = 40 / 10 kN/m over 5 m, M = 12.5, chord 12.5 / 4.
+  EXPECT_DOUBLE_EQ(r[1].chord_seismic[1], 12.5 / 4);
+}
+
 // The X region's seismic chord force of 5 kN against the plate's 2/3 Ft x 100 x 33.82 / 1000
 // kN: a plate of that force or less fails (once), one just stronger holds.
 class FloorsPlate : public Floors, public ::testing::WithParamInterface<double> {};
@@ -272,7 +302,7 @@ class Subfloor : public Floors {
     n.shear = 500;
     Building::put(WF_WK_KGTAI, std::vector<wk_kgtai_rec>{n});
     glist_rec g{};
-    g.res_39 = 1;
+    g.sill = 1;
     Building::put(WF_GLIST, std::vector<glist_rec>{g});
     // Line Y1 on level 0: two foundation-beam elements of 5 m, one beside a sheathed panel.
     for (int i = 0; i < 2; ++i) {

@@ -51,6 +51,7 @@ TEST(HoyuWallForce, FrameForcesWithHeavySnow) {
   fixture x;
   x.snow.kind = 2;
   x.snow.f_long = 0.7f;
+  x.snow.f_seismic_beam = 0.35f;
   mow_capacity_blocks(x.m, x.f, x.e, x.hs, x.hoke, x.snow);
   // M = Q (mean height + drops) x ratio = 5 x (2400 + 100 - 50) x 0.5 = 6125 N·m; per metre of
   // the 2 m length 3062.5 N at each end.
@@ -60,9 +61,9 @@ TEST(HoyuWallForce, FrameForcesWithHeavySnow) {
     EXPECT_NEAR(w[0], 6125.0, 1e-3);
     EXPECT_NEAR(w[1], w1, 1e-3);
     EXPECT_NEAR(w[2], w1, 1e-3);
-    // The first end without the long-term share of snow; block 5 adds the whole snow part
-    // to both ends.
-    const double add = b == 5 ? 4000.0 : 0.0;
+    // The first end without the long-term share of snow; block 5 adds the seismic
+    // combination's share of it, G + P + 0.35 S + K, to both ends.
+    const double add = b == 5 ? 0.35 * 4000.0 : 0.0;
     fixture::ends(w, 0, 20000 - 4000 * 0.7 + add, n, w1, w1);
     fixture::ends(w, 1, 18000 + add, n, w1, w1);
     EXPECT_FLOAT_EQ(w[24], 3.0f);

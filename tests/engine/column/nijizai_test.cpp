@@ -240,11 +240,16 @@ TEST_F(Nijizai, GlulamSizeFactorReplacesTheSizeFactors) {
   EXPECT_EQ(r.jb, 1.0f);
   EXPECT_NEAR(r.fb_base, 31.6f * std::pow(30.0 / 36, 1.0 / 9), 1e-4);
   EXPECT_EQ(take(), sj("集成材  B[ 10.5]cm D[ 36.0]cm 集成材調整係数=0.980\n"));
-  in.sunpo = 3;  // 30 cm exactly: no size factor, the size's factors apply
+  in.sunpo = 3;  // 30 cm exactly: the glulam factor 1.0, and still none of the size's factors,
+                 // which are those of dimension lumber
   r = check(in);
   EXPECT_EQ(r.size_factor, 1.0f);
-  EXPECT_EQ(r.jb, 0.8f);
+  EXPECT_EQ(r.jb, 1.0f);
+  EXPECT_NEAR(r.fb_base, 31.6f, 1e-5);
   EXPECT_TRUE(take().empty());
+  in.kyodo = 1;  // the same size in dimension lumber takes them
+  r = check(in);
+  EXPECT_EQ(r.jb, 0.8f);
 }
 
 TEST_F(Nijizai, BucklingFactorAtItsBounds) {

@@ -66,6 +66,47 @@ int ng_mask(const kw_cd2x4_rec& r) {
   return m;
 }
 
+// The force table takes the Order's combinations. A pier whose long-term axial force holds
+// the long-term snow of a multi-snow area (stage 0 adds 0.7 S): G + P = 37.54 kN, S = 36.2 kN,
+// so the record's long-term part is 37.54 + 0.7 x 36.2 = 62.88 kN; moments and shears hold no
+// snow. By hand: long-term N = G + P = 37.54 (the judgement adds the snow cases: G + P + S =
+// 73.74 against 1.6, G + P + 0.7 S = 62.88 against 1.43); the snow column G + P + S = 73.74;
+// seismic and wind G + P + 0.35 S = 50.21 (the seismic moments -(1.0 + 2.0 + 0.35 x 0.4) =
+// -3.14 at the top); in a general area (kind 1, nothing held) 37.54, 73.74, 37.54, 37.54.
+TEST_F(StudJudge, TheForceTableTakesTheOrdersCombinations) {
+  for (const int16_t kind : {int16_t{2}, int16_t{1}}) {
+    SCOPED_TRACE(kind);
+    snows_rec s{};
+    s.kind = kind;
+    s.f_long = 0.7f, s.f_short = 1.0f, s.f_seismic_beam = 0.35f, s.f_seismic = 0.35f, s.f_wind = 0.35f;
+    stud_st().snows = s;
+    stud_work w = pier();
+    const double gp = 37.54, S = 36.2, held = kind == 2 ? 0.7 : 0.0;
+    w.fow.N[0] = static_cast<float>(gp + held * S);
+    w.fow.N[1] = static_cast<float>(S);
+    w.fow.M_top[0] = 1.0f, w.fow.M_top[1] = 0.4f, w.fow.M_top[2] = 2.0f;
+    w.wfow = w.fow;
+    ASSERT_EQ(tatewaku_force(w, 0, 1, &elm), 0);
+    const double e = 2e-5;  // the records' single precision and the 1e-9 of every part
+    EXPECT_NEAR(w.ft[0][SF_LONG], gp, e);
+    EXPECT_NEAR(w.ft[0][SF_SNOW], gp + S, e);
+    const double lateral = kind == 2 ? gp + 0.35 * S : gp;
+    for (int c : {SF_SEIS_P, SF_SEIS_N, SF_WIND_P, SF_WIND_N}) EXPECT_NEAR(w.ft[0][c], lateral, e) << c;
+    EXPECT_NEAR(w.n_stud, gp / 10, e);
+    EXPECT_NEAR(w.ft[1][SF_LONG], -(1.0 + held * 0.4), e);
+    EXPECT_NEAR(w.ft[1][SF_SNOW], -(1.0 + 0.4), e);
+    EXPECT_NEAR(w.ft[1][SF_SEIS_P], -(1.0 + 2.0 + (kind == 2 ? 0.35 : 0.0) * 0.4), e);
+    // The judgement's snow cases from the long-term axial force: G + P + S per stud, and in a
+    // multi-snow area G + P + 0.7 S.
+    kw_cd2x4_rec r{};
+    tatewaku_judge(w, r);
+    EXPECT_NEAR(r.snow_stud[0], (gp + S) / 10 * 1000, 0.05);
+    if (kind == 2) {
+      EXPECT_NEAR(r.snow_stud[1], (gp + 0.7 * S) / 10 * 1000, 0.05);
+    }
+  }
+}
+
 TEST_F(StudJudge, EveryWallJudgementAtItsLimit) {
   struct row {
     const char* name;

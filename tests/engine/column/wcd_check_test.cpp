@@ -71,13 +71,25 @@ TEST_F(Pier, LoadColumnsFollowTheSnowModeAndTiesGoToWind) {
   // Axial force: long-term, and the overturning share in the lateral columns.
   EXPECT_NEAR(w.force[0][WG_N][1], 57, 1e-6);
   EXPECT_NEAR(w.force[0][WG_N][2], 43, 1e-6);
-  in.snow.kind = 2;  // multi-snow region
+  // A multi-snow region: the Order's G + P + 0.7 S (long-term), G + P + 0.35 S + K and
+  // G + P + S. The long-term axial force 50 holds the long-term snow 0.7 x 6 already (G + P =
+  // 45.8), the moments none: the axial force 50 long-term, 45.8 + 0.35 x 6 + 7 = 54.9 with the
+  // earthquake (not 57 + 0.35 x 6, which counts 1.05 S) and 45.8 + 6 = 51.8 with the snow.
+  in.snow.kind = 2;
   wcd_combine(in, f, w);
   EXPECT_NEAR(w.force[0][WG_MBTM][0], 10 + 0.7 * 4, 1e-6);
   EXPECT_NEAR(w.force[0][WG_MBTM][1], 40 + 0.35 * 4, 1e-6);
   EXPECT_NEAR(w.force[0][WG_MBTM][3], 10 + 1.0 * 4, 1e-6);
-  EXPECT_NEAR(w.force[0][WG_N][0], 50, 1e-6);  // no long-term snow part
-  EXPECT_NEAR(w.force[0][WG_N][1], 57 + 0.35 * 6, 1e-6);
+  EXPECT_NEAR(w.force[0][WG_N][0], 50, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_N][1], 54.9, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_N][2], 45.8 + 0.35 * 6 - 7, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_N][3], 51.8, 1e-5);
+  in.snow.kind = 1;  // a general area: G + P + S with nothing held
+  wcd_combine(in, f, w);
+  EXPECT_NEAR(w.force[0][WG_N][0], 50, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_N][1], 57, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_N][3], 56, 1e-5);
+  EXPECT_NEAR(w.force[0][WG_MBTM][0], 10, 1e-6);
   // Equal column-1 moments: the wind set governs.
   f[1].M_btm[3] = 99;  // the unused fourth value marks nothing
   w.force[1][WG_MBTM][0] = 123;

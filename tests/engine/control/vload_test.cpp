@@ -147,13 +147,16 @@ Model wall_column() {
 
 TEST_F(VLoad, WallColumnOwnWeightIsConcreteAndFinishesOverItsHeight) {
   struct Case {
-    bool beam_on_column;
+    bool beam_on_column, lumber;
     double expected;
   };
   // (H - d) L t gamma + (H - hb - d) L w (+ (e gamma_beam + wb) a b for a beam on the column):
   // 2.7 x 2 x 0.12 x 24 + 2.7 x 2 x 1.0 = 20.952; with the beam (a 2 m, b 0.3 m, e 0.03 m,
-  // hb 0.3 m, wb 0.5): 15.552 + 2.4 x 2 x 1.0 + (0.03 x 23 + 0.5) x 2 x 0.3 = 21.066.
-  for (const Case c : {Case{false, 20.952}, Case{true, 21.066}}) {
+  // hb 0.3 m, wb 0.5): 15.552 + 2.4 x 2 x 1.0 + (0.03 x 23 + 0.5) x 2 x 0.3 = 21.066. A lumber
+  // girder over the column (three 38 x 286 pieces, no finish) weighs as its lumber, 3 x 0.038 x
+  // 0.286 x 5 kN/m3 over a = 2 m, whatever its width beyond the wall: 15.552 + 2.414 x 2 x 1.0 +
+  // 0.32604 = 20.70604 (as the beam concrete it would add nothing, its 114 mm inside the wall).
+  for (const Case c : {Case{false, false, 20.952}, Case{true, false, 21.066}, Case{true, true, 20.70604}}) {
     Model m = wall_column();
     if (c.beam_on_column) {
       elm_atm& a = m.b.element(2, 1, 1).atm[0];
@@ -161,7 +164,18 @@ TEST_F(VLoad, WallColumnOwnWeightIsConcreteAndFinishesOverItsHeight) {
       a.ST[0] = 2000, a.ST[1] = 300, a.ST[2] = 150;
       a.STLST = 1;
     }
+    if (c.lumber) {
+      elm_atm& a = m.b.element(2, 1, 1).atm[0];
+      a.ST[1] = 286, a.ST[2] = 114;
+      glist_rec& g = m.glist[0];
+      g.kind = 4, g.depth = 286, g.width = 114, g.finish_load = 0, g.sunpo = 1, g.plies = 3;
+    }
     start(m);
+    if (c.lumber) {
+      wk_sunpo_rec su{};
+      su.b = 38, su.d = 286;
+      Building::put1(WF_WK_SUNPO, su);
+    }
     ASSERT_EQ(kj_calc(0), 0) << runlog();
     const kw_kjc_rec r = rec<kw_kjc_rec>(WF_KW_KJC, 0);
     EXPECT_NEAR(r.own_weight, c.expected, 1e-4) << c.beam_on_column;
@@ -695,6 +709,44 @@ TEST_F(VLoad, AConcreteWallEnteredInAnotherConcreteIsNamedInTheRunLog) {
   EXPECT_FALSE(logged("壁リスト 2 番")) << runlog();
   const uint8_t want[10] = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(rec<wlist_rec>(WF_WLIST, 0).conc, want, sizeof want), 0);
+}
+
+// The beam list and the floor list the same way: a foundation beam and a slab of level 0
+// entered in concrete 1 are computed in the storey table's beam and slab concretes of their
+// level (SO_GS: 2 and 3), each named in the run log; a lumber beam carries no concrete.
+TEST_F(VLoad, ABeamAndASlabEnteredInAnotherConcreteAreNamedInTheRunLog) {
+  Model m(2, 3);
+  for (int i = 0; i < 3; ++i) m.mconc[static_cast<size_t>(i)].name[1] = static_cast<char>('1' + i);
+  glist_rec fb{};
+  std::memcpy(fb.name, "FB", 2);
+  fb.kind = 2;
+  fb.conc[0] = 1;
+  glist_rec lumber{};
+  std::memcpy(lumber.name, "G1", 2);
+  lumber.kind = 4;
+  lumber.conc[0] = 1;
+  m.glist = {fb, lumber};
+  for (const auto& [x, e] : {std::pair{2, 1}, {4, 2}}) {
+    m.b.cell(x, 1, 0).flags |= EDGE_BEAM;
+    m.edge(x, 1, 0).slot[WS_BEAM] = e;
+  }
+  m.b.cell(2, 2, 0).flags |= PANEL_FLOOR;
+  m.sseg.assign(static_cast<size_t>(m.b.rcnt.sseg_count), sseg_rec{});
+  m.sseg[static_cast<size_t>(m.b.cell(2, 2, 0).index)].slist[0] = 1;
+  start(m);
+  slist_rec slab{};
+  std::memcpy(slab.name, "S150", 4);
+  slab.thick = 150;
+  slab.conc[0] = 1;
+  Building::put1(WF_SLIST, slab);
+  ASSERT_EQ(list_storey_codes(), 0) << runlog();
+  EXPECT_TRUE(logged("梁リスト 1 番 FB の 0 階: 入力のコンクリート 1 番 C1 ではなく階別梁床の 2 番 C2 で計算します"))
+      << runlog();
+  EXPECT_TRUE(logged("床リスト 1 番 S150 の 0 階: 入力のコンクリート 1 番 C1 ではなく階別梁床の 3 番 C3 で計算します"))
+      << runlog();
+  EXPECT_FALSE(logged("梁リスト 2 番")) << runlog();
+  EXPECT_EQ(rec<glist_rec>(WF_GLIST, 0).conc[0], 2);
+  EXPECT_EQ(rec<slist_rec>(WF_SLIST, 0).conc[0], 3);
 }
 
 }  // namespace

@@ -429,8 +429,11 @@ class WallQty : public Lateral {
     Building::put1(WF_WK_ELM, we);
     wfc_closeall();
     tables();
-    calc_tables().stor[2].si = 100.0f;
-    calc_tables().stor[1].si = 120.0f;
+    // Each storey's own floor, the level at its base: 90 m2 the ground storey's, 100 m2 the
+    // upper storey's; the roof level's 120 m2 is no storey's floor.
+    calc_tables().stor[0].si = 90.0f;
+    calc_tables().stor[1].si = 100.0f;
+    calc_tables().stor[2].si = 120.0f;
   }
 };
 
@@ -452,6 +455,7 @@ TEST_F(WallQty, RequiredQuantityAndWallAreaRatioOfTheTopStorey) {
   EXPECT_FLOAT_EQ(q[0].quantity[0], 36000.0f);
   EXPECT_EQ(q[0].judgement, IAW_LX_OK | IAW_AX_OK);
   // The lower storey has no wall: both directions fail.
+  EXPECT_FLOAT_EQ(q[1].floor_area, 90.0f);
   EXPECT_EQ(q[1].judgement, 0);
   EXPECT_FLOAT_EQ(warn_get(22), 1.0f);
   EXPECT_FLOAT_EQ(warn_get(23), 2.0f);

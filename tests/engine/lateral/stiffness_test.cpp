@@ -107,8 +107,11 @@ TEST(StiffnessFactors, CurvesAndLimits) {
   EXPECT_NEAR(eccentricity_factor(0.3), 1.5, 1e-12);
   EXPECT_DOUBLE_EQ(eccentricity_factor(0.3000001), 1.5);
   EXPECT_DOUBLE_EQ(eccentricity_factor(-0.1), 1.0);
-  EXPECT_EQ(timber_drift_limit(0), 150);
-  EXPECT_EQ(timber_drift_limit(200), 200);
+  wkhan2_rec han{};
+  for (const auto& [given, limit] : {std::pair{0, 150}, {-5, 150}, {200, 200}}) {
+    han.drift_limit = static_cast<int16_t>(given);
+    EXPECT_EQ(wkhan2_drift_limit(han), limit) << given;
+  }
   double exact = 0;
   EXPECT_EQ(reciprocal_drift(2.9, 290.0 / 241.9, &exact), 241);  // truncated
   EXPECT_NEAR(exact, 241.9, 1e-9);

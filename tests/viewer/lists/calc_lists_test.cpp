@@ -1345,8 +1345,12 @@ constexpr int16_t kWallRatioQty = 151;  // 729
 
 // Two two-by-four storeys (light roof: 29 and 15 cm/m2) whose walls are given by wall
 // ratios: existing quantities X 8.0 m (storey 1), 3.0 (storey 2), Y 7.5, 5.0; storey shears
-// X 9.8 / 4.9 kN, Y 3.92 / 1.96; wind shears (from the top) X 1.96 / 5.88, Y 3.92 / 9.8; floor
-// areas 20 + 4 / 2 and 10 m2; wind areas X 10 (storey 2) and 6, Y 4 and 2 m2.
+// X 9.8 / 4.9 kN, Y 3.92 / 1.96; wind shears (from the top) X 1.96 / 5.88, Y 3.92 / 9.8; wind
+// areas X 10 (storey 2) and 6, Y 4 and 2 m2. The upper storey is the smaller: each storey takes
+// its own floor, the ground storey the ground floor's 22 m2, the upper storey the second floor's
+// 10 m2 with half its 4 m2 balcony, 12 m2; the roof level's 30 m2 entered on its sheet is no
+// storey's floor (the floor at a storey's top would give the ground storey 12 m2 and 3.48 m,
+// the upper storey 30 m2).
 class CalcRatio : public CalcLists {
  protected:
   void SetUp() override {
@@ -1376,7 +1380,7 @@ class CalcRatio : public CalcLists {
     w2[1].shear[0] = 5.88f, w2[1].shear[1] = 9.8f;
     put(WF_KW_WIND2, w2);
     std::vector<kw_stor_rec> st(3);
-    st[1].si = 20.0f, st[1].csi = 4.0f, st[2].si = 10.0f;
+    st[0].si = 22.0f, st[1].si = 10.0f, st[1].csi = 4.0f, st[2].si = 30.0f;
     put(WF_KW_STOR, st);
     std::vector<wind_rec> wa(2);
     wa[0].area_lower[0] = 4.0f, wa[0].area_upper[0] = 6.0f, wa[0].area_lower[1] = 2.0f, wa[0].area_upper[1] = 2.0f;
@@ -1408,12 +1412,12 @@ TEST_F(CalcRatio, WallQuantityAgainstShearsAndAreas) {
       int L;
       const char *dir, *storey, *qi, *by_qi, *existing, *seismic, *wind, *by_area, *by_wind, *area, *wind_area;
     } rows[] = {
-        {0, "Ｘ", "2F", "     4.900", "     2.500", "     3.000", "     0.833", "     1.667", "#    1.500", "#    5.000",
-         " (10.00×0.15×1.00)", "  (10.00×0.50)"},
+        {0, "Ｘ", "2F", "     4.900", "     2.500", "     3.000", "     0.833", "     1.667", "#    1.800", "#    5.000",
+         " (12.00×0.15×1.00)", "  (10.00×0.50)"},
         {1, "Ｘ", "1F", "     9.800", "     5.000", "     8.000", "     0.797", "     1.000", "#    6.380", "#    8.000",
          " (22.00×0.29×1.00)", "  (16.00×0.50)"},
-        {2, "Ｙ", "2F", "     1.960", "     1.000", "     5.000", "     0.300", "     0.400", "#    1.500", "#    2.000",
-         " (10.00×0.15×1.00)", "   (4.00×0.50)"},
+        {2, "Ｙ", "2F", "     1.960", "     1.000", "     5.000", "     0.360", "     0.400", "#    1.800", "#    2.000",
+         " (12.00×0.15×1.00)", "   (4.00×0.50)"},
         {3, "Ｙ", "1F", "     3.920", "     2.000", "     7.500", "     0.851", "     0.667", "#    6.380", "#    3.000",
          " (22.00×0.29×1.00)", "   (6.00×0.50)"},
     };

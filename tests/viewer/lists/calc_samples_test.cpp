@@ -1,14 +1,17 @@
 // The calculation chapters of the two-by-four walls and storeys of the shipped two-by-four
 // samples as the designer prints them (the suite installed into a fresh root, the main job
 // calculating the sample, the installed viewer printing to PDF):
-//   sample 3 by hand: the wall quantities the floor-area rule requires (the plan's area and
-//     half its balcony's, 29 and 15 cm/m2 of a light roof on two storeys) and the wind-area
+//   sample 3 by hand: the wall quantities the floor-area rule requires (each storey its own
+//     floor: the ground storey the plan's area, the upper storey the plan's and half its
+//     balcony's, 29 and 15 cm/m2 of a light roof on two storeys) and the wind-area
 //     rule (0.5 m/m2 of the faces above each storey's mid-height, from the plan and the
 //     heights of the storeys, the eaves and the ridge), the existing quantity of the upper
 //     storey from its walls' lengths and multipliers; every storey's existing quantity the
 //     sum of the wall multipliers times the lengths the required-wall-quantity chapter lists
 //     and its capacity 1.96 kN/m of it; the wall-end force of a wall on a symmetric line as
-//     Q H / L with Q its share of the storey shear by its wall quantity;
+//     Q H / L with Q its share of the storey shear by its wall quantity; the capacity by wall
+//     line of its first line (Y1 of the upper storey, 10.01 m of 9 mm plywood outside and
+//     12.5 mm gypsum board inside) from the masters' faces and nails;
 //   samples 1 to 3: every page of these chapters against its reference image.
 #include <gtest/gtest.h>
 
@@ -85,7 +88,7 @@ std::map<std::string, double> listed_quantities(const std::string& all) {
 // and the ridge at 7.55 m over the foundation with eaves of 0.6 m; the ridge runs along X.
 TEST(CalcSamples, TwoByFourSampleWallQuantitiesByHand) {
   kobu_test::TempRoot root;
-  const std::string pdf = print_sample_items(root, 3, " 107 108 130 151");
+  const std::string pdf = print_sample_items(root, 3, " 107 108 130 151 185");
   int pages = 0;
   const std::string all = all_pages_text(pdf, pages);
   ASSERT_GT(pages, 0) << pdf;
@@ -128,7 +131,7 @@ TEST(CalcSamples, TwoByFourSampleWallQuantitiesByHand) {
   ASSERT_EQ(multiplier["4.0-204"], 4.0);
   ASSERT_EQ(multiplier["2.0-204"], 2.0);
 
-  const double area[3] = {0, lx * ly + balcony / 2, lx * ly};
+  const double area[3] = {0, lx * ly, lx * ly + balcony / 2};
   const double coef[3] = {0, 0.29, 0.15};  // light roof, two storeys
   // Faces above the mid-height of each storey: along X (the gables, 7.28 m wide) and along Y
   // (10.01 m): the roof part above the eaves, half a storey of wall per half storey.
@@ -198,6 +201,29 @@ TEST(CalcSamples, TwoByFourSampleWallQuantitiesByHand) {
     found = true;
   }
   EXPECT_TRUE(found) << "the wall on Y1 of storey 2F in the seismic table";
+
+  // The capacity by wall line, its first line: a face's allowable shear per 910 mm is that of
+  // its nails, the smaller of the counts along the width (910 / 100 mm: 10 nails, 9 spaces)
+  // and along the height scaled to the width (2440 / 100 mm: 25 nails, 24 spaces x 910 /
+  // 2440 = 8.951), times the nail's shear: CN50 into S-P-F 590 N outside, GNF40 into gypsum
+  // board 200 N inside (the boards' own shear, 1.6 x 9 x 910 and 0.3 x 12.5 x 910 N, is
+  // larger); the yield shears over the wall's 10.01 m by the ultimate factors 1.5 and 1.0.
+  const double spaces = std::min(9.0, 910.0 / 2440.0 * 24.0), qa1 = 590 * spaces, qa2 = 200 * spaces;
+  const std::vector<std::string> lines = lines_of(all, "＊ 通 り 別 耐 力 集 計 表 ＊");
+  bool first = false;
+  for (const std::string& l : lines) {
+    if (!std::regex_search(l, std::regex("^\\s*2F\\s+Ｘ\\s+Y1\\s"))) continue;
+    const std::vector<double> v = numbers(l);
+    ASSERT_GE(v.size(), 5u) << l;
+    EXPECT_NEAR(v[0], 10.01, 5e-4) << l;
+    EXPECT_NEAR(v[1], qa1, 0.006) << l;
+    EXPECT_NEAR(v[2], qa2, 0.006) << l;
+    EXPECT_NEAR(v[3], qa1 * 10.01 / 0.91 * 1.5, 0.006) << l;
+    EXPECT_NEAR(v[4], qa2 * 10.01 / 0.91 * 1.0, 0.006) << l;
+    first = true;
+    break;
+  }
+  EXPECT_TRUE(first) << "the first line of the capacity by wall line";
 }
 
 // Every page of the chapters of samples 1 to 3 against its reference image.

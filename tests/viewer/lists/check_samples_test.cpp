@@ -11,7 +11,7 @@
 //   the wall quantity: 2.5 ΣAw from the wall ratio and the floor area of the wall-ratio
 //     list, Z ΣWi Ai α from the capacity table's weights and the concrete's Fc;
 //   the wind drift: its storey shear is the wind pressure list's, δ = Q / K and 1/n = δ / h,
-//     judged at 1/150 (1/200 on the concrete lowest storey);
+//     judged at 1/150 (the concrete storey at the stiffness stage's 1/2000);
 //   the capacity: Qun = Ds Fs Fe Qud, the ratio Qu / Qun judged at 1.0 and recomputed from
 //     the capacity stage's storey records, and a concrete
 //     storey's capacity the sum of its frame lines' by direction and loading sense.
@@ -537,7 +537,7 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
     ASSERT_GE(limits.size(), 2u);
     for (size_t i = 0; i < limits.size(); ++i) {
       const bool lowest = i + 1 == limits.size() || limits[i + 1].first != limits[i].first;
-      EXPECT_EQ(limits[i].second, lowest ? 200 : 150) << i;
+      EXPECT_EQ(limits[i].second, lowest ? 2000 : 150) << i;
     }
   }
   wfc_closeall();

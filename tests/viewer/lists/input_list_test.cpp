@@ -88,13 +88,13 @@ class InputListing : public InputLists {
 
 raw_rec<184> frame_rec() {
   raw_rec<184> r;
-  r.at<int16_t>(0, 1).at<int16_t>(2, 1960).at<int16_t>(4, 150).at<int16_t>(8, 2).at<int16_t>(10, 1);
+  r.at<int16_t>(0, 1).at<int16_t>(2, 1960).at<int16_t>(4, 120).at<int16_t>(8, 2).at<int16_t>(10, 1);
   r.at<uint8_t>(12, 1).at<uint8_t>(13, 1).at<uint8_t>(14, 2).at<uint8_t>(15, 3).at<uint8_t>(47, 2);
   r.at<float>(16, 9.1f).at<float>(20, 7.28f).at<float>(24, 30.0f).at<float>(28, 0.45f).at<float>(32, 12.5f);
   r.at<int16_t>(36, 3).at<int16_t>(38, 4).at<int16_t>(40, 250).at<int16_t>(42, 20);
   r.at<uint8_t>(44, 1).at<int32_t>(68, 1500).at<uint8_t>(46, 1).at<uint8_t>(48, 1).at<uint8_t>(49, 0);
   r.at<uint8_t>(50, 1).at<uint8_t>(51, 2).at<float>(52, 0.8f).at<float>(56, 1.2f).at<float>(60, 1.25f);
-  r.at<uint8_t>(64, 2).at<uint8_t>(65, 0).at<uint8_t>(66, 1);
+  r.at<uint8_t>(64, 2).at<uint8_t>(65, 0).at<uint8_t>(66, 1).at<int16_t>(76, 200);
   return r;
 }
 
@@ -119,10 +119,18 @@ TEST_F(InputListing, FrameConditionsShowEveryFieldOfTheRecord) {
       {26, "しない"}, {27, "す　る"}};
   for (const auto& [k, t] : want) EXPECT_EQ(u(kFrame, k), t) << "field " << k;
   EXPECT_EQ(sval(kFrame, 1), 1960);
-  EXPECT_EQ(sval(kFrame, 2), 150);
+  // The drift limit is the one the stiffness stage judges by (int16 at 76, 150 when none is
+  // given); the drift of the wall multipliers (int16 at 4) is listed on its own line.
+  EXPECT_EQ(sval(kFrame, 2), 200);
+  EXPECT_EQ(sval(kFrame, 28), 120);
   // Grade 3 of snow is listed and said in the run log to have no factor.
   EXPECT_NE(log().find("a wind or snow grade of 3 has no factor"), std::string::npos) << viewlog();
   golden(kFrame, "input-frame-conditions");
+  raw_rec<184> none = frame_rec();
+  none.at<int16_t>(76, 0);
+  put(WF_WKHAN2, std::vector<raw_rec<184>>{none});
+  ASSERT_EQ(build(kFrame), 0) << viewlog();
+  EXPECT_EQ(sval(kFrame, 2), 150);
 }
 
 // Values outside a field's table leave the field empty; a master number of 0 or past the

@@ -553,16 +553,17 @@ class WindDrift : public ResultChecks {
 };
 
 TEST_F(WindDrift, JudgedAtTheLimitAndAtTheConcreteStoreysOwn) {
-  // 1/150 met at 150, failed at 149; the concrete lowest storey keeps 1/200.
+  // 1/150 met at 150, failed at 149; the concrete storey (its storey row of structure kind 1)
+  // keeps the 1/2000 the stiffness stage judges it by, met at 2000.
   struct c {
     int32_t limit;  // the job options' limit (0: 1/150)
     int32_t r2, r1;
     const char *lim2, *ok2, *ok1;
   } cases[] = {
-      {0, 150, 200, " 1/150", "ＯＫ", "ＯＫ"},
-      {0, 149, 199, " 1/150", "ＮＧ", "ＮＧ"},
-      {250, 250, 250, " 1/250", "ＯＫ", "ＯＫ"},
-      {250, 249, 200, " 1/250", "ＮＧ", "ＯＫ"},
+      {0, 150, 2000, " 1/150", "ＯＫ", "ＯＫ"},
+      {0, 149, 1999, " 1/150", "ＮＧ", "ＮＧ"},
+      {250, 250, 2500, " 1/250", "ＯＫ", "ＯＫ"},
+      {250, 249, 2000, " 1/250", "ＮＧ", "ＯＫ"},
   };
   for (const c& k : cases) {
     wkhan2_rec h{};
@@ -574,7 +575,7 @@ TEST_F(WindDrift, JudgedAtTheLimitAndAtTheConcreteStoreysOwn) {
     ASSERT_EQ(lines(it), 4) << k.limit;
     EXPECT_EQ(utf(it, 7, 0), k.lim2) << k.limit;
     EXPECT_EQ(utf(it, 8, 0), k.ok2) << k.r2;
-    EXPECT_EQ(utf(it, 7, 1), " 1/200");
+    EXPECT_EQ(utf(it, 7, 1), " 1/2000");
     EXPECT_EQ(utf(it, 8, 1), k.ok1) << k.r1;
   }
   // The wind storey shear: the storey's own force and the forces above it.
@@ -843,12 +844,12 @@ TEST_F(ResultChecks, ChecklistItemsInTheirFields) {
 }
 
 // A project whose checklist was never opened holds no SIYO record: the list still has its one
-// line (its page prints), with no answer claimed for any item.
+// line (its page prints), every answer saying it was not entered, none claimed for any item.
 TEST_F(ResultChecks, UnansweredChecklistPrintsItsPage) {
   bind();
   const int16_t it = built(214);
   ASSERT_EQ(lines(it), 1);
-  for (int k : {0, 1, 2, 8, 72}) EXPECT_EQ(utf(it, k, 0), "") << k;
+  for (int k = 0; k < 73; ++k) EXPECT_EQ(utf(it, k, 0), "未入力") << k;
   EXPECT_NE(viewlog().find("checklist has not been answered"), std::string::npos);
 }
 

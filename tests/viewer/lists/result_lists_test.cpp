@@ -203,11 +203,15 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
 
 // ---- 124, 125, 126: floor areas and stiffness ------------------------------------------
 
+// Each level's row is named by the storey whose own floor it is, the storey the level above
+// tops; the top level (the roof's) is no storey's floor and gives no wall-quantity area.
 TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   const char* names[3] = {"1FL", "2FL", "RFL"};
+  const char* storeys[3] = {"F", "1F", "2F"};  // the storey each level tops
   std::vector<kw_stor_rec> st(3);
   for (size_t i = 0; i < st.size(); ++i) {
     name(st[i].name, names[i]);
+    name(st[i].name2, storeys[i]);
     st[i].group = static_cast<int16_t>(i);
     st[i].si = 10;
   }
@@ -219,9 +223,11 @@ TEST_F(ResultLists, FloorAreasTopFirstWithHalfTheCantilevers) {
   ASSERT_EQ(build(kAreas), 0) << viewlog();
   ASSERT_EQ(lines(kAreas), 3);
   EXPECT_EQ(text(kAreas, 0, 0), "RFL");
-  EXPECT_EQ(text(kAreas, 0, 2), "1FL");
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 2), 4.073f);
-  EXPECT_FLOAT_EQ(fval(kAreas, 3, 0), 10.0f);
+  EXPECT_EQ(text(kAreas, 0, 1), "2F");
+  EXPECT_EQ(text(kAreas, 0, 2), "1F");
+  EXPECT_EQ(text(kAreas, 3, 2), "       4.073");
+  EXPECT_EQ(text(kAreas, 3, 1), "      10.000");
+  EXPECT_EQ(text(kAreas, 3, 0), "");
   EXPECT_FLOAT_EQ(fval(kAreas, 1, 2), 3.4567f);
   golden(kAreas, "floor-areas");
 }
@@ -627,22 +633,26 @@ TEST_F(ResultDrift, ListedStoreysAndStiffnessRatio) {
   EXPECT_EQ(lines(kDrift), 0);
 }
 
-// A concrete lowest storey without a basement: its line keeps 1/200 (met at 200) and shows
-// no stiffness ratio.
-TEST_F(ResultDrift, ConcreteLowestStoreyKeepsItsOwnLimit) {
-  kinds({0, 0, 1, 0});
-  put(WF_KW_GOU, storeys(200));
+// A wall-type concrete storey (the storey row of KW_GOU record q, row q + 1 below the roof
+// row, of structure kind 1): its line takes the 1/2000 the stiffness stage judges it by (met at
+// 2000, failed at 1999) and shows no stiffness ratio; the two-by-four storeys keep the job's.
+TEST_F(ResultDrift, ConcreteStoreyTakesTheLimitOfItsCheck) {
+  kinds({0, 0, 0, 1});  // record 2, listed first (S2)
   limit(250);
   bind();
-  ASSERT_EQ(build(kDrift), 0) << viewlog();
-  ASSERT_EQ(lines(kDrift), 6);
-  EXPECT_EQ(text(kDrift, 7, 0), " 1/250");
-  EXPECT_EQ(utf(kDrift, 8, 0), "ＮＧ");
-  EXPECT_EQ(text(kDrift, 10, 0), "1.000 ");
-  EXPECT_EQ(text(kDrift, 7, 2), " 1/200");
-  EXPECT_EQ(utf(kDrift, 8, 2), "ＯＫ");
-  EXPECT_EQ(text(kDrift, 10, 2), "");
-  EXPECT_EQ(text(kDrift, 12, 2), "");
+  for (const auto& [n, judged] : {std::pair{2000, "ＯＫ"}, {1999, "ＮＧ"}}) {
+    put(WF_KW_GOU, storeys(n));
+    ASSERT_EQ(build(kDrift), 0) << viewlog();
+    ASSERT_EQ(lines(kDrift), 6);
+    EXPECT_EQ(text(kDrift, 1, 0), "S2");
+    EXPECT_EQ(text(kDrift, 7, 0), " 1/2000");
+    EXPECT_EQ(utf(kDrift, 8, 0), judged) << n;
+    EXPECT_EQ(text(kDrift, 10, 0), "");
+    EXPECT_EQ(text(kDrift, 12, 0), "");
+    EXPECT_EQ(text(kDrift, 7, 1), " 1/250");
+    EXPECT_EQ(utf(kDrift, 8, 1), "ＯＫ");
+    EXPECT_EQ(text(kDrift, 10, 1), "1.000 ");
+  }
 }
 
 // The basement storey is not listed; under the 0.3 limit the ratio itself decides, 0.3

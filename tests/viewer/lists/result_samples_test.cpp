@@ -6,7 +6,8 @@
 // quantity from the spans; Qi = Ci x ΣWi with Ai from αi and T; the drift angle from h and δ
 // and Rs from the mean; e, re and Re from the centres, ΣD and KR; ΣD is the storey
 // stiffness of the drift list. The concrete sample lists only its concrete storeys and
-// keeps 1/200 on its lowest one. Every page matches its reference image.
+// judges its concrete storey's drift at 1/2000, as the stiffness stage does. Every page matches
+// its reference image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,8 +117,10 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     EXPECT_NEAR(std::stod(m[1]) + std::stod(m[2]), lowest, 0.011);
   }
 
-  // Floor areas: area + half the cantilevers, each to whole thousandths first; a storey
-  // without cantilevers of the plain sample has the area of its spans.
+  // Floor areas: area + half the cantilevers, each to whole thousandths first, a row per floor
+  // named by the storey standing on it (the name of the storey the level above tops); a storey
+  // without cantilevers of the plain sample has the area of its spans. The top level (the
+  // roof's) is no storey's floor and gives no area.
   {
     const std::regex area("^\\s*(\\S+)\\s+(-?\\d+\\.\\d\\d)\\s+(-?\\d+\\.\\d\\d)\\s+(-?\\d+\\.\\d{3})\\s*$");
     std::map<std::string, std::string> printed;
@@ -127,10 +130,11 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     }
     const int32_t n = wfc_rcnt(WF_KW_STOR);
     ASSERT_GT(n, 0);
-    for (int32_t r = 0; r < n; ++r) {
-      kw_stor_rec st{};
+    for (int32_t r = 0; r + 1 < n; ++r) {
+      kw_stor_rec st{}, above{};
       ASSERT_GE(wfc_read(WF_KW_STOR, r, 1, &st, sizeof st), 0);
-      const std::string name = trimmed(st.name, sizeof st.name);
+      ASSERT_GE(wfc_read(WF_KW_STOR, r + 1, 1, &above, sizeof above), 0);
+      const std::string name = trimmed(above.name2, sizeof above.name2);
       ASSERT_EQ(printed.count(name), 1u) << name;
       char want[32];
       const long a = static_cast<long>(std::trunc(st.si * 1000.0f)), b = static_cast<long>(std::trunc(st.csi * 1000.0f));
@@ -141,7 +145,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
         EXPECT_EQ(printed[name], want) << name << " from the spans";
       }
     }
-    EXPECT_EQ(printed.size(), static_cast<size_t>(n));
+    EXPECT_EQ(printed.size(), static_cast<size_t>(n - 1));
   }
 
   // Storey shears: Qi = Ci ΣWi, Ci = Z Rt Ai Co, Ai = 1 + (1/√α - α) 2T / (1 + 3T), α the
@@ -192,7 +196,8 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
   }
 
   // Drift: 1/n with n = h / δ (δ printed to 0.001 cm); Rs = n over the mean of n; both
-  // judged against their limits; the lowest concrete storey keeps 1/200 without Rs.
+  // judged against their limits; the concrete storey takes the stiffness stage's 1/2000 and
+  // shows no Rs.
   std::map<std::string, double> stiffness;  // "X2F" -> K
   {
     const std::string v = "(-?\\d+\\.\\d+)";
@@ -232,7 +237,7 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
     for (const drift& g : got) {
       const bool lowest = &g == &got.back() || (&g + 1)->dir != g.dir;
       if (s.concrete && lowest) {
-        EXPECT_EQ(g.limit, 200) << g.dir << g.storey;
+        EXPECT_EQ(g.limit, 2000) << g.dir << g.storey;
         EXPECT_LT(g.rs, 0) << g.dir << g.storey;
         continue;
       }

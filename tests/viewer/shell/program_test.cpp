@@ -171,7 +171,7 @@ TEST_F(Program, AnItemWindowKeepsItsPlaceAcrossFontSizes) {
 }
 
 // The menu's 出力選択: the dialog ticks item 32 for the printer and the run prints it; the
-// viewer says where the document went.
+// viewer says where the document went and which offered item it left out.
 TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
   install_template("D-3.WS");
   ASSERT_EQ(run("command 0 40042\ndlg_tick OUTDLG 1006\ndlg_tick DAT1 1052\ndlg_press OUTDLG 1013\nanswer ok\n"
@@ -179,6 +179,9 @@ TEST_F(Program, TheOutputSelectionFromTheMenuPrints) {
       << record() << viewlog();
   const std::string pdf = root.host("C:\\DATA\\zd001\\PRINT001.PDF");
   EXPECT_NE(record().find("kobuview printed C:\\DATA\\zd001\\PRINT001.PDF"), std::string::npos) << record();
+  // The other offered item, the standard drawings, is named as left out of the document.
+  EXPECT_NE(record().find("kobuview not printed item 16 標準図: not ticked\n"), std::string::npos) << record();
+  EXPECT_EQ(record().find("not printed item 32 "), std::string::npos) << record();
   EXPECT_NE(record().find("mbox Lumira3 OUTPUT | 計算書をＰＤＦファイルに出力しました。\n\nC:\\DATA\\zd001\\PRINT001.PDF\n" + pdf),
             std::string::npos) << record();
   EXPECT_TRUE(std::filesystem::exists(pdf));
