@@ -111,8 +111,8 @@ const af_layout_pair* pmas_layout();
 void pmas_swap(pmas_rec* recs, int n);
 
 // Unit conversion of n records of a pile master image in place: direction 0 multiplies
-// (gravitational to SI: stresses x 0.0980665 to N/mm2, Young's moduli x 98.0665 to N/mm2,
-// forces x 9.80665 to kN), 1 divides, any other direction changes nothing. Only records with a
+// (gravitational to SI: stresses x KOBU_KGF_CM2 to N/mm2, Young's moduli x KOBU_TF_CM2 to N/mm2,
+// forces x KOBU_GRAVITY to kN), 1 divides, any other direction changes nothing. Only records with a
 // guideline (gl_no not 0), groups with a pile kind and items with a first diameter are
 // converted; the formula coefficients, lengths and section values are never converted.
 void pmas_si_conv(pmas_rec* recs, int n, int direction);

@@ -130,7 +130,7 @@ int tatewaku_tau(stud_work& w) {
 
 bool stud_bolt_type(int16_t kana) {
   wk_kana_rec k{};
-  return kana > 0 && stud_list(SF_WK_KANA, kana, k) && k.tie_rod != 0;
+  return kana > 0 && stud_list(WF_WK_KANA, kana, k) && k.tie_rod != 0;
 }
 
 namespace {

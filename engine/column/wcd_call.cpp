@@ -16,6 +16,7 @@
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int WF_MHIWLL = 106;  // end-bar master of the wall piers
 constexpr int16_t kErrNoMem = 22000, kErrNoKiwl = 22001, kErrNoJoint = 22002;
 constexpr int16_t kWarnNgX = 42, kWarnNgY = 43;
 

@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
-constexpr float kForce = 9.80665f;      // t -> kN, tf/m2 -> kN/m2, t m -> kN m
-constexpr float kStress = 0.0980665f;   // kgf/cm2 -> N/mm2
-constexpr float kModulus = 98.0665f;    // kgf/cm2 -> kN/m2, t/cm2 -> N/mm2
+constexpr float kForce = static_cast<float>(KOBU_GRAVITY);    // t -> kN, tf/m2 -> kN/m2, t m -> kN m
+constexpr float kStress = static_cast<float>(KOBU_KGF_CM2);  // kgf/cm2 -> N/mm2
+constexpr float kModulus = static_cast<float>(KOBU_TF_CM2);  // kgf/cm2 -> kN/m2, t/cm2 -> N/mm2
 
 bool valid(int direction) { return direction == 0 || direction == 1; }
 

@@ -8,6 +8,7 @@
 #include "common/afile/afile.h"
 #include "common/afile/pmas.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/found.h"
 #include "common/recfile/records/pile.h"
 #include "input/backup/backup.h"
 #include "platform/plat_path.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kSisinMast = 108;  // SISIN_MAST
-constexpr int kFtpil = 64;       // FTPIL
 // The merged section values of cast-in-place piles are defined with this value.
 constexpr double kPi = 3.14159265359;
 
@@ -68,7 +67,7 @@ void pile_master_pull() {
       // The master keeps gravitational units; SISIN_MAST holds the SI copy, as the foundation
       // stage writes it, so that the merge puts SI moduli into the pile list.
       pmas_si_conv(image.data(), PMAS_RECORDS, 0);
-      if (wfc_writ(kSisinMast, 0, PMAS_RECORDS, image.data()) < 0 || wfc_setfile(kSisinMast) < 0)
+      if (wfc_writ(WF_SISIN_MAST, 0, PMAS_RECORDS, image.data()) < 0 || wfc_setfile(WF_SISIN_MAST) < 0)
         comp_log("SISIN_MAST cannot be written\n");
     } else {
       comp_log("FTPMAS2.DAT cannot be read\n");
@@ -78,12 +77,12 @@ void pile_master_pull() {
 }
 
 int pile_list_merge() {
-  if (wfc_rcnt(kSisinMast) < PMAS_RECORDS || wfc_recsize(kSisinMast) != sizeof(pmas_rec)) {
+  if (wfc_rcnt(WF_SISIN_MAST) < PMAS_RECORDS || wfc_recsize(WF_SISIN_MAST) != sizeof(pmas_rec)) {
     comp_log("SISIN_MAST holds no pile master image: the pile list is left as it is\n");
     return 0;
   }
-  const int32_t count = wfc_rcnt(kFtpil);
-  if (count <= 0 || wfc_recsize(kFtpil) != sizeof(ftpil_rec)) return 0;
+  const int32_t count = wfc_rcnt(WF_FTPIL);
+  if (count <= 0 || wfc_recsize(WF_FTPIL) != sizeof(ftpil_rec)) return 0;
   std::vector<pmas_rec> image;
   std::vector<ftpil_rec> list;
   try {
@@ -92,8 +91,8 @@ int pile_list_merge() {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  if (wfc_read(kSisinMast, 0, PMAS_RECORDS, image.data(), image.size() * sizeof(pmas_rec)) < 0 ||
-      wfc_read(kFtpil, 0, count, list.data(), list.size() * sizeof(ftpil_rec)) < 0) {
+  if (wfc_read(WF_SISIN_MAST, 0, PMAS_RECORDS, image.data(), image.size() * sizeof(pmas_rec)) < 0 ||
+      wfc_read(WF_FTPIL, 0, count, list.data(), list.size() * sizeof(ftpil_rec)) < 0) {
     comp_log("SISIN_MAST or FTPIL cannot be read: the pile list is left as it is\n");
     return 0;
   }
@@ -109,7 +108,7 @@ int pile_list_merge() {
       for (int k = 0; k < FTPIL_SIZES; ++k) merge_size(r.size[j][k], group.items[e - 1], k, g);
     }
   }
-  if (wfc_writ(kFtpil, 0, count, list.data()) < 0 || wfc_setfile(kFtpil) < 0)
+  if (wfc_writ(WF_FTPIL, 0, count, list.data()) < 0 || wfc_setfile(WF_FTPIL) < 0)
     comp_log("FTPIL cannot be written\n");
   return 0;
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int WF_KYODO = 110, WF_KGTAI = 111, WF_KANA = 116;
 constexpr int kMaxNames = 10000;
 
 struct hit_rec {
@@ -121,7 +120,7 @@ void draw_value_only(int i) {
     case 4: {
       const int32_t v = field_int(it), rows = it.rows;
       const int32_t page = v >= 1 ? (v - 1) / rows * rows : 0;
-      const bool kana = it.file == WF_KANA;
+      const bool kana = it.file == WF_WK_KANA;
       for (int r = 0; r < rows; ++r) {
         const int32_t number = page + r + 1;
         const char* arrow = r == 0 ? sj("↑") : r == rows - 1 ? sj("↓") : "  ";
@@ -130,7 +129,7 @@ void draw_value_only(int i) {
         if (kana) {
           uint8_t rec[100] = {};
           int b77 = 0;
-          if (number <= list_count(it) && wfc_get_entry(WF_KANA, number, rec) == WFC_GET_OK)
+          if (number <= list_count(it) && wfc_get_entry(WF_WK_KANA, number, rec) == WFC_GET_OK)
             b77 = rec[77];
           plat_snprintf(line, sizeof line, "%s|%3d|%*s|%2d|", arrow, static_cast<int>(number), 9,
                         name.c_str(), b77);
@@ -164,7 +163,7 @@ void draw_value(int i) {
   draw_value_only(i);
   const ws_item& it = g_sheet->form.items[static_cast<size_t>(i)];
   const int n = static_cast<int>(g_sheet->form.items.size());
-  if (is_form("wlist") && it.kind >= 4 && it.file == WF_KYODO) {
+  if (is_form("wlist") && it.kind >= 4 && it.file == WF_WK_KYODO) {
     for (int k : {i + 1, i + 3})
       if (k < n) draw_value_only(k);
   }
@@ -225,7 +224,7 @@ void draw_seino() {
   std::memcpy(&nail, g_sheet->rec + 36, 2);
   wk_kgtai_rec k{};
   std::string group = "        ";
-  if (wfc_get_entry(WF_KGTAI, nail, k) == WFC_GET_OK) {
+  if (wfc_get_entry(WF_WK_KGTAI, nail, k) == WFC_GET_OK) {
     int16_t g;
     std::memcpy(&g, reinterpret_cast<const uint8_t*>(&k) + 14, 2);
     if (g >= 0 && g <= 5) group = sj(kGroups[g]);
@@ -282,7 +281,7 @@ void build_hits() {
         }
       }
     } else if (it.kind == 4) {
-      add_hit(it.lx, it.ly, it.file == WF_KANA ? 160 : 136, it.rows, i, -2);
+      add_hit(it.lx, it.ly, it.file == WF_WK_KANA ? 160 : 136, it.rows, i, -2);
     } else if (it.kind >= 5) {
       add_hit(it.lx, it.ly, 136, 1, i, -2);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
@@ -22,9 +23,6 @@
 #include "platform/plat_text.h"
 
 namespace {
-
-// The two-by-four check record that takes the first bytes of WKHAN2.
-enum { WF_WKHAN = 43 };
 
 std::string settings_path() {
   char windir[50];

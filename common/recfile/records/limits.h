@@ -53,6 +53,12 @@ constexpr int WINDADD_STOREYS = 11;
 // pi to double precision, for angle conversions and circle areas of the suite's own
 // formulas. Routines that reproduce a stored result rounded with a shorter pi keep theirs.
 constexpr double KOBU_PI = 3.141592653589793;
+// Standard gravity (m/s2): a kgf in N, a t in kN. The masters and older files hold
+// gravitational units; the conversions of stresses and moduli are its powers of ten, each
+// written out, since 10 x 9.80665 is not 98.0665 in double.
+constexpr double KOBU_GRAVITY = 9.80665;
+constexpr double KOBU_KGF_CM2 = 0.0980665;  // a kgf/cm2 in N/mm2
+constexpr double KOBU_TF_CM2 = 98.0665;     // a t/cm2 in N/mm2, a kgf/cm2 in kN/m2
 
 // ---- CAD import --------------------------------------------------------------------------
 // Lines one DXF import collects from all its files. Unit: lines.

@@ -355,14 +355,14 @@ class StudHardwareSample : public StudSample {
       float kn;
       uint8_t cls;
     } kana[] = {{20, 1}, {10, 1}, {40, 2}, {30, 1}};
-    wfc_clear(WF_WK_KANA_FILE);
+    wfc_clear(WF_WK_KANA);
     for (int i = 0; i < 4; ++i) {
       wk_kana_rec k{};
       std::snprintf(k.name, sizeof k.name, "HD%d", i + 1);
       for (float& c : k.capacity) c = kana[i].kn;
       k.short_term = 1;
       k.class_code = kana[i].cls;
-      ASSERT_GE(wfc_writ(WF_WK_KANA_FILE, i, 1, &k), 0);
+      ASSERT_GE(wfc_writ(WF_WK_KANA, i, 1, &k), 0);
     }
   }
   void storey_connector(int16_t connector, float capacity) {
@@ -402,7 +402,6 @@ class StudHardwareSample : public StudSample {
     char dir[160];
     return wfc_project_dir(1, dir, sizeof dir) ? kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT")) : "";
   }
-  static constexpr int WF_WK_KANA_FILE = 116;
   wt_elm_rec pier{};
   wtjt_rec joint{};
   int levels = 0, ki_rec = 0;

@@ -1179,7 +1179,6 @@ enum : int16_t {
   kFloorLoads = 96,  // 723
   kWallLoads = 98    // 725
 };
-constexpr int kMload = 103, kMslbdl = 109;
 
 // Fixed loads: 1 per mm of thickness (20 kN/m3), 2 per area (150 N/m2).
 std::vector<mslbdl_rec> fixed_loads() {
@@ -1198,11 +1197,11 @@ std::vector<mslbdl_rec> fixed_loads() {
 // a flat concrete floor with the slab of the lowest level's concrete; an entry whose load
 // master record has no name is left out.
 TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
-  put(kMslbdl, fixed_loads());
+  put(WF_MSLBDL, fixed_loads());
   std::vector<mload_rec> ml(2);
   name(ml[0].name, "L1");
   ml[0].snow = 600, ml[0].live[0] = 1800, ml[0].live[1] = 1300, ml[0].live[2] = 1300, ml[0].live[3] = 600;
-  put(kMload, ml);
+  put(WF_MLOAD, ml);
   std::vector<slist_rec> s(4);
   name(s[0].name, "S1");
   s[0].slope = 4.0f, s[0].from_mload = 1, s[0].mload = 1, s[0].finish_weight = 100;
@@ -1278,7 +1277,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
 // read (its total then on the block's last line), an entry without layers or finishes; an
 // entry placed on a hidden edge only, and one not placed, print nothing.
 TEST_F(CalcLists, WallLoadsOfThePlacedEntries) {
-  put(kMslbdl, fixed_loads());
+  put(WF_MSLBDL, fixed_loads());
   model_state& mdl = view().job.model;
   mdl.rcnt.nx2 = 7, mdl.rcnt.ny2 = 5, mdl.rcnt.idseg_count = 7 * 5 * 3, mdl.rcnt.wseg_count = 4;
   ASSERT_EQ(model_alloc(mdl), nullptr);
