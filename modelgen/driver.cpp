@@ -1,9 +1,11 @@
 // The run of the model generation program: settings, the progress window, the model load,
 // the five stages in their fixed order, the completion bits in CCPM and the save.
 #include <string>
+#include <vector>
 
 #include "common/progress/progress.h"
 #include "common/progress/warn.h"
+#include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/walldiv.h"
@@ -103,18 +105,46 @@ void position_walk(plan_pass id) {
     for (int y = 2; y <= plan_ny2() - 1; y += 2) plan_cell_run(id, x, y, 0);
 }
 
-// A write that failed stops the run: the message names the file and the cause, the
-// completion bits stay clear (CCPM's pending write is dropped) and the program ends with 1.
+// The files the generation reads that other programs own: the model, the storey and span
+// tables, the designer's lists and masters, the settings, the member settings and the roof
+// data. Each is checked whole before the generation changes anything.
+const std::vector<const char*> kInputs = {
+    "WKIBO",  "RCNT",  "IDSEG", "P_SEG", "W_SEG",  "W_SEG2", "S_SEG",  "A_SEG",  "WKAI",
+    "WSPX",   "WSPY",  "JIS_K", "SNOWS", "KI_WL",  "SO_GS",  "WKHAN",  "WLIST",  "SLIST",
+    "GLIST",  "TLIST", "CTLST", "KLIST2X4", "MCONC", "MTETSU", "MLOAD", "MLWLL", "MLGIR",
+    "MHIWLL", "MSLBDL", "WL_SQAR", "YANED"};
+// The register's code of a damaged input of the generation.
+constexpr int16_t kDamagedInput = 1900;
+
+// The end of a stopped run: the completion bits stay clear (CCPM's pending write is dropped)
+// and the program ends with 1.
+int stopped() {
+  wfc_fclose(WF_CCPM);
+  plan_reset();
+  wfc_closeall();
+  reccheck_gate_on(false);
+  win_close(0);
+  return 1;
+}
+
+// A file that failed the file check stops the run: the register's entry, the run log, the
+// progress area and the last line name the file, record and byte.
+int damaged_stop() {
+  const std::string where = reccheck_gate_fault_take().text();
+  err_regist_at(kDamagedInput, where.c_str());
+  comp_logf("%s; the model generation stops\n", where.c_str());
+  progress_line((std::string(err_message(kDamagedInput)) + " " + where + "\n").c_str());
+  plat_run_failed(where + "; the model generation stops");
+  return stopped();
+}
+
+// A write that failed stops the run: the message names the file and the cause.
 int write_stop() {
   const std::string why = wfc_fault()[0] ? wfc_fault() : "CCPM.DAT: cannot be written";
   comp_logf("write error: %s; the model generation stops\n", why.c_str());
   plat_run_failed("write error: " + why + "; the model generation stops");
   progress_line((sj("書き込みエラー: ") + why + "\n").c_str());
-  wfc_fclose(WF_CCPM);
-  plan_reset();
-  wfc_closeall();
-  win_close(0);
-  return 1;
+  return stopped();
 }
 
 }  // namespace
@@ -180,6 +210,10 @@ int plan_run() {
   // is touched, and set again only once every file of their step is in place.
   wfc_fault_clear();
   if (wfc_done_clear(CCPM_ALL) != 0) return write_stop();
+  // Every file the run reads is checked before its first read: a damaged input stops the
+  // run before it writes anything.
+  reccheck_gate_on(true);
+  if (!reccheck_gate_check_files(kInputs)) return damaged_stop();
   wfc_clear(WF_WL_ELM);
   wfc_clear(WF_GL_ELM);
 
@@ -187,6 +221,7 @@ int plan_run() {
     comp_log("m_init error\n");
     plat_run_failed("project " + std::to_string(p.project) + ": the model cannot be loaded (m_init error)");
     wfc_closeall();
+    reccheck_gate_on(false);
     win_close(0);
     return 0;
   }
@@ -207,6 +242,7 @@ int plan_run() {
   wall_split();
   plan_pass_run(PASS_KICNT_BUILD);
   if (wfc_write_failed()) return write_stop();
+  if (reccheck_gate_fault_pending()) return damaged_stop();
   if (!p.wall_incomplete) g_model.ccpm.done |= kWallsDone;
   grid_save();
   if (wfc_write_failed()) return write_stop();
@@ -223,6 +259,7 @@ int plan_run() {
   }
   wfc_env.err_suppress = 0;
   if (wfc_write_failed()) return write_stop();
+  if (reccheck_gate_fault_pending()) return damaged_stop();
 
   // Floors rest on the walls: without a complete wall division they are not complete either.
   if (!p.floor_incomplete && !p.wall_incomplete) g_model.ccpm.done |= kFloorsDone;
@@ -231,6 +268,7 @@ int plan_run() {
   plan_reset();
   // CCPM is put in place after every other file; a file that fails keeps the bits clear.
   if (wfc_closeall() != 0 || wfc_write_failed()) return write_stop();
+  reccheck_gate_on(false);
   win_close(0);
   return 0;
 }

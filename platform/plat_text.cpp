@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -84,6 +87,31 @@ const char* sj(const char* utf8) {
   by_text[utf8] = kept;
   by_ptr[utf8] = std::move(owned);
   return kept->c_str();
+}
+
+bool plat_cp932_fault(std::string_view text, int& line, std::string& why) {
+  thread_local converter c("UTF-16LE", "CP932");
+  if (c.cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(text.data());
+  size_t left = text.size();
+  char buf[512];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    if (iconv(c.cd, &src, &left, &dst, &room) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    const size_t at = static_cast<size_t>(src - text.data());
+    const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t column = start == std::string_view::npos || at == 0 ? at + 1 : at - start;
+    line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    char b[80];
+    std::snprintf(b, sizeof b, "byte 0x%02X at column %zu is no CP932 text", static_cast<unsigned char>(text[at]),
+                  column);
+    why = b;
+    return true;
+  }
+  return false;
 }
 
 bool plat_is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -17,6 +17,10 @@ const char* sj(const char* utf8);
 std::string plat_trim(std::string_view s);
 // True when byte c is the lead byte of a CP932 double-byte character.
 bool plat_is_lead_byte(unsigned char c);
+// Where text stops being CP932 (a byte no character begins with, a lead byte without its
+// trail byte, a pair that names no character): false when it is CP932 throughout, else true
+// with the line (1-based) and why ("byte 0x80 at column 7 is no CP932 text").
+bool plat_cp932_fault(std::string_view text, int& line, std::string& why);
 // Length not exceeding max that does not split a double-byte character of s[0..len).
 size_t plat_cp932_cut(const char* s, size_t len, size_t max);
 

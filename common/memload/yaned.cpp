@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/memload/kj.h"
 #include "platform/plat_path.h"
@@ -146,6 +147,7 @@ void unpack_items(const yaned_rec* buf, int32_t count, int level, yane_image& im
 // first; yaned_read's result.
 int read_levels(int first, int n, yane_image* image) {
   for (int k = 0; k < n; ++k) yane_image_clear(image[k]);
+  if (yaned_check() != 0) return -1;
   const int32_t count = wfc_rcnt(WF_YANED);
   const wfc_slot_rec* slot = wfc_slot(WF_YANED);
   if (!slot || !(slot->flags & WFC_OPEN)) {
@@ -214,6 +216,20 @@ void unpack_records(const yaned_rec* buf, int32_t count, int f, yane_image* imag
 }  // namespace
 
 void yaned_set_pause(int ms) { g_pause_ms = ms; }
+
+int yaned_check(std::string* why) {
+  rc_fault f;
+  if (reccheck_gate_is_on()) {
+    if (reccheck_gate_check(WF_YANED) == 0) return 0;
+    if (const rc_fault* held = reccheck_gate_fault_of(WF_YANED)) f = *held;
+  } else if (reccheck_file(WF_YANED, f) == 0) {
+    return 0;
+  } else {
+    comp_logf("%s\n", f.text().c_str());
+  }
+  if (why) *why = f.text();
+  return -1;
+}
 
 int yaned_read(int f, yane_image* image) {
   if (f >= YANE_FLOORS) return -1;

@@ -12,10 +12,15 @@
 
 #include "common/recfile/records/yaned.h"
 
+// The roof data set checked whole by the file check before any reader trusts it (through the
+// gate when the program has it on): 0 when it may be read (also a missing or empty set), -1
+// with why (the file, record and byte at fault) in *why and the run log. A refused set is
+// read by none of the readers below but the tolerant ones, and written over by no program.
+int yaned_check(std::string* why = nullptr);
 // Reads floor level f (0-9) into image[0], or all ten floor levels into image[0..9] when
 // f < 0; the images are cleared first. Returns the file's record count (header included),
 // 0 for an empty or missing file, -1 (images cleared, run-log line) for a set that cannot be
-// trusted: another record size, a failed read, or a header count beyond an array's capacity.
+// trusted: one that fails yaned_check, or a read that fails.
 int yaned_read(int f, yane_image* image);
 // Clears an image by its counts: its header fields and the items its counts cover (a whole
 // image is 5 MB, of which a roof uses little).

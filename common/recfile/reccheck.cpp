@@ -1,6 +1,9 @@
 #include "common/recfile/reccheck.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,22 +25,63 @@ namespace {
 // Records read at a time.
 constexpr int32_t kBlock = 256;
 
+// A number of width w (4 a float, 8 a double) as the faults give it: its shortest form that
+// reads back as the same number of that width.
+std::string text_of(double v, uint8_t w = sizeof(double)) {
+  char b[32];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(b, sizeof b, "%.*g", digits, v);
+    const double back = std::strtod(b, nullptr);
+    if (w == sizeof(float) ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
+  }
+  return b;
+}
+
+// Number k of width w at p, widened.
+double number_at(const unsigned char* p, uint8_t w) {
+  if (w == sizeof(float)) {
+    float v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+std::string rc_number_why(double v, uint8_t w) {
+  if (!std::isfinite(v)) return "is not a finite number";
+  const double tiny = w == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
+  const double a = std::fabs(v);
+  if (a > rc_magnitude || (a != 0 && a < tiny)) return text_of(v, w) + " is no value a program writes";
+  return "";
+}
+
+namespace {
+
 std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
   for (uint32_t i = 0; i < s.count; ++i) {
-    const unsigned char* p = rec + s.offset + static_cast<size_t>(i) * s.width;
-    bool finite;
-    if (s.width == sizeof(float)) {
-      float v;
-      std::memcpy(&v, p, sizeof v);
-      finite = std::isfinite(v);
-    } else {
-      double v;
-      std::memcpy(&v, p, sizeof v);
-      finite = std::isfinite(v);
-    }
-    if (!finite) {
+    const std::string why = rc_number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
+    if (!why.empty()) {
       offset = static_cast<int32_t>(s.offset + i * s.width);
-      return "is not a finite number";
+      return why;
+    }
+  }
+  return "";
+}
+
+std::string real_fault(const unsigned char* rec, const rc_real& r, int32_t& offset) {
+  for (uint32_t i = 0; i < r.count; ++i) {
+    const uint32_t at = r.offset + i * r.width;
+    const double v = number_at(rec + at, r.width);
+    std::string why = rc_number_why(v, r.width);
+    if (why.empty() && (v < r.lo || v > r.hi))
+      why = text_of(v, r.width) + " is outside " + text_of(r.lo) + "-" + text_of(r.hi);
+    if (!why.empty()) {
+      offset = static_cast<int32_t>(at);
+      return why;
     }
   }
   return "";
@@ -88,6 +132,7 @@ std::string int_fault(const unsigned char* rec, const rc_int& f, int32_t& offset
 // The records of file n against layout l; fault filled on the first that fails.
 int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
   const rc_spans spans = l.spans ? l.spans() : rc_spans{};
+  const std::unique_ptr<rc_tally> tally = l.tally ? l.tally() : nullptr;
   std::vector<unsigned char> block(static_cast<size_t>(kBlock) * l.size);
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t c = count - first < kBlock ? count - first : kBlock;
@@ -104,7 +149,10 @@ int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
         if (why.empty()) why = number_fault(rec, s, offset);
       for (const rc_int& i : l.ints)
         if (why.empty()) why = int_fault(rec, i, offset);
+      for (const rc_real& r : l.reals)
+        if (why.empty()) why = real_fault(rec, r, offset);
       if (why.empty() && l.own) why = l.own(rec, first + k, offset);
+      if (why.empty() && tally) why = tally->record(rec, first + k, offset);
       if (!why.empty()) {
         f.record = first + k;
         f.offset = offset;
@@ -113,12 +161,52 @@ int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
       }
     }
   }
+  if (tally) {
+    int32_t record = -1;
+    const std::string why = tally->end(count, record);
+    if (!why.empty()) {
+      f.record = record;
+      f.why = why;
+      return -1;
+    }
+  }
   return 0;
 }
 
 }  // namespace
 
+namespace {
+
+// The files of the current project that failed a check, gate or none.
+struct refused_marks {
+  int16_t project = -1;
+  std::vector<bool> mark = std::vector<bool>(WFC_SLOTS, false);
+};
+refused_marks g_refused;
+
+void refused_set(int n, bool refused) {
+  if (n < 0 || n >= WFC_SLOTS) return;
+  if (g_refused.project != wfc_env.project) g_refused = refused_marks{}, g_refused.project = wfc_env.project;
+  g_refused.mark[static_cast<size_t>(n)] = refused;
+}
+
+int check_file(int n, rc_fault& f);
+
+}  // namespace
+
+bool reccheck_refused(int n) {
+  return n >= 0 && n < WFC_SLOTS && g_refused.project == wfc_env.project && g_refused.mark[static_cast<size_t>(n)];
+}
+
 int reccheck_file(int n, rc_fault& f) {
+  const int rc = check_file(n, f);
+  refused_set(n, rc != 0);
+  return rc;
+}
+
+namespace {
+
+int check_file(int n, rc_fault& f) {
   f = rc_fault{};
   f.file = n;
   const wfc_cat_entry* e = wfc_cat_find(n);
@@ -145,6 +233,8 @@ int reccheck_file(int n, rc_fault& f) {
   }
   return count > 0 ? records_check(n, *l, count, f) : 0;
 }
+
+}  // namespace
 
 // ---- The gate ---------------------------------------------------------------------------------
 namespace {
@@ -206,9 +296,19 @@ int reccheck_gate_check(int n) {
   return -1;
 }
 
+bool reccheck_gate_check_files(const std::vector<const char*>& names) {
+  bool sound = true;
+  for (const char* name : names) {
+    const int n = wfc_ftn(name);
+    if (n >= 0 && reccheck_gate_check(wfc_cat_in_use(n)) != 0) sound = false;
+  }
+  return sound;
+}
+
 int reccheck_gate_read(int n) { return reccheck_gate_check(n); }
 
 void reccheck_gate_written(int n, bool emptied) {
+  if (emptied && reccheck_refused(n)) refused_set(n, false);
   if (!gate_slot(n)) return;
   gate_follow_project();
   gate_mark& m = g_gate.mark[static_cast<size_t>(n)];
@@ -220,6 +320,13 @@ const rc_fault* reccheck_gate_fault_of(int n) {
   if (!gate_slot(n) || g_gate.project != wfc_env.project) return nullptr;
   return g_gate.mark[static_cast<size_t>(n)] == GATE_DAMAGED ? &g_gate.fault[static_cast<size_t>(n)]
                                                              : nullptr;
+}
+
+std::vector<rc_fault> reccheck_gate_faults() {
+  std::vector<rc_fault> out;
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (const rc_fault* f = reccheck_gate_fault_of(n)) out.push_back(*f);
+  return out;
 }
 
 bool reccheck_gate_fault_pending() { return g_gate.pending; }

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Why a file fails the check. record -1 and offset -1 when the file as a whole fails.
 struct rc_fault {
@@ -24,6 +25,10 @@ struct rc_fault {
 // Checks work file n of the current project whole. 0 when it passes (also a file the
 // catalogue does not list, and an empty file that no other file numbers), -1 with the fault.
 int reccheck_file(int n, rc_fault& fault);
+// True when file n of the current project failed a check in this run and the program has not
+// emptied it since: the store then leaves its header as it is on disk when it closes the file
+// unwritten (a file that could not be read is never changed by reading it).
+bool reccheck_refused(int n);
 
 // ---- The gate -------------------------------------------------------------------------------
 // On: every later read of a file the program has not written checks the file first (once per
@@ -37,8 +42,13 @@ int reccheck_gate_read(int n);
 void reccheck_gate_written(int n, bool emptied);
 // Checks file n now, through the gate (nothing is checked twice); 0 or -1 as above.
 int reccheck_gate_check(int n);
+// Checks the files of these catalogue names now, each through the number the programs use it
+// by (a name the catalogue does not list is passed by); false when one of them failed.
+bool reccheck_gate_check_files(const std::vector<const char*>& names);
 // The fault of file n the gate holds (nullptr when none).
 const rc_fault* reccheck_gate_fault_of(int n);
+// Every fault the gate holds for the current project, by file number.
+std::vector<rc_fault> reccheck_gate_faults();
 // The first fault since reccheck_gate_fault_take last took one; taking it clears it (the
 // files stay refused).
 bool reccheck_gate_fault_pending();

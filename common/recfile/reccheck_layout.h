@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -79,16 +80,57 @@ rc_int rc_int_of(size_t off, int64_t lo, int64_t hi, int ref = -1, int64_t base 
 #define RC_REF(T, m, file, none, base) \
   rc_int_of<decltype(T::m)>(offsetof(T, m), none, INT32_MAX, file, base)
 
-// A layout: the size of its records, its numbers and integers, the least record count the
-// project asks of the file (nullptr: none; it says why in `why`), and a check of its own
-// (nullptr: none) that returns "" or why record `r` fails, setting `offset`.
+// `count` numbers of `width` bytes from `offset` that lie within lo-hi (besides being
+// finite and of the magnitude every number of the work files keeps, rc_magnitude).
+struct rc_real {
+  uint32_t offset, count;
+  uint8_t width;
+  double lo, hi;
+};
+template <class M>
+rc_real rc_real_of(size_t off, double lo, double hi) {
+  using E = std::remove_all_extents_t<M>;
+  static_assert(std::is_same_v<E, float> || std::is_same_v<E, double>, "a number is a float or a double");
+  return {static_cast<uint32_t>(off), static_cast<uint32_t>(sizeof(M) / sizeof(E)),
+          static_cast<uint8_t>(sizeof(E)), lo, hi};
+}
+// Member m of T (a float or double, or an array of them) within lo-hi.
+#define RC_REAL(T, m, lo, hi) rc_real_of<decltype(T::m)>(offsetof(T, m), lo, hi)
+
+// The largest magnitude a number of a work file has: a value beyond it (1e30, a float of
+// 0xFF bytes) or a subnormal one (the bytes of small integers, 0x8000 0x8000 ...) is never
+// made by the programs and fails the check.
+inline constexpr double rc_magnitude = 1e18;
+
+// Why a number of width w (4 a float, 8 a double) cannot be a value of a work file: not
+// finite, beyond rc_magnitude or subnormal; "" when it can.
+std::string rc_number_why(double v, uint8_t width);
+
+// A check of the file as a whole: fed every record in order (record 0 first), then asked
+// once after the last; each returns "" or why, setting the offset (and at the end the
+// record, -1 for the file as a whole).
+struct rc_tally {
+  virtual ~rc_tally() = default;
+  virtual std::string record(const unsigned char* rec, int32_t r, int32_t& offset) = 0;
+  virtual std::string end(int32_t count, int32_t& record) = 0;
+};
+
+// A layout: the size of its records, its numbers, the integers and numbers it bounds, the
+// least record count the project asks of the file (nullptr: none; it says why in `why`), a
+// check of its own (nullptr: none) that returns "" or why record `r` fails, setting
+// `offset`, and a check of the whole file (nullptr: none).
 struct rc_layout {
   size_t size = 0;
   rc_spans (*spans)() = nullptr;
   std::vector<rc_int> ints;
+  std::vector<rc_real> reals;
   int32_t (*need)(std::string& why) = nullptr;
   std::string (*own)(const unsigned char* rec, int32_t r, int32_t& offset) = nullptr;
+  std::unique_ptr<rc_tally> (*tally)() = nullptr;
 };
+
+// The check of the whole roof data set YANED (reccheck_yaned.cpp).
+std::unique_ptr<rc_tally> rc_yaned_tally();
 
 // The layout of work file n (the number the programs use it through), nullptr when none.
 const rc_layout* rc_layout_of(int n);

@@ -72,7 +72,7 @@ RC_NONE(mtetsu_rec) RC_NONE(mload_rec) RC_NONE(mlwll_rec) RC_NONE(mhiwll_rec)
 RC_NONE(mslbdl_rec) RC_NONE(wk_sunpo_rec) RC_NONE(kicnt_rec) RC_NONE(wt_ctl_rec)
 RC_NONE(wtjt_rec) RC_NONE(mokup_rec) RC_NONE(kw_edms_rec) RC_NONE(out_memo_rec)
 RC_NONE(draw_rec) RC_NONE(siyo_rec) RC_NONE(jintsu_rec) RC_NONE(clist_rec)
-RC_NONE(kw_kjp_rec) RC_NONE(out0_memo_rec) RC_NONE(kw_senai_rec)
+RC_NONE(kw_kjp_rec) RC_NONE(out0_memo_rec) RC_NONE(kw_senai_rec) RC_NONE(yaned_rec)
 
 // Record types with numbers (a record type before the ones that hold it).
 RC_SPANS(jis_k_rec, RC_N(cph), RC_N(z), RC_N(tc), RC_N(co), RC_N(importance), RC_N(t_user),
@@ -205,7 +205,13 @@ RC_SPANS(kw_tate_rec, RC_N(t), RC_N(l), RC_N(area))
 RC_SPANS(kw_kjg_sat_rec, RC_N(C), RC_N(C_more), RC_N(Q), RC_N(Q_more), RC_N(M), RC_N(M_more),
          RC_N(DFL))
 RC_SPANS(kw_kjc_sat_rec, RC_N(total))
-RC_SPANS(mow_slot, RC_N(v))
+// A case block's floats but those in which the stud check keeps its bytes and counts
+// (bytes 44-65 of the block, records/stud.h).
+template <>
+rc_spans rc_spans_of<mow_slot>() {
+  constexpr uint32_t from = MOW_B_HOLD / 4, to = (MOW_B_TIES + 2 * sizeof(int16_t) + 3) / 4;
+  return {{0, from, 4}, {4 * to, MOW_FLOATS - to, 4}};
+}
 RC_SPANS(kw_mow_rec, RC_S(slot, mow_slot), RC_N(n_copy))
 RC_SPANS(kw_gdaw_rec, RC_N(node_my), RC_N(mk), RC_N(qk_max), RC_N(span), RC_N(clear_span), RC_N(a1),
          RC_N(a1_mid), RC_N(a1_l), RC_N(b), RC_N(D), RC_N(d), RC_N(j), RC_N(d_top), RC_N(j_top),
@@ -416,6 +422,11 @@ int32_t need_girders(std::string& why) {
   if (!claimed(CCPM_LOADS)) return 0;
   return with_why(first_record<kicnt_rec>(WF_KICNT).count[KICNT_GIRDERS], why, "girder load records of KICNT");
 }
+// The beam elements: one for every beam KICNT counts, once the walls are divided.
+int32_t need_beams(std::string& why) {
+  if (!claimed(CCPM_WALLS)) return 0;
+  return with_why(first_record<kicnt_rec>(WF_KICNT).count[KICNT_BEAMS], why, "beam elements of KICNT");
+}
 // The seismic forces of stage 2: a record per level and direction.
 int32_t need_storeys(std::string& why) {
   if (!claimed(ccpm_stage_bits(2))) return 0;
@@ -471,6 +482,38 @@ int32_t need_wall_ends(std::string& why) {
   }
   return with_why(n, why, "wall-end forces of the two-by-four piers WT_ELM numbers");
 }
+
+// The storey table holds a row for every floor level of the model and one below them.
+int32_t need_storey_rows(std::string& why) {
+  const int32_t nz = wfc_rcnt(WF_RCNT) > 0 ? first_record<rcnt_rec>(WF_RCNT).nz : 0;
+  return nz > 0 ? with_why(nz + 1, why, "rows of the floor levels of RCNT and the foundation row") : 0;
+}
+// One record: the project's settings (every project has it from its masters).
+int32_t need_one(std::string& why) { return with_why(1, why, "record of the project's settings"); }
+
+// The storey rows of the storey table (all but the roof row first and the foundation row
+// last) have a height and a wall height: the calculation divides by them.
+class storey_heights final : public rc_tally {
+ public:
+  std::string record(const unsigned char* rec, int32_t, int32_t&) override {
+    wkai_rec k;
+    std::memcpy(&k, rec, sizeof k);
+    rows_.push_back(k.height < 1 ? 1 : k.wall_height < 1 ? 2 : 0);
+    return "";
+  }
+  std::string end(int32_t count, int32_t& record) override {
+    for (int32_t r = 1; r + 1 < count && r < static_cast<int32_t>(rows_.size()); ++r) {
+      if (rows_[static_cast<size_t>(r)] == 0) continue;
+      record = r;
+      return rows_[static_cast<size_t>(r)] == 1 ? "a storey whose height is 0" : "a storey whose wall height is 0";
+    }
+    return "";
+  }
+
+ private:
+  std::vector<uint8_t> rows_;  // 0 sound, 1 no height, 2 no wall height
+};
+std::unique_ptr<rc_tally> storey_heights_tally() { return std::make_unique<storey_heights>(); }
 
 // A foundation-list entry's columns are load records of KICNT (a file without its record
 // bounds nothing).
@@ -733,6 +776,7 @@ std::vector<rc_layout> layouts_build() {
   RC_FILE("KW_HFOG9", kw_fog_rec);
   RC_FILE("KW_HFOW9", kw_fow_rec);
   RC_FILE("KW_SENAI", kw_senai_rec);
+  RC_FILE("YANED", yaned_rec);
 #undef RC_FILE
 
   for (const char* n : {"KW_KJC", "KW_KJCB", "KW_KJCJ"}) {
@@ -762,6 +806,61 @@ std::vector<rc_layout> layouts_build() {
   for (const char* n : {"KW_MOW", "KW_MOW2", "KW_MOW00", "KW_MOW01", "KW_MOW10", "KW_MOW11", "KW_MOW20",
                         "KW_MOW21", "KW_MOWA", "KW_MOW2A"})
     at(n).need = need_wall_ends;
+  // The designer's lists and settings: each value within what its record sheet lets the
+  // designer enter, each list entry it names one of its list.
+  rc_layout& kai = at("WKAI");
+  kai.need = need_storey_rows;
+  kai.tally = storey_heights_tally;
+  kai.ints = {RC_RANGE(wkai_rec, height, 0, 99999), RC_RANGE(wkai_rec, kind, 0, 1),
+              RC_RANGE(wkai_rec, wall_height, 0, 99999)};
+  rc_layout& snow = at("SNOWS");
+  snow.need = need_one;
+  snow.ints = {RC_RANGE(snows_rec, depth, 0, 999), RC_RANGE(snows_rec, unit_weight, 0, 100),
+               RC_RANGE(snows_rec, kind, 0, 2)};
+  snow.reals = {RC_REAL(snows_rec, f_long, 0, 1), RC_REAL(snows_rec, f_short, 0, 1),
+                RC_REAL(snows_rec, f_seismic_beam, 0, 1), RC_REAL(snows_rec, f_seismic, 0, 1),
+                RC_REAL(snows_rec, f_wind, 0, 1)};
+  at("WIND").reals = {RC_REAL(wind_rec, q, 0, 99999), RC_REAL(wind_rec, cf, 0, 10),
+                      RC_REAL(wind_rec, area_lower, 0, 99999), RC_REAL(wind_rec, area_upper, 0, 99999),
+                      RC_REAL(wind_rec, roof_cf, 0, 10)};
+  at("MLOAD").ints = {RC_RANGE(mload_rec, snow, 0, 999999), RC_RANGE(mload_rec, live, 0, 999999)};
+  at("SLIST").ints = {RC_REF(slist_rec, mload, WF_MLOAD, 0, 1)};
+  at("WLIST").ints = {RC_REF(wlist_rec, face, WF_WK_SEINO, 0, 1)};
+  rc_layout& seino = at("WK_SEINO");
+  seino.ints = {RC_RANGE(wk_seino_rec, material, 0, 2), RC_RANGE(wk_seino_rec, width, 0, 9999),
+                RC_RANGE(wk_seino_rec, direct, 0, 1), RC_RANGE(wk_seino_rec, height, 0, 9999),
+                RC_RANGE(wk_seino_rec, pitch, 0, 999), RC_RANGE(wk_seino_rec, nails, 0, INT16_MAX),
+                RC_REF(wk_seino_rec, nail, WF_WK_KGTAI, 0, 1), RC_REF(wk_seino_rec, board, WF_WK_MENSEN, 0, 1)};
+  seino.reals = {RC_REAL(wk_seino_rec, thick, 0, 999), RC_REAL(wk_seino_rec, derived, 0, rc_magnitude),
+                 RC_REAL(wk_seino_rec, multiplier, 0, 10), RC_REAL(wk_seino_rec, face_factor, 0, 10),
+                 RC_REAL(wk_seino_rec, p_direct, 0, 999), RC_REAL(wk_seino_rec, k_direct, 0, 999),
+                 RC_REAL(wk_seino_rec, ultimate, 0, 5)};
+  rc_layout& kl = at("KLIST2X4");
+  kl.ints = {RC_RANGE(klist2x4_rec, count, 0, 5), RC_RANGE(klist2x4_rec, weight, 0, 9999)};
+  for (size_t o = 0; o < 5; ++o) {
+    const size_t at_o = offsetof(klist2x4_rec, opening) + o * sizeof(klist_opening);
+    auto in = [&](rc_int i) {
+      i.offset += static_cast<uint32_t>(at_o);
+      kl.ints.push_back(i);
+    };
+    in(RC_RANGE(klist_opening, sill, 0, 9999));
+    in(RC_RANGE(klist_opening, width, 0, 9999));
+    in(RC_RANGE(klist_opening, height, 0, 9999));
+    in(RC_RANGE(klist_opening, group, 0, 5));
+    in(RC_RANGE(klist_opening, lintels, 0, 9));
+    in(RC_REF(klist_opening, lintel_size, WF_WK_SUNPO, 0, 1));
+    in(RC_REF(klist_opening, lintel_grade, WF_WK_KYODO, 0, 1));
+    in(RC_RANGE(klist_opening, not_in_wall, 0, 1));
+    in(RC_REF(klist_opening, clt_column, WF_CLIST, 0, 1));
+    rc_real r = RC_REAL(klist_opening, sum_n, 0, 20);
+    r.offset += static_cast<uint32_t>(at_o);
+    kl.reals.push_back(r);
+  }
+  at("YANED").tally = rc_yaned_tally;
+  // The beam elements of the model generation: lengths and sizes as it writes them (mm).
+  rc_layout& gl = at("GL_ELM");
+  gl.need = need_beams;
+  gl.ints = {RC_RANGE(gl_elm_rec, L, 0, UINT16_MAX), RC_RANGE(gl_elm_rec, MD_L, 0, INT16_MAX)};
   rc_layout& ks = at("KSLIST");
   ks.ints = {RC_RANGE(kslist_rec, count, 0, KSLIST_COLUMNS), RC_RANGE(kslist_rec, found_kind, 0, 1),
              RC_REF(kslist_rec, grp, WF_FTPIL, 0, 1), RC_REF(kslist_rec, s_ahon, WF_FTPIND, 0, 1),

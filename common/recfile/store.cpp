@@ -284,7 +284,8 @@ bool close_slot(int n, bool write_header, bool keep) {
   }
   if (write_header) {
     wfc_slot_rec h = header_image(n);
-    bool same = !o.shadow && std::memcmp(&h, &o.disk, sizeof h) == 0;
+    // A file that failed the file check and was not written keeps its header as it is.
+    bool same = !o.shadow && (std::memcmp(&h, &o.disk, sizeof h) == 0 || (!o.dirty && reccheck_refused(n)));
     if (!same) ok = plat_file_pwrite(o.f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h);
     if (o.shadow) {
       if (ok) {

@@ -52,7 +52,7 @@ const std::vector<const char*> kInputs[CALC_STAGES] = {
     {"WKAI", "WSPX", "WSPY", "JIS_K", "SNOWS", "KI_WL", "SO_GS", "O_WARI", "GHAN",
                           "SO_GP", "GDXY", "WKHAN", "WLIST", "SLIST", "GLIST", "KSLIST", "FTKYOPI",
                           "FTFTIN", "CHKRSL", "WL_SQAR", "MCONC", "MTETSU", "MLOAD", "MLGIR", "MSLBDL",
-                          "KW_KJC", "WT_CTL", "WT_ELM", "WTJT", "KW_BTS", "KW_TENTO"},
+                          "KW_KJC", "WT_CTL", "WT_ELM", "WTJT", "KW_BTS", "KW_TENTO", "YANED"},
 };
 
 bool g_damaged = false;
@@ -81,10 +81,7 @@ void calc_inputs_start() {
 
 bool calc_inputs_check(int stage) {
   if (stage < 0 || stage >= CALC_STAGES || !g_before) return true;
-  for (const char* name : kInputs[stage]) {
-    const int n = wfc_ftn(name);
-    if (n >= 0) reccheck_gate_check(wfc_cat_in_use(n));
-  }
+  reccheck_gate_check_files(kInputs[stage]);
   return calc_inputs_sound(stage);
 }
 

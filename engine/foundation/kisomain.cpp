@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/afile/afile.h"
 #include "common/afile/pmas.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/memtrace.h"
+#include "common/recfile/reccheck_layout.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "engine/control/calc_io.h"
@@ -47,18 +49,31 @@ int32_t be32(const unsigned char* p) {
                               (uint32_t{p[2]} << 8) | uint32_t{p[3]});
 }
 
-// Kinds and numbers of an image in native order that a sound master file can hold.
-bool image_sound(const pmas_rec* recs) {
+// Why an image in native order is no pile master a sound file holds: "record r byte b: why"
+// (bytes counted in the record) at the first kind, guideline number or value at fault; ""
+// when it is sound. Its values are those of a work file: finite and of their magnitude.
+std::string image_fault(const pmas_rec* recs) {
+  auto at = [](int r, size_t byte, const std::string& why) {
+    return "record " + std::to_string(r) + " byte " + std::to_string(byte) + ": " + why;
+  };
   for (int r = 0; r < PMAS_RECORDS; ++r) {
-    if (recs[r].gl_no < 0 || recs[r].gl_no > PMAS_RECORDS) return false;
-    for (const pmas_kind& g : recs[r].groups) {
-      if (g.kind_no < 0 || g.kind_no > kMasterKinds) return false;
-      for (const pmas_item& it : g.items)
-        for (float v : it.f)
-          if (!std::isfinite(v)) return false;
+    if (recs[r].gl_no < 0 || recs[r].gl_no > PMAS_RECORDS)
+      return at(r, offsetof(pmas_rec, gl_no), std::to_string(recs[r].gl_no) + " is outside 0-6");
+    for (int g = 0; g < PMAS_GROUPS; ++g) {
+      const pmas_kind& k = recs[r].groups[g];
+      const size_t group = offsetof(pmas_rec, groups) + g * sizeof(pmas_kind);
+      if (k.kind_no < 0 || k.kind_no > kMasterKinds)
+        return at(r, group + offsetof(pmas_kind, kind_no), std::to_string(k.kind_no) + " is outside 0-8");
+      for (int i = 0; i < PMAS_ITEMS; ++i)
+        for (int v = 0; v < PMAS_ITEM_FLOATS; ++v) {
+          const std::string why = rc_number_why(k.items[i].f[v], sizeof(float));
+          if (!why.empty())
+            return at(r, group + offsetof(pmas_kind, items) + i * sizeof(pmas_item) + offsetof(pmas_item, f) + 4 * v,
+                      why);
+        }
     }
   }
-  return true;
+  return "";
 }
 
 // A pile master file of the project: missing (count 0, nothing is created), empty (a header
@@ -66,39 +81,65 @@ bool image_sound(const pmas_rec* recs) {
 // refused with a message, before the stage writes anything.
 enum class master_state { missing, empty, whole, damaged };
 
-master_state master_probe(int no) {
+master_state master_probe(int no, std::string& why) {
   char dir[160];
   if (!wfc_project_dir(wfc_bukno(0), dir, sizeof dir)) return master_state::missing;
   const std::string path = std::string(dir) + "\\" + af_table[no].name;
   if (!plat_exists(path)) return master_state::missing;
   std::string bytes;
-  if (!plat_file_read_all(path, bytes)) return master_state::damaged;
-  if (bytes.size() < static_cast<size_t>(AF_HEADER_SIZE)) return master_state::damaged;
+  if (!plat_file_read_all(path, bytes)) {
+    why = "cannot be read";
+    return master_state::damaged;
+  }
+  if (bytes.size() < static_cast<size_t>(AF_HEADER_SIZE)) {
+    why = std::to_string(bytes.size()) + " bytes, shorter than its header";
+    return master_state::damaged;
+  }
   const int32_t count = be32(reinterpret_cast<const unsigned char*>(bytes.data()));
   if (count == 0 && bytes.size() == static_cast<size_t>(AF_HEADER_SIZE))
     return master_state::empty;
-  if (count != PMAS_RECORDS || bytes.size() != static_cast<size_t>(kMasterBytes))
+  if (count != PMAS_RECORDS || bytes.size() != static_cast<size_t>(kMasterBytes)) {
+    why = "counts " + std::to_string(count) + " records in " + std::to_string(bytes.size()) + " bytes, not 6 in " +
+          std::to_string(kMasterBytes);
     return master_state::damaged;
+  }
   auto* image = static_cast<pmas_rec*>(mem_alloc(sizeof(pmas_rec) * PMAS_RECORDS));
-  if (!image) return master_state::damaged;
+  if (!image) {
+    why = "no memory for its image";
+    return master_state::damaged;
+  }
   std::memcpy(image, bytes.data() + AF_HEADER_SIZE, sizeof(pmas_rec) * PMAS_RECORDS);
   pmas_swap(image, PMAS_RECORDS);
-  const bool sound = image_sound(image);
+  why = image_fault(image);
   mem_free(image);
-  return sound ? master_state::whole : master_state::damaged;
+  return why.empty() ? master_state::whole : master_state::damaged;
 }
 
-// Both pile master files sound (or absent); otherwise the message, error 20001 and false.
+// A damaged pile master stops the stage before it writes anything: the message, error 20001
+// naming the file, record and byte in the register and the run log.
+bool master_refused(const std::string& file, const std::string& why) {
+  const std::string where = file + ": " + why;
+  progress_linef(sj("杭マスター %s が壊れています\n"), where.c_str());
+  comp_logf("pile master %s; the foundation stage stops\n", where.c_str());
+  err_regist_at(kErrRead, where.c_str());
+  return false;
+}
+
+// Both pile master files sound (or absent), and the image an earlier run stored in place of
+// a missing FTPMAS2.DAT; otherwise master_refused.
 bool masters_sound(master_state state[2]) {
   const int files[2] = {AF_PMAS, AF_PMAS2};
   for (int i = 0; i < 2; ++i) {
     af_init();
-    state[i] = master_probe(files[i]);
-    if (state[i] != master_state::damaged) continue;
-    progress_linef(sj("杭マスター %s が壊れています (大きさ %lld バイトの 6 レコードが必要)\n"),
-                   af_table[files[i]].name, static_cast<long long>(kMasterBytes));
-    err_regist(kErrRead, -1, -1, -1);
-    return false;
+    std::string why;
+    state[i] = master_probe(files[i], why);
+    if (state[i] == master_state::damaged) return master_refused(af_table[files[i]].name, why);
+  }
+  if (state[1] != master_state::whole && wfc_rcnt(WF_SISIN_MAST) == PMAS_RECORDS) {
+    std::vector<pmas_rec> image(PMAS_RECORDS);
+    if (calc_read(WF_SISIN_MAST, 0, PMAS_RECORDS, image.data()) != PMAS_RECORDS)
+      return master_refused("SISIN_MAST", "cannot be read");
+    if (const std::string why = image_fault(image.data()); !why.empty()) return master_refused("SISIN_MAST", why);
   }
   return true;
 }

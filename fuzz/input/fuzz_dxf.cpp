@@ -1,5 +1,5 @@
 // Any bytes as a DXF file: the reader must stay within its tables, give only finite lines
-// on layers 0-20, and never leave a file behind.
+// on layers 0-20, and never leave a file behind; a file it refuses gives no line and says why.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   size_t logged = 0;
   dxf_reader rd([&logged](const std::string&) { ++logged; });
-  if (rd.read_bytes(in, 3) != 0) std::abort();
+  const int rc = rd.read_bytes(in, 3);
+  if (rc != 0 && (rc != 2 || rd.refusal().empty() || !rd.lines().empty())) std::abort();
   if (rd.lines().size() > static_cast<size_t>(DXF_LINES)) std::abort();
   if (rd.layers().size() > static_cast<size_t>(DXF_LAYERS)) std::abort();
   for (const dxf_line_rec& l : rd.lines()) {

@@ -15,7 +15,8 @@
 #include "input/import/import_log.h"
 
 // The hook of dialog 134: reads the chosen storeys' files and converts them, logging into
-// the dialog's list. Always 0.
+// the dialog's list. 0, or -1 when nothing was imported: a file that cannot be opened or is
+// refused (its line and why logged, then "ＤＸＦデータを取り込みませんでした").
 int dxf_import(dxf_import_set* set);
 // The same with the log lines handed to log.
 int dxf_import_run(dxf_import_set& set, const import_log_fn& log);
@@ -26,11 +27,12 @@ int dxf_import_run(dxf_import_set& set, const import_log_fn& log);
 int dxf_convert(std::vector<dxf_line_rec>& lines, const dxf_import_set& set,
                 const import_log_fn& log);
 
-// The hook of dialog 135: parses the file and converts it; the closing box "データ取込み終了"
-// lists what the import logged (the dialog has no log list; the run log has the lines too).
-// Always 0.
+// The hook of dialog 135: parses the file and converts it; the closing box, "データ取込み終了"
+// or "データを取り込みませんでした" when nothing was imported, lists what the import logged (the
+// dialog has no log list; the run log has the lines too). 0 imported, -1 nothing imported.
 int ftd_import(const char* path, const ftd_import_set* copy);
-// The same with the log lines handed to log: a file that cannot be read is not converted.
+// The same with the log lines handed to log: a file that cannot be read, or that the reader
+// refused whole (its line and why logged), is not converted. 0 imported, -1 not.
 int ftd_import_run(const char* path, const ftd_import_set& p, const import_log_fn& log);
 // The conversion of a parse tree into the current project: the storey heights, the project
 // name and the grid from the grid lines, committed at once, then the walls and openings. The

@@ -291,11 +291,17 @@ int dxf_import_run(dxf_import_set& set, const import_log_fn& log) {
   dxf_import_set* const p = &set;
   cad_say(log, cad_fmt("ＤＸＦデータ取込み開始"));
   dxf_reader rd(log);
+  // Every chosen file is read whole before anything is converted: one that cannot be opened
+  // or is refused imports nothing of any.
   for (int i = 0; i <= 5; ++i) {
     if (p->storey[i] == 0) continue;
     cad_say(log, cad_fmt("===> %d階データ", i + 1));
     p->path[i][sizeof p->path[i] - 1] = 0;
-    rd.read(p->path[i], i);
+    if (rd.read(p->path[i], i) != 0) {
+      cad_say(log, std::string(p->path[i]) + (rd.refusal().empty() ? cad_fmt(": ファイルを開けません") : ": " + rd.refusal()));
+      cad_say(log, cad_fmt("ＤＸＦデータを取り込みませんでした"));
+      return -1;
+    }
   }
   for (size_t i = 0; i < rd.layers().size(); ++i)
     cad_say(log, cad_fmt("レイヤ(%d)", static_cast<int>(i)) + rd.layers()[i].name);

@@ -711,25 +711,31 @@ int ftd_convert(const ftd_tree& tree, const ftd_import_set& p, const import_log_
 
 int ftd_import_run(const char* path, const ftd_import_set& p, const import_log_fn& log) {
   ftd_tree tree;
+  int rc = -1;
   if (!path || ftd_parse(path, tree) != 0) {
     cad_say(log, cad_fmt("ファイルを読めないため取り込めません: ") + (path ? path : ""));
+  } else if (!tree.refused.empty()) {
+    // The whole file is read before anything of it is taken: a file refused changes nothing.
+    cad_say(log, std::string(path) + ": " + tree.refused);
   } else {
     for (const std::string& n : tree.notes) cad_say(log, n);
-    ftd_convert(tree, p, log);
+    rc = ftd_convert(tree, p, log) == 0 ? 0 : -1;
   }
   ftd_tree_free(tree);
-  return 0;
+  return rc;
 }
 
 int ftd_import(const char* path, const ftd_import_set* copy) {
   if (!copy) return 0;
   std::vector<std::string> lines;
-  ftd_import_run(path, *copy, [&lines](const std::string& l) {
+  const int rc = ftd_import_run(path, *copy, [&lines](const std::string& l) {
     comp_log((l + "\n").c_str());
     lines.push_back(l);
   });
-  std::string text = sj("データ取込み終了");
-  for (size_t i = 0; i < lines.size() && i < 20; ++i) text += "\n" + lines[i];
+  std::string text = sj(rc == 0 ? "データ取込み終了" : "データを取り込みませんでした");
+  constexpr size_t kShown = 20;
+  for (size_t i = 0; i < lines.size() && i < kShown; ++i) text += "\n" + lines[i];
+  if (lines.size() > kShown) text += "\n" + cad_fmt("ほか %d 行はログにあります", static_cast<int>(lines.size() - kShown));
   mbox_warn(text.c_str());
-  return 0;
+  return rc;
 }

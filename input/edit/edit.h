@@ -143,7 +143,8 @@ int data_optimize_model(model_state& m);
 // count, on are emptied), 0..9 copies image `operation` into `index` raising every height by
 // `value` mm. 0; -1 index outside 0..9; -3 operation 10 or more; -4 index equal to operation.
 int roof_images_shift(yane_image* images, int index, int operation, int32_t value);
-// The same on the project's YANED (unpacked, shifted, written back); -2 without memory.
+// The same on the project's YANED (unpacked, shifted, written back); -2 without memory or
+// when it could not be written, -5 (the set left as it is) when it fails the file check.
 int roof_storey_shift(int index, int operation, int32_t value);
 
 // ---- Straightening and angle correction (on a model; the caller saves) ------------------

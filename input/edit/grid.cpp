@@ -75,8 +75,14 @@ void storeys_to_all(grid_edit& e, int a, int b, int p) {
   e.t.kibo.penthouses = e.t.base2.head.penthouses = static_cast<int16_t>(p);
 }
 
-// The ten roof images of the project when it has a roof data set (else none).
-int roof_load(grid_edit& e) {
+// The ten roof images of the project when it has a roof data set (else none): 0, -1 when
+// they cannot be held, 1 (why set) when the set fails the file check: a change of the
+// storeys would write it back with only what could be read.
+int roof_load(grid_edit& e, const char** why) {
+  if (yaned_check() != 0) {
+    if (why) *why = sj("屋根データ YANED.DAT が壊れているため、階の追加・削除はできません");
+    return 1;
+  }
   if (wfc_rcnt(WF_YANED) < 1) return 0;
   try {
     e.roof = yane_images(YANE_FLOORS);
@@ -548,7 +554,7 @@ int grid_storey_delete_build(grid_edit& e, int32_t z, const char** why) {
   r.nz2 = r.nz;
   storeys_to_all(e, a, b, p);
   e.t.kai.erase(e.t.kai.begin() + (c - 1 - z));
-  if (roof_load(e) != 0) return -1;
+  if (const int roof = roof_load(e, why); roof != 0) return roof > 0 ? 0 : -1;
   if (!e.roof.empty()) roof_images_shift(e.roof.data(), z, -1, r.nz);
   e.write_webase = true;
   e.drop_stor = true;
@@ -595,7 +601,7 @@ int grid_storey_add_build(grid_edit& e, int32_t z, int32_t d, int kind, const ch
   r.aseg_count += 1;
   r.idseg_count = r.nx2 * r.ny2 * r.nz2;
   storeys_to_all(e, a, b, p);
-  if (roof_load(e) != 0) return -1;
+  if (const int roof = roof_load(e, why); roof != 0) return roof > 0 ? 0 : -1;
   if (!e.roof.empty()) roof_images_shift(e.roof.data(), z, -2, r.nz);
   e.storeys_changed = true;
   if (alloc_like(e, o) != 0) return -1;

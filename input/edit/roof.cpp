@@ -51,6 +51,8 @@ int roof_storey_shift(int index, int operation, int32_t value) {
   if (index == operation) return -4;
   if (index < 0 || index >= YANE_FLOORS) return -1;
   if (operation >= YANE_FLOORS) return -3;
+  // A set that cannot be read whole is left as it is.
+  if (yaned_check() != 0) return -5;
   yane_images images;
   try {
     images.resize(YANE_FLOORS);

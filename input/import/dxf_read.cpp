@@ -186,8 +186,12 @@ enum others { OTHERS_IGNORED, OTHERS_COUNTED, OTHERS_LOGGED };
 
 constexpr double kDegree = 0.017453292519943295;
 
-// A real value of a pair; false when it is no finite number (the entity's line is dropped).
-bool real_of(const std::string& v, double& out) { return plat_read_real(v, out) != PLAT_NUM_RANGE; }
+// A real value of a pair; false when it is no finite number, or more than a number (the
+// entity's line is dropped).
+bool real_of(const std::string& v, double& out) {
+  size_t used = 0;
+  return plat_read_real(v, out, &used) == PLAT_NUM_OK && v.find_first_not_of(" \t", used) == std::string::npos;
+}
 
 int int_of(const std::string& v) {
   int32_t n = 0;
@@ -229,6 +233,16 @@ int dxf_reader::read(std::string_view win_path, int floor) {
   return read_text(*in, floor);
 }
 
+std::string dxf_reader::line_text(const char* why_utf8) const {
+  char head[48];
+  plat_snprintf(head, sizeof head, sj("%lld行: "), static_cast<long long>(in_ ? in_->lines_read() : 0));
+  return head + std::string(sj(why_utf8));
+}
+
+void dxf_reader::refuse(const char* why_utf8) {
+  if (refusal_.empty()) refusal_ = line_text(why_utf8);
+}
+
 int dxf_reader::read_bytes(std::string_view bytes, int floor) {
   import_text in(bytes);
   return read_text(in, floor);
@@ -241,12 +255,22 @@ int dxf_reader::next() {
     return replay_->codes[replay_at_++];
   }
   for (;;) {
-    if (!in_->line(code_line_, 64)) return -1;
+    if (!refusal_.empty() || !in_->line(code_line_, 64)) return -1;
+    int32_t code = 0;
+    size_t used = 0;
+    if (plat_read_int32(code_line_, code, &used) != PLAT_NUM_OK ||
+        code_line_.find_first_not_of(" \t", used) != std::string::npos) {
+      refuse("グループコードが数値ではないため読み込めません");
+      return -1;
+    }
     if (!in_->line(value_, DXF_VALUE_CHARS + 1)) return -1;
+    int line = 0;
+    if (std::string why; plat_cp932_fault(value_, line, why)) {
+      refuse(("文字コードが CP932 ではないため読み込めません (" + why + ")").c_str());
+      return -1;
+    }
     if (value_.size() > DXF_VALUE_CHARS)
       value_.resize(plat_cp932_cut(value_.data(), value_.size(), DXF_VALUE_CHARS));
-    int32_t code = 0;
-    plat_read_int32(code_line_, code);
     if (code != 999) return code;
   }
 }
@@ -280,15 +304,25 @@ int dxf_reader::read_text(import_text& in, int floor) {
   block_bytes_ = 0;
   chain_ = {};
   errors_ = 0;
+  refusal_.clear();
+  bad_lines_ = 0;
+  first_bad_ = 0;
+  bool ended = false, stopped = false;
+  const size_t first_line = lines_.size();
   int code = next();
   while (code != -1) {
     if (code != 0) {
+      // What the reader does not know ends the reading: the lines before it are taken.
       log("セクション", "処理未登録");
-      errors_ = 0;
+      if (log_) log_(line_text("ここから先は読み込みません (読み込めない組があります)"));
+      stopped = true;
       break;
     }
     const int kw = key0(value_);
-    if (kw == K_EOF) break;
+    if (kw == K_EOF) {
+      ended = true;
+      break;
+    }
     if (kw != K_SECTION) {
       code = next();
       continue;
@@ -313,9 +347,22 @@ int dxf_reader::read_text(import_text& in, int floor) {
         break;
     }
   }
+  // A file cut short, empty or no DXF at all ends before its EOF.
+  if (!ended && !stopped) refuse("EOF の前でファイルが終わるため読み込めません (空か途中で切れたファイルです)");
   in_ = nullptr;
   blocks_.clear();
   block_bytes_ = 0;
+  if (!refusal_.empty()) {
+    lines_.resize(first_line);  // nothing of a refused file is taken
+    if (log_) log_(refusal_);
+    return 2;
+  }
+  if (bad_lines_ > 0 && log_) {
+    char text[160];
+    plat_snprintf(text, sizeof text, sj("数値が読めない線 %d 本を除きました (最初は %lld行)"), bad_lines_,
+                  static_cast<long long>(first_bad_));
+    log_(text);
+  }
   if (errors_ == 0) log("　ＤＸＦ", "読み込み完了");
   return 0;
 }
@@ -523,7 +570,10 @@ int dxf_reader::entity_pairs(const dxf_code_set& taken, int others, dxf_entity& 
       default:
         break;
     }
-    if (real && !real_of(value_, *real)) e.bad = true;
+    if (real && !real_of(value_, *real) && !e.bad) {
+      e.bad = true;
+      if (!replay_ && bad_lines_++ == 0) first_bad_ = in_->lines_read();
+    }
   }
   return code;
 }

@@ -53,8 +53,12 @@ class dxf_reader {
 
   // Empties the line table (at the start of an import).
   void clear_lines();
-  // Reads one file and appends its lines for storey floor. 0 when the file was read (also
-  // when the reading stopped early), 1 when the path is empty or the file cannot be opened.
+  // Reads one file and appends its lines for storey floor. 0 when the file was read, 1 when
+  // the path is empty or the file cannot be opened, 2 when it is refused whole and none of
+  // its lines is kept (a group code that is no number, a value that is not CP932, no EOF at
+  // its end: empty, junk or cut short): refusal() says why from which line, and the log has
+  // it too. A pair the reader does not know ends the reading (the lines before it are kept),
+  // and lines whose numbers cannot be read are dropped: the log says where and how many.
   int read(std::string_view win_path, int floor);
   // The same for the bytes of a file in memory.
   int read_bytes(std::string_view bytes, int floor);
@@ -66,6 +70,8 @@ class dxf_reader {
   // The number of a layer name: its row + 1 (+ 0 when the first row is "_0-0_" or contains
   // "HOJO"); 0 when no row has the name, -1 above 20.
   int layer_number(std::string_view name) const;
+  // Why the file read last was refused (CP932, from its line); "" when it was read.
+  const std::string& refusal() const { return refusal_; }
 
  private:
   struct chain {
@@ -95,6 +101,8 @@ class dxf_reader {
   bool table_full();
   void add_line(int layer, double x1, double y1, double x2, double y2);
   void log(const char* a, const char* b);
+  void refuse(const char* why_utf8);
+  std::string line_text(const char* why_utf8) const;  // "N行: why", N the line last read
 
   import_log_fn log_;
   std::vector<dxf_line_rec> lines_;
@@ -112,4 +120,7 @@ class dxf_reader {
   import_text* in_ = nullptr;
   std::string value_;
   std::string code_line_;
+  std::string refusal_;
+  int bad_lines_ = 0;     // lines dropped for a number that cannot be read
+  int64_t first_bad_ = 0;  // the file line of the first
 };

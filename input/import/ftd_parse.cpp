@@ -110,6 +110,7 @@ class ftd_reader {
   void store_named(uint8_t* base, std::span<const ftd_field> fields, std::string_view name);
   uint8_t* item_record();
   void note(const char* fmt_utf8, ...);
+  void refuse(const char* fmt_utf8, ...);
 
   ftd_tree& t_;
   import_text& in_;
@@ -129,10 +130,26 @@ class ftd_reader {
 };
 
 bool ftd_reader::getline(std::string& out) {
-  if (!in_.piece(out, FTD_LINE_CHARS)) return false;
-  ++line_no_;
+  if (!t_.refused.empty() || !in_.piece(out, FTD_LINE_CHARS)) return false;
+  line_no_ = in_.lines_read();
+  int at = 0;
+  if (std::string why; plat_cp932_fault(out, at, why)) {
+    refuse("文字コードが CP932 ではないため読み込めません (%s)", why.c_str());
+    return false;
+  }
   if (out == ",") out.clear();
   return true;
+}
+
+void ftd_reader::refuse(const char* fmt_utf8, ...) {
+  if (!t_.refused.empty()) return;
+  va_list ap;
+  va_start(ap, fmt_utf8);
+  plat_vformat(t_.refused, sj(fmt_utf8), ap);
+  va_end(ap);
+  char head[64];
+  plat_snprintf(head, sizeof head, sj("%lld行: "), static_cast<long long>(line_no_));
+  t_.refused = head + t_.refused;
 }
 
 // The value line of a key: at the end of the file the key line itself stands in its place.
@@ -156,16 +173,24 @@ void ftd_reader::note(const char* fmt_utf8, ...) {
 }
 
 void ftd_reader::run() {
+  bool any = false;
   while (getline(line_)) {
     if (!line_.empty() && line_[0] == ';') continue;
     if (section_ == SEC_NONE) {
       for (int s = SEC_FXINFO; s <= SEC_TFKISOFS; ++s)
-        if (line_ == kSectionNames[s]) open_section(s);
+        if (line_ == kSectionNames[s]) open_section(s), any = true;
     } else if (section_ == SEC_FXINFO) {
       fxinfo_line();
     } else {
       section_line();
     }
+  }
+  if (!t_.refused.empty()) return;
+  if (!any) {
+    refuse("ftd/fx のセクション (FXINFO, HEIMENZU, TFTTWKFS, KISOFUSE, TFKISOFS) がないため読み込めません");
+  } else if (section_ != SEC_NONE) {
+    refuse("セクション %s の終わりがないままファイルが終わるため読み込めません (ファイルが途中で切れています)",
+           kSectionNames[section_]);
   }
   if (dropped_notes_) note("ほかに %zu 件の読み込めない値があります", dropped_notes_);
 }
@@ -518,6 +543,7 @@ void reset(ftd_tree& t) {
   clear_items(t.kisofuse, ftd_kiso::kinds);
   clear_items(t.tfkisofs, ftd_kiso::kinds);
   t.notes.clear();
+  t.refused.clear();
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 // pairs, "ENDSEC"). Every record kind of a section has one array, allocated zero-filled at
 // its header count; a field whose key never comes reads 0 or an empty text.
 //
-// The reader reports no error for a malformed line: unknown, misplaced or malformed lines are
-// passed over and a number that cannot be read is 0. What it refuses to store because the
-// tree has no room for it (an item number beyond its kind's count, a point number beyond
-// 512, a storey number beyond 16, a member beyond 32, a count beyond the reader's limits) or
-// a number it cannot hold is told in the tree's notes, for the import's log.
+// Unknown and misplaced lines are passed over (a file holds much the import does not use).
+// What the reader refuses to store because the tree has no room for it (an item number
+// beyond its kind's count, a point number beyond 512, a storey number beyond 16, a member
+// beyond 32, a count beyond the reader's limits) or a number it cannot hold is told in the
+// tree's notes, line by line, for the import's log. A file that is no whole ftd/fx text is
+// refused whole (`refused`, with its line): one without any section (empty or junk), one with
+// a byte that is not CP932, one that ends inside a section (a file cut short). Nothing of a
+// refused file is imported.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -183,6 +186,8 @@ struct ftd_tree {
   ftd_items tfkisofs[ftd_kiso::kinds];
   // What the reader refused or could not hold, a line each (CP932), for the import's log.
   std::vector<std::string> notes;
+  // Why the whole file is refused (CP932, from its line), "" when it was read.
+  std::string refused;
   int64_t bytes = 0;  // held by the record arrays
 
   ftd_tree();

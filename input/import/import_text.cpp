@@ -56,6 +56,8 @@ bool import_text::piece(std::string& out, size_t max) {
     got.push_back(static_cast<char>(c));
   }
   if (got.empty() && c < 0) return false;
+  if (!in_line_) ++lines_;
+  in_line_ = c != '\n' && c >= 0;
   out.swap(got);
   return true;
 }
@@ -67,6 +69,8 @@ bool import_text::line(std::string& out, size_t keep) {
   if (c < 0) return false;
   for (; c >= 0 && c != '\n'; c = get())
     if (got.size() < keep) got.push_back(static_cast<char>(c));
+  if (!in_line_) ++lines_;
+  in_line_ = false;
   out.swap(got);
   return true;
 }

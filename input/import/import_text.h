@@ -2,6 +2,7 @@
 // as a text-mode stream gives it: "\r\n" reads as "\n". Nothing is kept of a line beyond what
 // its reader asks for, so a file of any size or line length is read in fixed memory.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class import_text {
   // The next whole line without its line end; only its first keep bytes are kept. false at
   // the end of the text (out unchanged).
   bool line(std::string& out, size_t keep);
+  // The lines begun so far (the one last read is line lines_read(), from 1).
+  int64_t lines_read() const { return lines_; }
 
  private:
   explicit import_text(FILE* f);
@@ -36,6 +39,8 @@ class import_text {
   size_t at_ = 0;
   size_t len_ = 0;
   int ahead_ = -2;  // a byte read past a '\r', -2 when none
+  int64_t lines_ = 0;
+  bool in_line_ = false;  // a piece of a line has been read and its end not yet
   std::string scratch_;
   std::unique_ptr<char[]> buf_;  // files only
 };

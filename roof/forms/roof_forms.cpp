@@ -6,6 +6,7 @@
 #include "common/memload/special.h"
 #include "platform/plat_msgbox.h"
 #include "platform/plat_number.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "roof/items/roof_store.h"
 
@@ -974,8 +975,14 @@ void main_form::start() {
   tools_->set_active_page(tool_pages_[TP_PLACE]);
   options_->set_active_page(option_pages_[OP_INPUT]);
   roof_data_load();
-  const std::string shortfall = roof_list_load();
-  if (!shortfall.empty()) box_confirm(shortfall);
+  // Roof data that cannot be read whole ends the program before anything is shown or saved.
+  const std::string refused = roof_list_load();
+  if (!refused.empty()) {
+    box_confirm(refused);
+    plat_run_failed("the roof data YANED.DAT cannot be read whole (" + s.data_fault + "); nothing is written");
+    close();
+    return;
+  }
   for (size_t i = 0; i < s.glist.size(); ++i) {
     char line[48];
     std::snprintf(line, sizeof line, "%3d:%.10s", static_cast<int>(i + 1), s.glist[i].name);

@@ -113,43 +113,30 @@ std::string roof_list_load() {
   s.cur_storey = std::clamp(s.n_kai() - 2, 0, ROOF_STOREYS - 1);
   s.slist = wfc_read_all<slist_rec>(WF_SLIST);
   s.glist = wfc_read_all<glist_rec>(WF_GLIST);
+  clear_blocks(s);
+  // A roof data set that fails the file check is not read at all, and never written over:
+  // a roof read in part and saved at the close would lose the rest of it.
+  s.data_fault.clear();
+  if (yaned_check(&s.data_fault) != 0) {
+    comp_logf("roof program: the roof data YANED.DAT cannot be read whole (%s); it is left as it is\n",
+              s.data_fault.c_str());
+    return sj("屋根データ YANED.DAT が壊れているため読み込めません。ファイルはそのまま残し、何も書き込まずに終了します。\n") +
+           s.data_fault;
+  }
   // The input program's tolerant reading of all ten storeys, each block cleared by its counts
   // rather than whole: the blocks hold nothing beyond their counts (zeroed at the start, and
   // every read and edit keeps them so), and a roof uses little of a block's 5 MB.
-  clear_blocks(s);
   yaned_unpack_held(s.blocks.data());
-  return roof_data_shortfall();
+  return "";
 }
 
-std::string roof_data_shortfall() {
-  const roof_state& s = roof();
-  const int32_t count = wfc_rcnt(WF_YANED);
-  if (count < 1) return "";
-  if (wfc_recsize(WF_YANED) != YANED_RECSIZE) {
-    comp_logf("YANED: record size %d, not %d: no roof data read\n", wfc_recsize(WF_YANED), YANED_RECSIZE);
-    return sj("屋根データ（YANED）のレコード長が正しくないため、読み込めませんでした");
+int roof_save() {
+  if (!roof().data_fault.empty()) {
+    comp_log("roof program: YANED.DAT was not read whole; it is not written over\n");
+    return -1;
   }
-  yaned_rec0 rec0;
-  if (wfc_get_raw(WF_YANED, 0, &rec0, sizeof rec0) != WFC_GET_OK) return sj("屋根データ（YANED）が読み込めませんでした");
-  std::string out;
-  for (int f = 0; f < ROOF_STOREYS; ++f) {
-    const yaned_floor_hdr& h = rec0.floor[f];
-    const yane_image& y = s.blocks[static_cast<size_t>(f)];
-    const int64_t want = int64_t{h.planes} + h.beams + h.struts + h.lines + h.polys + h.points;
-    const int64_t got = int64_t{y.plane_count} + y.beam_count + y.strut_count + y.line_count + y.poly_count +
-                        y.point_count;
-    if (want == got) continue;
-    comp_logf("YANED: storey %d: %lld of %lld items read\n", f, static_cast<long long>(got), static_cast<long long>(want));
-    char line[160];
-    std::snprintf(line, sizeof line, sj("屋根データ（YANED）の階 %d は %lld 個中 %lld 個の項目だけ読み込みました"), f,
-                  static_cast<long long>(want), static_cast<long long>(got));
-    if (!out.empty()) out += "\n";
-    out += line;
-  }
-  return out;
+  return yaned_write(roof().blocks.data());
 }
-
-int roof_save() { return yaned_write(roof().blocks.data()); }
 
 namespace {
 
@@ -170,11 +157,13 @@ void roof_file_delete() {
   roof_state& s = roof();
   wfc_clear(WF_YANED);
   clear_blocks(s);
+  s.data_fault.clear();
 }
 
 void roof_close() {
   roof_state& s = roof();
-  if (!s.unsaved_exit && roof_save() < 0) save_failed(errno);
+  // Roof data refused at the load is left as it is: the refusal has said why.
+  if (!s.unsaved_exit && s.data_fault.empty() && roof_save() < 0) save_failed(errno);
   s.kai.clear();
   s.slist.clear();
   s.glist.clear();

@@ -26,6 +26,7 @@ struct roof_state {
   int16_t project_no = 0;
   bool unsaved_exit = false;             // "未保存終了": no save at the close
   bool model_held = false;               // a building model is loaded
+  std::string data_fault;                // why the roof data set failed the file check ("" read whole)
 
   yane_image& cur() { return blocks[static_cast<size_t>(cur_storey)]; }
   int n_kai() const { return static_cast<int>(kai.size()); }
@@ -47,17 +48,19 @@ void roof_data_load();
 // the model then counts as empty.
 int roof_seg_load(std::string* why = nullptr);
 // Storey table, floor lists, beam lists and the roof data of all storeys (the blocks cleared
-// first); the current storey becomes n_kai - 2, within 0-9. A roof data set that holds fewer
-// items than its header counts (a damaged run) is loaded as far as it is sound: the result
-// then names what was left out (CP932, also in the run log), else it is empty.
+// first); the current storey becomes n_kai - 2, within 0-9. A roof data set that fails the
+// file check (yaned_check) is not read: the blocks stay empty, data_fault names the file,
+// record and byte, and the result is the refusal for the designer (CP932; also in the run
+// log), else it is empty.
 std::string roof_list_load();
-// What the blocks lack against the counts of the roof data set's header; "" when nothing.
-std::string roof_data_shortfall();
-// Writes the ten blocks as the project's roof data set; the writer's record count or -1.
+// Writes the ten blocks as the project's roof data set; the writer's record count, or -1 (a
+// set refused at the load is never written over).
 int roof_save();
-// "ﾌｧｲﾙ削除": the project's roof data set removed and the ten blocks cleared.
+// "ﾌｧｲﾙ削除": the project's roof data set removed and the ten blocks cleared (a refused set
+// with them: the empty set may then be saved).
 void roof_file_delete();
-// The close: the roof data written unless unsaved_exit, the lists, model and history freed.
+// The close: the roof data written unless unsaved_exit or refused at the load (a write that
+// fails says so in a box and fails the run), the lists, model and history freed.
 void roof_close();
 
 // ---- storeys ----------------------------------------------------------------------------------

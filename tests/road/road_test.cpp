@@ -1106,12 +1106,13 @@ TEST_F(Road, FailuresOfTheCalculationEndTheJobWithTheReason) {
 
 TEST_F(Road, ABrokenEquilibriumEndsTheJobWithTheReason) {
   ASSERT_NO_FATAL_FAILURE(install());
-  // After the engine, every column's axial force is made wrong.
+  // After the engine, every column's axial force is made wrong: 1e9 (the bytes "(knN"), a
+  // number the file check lets pass, so that only the equilibrium can find it.
   const std::string kjc = root.host() + "/c/KOBUDATA/zd001/KW_KJC.DAT";
   ASSERT_NO_FATAL_FAILURE(wrap_program(
       "kobuwork", "env -u KOBU_PARENT \"$0.real\" \"$@\"; rc=$?\nf=" + kjc +
                       "\nn=$(( ($(stat -c %s $f) - 40) / " + std::to_string(sizeof(kw_kjc_rec)) +
-                      " ))\ni=0\nwhile [ $i -lt $n ]; do printf zzzz | dd of=$f bs=1 seek=$((40 + i * " +
+                      " ))\ni=0\nwhile [ $i -lt $n ]; do printf '(knN' | dd of=$f bs=1 seek=$((40 + i * " +
                       std::to_string(sizeof(kw_kjc_rec)) + " + " + std::to_string(offsetof(kw_kjc_rec, N_T)) +
                       ")) conv=notrunc 2>/dev/null; i=$((i + 1)); done\nexit $rc\n"));
   EXPECT_EQ(run_job(), 1) << job;

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -68,9 +69,37 @@ class RoofLaunch : public ::testing::Test {
     record = fs::exists(rec) ? kobu_test::TempRoot::read_file(rec) : "";
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // The roof program alone on its script; its exit code, its output in *said.
+  int run_roof(const std::string& roof, std::string* said) {
+    const std::string r = root.host() + "/roof.txt", out = root.host() + "/roof-out.txt";
+    kobu_test::TempRoot::write_file(r, roof);
+    const std::string cmd = "env KOBU_ROOT='" + root.host() + "' KOBU_SCRIPT='" + r + "' KOBU_DEADLINE=60 '" +
+                            root.host("C:\\KOBU") + "/yane' > '" + out + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    *said = kobu_test::TempRoot::read_file(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  }
   kobu_test::TempRoot root;
   std::string record;
 };
+
+// Roof data whose header counts records the file lost: the program says so and ends with 1,
+// the file as it was.
+TEST_F(RoofLaunch, DamagedRoofDataEndsTheProgramAndStaysAsItIs) {
+  std::string bytes = yaned();
+  ASSERT_GT(bytes.size(), 40u + 2u * YANED_RECSIZE);
+  bytes.resize(bytes.size() - YANED_RECSIZE);
+  uint32_t n;
+  std::memcpy(&n, bytes.data() + 24, sizeof n);
+  --n;
+  std::memcpy(bytes.data() + 24, &n, sizeof n);
+  kobu_test::TempRoot::write_file(root.host("C:\\DATA\\zd001\\YANED.DAT"), bytes);
+  std::string said;
+  EXPECT_EQ(run_roof("answer ok\n", &said), 1) << said;
+  const std::string last = said.substr(said.rfind('\n', said.size() - 2) + 1);
+  EXPECT_NE(last.find("yane: the roof data YANED.DAT cannot be read whole (YANED: holds "), std::string::npos) << said;
+  EXPECT_TRUE(yaned() == bytes);
+}
 
 TEST_F(RoofLaunch, TheMenuRunsTheRoofProgramAndItsRoofDataStays) {
   const std::string before = yaned();

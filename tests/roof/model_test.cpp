@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 #include "platform/plat_file.h"
@@ -232,19 +234,69 @@ TEST(PolyArea, FlatAndSlopedRectangles) {
 
 namespace {
 
-// A roof data set whose last records were lost: what is there is loaded, the rest named.
-TEST_F(RoofLoad, ADamagedRoofDataSetLoadsAsFarAsItIsSound) {
-  const int32_t n = wfc_rcnt(WF_YANED);
-  std::string recs(static_cast<size_t>(n) * YANED_RECSIZE, '\0');
-  ASSERT_GE(wfc_read(WF_YANED, 0, n, recs.data(), recs.size()), 0);
-  ASSERT_EQ(ml_file_replace(WF_YANED, recs.data(), n - 3), 0);  // the header still counts them
+// Damaged roof data sets: each refused whole with the file and the place named, nothing of
+// it loaded, and the file left byte for byte as it was by the close that would have saved it.
+TEST_F(RoofLoad, ADamagedRoofDataSetIsRefusedAndLeftAsItIs) {
+  char dir[160];
+  ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+  const std::string path = root_.host(std::string(dir) + "\\YANED.DAT");
+  const std::string sound = yaned_bytes();
+  ASSERT_GT(sound.size(), 40u + 3u * YANED_RECSIZE);
+  auto put32 = [](std::string& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, sizeof v); };
+  auto put64 = [](std::string& b, size_t at, double v) { std::memcpy(b.data() + at, &v, sizeof v); };
+  const size_t rec1 = 40 + YANED_RECSIZE;
+  const size_t floor2 = 40 + offsetof(yaned_rec0, floor) + 2 * sizeof(yaned_floor_hdr);
+  struct damage {
+    const char* what;
+    std::function<void(std::string&)> apply;
+    const char* fault;
+  };
+  const std::vector<damage> cases = {
+      {"the last records lost, the header still counting them",
+       [&](std::string& b) {
+         b.resize(b.size() - 3 * YANED_RECSIZE);
+         uint32_t n;
+         std::memcpy(&n, b.data() + 24, sizeof n);
+         put32(b, 24, static_cast<int32_t>(n - 3));
+       },
+       "YANED: holds "},
+      {"half the file", [](std::string& b) { b.resize(b.size() / 2); }, "YANED: cannot be read"},
+      {"a huge record count", [&](std::string& b) { put32(b, 24, 0x7FFFFFF0); }, "YANED: cannot be read"},
+      {"a negative record size", [&](std::string& b) { put32(b, 20, -4232); }, "YANED: cannot be read"},
+      {"a floor header beyond its capacity", [&](std::string& b) { put32(b, floor2, 100000); },
+       "YANED record 0 byte 392: floor 3 counts 100000 roof planes, outside 0-300"},
+      {"a coordinate that is no number", [&](std::string& b) { put64(b, rec1 + 8, std::nan("")); },
+       "YANED record 1 byte 8: is not a finite number"},
+      {"an item of no kind", [&](std::string& b) { put32(b, rec1 + 4, 9); },
+       "YANED record 1 byte 4: item kind 9 is outside 1-6"},
+  };
+  for (const damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    roof_reset();
+    roof_set_fatal_box(record_box);
+    std::string bytes = sound;
+    d.apply(bytes);
+    wfc_closeall();
+    kobu_test::TempRoot::write_file(path, bytes);
+    roof_data_load();
+    const std::string why = u8(roof_list_load());
+    EXPECT_NE(why.find("YANED.DAT が壊れている"), std::string::npos) << why;
+    EXPECT_NE(why.find(d.fault), std::string::npos) << why;
+    EXPECT_NE(roof().data_fault.find(d.fault), std::string::npos) << roof().data_fault;
+    for (const yane_image& y : roof().blocks) EXPECT_EQ(y.plane_count + y.beam_count + y.poly_count, 0);
+    EXPECT_EQ(roof_save(), -1);
+    roof_close();
+    EXPECT_EQ(same_bytes(yaned_bytes(), bytes), "");
+  }
+  // The sound set again: read whole and saved as it was.
+  roof_reset();
+  roof_set_fatal_box(record_box);
   wfc_closeall();
+  kobu_test::TempRoot::write_file(path, sound);
   roof_data_load();
-  const std::string why = roof_list_load();
-  EXPECT_NE(u8(why).find("階 2 は 13 個中 7 個"), std::string::npos) << u8(why);
-  EXPECT_EQ(roof().blocks[2].plane_count, 2);
-  EXPECT_EQ(roof().blocks[2].poly_count, 0);  // the polygons and points were among those lost
-  EXPECT_EQ(roof().blocks[2].point_count, 0);
+  EXPECT_EQ(roof_list_load(), "");
+  EXPECT_EQ(roof().data_fault, "");
+  EXPECT_EQ(roof().blocks[2].plane_count, blocks_[2].plane_count);
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ std::string make_project(const building& b, int16_t slot) {
     else if (wfc_writ(file, wfc_rcnt(file), 1, bytes.data()) < 0)
       err = "list record " + std::to_string(i) + " cannot be written";
   }
+  // The snow settings every project has from its masters: without them, snow not considered.
+  if (err.empty() && wfc_rcnt(WF_SNOWS) == 0) {
+    const snows_rec none{};
+    if (wfc_writ(WF_SNOWS, 0, 1, &none) < 0) err = "the snow settings cannot be written";
+  }
   if (err.empty() && model_save() != 0) err = "the model cannot be saved";
   model_free();
   wfc_closeall();

@@ -228,6 +228,8 @@ struct model_building {
     put(WF_WL_ELM, elm);
     put(WF_GL_ELM, gl);
     storeys();
+    // The snow settings every project has (snow not considered), unless a test gave its own.
+    if (wfc_rcnt(WF_SNOWS) == 0) put1(WF_SNOWS, snows_rec{});
     wfc_closeall();
   }
 

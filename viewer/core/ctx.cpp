@@ -7,6 +7,13 @@ view_ctx& view() {
   return c;
 }
 
+void view_fault_add(const output_fault& f) {
+  std::vector<output_fault>& faults = view().faults;
+  for (const output_fault& k : faults)
+    if (k.kind == f.kind && k.file == f.file && k.line == f.line) return;
+  faults.push_back(f);
+}
+
 void view_reset() {
   view_ctx& c = view();
   model_release(c.job.model);

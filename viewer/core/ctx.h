@@ -17,6 +17,7 @@
 #include "common/recfile/records/viewer.h"
 #include "platform/raster.h"
 #include "viewer/core/items.h"
+#include "viewer/core/legend.h"
 #include "viewer/core/page.h"
 
 // First page numbers kept for the contents page, one for each slot of its page table MOKUP.
@@ -256,9 +257,14 @@ struct view_lists {
   std::array<result_case_fn, OUT_TEXT_CODES> found_case{};  // cases of the foundation lists
 };
 
-// A page template that failed to load: its file name, the line of the file (1-based, 0 when
-// it could not be read at all) and why (the reader's reason).
-struct template_fault {
+// What the run could not read, so that something is missing from the document: a page
+// template or the legend texts that failed to load (the file's name, the line of the file,
+// 1-based, 0 when it could not be read at all), or a work file that failed the file check
+// (its name, line 0); why is the reader's reason (for a work file the check's fault, naming
+// the record and byte).
+enum output_fault_kind : uint8_t { OF_TEMPLATE, OF_LEGEND, OF_WORK_FILE };
+struct output_fault {
+  output_fault_kind kind = OF_TEMPLATE;
   std::string file;
   int line = 0;
   std::string why;
@@ -266,7 +272,10 @@ struct template_fault {
 
 struct view_ctx {
   view_job job;
-  std::vector<template_fault> template_faults;  // of this run, in the order met
+  std::vector<output_fault> faults;  // of this run, in the order met
+  size_t faults_reported = 0;        // of them in the error report written at the start
+  legend_set legends;                // the legend texts, read at their first use
+  int8_t legends_read = 0;           // 0 not yet, 1 read, -1 refused (a fault of the run)
   std::array<view_item, VIEW_ITEMS> items;
   std::vector<item_page> pages = std::vector<item_page>(VIEW_ITEMS);
   view_shared shared;
@@ -282,6 +291,8 @@ struct view_ctx {
 view_ctx& view();
 // Forget everything: the model freed, the work files closed, items, buffers, bindings.
 void view_reset();
+// Adds a fault of the run; one of the same kind, file and line is kept once.
+void view_fault_add(const output_fault& f);
 
 // The page record of item i, nullptr outside 0-280.
 item_page* view_page(int item);

@@ -1,6 +1,9 @@
 #include "viewer/core/legend.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -22,18 +25,31 @@ std::string_view word(std::string_view s, size_t& at) {
   return s.substr(b, at - b);
 }
 
-bool fail(std::string* why, int line, const std::string& what) {
-  if (why) *why = "line " + std::to_string(line) + ": " + what;
+// The line of the file at fault and what is wrong with it.
+struct parse_fault {
+  int line = 0;
+  std::string what;
+};
+
+bool fail(parse_fault& f, int line, const std::string& what) {
+  f.line = line;
+  f.what = what;
   return false;
 }
 
-}  // namespace
-
-bool legend_parse(std::string_view text, legend_set& out, std::string* why) {
+bool parse(std::string_view text, legend_set& out, parse_fault& why) {
   out.blocks.clear();
+  if (text.size() > LEGEND_MAX_BYTES)
+    return fail(why, 0, "the file holds " + std::to_string(text.size()) + " bytes, more than legend texts take");
+  int bad_line = 0;
+  if (std::string bad; plat_cp932_fault(text, bad_line, bad)) return fail(why, bad_line, bad);
   legend_block* b = nullptr;
   legend_column* c = nullptr;
   int no = 0;
+  // A place on the page: a column or a row within the page's reach.
+  auto place = [&](int v, int most, const char* what) {
+    return v <= most || fail(why, no, std::string(what) + " " + std::to_string(v) + " lies beyond " + std::to_string(most));
+  };
   auto block_done = [&] { return !(b && b->columns.empty()) || fail(why, b->file_line, "the block has no column"); };
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
@@ -70,11 +86,13 @@ bool legend_parse(std::string_view text, legend_set& out, std::string* why) {
     const std::string_view head = c ? std::string_view{} : word(l, p);
     if (!c && head == "title") {
       if (!number(word(l, p), b->title_col)) return fail(why, no, "the title's column is no number");
+      if (!place(b->title_col, LEGEND_MAX_COLUMN, "the title's column")) return false;
       b->title = std::string(l.substr(std::min(p + 1, l.size())));
       continue;
     }
     if (!c && head == "body") {
       if (!number(word(l, p), b->body)) return fail(why, no, "the body's row is no number");
+      if (!place(b->body, LEGEND_MAX_ROWS, "the body's row")) return false;
       continue;
     }
     if (l.rfind("col ", 0) == 0) {
@@ -86,11 +104,16 @@ bool legend_parse(std::string_view text, legend_set& out, std::string* why) {
       const std::string_view from = word(l, p);
       if (!from.empty() && (from[0] != '+' || !number(from.substr(1), nc.from)))
         return fail(why, no, "a column's first row is +<rows>");
+      if (!place(nc.text_col, LEGEND_MAX_COLUMN, "the text column") ||
+          !place(nc.unit_col, LEGEND_MAX_COLUMN, "the unit column") || !place(nc.from, LEGEND_MAX_ROWS, "the first row"))
+        return false;
       b->columns.push_back(std::move(nc));
       c = &b->columns.back();
       continue;
     }
     if (!c) return fail(why, no, "a text line before the block's first column");
+    if (c->from + static_cast<int>(c->lines.size()) >= LEGEND_MAX_ROWS)
+      return fail(why, no, "the column goes on beyond " + std::to_string(LEGEND_MAX_ROWS) + " rows");
     legend_line ln;
     if (l.size() >= 3 && l[0] == '?' && (l[1] == '0' || l[1] == '1') && l[2] == ' ') {
       ln.bond = static_cast<int8_t>(l[1] - '0');
@@ -104,6 +127,17 @@ bool legend_parse(std::string_view text, legend_set& out, std::string* why) {
     c->lines.push_back(std::move(ln));
   }
   return block_done();
+}
+
+}  // namespace
+
+bool legend_parse(std::string_view text, legend_set& out, std::string* why, int* line) {
+  parse_fault f;
+  if (parse(text, out, f)) return true;
+  out.blocks.clear();
+  if (why) *why = "line " + std::to_string(f.line) + ": " + f.what;
+  if (line) *line = f.line;
+  return false;
 }
 
 const legend_block* legend_find(const legend_set& s, std::string_view kind, int key) {

@@ -20,6 +20,11 @@
 #include <vector>
 
 constexpr const char* LEGEND_FILE = "HANREI.TXT";
+// The reach of the legend texts: the bytes of the file, the columns of a page line and the
+// rows of a block's column (a block longer than a page goes on after a page break).
+constexpr size_t LEGEND_MAX_BYTES = 1 << 20;
+constexpr int LEGEND_MAX_COLUMN = 250;
+constexpr int LEGEND_MAX_ROWS = 200;
 
 struct legend_line {
   std::string text, unit;  // CP932
@@ -43,9 +48,12 @@ struct legend_set {
   std::vector<legend_block> blocks;
 };
 
-// Reads the legend texts; false with why naming the file line at fault (a block without
-// columns, a number that does not parse, a line outside a column, a key given twice).
-bool legend_parse(std::string_view text, legend_set& out, std::string* why = nullptr);
+// Reads the legend texts; false with why naming the file line at fault (a file beyond the
+// reach of legend texts, a byte that is not CP932, a block without columns, a number that
+// does not parse or a place beyond the reach of a page, a line outside a column, a column
+// beyond its rows, a key given twice).
+// The set is empty after a failure; *line gets the line (1-based, 0 the file as a whole).
+bool legend_parse(std::string_view text, legend_set& out, std::string* why = nullptr, int* line = nullptr);
 // The block of kind and key, nullptr when there is none.
 const legend_block* legend_find(const legend_set& s, std::string_view kind, int key);
 

@@ -296,6 +296,9 @@ int template_parse_counted(item_page& p, std::string_view text, tpl_counts& c, t
   p.dnt_max = dnt_max;
   c = tpl_counts{};
   if (err) *err = tpl_error{};
+  // A byte that is not CP932 would change the page's text where it stands: refused whole.
+  int line = 0;
+  if (std::string why; plat_cp932_fault(text, line, why)) return fail(err, TPL_BAD_LINES, line, why);
   reader r{p, line_reader(text), c, err};
   return r.read();
 }

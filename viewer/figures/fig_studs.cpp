@@ -100,14 +100,14 @@ void lintel_texts(walk_state& s, const elm_opn& o, const elm_atm& m) {
   s.line1 = b;
   s.line2.clear();
   if (s.stud_mode == 0) {
-    std::snprintf(b, sizeof b, sj("開口脇本数%1d"), static_cast<int>(std::trunc(op.sum_n)));
+    std::snprintf(b, sizeof b, sj("開口脇本数%1d"), fig_mm(op.sum_n));
     s.line2 = b;
   } else if (op.not_in_wall != 0) {
     s.line2 = sj("開口脇柱-") + size_name<clist_rec>(WF_CLIST, op.clt_column);
   }
   s.last_klist = o.klist;
   s.last_item = o.klist_item;
-  s.remaining = op.width - static_cast<int32_t>(std::trunc(m.OT[0]));
+  s.remaining = op.width - fig_mm(m.OT[0]);
 }
 
 }  // namespace
@@ -165,8 +165,7 @@ int studs_draw(fig_call& c) {
       const double a = fig_line_angle({static_cast<double>(N1->x), static_cast<double>(N1->y), static_cast<double>(N2->x),
                                        static_cast<double>(N2->y)}) * 0.017453292519943295;
       auto at = [&](double d) {
-        return fig_mpt{N1->x + static_cast<int32_t>(std::trunc(std::cos(a) * d)),
-                       N1->y + static_cast<int32_t>(std::trunc(std::sin(a) * d)), f};
+        return fig_mpt{N1->x + fig_mm(std::cos(a) * d), N1->y + fig_mm(std::sin(a) * d), f};
       };
       if (j == 0) seg[0] = at(mb.MP), has_start = true;
       if (j == nj - 1) seg[1] = at(mb.EP), has_end = true;

@@ -14,21 +14,29 @@
 
 namespace {
 
-// The legend texts of the installation; false (with a run-log line naming what is printed
-// without its legend) when they cannot be had.
-bool load(legend_set& s, const char* what, int key) {
-  const std::string path = template_file_path(view().job.wsdir, LEGEND_FILE);
-  std::string text, why;
-  if (!plat_file_read_all(path, text)) {
-    comp_logf("legend texts %s cannot be read: %s %d printed without its legend\n", path.c_str(), what, key);
-    return false;
+// The legend texts of the installation, read and parsed at their first use in the run;
+// nullptr (with a run-log line naming what is printed without its legend) when they cannot
+// be had: a fault of the run, said once, in the error report and at the program's end.
+const legend_set* load(const char* what, int key) {
+  view_ctx& v = view();
+  if (v.legends_read == 0) {
+    const std::string path = template_file_path(v.job.wsdir, LEGEND_FILE);
+    std::string text, why;
+    int line = 0;
+    if (!plat_file_read_all(path, text)) {
+      why = "cannot be read";
+    } else if (!legend_parse(text, v.legends, &why, &line)) {
+      why = why.substr(why.find(": ") + 2);
+    }
+    v.legends_read = why.empty() ? 1 : -1;
+    if (!why.empty()) {
+      comp_logf("legend texts %s refused at line %d: %s\n", path.c_str(), line, why.c_str());
+      view_fault_add({OF_LEGEND, LEGEND_FILE, line, why});
+    }
   }
-  if (!legend_parse(text, s, &why)) {
-    comp_logf("legend texts %s refused at %s: %s %d printed without its legend\n", path.c_str(), why.c_str(), what,
-              key);
-    return false;
-  }
-  return true;
+  if (v.legends_read > 0) return &v.legends;
+  comp_logf("%s %d printed without its legend\n", what, key);
+  return nullptr;
 }
 
 int bond_check() {
@@ -44,9 +52,9 @@ void print_block_cells(const legend_block& b, int key, int base) {
 
 // A block of a list: a page of its own, the title, the body.
 int block_print(const char* kind, int key) {
-  legend_set s;
-  if (!load(s, kind, key)) return 0;
-  const legend_block* b = legend_find(s, kind, key);
+  const legend_set* s = load(kind, key);
+  if (!s) return 0;
+  const legend_block* b = legend_find(*s, kind, key);
   if (!b) return 0;
   const int top = prn().heading_row;
   legend_page_check(top);
@@ -107,9 +115,9 @@ int print_member_legend(int16_t code, int16_t item) {
 
 int print_figure_legend(int16_t item) {
   if (item != 194 && item != 196) return 0;
-  legend_set s;
-  if (!load(s, "figure", item)) return 0;
-  const legend_block* b = legend_find(s, "figure", item);
+  const legend_set* s = load("figure", item);
+  if (!s) return 0;
+  const legend_block* b = legend_find(*s, "figure", item);
   if (!b) return 0;
   print_block_cells(*b, item, prn().heading_row + b->body);
   page_break();

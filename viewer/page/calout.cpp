@@ -221,11 +221,7 @@ int32_t bounded(int32_t n) { return n > 32767 ? 32767 : n; }
 // report and the program's end say so (its item's pages are missing from every print).
 void log_refusal(const std::string& path, const tpl_error& e) {
   comp_logf("template %s refused (%d) at line %d: %s\n", path.c_str(), e.code, e.line, e.why.c_str());
-  std::vector<template_fault>& faults = view().template_faults;
-  const std::string file = plat_path_leaf(path);
-  for (const template_fault& f : faults)
-    if (f.file == file && f.line == e.line) return;  // built again: said once
-  faults.push_back({file, e.line, e.why});
+  view_fault_add({OF_TEMPLATE, plat_path_leaf(path), e.line, e.why});
 }
 
 int build(int16_t item) {

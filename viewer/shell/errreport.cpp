@@ -83,7 +83,7 @@ void error_line_write(std::string& out, int code, const std::string& line, int* 
   out += line;
 }
 
-int error_report(int project, const std::vector<template_fault>& templates) {
+int error_report(int project, const std::vector<output_fault>& faults) {
   char dir[128];
   if (!wfc_project_dir(project, dir, sizeof dir)) return -1;
   const std::string base = dir;
@@ -95,12 +95,16 @@ int error_report(int project, const std::vector<template_fault>& templates) {
     rc += 10;
   if (!merge(base + "\\Cerr.dat", sj("\n------------- 計算処理 -------------\n"), out, &group))
     rc += 1;
-  if (!templates.empty()) {
+  if (!faults.empty()) {
     out += sj("\n------------- 出力処理 -------------\n");
-    for (const template_fault& t : templates) {
+    for (const output_fault& f : faults) {
       char line[400];
-      plat_snprintf(line, sizeof line, sj("帳票様式 %s の %d 行目: 読み込めません (%s)\n"), t.file.c_str(), t.line,
-                    t.why.c_str());
+      if (f.kind == OF_WORK_FILE)
+        plat_snprintf(line, sizeof line, sj("データ %s: 読み込めません (%s)\n"), f.file.c_str(), f.why.c_str());
+      else
+        plat_snprintf(line, sizeof line, sj(f.kind == OF_LEGEND ? "凡例 %s の %d 行目: 読み込めません (%s)\n"
+                                                                : "帳票様式 %s の %d 行目: 読み込めません (%s)\n"),
+                      f.file.c_str(), f.line, f.why.c_str());
       out += line;
     }
   } else if (rc == 11) {

@@ -10,10 +10,11 @@
 #include "viewer/core/ctx.h"
 
 // Merges the registers of project n: 0 both merged, 10 without JERR.DAT, 1 without CERR.DAT,
-// 11 without either, -1 when Error.dat cannot be created. The page templates that failed to
-// load in this run follow under a header of their own, one line each naming the file and
-// the line; "no errors" is written only when there is nothing at all to report.
-int error_report(int project, const std::vector<template_fault>& templates = {});
+// 11 without either, -1 when Error.dat cannot be created. What the run could not read (page
+// templates, the legend texts, work files that failed the file check) follows under a header
+// of its own, one line each naming the file and the line or record; "no errors" is written
+// only when there is nothing at all to report.
+int error_report(int project, const std::vector<output_fault>& faults = {});
 // The section title of a code's processing step ("" for the steps without one).
 const char* error_group_title(int group);
 // Appends one register line to out: the section title when the code's group (code / 1000)

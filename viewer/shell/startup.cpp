@@ -652,6 +652,13 @@ void items_prepare() {
 
 // ---- The start-up -------------------------------------------------------------------------
 
+void view_faults_collect() {
+  for (const rc_fault& f : reccheck_gate_faults()) {
+    const wfc_cat_entry* e = wfc_cat_find(f.file);
+    view_fault_add({OF_WORK_FILE, e && e->name ? e->name : std::to_string(f.file), 0, f.text()});
+  }
+}
+
 int view_job_load() {
   view_ctx& v = view();
   // Every work file is checked whole before its first read.
@@ -708,8 +715,10 @@ int view_startup(const char* cmd_line) {
   splash_open(VIEW_ITEMS);
   items_prepare();
   splash_close();
-  // The templates that failed to load join the error report written above.
-  if (!v.template_faults.empty()) error_report(v.job.project, v.template_faults);
+  // What failed to load joins the error report written above.
+  view_faults_collect();
+  if (!v.faults.empty()) error_report(v.job.project, v.faults);
+  v.faults_reported = v.faults.size();
   out0_memo_load();
   return 0;
 }

@@ -74,6 +74,8 @@ void items_prepare();
 // failure returns), its shift, the job records, the frame-line and storey tables, and empty
 // item pages. 0 on success.
 int view_job_load();
+// The work files that failed the file check so far, among the run's faults (view().faults).
+void view_faults_collect();
 // Start-up up to the prepared items, without windows: 0, or -1 when the viewer must end
 // (a message box has said why where the viewer shows one).
 int view_startup(const char* cmd_line);

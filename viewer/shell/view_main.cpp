@@ -11,6 +11,7 @@
 #include "viewer/figures/figures.h"
 #include "viewer/print/prnjob.h"
 #include "viewer/shell/dump.h"
+#include "viewer/shell/errreport.h"
 #include "viewer/shell/frame.h"
 #include "viewer/shell/printrun.h"
 #include "viewer/shell/select.h"
@@ -43,13 +44,28 @@ void failed(const std::string& cp932) {
   plat_run_failed(cp932);
 }
 
-// A page template that failed to load leaves its item out of every print: the run did not
-// do all of its job.
-void template_faults_failed() {
-  const std::vector<template_fault>& f = view().template_faults;
+// What the run could not read leaves something out of the document: the run did not do all
+// of its job. The error report is written again when faults came after the start.
+void faults_failed() {
+  view_ctx& v = view();
+  view_faults_collect();
+  const std::vector<output_fault>& f = v.faults;
   if (f.empty()) return;
-  std::string why = "page template " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" +
-                    f[0].why + "): its item is missing from the document";
+  if (f.size() != v.faults_reported) error_report(v.job.project, f);
+  std::string why;
+  switch (f[0].kind) {
+    case OF_TEMPLATE:
+      why = "page template " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" + f[0].why +
+            "): its item is missing from the document";
+      break;
+    case OF_LEGEND:
+      why = "legend texts " + f[0].file + " refused at line " + std::to_string(f[0].line) + " (" + f[0].why +
+            "): the lists are printed without their legends";
+      break;
+    case OF_WORK_FILE:
+      why = "work file " + f[0].why + ": the items that read it are missing from the document";
+      break;
+  }
   if (f.size() > 1) why += ", and " + std::to_string(f.size() - 1) + " more (Error.dat)";
   plat_run_failed(why);
 }
@@ -279,7 +295,7 @@ int view_main(const char* cmd_line) {
   win_set_destroy_cb(nullptr);
   win_close(0);
   out0_memo_store();
-  template_faults_failed();
+  faults_failed();
   view_model_free();
   return 0;
 }

@@ -374,6 +374,7 @@ static_assert(offsetof(mtetsu_rec, f) == 12 && offsetof(mtetsu_rec, wft_short) =
               offsetof(mtetsu_rec, used) == 32);
 
 // ---- MLOAD (103): live and snow loads ------------------------------------------------------
+enum { WF_MLOAD = 103 };
 struct mload_rec {
   char name[10];
   char text[26];         // load-set description (copied into SLIST)

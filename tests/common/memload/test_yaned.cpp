@@ -1,10 +1,14 @@
 // The roof data set: empty and header-only files, a byte-exact round trip with the roof
 // program's bytes carried through, the packing of registered points, and refused files.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <random>
 
 #include "common/memload/yaned.h"
+#include "platform/plat_file.h"
 #include "tests/common/memload/ml_fixture.h"
 
 namespace {
@@ -18,8 +22,44 @@ class Yaned : public MemLoad {
     back.reset(new yane_image[YANE_FLOORS]);
     std::memset(static_cast<void*>(images.get()), 0, sizeof(yane_image) * YANE_FLOORS);
   }
+  // The fields the file check reads made sound: coordinates of a few metres, counts, list
+  // entries and marks within their ranges; the other bytes stay as they are.
+  static void sound(yane_image& y) {
+    double c = 0;
+    auto coords = [&](double* v, size_t n) {
+      for (size_t i = 0; i < n; ++i) v[i] = c += 125.5;
+    };
+    auto allocs = [](int16_t* a) {
+      for (int k = 0; k < YANE_ALLOC; ++k) a[k] = static_cast<int16_t>(k % 3);
+    };
+    for (int i = 0; i < y.plane_count; ++i) {
+      coords(&y.planes[i].v[0][0], 3 * YANE_PLANE_VERTICES);
+      y.planes[i].n = 4, y.planes[i].slist = 1;
+    }
+    for (int i = 0; i < y.beam_count; ++i) {
+      coords(y.beams[i].p1, 6);
+      allocs(y.beams[i].alloc);
+      y.beams[i].glist = 2;
+    }
+    for (int i = 0; i < y.strut_count; ++i) {
+      coords(y.struts[i].pos, 3);
+      allocs(y.struts[i].alloc);
+      y.struts[i].total[0] = 1.5f, y.struts[i].total[1] = y.struts[i].total[2] = 0;
+    }
+    for (int i = 0; i < y.line_count; ++i) {
+      coords(y.lines[i].p1, 6);
+      allocs(y.lines[i].alloc);
+    }
+    for (int i = 0; i < y.poly_count; ++i) {
+      coords(&y.polys[i].v[0][0], 3 * YANE_POLY_VERTICES);
+      y.polys[i].free_mark = 0, y.polys[i].slist = 1, y.polys[i].n = 5, y.polys[i].target = 1;
+    }
+    for (int i = 0; i < y.point_count; ++i) coords(y.points[i].pos, 3);
+    coords(reinterpret_cast<double*>(y.set1), 4);
+  }
   // A building: floor 0 with one item of every kind and 64 points, floor 3 with two roof
-  // beams and 65 points; every payload byte random (the roof program's bytes included).
+  // beams and 65 points; every byte the file check does not read random (the roof program's
+  // bytes among them).
   void fill() {
     std::mt19937 rng(7);
     auto noise = [&](void* p, size_t n) {
@@ -47,6 +87,8 @@ class Yaned : public MemLoad {
     noise(d.beams, sizeof(yane_beam) * 2);
     d.point_count = 65;
     noise(d.points, sizeof(yane_point) * 65);
+    sound(a);
+    sound(d);
   }
   std::unique_ptr<yane_image[]> images, back;
 };
@@ -127,10 +169,53 @@ TEST_F(Yaned, TruncatedFilesAndCountsBeyondCapacityAreRefused) {
   ASSERT_GE(wfc_writ(WF_YANED, 0, 1, &h), 0);
   EXPECT_EQ(yaned_read(-1, back.get()), -1);
   EXPECT_EQ(back[0].plane_count, 0);
-  EXPECT_NE(log_lf().find("YANED: item count of a floor beyond capacity"), std::string::npos);
+  EXPECT_NE(log_lf().find("YANED record 0 byte 12: floor 1 counts 501 roof beams, outside 0-500"), std::string::npos)
+      << log_lf();
   // A model whose counts are out of range is not written.
   images[2].poly_count = -1;
   EXPECT_EQ(yaned_write(images.get()), -1);
+}
+
+// The process killed inside the write of the set, at each of its writes in turn: the file is
+// then the old set or the new one, whole, and passes the file check.
+TEST_F(Yaned, AKillInsideTheWriteLeavesTheOldSetOrTheNew) {
+  fill();
+  ASSERT_EQ(yaned_write(images.get()), 11);
+  const std::string path = "C:\\DATA\\zd001\\YANED.DAT";
+  const std::string old_set = file(path);
+  images[3].beam_count = 1;
+  images[0].point_count = 3;
+  ASSERT_GT(yaned_write(images.get()), 0);
+  const std::string new_set = file(path);
+  ASSERT_NE(new_set, old_set);
+  int cut = 0;
+  for (int at = 1; at < 100; ++at) {
+    SCOPED_TRACE("killed at write " + std::to_string(at));
+    wfc_closeall();
+    put(path, old_set);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      plat_fault f;
+      f.kind = PLAT_FAULT_EXIT;
+      f.at = at;
+      f.exit_code = 86;
+      plat_fault_set(f);
+      yaned_write(images.get());
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string now = file(path);
+    EXPECT_TRUE(now == old_set || now == new_set);
+    wfc_closeall();
+    std::string why;
+    EXPECT_EQ(yaned_check(&why), 0) << why;
+    if (WEXITSTATUS(status) == 0) break;  // the write went through without reaching write `at`
+    EXPECT_EQ(WEXITSTATUS(status), 86);
+    ++cut;
+  }
+  EXPECT_GE(cut, 2);
 }
 
 // A write that cannot be made reports failure and keeps the previous set.

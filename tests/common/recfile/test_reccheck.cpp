@@ -2,6 +2,7 @@
 // bounds of counts and record numbers just inside and just outside, the records a file must
 // hold while its completion bit claims it, and the gate that keeps a damaged file from being
 // read.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -122,6 +123,23 @@ TEST_F(Install, DamagedRecordsAreNamedByFileRecordAndByte) {
       write_all(WF_KSLIST, s);
     };
   };
+  // The designer's lists: one sound record changed at one field.
+  auto one = [](int file, auto rec, auto change) {
+    return [=]() mutable {
+      change(rec);
+      write_all(file, std::vector<decltype(rec)>{rec});
+    };
+  };
+  auto snows = [&](auto change) { return one(WF_SNOWS, snows_rec{}, change); };
+  auto seino = [&](auto change) { return one(WF_WK_SEINO, wk_seino_rec{}, change); };
+  auto opening = [&](auto change) {
+    klist2x4_rec k{};
+    k.count = 1;
+    return one(WF_KLIST2X4, k, change);
+  };
+  float pattern;  // the bytes of two int16 -32768
+  const uint8_t p[4] = {0x00, 0x80, 0x00, 0x80};
+  std::memcpy(&pattern, p, sizeof pattern);
   const std::string fow1 = "KW_FOW record 1 byte ";
   const std::vector<row> rows = {
       {"sound forces", fow_with([](auto&) {}), WF_KW_FOW, ""},
@@ -149,6 +167,28 @@ TEST_F(Install, DamagedRecordsAreNamedByFileRecordAndByte) {
        "KSLIST record 1 byte 616: 3 is beyond the 2 records of FTPIL"},
       {"a negative pile group", kslist_with([](kslist_rec& k) { k.grp = -1; }), WF_KSLIST,
        "KSLIST record 1 byte 616: -1 names no record"},
+      {"a moment of 1e18", fow_with([](auto& f) { f[0].M_top[0] = -1e18f; }), WF_KW_FOW, ""},
+      {"a moment of 1e30", fow_with([](auto& f) { f[0].M_top[0] = -1e30f; }), WF_KW_FOW,
+       "KW_FOW record 0 byte 16: -1e+30 is no value a program writes"},
+      {"the bytes of -32768 twice", fow_with([=](auto& f) { f[1].Q_btm[1] = pattern; }), WF_KW_FOW,
+       fow1 + "84: -4.59177e-41 is no value a program writes"},
+      {"the smallest normal float", fow_with([](auto& f) { f[1].Q_btm[1] = FLT_MIN; }), WF_KW_FOW, ""},
+      {"snow factor 1", snows([](snows_rec& r) { r.f_long = 1.0f; }), WF_SNOWS, ""},
+      {"snow factor 1.01", snows([](snows_rec& r) { r.f_long = 1.01f; }), WF_SNOWS,
+       "SNOWS record 0 byte 12: 1.01 is outside 0-1"},
+      {"snow kind 3", snows([](snows_rec& r) { r.kind = 3; }), WF_SNOWS, "SNOWS record 0 byte 8: 3 is outside 0-2"},
+      {"a negative snow depth", snows([](snows_rec& r) { r.depth = -32768; }), WF_SNOWS,
+       "SNOWS record 0 byte 0: -32768 is outside 0-999"},
+      {"wall multiplier 10", seino([](wk_seino_rec& r) { r.multiplier = 10; }), WF_WK_SEINO, ""},
+      {"wall multiplier 1e30", seino([](wk_seino_rec& r) { r.multiplier = 1e30f; }), WF_WK_SEINO,
+       "WK_SEINO record 0 byte 76: 1e+30 is no value a program writes"},
+      {"a nail beyond WK_KGTAI", seino([](wk_seino_rec& r) { r.nail = 1; }), WF_WK_SEINO,
+       "WK_SEINO record 0 byte 36: 1 is beyond the 0 records of WK_KGTAI"},
+      {"five openings", opening([](klist2x4_rec& r) { r.count = 5; }), WF_KLIST2X4, ""},
+      {"six openings", opening([](klist2x4_rec& r) { r.count = 6; }), WF_KLIST2X4,
+       "KLIST2X4 record 0 byte 10: 6 is outside 0-5"},
+      {"the fifth opening's side studs", opening([](klist2x4_rec& r) { r.opening[4].sum_n = 20.5f; }),
+       WF_KLIST2X4, "KLIST2X4 record 0 byte 212: 20.5 is outside 0-20"},
       {"a NaN share", kslist_with([](kslist_rec& k) { k.percent[99] = kNaN; }), WF_KSLIST,
        "KSLIST record 1 byte " + std::to_string(offsetof(kslist_rec, percent) + 99 * 4) +
            ": is not a finite number"},

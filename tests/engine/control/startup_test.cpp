@@ -128,7 +128,9 @@ class Program : public EngineTest {
     engine_save(b);
     Building::put(WF_SO_GS, std::vector<so_gs_rec>(static_cast<size_t>(b.nz + 1)));
     Building::put(WF_KI_WL, std::vector<ki_wl_rec>(static_cast<size_t>(b.nz + 1)));
-    Building::put(WF_WKAI, std::vector<wkai_rec>(static_cast<size_t>(b.nz + 1)));
+    std::vector<wkai_rec> kai(static_cast<size_t>(b.nz + 1));
+    for (size_t r = 1; r + 1 < kai.size(); ++r) kai[r].height = 3000, kai[r].wall_height = 2700;
+    Building::put(WF_WKAI, kai);
     Building::put(WF_HAN_I, std::vector<han_i_rec>(static_cast<size_t>(b.nz + 1)));
     jis_k_rec j{};
     j.z = 1.0f, j.tc = 0.6f, j.co[0] = j.co[1] = 0.2f, j.importance = 1.0f;

@@ -170,22 +170,49 @@ TEST_F(Kisomain, DamagedMasterIsRefusedAndTheProjectUntouched) {
   const std::string sisin = records("SISIN_MAST"), kslist = records("KSLIST");
 
   const std::string good = master_file(master_image());
-  std::vector<pmas_rec> kind = master_image(), nan = master_image();
+  auto with = [](auto change) {
+    std::vector<pmas_rec> img = master_image();
+    change(img[0].groups[2].items[0]);
+    return master_file(img);
+  };
+  std::vector<pmas_rec> kind = master_image();
   kind[0].groups[4].kind_no = 99;
-  nan[0].groups[2].items[0].f[PMAS_PRESTRESS] = std::numeric_limits<float>::quiet_NaN();
   std::string count5 = good;
   put_be32(count5, 0, 5);
-  const std::string cases[] = {good.substr(0, good.size() - 1000), good + "x", count5,
-                               master_file(kind), master_file(nan)};
-  for (const std::string& bad : cases) {
-    put(kMaster2, bad);
+  const uint8_t p[4] = {0x00, 0x80, 0x00, 0x80};  // the bytes of two int16 -32768
+  // The first value of item 0 of group 2 of record 0.
+  const std::string value = "record 0 byte " + std::to_string(offsetof(pmas_rec, groups) + 2 * sizeof(pmas_kind) +
+                                                               offsetof(pmas_kind, items) + offsetof(pmas_item, f));
+  const struct {
+    std::string bytes, fault;
+  } cases[] = {
+      {good.substr(0, good.size() - 1000), "FTPMAS2.DAT: counts 6 records in 1238536 bytes"},
+      {good + "x", "FTPMAS2.DAT: counts 6 records in 1239537 bytes"},
+      {count5, "FTPMAS2.DAT: counts 5 records"},
+      {master_file(kind), "FTPMAS2.DAT: record 0 byte " +
+                              std::to_string(offsetof(pmas_rec, groups) + 4 * sizeof(pmas_kind)) + ": 99 is outside 0-8"},
+      {with([](pmas_item& it) { it.f[PMAS_PRESTRESS] = std::numeric_limits<float>::quiet_NaN(); }),
+       "FTPMAS2.DAT: " + value + ": is not a finite number"},
+      {with([](pmas_item& it) { it.f[PMAS_PRESTRESS] = 1e30f; }), "FTPMAS2.DAT: " + value + ": 1e+30 is no value"},
+      {with([&](pmas_item& it) { std::memcpy(&it.f[PMAS_PRESTRESS], p, 4); }), "FTPMAS2.DAT: " + value + ": -4.59177e-41 is no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    put(kMaster2, c.bytes);
     const std::string before = runlog();
     EXPECT_EQ(kisomain(), -1);
-    EXPECT_NE(runlog().find("FTPMAS2.DAT", before.size()), std::string::npos);
+    EXPECT_NE(runlog().find(c.fault, before.size()), std::string::npos) << runlog().substr(before.size());
+    EXPECT_NE(file("C:\\DATA\\zd001\\CERR.DAT").find(c.fault), std::string::npos);
     EXPECT_EQ(records("SISIN_MAST"), sisin);
     EXPECT_EQ(records("KSLIST"), kslist);
     EXPECT_EQ(g_seen.calls, 0);
   }
+  // Without FTPMAS2.DAT the image an earlier run stored is checked in its place.
+  ASSERT_TRUE(plat_remove(kMaster2));
+  earlier[5].groups[0].items[3].f[7] = -1e30f;
+  put(WF_SISIN_MAST, earlier);
+  EXPECT_EQ(kisomain(), -1);
+  EXPECT_NE(runlog().find("SISIN_MAST: record 5 byte "), std::string::npos) << runlog();
 }
 
 TEST_F(Kisomain, AStepThatIsNotBuiltStopsBeforeAnythingIsWritten) {

@@ -10,6 +10,7 @@
 
 #include "input/edit/cad.h"
 #include "tests/input/edit/cad_fixture.h"
+#include "tests/support/folder_files.h"
 
 namespace {
 
@@ -162,6 +163,43 @@ TEST_F(CadDxf, NoGridOrTooLargeAGridLeavesTheProjectAsItWas) {
   hundred.marks({}, {0, 910});
   import({{ 0, hundred }});
   EXPECT_EQ(records<wkibo_rec>(WF_WKIBO)[0].xspans, 100);
+}
+
+// A damaged drawing of one storey imports nothing of any: the log names the file and line,
+// and the project's files stay as they were.
+TEST_F(CadDxf, ADamagedDrawingImportsNothing) {
+  load(grid({455, 455}, {455}));
+  drawing good;
+  good.marks({0, 910, 1820}, {0, 910}).line("WALL", 0, 0, 910, 0);
+  const std::string text = good.text();
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"half the file", text.substr(0, text.size() / 2), "EOF の前でファイルが終わるため読み込めません"},
+      {"junk", "\x89PNG\r\n\x1a\n", "1行: グループコードが数値ではないため読み込めません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(plat_file_replace("C:\\DATA\\f0.dxf", text));
+    ASSERT_TRUE(plat_file_replace("C:\\DATA\\f1.dxf", c.bytes));
+    dxf_import_set set{};
+    set.kind[0] = 1;
+    set.layer[0] = 1;
+    for (int f = 0; f < 2; ++f) {
+      set.storey[f] = 1;
+      std::snprintf(set.path[f], sizeof set.path[f], "C:\\DATA\\f%d.dxf", f);
+    }
+    wfc_closeall();
+    const auto before = kobu_test::folder_files(root.host("C:\\DATA\\zd001"));
+    EXPECT_EQ(dxf_import_run(set, log_sink()), -1);
+    wfc_closeall();
+    EXPECT_TRUE(kobu_test::folder_files(root.host("C:\\DATA\\zd001")) == before);
+    EXPECT_TRUE(logged(c.said));
+    EXPECT_TRUE(logged("C:\\DATA\\f1.dxf: "));
+    EXPECT_EQ(log.back(), "ＤＸＦデータを取り込みませんでした   ");  // as the log lines are padded
+  }
 }
 
 // The ground storey of sample 6 as drawn in its DXF file (both faces of 140 mm walls round

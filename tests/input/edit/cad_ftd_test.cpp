@@ -7,6 +7,7 @@
 
 #include "input/edit/cad.h"
 #include "tests/input/edit/cad_fixture.h"
+#include "tests/support/folder_files.h"
 
 namespace {
 
@@ -149,7 +150,18 @@ TEST_F(CadFtd, RefusedImportsLeaveTheProjectAsItWas) {
   seven.grid({0, 910}, {0, 910});
   plan no_y;
   no_y.grid({0, 910, 1820}, {0});
+  // A sound plan made unreadable: each refused whole before anything is taken.
+  plan sound;
+  sound.grid({0, 910}, {0, 910});
+  const std::string whole = sound.text();
+  std::string cut_char = whole;
+  cut_char.insert(cut_char.find('\n', whole.size() / 2), "\x82");
+  const std::string half = whole.substr(0, whole.size() / 2);
   const c cases[] = {
+      {"half a file", half, "C:\\DATA\\plan.ftd", "セクション HEIMENZU の終わりがないままファイルが終わるため読み込めません"},
+      {"an empty file", "", "C:\\DATA\\plan.ftd", "0行: ftd/fx のセクション"},
+      {"junk", std::string(3000, '\x7f') + "\n", "C:\\DATA\\plan.ftd", "ftd/fx のセクション"},
+      {"a character cut", cut_char, "C:\\DATA\\plan.ftd", "文字コードが CP932 ではないため読み込めません"},
       {"storey counts", three.text(), "C:\\DATA\\plan.ftd",
        "階数が物件と違うため取り込めません（ファイル 地上 3 地下 0 塔屋 0、物件 地上 2 地下 0 塔屋 "
        "0）"},
@@ -159,7 +171,13 @@ TEST_F(CadFtd, RefusedImportsLeaveTheProjectAsItWas) {
        "ファイルを読めないため取り込めません: C:\\DATA\\none.ftd"},
   };
   for (const c& k : cases) {
-    import(k.file, k.path);
+    wfc_closeall();
+    const auto before = kobu_test::folder_files(root.host("C:\\DATA\\zd001"));
+    ASSERT_TRUE(plat_file_replace("C:\\DATA\\plan.ftd", k.file));
+    EXPECT_EQ(ftd_import_run(k.path, ftd_defaults(), log_sink()), -1) << k.what;
+    wfc_closeall();
+    EXPECT_TRUE(kobu_test::folder_files(root.host("C:\\DATA\\zd001")) == before) << k.what;
+    save_and_reload();
     EXPECT_TRUE(logged(k.line)) << k.what;
     EXPECT_EQ(heights(), h0) << k.what;
     EXPECT_EQ(text(records<wkibo_rec>(WF_WKIBO)[0].name, 30), name0) << k.what;

@@ -256,25 +256,28 @@ TEST(DxfRead, EndsOfReadingAndTheirLogs) {
     std::string file;
     size_t lines;
     std::vector<std::string> log;
+    int rc = 0;
   };
+  // Where a pair the reader does not know stops it (the lines before it are kept).
+  auto stop = [](int line) { return std::to_string(line) + "行: ここから先は読み込みません (読み込めない組があります)"; };
   const std::string two =
       dxf(section("ENTITIES", cat({line("0", 0, 0, 1, 0), line("0", 0, 0, 2, 0)})));
-  const c cases[] = {
+  const std::vector<c> cases = {
       {"first pair not code 0",
        dxf(cat({{{9, "$ACADVER"}}, section("ENTITIES", line("0", 0, 0, 1, 0))})), 0,
-       log_of({kReading, "セクション 処理未登録  ", kDone})},
+       {kReading, "セクション 処理未登録  ", stop(2), kDone}},
       {"3DFACE stops the reading, earlier lines kept",
        dxf(section("ENTITIES", cat({line("0", 0, 0, 1, 0),
                                     {{0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}},
                                     line("0", 0, 0, 2, 0)}))),
-       1, log_of({kReading, "セクション 処理未登録  ", kDone})},
+       1, {kReading, "セクション 処理未登録  ", stop(24), kDone}},
       {"an unknown entity is an unknown group-0 name",
        dxf(section("ENTITIES",
                    cat({{{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}}, line("0", 0, 0, 2, 0)}))),
        0,
-       log_of({kReading, "グループ０ 名称未登録  ", "グループ０ 名称未登録  ",
-               "セクション 処理未登録  ", kDone})},
-      {"the end of the file ends the reading", two, 2, log_of({kReading, kDone})},
+       {kReading, "グループ０ 名称未登録  ", "グループ０ 名称未登録  ", "セクション 処理未登録  ", stop(8)}},
+      {"a file that ends before its EOF is refused", two, 0,
+       {kReading, "38行: EOF の前でファイルが終わるため読み込めません (空か途中で切れたファイルです)"}, 2},
       {"a last line without its line end", two + "  0\nEOF", 2, log_of({kReading, kDone})},
       {"CR LF line ends", dxf(cat({section("ENTITIES", line("0", 0, 0, 1, 0)), kEof}), "\r\n"), 1,
        log_of({kReading, kDone})},
@@ -300,7 +303,7 @@ TEST(DxfRead, EndsOfReadingAndTheirLogs) {
                                    {70, "0"},
                                    {70, "0"}}),
                 section("ENTITIES", line("0", 0, 0, 1, 0)), kEof})),
-       0, log_of({kReading, "セクション 処理未登録  ", kDone})},
+       0, {kReading, "セクション 処理未登録  ", stop(26), kDone}},
       {"header names and codes the table does not know",
        dxf(cat({section("HEADER", {{9, "$ACADVER"},
                                    {1, "AC1009"},
@@ -321,12 +324,11 @@ TEST(DxfRead, EndsOfReadingAndTheirLogs) {
                 kEof})),
        1, log_of({kReading, "　未定義 　データ  "})},
       {"an unknown section name", dxf(cat({section("CLASSES", {{0, "CLASS"}, {1, "X"}}), kEof})), 0,
-       log_of({kReading, "グループ２ 名称未登録  ", "グループ０ 名称未登録  ",
-               "セクション 処理未登録  ", kDone})},
+       {kReading, "グループ２ 名称未登録  ", "グループ０ 名称未登録  ", "セクション 処理未登録  ", stop(8)}},
   };
   for (const c& k : cases) {
     const read_result r = read(k.file);
-    EXPECT_EQ(r.rc, 0) << k.name;
+    EXPECT_EQ(r.rc, k.rc) << k.name;
     EXPECT_EQ(r.lines.size(), k.lines) << k.name;
     EXPECT_EQ(r.log, k.log) << k.name;
   }
@@ -344,14 +346,46 @@ TEST(DxfRead, LongValueLinesKeepThePairsInStep) {
   EXPECT_EQ(r.log, log_of({kReading, kDone}));
 }
 
+// A coordinate that is no finite number, or more than a number, drops its line, and the log
+// says how many from which line.
 TEST(DxfRead, ACoordinateThatIsNoFiniteNumberDropsItsLine) {
   const pairs bad = {{0, "LINE"}, {8, "0"}, {10, "1e999"}, {20, "0"}, {11, "5"}, {21, "0"}};
   const pairs no_number = {{0, "LINE"},  {8, "0"},    {10, "nan"},
                            {20, "0x10"}, {11, "inf"}, {21, "4"}};
-  const read_result r = read(dxf(cat({section("ENTITIES", cat({bad, no_number})), kEof})));
-  // "nan", "inf" and "0x10" are no numbers: 0, 0 and 0 (the reading stops at the x).
+  const read_result r =
+      read(dxf(cat({section("ENTITIES", cat({bad, no_number, line("0", 1, 2, 3, 4)})), kEof})));
   ASSERT_EQ(r.lines.size(), 1u);
-  expect_line(r.lines[0], 0, 0, 0, 0, 4);
+  expect_line(r.lines[0], 0, 1, 2, 3, 4);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.log, log_of({kReading, "数値が読めない線 2 本を除きました (最初は 10行)", kDone}));
+}
+
+// Damaged files: each refused whole with its line, none of its lines kept.
+TEST(DxfRead, ADamagedFileIsRefusedWithItsLine) {
+  const std::string sound = dxf(cat({section("ENTITIES", line("0", 0, 0, 1, 0)), kEof}));
+  std::string cp932 = sound;
+  cp932.replace(cp932.find("LINE"), 4, "LI\x82N");
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refusal;
+  } cases[] = {
+      {"an empty file", "", "0行: EOF の前でファイルが終わるため"},
+      {"half a file", sound.substr(0, sound.size() / 2), "12行: EOF の前でファイルが終わるため"},
+      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", "1行: グループコードが数値ではないため"},
+      {"a group code of letters", dxf({{0, "SECTION"}}) + "ab\nENTITIES\n", "3行: グループコードが数値ではないため"},
+      {"a value that is not CP932", cp932, "6行: 文字コードが CP932 ではないため読み込めません (byte 0x82"},
+      {"no EOF", dxf(section("ENTITIES", line("0", 0, 0, 1, 0))), "22行: EOF の前でファイルが終わるため"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dxf_reader rd;
+    rd.read_bytes(sound, 0);
+    ASSERT_EQ(rd.lines().size(), 1u);
+    EXPECT_EQ(rd.read_bytes(c.text, 1), 2);
+    EXPECT_EQ(rd.lines().size(), 1u);  // the sound file's line, nothing of the damaged one
+    EXPECT_EQ(plat_cp932_to_utf8(rd.refusal()).rfind(c.refusal, 0), 0u) << plat_cp932_to_utf8(rd.refusal());
+  }
 }
 
 TEST(DxfRead, LayerLineTypesAndClasses) {

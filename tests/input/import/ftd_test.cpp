@@ -458,6 +458,37 @@ TEST(FtdParse, ReaderEdgeCases) {
   for (const c& k : cases) EXPECT_EQ(dump_of(k.file), k.dump) << k.name;
 }
 
+// Files that are no whole ftd/fx text: refused whole with their line; a whole one is not.
+TEST(FtdParse, AFileThatIsNoWholeFtdTextIsRefusedWithItsLine) {
+  const std::string sound = lines({"FXINFO", "/JOHO", "//JOHO_NAME", "A", "FXINFOEND", "HEIMENZU", "/SCALE", "1",
+                                   "FXDTDTL", "/SCALE", "1", "//KAI", "1F", "ENDSEC", "HEIMENZUEND"});
+  std::string cp932 = sound;
+  cp932.replace(cp932.find("1F"), 2, "1\x82");
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refused;  // "" when read whole
+  } cases[] = {
+      {"a whole file", sound, ""},
+      {"an empty file", "", "0行: ftd/fx のセクション"},
+      {"junk", "\x89PNG\r\n\x1a\n garbage\n", "3行: ftd/fx のセクション"},
+      {"text without a section", lines({"hello", "world"}), "2行: ftd/fx のセクション"},
+      {"a character cut", cp932, "13行: 文字コードが CP932 ではないため読み込めません (byte 0x82 at column 2"},
+      {"half the file", sound.substr(0, sound.size() / 2), "7行: セクション HEIMENZU の終わりがないまま"},
+      {"FXINFO without its end", lines({"FXINFO", "/JOHO", "//JOHO_NAME", "A"}), "4行: セクション FXINFO の終わり"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ftd_tree t;
+    EXPECT_EQ(ftd_parse_bytes(c.text, t), 0);
+    const std::string got = plat_cp932_to_utf8(t.refused);
+    if (*c.refused == 0)
+      EXPECT_EQ(got, "");
+    else
+      EXPECT_EQ(got.rfind(c.refused, 0), 0u) << got;
+  }
+}
+
 TEST(FtdParse, TextsKeep255BytesWithoutSplittingACharacter) {
   const std::string ascii(300, 'a');
   std::string sjis =

@@ -193,7 +193,7 @@ TEST(Template, MalformedTemplatesAreRefused) {
       {"comments only", ":a\n:b\n", TPL_NO_FIELDS},
       {"the counts only", "0\n1\n", TPL_BAD_FIELDS},
       {"one count", "0\n", TPL_NO_FIELDS},
-      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", TPL_NO_FIELDS},
+      {"junk", "\x89PNG\r\n\x1a\n\x7f\xfe garbage\n", TPL_BAD_LINES},
       {"a count of letters", "ab\n1\nDDEF\nEND\n", TPL_NO_FIELDS},
       {"NUL bytes", std::string(200, '\0'), TPL_NO_FIELDS},
       {"NUL bytes in a page line", "0\n1\nDDEF\nab" + std::string(3, '\0') + "\nEND\n", TPL_BAD_LINES},
@@ -206,6 +206,14 @@ TEST(Template, MalformedTemplatesAreRefused) {
     EXPECT_EQ(template_parse(p, c.text, &e), c.code) << c.what;
     EXPECT_EQ(e.code, c.code) << c.what;
     EXPECT_FALSE(e.why.empty()) << c.what;
+  }
+  // A character cut in a page line: refused at its line, not printed as another text.
+  {
+    item_page p;
+    tpl_error e;
+    EXPECT_EQ(template_parse(p, "0\n1\nDDEF\n" + std::string(sj("壁")) + " \x82\nEND\n", &e), TPL_BAD_LINES);
+    EXPECT_EQ(e.line, 4);
+    EXPECT_EQ(e.why, "byte 0x82 at column 4 is no CP932 text");
   }
   // Limits themselves are accepted.
   item_page p;

@@ -789,6 +789,14 @@ TEST_F(StudPlans, EveryElementShowsTheTextsOfItsOwnList) {
                                                              "fig prt_line 2 (0,0)-(0,3640)"}));
   EXPECT_EQ(check(kStuds, 1), 1);
   golden("stud_plan", kStuds, 1);
+  // Numbers no int holds (the gate off, as a reader without it sees them): cut to the figure's
+  // bounds, never converted past an int.
+  klist2x4_rec k{};
+  ASSERT_EQ(wfc_get(WF_KLIST2X4, 0, k), WFC_GET_OK);
+  k.opening[0].sum_n = 3e9f;
+  put1(WF_KLIST2X4, k);
+  ASSERT_EQ(frame_paper(kStuds, 1), 1);
+  EXPECT_NE(lines("fig fig_label")[3].find("開口脇本数1073741824"), std::string::npos) << lines("fig fig_label")[3];
   // Concrete storeys and storeys of 500 mm or less have no stud plan.
   for (const building& b : {house({1, 0}), [] {
          building h = house();

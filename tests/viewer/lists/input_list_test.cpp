@@ -59,6 +59,7 @@ class InputListing : public InputLists {
       std::strcpy(kai[r].beam_level, beam[r]);
       std::strcpy(kai[r].storey, column[r]);
     }
+    for (size_t r = 1; r + 1 < kai.size(); ++r) kai[r].height = 2700, kai[r].wall_height = 2450;
     put(WF_WKAI, kai);
     view().job.model.rcnt.nz = 3;
     view().job.storeys = 2;

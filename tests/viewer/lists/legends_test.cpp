@@ -178,22 +178,45 @@ TEST_F(Legends, TheFigureSketchThenANewPage) {
 }
 
 // Without the legend file the list is printed without its legend, and the run log says why.
-TEST_F(Legends, AMissingLegendFileIsLogged) {
-  ASSERT_TRUE(plat_remove(std::string("C:\\KOBU\\wsdir\\") + LEGEND_FILE));
-  start(0);
-  page_heading();
-  EXPECT_EQ(print_check_legend(150), 0);
-  end();
-  EXPECT_EQ(pdf_check::pages(host()), 1);
-  EXPECT_NE(viewlog().find("cannot be read: check 150 printed without its legend"), std::string::npos) << viewlog();
-  // A malformed one names its line.
-  put(std::string("C:\\KOBU\\wsdir\\") + LEGEND_FILE, "[check 150]\ntitle 22 x\n");
-  comp_log(nullptr);
-  prn_reset();
-  start(0);
-  print_check_legend(150);
-  end();
-  EXPECT_NE(viewlog().find("refused at line 1: the block has no column"), std::string::npos) << viewlog();
+// Legend texts that cannot be had print the list without its legend: a fault of the run,
+// with the file and line, said once however many legends the run prints.
+TEST_F(Legends, LegendTextsThatCannotBeHadAreAFaultOfTheRun) {
+  const std::string file = std::string("C:\\KOBU\\wsdir\\") + LEGEND_FILE;
+  std::string many = "[check 150]\ncol 1 0\n";
+  for (int i = 0; i < 200000; ++i) many += "x\n";
+  const struct {
+    const char* what;
+    std::string text;  // empty: no file
+    int line;
+    const char* why;
+  } cases[] = {
+      {"no file", "", 0, "cannot be read"},
+      {"a block without columns", "[check 150]\ntitle 22 x\n", 1, "the block has no column"},
+      {"200,000 lines of a column", many, 203, "the column goes on beyond 200 rows"},
+      {"a column beyond the page", "[check 150]\ncol 999 0\nx\n", 2, "the text column 999 lies beyond 250"},
+      {"a character cut", "[check 150]\ncol 1 0\nab\x82\n", 3, "byte 0x82 at column 3 is no CP932 text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view().faults.clear();
+    view().legends_read = 0;
+    plat_remove(file);
+    if (!c.text.empty()) put(file, c.text);
+    comp_log(nullptr);
+    prn_reset();
+    start(0);
+    page_heading();
+    EXPECT_EQ(print_check_legend(150), 0);
+    EXPECT_EQ(print_check_legend(151), 0);
+    end();
+    EXPECT_EQ(pdf_check::pages(host()), 1);
+    EXPECT_NE(viewlog().find("check 150 printed without its legend"), std::string::npos) << viewlog();
+    ASSERT_EQ(view().faults.size(), 1u);
+    EXPECT_EQ(view().faults[0].kind, OF_LEGEND);
+    EXPECT_EQ(view().faults[0].file, LEGEND_FILE);
+    EXPECT_EQ(view().faults[0].line, c.line);
+    EXPECT_EQ(view().faults[0].why, c.why);
+  }
 }
 
 }  // namespace

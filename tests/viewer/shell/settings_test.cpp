@@ -271,16 +271,22 @@ TEST_F(ErrorReport, MergedWithHeadersAndTitlesByCodeRange) {
   EXPECT_EQ(report(), crlf("\n------------- 自動処理 -------------\n"));
 }
 
-// Page templates that failed to load follow the registers, one line each with file and line;
-// with no register either, they are the report (not "no errors").
-TEST_F(ErrorReport, RefusedTemplatesAreEntriesWithTheirFileAndLine) {
-  const std::vector<template_fault> t = {{"D-3.WS", 13, "the file ends before its END, HEND, TEND or YEND line"},
-                                         {"TTLB.WS", 1, "no field count: the file is empty"}};
+// What the run could not read (page templates, the legend texts, work files) follows the
+// registers, one line each with file and line or record; with no register either, it is the
+// report (not "no errors").
+TEST_F(ErrorReport, WhatTheRunCouldNotReadAreEntriesWithTheirFileAndLine) {
+  const std::vector<output_fault> t = {
+      {OF_TEMPLATE, "D-3.WS", 13, "the file ends before its END, HEND, TEND or YEND line"},
+      {OF_TEMPLATE, "TTLB.WS", 1, "no field count: the file is empty"},
+      {OF_LEGEND, "HANREI.TXT", 40, "the column goes on beyond 200 rows"},
+      {OF_WORK_FILE, "FTOUTP", 0, "FTOUTP record 2 byte 16: is not a finite number"}};
   EXPECT_EQ(error_report(1, t), 11);
   const char* const templates =
       "\n------------- 出力処理 -------------\n"
       "帳票様式 D-3.WS の 13 行目: 読み込めません (the file ends before its END, HEND, TEND or YEND line)\n"
-      "帳票様式 TTLB.WS の 1 行目: 読み込めません (no field count: the file is empty)\n";
+      "帳票様式 TTLB.WS の 1 行目: 読み込めません (no field count: the file is empty)\n"
+      "凡例 HANREI.TXT の 40 行目: 読み込めません (the column goes on beyond 200 rows)\n"
+      "データ FTOUTP: 読み込めません (FTOUTP record 2 byte 16: is not a finite number)\n";
   EXPECT_EQ(report(), crlf(templates));
   put(dir() + "\\CERR.DAT", s("2002 壁\tS\n"));
   EXPECT_EQ(error_report(1, t), 10);
