@@ -93,7 +93,7 @@ void write_building(int n) {
     ct.first = static_cast<int32_t>(el.size());
     for (int i = 0; i <= 2 * n; ++i) {
       wt_elm_rec e{};
-      e.dir = ct.dir, e.line = ct.line, e.storey = 1, e.index = static_cast<uint8_t>(i);
+      e.dir = ct.dir, e.line = ct.line, e.level = 1, e.index = static_cast<uint8_t>(i);
       e.check_rec = 0;
       const int32_t x = 3000 * i;
       if (i % 2 == 0) {

@@ -85,7 +85,7 @@ int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group) {
   const wt_elm_rec& b = group[pos];
   for (int i = 0; i < count; ++i) {
     const wt_elm_rec& c = group[i];
-    if (i == pos || c.kind != WT_PIER || c.storey != b.storey + 1) continue;
+    if (i == pos || c.kind != WT_PIER || c.level != b.level + 1) continue;
     if (c.wza[WZ_LD][0] >= b.wza[WZ_LU][0] && b.wza[WZ_RU][0] >= c.wza[WZ_RD][0]) {
       s.upper = c;
       return static_cast<int16_t>(i);

@@ -29,7 +29,7 @@ int beam_end_pin_check(const wt_elm_rec* a, int i, int n) {
   int f = 0;
   for (int j = 0; j < n && f != 3; ++j) {
     const wt_elm_rec& p = a[j];
-    if (p.kind != WT_NARROW_PIER || p.storey != b.storey) continue;
+    if (p.kind != WT_NARROW_PIER || p.level != b.level) continue;
     const auto l = static_cast<int>(b.cl_start[0] - std::cos(th) * b.end_left - p.cl_end[0]);
     const auto r = static_cast<int>(p.cl_end[0] - (b.cl_end[0] + std::cos(th) * b.end_right));
     if (std::abs(l) < 5) f |= 1;

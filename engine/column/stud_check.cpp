@@ -70,7 +70,7 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   std::vector<wtjt_rec> jt(static_cast<size_t>(nj));
   if (nj) calc_read(WF_WTJT, e.joint_first, nj, jt.data());
   if (nj == 0) {
-    err_regist(STUD_NO_JOINTS, e.dir, static_cast<int16_t>(e.line + 1), e.storey);
+    err_regist(STUD_NO_JOINTS, e.dir, static_cast<int16_t>(e.line + 1), e.level);
     comp_log("HASIRA NASI\n");
     return -1;
   }
@@ -95,7 +95,7 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   tatewaku_judge(w, r);
   calc_write(f.mow, e.force_rec, 1, &w.mow);
   if (g_stud.mode == 2 && g_stud.variant == 0)
-    capacity_joints_add(g_stud.capacity, e.storey, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
+    capacity_joints_add(g_stud.capacity, e.level, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
   return 0;
 }
 

@@ -118,7 +118,7 @@ void tatewaku_hari_len(stud_work& w) {
   const int32_t ps = w.e->wza[WZ_LD][0], pe = w.e->wza[WZ_RD][0];
   for (size_t i = 0; i < beams.size(); ++i) {
     const wt_elm_rec& b = beams[i];
-    if (b.dir != w.e->dir || b.line != w.e->line || b.storey != w.e->storey) continue;
+    if (b.dir != w.e->dir || b.line != w.e->line || b.level != w.e->level) continue;
     const double dx = b.cl_end[0] - b.cl_start[0], dy = b.cl_end[1] - b.cl_start[1];
     const double len = std::sqrt(dx * dx + dy * dy) / 10.0;
     if (std::abs(b.cl_end[0] - ps) <= 2) {

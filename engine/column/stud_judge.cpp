@@ -137,7 +137,7 @@ namespace {
 
 void fill(stud_work& w, kw_cd2x4_rec& r, double studs) {
   const wt_elm_rec& e = *w.e;
-  r.storey = e.storey;
+  r.storey = e.level;
   r.line = e.line;
   r.number = e.member;
   r.dir = static_cast<uint8_t>(w.dir);

@@ -179,7 +179,7 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
       if (list < 0 || list > wfc_rcnt(WF_GDLIST) || calc_read(WF_GDLIST, list - 1, 1, &g) != 1)
         comp_logf("GDLIST entry %d undefined (%d,%d,%d)\n", list, j0.x, j0.y, j0.level);
       const idseg_rec* cell = model_cell(g_model, j0.x, j0.y, j0.level);
-      if (levels - g.storey != e.storey) {
+      if (levels - g.storey != e.level) {
         section_list_message(sj("梁断面リストの指定階が間違っています\n%s 階(%s) %s %s\n"), j0, levels);
         return -1;
       }
@@ -204,7 +204,7 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
   kw_gdaw_rec& r = p.r;
   r.mlgir = static_cast<int16_t>(number);
   std::memcpy(r.label, k0.head.label, sizeof r.label);
-  r.level = e.storey;
+  r.level = e.level;
   r.line = e.line;
   r.number = e.member;
   rc_beam_work& w = p.w;

@@ -125,7 +125,7 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
   if (!cell || !(cell->flags & EDGE_WALL)) return 0;
   // Openings among the pier's members.
   std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
-  const int row = st.levels - e.storey;
+  const int row = st.levels - e.level;
   const wkai_rec storey = row >= 0 && row < static_cast<int>(wkai.size()) ? wkai[static_cast<size_t>(row)] : wkai_rec{};
   double sum_w = 0, hmax = 0;
   for (int k = 0; k < at.jt_n; ++k) {

@@ -115,10 +115,10 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
     const kw_fogkm_rec& g = fogkm[static_cast<size_t>(e.fogkm - 1)];
     ASSERT_LT(static_cast<size_t>(e.check_rec), gdaw.size());
     const kw_gdaw_rec& stage = gdaw[static_cast<size_t>(e.check_rec)];
-    EXPECT_EQ(r.level, e.storey);
+    EXPECT_EQ(r.level, e.level);
     EXPECT_EQ(r.line, e.line);
     // The storey's stress increase factors on the frame forces only.
-    const size_t row = static_cast<size_t>(levels - e.storey - 1);
+    const size_t row = static_cast<size_t>(levels - e.level - 1);
     const int d = r.dir;
     const double kl = row < owari.size() ? owari[row].beam[d] : 1.0;
     const double kh = row < owari.size() ? owari[row].beam[4 + d] : 1.0;

@@ -28,7 +28,7 @@ class WallPost : public EngineTest {
   }
   static wt_elm_rec pier(int storey, int index, int x0, int x1, int rec) {
     wt_elm_rec e{};
-    e.storey = static_cast<uint8_t>(storey);
+    e.level = static_cast<uint8_t>(storey);
     e.index = static_cast<uint8_t>(index);
     e.kind = WT_PIER;
     const int y0 = (storey - 1) * 2400, y1 = storey * 2400;
@@ -41,7 +41,7 @@ class WallPost : public EngineTest {
   }
   static wt_elm_rec beam(int storey, int index, int x0, int x1, int ext, int rec) {
     wt_elm_rec e{};
-    e.storey = static_cast<uint8_t>(storey);
+    e.level = static_cast<uint8_t>(storey);
     e.index = static_cast<uint8_t>(index);
     e.kind = WT_BEAM;
     e.cl_start[0] = x0;

@@ -351,7 +351,7 @@ class CalcPiers : public CalcLists {
     const float qa[6] = {5000, 3000, 0, 1000, 4000, 1000};
     for (size_t i = 0; i < e.size(); ++i) {
       e[i].dir = i >= 4 ? 1 : 0;
-      e[i].storey = storey[i];
+      e[i].level = storey[i];
       e[i].length = length[i];
       e[i].dir_factor = 1.0f;
       e[i].stiffness = stiffness[i];
@@ -1131,7 +1131,7 @@ TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   e[4].length = 1500, e[4].nb_right = 3;
   e[2].length = 3001;  // WT_ELM record 3 is not the neighbour: the number counts on the level
   e.resize(7);
-  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].storey = 1, e[6].index = 2, e[6].length = 1001;
+  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].level = 1, e[6].index = 2, e[6].length = 1001;
   put(WF_WT_ELM, e);
   std::vector<wt_ctl_rec> ctl(2);
   ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
@@ -1366,7 +1366,7 @@ class CalcRatio : public CalcLists {
     const uint8_t dir[5] = {0, 0, 0, 1, 1}, storey[5] = {1, 2, 1, 1, 2};
     const int32_t length[5] = {4000, 3000, 910, 5000, 2000};
     const float rating[5] = {2.0f, 1.0f, 9.0f, 1.5f, 2.5f};
-    for (size_t k = 0; k < e.size(); ++k) e[k].dir = dir[k], e[k].storey = storey[k], e[k].length = length[k], e[k].rating = rating[k];
+    for (size_t k = 0; k < e.size(); ++k) e[k].dir = dir[k], e[k].level = storey[k], e[k].length = length[k], e[k].rating = rating[k];
     e[2].kind = WT_BEAM;
     put(WF_WT_ELM, e);
     std::vector<kw_jis_rec> jis(6);
