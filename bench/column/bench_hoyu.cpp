@@ -74,7 +74,7 @@ void write_building(int n) {
   for (int e = 0; e < 2; ++e) s.bar_count[e][0] = 2, s.bar_size[e][0] = 19;
   put(WF_KW_CDAW, std::vector<kw_cdaw_rec>{s});
   kw_gdaw_rec g{};
-  g.stirrup_mat = 1, g.span = 600;
+  g.head.stirrup_mat = 1, g.span = 600;
   for (int p = 0; p < 3; ++p) {
     g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
     for (int r = 0; r < 2; ++r) g.bars[p][r][0] = 2, g.bars[p][r][1] = 16;

@@ -135,10 +135,10 @@ int rc_stage_run(bool capacity) {
         const kw_gdaw_rec& r = s.pass.r;
         calc_write(capacity ? static_cast<int>(WF_KW_GDAWY) : WF_KW_GDAW, s.next[0], 1, &r);
         e.check_rec = s.next[0]++;
-        if (r.bend_ng != 0 || r.shear_ng != 0) {
+        if (r.head.bend_ng != 0 || r.head.shear_ng != 0) {
           if (!capacity) calc_write(WF_KW_GDAWN, s.next[2]++, 1, &r);
           ng_mark(e);
-          ++s.ng[r.dir == 0 ? 0 : 1];
+          ++s.ng[r.head.dir == 0 ? 0 : 1];
         }
         if (s.designated && !capacity) calc_write(WF_KW_GDAWB, s.next[1]++, 1, &r);
       }

@@ -435,9 +435,9 @@ void check_records(const project& p, findings& f) {
       ++f.checked;
       if (!in_range(e.check_rec, p.gdaw.size())) {
         BAD(f, elm_name(p, i) << " KW_GDAW " << e.check_rec << " of " << p.gdaw.size());
-      } else if (++gdaw[e.check_rec], p.gdaw[e.check_rec].label[0] != 0) {
+      } else if (++gdaw[e.check_rec], p.gdaw[e.check_rec].head.label[0] != 0) {
         const kw_gdaw_rec& c = p.gdaw[e.check_rec];
-        agree(i, "KW_GDAW", e.check_rec, c.level, c.line, c.number, c.dir, c.label);
+        agree(i, "KW_GDAW", e.check_rec, c.head.level, c.head.line, c.head.number, c.head.dir, c.head.label);
       }
     }
     // Every pier has a stud check record, all zero on a concrete storey.

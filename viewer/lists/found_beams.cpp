@@ -106,13 +106,13 @@ std::string legs_text(int16_t n) {
 // The beam-stage record of the beam: the first beam element of the wall frame whose KW_GDAW
 // record has the beam's name and number. False when there is none.
 bool stage_record(result_list& rl, const km_gdaw_rec& b, kw_gdaw_rec& out, wt_elm_rec& elm) {
-  const std::string name = result_name(b.label);
+  const std::string name = result_name(b.head.label);
   bool found = false;
   member_walk(rl, [&](const wt_elm_rec& e, int32_t) {
     if (found || e.kind != WT_BEAM || e.check_rec < 0) return 0;
     kw_gdaw_rec k{};
     if (view_read(WF_KW_GDAW, e.check_rec, k) < 0) return 0;
-    if (result_name(k.label) == name && k.number == b.number) {
+    if (result_name(k.head.label) == name && k.head.number == b.head.number) {
       out = k;
       elm = e;
       found = true;
@@ -180,7 +180,7 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       rl.skip(file, r, "cannot be read");
       continue;
     }
-    if (b.label[0] == 0) continue;
+    if (b.head.label[0] == 0) continue;
     kw_gdaw_rec kr{};
     wt_elm_rec elm{};
     if (!stage_record(rl, b, kr, elm)) {
@@ -214,7 +214,7 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       kmm_rec m{};
       if (view_read(WF_KMM, g.S(1138) - 1, m) == 0) kmm = found_name8(m.name);
     }
-    rl.text(0, "  %s   %s   %s  %s  %s  %s[%8s]", result_name(b.label).c_str(), list.c_str(), mark[0].c_str(),
+    rl.text(0, "  %s   %s   %s  %s  %s  %s[%8s]", result_name(b.head.label).c_str(), list.c_str(), mark[0].c_str(),
             mark[1].c_str(), mark[2].c_str(), sj("地中梁データ"), kmm.c_str());
     char pos[64] = "";
     member_pos_name(pos, sizeof pos, elm);

@@ -461,7 +461,7 @@ class HoyuWall : public HoyuStage {
   }
   void beam_section() {
     kw_gdaw_rec g{};
-    g.stirrup_mat = 1;
+    g.head.stirrup_mat = 1;
     g.span = 400;
     for (int p = 0; p < 3; ++p) {
       g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
