@@ -259,6 +259,10 @@ void dlg_box::clear_items(int id) {
   }
 }
 
+void dlg_box::set_tab_stop(int id, int dialog_units) {
+  if (dlg_control* c = item(id)) c->tab_stop = dialog_units > 0 ? dialog_units : 0;
+}
+
 void dlg_box::set_sel(int id, int index) {
   dlg_control* c = item(id);
   if (!c) return;
@@ -524,4 +528,19 @@ std::vector<const dlg_box*> dlg_children_of(const dlg_box* parent) {
   for (const dlg_box* b : ds().open)
     if (b->parent() == parent && b->tpl().child) out.push_back(b);
   return out;
+}
+
+ras_rect dlg_place(const ras_rect& owner, const ras_rect& screen, int w, int h, int tpl_x, int tpl_y,
+                   int base_x, int base_y) {
+  const int ow = owner.right - owner.left, oh = owner.bottom - owner.top;
+  const bool centre = tpl_x == -1 && tpl_y == -1;
+  int x = centre ? owner.left + (ow - w) / 2 : owner.left + tpl_x * base_x / 4;
+  int y = centre ? owner.top + (oh - h) / 2 : owner.top + tpl_y * base_y / 8;
+  // Not past the owner's right or bottom edge (nor left of or above it).
+  x = std::max(owner.left, std::min(x, owner.right - w));
+  y = std::max(owner.top, std::min(y, owner.bottom - h));
+  // On the screen.
+  x = std::max(screen.left, std::min(x, screen.right - w));
+  y = std::max(screen.top, std::min(y, screen.bottom - h));
+  return {x, y, x + w, y + h};
 }

@@ -106,6 +106,7 @@ struct dlg_control : dlg_control_tpl {
   size_t anchor = 0;     // other end of the selected text (from the caret); the caret when none
   int top = 0;           // first row shown of a list or of a dropped list
   int hot = -1;          // highlighted row of a dropped list
+  int tab_stop = 0;      // of a list: where a row's text after its tab starts (dialog units)
 };
 
 class dlg_box;
@@ -133,6 +134,8 @@ class dlg_box {
   void show(int id, bool on);
   int add_item(int id, std::string_view cp932);  // index of the new entry, -1 for no control
   void clear_items(int id);
+  // A list's tab stop in dialog units (0: none, a tab shows as a blank).
+  void set_tab_stop(int id, int dialog_units);
   void set_sel(int id, int index);
   int sel(int id) const;
   void set_picture(int id, const plat_surface& picture);
@@ -265,6 +268,12 @@ dlg_template dlg_msgbox_template(std::string_view cp932_text, std::string_view c
 bool dlg_msgbox_proc(unsigned type, dlg_box& b, dlg_msg m, int id);
 // The answer of a box that was never answered (the display went): Cancel, or the first button.
 int dlg_msgbox_unanswered(unsigned type);
+// Where a display opens a dialog of w x h pixels (screen pixels): at its template's place
+// (dialog units from the owner's top-left corner; -1, -1 centred on the owner), moved back onto
+// the owner where that place would leave it beyond the owner's edges, then kept on the screen
+// (its top-left corner first, when it is larger than the screen).
+ras_rect dlg_place(const ras_rect& owner, const ras_rect& screen, int w, int h, int tpl_x, int tpl_y,
+                   int base_x, int base_y);
 // A display (the X11 desktop) runs modal dialogs itself: after DLG_INIT, dlg_modal hands the
 // box to the runner, which shows it and feeds it the user's acts until it has ended.
 using dlg_modal_runner = void (*)(dlg_box& box);

@@ -91,14 +91,26 @@ struct painter {
     frame(t, kWhite, kDark);
   }
   // Rows [top, ...) of a list in the box; sel highlighted, the focus mark on focus_row.
+  // A row's text after its first tab starts tab_px from the row's text (a blank without a
+  // tab stop).
   void rows(const ras_rect& in, const std::vector<std::string>& items, int top, int sel,
-            int focus_row, uint32_t ink) const {
+            int focus_row, uint32_t ink, int tab_px = 0) const {
     int fh = font.height;
     int y = in.top;
     for (int i = std::max(0, top); i < static_cast<int>(items.size()) && y < in.bottom; ++i, y += fh) {
       ras_rect row{in.left, y, in.right, std::min(in.bottom, y + fh)};
       if (i == sel) fill(row, kSelect);
-      text(in.left + 2, y, items[static_cast<size_t>(i)], i == sel ? kWhite : ink, in);
+      const std::string& item = items[static_cast<size_t>(i)];
+      const uint32_t colour = i == sel ? kWhite : ink;
+      const size_t tab = item.find('\t');
+      if (tab == std::string::npos) {
+        text(in.left + 2, y, item, colour, in);
+      } else if (tab_px > 0) {
+        text(in.left + 2, y, item.substr(0, tab), colour, in);
+        text(in.left + 2 + tab_px, y, item.substr(tab + 1), colour, in);
+      } else {
+        text(in.left + 2, y, item.substr(0, tab) + " " + item.substr(tab + 1), colour, in);
+      }
       if (i == focus_row) dotted(row);
     }
   }
@@ -260,7 +272,7 @@ void draw_control(const painter& p, const dlg_box& box, const dlg_control& c, in
         in.right -= kDlgScrollBar;
       }
       (c.style & DLG_S_FIXED ? painter{p.s, fixed_font(p.font, box)} : p)
-          .rows(in, c.items, c.top, c.sel, focused ? std::max(0, c.sel) : -1, ink);
+          .rows(in, c.items, c.top, c.sel, focused ? std::max(0, c.sel) : -1, ink, c.tab_stop * box.base_x() / 4);
       break;
     }
     case DLG_TAB: {

@@ -223,6 +223,12 @@ void edit::key_down(unsigned& key, shift_state s) {
     invalidate();
     key = 0;
   };
+  // Ctrl+A selects the whole text, so that what is typed next replaces it.
+  if ((s & ss_ctrl) && (key == 'A' || key == 'a')) {
+    select_all();
+    key = 0;
+    return;
+  }
   switch (key) {
     case PLAT_VK_LEFT: go(prev_boundary(t, caret_)); break;
     case PLAT_VK_RIGHT: go(next_boundary(t, caret_)); break;

@@ -170,8 +170,18 @@ bool perform(const plat_action& a) {
       bad_line(a, "could not write " + a.args[first + 1]);
     plat_record("snapshot", a.args[first + 1]);
     return false;
+  } else if (v == "wait" && !a.args.empty() && a.args[0] == "programs") {
+    // The programs this one started, to their ends: one that failed ends this run too.
+    want_args(a, 1, 1, "programs");
+    for (const auto& [name, status] : plat_wait_started()) {
+      plat_record("ended", name + ": " + plat_status_text(status));
+      if (!plat_status_ok(status)) bad_line(a, "found that " + name + " ended with " + plat_status_text(status));
+    }
+    // A message of nothing, so that whoever waits sees the wait end and may take the next
+    // action in its own way (a program's own verbs).
+    plat_post_message(plat_get_focus(), PLAT_WM_NULL, 0, 0);
   } else if (v == "wait") {
-    want_args(a, 1, 1, "MILLISECONDS");
+    want_args(a, 1, 1, "MILLISECONDS or programs");
     int ms = number(a, 0);
     if (ms < 0) bad_line(a, "takes a time of at least 0 ms");
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

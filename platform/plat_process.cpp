@@ -39,6 +39,12 @@ std::set<long>& children() {
   return c;
 }
 
+// The program each child runs (its file's name), for those who wait for all of them.
+std::map<long, std::string>& child_names() {
+  static std::map<long, std::string> n;
+  return n;
+}
+
 // Wait statuses of children reaped before anyone asked for them (plat_reap_children), kept
 // for plat_child_poll: a program that ends while its starter serves its windows is reaped
 // there, and its status must still reach the one who waits for it. A bounded number is kept
@@ -142,6 +148,7 @@ int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
   if (rc == EACCES || rc == ENOEXEC) return PLAT_EXEC_REFUSED;
   if (rc != 0) return PLAT_EXEC_NO_RESOURCES;
   children().insert(child);
+  child_names()[child] = plat_path_leaf(host);
   if (pid) *pid = child;
   return PLAT_EXEC_OK;
 }
@@ -329,6 +336,33 @@ void plat_reap_signalled() {
   if (!g_child_ended) return;
   g_child_ended = 0;
   plat_reap_children();
+}
+
+std::vector<std::pair<std::string, int>> plat_wait_started() {
+  std::vector<std::pair<std::string, int>> out;
+  auto name_of = [](long p) {
+    auto it = child_names().find(p);
+    std::string n = it != child_names().end() ? it->second : std::to_string(p);
+    if (it != child_names().end()) child_names().erase(it);
+    return n;
+  };
+  // Those reaped already, with the statuses kept for them.
+  for (auto it = ended().begin(); it != ended().end();) {
+    if (child_names().count(it->first)) {
+      out.emplace_back(name_of(it->first), it->second);
+      it = ended().erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const std::vector<long> running(children().begin(), children().end());
+  for (long p : running) {
+    int st = 0;
+    while (plat_child_wait(p, plat_clip_sequence(), 200, &st) != plat_wake::exited) {
+    }
+    out.emplace_back(name_of(p), st);
+  }
+  return out;
 }
 
 void plat_reap_children() {

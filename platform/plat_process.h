@@ -48,6 +48,9 @@ void plat_reap_children();
 // Whether the installation folder holds the suite's program of that name (matched as a start
 // matches it: without regard to case and ".exe").
 bool plat_program_installed(const std::string& install_dir, const std::string& name);
+// Waits until every program started by plat_exec has ended: the name of each one's file and its
+// wait status, those that ended before the call included (once each).
+std::vector<std::pair<std::string, int>> plat_wait_started();
 // plat_reap_children when a child has ended since the last call (the end is signalled, so an
 // idle wait for input wakes for it).
 void plat_reap_signalled();

@@ -144,12 +144,11 @@ void open_window(Dialog& d, bool modal) {
     }
   }
   const dlg_template& t = box.tpl();
-  bool centre = t.x == -1 && t.y == -1;
-  int x = centre ? ox + (ow - d.w) / 2 : ox + t.x * box.base_x() / 4;
-  int y = centre ? oy + (oh - d.h) / 2 : oy + t.y * box.base_y() / 8;
+  const ras_rect at = dlg_place({ox, oy, ox + ow, oy + oh},
+                                {0, 0, DisplayWidth(g->dpy, g->screen), DisplayHeight(g->dpy, g->screen)}, d.w,
+                                d.h, t.x, t.y, box.base_x(), box.base_y());
   d.owner = owner;
-  d.xw = make_window(std::max(0, x), std::max(0, y), d.w, d.h, t.caption, owner, true, true,
-                     modal ? Kind::modal : Kind::dialog);
+  d.xw = make_window(at.left, at.top, d.w, d.h, t.caption, owner, true, true, modal ? Kind::modal : Kind::dialog);
   ic_for(d.xw);
   XMapRaised(g->dpy, d.xw);
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The main job measured from outside. RUNS pairs (5 by default) of whole-process runs at one
-# time, alternating: the job on a fresh copy of the installed root, then its baseline
-# (bench_job_io as a whole process: its start, a plain write of the work files the job leaves,
-# one sync, a read of them back). It prints the median job time, the median baseline and the
-# median of the pairs' ratios, so that the machine's load weighs on both sides alike. One more
-# job runs under strace and counts, over every process: the files it makes new, hard links,
-# removals, renames, folders made, the programs started and the fsync, fdatasync and syncfs
-# calls, with the time spent in the syncs (a sync of the file system waits for everything
-# written to it, other programs' writes too). The new files are split into the work files of
-# the project the job makes from the master set, those of the first scratch copy, and the
-# job's own. Targets: job / baseline at most 5; the job under 0.6 s on a quiet machine; at most
-# 300 new files of the job's own, no hard link, fewer than 100 fsync calls. Sample 3 unless
-# another is named.
+# The main job measured from outside against its physical limit. One job runs first under
+# strace and counts, over every process: the files it makes new, hard links, removals, renames,
+# folders made, the programs started and the fsync, fdatasync and syncfs calls, with the time
+# spent in the syncs (a sync of the file system waits for everything written to it, other
+# programs' writes too). The new files are split into the work files of the project the job
+# makes from the master set, those of the first scratch copy, and the job's own. Then RUNS
+# pairs (5 by default) of whole-process runs at one time, alternating: the job on a fresh copy
+# of the installed root, then its baseline, the job's physical limit (bench_job_io as a whole
+# process: its start, a plain write once of files of the names and sizes of the work files
+# the job leaves, one sync, a read of each back, and as many program starts as the job makes).
+# Each side's folders are laid out before its clock starts and removed after it stops. It
+# prints the median job time, the median baseline and the median of the pairs' ratios (the
+# job's ratio to its physical limit), so that the machine's load weighs on both sides alike.
+# Targets: job / limit at most 5; the job under 0.6 s on a quiet machine; at most 300 new files
+# of the job's own, no hard link, fewer than 100 fsync calls. Sample 3 unless another is named.
 # Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
 # default); builds nothing.
 set -euo pipefail
@@ -28,6 +30,7 @@ cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null ||
   fail "the build in $BUILD cannot be installed"
 
 now_ns() { date +%s%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One job on a fresh copy of the installed root, under the command given (if any); its time
 # in ms in job_ms. The copy is laid out and synced before the clock starts.
@@ -47,34 +50,21 @@ job() {
 }
 
 # The baseline on the project folder the last job left; its whole-process time in base_ms.
+# Its new folder is removed and the file system synced before its clock starts, and the folder
+# removed again after it stops, as the job's root is.
 baseline() {
   local project t0 t1
   project="$(awk '$1 == "project" && $2 == "folder" { print $3 }' "$work/job.out")"
   [ -d "$project" ] || fail "the job's project folder is not named in its summary"
+  rm -rf "$work/plain"
   sync
   t0=$(now_ns)
-  io="$("$BUILD/bench/road/bench_job_io" "$project")" || fail "the baseline cannot be measured"
+  io="$("$BUILD/bench/road/bench_job_io" "$project" "$work/plain" "$starts")" ||
+    fail "the baseline cannot be measured"
   t1=$(now_ns)
   base_ms=$(( (t1 - t0) / 1000000 ))
+  rm -rf "$work/plain"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-: >"$work/jobs"; : >"$work/bases"; : >"$work/ratios"
-for _ in $(seq "$RUNS"); do
-  job
-  baseline
-  echo "$job_ms" >>"$work/jobs"
-  echo "$base_ms" >>"$work/bases"
-  awk -v a="$job_ms" -v b="$base_ms" 'BEGIN { printf "%.3f\n", (b > 0) ? a / b : 0 }' >>"$work/ratios"
-done
-read -r _ files _ bytes _ _ <<<"$io"
-echo "main job on sample $sample, $RUNS pairs of whole-process runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
-echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs")); target under 600 ms on a quiet machine"
-echo "  baseline (start, plain write of its $files work files of $bytes bytes, one sync, read back)" \
-     "median $(median <"$work/bases") ms (runs: $(paste -sd' ' "$work/bases"))"
-echo "  job / baseline, median of the pairs = $(median <"$work/ratios" | awk '{ printf "%.1f", $1 }')" \
-     "(pairs: $(paste -sd' ' "$work/ratios")); target at most 5"
 
 # The file counts of one more job. Every process is traced to its own file with the resolved
 # paths of its descriptors, all bytes of the names in hex, so that names compare as bytes.
@@ -102,7 +92,8 @@ data_files | LC_ALL=C comm -13 "$work/data_before" - >"$work/data_new"
 scratch_new=$(grep -c '^\./zd999/' "$work/data_new" || true)
 project_new=$(( $(wc -l <"$work/data_new") - scratch_new ))
 cat "$work/trace"/t.* | sort -n -s -k1,1 |
-  awk -v before="$work/before" -v project_new="$project_new" -v scratch_new="$scratch_new" '
+  awk -v before="$work/before" -v project_new="$project_new" -v scratch_new="$scratch_new" \
+      -v starts_file="$work/starts" '
   BEGIN { while ((getline p < before) > 0) have[p] = 1 }
   # The path of argument k (counted from 1) of a call whose arguments are (dirfd, "name", ...)
   # pairs: the name when absolute, else the folder of its descriptor and the name.
@@ -173,4 +164,26 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 |
            project_new, scratch_new, own
     printf "  targets: at most 300 new files of the job\047s own (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
            own <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
-  }'
+    print starts > starts_file
+  }' >"$work/counts"
+# The programs the job starts, itself apart (strace started it): the baseline's starts.
+starts=$(( $(cat "$work/starts") - 1 ))
+[ "$starts" -ge 0 ] || fail "the job's program starts were not counted"
+
+: >"$work/jobs"; : >"$work/bases"; : >"$work/ratios"
+for _ in $(seq "$RUNS"); do
+  job
+  baseline
+  echo "$job_ms" >>"$work/jobs"
+  echo "$base_ms" >>"$work/bases"
+  awk -v a="$job_ms" -v b="$base_ms" 'BEGIN { printf "%.3f\n", (b > 0) ? a / b : 0 }' >>"$work/ratios"
+done
+read -r _ files _ bytes _ _ _ _ <<<"$io"
+echo "main job on sample $sample, $RUNS pairs of whole-process runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs")); target under 600 ms on a quiet machine"
+echo "  physical limit (a start, a plain write once of $files files of $bytes bytes, one sync, each read" \
+     "back once, and the job's $starts program starts) median $(median <"$work/bases") ms" \
+     "(runs: $(paste -sd' ' "$work/bases"))"
+echo "  job / physical limit, median of the pairs = $(median <"$work/ratios" | awk '{ printf "%.1f", $1 }')" \
+     "(pairs: $(paste -sd' ' "$work/ratios")); target at most 5"
+cat "$work/counts"

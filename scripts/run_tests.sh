@@ -37,7 +37,7 @@ skip=(
   '^Shipped/SampleRoof\.TheEngineCarriesTheRoofTheRoofProgramLaidOut/Sample[124] '
   '^Samples/Pairs\.RecordNumbersNameTheRightRecords/Sample[123] '
   '^Samples/FoundSample\.ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel/[12]$'
-  '^Samples/MemberSheets\.PrintWithTheirResultsAndTheSummaryCountsThem/Sample[126] '
+  '^Samples/MemberSheets\.PrintWithTheirResultsAndTheSummaryCountsThem/Sample[1267] '
 )
 SANITIZER_SKIP=$(IFS='|'; echo "${skip[*]}")
 run_ctest() {

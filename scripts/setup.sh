@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks (Debian packages only) and builds the suite.
+# Installs what a fresh Debian 12 machine lacks (Debian packages only) and builds the suite:
+# every target, or only the one named (scripts/run_sample.sh builds kobu_installed, the
+# programs and data files the main job installs and runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,4 +36,4 @@ opts=(-DKOBU_WERROR="${KOBU_WERROR:-OFF}")
 [ -n "${KOBU_LINE_TABLES:-}" ] && opts+=(-DKOBU_LINE_TABLES="$KOBU_LINE_TABLES")
 [ -n "${KOBU_TESTS_O0:-}" ] && opts+=(-DKOBU_TESTS_O0="$KOBU_TESTS_O0")
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
-cmake --build build/release -j"$JOBS"
+cmake --build build/release -j"$JOBS" ${1:+--target "$1"}

@@ -1,23 +1,28 @@
 // Main job of a headless installation: the road of one calculation on a sample building.
 //
-//   kobujob [SAMPLE]     SAMPLE: host path of a run script of the input program that enters a
+//   kobujob [--trace] [SAMPLE]
+//                        SAMPLE: host path of a run script of the input program that enters a
 //                        building into an empty project (default: samples/sample3.txt of the
-//                        installation)
+//                        installation); --trace (or KOBU_JOB_TRACE=1 in the environment) shows
+//                        every line the programs write to their run logs while they run
 //
 // It lays out the settings chain under the root folder, takes the first empty project slot as
 // the current project, and runs the input program three times: the sample's script enters the
 // building, has its model generated (the engine that command 53 then starts is closed unrun,
-// so that the engine runs once per job), lays out its roof with the roof program (the lines
-// of the sample marked "#@yane ", which the input program skips as comments, are the roof
-// program's run script) and saves it, the data check (command 52) writes
+// so that the engine runs once per job), lays out its roof with the roof program and edits its
+// pile items with the pile master program (the lines of the sample marked "#@yane " and
+// "#@kobufound ", which the input program skips as comments, are their run scripts) and saves
+// it, the data check (command 52) writes
 // CHECK.TXT, the calculation
 // (command 53) starts the model generation program and the engine with every stage of the
 // Computation dialog ticked. When the capacity stage stops (or the route asks for none), the
-// engine runs again on the foundation stage alone. While the programs run, the new lines of
-// their run logs are shown. Then the viewer starts on the project headless, prints the whole
-// submission document (submission set 3 with the checks it leaves out where the answers of the
-// specification rules do not require them: every chapter the stages that ran allow) to a PDF
-// in the project folder and writes its job dump (VIEWJOB.TXT).
+// engine runs again on the foundation stage alone. While the programs run, each engine stage
+// is shown as it ends (its name, done or stopped, its time, from the engine's record of the
+// run), and each step at its end; with --trace (or KOBU_JOB_TRACE=1) the new lines of the
+// programs' run logs are shown too, as they come. Then the viewer starts on the project
+// headless, prints the whole submission document (submission set 3 with the checks it leaves
+// out where the answers of the specification rules do not require them: every chapter the
+// stages that ran allow) to a PDF in the project folder and writes its job dump (VIEWJOB.TXT).
 // At the end it prints a summary read from the project's work files: the check findings, how
 // far generation and each engine stage got and why a stage stopped, the storey table, the
 // axial forces at the lowest level against the loads entered and the weight the sample's
@@ -68,6 +73,9 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// The programs' run logs are shown line by line as they come (--trace, KOBU_JOB_TRACE=1).
+bool g_trace = false;
 
 // The road's own steps, each a run of the input program on the current project.
 constexpr const char* kCheckScript =
@@ -137,7 +145,7 @@ struct log_tail {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!line.empty()) {
         lines.push_back(plat_cp932_to_utf8(line));
-        std::printf("    %s | %s\n", tag.c_str(), lines.back().c_str());
+        if (g_trace) std::printf("    %s | %s\n", tag.c_str(), lines.back().c_str());
       }
       p = q + 1;
     }
@@ -196,8 +204,37 @@ size_t record_size(const std::string& record_host) {
   return plat_file_read_all_host(record_host, text) ? text.size() : 0;
 }
 
+// The engine's stage lines of the record ("stage S done|stopped MS ms CPU cpu LABEL"), shown as
+// progress lines as they come, from byte `seen` on.
+struct stage_tail {
+  std::string host;
+  size_t seen = 0;
+  void show() {
+    std::string text;
+    if (!plat_file_read_all_host(host, text) || text.size() <= seen) return;
+    const size_t end = text.rfind('\n');
+    if (end == std::string::npos || end < seen) return;
+    for (size_t p = seen; p <= end;) {
+      const size_t q = text.find('\n', p);
+      const std::string line = text.substr(p, q - p);
+      p = q + 1;
+      int stage = -1, at = 0;
+      char outcome[8] = "";
+      double ms = 0, cpu = 0;
+      if (line.rfind("stage ", 0) != 0 ||
+          std::sscanf(line.c_str(), "stage %d %7s %lf ms %lf cpu %n", &stage, outcome, &ms, &cpu, &at) != 4 ||
+          at == 0)
+        continue;
+      std::printf("      stage %-2d %s: %s, %.1f ms (CPU %.1f ms)\n", stage, line.c_str() + at, outcome, ms, cpu);
+    }
+    seen = end + 1;
+    std::fflush(stdout);
+  }
+};
+
 // Run a program of the installation (its command line) with its run script (a host file,
-// taken from env_name), showing the logs' new lines while it runs. A program that ends
+// taken from env_name), showing the engine's stages as they end (and the logs' new lines
+// under --trace) while it runs. A program that ends
 // non-zero, or one it started that says it did not do its job, fails the step with the
 // first reason recorded.
 step_result run_program(const std::string& inst, const std::string& cmd, const char* env_name,
@@ -214,9 +251,11 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
     return r;
   }
   int status = 0;
+  stage_tail stages{record, record_from};
   for (;;) {
     const plat_wake w = plat_child_wait(pid, plat_clip_sequence(), 250, &status);
     for (auto& l : logs) l.show();
+    stages.show();
     if (w == plat_wake::exited) break;
   }
   r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
@@ -227,6 +266,15 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
   if (!plat_status_ok(status) && (r.stops.empty() || !failures.empty())) r.status = plat_status_text(status);
   if (!failures.empty()) r.status += (r.status.empty() ? "" : ": ") + failures.front();
   return r;
+}
+
+// The road's steps, and the progress line of one at its end: its name, what it does, done or
+// stopped, its time.
+constexpr int kSteps = 5;
+void step_line(int n, const char* name, const char* what, int project, const step_result& r) {
+  std::printf("[%d/%d] %s: %s (project %d): %s, %.2f s\n", n, kSteps, name, what, project,
+              r.status.empty() ? "done" : "stopped", r.seconds);
+  std::fflush(stdout);
 }
 
 step_result run_input(const std::string& inst, const std::string& script_host, std::vector<log_tail>& logs) {
@@ -354,10 +402,10 @@ void expected_roof(const std::string& text, double& area, double& weight) {
   weight = found[1];
 }
 
-// The roof program's run script in a sample: its lines marked "#@yane " (the input program
-// skips them as comments), the marks taken off, in their order.
-std::string roof_script_of(const std::string& text) {
-  const std::string mark = "#@yane ";
+// The run script in a sample of a program the input program starts: its lines marked "#@yane "
+// (the roof program) or "#@kobufound " (the pile master program), which the input program
+// skips as comments, the marks taken off, in their order.
+std::string child_script_of(const std::string& text, const std::string& mark) {
   std::string out;
   for (const std::string& line : lines_of(text))
     if (line.rfind(mark, 0) == 0) out += line.substr(mark.size()) + "\n";
@@ -728,6 +776,9 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   std::printf("\n  check report       %s\n", plat_host_path(std::string(dir) + "\\CHECK.TXT").c_str());
   std::printf("  engine run log     %s\n", plat_host_path(work_log).c_str());
   std::printf("  generation log     %s\n", plat_host_path(plan_log).c_str());
+  std::printf("  the job's logs     %s (every run log line of the job; shown as they come with --trace or "
+              "KOBU_JOB_TRACE=1), %s (what the programs showed)\n",
+              plat_host_path(inst + "\\KOBUJOB.LOG").c_str(), plat_host_path(inst + "\\KOBUJOB.REC").c_str());
   std::printf("  project folder     %s\n", plat_host_path(dir).c_str());
   std::printf("  root folder        %s\n", plat_root().c_str());
 }
@@ -820,7 +871,10 @@ int main(int argc, char** argv) {
   plat_mkdir(plat_windows_dir());
   plat_mkdir(inst);
   plat_mkdir(data);
-  const std::string sample = argc > 1 ? argv[1] : plat_host_path(inst + "\\samples\\sample3.txt");
+  int arg = 1;
+  if (arg < argc && std::strcmp(argv[arg], "--trace") == 0) g_trace = true, ++arg;
+  if (const char* t = std::getenv("KOBU_JOB_TRACE"); t && *t && std::strcmp(t, "0") != 0) g_trace = true;
+  const std::string sample = arg < argc ? argv[arg] : plat_host_path(inst + "\\samples\\sample3.txt");
   if (!plat_host_exists(sample)) {
     std::fprintf(stderr, "kobujob: no sample script %s\n", sample.c_str());
     return 1;
@@ -858,20 +912,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kobujob: the road's run scripts cannot be written in %s\n", plat_host_path(inst).c_str());
     return 1;
   }
-  // The roof program's run script, when the sample lays out a roof (the input program
-  // passes it on to the roof program it starts).
+  // The run scripts of the roof program and of the pile master program, when the sample lays
+  // out a roof or edits a pile item (the input program passes them on to the programs it
+  // starts).
   {
     std::string text;
     plat_file_read_all_host(sample, text);
-    const std::string roof_script = roof_script_of(text);
-    if (!roof_script.empty()) {
-      const std::string host = road_script(inst, "YANE", roof_script.c_str());
+    struct child {
+      const char* mark;
+      const char* name;  // of the script file and of its variable
+    };
+    for (const child c : {child{"#@yane ", "YANE"}, child{"#@kobufound ", "KOBUFOUND"}}) {
+      const std::string script = child_script_of(text, c.mark);
+      if (script.empty()) continue;
+      const std::string host = road_script(inst, c.name, script.c_str());
       if (host.empty()) {
-        std::fprintf(stderr, "kobujob: the roof program's run script cannot be written in %s\n",
+        std::fprintf(stderr, "kobujob: the run script of %s cannot be written in %s\n", c.name,
                      plat_host_path(inst).c_str());
         return 1;
       }
-      setenv("KOBU_SCRIPT_YANE", host.c_str(), 1);
+      setenv((std::string("KOBU_SCRIPT_") + c.name).c_str(), host.c_str(), 1);
     }
   }
   // The record of what the programs showed, afresh for this job.
@@ -893,14 +953,12 @@ int main(int argc, char** argv) {
       {"data check", "command 52 checks it and writes CHECK.TXT", check},
       {"calculation", "command 53 runs the model generation and the engine, every stage ticked", calc},
   };
-  constexpr int kSteps = 5;
   int n = 0;
   bool ran = true;
   for (const road_step& st : road) {
-    std::printf("[%d/%d] %s: %s (project %d)\n", ++n, kSteps, st.name, st.what, project);
-    std::fflush(stdout);
-    setenv("KOBU_SCRIPT_KOBUWORK", n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
+    setenv("KOBU_SCRIPT_KOBUWORK", ++n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
     const step_result r = run_input(inst, st.script, logs);
+    step_line(n, st.name, st.what, project, r);
     steps.emplace_back(st.name, r);
     if (!r.status.empty()) {
       std::fprintf(stderr, "kobujob: the input program ended with %s in step \"%s\" (what it showed: %s)\n",
@@ -924,8 +982,6 @@ int main(int argc, char** argv) {
     const road_state s = progress_of(project);
     foundation_reached = (s.done & CCPM_STAGE9) != 0;
     if (!foundation_reached && (s.done & CCPM_AXIAL)) {
-      std::printf("[4/%d] foundation: kobuwork runs the foundation stage on its own (project %d)\n", kSteps, project);
-      std::fflush(stdout);
       const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
       const size_t seen = logs[1].lines.size();
       step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
@@ -938,6 +994,7 @@ int main(int argc, char** argv) {
         ended = ended || logs[1].lines[k].find("KISO_MAIN: --<< 計算終了 >>--") != std::string::npos ||
                 logs[1].lines[k].find(": not built") != std::string::npos;
       if (r.status.empty() && !ended) r.status = "kobuwork ended before the foundation stage's end (see WCOMP.LOG)";
+      step_line(4, "foundation", "kobuwork runs the foundation stage on its own", project, r);
       steps.emplace_back("foundation", r);
       foundation_reached = r.status.empty();
     }
@@ -953,8 +1010,6 @@ int main(int argc, char** argv) {
   std::string pdf_win;
   std::vector<std::string> not_printed;
   if (ran) {
-    std::printf("[5/%d] viewer: kobuview prints the submission document (project %d)\n", kSteps, project);
-    std::fflush(stdout);
     std::string before;
     plat_file_read_all_host(record, before);
     // Submission set 3, and the checks that set leaves out where the specification-rule
@@ -972,6 +1027,7 @@ int main(int argc, char** argv) {
     const step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
                                          : run_program(inst, inst + "\\kobuview " + std::to_string(project),
                                                        "KOBU_SCRIPT_KOBUVIEW", script, view_log);
+    step_line(5, "viewer", "kobuview prints the submission document", project, r);
     steps.emplace_back("viewer", r);
     // What the viewer recorded of its print: the document, or why there is none.
     std::string after;

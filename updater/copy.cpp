@@ -15,6 +15,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "updater/patch.h"
+#include "updater/verinfo.h"
 #include "updater/verinst.h"
 
 namespace {
@@ -164,17 +165,8 @@ int file_in_use(const std::string& path) {
   }, patch_state().progress);
 }
 
-// The version data of a file as list lines; 0 when it has none.
-int ver_info_list(const std::string& version, dlg_box& b, int list) {
-  b.clear_items(list);
-  if (version.empty()) return 0;
-  b.add_item(list, "File version:\t" + version);
-  b.add_item(list, "Product version:\t" + version);
-  return 1;
-}
-
 // Dialog 7: 6 install, 7 keep the existing file, 3 abort.
-int version_conflict(unsigned flags, const std::string& cur_version, const std::string& new_version) {
+int version_conflict(unsigned flags, const ver_file_facts& existing, const ver_file_facts& fresh) {
   dlg_center("7", true);
   return dlg_modal("7", [&](dlg_box& b, dlg_msg m, int id, int code) {
     if (m == DLG_INIT) {
@@ -189,8 +181,8 @@ int version_conflict(unsigned flags, const std::string& cur_version, const std::
         const size_t line = plat_cp932_cut(text.c_str(), text.size(), kReasonLine);
         b.set_text(100, line < text.size() ? text.substr(0, line) + "\n" + text.substr(line) : text);
       }
-      ver_info_list(cur_version, b, 101);
-      ver_info_list(new_version, b, 102);
+      ver_info_list(existing, b, 101);
+      ver_info_list(fresh, b, 102);
       return true;
     }
     if (m == DLG_COMMAND && (id == 6 || id == 7)) {
@@ -270,7 +262,7 @@ int find_target(bool shared, const std::string& dst_name, std::string& dest_dir,
 // 0 installed (or nothing to do), 1 abort the run, 2 skip the item, 3 the source cannot be read.
 int install_file(unsigned flags, const std::string& src_name, const std::string& dst_name,
                  const std::string& src_dir, const std::string& dst_dir, const std::string& cur_dir,
-                 const std::string& key) {
+                 const std::string& key, const std::string& label) {
   patch_run& run = patch_state();
   const std::string new_version = ver_release_version(run.manifest_folder, key);
   const std::string cur_version = cur_dir.empty() ? "" : ver_installed_version(run.install_folder, key);
@@ -304,7 +296,10 @@ int install_file(unsigned flags, const std::string& src_name, const std::string&
     }
     if (r & VIF_CANNOTREADSRC) return 3;
     if (!(r & (VIF_MISMATCH | VIF_SRCOLD | VIF_DIFFLANG | VIF_DIFFCODEPG | VIF_DIFFTYPE))) return 0;
-    const int choice = version_conflict(r, cur_version, new_version);
+    // The list of the new file shows the source (the copy leaves no temporary file).
+    const ver_file_facts existing{plat_host_path(ver_join(cur_dir, dst_name)), cur_version, run.installed, label, dst_name};
+    const ver_file_facts fresh{ver_join_host(src_dir, src_name), new_version, run.fresh, label, dst_name};
+    const int choice = version_conflict(r, existing, fresh);
     if (choice == 6) {
       flags |= VIFF_FORCEINSTALL;
       continue;
@@ -369,7 +364,7 @@ int copy_files() {
       if (found == 1 || found == 5) return 0;
       if (found == 2) break;
       const int done = install_file(0, src_name, it.dst_name, src_dir, dst_dir, cur_dir,
-                                    it.dst_folder + "\\" + it.dst_name);
+                                    it.dst_folder + "\\" + it.dst_name, it.label);
       if (done == 1) return 0;
       if (done != 3) break;
       if (insert_disk(it.disk_label) != 1) return 0;

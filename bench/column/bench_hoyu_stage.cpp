@@ -1,7 +1,7 @@
 // The whole horizontal capacity stage (stage 9 as the stage driver runs it: the capacity, the
 // capacity frames, the wall-end forces, the two beam checks and the capacity stud check) on
-// generated two-storey two-by-four houses of 10 x 10 spans (bearing walls on every edge: 44
-// piers of 10 edges) and 30 x 30 spans (on every 2nd grid line: 64 piers of 30 edges), after
+// generated two-storey two-by-four houses of 10 x 10 and 30 x 30 spans (bearing walls on
+// every 2nd grid line in piers of four edges: 48 and 384 piers, bench/column/pier_house.h), after
 // stages 0 to 8 have run once. Reported: the time per pier, the stage's time in units of one
 // read and write of every element with its wall-end record (the baseline, measured in the
 // same run), and the growth of the time per pier and per wall edge from the small to the
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/column/pier_house.h"
 #include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 #include "common/recfile/recfile.h"
@@ -62,13 +63,8 @@ void house(int64_t spans) {
   b.above = 2;
   b.masters = true;
   b.xspans = b.yspans = std::vector<int32_t>(static_cast<size_t>(spans), 910);
-  const int every = spans == 10 ? 1 : 2, n = static_cast<int>(spans);
-  for (int line = 0; line <= n; line += every)
-    for (int z = 1; z <= 2; ++z)
-      for (int k = 0; k < n; ++k) {
-        b.wall(kobu_test::y_edge(line, k, z)).wall(kobu_test::x_edge(k, line, z));
-        g_edges[spans] += 2;
-      }
+  g_edges[spans] = 0;
+  pier_walls(b, static_cast<int>(spans), g_edges[spans]);
   calc_start_reset();
   elms_free();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));

@@ -1,6 +1,6 @@
 // The stud check of the column stage (both force sets) on generated two-storey two-by-four
-// buildings of 10 x 10 spans (a bearing wall on every edge: 44 piers of 10 edges) and 30 x 30
-// spans (on every 2nd grid line: 64 piers of 30 edges), after the stages it builds on (loads
+// buildings of 10 x 10 and 30 x 30 spans (bearing walls on every 2nd grid line in piers of
+// four edges: 48 and 384 piers, bench/column/pier_house.h), after the stages it builds on (loads
 // to stress) have run once. It prints the time per checked pier and, as the baseline measured in the same run, the check's time in
 // units of one read and write of every pier's element, wall-force and wall-end records; and
 // the growth of the time per pier and per wall edge from the small to the large building. A building that
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/column/pier_house.h"
 #include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 #include "common/recfile/recfile.h"
@@ -47,19 +48,15 @@ void build(int64_t spans) {
   static const std::string layout = (plan_bind_all(), calc_entries_bind(), kobu_test::install_layout());
   bench_require(layout.empty(), "installation layout: " + layout);
   if (g_built == spans) return;
-  const int n = static_cast<int>(spans), step = spans == 10 ? 1 : 2;
+  const int n = static_cast<int>(spans);
   const std::string what = std::to_string(n) + " x " + std::to_string(n) + " building: ";
   kobu_test::building b;
   b.above = 2;
   b.masters = true;
   b.xspans.assign(static_cast<size_t>(n), 910);
   b.yspans = b.xspans;
-  for (int z = 1; z <= 2; ++z)
-    for (int line = 0; line <= n; line += step)
-      for (int k = 0; k < n; ++k) {
-        b.wall(kobu_test::x_edge(k, line, z)).wall(kobu_test::y_edge(line, k, z));
-        g_edges[spans] += 2;
-      }
+  g_edges[spans] = 0;
+  pier_walls(b, n, g_edges[spans]);
   calc_start_reset();
   elms_free();
   std::filesystem::remove_all(root.host("C:\\DATA\\zd001"));

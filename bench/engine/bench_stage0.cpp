@@ -1,7 +1,8 @@
 // The loads of the engine's first stage (storey codes, floor areas, wall spacing and the
-// vertical loads of the three sets) on a generated 10 x 10-span 3-storey model with a bearing
-// wall on every edge and a 30 x 30-span 4-storey one with bearing walls on every 5th grid line
-// (within the member-load files' capacities), against a plain read and write of the
+// vertical loads of the three sets) on a generated 10 x 10-span 3-storey model and a 30 x
+// 30-span 4-storey one, both with bearing walls on every 5th grid line (the large one within
+// the member-load files' capacities; nine times the members and twelve times the cells of
+// the small one), against a plain read and write of the
 // member-load records of the same model in the same run (the stage's time in units of one
 // read and write of every member's record). Reports the members and the growth of the time
 // per member from the small to the large model. A model that cannot be made, generated or
@@ -43,8 +44,8 @@ std::map<int64_t, double> g_members;
 int storeys_of(int64_t spans) { return spans == 10 ? 3 : 4; }
 
 // Project 1 generated from a building of spans x spans spans of 910 mm with a bearing wall
-// (0.5 kN/m2 of finishes) on the edges of every storey's grid lines (every line of the small
-// model, every 5th of the large one), made by the test-support builder.
+// (0.5 kN/m2 of finishes) on the edges of every 5th grid line of every storey, made by the
+// test-support builder.
 void make(int64_t spans) {
   // The root is removed when the process ends.
   static kobu_test::TempRoot root;
@@ -56,7 +57,7 @@ void make(int64_t spans) {
   b.masters = true;
   b.xspans.assign(static_cast<size_t>(spans), 910);
   b.yspans.assign(static_cast<size_t>(spans), 910);
-  const int n = static_cast<int>(spans), every = spans == 10 ? 1 : 5;
+  const int n = static_cast<int>(spans), every = 5;
   for (int z = 1; z <= b.above; ++z)
     for (int i = 0; i <= n; ++i)
       for (int j = 0; j <= n; ++j) {

@@ -3,12 +3,16 @@
 // nodes alternating along the span) and badly (the whole bottom chord, then the top chord):
 // factorisation and per-case solution of colsol beside LAPACK's banded Cholesky on the same
 // matrix (the ratios are counters of each run), and the whole analysis with its result files
-// against the same analysis without them (printed at the end).
+// against the same analysis without them (printed at the end, with what the files are and
+// what as many plain files of as many bytes cost on this file system).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "common/numerics/frame/frame_solve.h"
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/recfile.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "tests/support/scratch_project.h"
 
@@ -171,19 +176,36 @@ void BM_Colsol_vs_LAPACK(benchmark::State& st) {
   st.counters["case_ratio"] = t_cs / t_ls;
 }
 
+// What one solve with its result files did to the file system, by run name.
+struct file_work {
+  int64_t files = 0, bytes = 0, opens = 0, renames = 0, syncs = 0, removals = 0;
+};
+std::map<std::string, file_work> g_file_work;
+
 // args: nodes, load cases, result files on.
 void BM_q7load(benchmark::State& st) {
   setup();
   build_truss(static_cast<int>(st.range(0)), false, static_cast<int>(st.range(1)));
   frame_result_files(st.range(2) != 0);
+  plat_fault_counts before{}, after{};
   for (auto _ : st) {
     frame_result_alloc(0);
     frame_work_alloc(0);
+    before = plat_fault_counters();
     bench_require(q7load() == 0, "q7load failed on a truss of " + std::to_string(st.range(0)) +
                                      " nodes");
     wfc_closeall();
+    after = plat_fault_counters();
   }
   frame_result_files(true);
+  file_work& w = g_file_work["BM_q7load/" + std::to_string(st.range(0)) + "/" + std::to_string(st.range(1)) +
+                             "/" + std::to_string(st.range(2))];
+  w.files = after.files_written - before.files_written;
+  w.bytes = after.bytes_written - before.bytes_written;
+  w.opens = after.opens - before.opens;
+  w.renames = after.calls[PLAT_CALL_RENAME] - before.calls[PLAT_CALL_RENAME];
+  w.syncs = after.calls[PLAT_CALL_SYNC] - before.calls[PLAT_CALL_SYNC];
+  w.removals = after.calls[PLAT_CALL_UNLINK] - before.calls[PLAT_CALL_UNLINK];
 }
 
 void colsol_args(benchmark::internal::Benchmark* b) {
@@ -203,13 +225,54 @@ void q7load_args(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Colsol_vs_LAPACK)->Apply(colsol_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_q7load)->Apply(q7load_args)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// Seconds of a plain write of `bytes` bytes in `files` files, each written to a new file
+// beside the old one and renamed over it, as a whole-file save does without its sync: the
+// median of 21 passes.
+double plain_files(int64_t files, int64_t bytes) {
+  const std::string dir = kobu_test::scratch_project();
+  const std::vector<char> buf(static_cast<size_t>(std::max<int64_t>(1, bytes / std::max<int64_t>(1, files))), 'r');
+  std::vector<double> t;
+  for (int pass = 0; pass < 21; ++pass) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int64_t f = 0; f < files; ++f) {
+      const std::string path = dir + "/plain" + std::to_string(f), tmp = path + ".new";
+      FILE* out = std::fopen(tmp.c_str(), "wb");
+      const bool written = out && std::fwrite(buf.data(), 1, buf.size(), out) == buf.size();
+      bench_require(out && std::fclose(out) == 0 && written && std::rename(tmp.c_str(), path.c_str()) == 0,
+                    "the plain result file " + path + " cannot be written");
+    }
+    t.push_back(seconds_since(t0));
+  }
+  for (int64_t f = 0; f < files; ++f) std::remove((dir + "/plain" + std::to_string(f)).c_str());
+  std::nth_element(t.begin(), t.begin() + 10, t.end());
+  return t[10];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  for (const char* run : {"50/1", "50/10", "250/1", "250/10"})
-    print_ratio(rep, std::string("BM_q7load/") + run + "/1", std::string("BM_q7load/") + run + "/0",
-                "with / without result files");
+  for (const char* run : {"50/1", "50/10", "250/1", "250/10"}) {
+    const std::string with = std::string("BM_q7load/") + run + "/1", without = std::string("BM_q7load/") + run + "/0";
+    print_ratio(rep, with, without, "with / without result files");
+    if (!g_file_work.count(with) || !rep.times.count(with) || !rep.times.count(without)) continue;
+    // What the result files are, and what as many plain files cost here.
+    const file_work& w = g_file_work[with];
+    const double plain = plain_files(w.renames, w.bytes) * 1e3, files = rep.times[with] - rep.times[without];
+    std::printf("    per solve %lld result files (one per result table, each rewritten whole through a new file "
+                "renamed over the old one) of %lld bytes in all: %lld files written, %lld opens, %lld renames, "
+                "%lld removals, %lld syncs. They take %.2f ms (%.2f ms a file) beside the solve's %.2f ms; a plain "
+                "write of as many files of as many bytes, each to a new file renamed over the old, takes %.2f ms "
+                "here: the cost is the file system's making and renaming of the files, not their bytes\n",
+                static_cast<long long>(w.renames), static_cast<long long>(w.bytes), static_cast<long long>(w.files),
+                static_cast<long long>(w.opens), static_cast<long long>(w.renames),
+                static_cast<long long>(w.removals), static_cast<long long>(w.syncs), files,
+                w.renames > 0 ? files / static_cast<double>(w.renames) : 0.0, rep.times[without], plain);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The conversions of the CAD import on a loaded project, each against the reader's time for
 // the same file in the same run: the DXF import of a 30 x 30-span grid with 5,000 and with
-// 65,000 wall lines (the wall lines are clustered pairwise per storey and layer, so the ratio
-// shows when that needs a spatial index), and the ftd/fx import of a 30 x 30-span grid with
+// 65,000 wall lines (the wall lines are clustered pairwise per storey and layer through a
+// lattice of their mid-points; the growth exponent in the wall lines shows it linear), and the ftd/fx import of a 30 x 30-span grid with
 // 200 walls and 20 bearing-wall outlines. A conversion rebuilds the grid and writes the
 // project's tables each time, as the import does.
 #include <benchmark/benchmark.h>
@@ -170,8 +170,7 @@ void BM_FtdConvert(benchmark::State& s) {
 }
 
 BENCHMARK(BM_DxfRead)->Arg(5000)->Arg(65000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfConvert)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfConvert)->Arg(65000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfConvert)->Arg(5000)->Arg(65000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtdParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtdConvert)->Unit(benchmark::kMillisecond);
 
@@ -184,9 +183,9 @@ int main(int argc, char** argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   print_ratio(rep, "BM_DxfConvert/5000", "BM_DxfRead/5000", "convert / read");
-  print_ratio(rep, "BM_DxfConvert/65000/iterations:1", "BM_DxfRead/65000", "convert / read");
+  print_ratio(rep, "BM_DxfConvert/65000", "BM_DxfRead/65000", "convert / read");
   print_ratio(rep, "BM_FtdConvert", "BM_FtdParse", "convert / parse");
-  print_growth(rep, "BM_DxfConvert/5000", "BM_DxfConvert/65000/iterations:1", 5000, 65000,
+  print_growth(rep, "BM_DxfConvert/5000", "BM_DxfConvert/65000", 5000, 65000,
                "wall line");
   return 0;
 }

@@ -1,13 +1,13 @@
 // Grid structure editing: building the edit of adding and of deleting a grid line (the copied
 // and re-laid lattice, the tables, the coordinates and the after-change pass; no file
-// written) on square lattices of 25, 50 and 99 spans each way, 2 storeys (99, so that the added line
+// written) on square lattices of 24, 48 and 99 spans each way, 2 storeys (99, so that the added line
 // makes the 100 spans the system allows). Prints the time
-// per lattice cell of each size against the 25-span lattice measured in the same run: a
+// per lattice cell of each size against the 24-span lattice measured in the same run: a
 // ratio near 1 shows that the edits grow linearly with the lattice. Every edit allocates,
 // clears and copies the model's arrays (36 to 232 bytes a cell, 28 MB at 99 spans), so the
 // baseline of each size is a copy of the loaded model (model_clone): the edit's time against
-// it, and the growth exponent in the cells of both from 50 to 99 spans, tell the edits' own
-// growth from that of the memory they move once it outgrows the caches.
+// it, and the growth exponent in the cells of both from 48 to 99 spans (four times the cells),
+// tell the edits' own growth from that of the memory they move once it outgrows the caches.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -117,10 +117,10 @@ void BM_Clone(benchmark::State& s) {
   s.counters["cells"] = g_model.rcnt.idseg_count;
 }
 
-BENCHMARK(BM_Clone)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineAdd)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineDelete)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Optimize)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clone)->Arg(24)->Arg(48)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineAdd)->Arg(24)->Arg(48)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDelete)->Arg(24)->Arg(48)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Optimize)->Arg(24)->Arg(48)->Arg(99)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   for (const char* k : {"BM_LineAdd", "BM_LineDelete", "BM_Optimize"}) {
-    const std::string base = std::string(k) + "/25";
+    const std::string base = std::string(k) + "/24";
     if (!rep.times.count(base)) continue;
     // The lattice the routine walks: the optimisation's has half of the X lines left.
     const bool half = std::string(k) == "BM_Optimize";
@@ -142,27 +142,27 @@ int main(int argc, char** argv) {
       const double nx = half ? n + 1 - (n + 1) / 2 : n + 1;
       return (2.0 * nx + 1) * (2.0 * n + 3) * 3;
     };
-    const double cells25 = cells_of(25);
-    for (int n : {50, 99}) {
+    const double cells24 = cells_of(24);
+    for (int n : {48, 99}) {
       const std::string name = std::string(k) + "/" + std::to_string(n);
       if (!rep.times.count(name)) continue;
       const double cells = cells_of(n);
-      std::printf("%s %d spans: time per cell / that of 25 spans = %.2f (cells x%.1f)\n", k, n,
-                  (rep.times[name] / cells) / (rep.times[base] / cells25), cells / cells25);
+      std::printf("%s %d spans: time per cell / that of 24 spans = %.2f (cells x%.1f)\n", k, n,
+                  (rep.times[name] / cells) / (rep.times[base] / cells24), cells / cells24);
     }
   }
   // The edits against the copy of the model, and the growth exponents in the cells.
-  const double c50 = (2.0 * 51 + 1) * (2.0 * 50 + 3) * 3, c99 = (2.0 * 100 + 1) * (2.0 * 99 + 3) * 3;
+  const double c48 = (2.0 * 49 + 1) * (2.0 * 48 + 3) * 3, c99 = (2.0 * 100 + 1) * (2.0 * 99 + 3) * 3;
   auto exponent = [&](const std::string& k) {
-    return std::log(rep.times[k + "/99"] / rep.times[k + "/50"]) / std::log(c99 / c50);
+    return growth_exponent(rep.times[k + "/48"], rep.times[k + "/99"], c48, c99);
   };
   for (const char* k : {"BM_LineAdd", "BM_LineDelete"}) {
-    for (int n : {25, 50, 99})
+    for (int n : {24, 48, 99})
       print_ratio(rep, std::string(k) + "/" + std::to_string(n), "BM_Clone/" + std::to_string(n),
                   "edit / copy of the model");
-    if (rep.times.count(std::string(k) + "/50") && rep.times.count(std::string(k) + "/99") &&
-        rep.times.count("BM_Clone/50") && rep.times.count("BM_Clone/99"))
-      std::printf("%s growth exponent in the cells from 50 to 99 spans %.2f (the copy of the model %.2f)\n", k,
+    if (rep.times.count(std::string(k) + "/48") && rep.times.count(std::string(k) + "/99") &&
+        rep.times.count("BM_Clone/48") && rep.times.count("BM_Clone/99"))
+      std::printf("%s growth exponent in the cells from 48 to 99 spans %.2f (the copy of the model %.2f)\n", k,
                   exponent(k), exponent("BM_Clone"));
   }
   model_free();

@@ -8,7 +8,10 @@
 // two-by-four storeys (its wall stiffness read from a wall-frame table of one pier per wall
 // edge), and prints its growth against the number of frame lines. The stress stage (stage 6:
 // the eight wall-frame builds, the wall-end forces and the checks) is set against one read
-// and write of every pier's element, wall-force and wall-end records.
+// and write of every pier's element, wall-force and wall-end records. Every stage's growth
+// exponent in the wall elements is printed at the end. A run's building is made and saved
+// once, not at each of the library's calls of the run. The stages read and write their work
+// files a record at a time, each a system call: most of the benchmark's time is the kernel's.
 // Exits with 2 when a building cannot be set up or a stage fails.
 #include <benchmark/benchmark.h>
 
@@ -114,9 +117,38 @@ void check(benchmark::State& st, int rc) {
   }
 }
 
+// The benchmark run whose state the scratch project holds (its name and arguments). The
+// library calls a benchmark several times to choose its iterations: a later call of the same
+// run goes on from the state its earlier call left, since each of its iterations starts from
+// there, instead of making and saving the building again (with its syncs) and running the
+// stages before it.
+std::string g_state;
+
+// The building of run `name` (st's size, `variant`) set up and prepared by `prepare` (the
+// stages before the one timed), or as the same run's earlier call left it; nullptr (the run
+// skipped) when that fails.
+template <class F>
+const fixture* prepared(benchmark::State& st, const char* name, int variant, F&& prepare) {
+  const int n = static_cast<int>(st.range(0));
+  const std::string key = std::string(name) + "/" + std::to_string(n) + "/" + std::to_string(variant);
+  if (key == g_state && g_fix[n].ok) return &g_fix[n];
+  g_state.clear();
+  fixture& f = setup(n);
+  if (!f.ok) {
+    st.SkipWithError("set-up failed");
+    return nullptr;
+  }
+  prepare(f);
+  if (g_failed) return nullptr;
+  g_state = key;
+  return &f;
+}
+void no_stages(fixture&) {}
+
 void BM_OnePass(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
+  const fixture* p = prepared(st, "OnePass", 0, no_stages);
+  if (!p) return;
+  const fixture& f = *p;
   kj_set_select(0);
   for (auto _ : st) {
     kw_kjc_rec r{};
@@ -132,8 +164,9 @@ void BM_OnePass(benchmark::State& st) {
 }
 
 void BM_Stage1(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
+  const fixture* p = prepared(st, "Stage1", 0, no_stages);
+  if (!p) return;
+  const fixture& f = *p;
   for (auto _ : st) {
     st.PauseTiming();
     Building::put(WF_KW_KJC, f.a.kjc);
@@ -145,34 +178,32 @@ void BM_Stage1(benchmark::State& st) {
 }
 
 void BM_Stage2(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
-  check(st, horizontal_load_sum());
+  const fixture* f = prepared(st, "Stage2", 0, [&](fixture&) { check(st, horizontal_load_sum()); });
+  if (!f) return;
   for (auto _ : st) check(st, seismic_force());
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
 }
 
 void BM_Stage3(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
-  check(st, horizontal_load_sum());
-  check(st, seismic_force());
+  const fixture* f = prepared(st, "Stage3", 0, [&](fixture&) {
+    check(st, horizontal_load_sum());
+    check(st, seismic_force());
+  });
+  if (!f) return;
   for (auto _ : st) check(st, WKWALK());
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
 }
 
-// The building of the benchmark's size with stages 1 to 3 run once; nullptr (the benchmark
+// The building of run `name` with stages 1 to 3 run once, then `more`; nullptr (the run
 // skipped) when it cannot be set up.
-fixture* after_stage3(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) {
-    st.SkipWithError("set-up failed");
-    return nullptr;
-  }
-  check(st, horizontal_load_sum());
-  check(st, seismic_force());
-  check(st, WKWALK());
-  return &f;
+template <class F>
+const fixture* after_stage3(benchmark::State& st, const char* name, int variant, F&& more) {
+  return prepared(st, name, variant, [&](fixture&) {
+    check(st, horizontal_load_sum());
+    check(st, seismic_force());
+    check(st, WKWALK());
+    more();
+  });
 }
 
 // The storey made two-by-four, with a wall-frame table as the wall frame leaves it: per frame
@@ -217,9 +248,11 @@ void two_by_four_frame() {
 }
 
 void BM_Stage4(benchmark::State& st) {
-  const fixture* f = after_stage3(st);
+  const bool timber = st.range(1) == 1;
+  const fixture* f = after_stage3(st, "Stage4", timber ? 1 : 0, [&] {
+    if (timber) two_by_four_frame();
+  });
   if (!f) return;
-  if (st.range(1) == 1) two_by_four_frame();
   for (auto _ : st) {
     check(st, drift_rs_calc());
     check(st, henshin_calc());
@@ -237,7 +270,7 @@ void BM_Stage4(benchmark::State& st) {
 }
 
 void BM_Stage5(benchmark::State& st) {
-  const fixture* f = after_stage3(st);
+  const fixture* f = after_stage3(st, "Stage5", 0, [] {});
   if (!f) return;
   for (auto _ : st) {
     check(st, ps_yoko_calc());
@@ -275,11 +308,12 @@ int stage6() {
 }
 
 void BM_PierRecords(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
-  stiffness_records();
-  load_sets(f);
-  check(st, stage6());
+  const fixture* p = prepared(st, "PierRecords", 0, [&](fixture& f) {
+    stiffness_records();
+    load_sets(f);
+    check(st, stage6());
+  });
+  if (!p) return;
   const std::vector<wt_elm_rec> elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
   int piers = 0;
   for (auto _ : st) {
@@ -300,12 +334,13 @@ void BM_PierRecords(benchmark::State& st) {
 }
 
 void BM_Stage6(benchmark::State& st) {
-  fixture& f = setup(static_cast<int>(st.range(0)));
-  if (!f.ok) return st.SkipWithError("set-up failed");
-  stiffness_records();
-  load_sets(f);
+  const fixture* f = prepared(st, "Stage6", 0, [](fixture& g) {
+    stiffness_records();
+    load_sets(g);
+  });
+  if (!f) return;
   for (auto _ : st) check(st, stage6());
-  st.counters["elements"] = f.elements;
+  st.counters["elements"] = f->elements;
 }
 
 BENCHMARK(BM_PierRecords)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
@@ -336,6 +371,12 @@ int main(int argc, char** argv) {
   // Frame lines of an n x n building: n + 1 along each direction.
   for (const char* v : {"/0", "/1"})
     print_growth(rep, std::string("BM_Stage4/10") + v, std::string("BM_Stage4/30") + v, 2 * 11, 2 * 31, "line");
+  // Every stage's growth in the wall elements, 8.5 times from the small building to the large.
+  const double e10 = g_fix[10].elements, e30 = g_fix[30].elements;
+  for (const char* b : {"BM_Stage1", "BM_Stage2", "BM_Stage3", "BM_Stage5", "BM_Stage6"})
+    print_growth(rep, std::string(b) + "/10", std::string(b) + "/30", e10, e30, "element");
+  for (const char* v : {"/0", "/1"})
+    print_growth(rep, std::string("BM_Stage4/10") + v, std::string("BM_Stage4/30") + v, e10, e30, "element");
   benchmark::Shutdown();
   wf_reset();
   lateral_reset();

@@ -1,9 +1,11 @@
 // The floor-region upkeep that follows every grid, span and storey change: yuka_layout_all on
-// fully walled 4-storey grids of 10 x 10 and 30 x 30 spans, a floor on every panel and a
-// small-beam layout on every fourth, against one plain pass that reads every cell's flags
-// measured in the same run. Prints milliseconds per upkeep, the ratio upkeep / plain pass,
-// and the ratio of the two sizes against the ratio of their cell counts (linear: about 1).
-#include <chrono>
+// fully walled 4-storey grids of 10 x 10, 20 x 20 and 60 x 60 spans, a floor on every panel and
+// a small-beam layout on every fourth, against one plain pass that reads every cell's flags
+// measured in the same run. Each time is the median of seven timed blocks of at least 0.1 s.
+// Prints milliseconds per upkeep, the ratio upkeep / plain pass, and from the two largest
+// grids (eight times the cells) the time per cell and the growth exponent in the cells
+// (linear: 1).
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -14,11 +16,11 @@
 #include "input/shell/shell.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
+#include "bench/block_timer.h"
 #include "bench/setup_check.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
 
 kobu_test::building grid_building(int spans) {
   kobu_test::building b;
@@ -38,17 +40,10 @@ kobu_test::building grid_building(int spans) {
   return b;
 }
 
+// Seconds per call: the median of seven blocks of at least 0.1 s.
 template <class F>
 double timed(F fn) {
-  int n = 0;
-  const auto t0 = clock_type::now();
-  double s = 0;
-  do {
-    fn();
-    ++n;
-    s = std::chrono::duration<double>(clock_type::now() - t0).count();
-  } while (s < 0.4 || n < 3);
-  return s / n;
+  return median_seconds(fn, 7, 0.1);
 }
 
 volatile uint32_t g_sink = 0;
@@ -88,12 +83,14 @@ void run(int spans, int16_t slot, double* upkeep, double* plain, long* cells) {
 
 int main() {
   bench_require(!kobu_test::scratch_project().empty(), "the scratch project cannot be made");
-  double u10 = 0, p10 = 0, u30 = 0, p30 = 0;
-  long c10 = 0, c30 = 0;
-  run(10, 1, &u10, &p10, &c10);
-  run(30, 2, &u30, &p30, &c30);
-  const double cell_ratio = static_cast<double>(c30) / static_cast<double>(c10);
-  std::printf("30 x 30 / 10 x 10: time %.2f, cells %.2f, time per cell %.2f (1 is linear)\n",
-              u30 / u10, cell_ratio, (u30 / u10) / cell_ratio);
+  double upkeep[3] = {}, plain[3] = {};
+  long cells[3] = {};
+  const int spans[3] = {10, 20, 60};
+  for (int i = 0; i < 3; ++i) run(spans[i], static_cast<int16_t>(i + 1), &upkeep[i], &plain[i], &cells[i]);
+  const double cell_ratio = static_cast<double>(cells[2]) / static_cast<double>(cells[1]);
+  std::printf("60 x 60 / 20 x 20: time %.2f, cells %.2f, time per cell %.2f, growth exponent in the cells %.2f "
+              "(1 is linear)\n",
+              upkeep[2] / upkeep[1], cell_ratio, (upkeep[2] / upkeep[1]) / cell_ratio,
+              std::log(upkeep[2] / upkeep[1]) / std::log(cell_ratio));
   return 0;
 }

@@ -2,6 +2,9 @@
 // (IDSEG) read and written whole, and 10,000 single-record writes. The plain side does what
 // the store does: a whole write goes to a file beside the old one, is synced and renamed
 // over it; single records are written into the existing file, which is synced at the end.
+// The writing passes alternate between two sets of bytes that differ in every record, so
+// that each pass writes what the file does not hold (the store leaves unchanged bytes as
+// they are, which would time nothing).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -29,15 +32,19 @@ void setup() {
   bench_require(!g_dir.empty(), "no scratch project");
 }
 
-std::vector<char>& data() {
-  static std::vector<char> d(static_cast<size_t>(kRecords) * 36, 'x');
-  return d;
+// The bytes of pass `pass`: every record of one pass differs from those of the pass before.
+// Each benchmark counts its passes across its runs, so that no pass repeats the last one's.
+std::vector<char>& data(int64_t pass = 0) {
+  static std::vector<char> d[2] = {std::vector<char>(static_cast<size_t>(kRecords) * 36, 'x'),
+                                   std::vector<char>(static_cast<size_t>(kRecords) * 36, 'y')};
+  return d[pass & 1];
 }
 
 void BM_WholeWrite_store(benchmark::State& s) {
   setup();
+  static int64_t pass = 0;
   for (auto _ : s) {
-    wfc_writ(1, 0, kRecords, data().data());
+    wfc_writ(1, 0, kRecords, data(++pass).data());
     wfc_closeall();
   }
   s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(data().size()));
@@ -45,9 +52,10 @@ void BM_WholeWrite_store(benchmark::State& s) {
 void BM_WholeWrite_plain(benchmark::State& s) {
   setup();
   std::string p = g_dir + "/plain.dat", tmp = g_dir + "/plain.tmp";
+  static int64_t pass = 0;
   for (auto _ : s) {
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    std::fwrite(data().data(), 1, data().size(), f);
+    std::fwrite(data(++pass).data(), 1, data().size(), f);
     std::fflush(f);
     fsync(fileno(f));
     std::fclose(f);
@@ -84,8 +92,10 @@ void BM_SingleWrites_store(benchmark::State& s) {
   setup();
   for (int i = 0; i < 10000; ++i) wfc_writ(1, i, 1, data().data() + 36 * i);
   wfc_closeall();
+  static int64_t pass = 0;
   for (auto _ : s) {
-    for (int i = 0; i < 10000; ++i) wfc_writ(1, i, 1, data().data() + 36 * i);
+    const char* bytes = data(++pass).data();
+    for (int i = 0; i < 10000; ++i) wfc_writ(1, i, 1, bytes + 36 * i);
     wfc_closeall();
   }
 }
@@ -97,11 +107,13 @@ void BM_SingleWrites_plain(benchmark::State& s) {
     std::fwrite(data().data(), 1, 40 + 36 * 10000, f);
     std::fclose(f);
   }
+  static int64_t pass = 0;
   for (auto _ : s) {
+    const char* bytes = data(++pass).data();
     FILE* f = std::fopen(p.c_str(), "r+b");
     for (int i = 0; i < 10000; ++i) {
       std::fseek(f, 40 + 36L * i, SEEK_SET);
-      std::fwrite(data().data() + 36 * i, 1, 36, f);
+      std::fwrite(bytes + 36 * i, 1, 36, f);
       std::fflush(f);
     }
     fsync(fileno(f));

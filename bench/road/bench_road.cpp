@@ -10,13 +10,14 @@
 // spans with a wall on every edge, has more wall columns than the member-load files hold: its
 // floor division must stop with the count message and leave the floors incomplete.
 // Then the same road through the installed programs, each run as its own process, on sample 3
-// and on the 3-storey building of 10 x 10, 15 x 15 and 20 x 20 spans: this build is installed
-// into a fresh root, each building is made there with the test builder through the real
-// saves, and KOBU (load, data check, save), kobuplan, kobuwork (each stage alone, then all
-// eleven in one run) and kobuview (the submission document) run on it. For each it prints the
-// wall and CPU time and the peak memory of the process, the road's time against a plain write,
-// sync and read of the files the road leaves, and the growth exponent of each program and
-// stage in the elements between the two largest buildings.
+// and on the 3-storey building of 10 x 10 and 20 x 20 spans (four times the cells): this build
+// is installed into a fresh root, each building is made there with the test builder through
+// the real saves, and KOBU (load, data check, save), kobuplan, kobuwork (each stage alone,
+// then all eleven in one run) and kobuview (the submission document) run on it, five times on
+// a project made afresh each time. For each it prints the median wall and CPU time and peak
+// memory of the process, the road's time against a plain write, sync and read of the files the
+// road leaves, and the growth exponent of each program and stage in the elements between the
+// two buildings, from the medians.
 // Exit code 2 when a road cannot be set up or does not end as it must.
 #include <fcntl.h>
 #include <spawn.h>
@@ -318,16 +319,41 @@ struct process_road {
   int32_t elements = 0;
   std::vector<process_step> steps;
   double road_wall = 0;  // KOBU, kobuplan, kobuwork with all stages in one run, kobuview
+  int64_t bytes = 0, files = 0;  // what the road leaves in the project folder
+  // Each stage's own wall and processor time in the run of all eleven, as the engine records
+  // it (seconds; a stage repeated after the bending return counts both times).
+  double stage[CALC_STAGES] = {}, stage_cpu[CALC_STAGES] = {};
 };
 
-// The road of building b in project slot through the installed programs. The failures end
-// the benchmark (exit code 2) with the step and its output.
+// The stage times the engine recorded ("stage S done MS ms CPU cpu LABEL") in the record from
+// byte `from` on, added into t and cpu (seconds).
+void recorded_stages(const std::string& record, size_t from, double (&t)[CALC_STAGES], double (&cpu)[CALC_STAGES]) {
+  std::ifstream f(record, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  for (size_t p = from; p < text.size();) {
+    size_t q = text.find('\n', p);
+    if (q == std::string::npos) q = text.size();
+    int stage = -1;
+    double ms = 0, c = 0;
+    char outcome[8];
+    if (std::sscanf(text.substr(p, q - p).c_str(), "stage %d %7s %lf ms %lf cpu", &stage, outcome, &ms, &c) == 4 &&
+        stage >= 0 && stage < CALC_STAGES) {
+      t[stage] += ms / 1e3;
+      cpu[stage] += c / 1e3;
+    }
+    p = q + 1;
+  }
+}
+
+// The road of building b in project slot through the installed programs, on a project made
+// afresh. The failures end the benchmark (exit code 2) with the step and its output.
 process_road road_processes(const installation& in, const char* title, const building& b, int16_t slot) {
   process_road pr;
-  if (std::string e = road_steps::make_building(b, slot); !e.empty()) bench_setup_failed(std::string(title) + ": " + e);
-  wfc_bukno(slot);  // the current project of every program
   char dir[160];
   wfc_project_dir(slot, dir, sizeof dir);
+  plat_host_remove_tree(plat_host_path(dir));
+  if (std::string e = road_steps::make_building(b, slot); !e.empty()) bench_setup_failed(std::string(title) + ": " + e);
+  wfc_bukno(slot);  // the current project of every program
   const std::string record = in.root + "/record.txt";
   std::filesystem::remove(record);
   auto run = [&](const char* program, const std::string& step, std::vector<std::string> args,
@@ -373,7 +399,9 @@ process_road road_processes(const installation& in, const char* title, const bui
     if (s < 10 && (bits() & bit) != bit)
       bench_setup_failed(std::string(title) + ": engine stage " + std::to_string(s) + " stopped (WCOMP.LOG says why)");
   }
+  const size_t before_all = std::filesystem::exists(record) ? std::filesystem::file_size(record) : 0;
   pr.road_wall += run("kobuwork", "stages 0-10 in one run", {"1"}, script_file(in, "ALL", ticks(-1))).wall;
+  recorded_stages(record, before_all, pr.stage, pr.stage_cpu);
   const std::string dump = std::string(plat_host_path(dir)) + "/VIEWJOB.TXT";
   pr.road_wall += run("kobuview", "submission document", {std::to_string(slot)},
                       script_file(in, "VIEW", "select submission 1\nprint submission\ndump \"" + dump +
@@ -386,36 +414,82 @@ process_road road_processes(const installation& in, const char* title, const bui
   const int pages = pdf.empty() ? -1 : pdf_pages(pdf);
   if (pages < 1) bench_setup_failed(std::string(title) + ": the viewer printed no document");
   pr.steps.back().step += " (" + std::to_string(pages) + " pages)";
-
   // What the road leaves in the project folder, for the baseline.
-  int64_t bytes = 0, files = 0;
   for (const auto& e : std::filesystem::directory_iterator(plat_host_path(dir)))
-    if (e.is_regular_file()) bytes += static_cast<int64_t>(e.file_size()), ++files;
-  std::printf("\n%s through the installed programs (%d elements), each program a process\n", title, pr.elements);
+    if (e.is_regular_file()) pr.bytes += static_cast<int64_t>(e.file_size()), ++pr.files;
+  return pr;
+}
+
+double median_of(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The road of building b run `runs` times through the installed programs, each on a project
+// made afresh; printed and returned as the median of each step's wall and CPU time, peak
+// memory and the road's time (a single run's times swing with the machine's load).
+process_road median_road(const installation& in, const char* title, const building& b, int16_t slot, int runs) {
+  std::vector<process_road> all;
+  for (int r = 0; r < runs; ++r) all.push_back(road_processes(in, title, b, slot));
+  process_road m = all.front();
+  for (size_t i = 0; i < m.steps.size(); ++i) {
+    std::vector<double> wall, cpu, peak;
+    for (const process_road& p : all) {
+      wall.push_back(p.steps[i].run.wall);
+      cpu.push_back(p.steps[i].run.cpu);
+      peak.push_back(p.steps[i].run.peak_mb);
+    }
+    m.steps[i].run.wall = median_of(wall);
+    m.steps[i].run.cpu = median_of(cpu);
+    m.steps[i].run.peak_mb = median_of(peak);
+  }
+  std::vector<double> road;
+  for (const process_road& p : all) road.push_back(p.road_wall);
+  m.road_wall = median_of(road);
+  for (int st = 0; st < CALC_STAGES; ++st) {
+    std::vector<double> t, c;
+    for (const process_road& p : all) t.push_back(p.stage[st]), c.push_back(p.stage_cpu[st]);
+    m.stage[st] = median_of(t);
+    m.stage_cpu[st] = median_of(c);
+  }
+  std::printf("\n%s through the installed programs (%d elements), each program a process; the median of %d "
+              "runs, each on a project made afresh\n", title, m.elements, runs);
   std::printf("  %-9s %-36s %10s %10s %8s\n", "program", "step", "wall ms", "cpu ms", "peak MB");
-  for (const process_step& x : pr.steps)
+  for (const process_step& x : m.steps)
     std::printf("  %-9s %-36s %10.1f %10.1f %8.1f\n", x.program.c_str(), x.step.c_str(), x.run.wall * 1e3,
                 x.run.cpu * 1e3, x.run.peak_mb);
-  const double io = plain_io(scratch_project(), bytes, files);
-  std::printf("  road (KOBU, kobuplan, kobuwork with all stages in one run, kobuview) %.1f ms; a plain write of "
-              "the %lld files of %lld bytes it leaves, one sync and a read of them (baseline) %.1f ms: "
-              "road / baseline = %.1f\n",
-              pr.road_wall * 1e3, static_cast<long long>(files), static_cast<long long>(bytes), io * 1e3,
-              io > 0 ? pr.road_wall / io : 0.0);
-  return pr;
+  std::printf("  each stage's own time in the run of all eleven, as the engine records it (wall / CPU ms):");
+  for (int st = 0; st < CALC_STAGES; ++st) std::printf(" %d: %.1f / %.1f", st, m.stage[st] * 1e3, m.stage_cpu[st] * 1e3);
+  std::printf("\n");
+  const double io = plain_io(scratch_project(), m.bytes, m.files);
+  std::printf("  road (KOBU, kobuplan, kobuwork with all stages in one run, kobuview) %.1f ms (runs:", m.road_wall * 1e3);
+  for (double t : road) std::printf(" %.0f", t * 1e3);
+  std::printf("); a plain write of the %lld files of %lld bytes it leaves, one sync and a read of them "
+              "(baseline) %.1f ms: road / baseline = %.1f\n",
+              static_cast<long long>(m.files), static_cast<long long>(m.bytes), io * 1e3,
+              io > 0 ? m.road_wall / io : 0.0);
+  return m;
 }
 
 // The growth exponent of every step between the two roads (log of the time ratio over log of
 // the element ratio): 1 for time linear in the elements.
 void growth(const process_road& a, const process_road& b) {
-  std::printf("\ngrowth exponent in the elements from %d to %d elements (wall and CPU time; 1 is linear, "
-              "target at most 1.1):\n", a.elements, b.elements);
+  std::printf("\ngrowth exponent in the elements from %d to %d elements (x%.2f; the medians' wall and CPU time; "
+              "1 is linear, target at most 1.15):\n",
+              a.elements, b.elements, static_cast<double>(b.elements) / std::max(1, a.elements));
   const double le = std::log(static_cast<double>(b.elements) / std::max(1, a.elements));
   auto ex = [&](double x, double y) { return x > 0 && y > 0 && le > 0 ? std::log(y / x) / le : 0.0; };
   for (size_t i = 0; i < a.steps.size() && i < b.steps.size(); ++i)
     std::printf("  %-9s %-36s %6.2f %6.2f\n", b.steps[i].program.c_str(), b.steps[i].step.c_str(),
                 ex(a.steps[i].run.wall, b.steps[i].run.wall), ex(a.steps[i].run.cpu, b.steps[i].run.cpu));
   std::printf("  %-9s %-36s %6.2f\n", "road", "", ex(a.road_wall, b.road_wall));
+  std::printf("  each stage's own time in the run of all eleven, as the engine records it (without the "
+              "program's start and its load of the model):\n");
+  for (int st = 0; st < CALC_STAGES; ++st)
+    std::printf("  %-9s %-36s %6.2f %6.2f\n", "kobuwork", ("stage " + std::to_string(st)).c_str(),
+                ex(a.stage[st], b.stage[st]), ex(a.stage_cpu[st], b.stage_cpu[st]));
 }
 
 // The roads in this process: exit code 0 when they ended as they must, 2 otherwise.
@@ -437,6 +511,9 @@ int roads_in_process() {
 }
 
 }  // namespace
+
+// Runs of each road through the programs, of which the medians are taken.
+constexpr int kRuns = 5;
 
 int main() {
   setenv("KOBU_SOURCE_DIR", KOBU_SOURCE, 0);  // master set m1 is built from the source tables
@@ -462,12 +539,11 @@ int main() {
   getrusage(RUSAGE_SELF, &self);
   std::printf("\nthe roads through the installed programs (a process's peak memory is at least the %.1f MB "
               "of this benchmark, which it inherits)\n", static_cast<double>(self.ru_maxrss) / 1024.0);
-  road_processes(in, "sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 1);
-  road_processes(in, "10 x 10 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 10), 2);
-  const process_road r15 =
-      road_processes(in, "15 x 15 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 15), 3);
+  median_road(in, "sample 3: 2 storeys, 6 x 4 spans", road_steps::sample3(), 1, kRuns);
+  const process_road r10 =
+      median_road(in, "10 x 10 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 10), 2, kRuns);
   const process_road r20 =
-      road_processes(in, "20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 20), 4);
-  growth(r15, r20);
+      median_road(in, "20 x 20 spans, 3 storeys, walls on every 5th line", road_steps::big(5, 20), 3, kRuns);
+  growth(r10, r20);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/block_timer.h"
 #include "bench/setup_check.h"
 #include "common/model/model.h"
 #include "common/recfile/records/project.h"
@@ -21,8 +22,6 @@
 #include "tests/support/scratch_project.h"
 
 namespace {
-
-using clock_type = std::chrono::steady_clock;
 
 // Walls on every edge of every storey, girders on the inner edges, one floor per level.
 kobu_test::building grid_building(int spans) {
@@ -64,15 +63,7 @@ kobu_test::building grid_building(int spans) {
 // Mean seconds of fn over at least 0.4 s (and 3 calls).
 template <class F>
 double timed(F fn) {
-  int n = 0;
-  const auto t0 = clock_type::now();
-  double s = 0;
-  do {
-    fn();
-    ++n;
-    s = std::chrono::duration<double>(clock_type::now() - t0).count();
-  } while (s < 0.4 || n < 3);
-  return s / n;
+  return mean_seconds(fn, 0.4);
 }
 
 void report(const char* what, double sec, long cells, double poll_sec) {

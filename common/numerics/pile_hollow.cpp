@@ -32,23 +32,28 @@ hollow_state derive(const hollow_section& s) {
   return h;
 }
 
-bool tension_solve(const hollow_section& s, hollow_state& h, double Nt) {
+// A solve of kind 1 looks for the state of a target axial force (its moment is the result),
+// one of kind 2 for the state of a target moment (its axial force is the result).
+double solved(int kind, double N, double M) { return kind == 1 ? N : M; }
+
+bool tension_solve(const hollow_section& s, hollow_state& h, int kind, double target) {
   double lo = 0, hi = 1;
   const double sg = s.fst;
   for (int i = 0; i < 30; ++i) {
     const double k = (lo + hi) / 2;
     const double N = -h.As * sg * (k * h.rm + h.rco) / (h.rm + h.rco);
     const double M = h.rm * h.rm * h.As * sg * (1 - k) / (2 * (h.rco + h.rm));
-    if (std::fabs(Nt - N) <= 0.1) {
+    const double v = solved(kind, N, M);
+    if (std::fabs(target - v) <= 0.1) {
       h.N = N, h.M = M, h.zone = 1;
       return true;
     }
-    (Nt < N ? lo : hi) = k;
+    (target < v ? lo : hi) = k;
   }
   return false;
 }
 
-bool compression_solve(const hollow_section& s, hollow_state& h, double Nt) {
+bool compression_solve(const hollow_section& s, hollow_state& h, int kind, double target) {
   double lo = 0, hi = 1;
   const bool concrete = h.a2 <= h.a3;
   for (int i = 0; i < 30; ++i) {
@@ -58,21 +63,22 @@ bool compression_solve(const hollow_section& s, hollow_state& h, double Nt) {
     const double r4 = h.rco != 0 ? std::pow(h.rci / h.rco, 4) : 0;
     const double M = KOBU_PI * std::pow(h.rco, 3) * (1 - r4) * (1 - k) * sg / 8 +
                      h.rm * h.rm * (1 - k) * h.As * h.n * sg / (4 * h.rco);
-    if (std::fabs(Nt - N) <= 0.1) {
+    const double v = solved(kind, N, M);
+    if (std::fabs(target - v) <= 0.1) {
       if (k > 0) {
         h.N = N, h.M = M, h.zone = concrete ? 4 : 6;
         return true;
       }
       return false;
     }
-    (N <= Nt ? lo : hi) = k;
+    (v <= target ? lo : hi) = k;
   }
   return false;
 }
 
 // N and M of the state at half-angle φ: 0, -1 (φ too small) or -2 (φ too large).
-int section_state(const hollow_section& s, hollow_state& h, double phi, double Nt) {
-  if (tension_solve(s, h, Nt) || compression_solve(s, h, Nt)) return 0;
+int section_state(const hollow_section& s, hollow_state& h, double phi, int kind, double target) {
+  if (tension_solve(s, h, kind, target) || compression_solve(s, h, kind, target)) return 0;
   const double x = h.rco * std::cos(phi);
   if (x > 0 && x > h.rci) return -1;
   if (x < 0 && -x > h.rci) return -2;
@@ -103,19 +109,22 @@ int section_state(const hollow_section& s, hollow_state& h, double phi, double N
   return 0;
 }
 
-bool angle_solve(const hollow_section& s, double Nt, double& M) {
-  M = 0;
+// Kind 1: the moment of the state whose axial force is Nt; kind 2: the axial force of the
+// state without moment (Nt not used). false when none was found.
+bool angle_solve(const hollow_section& s, int kind, double Nt, double& result) {
+  result = 0;
   if (s.Ec == 0 || s.Es == 0 || s.fc == 0 || s.fst == 0 || s.fsc == 0) return false;
   hollow_state h = derive(s);
+  const double target = kind == 1 ? Nt : 0.0;
   double lo = 0, hi = KOBU_PI;
   for (int i = 0; i < 30; ++i) {
     const double phi = (lo + hi) / 2;
-    const int r = section_state(s, h, phi, Nt);
+    const int r = section_state(s, h, phi, kind, target);
     if (r == -1) { lo = phi; continue; }
     if (r == -2) { hi = phi; continue; }
-    const double d = Nt - h.N;
+    const double d = target - solved(kind, h.N, h.M);
     if (std::fabs(d) <= 0.1 || h.zone == 1 || h.zone == 4 || h.zone == 6) {
-      M = h.M;
+      result = kind == 1 ? h.M : h.N;
       return true;
     }
     if (d > 0.1) lo = phi;
@@ -124,19 +133,21 @@ bool angle_solve(const hollow_section& s, double Nt, double& M) {
   return false;
 }
 
+bool moment_at(const hollow_section& s, double N, double& M) { return angle_solve(s, 1, N, M); }
+
 }  // namespace
 
 int pile_hollow_mcap(const hollow_section& s, double N, double& M) {
   double m = 0;
-  if (angle_solve(s, N, m)) {
+  if (moment_at(s, N, m)) {
     M = m;
     return 0;
   }
   for (int i = 1; i <= 2; ++i) {
     double Ma = 0, Mb = 0;
-    if (!angle_solve(s, N - 20000.0 * i, Ma)) continue;
+    if (!moment_at(s, N - 20000.0 * i, Ma)) continue;
     M = Ma;
-    if (angle_solve(s, N + 20000.0 * i, Mb)) {
+    if (moment_at(s, N + 20000.0 * i, Mb)) {
       M = (Ma + Mb) / 2;
       return 0;
     }
@@ -148,4 +159,100 @@ int pile_hollow_mcap_tm(const hollow_section& s, double N, double& M) {
   double m = 0;
   M = pile_hollow_mcap(s, N, m) == 0 ? m / 100000.0 : 0.0;
   return 1;
+}
+
+namespace {
+
+// The axial-force step and the upper force (t) of the curve's scan by the diameter (cm).
+void nm_band(double D, int& step, int& upper) {
+  struct band {
+    double upto;
+    int step, upper;
+  };
+  static constexpr band kBands[] = {{37, 25, 400}, {45, 20, 600}, {55, 100, 900}, {65, 100, 1100},
+                                    {75, 100, 1500}, {85, 100, 2000}};
+  step = 20, upper = 500;  // above 85 cm
+  for (const band& b : kBands)
+    if (D <= b.upto) {
+      step = b.step, upper = b.upper;
+      return;
+    }
+}
+
+}  // namespace
+
+int pile_nm_curve(const hollow_section& in, double N, pile_nm_rec& rec) {
+  hollow_section s = in;
+  s.c_mm = 1.0;
+  rec = pile_nm_rec{};
+  rec.D = in.D;
+  rec.ts = in.ts;
+  int step = 0, upper = 0;
+  nm_band(s.D, step, upper);
+  double N0 = 0;
+  if (!angle_solve(s, 2, 0, N0)) N0 = N;
+  const int t0 = static_cast<int>(N0 / 1000);
+  const int start = static_cast<int>(1.5 * ((t0 / step) * step - step));
+  const int end = 2 * upper;
+  int last = -1, failures = 0;
+  double M = 0;
+  // The points in t and t m; a solve takes kgf.
+  auto solve = [&](double t, double& m) {
+    const bool ok = moment_at(s, t * 1000.0, m);
+    last = ok ? 0 : -1;
+    return ok;
+  };
+  for (int n = start; n <= end && rec.count < PILE_NM_POINTS; n += step) {
+    if (!solve(n, M)) {
+      if (++failures >= 10) break;
+      continue;
+    }
+    failures = 0;
+    rec.pt[rec.count][0] = n;
+    rec.pt[rec.count][1] = M / 100000.0;
+    ++rec.count;
+  }
+  const int c = rec.count;
+  if (c == 0) return last;
+  // The peak: the first point whose moment exceeds the next one's, refined between its
+  // neighbours; a failed solve counts as no moment.
+  for (int i = 1; i < c - 1; ++i) {
+    if (!(rec.pt[i][1] > rec.pt[i + 1][1])) continue;
+    double best[2] = {rec.pt[i - 1][0], rec.pt[i - 1][1]};
+    double a = rec.pt[i - 1][0], b = rec.pt[i + 1][0];
+    for (int r = 0; r < 5; ++r) {
+      const double m = (a + b) / 2;
+      const double mm = solve(m, M) ? M / 100000.0 : 0.0;
+      if (last == 0 && mm > best[1]) best[0] = m, best[1] = mm;
+      const bool high = mm >= rec.pt[i][1];
+      if (m > rec.pt[i][0]) (high ? a : b) = m;
+      else (high ? b : a) = m;
+    }
+    rec.pt[i][0] = best[0];
+    rec.pt[i][1] = best[1];
+    break;
+  }
+  // The tension end within one step below the first point, the compression end within one
+  // step above the last.
+  double lo = rec.pt[0][0] - step, hi = rec.pt[0][0];
+  for (int r = 0; r < 5; ++r) {
+    const double m = (lo + hi) / 2;
+    if (solve(m, M)) {
+      rec.pt[0][0] = m, rec.pt[0][1] = M / 100000.0;
+      hi = m;
+    } else {
+      lo = m;
+    }
+  }
+  lo = rec.pt[c - 1][0], hi = rec.pt[c - 1][0] + step;
+  for (int r = 0; r < 5; ++r) {
+    const double m = (lo + hi) / 2;
+    if (solve(m, M)) {
+      rec.pt[c - 1][0] = m, rec.pt[c - 1][1] = M / 100000.0;
+      lo = m;
+    } else {
+      hi = m;
+    }
+  }
+  return last;
 }

@@ -31,6 +31,10 @@ int hook_ftd_import(const char* path, const ftd_import_set* copy) {
   return g_hooks.ftd_import ? g_hooks.ftd_import(path, copy) : 0;
 }
 
+int hook_dxf_layers(const char* path, char (*names)[24], int32_t* numbers, int max) {
+  return g_hooks.dxf_layers ? g_hooks.dxf_layers(path, names, numbers, max) : -1;
+}
+
 int wfc_plain_copy(const char* src, const char* dst) { return plat_file_copy(src, dst) == 0 ? 0 : 1; }
 
 bool hook_copy_plain() { return !g_hooks.lz_file_copy || g_hooks.lz_file_copy == wfc_plain_copy; }

@@ -205,6 +205,9 @@ struct wfc_hooks {
   int (*dxf_import)(dxf_import_set* set);
   int (*list_win_save)();
   int (*ftd_import)(const char* path, const ftd_import_set* copy);
+  // The layers of a DXF file as the import numbers them: up to max names (CP932, at most 23
+  // bytes and a terminator) with their numbers; the count, -1 when the file cannot be read.
+  int (*dxf_layers)(const char* path, char (*names)[24], int32_t* numbers, int max);
 };
 // Bind this program's hooks (null members do nothing and return 0). Programs without real
 // versions never call it.
@@ -218,6 +221,7 @@ int32_t hook_draw_flags_get();
 int hook_dxf_import(dxf_import_set* set);
 int hook_list_win_save();
 int hook_ftd_import(const char* path, const ftd_import_set* copy);
+int hook_dxf_layers(const char* path, char (*names)[24], int32_t* numbers, int max);
 // Whether the bound copy hook is the plain copy (or none is bound): a copy of a file whose
 // target already holds its bytes may then be skipped.
 bool hook_copy_plain();

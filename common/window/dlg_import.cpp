@@ -1,5 +1,6 @@
 #include "common/window/dlg_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
@@ -85,14 +87,59 @@ constexpr dxf_row kDxfRows[6] = {
 };
 enum { ID_GRID_LAYER = 1014, ID_WALL_LAYER = 1015, ID_WALLS = 1022, ID_LOG = 1096 };
 
+// The layers the combos offer: those of the first storey's file the dialog names (the file's
+// layer table, numbered as the import numbers it), by name.
+struct dxf_layer_list {
+  std::string path;
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+};
+dxf_layer_list& dxf_layers() {
+  static dxf_layer_list l;
+  return l;
+}
+
+// The combos refilled from the file of the first row whose path names a file, when that is
+// another file than the one read last; a name chosen before stays chosen.
+void dxf_layers_refresh(dlg_box& b) {
+  dxf_layer_list& l = dxf_layers();
+  std::string path;
+  for (const dxf_row& row : kDxfRows) {
+    const dlg_control* c = b.item(row.edit);
+    if (!c || !c->enabled) continue;
+    const std::string p = b.text(row.edit, sizeof dxf_import_set{}.path[0] - 1);
+    if (!p.empty() && plat_is_regular(p)) {
+      path = p;
+      break;
+    }
+  }
+  if (path == l.path) return;
+  constexpr int kMax = 64;
+  char names[kMax][24] = {};
+  int32_t numbers[kMax] = {};
+  const int n = path.empty() ? 0 : hook_dxf_layers(path.c_str(), names, numbers, kMax);
+  const std::string chosen[2] = {b.text(ID_GRID_LAYER, 32), b.text(ID_WALL_LAYER, 32)};
+  l = dxf_layer_list{path, {}, {}};
+  for (int i = 0; i < n; ++i) {
+    l.names.emplace_back(names[i], strnlen(names[i], sizeof names[i]));
+    l.numbers.push_back(numbers[i]);
+  }
+  const int ids[2] = {ID_GRID_LAYER, ID_WALL_LAYER};
+  for (int k = 0; k < 2; ++k) {
+    b.clear_items(ids[k]);
+    for (const std::string& name : l.names) b.add_item(ids[k], name);
+    const auto at = std::find(l.names.begin(), l.names.end(), chosen[k]);
+    if (!l.names.empty()) b.set_sel(ids[k], at != l.names.end() ? static_cast<int>(at - l.names.begin()) : 0);
+  }
+}
+
 void dxf_init(dlg_box& b) {
   wkibo_rec h = project_header();
   for (int i = 1; i < 6; ++i) {
     bool on = i < 5 ? h.storeys > i : h.basements > 0;
     for (int id : {kDxfRows[i].check, kDxfRows[i].button, kDxfRows[i].edit}) b.enable(id, on);
   }
-  for (int id : {ID_GRID_LAYER, ID_WALL_LAYER})
-    for (char d = '0'; d <= '9'; ++d) b.add_item(id, std::string(1, d));
+  dxf_layers() = dxf_layer_list{};
 }
 
 // Fills the settings from the controls; false (after a message) when a chosen storey's file
@@ -109,9 +156,17 @@ bool dxf_fill(dlg_box& b, dxf_import_set& set) {
   }
   set.kind[0] = 1;
   set.kind[1] = b.check(ID_WALLS) ? 1 : 0;
-  // The combos offer 0-9; a typed number is taken as it stands (saturated to the field).
+  // A layer by its name; a typed row number of the file's layer table (from 0) as it stands
+  // (saturated to the field).
+  const dxf_layer_list& l = dxf_layers();
   for (int k = 0; k < 2; ++k) {
-    long long v = static_cast<long long>(dlg_read_int(b.text(k == 0 ? ID_GRID_LAYER : ID_WALL_LAYER, 32))) + 1;
+    const std::string text = b.text(k == 0 ? ID_GRID_LAYER : ID_WALL_LAYER, 32);
+    const auto at = std::find(l.names.begin(), l.names.end(), text);
+    if (at != l.names.end() && !text.empty()) {
+      set.layer[k] = l.numbers[static_cast<size_t>(at - l.names.begin())];
+      continue;
+    }
+    long long v = static_cast<long long>(dlg_read_int(text)) + 1;
     set.layer[k] = static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
   }
   return true;
@@ -187,16 +242,16 @@ bool ftd_fill(dlg_box& b, ftd_import_set& set) {
 // Runs an import dialog: init fills its controls, choose handles its file buttons (true when
 // it took the command), prepare reads the controls on "取込み実行" and gives the hook call, or
 // nothing (after its message) to stay open without asking. "終了" closes; so does No.
-void import_modal(const char* name, void (*init)(dlg_box&), bool (*choose)(dlg_box&, int),
+void import_modal(const char* name, void (*init)(dlg_box&), bool (*choose)(dlg_box&, int, int),
                   std::function<void()> (*prepare)(dlg_box&)) {
   win_dialogs_load();
-  dlg_modal(name, [&](dlg_box& b, dlg_msg m, int id, int) {
+  dlg_modal(name, [&](dlg_box& b, dlg_msg m, int id, int code) {
     if (m == DLG_INIT) {
       init(b);
       return true;
     }
     if (m != DLG_COMMAND) return false;
-    if (choose(b, id)) return true;
+    if (choose(b, id, code)) return true;
     if (id == DLG_IDOK) {
       std::function<void()> run = prepare(b);
       if (!run) return true;
@@ -242,12 +297,18 @@ int yane_dlg(char* texts[4]) {
 }
 
 int dxf_dlg() {
-  import_modal("134", dxf_init, [](dlg_box& b, int id) {
+  import_modal("134", dxf_init, [](dlg_box& b, int id, int code) {
     for (const dxf_row& row : kDxfRows) {
+      if (id == row.edit && code == DLG_CHANGE) {
+        dxf_layers_refresh(b);
+        return true;
+      }
       if (id != row.button) continue;
       char path[1024] = "";
-      if (file_open_dlg(0, sj("DXFﾌｧｲﾙ(*.DXF) "), path, "*.dxf", sizeof path) == 1)
+      if (file_open_dlg(0, sj("DXFﾌｧｲﾙ(*.DXF) "), path, "*.dxf", sizeof path) == 1) {
         b.set_text(row.edit, path);
+        dxf_layers_refresh(b);
+      }
       return true;
     }
     return false;
@@ -260,7 +321,7 @@ int dxf_dlg() {
 }
 
 int ftd_dlg() {
-  import_modal("135", ftd_init, [](dlg_box& b, int id) {
+  import_modal("135", ftd_init, [](dlg_box& b, int id, int) {
     if (id != ID_FTD_CHOOSE) return false;
     char path[256] = "";
     if (file_open_dlg(0, "Ftd Files(*.ftd)|*.ftd|Fx Files(*.fx)|*.fx||", path, "*.ftd",

@@ -11,8 +11,9 @@
 // bytes); Cancel turns the first text into "cancel" and keeps the others. Returns 0.
 int yane_dlg(char* texts[4]);
 
-// Dialog 134: one DXF file per storey and the source layers, handed to hook_dxf_import.
-// Returns 0.
+// Dialog 134: one DXF file per storey and the source layers, handed to hook_dxf_import. The
+// layer boxes offer the layers of the first storey's file by name (hook_dxf_layers) once its
+// path names a file. Returns 0.
 int dxf_dlg();
 // Dialog 135: an ftd or fx file and the member settings, handed to hook_ftd_import.
 // Returns 0.

@@ -203,9 +203,10 @@ int run(int16_t* selection) {
     if (r == kEndCommand || r == WIN_EV_RUP) break;
     if (r == WIN_EV_KEY) {
       if (ev.key == WIN_KEY_ESC) {
-        // Esc leaves as the right button does, with the entry the list opened with.
+        // Esc closes the list, with the entry it opened with; the close box of the window
+        // under it leaves as the right button does.
         g_pop.sel = opened_with;
-        code = WIN_EV_RUP;
+        code = win_escape_was_close_box() ? WIN_EV_RUP : POPUP_ESCAPED;
         win_drop_escape_echo();
         break;
       }

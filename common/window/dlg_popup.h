@@ -5,13 +5,15 @@
 //
 // The popup list takes Up and Down keys and left-button presses on its lines; Enter or a
 // left-button press elsewhere confirms, a right-button release or command 99 leaves, and so
-// does Esc, which gives back the entry the list opened with (and ends as the release does).
+// does Esc, which gives back the entry the list opened with and ends with POPUP_ESCAPED, so
+// that the caller closes the list alone.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Returns the code of the event that ended it (99 for the command).
+inline constexpr int POPUP_ESCAPED = -27;  // the code of a popup that Esc closed
+// Returns the code of the event that ended it (99 for the command, POPUP_ESCAPED for Esc).
 int combo_popup(int slot, int column, int row, const char* names, int count, int16_t* selection);
 // unused: not read. file: work-file number; right_column: where the list may end at the right.
 int list_popup(int slot, int column, int row, const void* unused, int count, int16_t* selection,

@@ -280,7 +280,8 @@ int kanji_input(int slot, int n, char* buffer) {
         return false;
     }
   });
-  if (!dialog_buf.empty() && n >= 0) {
+  // OK takes what the edit holds, an emptied edit too (empty means empty).
+  if (result == 1 && n >= 0) {
     // The first n bytes, cut before a double-byte character that would be split.
     size_t keep = plat_cp932_cut(dialog_buf.data(), dialog_buf.size(), static_cast<size_t>(n));
     std::memcpy(buffer, dialog_buf.data(), keep);

@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, std::string>> file_filter_split(const char* f
 // into folder (at most folder_size - 1 bytes); 0 when cancelled or the path does not fit.
 int file_open_dlg(int slot, const char* filter, char* folder, const char* name,
                   size_t folder_size = 256);
-// Dialog 101: edit text of at most n bytes into buffer (which holds n + 1 bytes); the buffer
-// is left as it was when the dialog is left without OK or the edit is empty. Returns 0 after
-// OK, 1 when the dialog was left without it (Esc, the close box or a right-button press).
+// Dialog 101: edit text of at most n bytes into buffer (which holds n + 1 bytes); OK takes the
+// edit's text, an emptied one too; the buffer is left as it was when the dialog is left
+// without OK. Returns 0 after OK, 1 when the dialog was left without it (Esc, the close box or
+// a right-button press).
 int kanji_input(int slot, int n, char* buffer);

@@ -27,6 +27,9 @@ struct win_run_state {
   plat_msg last{};
   int drop_release = 0;  // the release event that win_get_event drops next (0 for none)
   std::vector<std::pair<std::string, win_script_fn>> script_verbs;
+  // The close box of a slot window comes as an Esc key: posted (pending) and then the last
+  // key event given (taken).
+  bool close_esc_pending = false, close_esc_taken = false;
 };
 win_run_state g_win;
 
@@ -46,6 +49,7 @@ intptr_t second_proc(plat_hwnd w, unsigned msg, uintptr_t wp, intptr_t lp) {
   if (msg == PLAT_WM_CLOSE) {
     const int slot = win_slot_of(w);
     if (slot >= 5) {
+      g_win.close_esc_pending = true;
       plat_post_message(w, PLAT_WM_KEYDOWN, PLAT_VK_ESCAPE, 1);
       plat_post_message(w, PLAT_WM_KEYUP, PLAT_VK_ESCAPE, 1);
       return 0;
@@ -390,6 +394,10 @@ intptr_t win_get_event(win_event_rec* ev) {
     }
   }
   ev->code = code;
+  if (code == WIN_EV_KEY && m.message == PLAT_WM_KEYDOWN) {
+    g_win.close_esc_taken = g_win.close_esc_pending && key == WIN_KEY_ESC;
+    g_win.close_esc_pending = false;
+  }
   if (code != 0) {
     g_win.current = static_cast<int16_t>(ev->slot);
     ev->x = static_cast<int16_t>(plat_lo_word(m.lparam));
@@ -440,3 +448,5 @@ plat_surface* win_slot_surface(int slot) {
 plat_surface* win_current_surface() { return win_slot_surface(g_win.current); }
 
 void win_surface_changed(int) {}
+
+bool win_escape_was_close_box() { return g_win.close_esc_taken; }

@@ -86,6 +86,8 @@ intptr_t win_wait_event(win_event_rec* ev);
 // WIN_EV_KEY), and a key's characters before it, reach no window. A mouse press, or a
 // key pressed anew, ends the wait for it.
 void win_drop_release(int press_code);
+// Whether the last key event was the Esc that a slot window's close box gives.
+bool win_escape_was_close_box();
 // Esc arrives twice, as its key and as its character: a loop that ended on the key drops
 // the character waiting behind it, so the caller does not take it for a second Esc.
 void win_drop_escape_echo();

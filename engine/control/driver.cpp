@@ -1,5 +1,8 @@
 #include "engine/control/driver.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/control/elms.h"
 #include "engine/control/inputs.h"
 #include "engine/control/tables.h"
+#include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -226,6 +230,32 @@ call_list stage9_calls() {
   return c;
 }
 
+// A stage's end in the record of the run ("stage S done|stopped MS ms CPU cpu LABEL": its wall
+// and processor milliseconds), so that a headless job can show each stage as it ends with its
+// time: stopped when it did not complete or noted why it stops.
+class stage_note {
+ public:
+  stage_note(int stage, const bool& ok) : stage_(stage), ok_(ok) {}
+  ~stage_note() {
+    if (stage_ < 0 || stage_ >= CALC_STAGES) return;
+    const std::string mark = "stage " + std::to_string(stage_) + " ";
+    const bool stopped = !ok_ || g_stop.rfind(mark, 0) == 0;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
+    const double cpu = 1000.0 * static_cast<double>(std::clock() - c0_) / CLOCKS_PER_SEC;
+    char t[64];
+    std::snprintf(t, sizeof t, " %.1f ms %.1f cpu ", ms, cpu);
+    plat_record("stage", std::to_string(stage_) + (stopped ? " stopped" : " done") + t + kLabels[stage_]);
+  }
+  stage_note(const stage_note&) = delete;
+  stage_note& operator=(const stage_note&) = delete;
+
+ private:
+  int stage_;
+  const bool& ok_;
+  std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+  std::clock_t c0_ = std::clock();
+};
+
 // Stages first to last as the stage table runs them; returns when the run stops (a stage
 // that did not complete notes why, stop_at).
 void run_stages(calc_run& run) {
@@ -233,6 +263,7 @@ void run_stages(calc_run& run) {
   int s = run.first;
   for (;;) {
     bool ok = true;
+    const stage_note note(s, ok);
     switch (s) {
       case 0: ok = stage0(run); break;
       case 1:

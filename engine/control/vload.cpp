@@ -285,6 +285,14 @@ bool kjg_put(int32_t r, const kw_kjg_rec& rec) { return put_rec(g_vl.girder_file
 bool kjc_get(int32_t r, kw_kjc_rec& rec) { return get_rec(g_vl.column_file, KICNT_COLUMNS, r, rec); }
 bool kjc_put(int32_t r, const kw_kjc_rec& rec) { return put_rec(g_vl.column_file, KICNT_COLUMNS, r, rec); }
 
+bool wlist_get(int32_t entry, wlist_rec& w) {
+  if (!g_vl.wlist_held) return get_one(WF_WLIST, entry, w);
+  std::memset(&w, 0, sizeof w);
+  if (entry < 0 || entry >= static_cast<int32_t>(g_vl.wlist.size())) return false;
+  w = g_vl.wlist[static_cast<size_t>(entry)];
+  return true;
+}
+
 float wlist_area_weight(int entry, bool* concrete) {
   if (concrete) *concrete = false;
   if (entry < 0) {
@@ -293,14 +301,14 @@ float wlist_area_weight(int entry, bool* concrete) {
     return 0.0f;
   }
   wlist_rec w;
-  get_one(WF_WLIST, entry, w);
+  wlist_get(entry, w);
   if (concrete) *concrete = std::fabs(w.conc_thick) >= 1e-7f;
   return static_cast<float>(w.layers * static_cast<double>(w.layer_weight) / 1000.0);
 }
 
 double wlist_item_weight(int entry) {
   wlist_rec w;
-  if (entry < 0 || !get_one(WF_WLIST, entry, w)) return 0.0;
+  if (entry < 0 || !wlist_get(entry, w)) return 0.0;
   double sum = 0.0;
   const int n = std::clamp<int>(w.finish_count, 0, 10);
   for (int k = 0; k < n; ++k) {
@@ -558,8 +566,36 @@ int vload_wh() {
   return 0;
 }
 
+namespace {
+
+// The wall list held for the calculation of one set: read whole when its record size is the
+// layout's and the read succeeds (otherwise each entry is read from the file, as outside it).
+struct wlist_hold {
+  wlist_hold() {
+    vload_state& v = g_vl;
+    v.wlist.clear();
+    const int32_t n = wfc_rcnt(WF_WLIST);
+    if (n > 0 && wfc_recsize(WF_WLIST) == static_cast<int32_t>(sizeof(wlist_rec))) {
+      v.wlist.resize(static_cast<size_t>(n));
+      v.wlist_held = calc_read(WF_WLIST, 0, n, v.wlist.data()) == n;
+    } else {
+      v.wlist_held = n <= 0;  // an empty list holds no entry either way
+    }
+    if (!v.wlist_held) v.wlist.clear();
+  }
+  ~wlist_hold() {
+    g_vl.wlist_held = false;
+    g_vl.wlist.clear();
+  }
+  wlist_hold(const wlist_hold&) = delete;
+  wlist_hold& operator=(const wlist_hold&) = delete;
+};
+
+}  // namespace
+
 int kj_calc(int16_t type) {
   if (kj_set_select(type) != 0) return -1;
+  const wlist_hold held;
   if (type == 1) {
     // The 2 set is rebuilt from zero by its own calculation.
     wfc_clear(WF_KW_KJG2);

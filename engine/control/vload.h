@@ -7,9 +7,11 @@
 // number; a number outside the set's file is logged and skipped, never written.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "common/numerics/beamform.h"
 #include "common/recfile/records/elm.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 
 // Runs CONS, MIND, WH and KJSET for the set of type. 0, or -1 when CONS or KJSET failed.
@@ -78,6 +80,14 @@ struct vload_state {
   float* wall_gamma = nullptr;  // one per lattice level
   int32_t levels = 0;
   glist_slot glist[16];
+  // The wall-list rows, read whole once for the calculation of a set (every wall member asks
+  // for its entry several times; nothing writes the list while a set is calculated); empty
+  // and not held outside it, where an entry is read from the file.
+  std::vector<wlist_rec> wlist;
+  bool wlist_held = false;
 };
+// Wall-list entry `entry` (0-based) into w: the held rows during a set's calculation, else
+// the file's record. False (w zero) for an entry the list does not hold or a failed read.
+bool wlist_get(int32_t entry, wlist_rec& w);
 vload_state& vload();
 void vload_reset();

@@ -233,8 +233,7 @@ int wall_part_handover(int x, int y, int z, int mi) {
   const elm_atm& m = e->atm[mi];
   const int entry = wall_entry(x, y, z);
   wlist_rec wl;
-  std::memset(&wl, 0, sizeof wl);
-  if (entry >= 0 && entry < wfc_rcnt(WF_WLIST)) calc_read(WF_WLIST, entry, 1, &wl);
+  wlist_get(entry, wl);
   const vload_state& vs = vload();
   const double gamma = vs.wall_gamma && z < vs.levels ? vs.wall_gamma[z] : 0.0;
   const double WW = wl.conc_thick / 1000.0 * gamma + wlist_area_weight(entry, nullptr) +

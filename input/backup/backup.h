@@ -94,14 +94,19 @@ int lz_file_copy(const char* src, const char* dst);
 
 // ---- Pile data transfer ------------------------------------------------------------------
 // FTPMAS2.DAT of the project named in WBUK.DAT (big-endian, converted) into SISIN_MAST records
-// 0-5. Without six records there nothing is copied.
-void pile_master_pull();
+// 0-5. 0 when copied; 1 when the project has no such file of six records (nothing copied);
+// -1 when it cannot be read or SISIN_MAST cannot be written.
+int pile_master_pull();
 // The size entries of the pile list FTPIL from SISIN_MAST (values copied, sections of
 // cast-in-place piles and the horizontal subgrade reaction derived). Returns 0; nothing is
 // written when SISIN_MAST lacks its six records.
 int pile_list_merge();
 // Command 415: "転送しますか" and on Yes the image copy and the merge. Returns 0.
 int pile_transfer();
+// What the transfer tells the designer after the copy's result: that the project has no master
+// to take, that it cannot be read, or that the pile list has no entry the values could go to
+// (a box each); nothing when the values went into the pile list.
+void pile_transfer_said(int pulled);
 
 // ---- Binding -----------------------------------------------------------------------------
 // Makes lz_file_copy and backup_restore the program's hooks of the record layer (through the

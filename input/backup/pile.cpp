@@ -47,11 +47,12 @@ void merge_size(ftpil_size_rec& b, const pmas_item& it, int k, int g) {
 
 }  // namespace
 
-void pile_master_pull() {
+int pile_master_pull() {
   af_init();
   const int16_t project = wfc_bukno(0);
   af_bset(project);
   char dir[160];
+  int result = 1;
   // A project without the file gets none made for it.
   if (wfc_project_dir(project, dir, sizeof dir) &&
       plat_exists(std::string(dir) + "\\" + af_table[AF_PMAS2].name) &&
@@ -61,19 +62,23 @@ void pile_master_pull() {
       image.resize(PMAS_RECORDS);
     } catch (const std::bad_alloc&) {
       af_closeall();
-      return;
+      return -1;
     }
+    result = -1;
     if (af_readn(AF_PMAS2, 0, image.data(), PMAS_RECORDS) == PMAS_RECORDS) {
       // The master keeps gravitational units; SISIN_MAST holds the SI copy, as the foundation
       // stage writes it, so that the merge puts SI moduli into the pile list.
       pmas_si_conv(image.data(), PMAS_RECORDS, 0);
       if (wfc_writ(WF_SISIN_MAST, 0, PMAS_RECORDS, image.data()) < 0 || wfc_setfile(WF_SISIN_MAST) < 0)
         comp_log("SISIN_MAST cannot be written\n");
+      else
+        result = 0;
     } else {
       comp_log("FTPMAS2.DAT cannot be read\n");
     }
   }
   af_closeall();
+  return result;
 }
 
 int pile_list_merge() {
@@ -115,7 +120,16 @@ int pile_list_merge() {
 
 int pile_transfer() {
   if (!mbox_yesno(sj("転送しますか"))) return 0;
-  pile_master_pull();
+  pile_transfer_said(pile_master_pull());
   pile_list_merge();
   return 0;
+}
+
+void pile_transfer_said(int pulled) {
+  if (pulled == 1)
+    mbox_warn(sj("この物件の杭マスター（FTPMAS2.DAT）がないため、杭マスターは転送できません。"));
+  else if (pulled < 0)
+    mbox_warn(sj("物件の杭マスター（FTPMAS2.DAT）を読み込めないため、転送できません。"));
+  else if (wfc_rcnt(kFtpil) <= 0)
+    mbox_warn(sj("杭リストに入力がないため、杭マスターの値を移す杭がありません。\n杭リスト（杭）を入力してから、もう一度転送してください。"));
 }

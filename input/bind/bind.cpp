@@ -78,11 +78,12 @@ int run_screen(int) {
 int elevations_set() { return kai_elev_set(g_model); }
 int coordinates_set() { return span_coord_set(g_model); }
 
-int pile_pull() {
-  pile_master_pull();
+int pile_pull() { return pile_master_pull(); }
+int pile_merge(int) { return pile_list_merge(); }
+int pile_said(int pulled) {
+  pile_transfer_said(pulled);
   return 0;
 }
-int pile_merge(int) { return pile_list_merge(); }
 
 }  // namespace
 
@@ -123,6 +124,7 @@ void input_bind_all() {
   r.span_coord_set = coordinates_set;
   r.pile_master_pull = pile_pull;
   r.pile_list_merge = pile_merge;
+  r.pile_transfer_said = pile_said;
 
   // Codes whose whole action is a screen of these libraries.
   command_handler_set(2, run_screen<wkai_edit>);

@@ -1,8 +1,11 @@
 // The routines of this library bound into the dispatcher's slots and handlers.
+#include <cstring>
+
 #include "common/recfile/recfile.h"
 #include "input/app/app.h"
 #include "input/edit/cad.h"
 #include "input/edit/edit.h"
+#include "input/import/dxf_read.h"
 
 namespace {
 
@@ -21,12 +24,30 @@ int restore_cmd(int) {
   return CMD_GO;
 }
 
+// The layers of a DXF file that its import can take, numbered as the import numbers them (the
+// dialog offers them by name).
+int dxf_layers(const char* path, char (*names)[24], int32_t* numbers, int max) {
+  dxf_reader rd;
+  if (!path || rd.read(path, 0) != 0) return -1;
+  int n = 0;
+  for (const dxf_layer_rec& l : rd.layers()) {
+    const int number = rd.layer_number(l.name);
+    if (n >= max || number <= 0) continue;
+    std::memcpy(names[n], l.name, sizeof l.name);
+    names[n][sizeof l.name - 1] = 0;
+    numbers[n] = number;
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 void edit_bind() {
   app_hooks_extend([](wfc_hooks& hooks) {
     hooks.dxf_import = dxf_import;
     hooks.ftd_import = ftd_import;
+    hooks.dxf_layers = dxf_layers;
   });
   command_routines& r = g_cmd_routines;
   r.cant_beam_cell = cant_beam_cell;

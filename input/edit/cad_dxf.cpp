@@ -42,10 +42,14 @@ void measure(dxf_line_rec& l) {
 // v into the ascending list unless a listed value lies within kSame of it; false when the
 // list is full.
 bool position_add(std::vector<double>& list, double v) {
-  for (double p : list)
-    if (std::fabs(p - v) < kSame) return true;
+  // The listed values within kSame of v lie next to its place in the ascending list: the
+  // nearest one below and above it are the only ones to compare.
+  const auto at = std::upper_bound(list.begin(), list.end(), v);
+  if ((at != list.end() && std::fabs(*at - v) < kSame) ||
+      (at != list.begin() && std::fabs(*(at - 1) - v) < kSame))
+    return true;
   if (static_cast<int>(list.size()) >= kMaxMarks) return false;
-  list.insert(std::upper_bound(list.begin(), list.end(), v), v);
+  list.insert(at, v);
   return true;
 }
 
@@ -91,6 +95,86 @@ struct cluster {
   int16_t n1[2] = {0, 0}, n2[2] = {0, 0};
 };
 
+// The wall lines of one floor by the cells of a square lattice over their mid-points, one
+// lattice for each class of lengths, so that a line finds the lines within pairing reach of
+// it without meeting every line of the floor. The reach of a pair is half the longer line's
+// length and the tolerance, and at most kWallMax; a class of lines of at most `longest` mm
+// has cells of that reach. Lines of a non-finite or far-off mid-point or length are met by
+// every line, and a line of its own such values meets every later line, as a plain scan does.
+class pair_index {
+ public:
+  pair_index(const std::vector<dxf_line_rec>& lines, const std::vector<size_t>& mine, int floor) {
+    double top = 1024;
+    for (klass& k : classes_) {
+      k.longest = &k == &classes_[kClasses - 1] ? HUGE_VAL : top;
+      k.side = std::min(k.longest / 2.0 + kPairTol + 2.0, kWallMax + 2.0);
+      top *= 2;
+    }
+    for (size_t i = 0; i < mine.size(); ++i) {
+      const dxf_line_rec& l = lines[mine[i]];
+      if (l.floor != floor) continue;
+      floor_.push_back(i);
+      if (!ordinary(l)) {
+        odd_.push_back(i);
+        continue;
+      }
+      klass& k = classes_[class_of(l.length)];
+      k.cells.push_back({cell(l.my, k.side), cell(l.mx, k.side), i});
+    }
+    for (klass& k : classes_) std::sort(k.cells.begin(), k.cells.end());
+  }
+
+  // The positions after `from` (in `mine`) of the floor's lines that may pair with line a,
+  // in no particular order.
+  void candidates(const dxf_line_rec& a, size_t from, std::vector<size_t>& out) const {
+    out.clear();
+    if (!ordinary(a)) {
+      for (size_t i : floor_)
+        if (i > from) out.push_back(i);
+      return;
+    }
+    for (size_t i : odd_)
+      if (i > from) out.push_back(i);
+    for (const klass& k : classes_) {
+      if (k.cells.empty()) continue;
+      // The pair's reach with a line of this class, 1 mm more for rounding.
+      const double r =
+          std::min(std::max(static_cast<double>(a.length), k.longest) / 2.0 + kPairTol + 1.0, kWallMax) + 1.0;
+      const int64_t x0 = cell(a.mx - r, k.side), x1 = cell(a.mx + r, k.side);
+      for (int64_t y = cell(a.my - r, k.side), y1 = cell(a.my + r, k.side); y <= y1; ++y)
+        for (auto p = std::lower_bound(k.cells.begin(), k.cells.end(), entry{y, x0, 0});
+             p != k.cells.end() && p->y == y && p->x <= x1; ++p)
+          if (p->at > from) out.push_back(p->at);
+    }
+  }
+
+ private:
+  // Classes of lengths up to 1 m, 2 m, ... 256 m and the longer ones.
+  static constexpr size_t kClasses = 10;
+  static constexpr double kFar = 1e12;  // mm; beyond it a mid-point is met by every line
+  struct entry {
+    int64_t y, x;
+    size_t at;
+    bool operator<(const entry& o) const { return y != o.y ? y < o.y : x != o.x ? x < o.x : at < o.at; }
+  };
+  struct klass {
+    double longest = 0, side = 1;  // mm
+    std::vector<entry> cells;
+  };
+  static bool ordinary(const dxf_line_rec& l) {
+    return std::isfinite(l.length) && std::fabs(l.mx) < kFar && std::fabs(l.my) < kFar;
+  }
+  static size_t class_of(float length) {
+    size_t c = 0;
+    for (double top = 1024; c + 1 < kClasses && length > top; top *= 2) ++c;
+    return c;
+  }
+  static int64_t cell(double v, double side) { return static_cast<int64_t>(std::floor(v / side)); }
+
+  std::vector<size_t> floor_, odd_;
+  klass classes_[kClasses];
+};
+
 // Kinds 1 and 2: the wall lines of layer `layer` clustered floor by floor, snapped to the
 // grid and placed when `place`.
 void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, double y0,
@@ -103,7 +187,9 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
     }
   std::vector<cluster> cl;
   bool full = false;
-  for (int f = 0; f <= 5; ++f)
+  for (int f = 0; f <= 5; ++f) {
+    const pair_index near(lines, mine, f);
+    std::vector<size_t> cand;
     for (size_t a = 0; a < mine.size(); ++a) {
       dxf_line_rec& la = lines[mine[a]];
       if (la.floor != f || la.length < kWallMin || la.length > kWallMax) continue;
@@ -116,9 +202,11 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
         la.cluster = static_cast<int32_t>(cl.size());
       }
       const double sa[4] = {la.x1, la.y1, la.x2, la.y2};
-      for (size_t b = a + 1; b < mine.size(); ++b) {
+      // Every later line of the floor that may lie within reach (the pairing of one line
+      // with each of them is independent of the order they are met in).
+      near.candidates(la, a, cand);
+      for (size_t b : cand) {
         dxf_line_rec& lb = lines[mine[b]];
-        if (lb.floor != f) continue;
         // Paired lines have the shorter's mid-point within the tolerance of the longer line,
         // so within half its length and the tolerance of its mid-point (1 mm more for the
         // length kept as a float).
@@ -129,6 +217,7 @@ void walls(std::vector<dxf_line_rec>& lines, int layer, bool place, double x0, d
         if (dxf_line_pair(sa, sb, kPairTol) == 0) lb.cluster = la.cluster;
       }
     }
+  }
   if (full) cad_say(log, cad_fmt("壁の数が %d を超えたため以降を除きました", kMaxClusters));
   int unclustered = 0;
   for (size_t i : mine) {

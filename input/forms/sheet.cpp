@@ -34,6 +34,7 @@ struct sheet_state {
   std::vector<int32_t> counts;
   std::vector<hit_rec> hits;
   bool open = false;
+  int list_closed = -1;  // the drop-down field whose list Esc closed (it waits, unopened)
 };
 sheet_state* g_sheet = nullptr;
 win_event_rec g_last{};
@@ -356,6 +357,9 @@ enum { kGoOn, kEnd };
 // with the press handed on to the editing loop.
 int press(const win_event_rec& ev) {
   if (ev.slot != 5) {
+    // The press leaves the form and is handed on: the editing loop replays it (not the event
+    // that opened the form).
+    g_app.loop_event = ev;
     g_app.replay = true;
     return kEnd;
   }
@@ -383,8 +387,9 @@ int edit_typed(ws_item& it, win_event_rec& ev) {
     char kept[256];
     std::memcpy(kept, buf, sizeof kept);
     const int left = kanji_input(5, it.width, buf);
-    // An unchanged text keeps its bytes; a new one is padded with blanks as typed fields are.
-    if (std::strcmp(buf, kept) != 0) plat_snprintf(text, sizeof text, "%-*s", it.width, buf);
+    // An unchanged text keeps its bytes; a new one is padded with blanks as typed fields are,
+    // and an emptied one leaves its field empty (zeros).
+    if (std::strcmp(buf, kept) != 0) plat_snprintf(text, sizeof text, "%-*s", buf[0] ? it.width : 0, buf);
     // OK counts as Return; the dialog left without it (Esc, its close box, a right click)
     // leaves the form, as Esc does in a typed field: a form of text fields alone ends so.
     code = left ? WIN_KEY_ESC : WIN_KEY_ENTER;
@@ -426,6 +431,11 @@ int edit_popup(ws_item& it) {
     step(1);
     return kGoOn;
   }
+  if (code == POPUP_ESCAPED) {
+    // Esc closes the list alone; the field waits with it closed (a second Esc leaves the form).
+    g_sheet->list_closed = g_sheet->current;
+    return kGoOn;
+  }
   if (code == WIN_EV_RUP || code == 99) return kEnd;
   if (code == WIN_EV_LDOWN) {
     // The press that ended the popup, as the window layer last saw it.
@@ -438,6 +448,37 @@ int edit_popup(ws_item& it) {
       ev.y = static_cast<int16_t>(win_slots[ev.slot].height - static_cast<int16_t>((m.lparam >> 16) & 0xFFFF) - 1);
     g_last = ev;
     return press(ev);
+  }
+  return kGoOn;
+}
+
+// A drop-down field whose list Esc closed: Esc now leaves the form, Enter and Down go to the
+// next field, Up to the one before, Space opens the list again, a press acts as it does on any
+// field.
+int edit_closed_list() {
+  win_event_rec ev{};
+  const intptr_t code = win_wait_event(&ev);
+  g_last = ev;
+  if (code == WIN_EV_KEY) {
+    if (ev.key == WIN_KEY_ESC) {
+      win_drop_escape_echo();
+      return kEnd;
+    }
+    if (ev.key == WIN_KEY_ENTER || ev.key == WIN_KEY_DOWN || ev.key == WIN_KEY_UP) {
+      g_sheet->list_closed = -1;
+      step(ev.key == WIN_KEY_UP ? -1 : 1);
+    } else if (ev.key == ' ') {
+      g_sheet->list_closed = -1;
+    }
+    return kGoOn;
+  }
+  if (code == WIN_EV_RUP) return kEnd;
+  if (code == WIN_EV_LDOWN || code == WIN_EV_DBLCLK) {
+    g_sheet->list_closed = -1;
+    return press(ev);
+  }
+  if (code == WIN_EV_PAINT) {
+    for (int s = 0; s <= 7; ++s) win_repaint(s);
   }
   return kGoOn;
 }
@@ -520,7 +561,7 @@ int edit_loop_run() {
       win_event_rec ev{};
       r = edit_typed(it, ev);
     } else if (it.kind >= 5) {
-      r = edit_popup(it);
+      r = g_sheet->list_closed == g_sheet->current ? edit_closed_list() : edit_popup(it);
     } else {
       r = edit_choice(it);
     }

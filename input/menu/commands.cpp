@@ -308,7 +308,7 @@ cmd_def g_table[] = {
     H(1, 1, FIN, cmd_header),
     H(16, -1, FIN, cmd_spec_rules),
     H(94, -1, 0, cmd_machine_text),
-    H(415, -1, FIN, cmd_pile_transfer, "pile_master_pull pile_list_merge"),
+    H(415, -1, FIN, cmd_pile_transfer, "pile_master_pull pile_transfer_said pile_list_merge"),
     H(501, -1, FIN, cmd_file_saver),
     H(502, -1, FIN, cmd_save),
     H(503, -1, FIN, cmd_list_transfer),

@@ -1,6 +1,7 @@
 // Handlers of the dialogs, one-record forms and file commands of the menu.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,29 @@ void save_and_close() {
   wfc_closeall();
 }
 
+namespace {
+
+// The output scale's texts (cover, overview, page headings) after its form. An edit of them
+// makes every result of the calculation stale, and the next print then lacks the cover, the
+// overview and the results: after a calculation the designer is asked first, and No keeps the
+// texts as they were. A form left with nothing changed makes nothing stale.
+void output_scale_kept(const std::vector<uint8_t>& before, std::vector<uint8_t>& rec) {
+  constexpr int kEditKind = 52;
+  if (rec == before) {
+    kind_unmark(kEditKind);
+    return;
+  }
+  if (g_model.ccpm.done == 0) return;
+  if (mbox_yesno(sj("出力用規模を変更すると、一貫計算の結果は無効になります。\n"
+                    "次の出力には表紙・概要と計算結果のページが含まれなくなり、再計算が必要です。\n"
+                    "変更しますか？")) == 1)
+    return;
+  rec = before;
+  kind_unmark(kEditKind);
+}
+
+}  // namespace
+
 // One-record form: record 0 (or defaults), the form, and the record written back.
 int cmd_sheet(int code) {
   int16_t file = 0;
@@ -61,7 +85,9 @@ int cmd_sheet(int code) {
     if (g.return_factor > -0.1f && g.return_factor < 0.1f) g.return_factor = 0.9f;
     std::memcpy(rec.data(), &g, sizeof g);
   }
+  const std::vector<uint8_t> before = rec;
   g_cmd_routines.sheet_form(exists ? 1 : 0, form, rec.data(), size);
+  if (file == WF_WEBASE2) output_scale_kept(before, rec);
   wfc_writ(file, 0, 1, rec.data());
   if (file == WF_WKHAN2 && size >= static_cast<int32_t>(sizeof(wkhan_rec)) &&
       wfc_recsize(WF_WKHAN) == static_cast<int32_t>(sizeof(wkhan_rec)))
@@ -124,8 +150,10 @@ int cmd_machine_text(int) {
 
 int cmd_pile_transfer(int) {
   if (mbox_yesno(sj("転送しますか")) == 1) {
-    if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
-    if (g_cmd_routines.pile_list_merge) g_cmd_routines.pile_list_merge(0);
+    const command_routines& r = g_cmd_routines;
+    const int pulled = r.pile_master_pull ? r.pile_master_pull() : 1;
+    if (r.pile_transfer_said) r.pile_transfer_said(pulled);
+    if (r.pile_list_merge) r.pile_list_merge(0);
   }
   return CMD_GO;
 }
@@ -135,10 +163,25 @@ int cmd_file_saver(int) {
   return CMD_GO;
 }
 
-// Command 502: the saved state becomes the one the end of the run falls back to.
+// Command 502: the saved state becomes the one the end of the run falls back to. The title
+// says when it was saved; a save that failed says so in a box.
 int cmd_save(int) {
-  save_and_close();
-  scratch_take();
+  ccpm_refresh();
+  const int saved = model_save();
+  wfc_closeall();
+  const int taken = saved == 0 ? scratch_take() : -1;
+  if (saved != 0) {
+    mbox_warn(sj("物件のデータを書き込めないため、保存できませんでした。\nディスクの空きと書き込みの権限を確かめてください。"));
+  } else if (taken != 0) {
+    mbox_warn(sj("保存しましたが、終了時に戻す控えを作れませんでした。\n終了時に「いいえ」を選ぶと、この保存より前の状態には戻せません。"));
+  } else {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    char note[64] = "";
+    if (localtime_r(&now, &tm)) plat_snprintf(note, sizeof note, sj("（%02d:%02d に保存しました）"), tm.tm_hour, tm.tm_min);
+    input_title_note(note);
+    comp_log("the project was saved (command 502)\n");
+  }
   return CMD_GO;
 }
 

@@ -205,7 +205,9 @@ int cmd_pile_master(int) {
   const std::string arg = project_arg();
   if (arg.empty()) return CMD_GO;
   pile_master_settings();
-  start_no_wait(program_line("kobufound.exe", ":0 " + arg));
+  // On the project's own masters (its folder by number), which the pile data transfer reads;
+  // ":0" would edit the installation's, which only new projects copy.
+  start_no_wait(program_line("kobufound.exe", arg + " " + arg));
   if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
   return CMD_GO;
 }

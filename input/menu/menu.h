@@ -195,7 +195,8 @@ overlay_fn_t overlay_fn_get();
   X(check_txt_write, int, ())                                                                 \
   /* pile master data */                                                                      \
   X(pile_master_pull, int, ())                                                                \
-  X(pile_list_merge, int, (int mode))
+  X(pile_list_merge, int, (int mode))                                                         \
+  X(pile_transfer_said, int, (int pulled))
 
 struct command_routines {
 #define KOBU_CMD_SLOT(name, result, params) result(*name) params = nullptr;

@@ -119,8 +119,10 @@ int floor_cell(int mode, const int16_t* cell, int quiet, int region_mode, const 
 }
 
 // The floor-shape tests of a region: an edge of its boundary without wall or beam (1), or a
-// dividing wall or girder inside it (2). True when one reports.
-bool region_faulty(const int16_t o[3], const int16_t far[2]) {
+// dividing wall or girder inside it (2, by `bounds`, edge_bounds of the level). True when one
+// reports.
+template <class Bounds>
+bool region_faulty(const int16_t o[3], const int16_t far[2], const Bounds& bounds) {
   bool bad = false;
   auto report = [&](int code, int x, int y) {
     floor_findings().push_back({static_cast<int16_t>(code), static_cast<int16_t>(x),
@@ -140,7 +142,7 @@ bool region_faulty(const int16_t o[3], const int16_t far[2]) {
       for (int x = o[0] - 1; x <= far[0] + 1; ++x) {
         if (grid_lattice::kind_at(x, y) != CELL_EDGE) continue;
         const bool boundary = x == o[0] - 1 || x == far[0] + 1 || y == o[1] - 1 || y == far[1] + 1;
-        if (!boundary && edge_bounds(x, y, o[2])) report(2, x, y);
+        if (!boundary && bounds(x, y)) report(2, x, y);
       }
   return bad;
 }
@@ -149,6 +151,60 @@ void kinds_refresh() {
   kinds_read<wlist_rec>(WF_WLIST, g_wkind);
   kinds_read<glist_rec>(WF_GLIST, g_gkind);
 }
+
+// region_origin_find and region_extent by `bounds` (edge_bounds on the level of the cell).
+template <class Bounds>
+void origin_of(const int16_t c[3], int16_t o[3], const Bounds& bounds) {
+  o[0] = c[0], o[1] = c[1], o[2] = c[2];
+  for (int ex = c[0] - 1; ex >= 1; ex -= 2)
+    if (bounds(ex, c[1])) {
+      o[0] = static_cast<int16_t>(ex + 1);
+      break;
+    }
+  for (int ey = c[1] - 1; ey >= 1; ey -= 2)
+    if (bounds(c[0], ey)) {
+      o[1] = static_cast<int16_t>(ey + 1);
+      break;
+    }
+}
+template <class Bounds>
+int extent_of(const int16_t o[3], int16_t far[2], const Bounds& bounds) {
+  far[0] = o[0], far[1] = o[1];
+  if (!(flags_at(o[0] - 1, o[1], o[2]) & kBoundBits) || !(flags_at(o[0], o[1] - 1, o[2]) & kBoundBits))
+    return 0;
+  const rcnt_rec& r = g_model.rcnt;
+  for (int ex = o[0] + 1; ex < r.nx2 - 1; ex += 2)
+    if (bounds(ex, o[1])) {
+      far[0] = static_cast<int16_t>(ex - 1);
+      break;
+    }
+  for (int ey = o[1] + 1; ey < r.ny2 - 1; ey += 2)
+    if (bounds(o[0], ey)) {
+      far[1] = static_cast<int16_t>(ey - 1);
+      break;
+    }
+  return 1;
+}
+
+// edge_bounds of every cell of one level, taken once for the upkeep of every region on it:
+// the upkeep changes panels only, and the records of walls and beams are then read once each,
+// in their order, instead of at every region that meets them.
+class level_bounds {
+ public:
+  explicit level_bounds(int z) : nx2_(g_model.rcnt.nx2), ny2_(g_model.rcnt.ny2), z_(z) {
+    b_.resize(static_cast<size_t>(nx2_ > 0 && ny2_ > 0 ? nx2_ * ny2_ : 0));
+    for (int y = 0; y < ny2_; ++y)
+      for (int x = 0; x < nx2_; ++x) b_[static_cast<size_t>(y * nx2_ + x)] = static_cast<uint8_t>(edge_bounds(x, y, z));
+  }
+  bool operator()(int x, int y) const {
+    return x >= 0 && y >= 0 && x < nx2_ && y < ny2_ ? b_[static_cast<size_t>(y * nx2_ + x)] != 0
+                                                     : edge_bounds(x, y, z_) != 0;
+  }
+
+ private:
+  int nx2_, ny2_, z_;
+  std::vector<uint8_t> b_;
+};
 
 }  // namespace
 
@@ -168,36 +224,12 @@ int edge_bounds(int x, int y, int z) {
 }
 
 int region_origin_find(const int16_t c[3], int16_t o[3]) {
-  o[0] = c[0], o[1] = c[1], o[2] = c[2];
-  for (int ex = c[0] - 1; ex >= 1; ex -= 2)
-    if (edge_bounds(ex, c[1], c[2])) {
-      o[0] = static_cast<int16_t>(ex + 1);
-      break;
-    }
-  for (int ey = c[1] - 1; ey >= 1; ey -= 2)
-    if (edge_bounds(c[0], ey, c[2])) {
-      o[1] = static_cast<int16_t>(ey + 1);
-      break;
-    }
+  origin_of(c, o, [z = c[2]](int x, int y) { return edge_bounds(x, y, z) != 0; });
   return 0;
 }
 
 int region_extent(const int16_t o[3], int16_t far[2]) {
-  far[0] = o[0], far[1] = o[1];
-  if (!(flags_at(o[0] - 1, o[1], o[2]) & kBoundBits) || !(flags_at(o[0], o[1] - 1, o[2]) & kBoundBits))
-    return 0;
-  const rcnt_rec& r = g_model.rcnt;
-  for (int ex = o[0] + 1; ex < r.nx2 - 1; ex += 2)
-    if (edge_bounds(ex, o[1], o[2])) {
-      far[0] = static_cast<int16_t>(ex - 1);
-      break;
-    }
-  for (int ey = o[1] + 1; ey < r.ny2 - 1; ey += 2)
-    if (edge_bounds(o[0], ey, o[2])) {
-      far[1] = static_cast<int16_t>(ey - 1);
-      break;
-    }
-  return 1;
+  return extent_of(o, far, [z = o[2]](int x, int y) { return edge_bounds(x, y, z) != 0; });
 }
 
 int region_mark(int mode, const int16_t o[3], const int16_t far[2]) {
@@ -248,12 +280,14 @@ int yuka_layout_all() {
   if (!g_model.idseg || !g_model.sseg) return 0;
   kinds_refresh();
   const rcnt_rec& r = g_model.rcnt;
-  // First every stored region is unmarked and a panel that is no longer its region's origin
-  // gives up its floor; then the regions are derived and marked afresh, so that a stale
-  // region never unmarks the members of a region found before it.
+  // Level by level (a region and all it changes lie on its level): first every stored region
+  // is unmarked and a panel that is no longer its region's origin gives up its floor; then the
+  // regions are derived and marked afresh, so that a stale region never unmarks the members
+  // of a region found before it.
   std::vector<lattice_pos> carriers;
-  std::vector<int16_t> levels;
-  for (int z = 0; z < r.nz; ++z)
+  for (int z = 0; z < r.nz; ++z) {
+    const level_bounds bounds(z);
+    carriers.clear();
     for (int y = 2; y <= r.ny2 - 3; y += 2)
       for (int x = 2; x <= r.nx2 - 3; x += 2) {
         idseg_rec* id = cell_at(x, y, z);
@@ -262,38 +296,38 @@ int yuka_layout_all() {
         const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
         unmark_stored(c);
         int16_t o[3];
-        region_origin_find(c, o);
+        origin_of(c, o, bounds);
         if (!same(o, c)) {
           std::memset(s->slist, 0, sizeof s->slist);
           id->flags &= ~static_cast<uint32_t>(PANEL_FLOOR);
         }
         carriers.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-        levels.push_back(static_cast<int16_t>(z));
       }
-  for (size_t i = 0; i < carriers.size(); ++i) {
-    const int16_t c[3] = {carriers[i].x, carriers[i].y, levels[i]};
-    idseg_rec* id = cell_at(c[0], c[1], c[2]);
-    sseg_rec* s = panel_rec(c[0], c[1], c[2]);
-    int16_t o[3];
-    region_origin_find(c, o);
-    if (!(id->flags & kRegionBits) || !same(o, c)) continue;
-    int16_t far[2];
-    region_extent(c, far);
-    region_mark(1, c, far);
-    s->far_x = far[0];
-    s->far_y = far[1];
-    if (id->flags & PANEL_SMALL_BEAMS) yuka_place(c, far);
-  }
-  for (size_t i = 0; i < carriers.size(); ++i) {
-    const int16_t c[3] = {carriers[i].x, carriers[i].y, levels[i]};
-    idseg_rec* id = cell_at(c[0], c[1], c[2]);
-    sseg_rec* s = panel_rec(c[0], c[1], c[2]);
-    if (!(id->flags & kRegionBits)) continue;
-    int16_t far[2];
-    if (!stored_far(c, *s, far)) far[0] = c[0], far[1] = c[1];
-    if (region_faulty(c, far)) {
-      s->slot[0] = 0;
-      id->flags &= ~static_cast<uint32_t>(PANEL_FLOOR | PANEL_LOWER_FLOOR);
+    for (const lattice_pos& p : carriers) {
+      const int16_t c[3] = {p.x, p.y, static_cast<int16_t>(z)};
+      idseg_rec* id = cell_at(c[0], c[1], c[2]);
+      sseg_rec* s = panel_rec(c[0], c[1], c[2]);
+      int16_t o[3];
+      origin_of(c, o, bounds);
+      if (!(id->flags & kRegionBits) || !same(o, c)) continue;
+      int16_t far[2];
+      extent_of(c, far, bounds);
+      region_mark(1, c, far);
+      s->far_x = far[0];
+      s->far_y = far[1];
+      if (id->flags & PANEL_SMALL_BEAMS) yuka_place(c, far);
+    }
+    for (const lattice_pos& p : carriers) {
+      const int16_t c[3] = {p.x, p.y, static_cast<int16_t>(z)};
+      idseg_rec* id = cell_at(c[0], c[1], c[2]);
+      sseg_rec* s = panel_rec(c[0], c[1], c[2]);
+      if (!(id->flags & kRegionBits)) continue;
+      int16_t far[2];
+      if (!stored_far(c, *s, far)) far[0] = c[0], far[1] = c[1];
+      if (region_faulty(c, far, bounds)) {
+        s->slot[0] = 0;
+        id->flags &= ~static_cast<uint32_t>(PANEL_FLOOR | PANEL_LOWER_FLOOR);
+      }
     }
   }
   return 0;

@@ -65,10 +65,22 @@ const char* wvr_path(const char* form) {
   return install_path(buf, "wvr", form, "");
 }
 
+namespace {
+std::string& title_name() {
+  static std::string n;
+  return n;
+}
+}  // namespace
+
 int input_title_set(const char* name) {
-  char title[128];
-  plat_snprintf(title, sizeof title, "%sv%s%s%3d: %s", sj("Lumira３"), installed_version_text().c_str(),
-                sj("物件"), wfc_env.project, name ? name : "");
+  title_name() = name ? name : "";
+  return input_title_note(nullptr);
+}
+
+int input_title_note(const char* note) {
+  char title[256];
+  plat_snprintf(title, sizeof title, "%sv%s%s%3d: %s%s%s", sj("Lumira３"), installed_version_text().c_str(),
+                sj("物件"), wfc_env.project, title_name().c_str(), note ? sj("　") : "", note ? note : "");
   win_title(0, title);
   return 0;
 }

@@ -39,6 +39,8 @@ const char* wsr_path(const char* sheet);
 const char* wvr_path(const char* form);
 // Title of window slot 0: "Lumira３v<version>物件<slot>: <name>". Returns 0.
 int input_title_set(const char* name);
+// The same title with a note after the name (null: none), e.g. when the project was saved.
+int input_title_note(const char* cp932_note);
 
 // ---- Project opening, saving, freeing -----------------------------------------------------
 enum { LOAD_OK = 0, LOAD_NO_MEMORY = -1, LOAD_CANCELLED = -2, LOAD_REFUSED = -3 };
@@ -70,8 +72,9 @@ int kw_warn_migrate(int16_t slot);
 int data_migrate(double stored);
 
 // ---- Stale-result marks and the calculation summary --------------------------------------
-// Set the change flag of an edit kind (0-99).
+// Set the change flag of an edit kind (0-99); clear it (an edit that changed nothing).
 void kind_mark(int kind);
+void kind_unmark(int kind);
 // Clear the completion bits of every changed edit kind 1-99 and the run number.
 int ccpm_refresh();
 // Clear the completion bits that depend on data of edit kind `kind` and its change flag.

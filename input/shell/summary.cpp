@@ -84,6 +84,10 @@ void kind_mark(int kind) {
   if (kind >= 0 && kind < EDIT_KINDS) g_model.ccpm.kind_changed[kind] = 1;
 }
 
+void kind_unmark(int kind) {
+  if (kind >= 0 && kind < EDIT_KINDS) g_model.ccpm.kind_changed[kind] = 0;
+}
+
 int ccpm_invalidate(int16_t kind) {
   if (kind < 0 || kind >= EDIT_KINDS) return 0;
   g_model.ccpm.done &= ~stale_bits(kind);

@@ -1,5 +1,6 @@
 #include "pilemaster/dataset/ds_read.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -141,25 +142,28 @@ int ds_free2(int, int, ds_grid2 p) {
   return 1;
 }
 
-int af_frmread(int nx, int ny, int nst, ds_grid3 p, int file) {
+namespace {
+
+// Fills P[i][j] + size x k (level i < nst, row j < ny, column k < nx) from record 0, what
+// naming the reader in its DATA ERROR line and the Malloc message its own.
+int read_grid3(int nx, int ny, int nst, ds_grid3 p, int file, const char* what, const char* no_memory) {
   const int32_t size = af_recsize(file);
   const int64_t count = af_rcnt(file);
   const int64_t need = static_cast<int64_t>(nx) * ny * nst;
   if (nx < 0 || ny < 0 || nst < 0 || count < need) {
-    pm_trace("=== DATA ERROR in af_frmread(fno[%d]) CNT[%lld] XYZ[%lld]\n", file,
-             static_cast<long long>(count), static_cast<long long>(need));
+    pm_trace("=== DATA ERROR in %s CNT[%lld] XYZ[%lld]\n", what, static_cast<long long>(count),
+             static_cast<long long>(need));
     return -2;
   }
   if (!p || need == 0) return 0;
   const grid_dims& d = *dims_of(p);
   if (nst > d.n || ny > d.a || static_cast<int64_t>(nx) * size > dims_of(p[0])->a) {
-    pm_trace("=== DATA ERROR in af_frmread(fno[%d]) the grid holds fewer than %lld records\n", file,
-             static_cast<long long>(need));
+    pm_trace("=== DATA ERROR in %s the grid holds fewer than %lld records\n", what, static_cast<long long>(need));
     return -2;
   }
   std::vector<unsigned char> buf;
   if (!read_records(file, 0, need, size, buf)) {
-    pm_trace("Malloc Error in af_frmread(fno[%d])\n", file);
+    pm_trace("%s", no_memory);
     return -1;
   }
   const unsigned char* src = buf.data();
@@ -167,6 +171,33 @@ int af_frmread(int nx, int ny, int nst, ds_grid3 p, int file) {
   for (int i = 0; i < nst; ++i)
     for (int j = 0; j < ny; ++j, src += row) std::memcpy(p[i][j], src, row);
   return 0;
+}
+
+// The frame result files of the fixed readers.
+constexpr int kFrm4 = 107, kFrm6 = 109;  // Q5FRM4.DAT, Q5FRM6.DAT
+
+}  // namespace
+
+int af_frmread(int nx, int ny, int nst, ds_grid3 p, int file) {
+  char what[40], no_memory[48];
+  std::snprintf(what, sizeof what, "af_frmread(fno[%d])", file);
+  std::snprintf(no_memory, sizeof no_memory, "Malloc Error in af_frmread(fno[%d])\n", file);
+  return read_grid3(nx, ny, nst, p, file, what, no_memory);
+}
+
+int af_f4read(int nx, int ny, int nst, ds_grid3 p) {
+  return read_grid3(nx + 1, ny + 1, nst + 2, p, kFrm4, "af_f4read()", "Malloc Error in af_f4read(1)\n");
+}
+
+int af_f6read(int nx, int ny, int nst, ds_grid3 p) {
+  return read_grid3(nx + 1, ny + 1, nst + 2, p, kFrm6, "af_f6read()", "Malloc Error in af_f6read(1)\n");
+}
+
+unsigned char* ds_at3(ds_grid3 p, int64_t i, int64_t j, int64_t offset, int64_t len) {
+  if (!p || i < 0 || j < 0 || offset < 0 || len < 0) return nullptr;
+  const grid_dims& d = *dims_of(p);
+  if (i >= d.n || j >= d.a || !p[i] || offset + len > d.b) return nullptr;
+  return p[i][j] ? p[i][j] + offset : nullptr;
 }
 
 int frmread2(int rows, int columns, ds_grid2 p, int file) {

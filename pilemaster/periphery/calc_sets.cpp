@@ -544,29 +544,5 @@ void cs_reset() {
     const std::vector<cs_member>& t = cs_table(set);
     for (size_t i = 0; i < t.size(); ++i) release(set, t[i], static_cast<int>(i));
   }
-  for (int i = 0; i < CMF_MEMBERS; ++i) cmf_set()[i].data = nullptr;
-  for (int i = 0; i < CM0_MEMBERS; ++i) cm0_set()[i].data = nullptr;
 }
 
-cs_named* cmf_set() {
-  static cs_named s[CMF_MEMBERS] = {{"WAL", nullptr},   {"FRM0", nullptr},  {"FRM1", nullptr},  {"FRM2", nullptr},
-                                    {"FRM3", nullptr},  {"FRM4", nullptr},  {"FRM5", nullptr},  {"FRM6", nullptr},
-                                    {"FRM7", nullptr},  {"FRM8", nullptr},  {"FRM9", nullptr},  {"FRM10", nullptr},
-                                    {"FRM11", nullptr}, {"FRM12", nullptr}, {"FRM13", nullptr}, {"FRM14", nullptr},
-                                    {"FRM15", nullptr}, {"FRM16", nullptr}, {"FRM17", nullptr}, {"FRM18", nullptr}};
-  return s;
-}
-
-cs_named* cm0_set() {
-  static cs_named s[CM0_MEMBERS] = {{"COM0", nullptr}, {"COM1", nullptr}, {"COM2", nullptr}, {"COM4", nullptr},
-                                    {"FCDF", nullptr}, {"CTL1", nullptr}, {"CTL2", nullptr}, {"MAX", nullptr},
-                                    {"CSTL", nullptr}, {"CLL", nullptr},  {"GSTL", nullptr}, {"GRL", nullptr},
-                                    {"CDT", nullptr},  {"GDT", nullptr},  {"CONC", nullptr}, {"SSSS", nullptr},
-                                    {"RAIN", nullptr}};
-  return s;
-}
-
-int cmf_clear() {
-  for (int i = 0; i < CMF_MEMBERS; ++i) cmf_set()[i].data = nullptr;
-  return 0;
-}

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pilemaster/dataset/kdset.h"
+
 enum class cs_shape : uint8_t { flat, grid2, grid3 };
 
 // What mode 2 does for a member: nothing listed (the parameter message), allocate, allocate
@@ -66,14 +68,4 @@ int op1_clear();
 // Frees every member of the three sets (tests, and the end of a run).
 void cs_reset();
 
-// The CMF set (WAL, FRM0 .. FRM18) and the CM0 set (COM0 ... RAIN) of the data-set readers:
-// their member pointers, by name, which the dumps show. Nothing in the program sets them up.
-inline constexpr int CMF_MEMBERS = 20;
-inline constexpr int CM0_MEMBERS = 17;
-struct cs_named {
-  const char* name;
-  void* data;
-};
-cs_named* cmf_set();
-cs_named* cm0_set();
-int cmf_clear();
+// The CMF and CM0 sets, which the dumps show, are those of the data-set managers (kdset.h).

@@ -136,7 +136,10 @@ bool pm_master_write(int file, int folder, const pmas_rec* image) {
   return plat_file_replace(path, bytes);
 }
 
-void pm_shell_reset() { g_shell = pm_shell_state{}; }
+void pm_shell_reset() {
+  std::free(g_shell.work);
+  g_shell = pm_shell_state{};
+}
 
 void pm_fail(const std::string& reason) {
   if (g_shell.result != 0) return;
@@ -302,6 +305,8 @@ int pm_screen_open() {
 
 int pm_screen_close() {
   pm_screen_entries& w = g_shell.win;
+  std::free(g_shell.work);
+  g_shell.work = nullptr;
   tw_pixmap_destroy(w.pix_work);
   tw_pixmap_destroy(w.pix_view);
   pm_mas_write();

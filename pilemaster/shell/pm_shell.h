@@ -37,6 +37,7 @@ struct pm_shell_state {
   pm_screen_entries win;
   pm_tab tabs[PM_TABS] = {};
   pm_tab tabs_beam[PM_TABS] = {};  // the same with f2 and f3 blank (foundation beams; never chosen)
+  void* work = nullptr;  // the work memory (pm_work_alloc), freed by pm_screen_close
   // A master whose file claims more records than it holds: nothing is written at the end.
   bool refused = false;
   // The run's result: 0, or 1 with the reason (the program's last line).

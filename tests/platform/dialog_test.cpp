@@ -497,3 +497,33 @@ TEST(MessageBoxLayout, EveryButtonLabelFitsItsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog opens at its template's place on its owner, or centred on it; a place that would
+// leave it beyond the owner's edges is moved back onto the owner, and it stays on the screen.
+TEST(DialogPlace, OnItsOwnerAndOnTheScreen) {
+  const ras_rect screen{0, 0, 1920, 1080};
+  struct row {
+    ras_rect owner;
+    int w, h, tx, ty;
+    ras_rect want;
+    const char* why;
+  };
+  const row rows[] = {
+      {{100, 100, 1100, 800}, 300, 200, 50, 40, {200, 180, 500, 380}, "its place: 50 x 8 / 4 across, 40 x 16 / 8 down"},
+      {{100, 100, 1100, 800}, 300, 200, -1, -1, {450, 350, 750, 550}, "centred on the owner"},
+      {{1500, 50, 1900, 450}, 300, 200, 300, 200, {1600, 250, 1900, 450}, "a far place moved back onto the owner"},
+      {{1700, 900, 1900, 1000}, 400, 300, 10, 10, {1520, 780, 1920, 1080}, "larger than the owner: at its corner, on screen"},
+      {{-500, -300, 100, 200}, 300, 200, 0, 0, {0, 0, 300, 200}, "an owner partly off the screen"},
+      {{0, 0, 1920, 1080}, 2500, 1200, -1, -1, {0, 0, 2500, 1200}, "larger than the screen: its top-left corner on it"},
+  };
+  for (const row& r : rows) {
+    const ras_rect got = dlg_place(r.owner, screen, r.w, r.h, r.tx, r.ty, 8, 16);
+    EXPECT_EQ((std::vector<int>{got.left, got.top, got.right, got.bottom}),
+              (std::vector<int>{r.want.left, r.want.top, r.want.right, r.want.bottom}))
+        << r.why;
+  }
+}
+
+}  // namespace

@@ -275,6 +275,18 @@ TEST_F(Forms, KeysGoThroughThePreviewToTheFocusedControlAsCp932Bytes) {
   EXPECT_EQ(seen, (std::vector<unsigned>{PLAT_VK_F1, PLAT_VK_DELETE, 0x1000 + PLAT_VK_DELETE}));
 }
 
+// Ctrl+A in the text of a combo (or an edit) selects all of it, so that what is typed next
+// replaces it; without it the typing goes in at the caret the click left.
+TEST_F(Forms, CtrlASelectsTheTextSoThatTypingReplacesIt) {
+  test_form& f = the_form();
+  f.combo->set_caption("910");
+  f.name->set_caption("910");
+  EXPECT_EQ(run("click Combo 10 10\nkey A ctrl\ntype Combo 8480\n"
+                "click Name 10 10\nkey End\ntype Name 8480\nclose Main\n"), "");
+  EXPECT_EQ(f.combo->text(), "8480");
+  EXPECT_EQ(f.name->text(), "9108480");
+}
+
 TEST_F(Forms, PopupMenusOpenOnTheRightButtonAndTheirShortcutsWork) {
   test_form& f = the_form();
   auto* m = new popup_menu(&f, "Menu");

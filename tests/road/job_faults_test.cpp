@@ -232,7 +232,8 @@ TEST_F(JobFaults, AFoundationRunEndingBeforeTheStageEndFailsTheJob) {
 // The engine of the calculation step behind a wrapper that records a stopped stage as the
 // engine says it and runs the engine with that stage and the later ones unticked: the job
 // goes on past the stop to the foundation stage and the viewer, and fails the road on the
-// stage with the engine's reason last.
+// stage with the engine's reason last. Under --trace the job shows the run logs' lines as
+// well as the stages the engine ran, and no line for a stage it did not run.
 TEST_F(JobFaults, AStageThatStoppedFailsTheRoadWithTheEnginesReason) {
   ASSERT_NO_FATAL_FAILURE(install());
   fs::rename(inst + "/kobuwork", inst + "/kobuwork.real");
@@ -243,10 +244,14 @@ TEST_F(JobFaults, AStageThatStoppedFailsTheRoadWithTheEnginesReason) {
                        "sed 's/10\\(0[89]\\|1[01]\\) on/10\\1 off/' \"$KOBU_SCRIPT\" > \"$KOBU_SCRIPT.no7\"\n"
                        "KOBU_SCRIPT=\"$KOBU_SCRIPT.no7\" exec \"$0.real\" \"$@\"\n");
   fs::permissions(inst + "/kobuwork", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  EXPECT_EQ(run_job(), 1) << out;
+  EXPECT_EQ(run("kobujob", "", {"--trace", inst + "/samples/sample1.txt"}), 1) << out;
   EXPECT_NE(out.find("[4/5] foundation"), std::string::npos) << out;
   EXPECT_NE(out.find("[5/5] viewer"), std::string::npos) << out;
   EXPECT_EQ(last_line(out), "kobujob: the road failed: engine stage 7 (梁断面検定) stopped: its check failed");
+  EXPECT_NE(out.find("    kobuwork | "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n      stage 6  応力計算: done, "), std::string::npos) << out;
+  EXPECT_EQ(out.find("\n      stage 7 "), std::string::npos) << out;
+  EXPECT_NE(out.find("\n      stage 10 基礎: done, "), std::string::npos) << out;
 }
 
 // A program the input program starts dies (SIGKILL) part-way: the roof program and the model

@@ -5,8 +5,9 @@
 // sample enters, the summary counts the same and says of no check that it found nothing to
 // check; the specification-rule sheet (仕様規定) prints its answers; sample 5's truss, overhang
 // and basement design sheets print, and so do the stress tables and the stress-wall frame
-// elevations. On sample 1 the allowables of each check are computed here by hand; without its
-// sill the summary says what the anchor and subfloor checks lacked.
+// elevations. On sample 1 the allowables of each check are computed here by hand, on sample 7
+// the rafters' stress and allowables under the snow of its multi-snow area; without its sill
+// sample 1's summary says what the anchor and subfloor checks lacked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +40,9 @@ const member_sample kMemberSamples[] = {
     // One region under each of the two timber levels; two floors of four lines each.
     {2, 4, 8, 4, {"R1", "R2", "J1"}, {}},
     // Three regions (the inner walls on X4 and Y3 divide the plan) on two levels; the lines
-    // Y1, Y3, Y5, X1, X4, X7 at both floors; the balcony joists and the stud under the strut.
-    {3, 12, 12, 6, {"R1", "R2", "J1", "B1"}, {"S1"}},
+    // Y1, Y3, Y5, X1, X4, X7 at both floors; the balcony joists, the ridge beam and the stud
+    // under its middle strut.
+    {3, 12, 12, 6, {"R1", "R2", "J1", "B1", "RB1"}, {"S1"}},
     // Two regions (X3) under each timber level; the third storey's floor of five lines; the
     // second storey's walls on the sill over the concrete storey, five lines.
     {4, 8, 5, 5, {"R1", "R2", "J1"}, {}},
@@ -48,6 +50,8 @@ const member_sample kMemberSamples[] = {
     {5, 4, 5, 5, {"J1"}, {}},
     // As sample 2.
     {6, 4, 8, 4, {"R1", "R2", "J1"}, {}},
+    // Sample 2's house in the multi-snow area: as sample 2.
+    {7, 4, 8, 4, {"R1", "R2", "J1"}, {}},
 };
 
 void PrintTo(const member_sample& s, std::ostream* os) { *os << "sample " << s.number; }
@@ -130,7 +134,11 @@ TEST_P(MemberSheets, PrintWithTheirResultsAndTheSummaryCountsThem) {
     EXPECT_TRUE(std::regex_search(block, std::regex(R"(σ \(N/mm2\)\s+[0-9.]+ ≦\s+[0-9.]+\(fb\)\s+ＯＫ)"))) << m << block;
     EXPECT_TRUE(std::regex_search(block, std::regex(R"(τ \(N/mm2\)\s+[0-9.]+ ≦\s+[0-9.]+\(fs\)\s+ＯＫ)"))) << m << block;
   }
+  // The deflections, which the sheet alone judges (the record holds no mark of them), and
+  // every other judgement of the members: none fails.
+  EXPECT_EQ(secondary.find("ＮＧ"), std::string::npos) << secondary;
   const std::string studs = pages_with(pages, "＊ 二 次 部 材 (た て 枠) ＊");
+  EXPECT_EQ(studs.find("ＮＧ"), std::string::npos) << studs;
   EXPECT_EQ(studs.empty(), s.studs.empty());
   for (const std::string& m : s.studs) {
     EXPECT_TRUE(std::regex_search(studs, std::regex("部材\\s+" + m + "\\s+合わせたて枠"))) << studs;
@@ -149,6 +157,38 @@ TEST_P(MemberSheets, PrintWithTheirResultsAndTheSummaryCountsThem) {
     for (const char* h : {"＊ 屋 根 ト ラ ス ＊", "＊ ト ラ ス 必 要 く ぎ 本 数 ＊", "＊ 屋 根 ト ラ ス 部 材 応 力 表 ＊",
                           "＊ オ ー バ ー ハ ン グ ＊", "＊ 地 下 室 の 設 計 ＊", "＊ 地 下 室 の 支 点 反 力 ＊"})
       EXPECT_FALSE(pages_with(pages, h).empty()) << h;
+  }
+  if (s.number == 3) {
+    // The ridge beam on its three struts, two simple spans of 5.005 m: three 212 (114 x 286
+    // mm) of D Fir-L 甲種特級 (Fb 36, size factor 0.63), the 3.64 m-wide strip at 700 N/m2:
+    // its long-term line load and moment, Z = b d^2 / 6, and the allowable bending stress
+    // long-term and short-term (the short-term with the snow, x 0.8).
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(secondary, at, std::regex("部材 種別\\s+RB1\\s")));
+    const std::string rb = at.suffix().str().substr(0, 3000);
+    const double w = 700 * 3.64;
+    EXPECT_NE(rb.find(fixed("%.2f", 3 * 3.8 * 28.6 * 28.6 / 6)), std::string::npos) << rb;
+    EXPECT_TRUE(std::regex_search(rb, std::regex(R"(ωl ωs \(N/m\)\s+)" + fixed("%.2f", w)))) << rb;
+    EXPECT_TRUE(std::regex_search(rb, std::regex(R"(Ｍ \(N・m\)\s+)" + fixed("%.2f", 5.005 * 5.005 * w / 8)))) << rb;
+    EXPECT_TRUE(std::regex_search(rb, std::regex(R"(ｆｂ \(N/mm2\)\s+)" + fixed("%.2f", 36 * 1.1 / 3 * 0.63) + R"(\s+)" +
+                                                 fixed("%.2f", 36 * 2.0 / 3 * 0.63 * 0.8))))
+        << rb;
+  }
+  if (s.number == 7) {
+    // The rafters 210 of D Fir-L 甲種特級 (Fb 36, size factor 0.68) at 455 mm under the snow of
+    // the multi-snow area, 2100 N/m2 long-term and 3000 short-term: judged against Fb x 1.43 /
+    // 3 and 1.6 / 3 (the medium-long and medium-short durations); G + S on the 4/10 slope (s =
+    // 1.077: the dead load 650 N/m2 over s, the snow times s) over L' = 318.5 s cm, on Z = b
+    // d^2 / 6.
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(secondary, at, std::regex("部材 種別\\s+R1\\s")));
+    const std::string r1 = at.suffix().str().substr(0, 1200);
+    EXPECT_NE(r1.find(fixed("%.2f", 36 * 1.43 / 3 * 0.68)), std::string::npos) << r1;
+    const double sl = std::sqrt(1.16), span = 3.185 * sl, w = 650 * 0.455 / sl + 3000 * 0.455 * sl;
+    const double sigma = span * span * w / 8 * 1000 / (38 * 235.0 * 235 / 6);
+    EXPECT_TRUE(std::regex_search(r1, std::regex(fixed("%.2f", sigma) + R"(\s*≦\s*)" + fixed("%.2f", 36 * 1.6 / 3 * 0.68) +
+                                                 R"(\(fb\)\s+ＯＫ)")))
+        << r1;
   }
   if (s.number != 1) return;
   // Sample 1 by hand. The top plate 204 (38 x 89 mm) of SPF 甲種２級 (Ft 11.4, size factor 1):

@@ -40,14 +40,17 @@
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/overhang.h"
+#include "common/recfile/records/pile.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallframe.h"
+#include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "tests/support/job_spawn.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "platform/plat_png.h"
@@ -172,12 +175,12 @@ const sample kSample6{"sample6.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.
                       true, 14.287, 340 / 14.287 + 10, true, {}};
 
 // Sample 7: sample 2's house in a multi-snow area (100 cm of snow at 30 N/m2 per cm, taken
-// long-term and short-term), so the same members and floors; its strip footings of 800 mm
-// under the ten walls, 0.8 x 27.3 = 21.84 m2, carry the estimate's 459 kN (314 kN and the
-// long-term 0.7 x 207.4 kN of the roof's snow) and 10 kN/m2 of footing and soil. It passes
-// every check the engine makes.
+// long-term and short-term), so the same members and floors, its rafters 2x10 for the snow
+// (the roof 646 N/m2); its strip footings of 800 mm under the ten walls, 0.8 x 27.3 = 21.84
+// m2, carry the estimate's 471 kN (326 kN and the long-term 0.7 x 207.4 kN of the roof's
+// snow) and 10 kN/m2 of footing and soil. It passes every check the engine makes.
 const sample kSample7{"sample7.txt", 3, {0, 10, 10}, {0, 1, 0}, {10, 0, 0}, {46.3736, 46.3736, 0}, {},
-                      true, 21.84, 459 / 21.84 + 10, true, {}, 0, 46.3736};
+                      true, 21.84, 471 / 21.84 + 10, true, {}, 0, 46.3736};
 
 class Road : public ::testing::Test {
  protected:
@@ -341,6 +344,19 @@ class Road : public ::testing::Test {
   void check_document_and_foundation(const sample& s, int32_t done) {
     for (int st = 0; st <= 10; ++st)
       EXPECT_NE(job.find("engine stage " + std::to_string(st) + " "), std::string::npos) << st << "\n" << job;
+    // While it runs, the job shows each engine stage as it ends: done when its bit is set,
+    // else stopped, with its time; the programs' run logs only under --trace.
+    for (int st = 0; st <= 10; ++st) {
+      char head[32];
+      std::snprintf(head, sizeof head, "\n      stage %-2d ", st);
+      const size_t at = job.find(head);
+      ASSERT_NE(at, std::string::npos) << st << "\n" << job;
+      const std::string line = job.substr(at + 1, job.find('\n', at + 1) - at - 1);
+      const char* outcome = st == 10 ? ": " : (done & ccpm_stage_bits(st)) == ccpm_stage_bits(st) ? ": done, " : ": stopped, ";
+      EXPECT_NE(line.find(outcome), std::string::npos) << line;
+      EXPECT_EQ(line.substr(line.size() - 4), " ms)") << line;
+    }
+    EXPECT_EQ(job.find("    kobuwork | "), std::string::npos) << job;
     // Stages 0-8 are built and run whole; a stage that stops says which routine it lacks.
     EXPECT_EQ(done & (CCPM_STAGE1 << 7), CCPM_STAGE1 << 7) << job;
     if (!(done & CCPM_STAGE9)) {
@@ -770,9 +786,10 @@ class Road : public ::testing::Test {
     for (const s_kihon_rec& r : sk) EXPECT_NEAR(r.ratio[0][0], r.long_load[0] / Ra, 1e-5);
     // The horizontal force: 133.4 kN over the 17 piles, and the head moment of a fixed head,
     // M0 = Q / (2 beta), beta = (kh D / 4 E I)^(1/4) with kh = 0.8 E0 D^-3/4 (D in cm), E of
-    // the PHC concrete 408 t/cm2 and I of the 300 mm pile 34607.8 cm4.
+    // the PHC concrete 40000 N/mm2 (the maker's value the sample enters in the pile master)
+    // and I of the 300 mm pile 34607.8 cm4.
     const double Q = 133.4 / s.piles, kh = 0.8 * 350.0 * std::pow(30.0, -0.75);  // N/cm3
-    const double E = 408.0 * 1000.0 * 9.80665, I = 34607.8;                     // N/cm2, cm4
+    const double E = 40000.0 * 100.0, I = 34607.8;                              // N/cm2, cm4
     const double beta = std::pow(kh * 30.0 / (4.0 * E * I), 0.25);                // 1/cm
     const double M0 = Q * 1000.0 / (2.0 * beta) / 1e5;                           // kN m
     EXPECT_NEAR(M0, 6.69, 0.01);
@@ -840,8 +857,34 @@ class Road : public ::testing::Test {
     check_wind(s);
     check_document_and_foundation(s, done);
     if (s.piles > 0) check_piles(s);
+    if (s.piles > 0) check_pile_master_edit();
     check_verdict(s);
     wfc_closeall();
+  }
+
+  // The pile item the sample edits in the pile master program (2001 set, record 1, group 2,
+  // item 1: its concrete modulus typed as 40000 N/mm2 and kept in t/cm2) is the project's own,
+  // the installation's masters stay as released, and the transfer put the value into every
+  // size of the pile list's entry (in N/mm2, as the foundation stage reads it).
+  void check_pile_master_edit() {
+    char dir[160];
+    ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
+    const std::string mine = kobu_test::TempRoot::read_file(plat_host_path(std::string(dir) + "\\FTPMAS2.DAT"));
+    const std::string released = kobu_test::TempRoot::read_file(root.host("C:\\KOBU\\Zmast\\FTPMAS2.DAT"));
+    ASSERT_EQ(mine.size(), released.size());
+    auto e_conc = [](const std::string& f) {  // big-endian float of the item's field 41
+      const size_t at = 32 + 0 * 206584 + 56 + 1 * 25816 + 56 + 0 * 1288 + 140 + 4 * 41;
+      uint32_t u = 0;
+      for (int k = 0; k < 4; ++k) u = (u << 8) | static_cast<uint8_t>(f[at + static_cast<size_t>(k)]);
+      float v = 0;
+      std::memcpy(&v, &u, sizeof v);
+      return static_cast<double>(v);
+    };
+    EXPECT_NEAR(e_conc(mine), 40000 * 0.010197162129779282, 1e-3);
+    EXPECT_NEAR(e_conc(released), 408.0, 1e-3) << "the installation's masters are not the ones edited";
+    const auto piles = wfc_read_all<ftpil_rec>(WF_FTPIL);
+    ASSERT_EQ(piles.size(), 1u);
+    for (int k = 0; k < FTPIL_SIZES; ++k) EXPECT_NEAR(piles[0].size[0][k].e_conc, 40000.0, 0.05) << k;
   }
 
   // The installed program `name` replaced by a shell script (its text after "#!/bin/sh");
@@ -1313,6 +1356,69 @@ TEST_F(Road, TwoStoreysBroughtInFromAHousePlanFile) {
   EXPECT_EQ(laid, drawn);
   EXPECT_EQ(drawn, (std::map<std::pair<int, int>, double>{{{1, 0}, 2 * 7280.0}, {{1, 1}, 2 * 6370.0},
                                                           {{2, 0}, 2 * 7280.0}, {{2, 1}, 2 * 6370.0}}));
+}
+
+// Sample 6's ground storey from its DXF plan (sample6-1F.dxf) through the installed input
+// program, in a project of its own made as sample 6 makes its project: the DXF dialog offers the
+// plan's layers by name, the grid comes from layer GRID and the walls from layer WALL. The grid
+// and the ground storey's walls are those the house-plan file gave sample 6's project: the same
+// spans and walls on the same edges, each of wall-list entry 1; the storey above gets none.
+TEST_F(Road, TheGroundStoreyFromItsDxfPlanLiesWhereTheHousePlanFilePutsIt) {
+  ASSERT_NO_FATAL_FAILURE(run_road(kSample6));
+  auto model_of = [](int16_t project, std::vector<int32_t>& xs, std::vector<int32_t>& ys) {
+    std::map<int, std::vector<std::pair<int, int>>> walls;  // level -> edges
+    EXPECT_EQ(wfc_project_set(project), 0);
+    for (const auto& r : wfc_read_all<wspn_rec>(WF_WSPX)) xs.push_back(r.span);
+    for (const auto& r : wfc_read_all<wspn_rec>(WF_WSPY)) ys.push_back(r.span);
+    model_state m{};
+    wkibo_rec kibo{};
+    const char* no_memory = nullptr;
+    EXPECT_EQ(model_load(m, kibo, &no_memory), "");
+    const grid_lattice g = lattice_of(m.rcnt);
+    for (int z = 0; z < g.nz; ++z)
+      for (int y = 0; y < g.ny2; ++y)
+        for (int x = 0; x < g.nx2; ++x) {
+          const idseg_rec& c = *model_cell(m, x, y, z);
+          if (c.kind == CELL_EDGE && (c.flags & EDGE_WALL)) walls[z].emplace_back(x, y);
+        }
+    model_release(m);
+    wfc_closeall();
+    return walls;
+  };
+  std::vector<int32_t> fx, fy, dx, dy;
+  const auto from_file = model_of(1, fx, fy);
+  // The input program on a script of its own: sample 6's project made as the sample makes it
+  // (its lines up to the house-plan import), then the DXF import of the ground storey, saved.
+  const std::string inst = root.host() + "/c/KOBU";
+  const std::string text = kobu_test::TempRoot::read_file(inst + "/samples/sample6.txt");
+  const size_t cut = text.find("\nmenu 10 13");
+  ASSERT_NE(cut, std::string::npos);
+  const std::string script = text.substr(0, cut + 1) +
+                             "menu 10 12\nanswer ok\ndlg_tick 134 1016\n"
+                             "dlg_type 134 1000 \"C:\\KOBU\\samples\\sample6-1F.dxf\"\n"
+                             "dlg_choose 134 1014 0\ndlg_choose 134 1015 1\ndlg_tick 134 1022\n"
+                             "dlg_press 134 1\nanswer yes\n"
+                             "dlg_snapshot 134 \"" + root.host() + "/dxf.png\"\n"
+                             "dlg_press 134 2\nkey Esc\nanswer yes\n";
+  kobu_test::TempRoot::write_file(root.host() + "/dxf.txt", script);
+  wfc_bukno(2);
+  ASSERT_EQ(wfc_bukno(0), 2) << "the current project";
+  ASSERT_EQ(spawn({inst + "/KOBU"}, {"KOBU_ROOT=" + root.host(), "KOBU_DEADLINE=120",
+                                     "KOBU_SCRIPT=" + root.host() + "/dxf.txt"}, root.host() + "/dxf.out"), 0)
+      << kobu_test::TempRoot::read_file(root.host() + "/dxf.out");
+  const auto from_dxf = model_of(2, dx, dy);
+  EXPECT_EQ(dx, fx);
+  EXPECT_EQ(dy, fy);
+  ASSERT_TRUE(from_file.count(1));
+  ASSERT_TRUE(from_dxf.count(1));
+  EXPECT_EQ(from_dxf.at(1), from_file.at(1));
+  EXPECT_EQ(from_dxf.at(1).size(), 10u);
+  EXPECT_FALSE(from_dxf.count(2)) << "the plan is the ground storey's only";
+  // The dialog as the designer saw it after the import: the plan's layers chosen by name, the
+  // import's progress in its list.
+  plat_surface shot;
+  ASSERT_TRUE(ras_load_png(root.host() + "/dxf.png", shot));
+  EXPECT_TRUE(kobu_test::snapshot_check(shot, "tests/road/snapshots/dxf134.png"));
 }
 
 // Sample 5 through the same checks as the others, then its mat and its list entries: the mat's

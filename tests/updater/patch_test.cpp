@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"
 #include "updater/patch.h"
+#include "updater/verinfo.h"
 #include "updater/verinst.h"
 
 namespace fs = std::filesystem;
@@ -497,6 +499,49 @@ TEST_F(Patch, DialogPictures) {
     ASSERT_TRUE(ras_load_png(pics + "/" + n + ".png", img)) << n;
     EXPECT_TRUE(kobu_test::snapshot_check(img, std::string("tests/updater/snapshots/") + n + ".png")) << n;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the version conflict lists of a file: its version from the version file, the product
+// version of its release or installation, the item's label and names from the information
+// file, its type from its first bytes and its last-write time; "Unknown" for what nothing
+// knows. Without a version the one line of the Part; a file that cannot be read lists nothing.
+TEST(VerInfo, ListsWhatTheReleaseAndTheInstallationKnow) {
+  TempRoot root;
+  const std::string prog = root.host() + "/kobuview", text = root.host() + "/Wk_mense.ws";
+  TempRoot::write_file(prog, std::string("\x7f" "ELF\x02\x01\x01", 7));
+  TempRoot::write_file(text, "template");
+  fs::last_write_time(prog, fs::file_time_type::clock::now());
+  struct stat st {};
+  ASSERT_EQ(::stat(prog.c_str(), &st), 0);
+  char when[32];
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &tm);
+  const std::vector<std::string> lines = ver_info_lines({prog, "3.10", "3.10", "ビューア", "kobuview"});
+  const std::vector<std::string> want = {
+      "File version:\t3.10.0.0",    "Product version:\t3.10.0.0", "File flags:\tNo flags",
+      "Operating sys:\tUnknown",    "File type:\tApplication",    "Language:\tJapanese",
+      "Comments:\tUnknown",         "Company:\tUnknown",          "Description:\tビューア",
+      "File version:\t3.10",        "Internal name:\tkobuview",   "Copyright:\tUnknown",
+      "Trademarks:\tUnknown",       "Original name:\tkobuview",   "Private build:\tUnknown",
+      "Product name:\tUnknown",     "Product version:\t3.10",     "Special build:\tUnknown",
+      std::string("Last written:\t") + when};
+  EXPECT_EQ(lines, want);
+  const std::vector<std::string> ws = ver_info_lines({text, "2.1.7", "3.09", "", "wsr\\Wk_mense.ws"});
+  ASSERT_EQ(ws.size(), 19u);
+  EXPECT_EQ(ws[0], "File version:\t2.1.7.0");
+  EXPECT_EQ(ws[4], "File type:\tUnknown");
+  EXPECT_EQ(ws[8], "Description:\tUnknown");
+  EXPECT_EQ(ws[10], "Internal name:\tWk_mense");
+  EXPECT_EQ(ws[13], "Original name:\tWk_mense.ws");
+  EXPECT_EQ(ver_info_lines({text, "", "3.09", "", "Wk_mense.ws"}),
+            std::vector<std::string>{"Version information is not available."});
+  EXPECT_TRUE(ver_info_lines({root.host() + "/none", "1.0", "1.0", "", "none"}).empty());
+  EXPECT_TRUE(ver_info_lines({"", "1.0", "1.0", "", "none"}).empty());
 }
 
 }  // namespace

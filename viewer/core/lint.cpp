@@ -229,6 +229,20 @@ std::vector<std::string> template_lint(int16_t code, std::string_view text,
                       std::to_string(d.line1) + " and would move up with the fields below them");
     }
   }
+  // A column heading names its quantity, never the byte of the record it comes from ("値 24",
+  // "力 40, 44": a heading written before the field's meaning was known).
+  for (int j = 0; j <= p.last_line; ++j) {
+    const std::string_view t(p.page_line[static_cast<size_t>(j)].data(), line_len(j));
+    for (const char* word : {"値 ", "力 "}) {
+      const std::string w = sj(word);
+      for (size_t at = t.find(w); at != std::string_view::npos; at = t.find(w, at + 1)) {
+        const size_t d = at + w.size();
+        const bool alone = at == 0 || t[at - 1] == ' ' || t[at - 1] == '|';  // not "Ｎ値 10"
+        if (alone && d < t.size() && t[d] >= '0' && t[d] <= '9')
+          out.push_back(str("line", page_line_no(j)) + ": a heading names a byte of the record, not its quantity");
+      }
+    }
+  }
   if (p.per_row == 2) {
     if (p.rule_x1 > kSecondColumn) out.push_back(str("two records a row, but the data rule ends at", p.rule_x1));
     bool ruled = false;

@@ -25,7 +25,8 @@ std::map<std::string, std::vector<int16_t>> variant_schema_parse(std::string_vie
 //   with the file line of the definition; a line wider than the printed page, with its line;
 //   the lines and columns that the code's patches write into; with two records a row, the
 //   data rule and the page lines from the first rule on within 82 columns; a hidden numeric
-//   field in a single or repeated form (it would print at column 0 of the first line).
+//   field in a single or repeated form (it would print at column 0 of the first line); a
+//   heading that names a byte of the record ("値 24") in place of its quantity.
 std::vector<std::string> template_lint(int16_t code, std::string_view text,
                                        const std::vector<int16_t>* schema);
 

@@ -141,7 +141,20 @@ std::string real_field_text(int width, int decimals, double value) {
   return printed("%*.*f", w, d, static_cast<double>(m));
 }
 
-std::string field_text(const item_page& p, int k, int32_t L) {
+void text_signless_zero(std::string& t) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto word = [&](char c) { return digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.'; };
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '-' || (i > 0 && word(t[i - 1]))) continue;
+    size_t j = i + 1, zeros = 0, points = 0;
+    for (; j < t.size() && (t[j] == '0' || t[j] == '.'); ++j) (t[j] == '0' ? zeros : points) += 1;
+    if (zeros > 0 && points <= 1 && (j == t.size() || !digit(t[j])) && t[i + 1] != '.') t[i] = ' ';
+  }
+}
+
+namespace {
+
+std::string field_text_signed(const item_page& p, int k, int32_t L) {
   if (k < 0 || static_cast<size_t>(k) >= p.fld.size()) return {};
   const page_field& f = p.fld[static_cast<size_t>(k)];
   if (L < 0 || L >= field_lines(f)) return {};
@@ -161,4 +174,12 @@ std::string field_text(const item_page& p, int k, int32_t L) {
     case FIELD_INT16: return printed("%*d", w, f.sval[l]);
     default: return {};
   }
+}
+
+}  // namespace
+
+std::string field_text(const item_page& p, int k, int32_t L) {
+  std::string t = field_text_signed(p, k, L);
+  text_signless_zero(t);
+  return t;
 }

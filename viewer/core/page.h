@@ -102,8 +102,13 @@ bool field_put_int16(item_page& p, int k, int32_t L, int16_t v);
 // Text of field k for data line L as the page shows it (field_text): a text field as
 // written, an int32 or int16 right-aligned in the run's width, a float with the run's
 // decimals (rounded half away from zero when its option asks for it). Empty for a field
-// without values or a line outside its buffer. Widths are bounded to the 100-byte line.
+// without values or a line outside its buffer. Widths are bounded to the 100-byte line. A
+// number that prints as zero prints without its sign (text_signless_zero).
 std::string field_text(const item_page& p, int k, int32_t L);
+// The minus signs of the numbers in t that print as zero ("-0", "-0.0", "-0.00" ...: a sign
+// not after a letter or digit, then zeros and at most one point) replaced by blanks, so that
+// the number keeps its places.
+void text_signless_zero(std::string& t);
 // value printed in width characters with decimals (0-9) decimals, rounded half away from
 // zero at the last decimal in single precision (real_field_text of 8.2: 2.346 -> "    2.35").
 std::string real_field_text(int width, int decimals, double value);

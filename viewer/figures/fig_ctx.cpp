@@ -1,5 +1,7 @@
 #include "viewer/figures/fig_ctx.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -21,6 +23,16 @@ fig_ctx& figs() { return g_figs; }
 void figs_reset() {
   g_figs = fig_ctx{};
   figs_totals_reset();
+}
+
+void fig_paper_box::take(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!any) {
+    any = true;
+    x0 = x1 = x, y0 = y1 = y;
+    return;
+  }
+  x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
 }
 
 void figs_totals_reset() {

@@ -58,6 +58,14 @@ struct fig_page_view {
   double width = 0, height = 0;      // plan width and height; frames: height, and
   double width_x = 0, width_y = 0;   // the widths of the frames along X and along Y, mm
   double short_h = 9999, short_v = 9999;  // shortest horizontal and vertical spans, mm
+  fig_point ruler_drop{};            // the slot's rulers moved down (y) and left (x), page mm
+};
+
+// A box on the page, mm from the printable area's bottom-left corner (y up).
+struct fig_paper_box {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void take(double x, double y);
 };
 
 // What tests bind to see the calls of a figure: one line per figure primitive ("fig ...")
@@ -88,6 +96,20 @@ struct fig_ctx {
   std::set<std::pair<int, int32_t>> logged;
   // Other run-log lines of the figures (bad numbers of the model or of a list): each once a run.
   std::set<std::string> noted;
+  // A measure of the paper drawing (prt_measure_begin): the box of what the paper calls would
+  // have drawn, page mm.
+  fig_paper_box measure;
+  bool measuring = false;
+  // The boxes of the labels put on the current print page (page mm): a figure's from its
+  // start, or while the print driver holds them those of its slot (its rulers and grid too),
+  // and the page they are on.
+  struct placed {
+    fig_paper_box box;
+    double em = 0;  // its font's height, mm
+  };
+  std::vector<placed> labels;
+  bool labels_held = false;
+  int labels_page = -1;
 };
 
 fig_ctx& figs();

@@ -1,16 +1,23 @@
 #include "viewer/figures/fig_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <vector>
 
 #include "platform/plat_text.h"
+#include "viewer/core/page.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
 
-bool device_on() { return figs().rec && figs().rec->device_calls; }
+bool device_on() { return figs().rec && figs().rec->device_calls && !figs().measuring; }
+
+bool measuring() { return figs().measuring; }
+void measure_points(int n, const fig_point* p) {
+  for (int i = 0; p && i < n; ++i) figs().measure.take(p[i].x, p[i].y);
+}
 
 void append(std::vector<std::string>& to, const char* fmt, va_list ap) {
   std::string s;
@@ -115,7 +122,7 @@ ras_point bounded(const ras_point& p) {
 
 void fig_record(fig_recorder* r) { figs().rec = r; }
 
-bool fig_recording_calls() { return figs().rec && figs().rec->figure_calls; }
+bool fig_recording_calls() { return figs().rec && figs().rec->figure_calls && !figs().measuring; }
 
 void fig_rec_call(const char* fmt, ...) {
   if (!fig_recording_calls()) return;
@@ -209,8 +216,11 @@ void scr_dev_ellipse(const ras_dc* dc, fig_colorref pen, fig_colorref brush, con
   ras_ellipse(d, box, true);
 }
 
-void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view cp932, int height, int angle,
+void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view shown, int height, int angle,
                   int weight, fig_colorref text, fig_colorref bk, bool opaque) {
+  std::string signless(shown);
+  text_signless_zero(signless);
+  const std::string_view cp932 = signless;
   if (device_on()) fig_rec_dev("scr text %d %d %d (%d,%d) %s", height, angle, weight, x, y, fig_rec_text(cp932).c_str());
   if (!dc || !dc->surf || cp932.empty() || height <= 0) return;
   ras_dc d = *dc;
@@ -296,42 +306,95 @@ std::string page_pts(int n, const fig_point* p) {
 }
 }  // namespace
 
+fig_measure prt_measure_begin() {
+  const prn_state& s = prn();
+  fig_measure m{s.fig_font, {s.line_style[0], s.line_style[1], s.line_style[2]}, s.fill_pattern, s.obj_kind};
+  figs().measure = fig_paper_box{};
+  figs().measuring = true;
+  return m;
+}
+
+fig_paper_box prt_measure_end(const fig_measure& m) {
+  figs().measuring = false;
+  prn_state& s = prn();
+  s.fig_font = m.font;
+  for (int i = 0; i < 3; ++i) s.line_style[i] = m.style[i];
+  s.fill_pattern = m.fill;
+  s.obj_kind = m.obj;
+  return figs().measure;
+}
+
 int prt_dev_lines(int n, const fig_point* p) {
+  if (measuring()) {
+    if (n >= 2 && prn().line_style[1] != 0) measure_points(n, p);
+    return 0;
+  }
   if (device_on() && p) fig_rec_dev("prt lines %d %s", n, page_pts(n, p).c_str());
   return fig_lines(n, p);
 }
 
 int prt_dev_polygon(int n, const fig_point* p) {
+  if (measuring()) {
+    measure_points(n, p);
+    return 0;
+  }
   if (device_on() && p) fig_rec_dev("prt polygon %d %s", n, page_pts(n, p).c_str());
   return fig_polygon(n, p);
 }
 
 int prt_dev_circle(fig_point c, double r) {
+  if (measuring()) {
+    figs().measure.take(c.x - r, c.y - r);
+    figs().measure.take(c.x + r, c.y + r);
+    return 0;
+  }
   fig_rec_dev("prt circle (%.2f,%.2f) %.2f", c.x, c.y, r);
   return fig_circle(c, r);
 }
 
-int prt_dev_text(fig_point p, std::string_view cp932) {
+std::array<fig_point, 4> prt_text_cells(fig_point p, std::string_view cp932) {
+  const prn_state& s = prn();
+  const double em = std::abs(s.fig_font.height) / 10.0, w = ras_text_cells(cp932) * em / 2;
+  const double a = -s.fig_font.escapement / 10.0 * 0.017453292519943295;
+  const fig_point dir{std::cos(a), -std::sin(a)}, down{-std::sin(a), -std::cos(a)};
+  return {p, fig_point{p.x + w * dir.x, p.y + w * dir.y},
+          fig_point{p.x + w * dir.x + em * down.x, p.y + w * dir.y + em * down.y},
+          fig_point{p.x + em * down.x, p.y + em * down.y}};
+}
+
+fig_paper_box prt_text_box(fig_point p, std::string_view cp932) {
+  fig_paper_box b;
+  for (const fig_point& q : prt_text_cells(p, cp932)) b.take(q.x, q.y);
+  return b;
+}
+
+int prt_dev_text(fig_point p, std::string_view text) {
+  // A number that prints as zero prints without its sign.
+  std::string signless(text);
+  text_signless_zero(signless);
+  const std::string_view cp932 = signless;
   if (device_on()) fig_rec_dev("prt text (%.2f,%.2f) %s", p.x, p.y, fig_rec_text(cp932).c_str());
   const prn_state& s = prn();
+  if (measuring()) {
+    if (!cp932.empty()) measure_points(4, prt_text_cells(p, cp932).data());
+    return 0;
+  }
   if (s.doc && !cp932.empty()) {
-    // The printer draws text on an opaque white ground: the text's cell (a half-width
-    // character half the font's height wide) is cleared first, turned with the font.
-    const double em = std::abs(s.fig_font.height) / 10.0, w = ras_text_cells(cp932) * em / 2;
-    const double a = -s.fig_font.escapement / 10.0 * 0.017453292519943295;
-    const fig_point dir{std::cos(a), -std::sin(a)}, down{-std::sin(a), -std::cos(a)};
-    const fig_point box[4] = {p, {p.x + w * dir.x, p.y + w * dir.y},
-                              {p.x + w * dir.x + em * down.x, p.y + w * dir.y + em * down.y},
-                              {p.x + em * down.x, p.y + em * down.y}};
+    // The printer draws text on an opaque white ground: the text's cells are cleared first.
+    const std::array<fig_point, 4> box = prt_text_cells(p, cp932);
     const int pattern = s.fill_pattern, style = s.line_style[2];
     fig_fill(0, 0);
-    fig_polygon(4, box);
+    fig_polygon(4, box.data());
     fig_fill(pattern, style);
   }
   return fig_text(p, std::string(cp932));
 }
 
 int prt_dev_spline(int n, const fig_point* p) {
+  if (measuring()) {
+    if (prn().line_style[1] != 0) measure_points(n, p);
+    return 0;
+  }
   if (device_on() && p) fig_rec_dev("prt spline %d %s", n, page_pts(n, p).c_str());
   return fig_spline(n, p);
 }

@@ -10,10 +10,12 @@
 // Paper calls take page millimetres and go to the page layer of the print job
 // (viewer/print/figure.h): line styles 0-7, fills 0-10, the figure font in points.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "viewer/figures/fig_ctx.h"
+#include "viewer/print/prnjob.h"
 
 // ---- Recorder -----------------------------------------------------------------------------
 // Binds r (nullptr: none); what is drawn from now on is recorded into it.
@@ -48,11 +50,29 @@ void scr_dev_text(const ras_dc* dc, int x, int y, std::string_view cp932, int he
                   int weight, fig_colorref text, fig_colorref bk, bool opaque);
 
 // ---- Paper ----------------------------------------------------------------------------------
+// A measure: from prt_measure_begin to prt_measure_end the paper calls draw nothing and record
+// nothing; they take in the box of what they would draw (a text by its cells on its white
+// ground, turned with the font), which prt_measure_end returns, leaving the page's pens and
+// font as the measure found them.
+struct fig_measure {
+  prn_font font;
+  int style[3] = {1, 1, 1};
+  int fill = 1;
+  int16_t obj = PRN_OBJ_UNKNOWN;
+};
+fig_measure prt_measure_begin();
+fig_paper_box prt_measure_end(const fig_measure& m);
 int prt_dev_style(int n);
 int prt_dev_fill(int pattern, int style);
 int prt_dev_font(double angle, int points);
 int prt_dev_lines(int n, const fig_point* p);
 int prt_dev_polygon(int n, const fig_point* p);
 int prt_dev_circle(fig_point c, double r);
+// Text with its top-left corner at p in the page's figure font, on an opaque white ground; a
+// number that prints as zero without its sign (the screen's text too).
 int prt_dev_text(fig_point p, std::string_view cp932);
+// The corners of the cells of such a text (a half-width character half the font's height
+// wide, the font's height high), turned with the font, and their box.
+std::array<fig_point, 4> prt_text_cells(fig_point p, std::string_view cp932);
+fig_paper_box prt_text_box(fig_point p, std::string_view cp932);
 int prt_dev_spline(int n, const fig_point* p);

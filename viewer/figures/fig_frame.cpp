@@ -396,7 +396,16 @@ bool fig_pile_of(const elm_atm& m, fig_pile& out, bool log_none, const char* wha
     return false;
   }
   out.pos = out.list.pile_pos == KSLIST_MIDDLE ? (static_cast<double>(m.EP) - m.MP) / 2 : out.list.pile_pos;
+  out.entry = entry;
   return true;
+}
+
+bool fig_piles_drawn::seen(const fig_pile& p, double x) {
+  const double d = std::max(static_cast<double>(p.pile.kei[0]), 1.0);
+  for (const auto& [entry, x0] : at)
+    if (entry == p.entry && std::fabs(x - x0) < d) return true;
+  at.emplace_back(p.entry, x);
+  return false;
 }
 
 const char* fig_pile_kind_name(int kind) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/recfile/records/elm.h"
@@ -161,11 +162,19 @@ std::vector<elm_atm> fig_joint_members(const wt_elm_rec& e, const char* what);
 // false when a link is missing (a footing without pile results passes silently unless
 // `log_none`) or a record cannot be read, each logged.
 struct fig_pile {
+  int16_t entry = 0;  // the KSLIST entry, from 1
   kslist_rec list{};
   fts_sui_rec pile{};
   double pos = 0;  // mm from the member's start
 };
 bool fig_pile_of(const elm_atm& m, fig_pile& out, bool log_none, const char* what);
+// The piles a figure of a frame line has drawn: the members on both sides of a footing name
+// its entry, and its pile is drawn once. seen() is true for a pile of an entry already drawn
+// within its diameter of x (model mm); else it notes the pile.
+struct fig_piles_drawn {
+  std::vector<std::pair<int16_t, double>> at;
+  bool seen(const fig_pile& p, double x);
+};
 // The pile kind names of the pile figures (CP932); empty for another kind.
 const char* fig_pile_kind_name(int kind);
 

@@ -120,9 +120,14 @@ int hardware_draw(fig_call& c) {
       const idseg_rec* cell = model_cell(m, j0.x, j0.y, f);
       elm_rec el{};
       if (!N0 || !N1 || !cell || !fig_element(*cell, el, kWhat) || j0.sub < 0 || j0.sub >= fig_members(el)) continue;
-      if (c.check()) return 1;
+      if (c.check() && c.kind == 22) return 1;
       pier_values v;
       values_of(e, check_file, force_file, v);
+      // A pull-out plan has something to show where a pier pulls out.
+      if (c.check()) {
+        if (c.kind != 22 && (v.check.nt[load_case][0] < 0 || v.check.nt[load_case][1] < 0)) return 1;
+        continue;
+      }
       std::string t[2] = {kBlank, kBlank};
       if (c.kind == 22) {
         hardware_texts(v, sn.kind == 2, numbers, t);
@@ -144,5 +149,5 @@ int hardware_draw(fig_call& c) {
       fig_pier_texts(c, seg, along_x, t[0], t[1], true, 30, 5.0, 2);
     }
   }
-  return 1;
+  return c.check() ? -1 : 1;
 }

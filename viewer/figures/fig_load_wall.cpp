@@ -127,6 +127,7 @@ void piles(fig_call& c, int dir, int32_t f) {
   }
   const double baiy = (c.target == FIG_SCREEN ? 5.0 : 3.7) / dmax;
   fig_note("DMAX=%f(m) BAIY=%.2f", dmax, baiy);
+  fig_piles_drawn drawn;
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t r = 0; r <= N - 1; r += 2) {
       cell_elm ce;
@@ -142,6 +143,7 @@ void piles(fig_call& c, int dir, int32_t f) {
         }
         const fig_mpt P = {fig_mm(static_cast<double>(ce.box.c[3].x) + m.MP), fig_mm(ce.box.c[3].y - m.OT[1]), 0};
         const int32_t cx = fig_mm(P.x + std::trunc(pl.pos)), head = P.y;
+        if (drawn.seen(pl, cx)) continue;
         const int32_t foot = fig_mm(head + std::trunc(s.L * -1000.0 * baiy));
         const int32_t half = fig_mm(s.kei[0] / 2);
         const fig_mpt q[4] = {{cx - half, foot, 0}, {cx + half, foot, 0}, {cx + half, head, 0}, {cx - half, head, 0}};

@@ -358,34 +358,30 @@ bool on_piles(const wt_elm_rec& e) {
 // A grade beam: its values from the foundation stage's beam forces over the ground reactions
 // (the frame's own values of the case with the additions of the pile-head case), on piles the
 // long-term moments of its section design; the straight diagram under the horizontal case
-// shows the centre moment at its middle. false ends the members (a record cannot be read);
-// *drawn false when the beam is passed over.
+// shows the centre moment at its middle. A beam without ground reactions is no grade beam and
+// is passed over in every case (a foundation figure shows foundation forces only). false ends
+// the members (a record cannot be read); *drawn false when the beam is passed over.
 bool grade_beam(moment_draw& d, const wt_elm_rec& e, bool& drawn) {
   drawn = false;
   const int k = d.mc.index;
   const bool wind = d.c.kind == 58;
+  if (e.fogkm == 0) return true;
   kw_fog_rec g{};
-  bool labels = true;
-  if (e.fogkm != 0) {
-    kw_fogkm_rec f{};
-    unsigned char gd[sizeof(km_gdaw_rec)];
-    if (!fig_record_of(WF_KW_FOGKM, e.fogkm - 1, f, kWhat)) return false;
-    if (e.found_rec < 0 || e.found_rec >= wfc_rcnt(WF_KM_GDAW) ||
-        fig_read_bytes(WF_KM_GDAW, e.found_rec, gd, sizeof gd, kWhat) != 0)
-      return false;
-    if (!fig_record_of(wind ? WF_KW_WFOG : WF_KW_FOG, e.force_rec, g, kWhat)) return false;
-    float* groups[3] = {g.ML, g.MC, g.MR};
-    const float* from[3] = {f.endI, f.centre, f.endJ};
-    const float add[3] = {f.head1.endI, f.head1.centre, f.head1.endJ};
-    const bool piles = on_piles(e) && f.spans == 1;
-    for (int i = 0; i < 3; ++i) {
-      groups[i][2] += add[i];
-      groups[i][0] = from[i][0], groups[i][1] = from[i][1], groups[i][3] = from[i][3];
-      if (piles) groups[i][0] = (i < 2 ? -1 : 1) * f32_at(gd, 168 + 16 * static_cast<size_t>(i));
-    }
-  } else {
-    if (!wind) return true;
-    labels = false;
+  kw_fogkm_rec f{};
+  unsigned char gd[sizeof(km_gdaw_rec)];
+  if (!fig_record_of(WF_KW_FOGKM, e.fogkm - 1, f, kWhat)) return false;
+  if (e.found_rec < 0 || e.found_rec >= wfc_rcnt(WF_KM_GDAW) ||
+      fig_read_bytes(WF_KM_GDAW, e.found_rec, gd, sizeof gd, kWhat) != 0)
+    return false;
+  if (!fig_record_of(wind ? WF_KW_WFOG : WF_KW_FOG, e.force_rec, g, kWhat)) return false;
+  float* groups[3] = {g.ML, g.MC, g.MR};
+  const float* from[3] = {f.endI, f.centre, f.endJ};
+  const float add[3] = {f.head1.endI, f.head1.centre, f.head1.endJ};
+  const bool piles = on_piles(e) && f.spans == 1;
+  for (int i = 0; i < 3; ++i) {
+    groups[i][2] += add[i];
+    groups[i][0] = from[i][0], groups[i][1] = from[i][1], groups[i][3] = from[i][3];
+    if (piles) groups[i][0] = (i < 2 ? -1 : 1) * f32_at(gd, 168 + 16 * static_cast<size_t>(i));
   }
   drawn = true;
   const fig_mpt A = d.w.at(e.cl_start), B = d.w.at(e.cl_end);
@@ -395,11 +391,9 @@ bool grade_beam(moment_draw& d, const wt_elm_rec& e, bool& drawn) {
     d.line(A, ia, 1);
     d.line(B, jb, 1);
     d.curve({ia, mm, jb});
-    if (labels) {
-      d.label(ia, num(g.ML[k]), 1, true, 0, -14, false, 0, 2);
-      d.label(jb, num(g.MR[k]), 1, true, 0, -14, false, 0, 2);
-      d.label(mm, num(g.MC[k]), 1, true, 0, 8, false, 0, -1);
-    }
+    d.label(ia, num(g.ML[k]), 1, true, 0, -14, false, 0, 2);
+    d.label(jb, num(g.MR[k]), 1, true, 0, -14, false, 0, 2);
+    d.label(mm, num(g.MC[k]), 1, true, 0, 8, false, 0, -1);
     return true;
   }
   const fig_mpt S = fig_beam_end(d.w, e, e.nb_left, true, kWhat), E = fig_beam_end(d.w, e, e.nb_right, false, kWhat);
@@ -417,11 +411,9 @@ bool grade_beam(moment_draw& d, const wt_elm_rec& e, bool& drawn) {
   d.line(S, is, 1);
   d.line(E, je, 1);
   d.line(is, je, 1);
-  if (labels) {
-    d.label(is, num(g.ML[k]), 0, true, 4, 40, true, 1, -7);
-    d.label(je, num(g.MR[k]), 2, true, 8, -20, true, 3, 4);
-    d.middle(S, E, g.MC[2]);
-  }
+  d.label(is, num(g.ML[k]), 0, true, 4, 40, true, 1, -7);
+  d.label(je, num(g.MR[k]), 2, true, 8, -20, true, 3, 4);
+  d.middle(S, E, g.MC[2]);
   return true;
 }
 
@@ -455,6 +447,7 @@ void pile_moments(moment_draw& d, int dir, int32_t f) {
   const double s = std::fabs(mmax) > 1e-6 ? (mark != 0 ? mark : L) / std::fabs(mmax) : 0.0;
   const double t = (c.target == FIG_SCREEN ? 8.0 : 3.7) / lmax;
   const bool x_dir = c.kind == 52;
+  fig_piles_drawn drawn;
   for (int32_t z = 0; z < g.nz; ++z)
     for (int32_t r = 0; r < (dir == 0 ? g.nx2 : g.ny2); r += 2) {
       int32_t x, y;
@@ -481,6 +474,7 @@ void pile_moments(moment_draw& d, int dir, int32_t f) {
           continue;
         }
         const int32_t xc = fig_mm(S.x + std::trunc(pl.pos)), half = fig_mm(p.kei[0] / 2);
+        if (drawn.seen(pl, xc)) continue;
         const int32_t yb = fig_mm(S.y + std::trunc(p.L * -1000.0 * t));
         const fig_mpt body[4] = {{xc - half, yb, 0}, {xc + half, yb, 0}, {xc + half, S.y, 0}, {xc - half, S.y, 0}};
         if (c.paint() || c.target == FIG_PAPER) fig_quad(c, body, FIG_REGION_COLOUR, 10);
@@ -517,8 +511,17 @@ int moments_draw(fig_call& c) {
   if (pile_kind(c.kind) && wfc_rcnt(WF_FTS_SUI) <= 0) return -1;
   fig_wall_frame w;
   if (!fig_wall_frame_of(c, w, kWhat) || w.elm.empty()) return -1;
-  if (c.check()) return 1;
   moment_draw d{c, w, case_of(c)};
+  // What a line has to show: a grade beam on the grade-beam figures; on the others a beam, or
+  // under the horizontal case a pier; the pile figures their frame.
+  const auto beams = [&](bool grade) {
+    return std::any_of(w.elm.begin(), w.elm.end(), [&](const wt_elm_rec& e) {
+      return e.kind != WT_PIER && e.kind != WT_NARROW_PIER && (!grade || e.fogkm != 0);
+    });
+  };
+  if (grade_beam_kind(c.kind) ? !beams(true) : !pile_kind(c.kind) && !(c.kind != 62 && d.mc.index == 2) && !beams(false))
+    return -1;
+  if (c.check()) return 1;
   if (c.kind != 62 && !pile_kind(c.kind)) {
     const double mmax = grade_beam_kind(c.kind) ? largest_grade_moment() : largest_moment(d.mc);
     const int32_t hmin = view().job.min_storey_height;

@@ -19,6 +19,7 @@
 #include "viewer/figures/fig_model.h"
 #include "viewer/figures/fig_paper.h"
 #include "viewer/figures/fig_render.h"
+#include "viewer/figures/fig_screen.h"
 #include "viewer/print/prnjob.h"
 
 namespace {
@@ -68,6 +69,11 @@ std::vector<mark> vertical_marks() {
   }
   return out;
 }
+
+// The pile elevation and the pile moment figures.
+bool pile_code(int16_t code) { return code == -351 || code == -452 || code == -453; }
+constexpr int64_t kPileDrawn = 3700;  // mm of the model the longest pile takes on paper
+constexpr int64_t kPileLabel = 600;   // mm of the model below its toe for its length
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(1LL << 30), 1LL << 30)); }
 
@@ -192,28 +198,168 @@ bool page_full(int layout, int slot) {
 
 void blank_last_rows() { text_at(0, page_rows() - 2, " "); }
 
+// The last row below the heading row that a slot's title and the item's legend lines take:
+// the title on T + 3 in layout 0 and T + 2 in the others, the legends from T + 3 on.
+int text_rows(int item, int layout) {
+  int rows = layout == 0 ? 3 : 2;
+  if (item == 197) rows = std::max(rows, 5);
+  if ((item >= 165 && item <= 168) || item == 102 || item == 259) rows = std::max(rows, 4);
+  if (item == 169 || item == 214 || item == 71 || item == 62 || item == 150) rows = std::max(rows, 3);
+  return rows;
+}
+
+// The part of the page (mm from the printable area's bottom-left corner, y up) a figure in
+// slot `slot` of `layout` may take: below the title and legend rows (a lower slot below its
+// own title row), above the lower slots' title row, the half of the width of a slot beside
+// another, inside the grid's margin of the printable area.
+fig_paper_box slot_area(int item, int layout, int slot) {
+  const prn_state& s = prn();
+  const double mm = 25.4 / PRN_DPI;
+  const double W = s.horz_res * mm, H = s.vert_res * mm, edge = PRN_ORIGIN * mm;
+  auto row_top = [&](int r) { return H - (PRN_ORIGIN + static_cast<double>(r) * s.line_h) * mm; };
+  const int T = s.heading_row;
+  fig_paper_box a{true, edge, edge, W - edge, row_top(T + text_rows(item, layout) + 1)};
+  const bool beside = layout == 1 || layout == 3, stacked = layout == 2 || layout == 3;
+  if (beside) (slot % 2 == 0 ? a.x1 : a.x0) = W / 2;
+  if (stacked) {
+    if (slot < (layout == 2 ? 1 : 2))
+      a.y0 = row_top(T + 32);
+    else
+      a.y1 = row_top(T + 33);
+  }
+  return a;
+}
+
+// The drawing of a slot, its rulers and grid with its figure: the labels of all of them keep
+// clear of each other.
+template <class Draw>
+int draw_held(Draw draw) {
+  fig_ctx& f = figs();
+  f.labels.clear();
+  f.labels_held = true;
+  const int r = draw();
+  f.labels_held = false;
+  return r;
+}
+
+// What draw() would put on paper; the totals the drawing adds stay as they were.
+template <class Draw>
+fig_paper_box measured(Draw draw) {
+  fig_ctx& f = figs();
+  double axial[2][FIG_TOTAL_LEVELS], walls[2][FIG_TOTAL_LEVELS];
+  std::memcpy(axial, f.axial_totals, sizeof axial);
+  std::memcpy(walls, f.wall_totals, sizeof walls);
+  const fig_measure m = prt_measure_begin();
+  draw();
+  const fig_paper_box box = prt_measure_end(m);
+  std::memcpy(f.axial_totals, axial, sizeof axial);
+  std::memcpy(f.wall_totals, walls, sizeof walls);
+  return box;
+}
+
+// A slot's figure (figure(), its grid with it) and its rulers (rulers()), measured before they
+// are drawn: the rulers move below and left of whatever the figure draws beyond its grid; a
+// figure larger than its slot's area makes the item's scale smaller (the slots laid out
+// again); then the slot's origin moves so that figure and rulers lie in the area.
+template <class Figure, class Rulers>
+void fit_slot(int item, int layout, Figure figure, Rulers rulers) {
+  fig_page_view& p = figs().page;
+  const int slot = layout == 4 ? 0 : std::clamp(p.slot, 0, 3);
+  p.ruler_drop = {};
+  const fig_paper_box area = slot_area(item, layout, slot);
+  const double aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  if (!(aw > 0 && ah > 0)) return;
+  fig_paper_box box;
+  for (int round = 0; round < 4; ++round) {
+    // The rulers' ticks begin 7 mm from the grid's first lines: they go as far out as the
+    // figure reaches past those lines, with 1 mm between.
+    p.ruler_drop = {};
+    const fig_paper_box fb = measured(figure);
+    const fig_point corner = prt_point({0, clamp32(-static_cast<int64_t>(p.room)), 0});
+    if (fb.any) p.ruler_drop = {std::max(0.0, corner.x - (fb.x0 + 6)), std::max(0.0, corner.y - (fb.y0 + 6))};
+    box = measured([&] {
+      figure();
+      rulers();
+    });
+    if (!box.any) return;
+    const double k = std::max((box.x1 - box.x0) / aw, (box.y1 - box.y0) / ah);
+    if (k <= 1.0) break;
+    // The model's part shrinks with the scale, the labels keep their size: a little more.
+    p.scale *= k * 1.05;
+    fig_page_slots();
+  }
+  fig_point& o = p.origin[static_cast<size_t>(slot)];
+  if (box.x0 < area.x0 || box.x1 - box.x0 > aw)
+    o.x += area.x0 - box.x0;
+  else if (box.x1 > area.x1)
+    o.x += area.x1 - box.x1;
+  if (box.y1 > area.y1 || box.y1 - box.y0 > ah)
+    o.y += area.y1 - box.y1;
+  else if (box.y0 < area.y0)
+    o.y += area.y0 - box.y0;
+}
+
 std::string bracket(const std::string& name) { return "[" + name + "]"; }
 
-// The frames of one direction: rows (dir 0) or columns (dir 1) of the lattice. The last
-// renderer result, or the one given when none was drawn.
-int print_frames(int item, int dir, int result) {
-  fig_page_view& p = figs().page;
+// Whether the figure of item at a level (plans) or on a line of direction dir (frames) has
+// anything to show: its check, as the output selection runs it for the item.
+bool has_content(int item, int dir, int32_t level) {
+  figs().item = item;
+  page_figure& pf = fig_item_view();
+  const int16_t keep = pf.frame_dir;
+  pf.frame_dir = static_cast<int16_t>(dir);
+  const int r = draw_result_figure(FIG_SCREEN, FIG_CHECK, nullptr, item, level);
+  pf.frame_dir = keep;
+  return r == 1;
+}
+
+// The note of the levels or lines selected that have nothing to show, on the row below the
+// heading of the item's first page: "表示するもののない階 (通り) は省略 : RF Y3".
+void omitted_note(bool lines, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::string t = sj(lines ? "表示するもののない通りは省略 :" : "表示するもののない階は省略 :");
+  for (const std::string& n : names) t += " " + n;
+  text_at(30, T() + 1, t);
+}
+
+// The frame lines of one direction selected for item (rows, dir 0, or columns, dir 1, of the
+// lattice) with something to show; the names of the others into *omitted.
+std::vector<int32_t> frames_shown(int item, int dir, std::vector<std::string>* omitted) {
   const grid_lattice g = model_grid(view().job.model);
   const int32_t n2 = dir == 0 ? g.ny2 : g.nx2;
-  const int layout = dir == 0 ? p.layout_x : p.layout_y;
   std::vector<int32_t> lines;
-  for (int32_t i = 1; i < n2 - 1; i += 2)
-    if (frame_selected(item, dir, i / 2)) lines.push_back(i);
+  for (int32_t i = 1; i < n2 - 1; i += 2) {
+    if (!frame_selected(item, dir, i / 2)) continue;
+    if (has_content(item, dir, i))
+      lines.push_back(i);
+    else if (omitted)
+      omitted->push_back(fig_line_name(dir, i / 2));
+  }
+  return lines;
+}
+
+// The frames of one direction that have something to show. The last renderer result, or the
+// one given when none was drawn.
+int print_frames(int item, int dir, int result) {
+  fig_page_view& p = figs().page;
+  const int layout = dir == 0 ? p.layout_x : p.layout_y;
+  const std::vector<int32_t> lines = frames_shown(item, dir, nullptr);
   const int t = T();
   for (size_t k = 0; k < lines.size(); ++k) {
     const int32_t line = lines[k];
     const bool remain = k + 1 < lines.size();
     const std::string title = bracket(fig_line_name(dir, line / 2));
-    const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line);
+    const auto figure = [&] { return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, line); };
+    fit_slot(item, layout, figure, prt_axis_rulers);
+    const int r = draw_held([&] {
+      const int drawn = figure();
+      prt_axis_rulers();
+      return drawn;
+    });
     if (r == 1 || result != 1) result = r;
-    prt_axis_rulers();
     blank_last_rows();
-    if (item == 71) text_at(30, t + 3, sj("開口リスト番号　／　開口リスト内の開口番号"));
+    // The legend once a page, with its first figure.
+    if (item == 71 && (layout == 0 || p.slot == 0)) text_at(30, t + 3, sj("開口リスト番号　／　開口リスト内の開口番号"));
     if (layout == 0) {
       slot_title(0, 0, title);
       if (remain) page_break();
@@ -247,7 +393,13 @@ std::string fig_page_title(int item, int set, std::string_view heading) {
     }
   }
   char b[200];
-  plat_snprintf(b, sizeof b, sj("《  %-7s %-19s  》"), chapter.c_str(), row.name ? row.name : "");
+  const char* name = row.name ? row.name : "";
+  plat_snprintf(b, sizeof b, sj("《  %-7s %-19s  》"), chapter.c_str(), name);
+  // The title ends before the project's text at column 37 of the heading line: a long name
+  // takes the padding, then the blanks inside.
+  constexpr size_t kRoom = 35;
+  if (std::strlen(b) > kRoom) plat_snprintf(b, sizeof b, sj("《 %s %s 》"), chapter.c_str(), name);
+  if (std::strlen(b) > kRoom) plat_snprintf(b, sizeof b, sj("《%s%s》"), chapter.c_str(), name);
   return b;
 }
 
@@ -283,6 +435,10 @@ void fig_page_layout() {
   const int16_t code = item_code(item);
   const bool frames = frames_of(item);
   p.room = frames ? fig_deepest_beam() : 0;
+  // The pile figures draw the longest pile 3700 mm deep below its foundation member, with its
+  // length under its toe: the frame's room below its lowest level takes them in, and the
+  // ruler goes below them.
+  if (pile_code(code)) p.room += kPileDrawn + kPileLabel;
   p.short_h = p.short_v = 9999;
   double width = 0, height = 0, width_x = 0, width_y = 0;
   const aseg_rec* last_x = model_axis(m, g.nx2 - 2, 0, 0);
@@ -406,18 +562,25 @@ void fig_page_slots() {
 
 void prt_axis_rulers() {
   const fig_page_view& p = figs().page;
-  const int16_t code = item_code(figs().item);
-  int64_t e = p.room;
-  if (code == -351 || code == -452 || code == -453) e += 3000;
+  const int64_t e = p.room;
+  // The horizontal ruler goes down, the vertical one left, by their drops.
+  auto below = [&](const fig_mpt& m) {
+    const fig_point q = prt_point(m);
+    return fig_point{q.x, q.y - p.ruler_drop.y};
+  };
+  auto left = [&](const fig_mpt& m) {
+    const fig_point q = prt_point(m);
+    return fig_point{q.x - p.ruler_drop.x, q.y};
+  };
   const std::vector<mark> h = horizontal_marks();
   for (size_t i = 0; i < h.size(); ++i) {
-    const fig_point a = prt_point({clamp32(h[i].mm), clamp32(-e), 0});
+    const fig_point a = below({clamp32(h[i].mm), clamp32(-e), 0});
     prt_dev_style(1);
     const fig_point t[2] = {{a.x, a.y - 7}, {a.x, a.y - 11}};
     prt_dev_lines(2, t);
     fig_label(1, 0, a.x, a.y - 13, h[i].name);
     if (i + 1 == h.size()) continue;
-    const fig_point b = prt_point({clamp32(h[i + 1].mm), clamp32(-e), 0});
+    const fig_point b = below({clamp32(h[i + 1].mm), clamp32(-e), 0});
     prt_dev_style(1);
     const fig_point d[2] = {{a.x, a.y - 9}, {b.x, a.y - 9}};
     prt_dev_lines(2, d);
@@ -425,13 +588,13 @@ void prt_axis_rulers() {
   }
   const std::vector<mark> v = vertical_marks();
   for (size_t i = 0; i < v.size(); ++i) {
-    const fig_point a = prt_point({0, clamp32(v[i].mm), 0});
+    const fig_point a = left({0, clamp32(v[i].mm), 0});
     prt_dev_style(1);
     const fig_point t[2] = {{a.x - 7, a.y}, {a.x - 11, a.y}};
     prt_dev_lines(2, t);
     fig_label(0, 0, a.x - 17, a.y + 1, v[i].name);
     if (i + 1 == v.size()) continue;
-    const fig_point b = prt_point({0, clamp32(v[i + 1].mm), 0});
+    const fig_point b = left({0, clamp32(v[i + 1].mm), 0});
     prt_dev_style(1);
     const fig_point d[2] = {{a.x - 9, a.y}, {a.x - 9, b.y}};
     prt_dev_lines(2, d);
@@ -495,7 +658,9 @@ int figure_print(int item, int continued) {
   int result = 0;
   if (!fig_frame_class(cls)) {
     fig_page_slots();
-    int printed = 0;
+    // The levels printed: selected, of the item's kind, and with something to show.
+    std::vector<int32_t> levels;
+    std::vector<std::string> omitted;
     for (int32_t z = cls == 1 ? 1 : 0; z < nz; ++z) {
       if ((item == 62 || item == 197) && !level_has_roof(z)) continue;
       if (two_by_four_only && !two_by_four_level(nz, z)) continue;
@@ -503,14 +668,33 @@ int figure_print(int item, int continued) {
       const int32_t row = cls == 1 ? nz - z : nz - 1 - z;
       if (!lowest_only && !storey_selected(row)) continue;
       if (item == 66 && cantilever_storey_check(item, z) == -1) continue;
+      const std::string name = cls == 2 ? fig_beam_level_name(nz - 1 - z) : fig_storey_name(nz - z);
+      if (has_content(item, 0, z))
+        levels.push_back(z);
+      else
+        omitted.push_back(name);
+    }
+    omitted_note(false, omitted);
+    n = static_cast<int>(levels.size());
+    int printed = 0;
+    for (const int32_t z : levels) {
       const std::string title = bracket(cls == 2 ? fig_beam_level_name(nz - 1 - z) : fig_storey_name(nz - z));
-      if (item != 62 && item != 68 && item != 197) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
-      prt_axis_rulers();
-      const int r = draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      const bool grid = item != 62 && item != 68 && item != 197;
+      const auto figure = [&] {
+        if (grid) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
+        return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      };
+      const int layout = p.layout;
+      fit_slot(item, layout, figure, prt_axis_rulers);
+      const int r = draw_held([&] {
+        if (grid) fig_grid_draw(FIG_PAPER, nullptr, cls, z);
+        prt_axis_rulers();
+        return draw_result_figure(FIG_PAPER, FIG_MEASURE, nullptr, item, z);
+      });
       if (r == 1) result = 1;
       ++printed;
-      every_layout_legends(item);
-      const int layout = p.layout;
+      // The legend once a page, with its first figure.
+      if (layout == 0 || p.slot == 0) every_layout_legends(item);
       if (layout == 0) {
         slot_title(0, 0, title);
         layout0_legends(item, z);
@@ -528,6 +712,10 @@ int figure_print(int item, int continued) {
     return result;
   }
   // Frames along X, then frames along Y.
+  std::vector<std::string> omitted;
+  frames_shown(item, 0, &omitted);
+  frames_shown(item, 1, &omitted);
+  omitted_note(true, omitted);
   p.dir = 0;
   fig_page_slots();
   result = print_frames(item, 0, 0) == 1 ? 1 : 0;

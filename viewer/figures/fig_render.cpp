@@ -156,6 +156,7 @@ int draw_result_figure(int target, int pass, const ras_dc* dc, int item, int lev
   c.cls = fig_code_class(code);
   f.cls = c.cls;
   c.kind = fig_item_kind(item, &c.seismic, &c.wind);
+  if (target == FIG_PAPER && !f.labels_held) f.labels.clear();
   fig_rec_call("fig draw_result_figure %d %d item %d level %d kind %d", c.target, c.pass, item, level, c.kind);
   const fig_drawing_fn fn = fig_drawing_routine(fig_kind_drawing(c.kind));
   return fn ? fn(c) : -1;

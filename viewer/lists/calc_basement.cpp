@@ -64,7 +64,7 @@ int32_t truncated(double v) { return result_trunc(v); }
 
 std::string bar(const box_design_rec& m, int16_t pitch) {
   char buf[32];
-  plat_snprintf(buf, sizeof buf, "D%2d@%-3d", truncated(m.d1 * 10.0 + 0.1), pitch);
+  plat_snprintf(buf, sizeof buf, "D%2d@%s", truncated(m.d1 * 10.0 + 0.1), result_pitch(pitch, 3, true).c_str());
   return buf;
 }
 
@@ -235,9 +235,9 @@ int slab_list(result_list& rl) {
         rl.real(16, s.phi[p] * 100.0);
         rl.real(17, s.tau[p]);
         if (s.d2 <= 0)
-          rl.text(18, " D%2d@%-3d", s.d1, s.pitch[p][q]);
+          rl.text(18, " D%2d@%s", s.d1, result_pitch(s.pitch[p][q], 3, true).c_str());
         else
-          rl.text(18, "D%2dD%2d@%-3d", s.d1, s.d2, s.pitch[p][q]);
+          rl.text(18, "D%2dD%2d@%s", s.d1, s.d2, result_pitch(s.pitch[p][q], 3, true).c_str());
         rl.next();
       }
     }

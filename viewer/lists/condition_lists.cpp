@@ -374,7 +374,8 @@ int case_outline(list_line& ln, int32_t r) {
   put_text(p, 12, L, machine_text());
   put_text(p, 13, L, " ");
   put_text(p, 14, L, " ");
-  put_text(p, 15, L, std::string(24, ' ') + "/");
+  // The confirmation date is written by hand into its empty box (no lone separator in it).
+  put_text(p, 15, L, " ");
   for (size_t t = 0; t < 3; ++t)
     for (size_t g = 0; g < 4; ++g)
       put_text(p, 16 + static_cast<int>(4 * t + g), L, raw_text(b, 364 + 192 * g + 64 * t, 64));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/plat_text.h"
+
 namespace {
 
 constexpr int kPlacesMax = 511;    // the places of the work area
@@ -68,4 +70,26 @@ int edit_desc_format(const char* desc, double value, char* dest) {
   }
   std::memcpy(dest, text.data(), static_cast<size_t>(f.w));
   return 1;
+}
+
+int text_trim_left(char* text) {
+  if (!text) return 0;
+  size_t lead = 0;
+  while (text[lead] == ' ') ++lead;
+  if (lead) std::memmove(text, text + lead, std::strlen(text + lead) + 1);
+  return 0;
+}
+
+int text_cut_mark(char* text, int place) {
+  if (!text || place < 0) return 0;
+  const size_t len = std::strlen(text);
+  if (static_cast<size_t>(place) >= len) return 0;
+  if (place == 0) {
+    text[0] = 0;
+    return 0;
+  }
+  const size_t keep = plat_cp932_cut(text, len, static_cast<size_t>(place) - 1);
+  text[keep] = '!';
+  text[keep + 1] = 0;
+  return 0;
 }

@@ -168,8 +168,8 @@ void size_entry(result_list& rl, const ftpil_rec& p, int j, bool whole) {
   const char* mark = p.fixed_size[0] == j + 1 ? "*" : " ";
   rl.text(k0 + 1, whole ? "%1s %6.0f" : "%1s %6.1f", mark, static_cast<double>(z.dia));
   rl.text(k0 + 2, "%s", result_num(whole ? "%6.0f" : "%6.1f", z.dia2).c_str());
-  rl.text(k0 + 3, "%s", result_num("%9.1f", z.ra_long).c_str());
-  rl.text(k0 + 4, "%s", result_num("%9.1f", z.ra_short).c_str());
+  rl.text(k0 + 3, "%s", found_given("%9.1f", z.ra_long).c_str());
+  rl.text(k0 + 4, "%s", found_given("%9.1f", z.ra_short).c_str());
   rl.text(k0 + 5, "%s", result_num("%8.3f", z.spacing).c_str());
   rl.text(k0 + 6, "%s", result_num("%8.3f", z.edge).c_str());
   rl.text(k0 + 7, "%s", result_num("%8.1f", z.e_conc).c_str());
@@ -286,7 +286,13 @@ int foundation_list(result_list& rl) {
     if (!rl.room()) break;
     rl.text(0, "%3d", r + 1);
     rl.text(1, "%s", found_name8(e.name).c_str());
-    rl.text(2, "%5d", e.pile_pos);
+    // A direct foundation has no pile; the middle of the element is a mark, not a distance.
+    if (e.found_kind != 0)
+      rl.text(2, "%5s", "");
+    else if (e.pile_pos == KSLIST_MIDDLE)
+      rl.text(2, "%5s", sj("中央"));
+    else
+      rl.text(2, "%5d", e.pile_pos);
     for (int i = 0; i < 40; ++i) {
       if (e.column[i] == 0) continue;
       rl.text(load_slot_field(i, s), "%4d %5.1f", e.column[i], static_cast<double>(e.percent[i]));

@@ -75,6 +75,13 @@ const ftkyopi_rec& found_rep(bool reload) {
   return s.ftkyopi;
 }
 
+std::string found_given(const char* fmt, double v) {
+  constexpr double kGiven = 0.00001;
+  if (std::isfinite(v) && v > kGiven) return result_num(fmt, v);
+  const size_t w = result_num(fmt, 0.0).size();
+  return std::string(w > 2 ? w - 2 : 0, ' ') + sj("－");
+}
+
 std::string found_name8(const char* p) { return std::string(p, strnlen(p, 8)); }
 
 std::string found_storey(int32_t level) { return result_beam_storey(level); }

@@ -99,6 +99,11 @@ void found_levels(result_list& rl, int level_file, int zone_file, bool used, Zon
   }
 }
 
+// A capacity the designer may give (a pile list's Ra, the ground capacity of a pile master):
+// v by the format when it is given (above 0.00001), else "－" right-aligned in the format's
+// width (not given: the formula or the other capacities govern).
+std::string found_given(const char* fmt, double v);
+
 // The name of a foundation record: its first 8 bytes up to a NUL.
 std::string found_name8(const char* p);
 // The storey name of lattice level `level`: the text at the start of WKAI row nS - level.

@@ -222,8 +222,8 @@ int footing_torsion(result_list& rl) {
     for (const auto& q : pairs) rl.text(static_cast<int>(q[0]), "%s", p2(q[1], q[2]).c_str());
     rl.text(17, "%s", two("  ", F(o, 592) + F(o, 600), "    ", F(o, 596) + F(o, 604)).c_str());
     rl.text(18, "%s", two("  ", F(o, 592) + F(o, 608), "    ", F(o, 596) + F(o, 612)).c_str());
-    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_num("%3.0f", F(o, 568) * 10).c_str(), o.bar_size,
-            result_num("%3.0f", F(o, 572) * 10).c_str());
+    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_pitch(F(o, 568) * 10, 3).c_str(), o.bar_size,
+            result_pitch(F(o, 572) * 10, 3).c_str());
   });
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kCertified = 5;   // the guideline of the certified methods
 constexpr size_t kColumn = 328; // the first diameter column of an entry, 80 bytes each
+constexpr size_t kGroundOff = 52;  // the ground's long-term capacity in a diameter column
 
 struct sheet_ref {
   int16_t master = 0, type = 0, entry = 0;
@@ -74,7 +75,7 @@ struct table_row {
 std::vector<table_row> table_rows(int kind) {
   const table_row dia{"杭  径        (mm)", 0}, thick{"杭  厚        (mm)", 4}, ae{"杭有効断面積   Ae", 32},
       ie{"杭断面二次ﾓｰﾒﾝﾄIe", 36}, ra_l{"許容支持力   長期", 44}, ra_s{"             短期", 48},
-      ground{"地盤許容支持力長期", 52}, pipe{"鋼管厚        (mm)", 64};
+      ground{"地盤許容支持力長期", kGroundOff}, pipe{"鋼管厚        (mm)", 64};
   const table_row ld[5] = {{"杭長さ径比低減 9.0", 8}, {"         (L/d) 8.0", 12}, {"               7.0", 16},
                            {"               6.0", 20}, {"               5.0", 24}};
   switch (kind) {
@@ -98,7 +99,9 @@ void diameter_table(sheet& s, int kind) {
     for (int i = 0; i < 10; ++i) {
       const size_t col = kColumn + 80 * static_cast<size_t>(i);
       if (!(s.F(col) > 0.00001f)) continue;
-      s.put(k + 1 + i, s.num("%10.1f", col + rows[r].off));
+      // The ground's capacity is one the master may give; 0 gives none.
+      const size_t at = col + rows[r].off;
+      s.put(k + 1 + i, rows[r].off == kGroundOff ? found_given("%10.1f", s.F(at)) : s.num("%10.1f", at));
     }
   }
 }

@@ -424,7 +424,9 @@ int case_overview(list_line& ln, int32_t) {
   const foundation_entered found = foundation_kind(b.head.found_kind, h.strip_width);
   const char* const kFound[3] = {"  布基礎", "  べた基礎", "  杭基礎"};
   if (found.kind >= 0 && found.kind < 3) field_printf(p, 18, L, "%s", sj(kFound[found.kind]));
-  field_printf(p, 19, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 344)));
+  // Bytes 344-347 of the output scale hold no value any form enters: their place stays empty
+  // (the sheet prints no unlabelled 0 mm beside the foundation kind).
+  field_printf(p, 19, L, " ");
   field_printf(p, 20, L, "%6ld", static_cast<long>(byte_at<int32_t>(b, 348)));
   field_printf(p, 21, L, "%6.0f", found.strip_mm);
   const int32_t rows = wfc_rcnt(WF_WKAI);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kLine = 175;  // places of a data, header or formula line
+constexpr float kGiven = 0.00001f;  // a capacity above this is given
 constexpr int kRuleCols[21] = {1, 15, 20, 29, 39, 47, 56, 65, 73, 81, 86, 91, 96, 106, 116, 126, 136, 146, 156, 166, 176};
 
 // Values of a record by byte offset.
@@ -83,6 +84,18 @@ struct line {
     }
     if (at + static_cast<size_t>(width) > s.size()) return;
     std::memcpy(s.data() + at, field.data(), static_cast<size_t>(width));
+  }
+  // v in `width` places with as many of `decimals` decimals as fit (Fw.d, then Fw.d-1 ...), so
+  // that a coefficient of 200 shows as 200.0 and not as the descriptor's overflow fill.
+  void fit(size_t at, int width, int decimals, double v) {
+    for (int d = decimals; d >= 0; --d) {
+      const std::string desc = "F" + std::to_string(width) + "." + std::to_string(d);
+      const double room = std::pow(10.0, width - d - (d > 0 ? 1 : 0) - (v < 0 ? 1 : 0));
+      if (std::fabs(v) + 0.5 * std::pow(10.0, -d) < room || d == 0) {
+        num(at, desc.c_str(), v);
+        return;
+      }
+    }
   }
   void text(size_t at, const char* t) {
     const size_t n = std::strlen(t);
@@ -231,14 +244,15 @@ void data_row(const cond& p, int R) {
   l.num(90, "I3", p.F(100));
   l.num(95, "F8.1", p.F(104));
   l.num(105, "F8.1", p.F(112));
-  if (p.by_ground())
+  // The ground's capacity shows only where it applies and the master gives one.
+  if (p.by_ground() && p.F(120) > kGiven)
     l.num(115, "F8.1", p.F(120));
   else
     l.text(118, dash);
   l.num(125, "F8.1", p.F(128));
   l.num(135, "F8.1", p.F(108));
   l.num(145, "F8.1", p.F(116));
-  if (p.by_ground())
+  if (p.by_ground() && p.F(124) > kGiven)
     l.num(155, "F8.1", p.F(124));
   else
     l.text(158, dash);
@@ -294,7 +308,7 @@ void formula_block(const cond& p, int R) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              "));
     const size_t at[6] = {15, 22, 42, 57, 64, 79};
-    l2.num(at[0], "F5.2", f[540]);
+    l2.fit(at[0], 5, 2, f[540]);
     for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
   } else if (kind == 5) {
     l1 = line(sj(T5));
@@ -304,7 +318,7 @@ void formula_block(const cond& p, int R) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{     ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }                      "));
     const size_t at[6] = {15, 22, 38, 53, 60, 75};
-    l2.num(at[0], "F5.2", f[540]);
+    l2.fit(at[0], 5, 2, f[540]);
     for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
   }
   pd_text(7, R + 1, l1.str());

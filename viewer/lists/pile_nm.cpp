@@ -116,8 +116,8 @@ std::vector<pile_nm_cond> pile_nm_conditions(const std::vector<k_psan_rec>& recs
 
 // ---- The curves ----------------------------------------------------------------------------
 
-pile_nm_curve phc_curve(const k_psan_rec& p) {
-  pile_nm_curve c;
+pile_nm_plot phc_curve(const k_psan_rec& p) {
+  pile_nm_plot c;
   const double r = p.D[0] / 10.0 / 2.0, st = F(p, 148) * 100.0, sc = F(p, 160) * 100.0;
   const double se = F(p, 72) * 100.0, A = F(p, 100), I = F(p, 124);
   double lim[2] = {0, 0}, Mb = 0, Nb = 0;
@@ -131,8 +131,8 @@ pile_nm_curve phc_curve(const k_psan_rec& p) {
   return c;
 }
 
-pile_nm_curve pipe_curve(const k_psan_rec& p) {
-  pile_nm_curve c;
+pile_nm_plot pipe_curve(const k_psan_rec& p) {
+  pile_nm_plot c;
   const double D = p.D[0] / 10.0, t = p.t[0] / 10.0;
   const double corr[2] = {F(p, 40) / 10.0, F(p, 44) / 10.0};
   const double y = D / 2 - corr[0];
@@ -175,8 +175,8 @@ hollow_section sc_section(const k_psan_rec& p) {
   return s;
 }
 
-pile_nm_curve sc_curve(const k_psan_rec& p) {
-  pile_nm_curve c;
+pile_nm_plot sc_curve(const k_psan_rec& p) {
+  pile_nm_plot c;
   const hollow_section s = sc_section(p);
   struct range {
     double upto;
@@ -201,7 +201,21 @@ pile_nm_curve sc_curve(const k_psan_rec& p) {
   }
   std::sort(c.pts.begin(), c.pts.end(), [](const fig_point& a, const fig_point& b) { return a.x < b.x; });
   if (c.pts.empty()) return c;
-  // The curve closes on the axis at its two ends.
+  // The curve closes on the axis at the section's own ends, the pure tension and the pure
+  // compression of its N-M curve (the sweep's step would leave them up to a step short);
+  // a section whose curve finds no point keeps the ends of the sweep. The curve takes 1 mm
+  // of corrosion a face: sweep points beyond its ends are dropped, so that the outline
+  // never turns back on itself.
+  pile_nm_rec ends;
+  pile_nm_curve(s, 0.0, ends);
+  if (ends.count > 0) {
+    const double lo = ends.pt[0][0] * kG, hi = ends.pt[ends.count - 1][0] * kG;
+    std::vector<fig_point> inside{{lo, 0}};
+    for (size_t i = 1; i + 1 < c.pts.size(); ++i)
+      if (c.pts[i].x > lo && c.pts[i].x < hi) inside.push_back(c.pts[i]);
+    inside.push_back({hi, 0});
+    c.pts = std::move(inside);
+  }
   c.pts.front().y = 0;
   c.pts.back().y = 0;
   for (const fig_point& q : c.pts) c.mm = std::max(c.mm, q.y);
@@ -215,8 +229,8 @@ pile_nm_curve sc_curve(const k_psan_rec& p) {
   return c;
 }
 
-pile_nm_curve cast_curve(const k_psan_rec& p) {
-  pile_nm_curve c;
+pile_nm_plot cast_curve(const k_psan_rec& p) {
+  pile_nm_plot c;
   c.cast = true;
   const double D = p.D[0] / 10.0, Ac = 3.141592654 * (D / 2) * (D / 2);
   const double As = std::max(F(p, 1080), F(p, 1088)), fc = F(p, 1040) * 100.0, fs = F(p, 1056) * 100.0;
@@ -291,8 +305,8 @@ bool prc_bar_row(int table, int cls, double D, prc_bars& out) {
   return false;
 }
 
-pile_nm_curve prc_curve(const k_psan_rec& p) {
-  pile_nm_curve c;
+pile_nm_plot prc_curve(const k_psan_rec& p) {
+  pile_nm_plot c;
   pile_sec_rec s;
   const double D = p.D[0] / 10.0, t = p.t[0] / 10.0;
   s[PS_D] = D;
@@ -354,7 +368,7 @@ pile_nm_curve prc_curve(const k_psan_rec& p) {
   return c;
 }
 
-pile_nm_curve pile_nm_curve_of(const k_psan_rec& p) {
+pile_nm_plot pile_nm_curve_of(const k_psan_rec& p) {
   switch (p.kind[0]) {
     case 1: case 2: case 8: return phc_curve(p);
     case 3: return pipe_curve(p);
@@ -383,7 +397,7 @@ double series_at_least(double v) {
 
 }  // namespace
 
-pile_nm_scale pile_nm_scale_of(const pile_nm_curve& c) {
+pile_nm_scale pile_nm_scale_of(const pile_nm_plot& c) {
   pile_nm_scale s;
   const double v = (raised(c.na) + raised(c.nb) + 20) / (c.cast ? 10 : 11), u = c.mm / 7;
   s.nstep = series_at_least(v);
@@ -433,7 +447,7 @@ const char* class_name(int kind, int c) {
 
 constexpr int kTableCols[13] = {0, 6, 14, 22, 30, 38, 44, 52, 62, 72, 84, 92, 104};
 
-void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_curve>& curves, int d) {
+void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_plot>& curves, int d) {
   if (d == 1 && page_last_row() > 1) pd_break();
   int R = page_last_row();
   if (d == 0) {
@@ -538,7 +552,7 @@ std::string pile_label(const pile_nm_cond& c) {
   return b.substr(0, end);
 }
 
-void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, const pile_nm_scale& s) {
+void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_plot& curve, const pile_nm_scale& s) {
   grid_lines(o, s);
   char buf[32];
   pd_font(7);
@@ -591,7 +605,7 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_curve& curve, con
   grid_lines(o, s);
 }
 
-void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_curve>& curves) {
+void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_plot>& curves) {
   static const fig_point kSlots[4] = {{10, 110}, {140, 110}, {10, 20}, {140, 20}};
   int slot = 1;
   if (page_last_row() <= 26) {
@@ -607,7 +621,7 @@ void diagrams(const std::vector<pile_nm_cond>& conds, const std::vector<pile_nm_
       pd_text(1, 3, "  ");
       slot = 1;
     }
-    const pile_nm_curve& curve = curves[i];
+    const pile_nm_plot& curve = curves[i];
     if (curve.pts.empty()) comp_logf("pile N-M diagram: condition %d (kind %d) has no curve\n", c.number, c.kind);
     diagram(kSlots[slot - 1], c, curve, pile_nm_scale_of(curve));
     if (slot >= 3) pd_text(0, page_rows() - 1, " ");
@@ -638,7 +652,7 @@ int draw_pile_nm(bool page, int16_t item, int printed) {
   figs().scr.s = 10;
   for (int d = 0; d < 2; ++d) {
     const std::vector<pile_nm_cond> conds = pile_nm_conditions(recs, d);
-    std::vector<pile_nm_curve> curves;
+    std::vector<pile_nm_plot> curves;
     for (const pile_nm_cond& c : conds) curves.push_back(pile_nm_curve_of(recs[static_cast<size_t>(c.first)]));
     condition_table(conds, curves, d);
     diagrams(conds, curves);

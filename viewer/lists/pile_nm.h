@@ -32,14 +32,14 @@ std::vector<pile_nm_cond> pile_nm_conditions(const std::vector<k_psan_rec>& recs
 // A capacity curve in kN and kN m: its points (N, M) in drawing order, a second outline
 // (steel pipes: tension with bending), the axial forces of its ends, its largest moment and
 // the axial force its grid starts from; a label of the section beside it.
-struct pile_nm_curve {
+struct pile_nm_plot {
   std::vector<fig_point> pts, second;
   double na = 0, nb = 0, mm = 0, start = 0;
   bool cast = false;  // cast-in-place piles: the axial step divides by 10
   std::string label;
   fig_point label_at;
 };
-pile_nm_curve pile_nm_curve_of(const k_psan_rec& p);
+pile_nm_plot pile_nm_curve_of(const k_psan_rec& p);
 
 // The grid of a diagram: the axial-force and moment steps, 16 axial-force and 11 moment
 // values and the index of the zero axial force.
@@ -48,7 +48,7 @@ struct pile_nm_scale {
   double n[16] = {}, m[11] = {};
   int zero = 0;
 };
-pile_nm_scale pile_nm_scale_of(const pile_nm_curve& c);
+pile_nm_scale pile_nm_scale_of(const pile_nm_plot& c);
 
 // The item: without a page only whether it has data (0, -1 when K_PSAN holds no record or its
 // records cannot be held); with a page (after other items when printed is set) the tables

@@ -269,6 +269,18 @@ std::string result_int(const char* fmt, int v) {
   return buf;
 }
 
+std::string result_pitch(double mm, int width, bool left) {
+  constexpr double kNoSpacing = 998.5;
+  if (!std::isfinite(mm) || mm >= kNoSpacing) {
+    const std::string dash = sj("－");
+    const size_t pad = width > 2 ? static_cast<size_t>(width) - 2 : 0;
+    return left ? dash + std::string(pad, ' ') : std::string(pad, ' ') + dash;
+  }
+  char buf[32];
+  plat_snprintf(buf, sizeof buf, left ? "%-*.0f" : "%*.0f", width, mm);
+  return buf;
+}
+
 std::string result_exp_text(double v, int width, int decimals) {
   if (!std::isfinite(v)) return "";
   const int w = std::clamp(width, 0, FIELD_TEXT_BYTES - 1);

@@ -189,6 +189,10 @@ std::string result_real_text(const char* fmt, double v);
 std::string result_num(const char* fmt, double v);
 // An integer by a printf format of one int.
 std::string result_int(const char* fmt, int v);
+// A bar pitch (mm) in `width` places, right-aligned (left-aligned when `left`): a pitch of
+// 999 mm or more is no spacing (the bound of a suggested pitch, a required spacing that no
+// bar arrangement reaches) and prints "－".
+std::string result_pitch(double mm, int width, bool left = false);
 // v in exponent notation with `decimals` decimals, right-aligned in `width` characters:
 // (0, 6) is "%e", (6, 3) "%6.3e". The exponent has at least two digits and a sign
 // (1.5e-3 with (6, 3) is "1.500e-03"); "" for a value that is no number.

@@ -118,7 +118,9 @@ int case_columns(result_list& rl) {
     rl.int16(1, dir);
     rl.text(2, "%s", result_line_name(dir, line).c_str());
     rl.int16(3, line);
-    rl.text(4, "%s", result_beam_storey(s).c_str());
+    // A wall by its storey (柱階), as the wall axial tables, the stud checks and the wall
+    // axial-force plans name it, not by the level at its top.
+    rl.text(4, "%s", result_column_storey(s).c_str());
     rl.int16(5, s);
     rl.text(6, "%4d", r + 1);
     rl.text(7, "%.*s", static_cast<int>(strnlen(c.head.label, sizeof c.head.label)), c.head.label);
@@ -136,7 +138,7 @@ int case_columns(result_list& rl) {
   for (int32_t s = rl.storeys; s >= 0; --s) {
     if (!rl.room()) return 0;
     rl.text(2, "%s", result_total_label(s == rl.storeys));
-    rl.text(4, "%s", result_beam_storey(s).c_str());
+    rl.text(4, "%s", result_column_storey(s).c_str());
     rl.int16(5, rl.storeys - s);
     for (int32_t w = 0; w < walls; ++w) {
       kw_sjw_rec j{};

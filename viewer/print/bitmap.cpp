@@ -147,7 +147,9 @@ int page_bitmap(const std::string& path, std::string* why) {
   }
   if (!bmp_parse(bytes, l, why)) return 0;
   const prn_state& s = prn();
-  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, l.w, l.h);
+  // The full width from the grid origin would pass the printable area's right edge by the
+  // origin's 30 units: the picture keeps that margin on both sides.
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res - 2 * PRN_ORIGIN, l.w, l.h);
   if (box.height <= 0) return 0;
   const double x = PRN_ORIGIN + box.x, y = PRN_ORIGIN + box.top;
   if (l.bpp == 1) {
@@ -157,10 +159,12 @@ int page_bitmap(const std::string& path, std::string* why) {
     plat_pdf_bilevel(s.doc, x, y, box.width, box.height, l.w, l.h,
                      reinterpret_cast<const unsigned char*>(bytes.data()) + l.rows, l.stride,
                      l.pal.empty() ? 0 : l.pal[0], c1);
+    prn_extent('i', x, y, x + box.width, y + box.height);
     return 0;
   }
   plat_surface img;
   bmp_pixels(bytes, l, img);
   plat_pdf_image(s.doc, x, y, box.width, box.height, img);
+  prn_extent('i', x, y, x + box.width, y + box.height);
   return 0;
 }

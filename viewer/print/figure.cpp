@@ -52,6 +52,15 @@ plat_pdf_fill fill_of(int pattern) {
   return f;
 }
 
+// The box of device points into the page extents.
+void points_extent(char kind, const std::vector<plat_pdf_point>& v) {
+  if (!prn_extents_on() || v.empty()) return;
+  double x0 = v[0].x, y0 = v[0].y, x1 = x0, y1 = y0;
+  for (const plat_pdf_point& q : v)
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  prn_extent(kind, x0, y0, x1, y1);
+}
+
 std::vector<plat_pdf_point> devices(int n, const fig_point* pts) {
   std::vector<plat_pdf_point> v;
   v.reserve(static_cast<size_t>(n));
@@ -83,7 +92,9 @@ int fig_font(double angle, int width, int height) {
 int fig_text(fig_point p, const std::string& cp932) {
   if (page_prepare(PRN_OBJ_FIGURE, true) < 0) return -1;
   const plat_pdf_point d = device(p);
-  plat_pdf_text(prn().doc, d.x, d.y, plat_cp932_to_utf8(cp932), prn_pdf_font(prn().fig_font, kLometric));
+  const plat_pdf_font f = prn_pdf_font(prn().fig_font, kLometric);
+  const double advance = plat_pdf_text(prn().doc, d.x, d.y, plat_cp932_to_utf8(cp932), f);
+  prn_text_extent(d.x, d.y, advance, f, cp932);
   return 0;
 }
 
@@ -98,6 +109,14 @@ int fig_lines(int n, const fig_point* pts) {
   if (n < 2 || !pts) return 0;
   const std::vector<plat_pdf_point> v = devices(n, pts);
   plat_pdf_polyline(prn().doc, v.data(), n, n >= 3, pen_of(prn().line_style[1]));
+  // Each line on its own: an outline's box would take in what it surrounds.
+  if (prn().line_style[1] != 0 && prn_extents_on())
+    for (int i = 0; i < n; ++i) {
+      const plat_pdf_point& a = v[static_cast<size_t>(i)];
+      if (i + 1 == n && n < 3) break;
+      const plat_pdf_point& b = v[static_cast<size_t>((i + 1) % n)];
+      prn_extent('l', a.x, a.y, b.x, b.y);
+    }
   return 0;
 }
 
@@ -121,6 +140,7 @@ int fig_polygon(int n, const fig_point* pts) {
   if (n < 2 || !pts) return -1;
   const std::vector<plat_pdf_point> v = devices(n, pts);
   plat_pdf_polygon(prn().doc, v.data(), n, fill_of(prn().fill_pattern), pen_of(prn().line_style[2]));
+  points_extent('f', v);
   return 0;
 }
 
@@ -130,6 +150,7 @@ int fig_circle(fig_point c, double r) {
   const plat_pdf_point a = device({c.x - r, c.y + r}), b = device({c.x + r, c.y - r});
   plat_pdf_ellipse(prn().doc, a.x, a.y, b.x, b.y, fill_of(prn().fill_pattern),
                    pen_of(prn().line_style[2]));
+  prn_extent('f', a.x, a.y, b.x, b.y);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "viewer/print/prnjob.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
@@ -29,6 +31,14 @@ prn_font figure_font() {
   f.height = 20;
   return f;
 }
+
+// The page extents of the current job, kept apart from the job's state so that a job's start
+// leaves the file named.
+struct extents_state {
+  std::string host;   // the file, empty when none
+  std::string lines;  // of the current job
+  int page = 0;       // the page whose line was written last
+} g_extents;
 
 void row_written(int row) {
   if (row > g_prn.last_row) g_prn.last_row = row;
@@ -92,6 +102,8 @@ int prn_start_job(const std::string& path, int first_page, int note_on, const st
   s.head_project = head;
   s.head_note = note.substr(0, plat_cp932_cut(note.data(), note.size(), PRN_NOTE_MAX));
   s.page_no = first_page;
+  g_extents.lines.clear();
+  g_extents.page = 0;
   return 0;
 }
 
@@ -106,7 +118,14 @@ int prn_end_job(int abort) {
     return 0;
   }
   if (s.drawn) ++s.pages;
-  return plat_pdf_close(doc) ? 0 : -1;
+  if (!plat_pdf_close(doc)) return -1;
+  if (!g_extents.host.empty() && !g_extents.lines.empty()) {
+    std::string all;
+    plat_file_read_all_host(g_extents.host, all);
+    if (!plat_file_replace_host(g_extents.host, all + g_extents.lines)) return -1;
+  }
+  g_extents.lines.clear();
+  return 0;
 }
 
 std::string prn_next_path(const std::string& folder) {
@@ -194,7 +213,9 @@ int page_text(int col, int row, const std::string& cp932) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
   row_written(row);
   const prn_point p = page_cell_corner(col, row);
-  plat_pdf_text(g_prn.doc, p.x, p.y, plat_cp932_to_utf8(cp932), prn_pdf_font(g_prn.text_font, 1.0));
+  const plat_pdf_font f = prn_pdf_font(g_prn.text_font, 1.0);
+  const double advance = plat_pdf_text(g_prn.doc, p.x, p.y, plat_cp932_to_utf8(cp932), f);
+  prn_text_extent(p.x, p.y, advance, f, cp932, 'g');
   return 0;
 }
 
@@ -203,6 +224,7 @@ int page_vrule(int col, int row, int n) {
   row_written(row + n);
   const prn_point a = page_cell_centre(col, row - 1), b = page_cell_centre(col, row + n);
   plat_pdf_line(g_prn.doc, a.x, a.y, b.x, b.y, grid_pen());
+  prn_extent('r', a.x, a.y, b.x, b.y);
   return 0;
 }
 
@@ -213,6 +235,7 @@ int page_hrule(int col, int row, int n) {
   // ends on the bar of the frame's last column and not half a cell past it.
   const prn_point a = page_cell_centre(col, row), b = page_cell_centre(col + std::max(n, 1) - 1, row);
   plat_pdf_line(g_prn.doc, a.x, a.y, b.x, b.y, grid_pen());
+  prn_extent('r', a.x, a.y, b.x, b.y);
   return 0;
 }
 
@@ -243,3 +266,60 @@ int page_start() {
 }
 
 int page_number() { return g_prn.page_no - 1; }
+
+void prn_extents_file(const std::string& host) {
+  g_extents = extents_state{};
+  g_extents.host = host;
+}
+
+bool prn_extents_on() { return !g_extents.host.empty(); }
+
+namespace {
+
+void extent_line(char kind, double x0, double y0, double x1, double y1, const std::string& utf8) {
+  if (g_extents.host.empty() || !g_prn.doc) return;
+  const int page = g_prn.pages + 1;
+  char line[160];
+  if (page != g_extents.page) {
+    g_extents.page = page;
+    plat_snprintf(line, sizeof line, "page %d %d %d\n", page, g_prn.horz_res, g_prn.vert_res);
+    g_extents.lines += line;
+  }
+  plat_snprintf(line, sizeof line, "%c %.1f %.1f %.1f %.1f", kind, std::min(x0, x1), std::min(y0, y1),
+                std::max(x0, x1), std::max(y0, y1));
+  g_extents.lines += line;
+  if (!utf8.empty()) g_extents.lines += " " + utf8;
+  g_extents.lines += '\n';
+}
+
+}  // namespace
+
+void prn_extent(char kind, double x0, double y0, double x1, double y1) { extent_line(kind, x0, y0, x1, y1, {}); }
+
+void prn_text_extent(double x, double y, double advance, const plat_pdf_font& f, const std::string& cp932, char kind) {
+  if (g_extents.host.empty() || cp932.empty()) return;
+  // A box a word (a run without blanks), its share of the advance by its CP932 width, turned
+  // clockwise by the font's angle about the text's corner.
+  const double a = f.angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double per = advance / static_cast<double>(cp932.size());
+  size_t i = 0;
+  while (i < cp932.size()) {
+    if (cp932[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < cp932.size() && cp932[j] != ' ') j += plat_is_lead_byte(static_cast<unsigned char>(cp932[j])) ? 2 : 1;
+    j = std::min(j, cp932.size());
+    const double u[4] = {per * static_cast<double>(i), per * static_cast<double>(j), per * static_cast<double>(j),
+                         per * static_cast<double>(i)};
+    const double v[4] = {0, 0, f.em, f.em};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int k = 0; k < 4; ++k) {
+      const double px = x + u[k] * c - v[k] * s, py = y + u[k] * s + v[k] * c;
+      x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+    extent_line(kind, x0, y0, x1, y1, plat_cp932_to_utf8(cp932.substr(i, j - i)));
+    i = j;
+  }
+}

@@ -116,3 +116,19 @@ prn_point page_cell_corner(int col, int row);
 int page_prepare(int16_t kind, bool figure);
 // The font of a drawing slot as the PDF surface draws it, em in device units.
 plat_pdf_font prn_pdf_font(const prn_font& f, double unit);
+
+// ---- Page extents ----------------------------------------------------------------------------
+// What the pages of the print runs hold, box by box, for a check of their layout. With a host
+// file named, every job that ends with its document written appends to it, for each page
+// drawn on, the line "page N W H" (N from 1 in the document, W x H the printable area) and a
+// line per drawing "K x0 y0 x1 y1 [text]", device units from the printable area's corner,
+// y down: K g a word of a text on the page grid and t of a figure's text (each with its UTF-8
+// after the box: its share of the text's advance by the em, turned with the text), r a rule
+// of the grid, l a line of a figure, f a filled shape, i a picture.
+void prn_extents_file(const std::string& host);  // empty: none
+bool prn_extents_on();
+void prn_extent(char kind, double x0, double y0, double x1, double y1);
+// The boxes of the words of a text drawn with its top-left corner at (x, y), `advance` long
+// in font f.
+void prn_text_extent(double x, double y, double advance, const plat_pdf_font& f, const std::string& cp932,
+                     char kind = 't');

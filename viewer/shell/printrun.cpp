@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kSiItem = 163;  // 性能評価等級: only in the 222-row submission order
+constexpr int kCoverItem = 90, kOverviewItem = 91;  // 表紙, 概要・設計者記入欄
 
 bool selected(int item) {
   return view_item_valid(item) && view().items[static_cast<size_t>(item)].selected == 1;
@@ -219,6 +220,37 @@ void by_submission(run_state& rs) {
   }
 }
 
+// After a calculation whose results are no longer there, the items that need them are not
+// offered: an input edit made them stale (the run number is then 0), or the calculation did
+// not get as far as the cover. The print says so on a page of its own before the rest, with
+// their count, so that such a document is never taken for a whole one. No page when nothing
+// was calculated or nothing is missing, nor for the items a whole calculation's route leaves
+// out (the capacity of route 2).
+void results_missing_page() {
+  const view_ctx& v = view();
+  if (v.job.date_time.empty()) return;
+  int missing = 0;
+  bool cover = false;
+  for (int i = 0; i < VIEW_ITEMS; ++i) {
+    const view_item& it = v.items[static_cast<size_t>(i)];
+    if (it.reason != ITEM_STAGE) continue;
+    ++missing;
+    cover |= i == kCoverItem || i == kOverviewItem;
+  }
+  if (missing == 0 || (v.job.run_number != 0 && !cover)) return;
+  comp_logf("print: %d items need results that the project does not hold (the calculation of %s is not whole): "
+            "a page says so first\n", missing, v.job.date_time.c_str());
+  char line[200];
+  page_begin();
+  page_text(4, 4, sj("※ この出力には計算結果が含まれていません。"));
+  plat_snprintf(line, sizeof line, sj("   計算結果を要する %d 項目%sは出力していません。"), missing,
+                cover ? sj("（表紙、概要・設計者記入欄を含む）") : "");
+  page_text(4, 6, line);
+  page_text(4, 8, sj("   計算の後に入力データが変更されたか、計算が最後の段階まで終わっていません。"));
+  page_text(4, 9, sj("   一貫計算を実行してから出力してください。"));
+  page_end();
+}
+
 }  // namespace
 
 std::string heading_project(const webase_rec& w) {
@@ -272,6 +304,7 @@ int print_selected(int destination) {
   run_state rs;
   v.sel.last_pdf.clear();
   pmes_open(rs, path);
+  results_missing_page();
   if (destination == SEL_SUBMISSION) {
     by_submission(rs);
   } else {

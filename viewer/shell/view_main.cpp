@@ -204,6 +204,13 @@ void dump(const plat_action& a) {
   if (view_dump(a.args[0]) != 0) failed("the job dump cannot be written: " + a.args[0]);
 }
 
+// extents FILE: the page extents of the print runs that follow appended to a host file (every
+// page's drawings box by box, for a check of the layout).
+void extents(const plat_action& a) {
+  if (a.args.size() != 1) bad(a, "takes one host file");
+  prn_extents_file(a.args[0]);
+}
+
 // gallery [FOLDER]: every offered figure item drawn for every floor level or frame line into
 // PNG files and printed in the layouts 0-3, into FOLDER (a Windows path; the project folder's
 // GALLERY when none is given).
@@ -251,6 +258,7 @@ void view_script_verbs() {
   win_script_verb("select", select_items);
   win_script_verb("print", print_items);
   win_script_verb("dump", dump);
+  win_script_verb("extents", extents);
   win_script_verb("gallery", gallery);
 }
 

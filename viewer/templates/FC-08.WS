@@ -32,9 +32,9 @@ DDEF
 
 --------------------------------------------------------------------------------------------------------------------------------------------------
 | 名称         B (m)           他辺 (m)        D (m)           j (m)           方向                   NL (kN)                                    |
-| 力 40, 44               力 356, 360             T                       Mo                      Q                                              |
-| τt                     τ                      σn                     τt + τ                τt + σn               fs                     |
-| ft                      Ac                      at (s)                  at (u)                  ねじり筋                                       |
+| NE1 X, Y (kN)           NE2 X, Y (kN)           Mt (kN･m)               Qh (kN)                 Qv (kN)                                        |
+| τmax                   τh                     τv                     →Στ                  ↑Στ                  fs                      |
+| Sm (cm)                 Se (cm)                 a1m (cm2)               a1e (cm2)               配筋                                           |
 --------------------------------------------------------------------------------------------------------------------------------------------------
 HEND
 | XXXXXXXXXXX  XXXXXXXXXXXXXX  XXXXXXXXXXXXXX  XXXXXXXXXXXXXX  XXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXX                                 |

@@ -85,7 +85,7 @@ DDEF
   軒の高さ       : XXX.XXX m      最高高さ   : XXX.XXX m
   耐力壁の評価   : XXXXXXXXXXXX      ｽﾊﾟﾝ数 Ｘ : XXX   Ｙ : XXX
   屋根形状       : XXXXXX      屋根勾配 Ｘ XXXXXXXXXX  Ｙ XXXXXXXXXX   軒の出 Ｘ XXXXXX  Ｙ XXXXXX mm
-  基礎形式       : XXXXXXXXXX      XXXXXX mm   根入れ深さ XXXXXX mm
+  基礎形式       : XXXXXXXXXX      XXXXXX      根入れ深さ XXXXXX mm
   布基礎の幅     : XXXXXX mm     長期許容地耐力 : XXXXXX kN/m2
   積雪           : XXXXXXXXXXXXXXXX   垂直積雪量 XXXXXX cm   単位荷重 XXXXXX N/m2/cm
   地表面粗度区分 : XX      基準風速 Ｖ０ : XXXXXX m/s

@@ -41,6 +41,16 @@ class ImportDialogs : public Install {
       g_log_index.push_back(import_log_add(sj("ＤＸＦデータ取込み終了")));
       return 0;
     };
+    // The layer table of the files: three layers, numbered apart from their rows.
+    h.dxf_layers = [](const char* path, char (*names)[24], int32_t* numbers, int max) {
+      if (std::string(path).find(".dxf") == std::string::npos || max < 3) return -1;
+      const char* n[3] = {"GRID", "WALL", "DIM"};
+      for (int i = 0; i < 3; ++i) {
+        std::snprintf(names[i], 24, "%s", n[i]);
+        numbers[i] = 2 * i + 3;
+      }
+      return 3;
+    };
     h.ftd_import = [](const char* path, const ftd_import_set* s) {
       g_path = path;
       g_calls.emplace_back(reinterpret_cast<const char*>(s), 1308);
@@ -112,27 +122,30 @@ TEST_F(ImportDialogs, DxfDialogHandsOverTheChosenStoreysAndLayers) {
       "dlg_tick 134 1017\ndlg_press 134 1100\nfile \"C:\\cad\\f2.dxf\"\n";
   snapshot("134", s);
   script(s + "dlg_press 134 1\nanswer yes\n"
-             "dlg_choose 134 1014 3\ndlg_type 134 1015 \"5\"\ndlg_tick 134 1022\n"
-             "dlg_press 134 1\nanswer yes\ndlg_press 134 2\n");
+             "dlg_choose 134 1014 1\ndlg_type 134 1015 \"DIM\"\ndlg_tick 134 1022\n"
+             "dlg_press 134 1\nanswer yes\n"
+             "dlg_type 134 1014 \"2\"\ndlg_press 134 1\nanswer yes\ndlg_press 134 2\n");
   EXPECT_EQ(dxf_dlg(), 0);
   EXPECT_FALSE(plat_script_peek());
-  ASSERT_EQ(g_calls.size(), 2u);
-  for (int n = 0; n < 2; ++n) {
+  ASSERT_EQ(g_calls.size(), 3u);
+  for (int n = 0; n < 3; ++n) {
     const std::string& r = g_calls[n];
     std::string expect(17328, '\0');
     auto put32 = [&](size_t at, int32_t v) { std::memcpy(expect.data() + at, &v, 4); };
     put32(0, 1);    // storey 1
     put32(4, 1);    // storey 2; 3-5 and the basement are disabled
     put32(64, 1);   // grid lines
-    put32(68, n);   // walls: the box ticked before the second import
-    put32(104, n == 0 ? 1 : 4);  // empty combo gives layer 1; entry "3" gives 4
-    put32(108, n == 0 ? 1 : 6);
+    put32(68, n > 0 ? 1 : 0);  // walls: the box ticked before the second import
+    // The first layer by default; then WALL chosen and DIM typed, by their numbers; a typed
+    // row number as it stands (row 2, layer 3).
+    put32(104, n == 0 ? 3 : n == 1 ? 5 : 3);
+    put32(108, n == 0 ? 3 : 7);
     std::memcpy(expect.data() + 944, "C:\\cad\\f1.dxf", 13);
     std::memcpy(expect.data() + 944 + 1024, "C:\\cad\\f2.dxf", 13);
     EXPECT_EQ(r, expect) << "import " << n;
   }
   // The importer's progress lines went into the open dialog's list; none once it closed.
-  EXPECT_EQ(g_log_index, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(g_log_index, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(import_log_add("x"), -1);
   check_snapshot("134");
 }

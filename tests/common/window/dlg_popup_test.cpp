@@ -171,7 +171,7 @@ TEST_F(Popup, ComboPopupPicksWithKeysAndClicksAndGivesThePixelsBack) {
       {"key Enter\n", 0, 0, WIN_EV_KEY},  // nothing selected stays so
       {"key Down\nclick right 1 600 10\n", 0, 1, WIN_EV_RUP},
       {"key Down\ncommand 1 99\n", 7, 8, 99},
-      {"key Down\nkey Down\nkey Esc\n", 7, 7, WIN_EV_RUP},  // leaves with the entry it opened with
+      {"key Down\nkey Down\nkey Esc\n", 7, 7, POPUP_ESCAPED},  // leaves with the entry it opened with
       {"click left 1 600 10\n", 5, 5, WIN_EV_LDOWN},  // outside: confirms
       // Inside the list (x 80-212, lines from y 102 down): the line under the press, then Enter.
       {"click left 1 100 " + std::to_string(kHeight - 1 - (102 + 16 * 2 + 5)) + "\nkey Enter\n", 1,

@@ -127,8 +127,8 @@ TEST_F(WinDialogs, KanjiInputKeepsNBytesAndOnlyOkReads) {
       {"dlg_type 101 1000 \"AB\"\ndlg_key 101 esc\n", 10, "x", "x", 1},
       // The edit shows the text handed in; OK with it unchanged keeps it.
       {"dlg_key 101 enter\n", 10, "既存", "既存"},
-      // OK on an empty edit leaves the buffer as it was.
-      {"dlg_type 101 1000 \"\"\ndlg_key 101 enter\n", 10, "元", "元"},
+      // OK on an emptied edit empties the buffer: empty means empty.
+      {"dlg_type 101 1000 \"\"\ndlg_key 101 enter\n", 10, "元", ""},
   };
   for (const auto& c : cases) {
     script(c.script);

@@ -340,10 +340,27 @@ TEST_F(Driver, AFailedStageKeepsTheBitsOfTheStagesBeforeIt) {
   bind_all();
   model(kGen);
   g_failing = "WKWALK";
+  const size_t recorded = plat_recorded().size();
   const int32_t done = dialog("dlg_press COMPUTATION 100\ndlg_press COMPUTATION 1\n");
   EXPECT_EQ(done, kGen | 0x4 | 0x8 | 0x10 | 0x20);
   EXPECT_EQ(g_calls.back(), "WKWALK");
   EXPECT_EQ(calc_stop(), s("stage 3 壁量 stopped: WKWALK failed; the run log WCOMP.LOG says why"));
+  // Each stage that ran is recorded at its end with its outcome and time, the failed one
+  // stopped, none after it.
+  std::vector<std::string> stages;
+  for (size_t i = recorded; i < plat_recorded().size(); ++i) {
+    const std::string& r = plat_recorded()[i];
+    if (r.rfind("stage ", 0) != 0) continue;
+    // "stage S done|stopped MS ms CPU cpu LABEL"
+    const size_t ms = r.find(" ms "), cpu = r.find(" cpu ");
+    ASSERT_TRUE(ms != std::string::npos && cpu != std::string::npos && ms < cpu) << r;
+    const size_t num = r.rfind(' ', ms - 1);
+    EXPECT_GE(std::stod(r.substr(num + 1, ms - num - 1)), 0.0) << r;
+    EXPECT_GE(std::stod(r.substr(ms + 4, cpu - ms - 4)), 0.0) << r;
+    stages.push_back(r.substr(0, num) + r.substr(cpu + 4));
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"stage 0 done 荷重軸力計算", "stage 1 done 地震用荷重集計",
+                                              "stage 2 done 地震力計算", "stage 3 stopped 壁量"}));
 }
 
 // Only a stage that did not complete is a stop: a failing routine whose result the stage does

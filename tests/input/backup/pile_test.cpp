@@ -197,17 +197,51 @@ TEST_F(Pile, MasterImageIsCopiedIntoTheWorkFile) {
   EXPECT_EQ(std::memcmp(got.get(), image.get(), sizeof(pmas_rec) * PMAS_RECORDS), 0);
 }
 
-TEST_F(Pile, TransferAsksFirst) {
+// The transfer asks first, and says on screen when there is nothing to take (the project has no
+// master) or nowhere to put it (no pile-list entry); a transfer that fills the list says nothing.
+TEST_F(Pile, TransferAsksFirstAndSaysWhatItCouldNotDo) {
   image[0].groups[0].kind_no = 1;
   item(1, 1, 1).size(0, PMAS_DIA) = 350.0f;
   project({entry(1, 1, 1)});
   wfc_project_set(1);
-  ASSERT_TRUE(plat_script_load_text("answer no\nanswer yes\n"));
+  wfc_bukno(1);
+  ASSERT_TRUE(plat_script_load_text("answer no\nanswer yes\nanswer ok\n"));
   pile_transfer();
   wfc_closeall();
   EXPECT_EQ(pile_list()[0].size[0][0].dia, 0.0f);
   pile_transfer();  // no FTPMAS2.DAT: the image stays, the merge runs
   wfc_closeall();
+  EXPECT_EQ(pile_list()[0].size[0][0].dia, 350.0f);
+  auto boxes = [] {
+    std::vector<std::string> out;
+    for (const std::string& l : plat_recorded())
+      if (l.find("FTPMAS2.DAT") != std::string::npos || l.find("杭リスト") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_NE(boxes()[0].find("この物件の杭マスター（FTPMAS2.DAT）がないため"), std::string::npos) << boxes()[0];
+  // The project's master written, the pile list emptied: the values have nowhere to go.
+  af_init();
+  af_bset(1);
+  ASSERT_EQ(Wks_rcnt2(AF_PMAS2, "%szd%03d\\%s"), 0);
+  ASSERT_EQ(af_writn(AF_PMAS2, 0, image.get(), PMAS_RECORDS), PMAS_RECORDS);
+  af_closeall();
+  wfc_clear(64);
+  wfc_closeall();
+  plat_script_reset();
+  ASSERT_TRUE(plat_script_load_text("answer yes\nanswer ok\n"));
+  pile_transfer();
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_NE(boxes()[0].find("杭リストに入力がないため"), std::string::npos) << boxes()[0];
+  wfc_closeall();
+  // With an entry again the transfer fills it without a word.
+  project({entry(1, 1, 1)}, false);
+  wfc_project_set(1);
+  plat_script_reset();
+  ASSERT_TRUE(plat_script_load_text("answer yes\n"));
+  pile_transfer();
+  wfc_closeall();
+  EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(pile_list()[0].size[0][0].dia, 350.0f);
 }
 

@@ -237,7 +237,7 @@ TEST_F(Forms, KeysMoveBetweenItemsAndOptions) {
   EXPECT_EQ(r[12], 2);
 }
 
-TEST_F(Forms, FullWidthTextIsTypedInItsDialogAndKeptWhenUnchanged) {
+TEST_F(Forms, FullWidthTextIsTypedInItsDialogKeptWhenUnchangedAndEmptiedWhenEmptied) {
   put("C:\\KOBU\\wsr\\kanji.ws", plat_utf8_to_cp932(
       "2\n40,4\n\"名称\", 1, 1, c, 0, 0, 0\n20, 0, 0, 0\n\"値\", 1, 2, s, 0, 20, 1\n4, 0, 0, 99\n"));
   uint8_t r[24] = {'O', 'L', 'D'};
@@ -248,6 +248,10 @@ TEST_F(Forms, FullWidthTextIsTypedInItsDialogAndKeptWhenUnchanged) {
   ASSERT_EQ(sheet_form(1, "kanji", r, 24), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(r), 20),
             std::string(sj("新しい名前")) + std::string(10, ' '));
+  // An emptied text leaves its field empty.
+  script("dlg_type 101 1000 \"\"\ndlg_key 101 enter\nfocus 5\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "kanji", r, 24), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r), 20), std::string(20, '\0'));
 }
 
 TEST_F(Forms, ListBoxPagesAndPicks) {
@@ -264,6 +268,45 @@ TEST_F(Forms, ListBoxPagesAndPicks) {
     std::memcpy(&got, r + 20, 2);
     EXPECT_EQ(got, want);
   }
+}
+
+// Esc in a drop-down closes its list, with the entry it opened with, and the form stays on the
+// field; a second Esc leaves the form, Space opens the list again and Enter takes an entry; the
+// close box leaves at once, and a press elsewhere leaves and is handed on.
+TEST_F(Forms, EscInADropDownClosesTheListNotTheForm) {
+  project(12);
+  uint8_t r[60] = {};
+  const int16_t v = 2;
+  std::memcpy(r + 20, &v, 2);
+  script("focus 5\nkey Down\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek()) << "the first Esc closed the list only";
+  int16_t got = 0;
+  std::memcpy(&got, r + 20, 2);
+  EXPECT_EQ(got, 2);
+  script("focus 5\nkey Esc\nkey Space\nkey Down\nkey Enter\ntype 7\nkey Enter\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek());
+  std::memcpy(&got, r + 20, 2);
+  EXPECT_EQ(got, 3) << "Space opened the list again, Down and Enter took the next entry";
+  std::memcpy(&got, r + 22, 2);
+  EXPECT_EQ(got, 7) << "Enter went on to the number field";
+  // The close box leaves the form at once, the list open or not.
+  script("focus 5\nclose 5\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_FALSE(plat_script_peek());
+  // A press on another window after the list closed leaves the form and is handed on to the
+  // editing loop as it was made (not the event that opened the form).
+  win_open(4, 0, 0, 200, 100, 5, "list");
+  g_app.replay = false;
+  g_app.loop_event = win_event_rec{};
+  script("focus 5\nkey Esc\npress left 4 30 20\n");
+  ASSERT_EQ(sheet_form(1, "dropdown", r, 60), 0);
+  EXPECT_TRUE(g_app.replay);
+  EXPECT_EQ(g_app.loop_event.slot, 4);
+  EXPECT_EQ(g_app.loop_event.code, WIN_EV_LDOWN);
+  EXPECT_EQ(g_app.loop_event.x, 30);
+  g_app.replay = false;
 }
 
 TEST_F(Forms, DeleteQuestionEmptiesTheEntryAndEndsTheForm) {

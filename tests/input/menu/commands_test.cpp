@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "common/recfile/records/masters.h"
+#include "common/window/dlg_import.h"
+#include "platform/plat_window.h"
 #include "common/recfile/records/model.h"
 #include "tests/input/menu/menu_fixture.h"
 
@@ -373,6 +375,47 @@ TEST_F(Menu, FrameCheckFormCopiesItsHeadIntoTheFirstCheckRecord) {
   EXPECT_EQ(one.substr(40), two.substr(40, 48));
 }
 
+// The output scale (command 90) after a calculation: an edit asks first, No keeps the texts
+// and the results, Yes makes the results stale; a form left unchanged asks nothing and makes
+// nothing stale, and before any calculation nothing is asked.
+TEST_F(Menu, OutputScaleEditAfterACalculationAsksBeforeTheResultsGoStale) {
+  ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
+  ASSERT_EQ(project_load(), LOAD_OK);
+  static bool edit = true;
+  g_cmd_routines.sheet_form = [](int, const char*, void* rec, int32_t) {
+    if (edit) std::memcpy(rec, "NEW", 3);
+    kind_mark(52);  // the form marks its edit kind on every field it passes
+    return 0;
+  };
+  auto building_name = [&] { return dat("WEBASE2").substr(40, 3); };
+  g_model.ccpm.done = 0x1fff;
+  const std::string before = building_name();
+  script("answer no\n");
+  command_exec(90);
+  wfc_closeall();
+  EXPECT_FALSE(plat_script_peek());
+  EXPECT_EQ(building_name(), before);
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0x1fff) << "No keeps the results";
+  script("answer yes\n");
+  command_exec(90);
+  wfc_closeall();
+  EXPECT_EQ(building_name(), "NEW");
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0) << "the results are stale, as the designer was told";
+  g_model.ccpm.done = 0x1fff;
+  edit = false;
+  command_exec(90);  // no question: nothing changed
+  ccpm_refresh();
+  EXPECT_EQ(g_model.ccpm.done, 0x1fff);
+  g_model.ccpm.done = 0;
+  edit = true;
+  command_exec(90);  // nothing calculated yet: no question either
+  wfc_closeall();
+  EXPECT_FALSE(plat_script_peek());
+  edit = true;
+}
+
 TEST_F(Menu, HeaderCommandTakesOnlyTheName) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
@@ -396,14 +439,19 @@ TEST_F(Menu, HeaderCommandTakesOnlyTheName) {
 }
 
 // ---- File commands ------------------------------------------------------------------------
-TEST_F(Menu, SaveMakesTheScratchCopyTheStateToFallBackTo) {
+TEST_F(Menu, SaveMakesTheScratchCopyTheStateToFallBackToAndSaysSo) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
+  win_open(0, 0, 0, 400, 300, 1, "main");
   g_model.ccpm.run = 6;
   command_exec(502);
   const std::string saved = dat("CCPM");
   EXPECT_EQ(i32(saved, 40 + 4), 6);
   EXPECT_EQ(file("C:\\DATA\\zd999\\CCPM.DAT"), saved);
+  // The main window's title says that it was saved.
+  ASSERT_NE(win_handle(0), plat_hwnd{});
+  EXPECT_NE(plat_cp932_to_utf8(plat_window_text(win_handle(0))).find("に保存しました）"), std::string::npos)
+      << plat_cp932_to_utf8(plat_window_text(win_handle(0)));
 }
 
 TEST_F(Menu, CoordinateResetAsksFirstAndFloorResetMarksItsKind) {
@@ -643,7 +691,7 @@ TEST_F(Launch, ViewerAndPileMasterTakeACheckedProjectNumber) {
   for (int i = 0; i < 200 && started().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto s = started();
   std::sort(s.begin(), s.end());
-  EXPECT_EQ(s, (std::vector<std::string>{"KOBUFOUND.EXE :0 1", "KOBUVIEW.EXE 1"}));
+  EXPECT_EQ(s, (std::vector<std::string>{"KOBUFOUND.EXE 1 1", "KOBUVIEW.EXE 1"})) << "the pile master on the project's own masters";
   wfc_env.project = 999;  // the scratch slot is no project to show
   script("answer ok\n");
   command_exec(92);

@@ -1,5 +1,6 @@
 // The pile master program's data sets: set-up of record sets and grids from their af files,
-// the refusal of a damaged master, the grid readers' bounds, and the master images' texts and
+// the refusal of a damaged master, the grid readers' bounds, the element files sorted by
+// direction, the two managers of the frame model's sets, and the master images' texts and
 // default content.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "common/afile/pmas.h"
 #include "pilemaster/dataset/cmftdset.h"
 #include "pilemaster/dataset/ds_read.h"
+#include "pilemaster/dataset/kdset.h"
 #include "pilemaster/dataset/pm_image.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -25,7 +27,18 @@ class DataSets : public pm_test::AfFolder {
  protected:
   void TearDown() override {
     cmft_reset();
+    kdset_reset();
+    frmdset_reset();
+    af_gxfree_gse();
+    af_gxfree_wse();
+    af_gxfree_sse();
+    af_gxfree_cse();
     af_close_every();
+  }
+  // The first byte of record k of block (i, j) of a grid of size-byte records (-1 outside).
+  static int first(ds_grid3 g, int i, int j, int k, int size) {
+    const unsigned char* p = ds_at3(g, i, j, static_cast<int64_t>(k) * size, size);
+    return p ? *p : -1;
   }
 };
 
@@ -134,6 +147,155 @@ TEST_F(DataSets, GridsAreReadWithinTheirOwnBounds) {
   EXPECT_EQ(ds_alloc3(1 << 20, 1 << 20, 1 << 20, 1, 0), nullptr) << "sizes that overflow";
   EXPECT_EQ(ds_alloc2(1 << 30, 1 << 20, 1 << 20), nullptr) << "sizes that overflow";
   EXPECT_EQ(ds_kind_size(3, 0), 56);
+}
+
+// The frame result grids need (nx + 1)(ny + 1)(nst + 2) records and name their file's reader;
+// af_frmread (2, 3, 4) needs 24.
+TEST_F(DataSets, FrameResultGridsNeedTheirCounts) {
+  make(107, 23);
+  ds_grid3 g = ds_alloc3(4, 3, 2, 10, 64);
+  ASSERT_NE(g, nullptr);
+  std::string out = printed([&] { EXPECT_EQ(af_frmread(2, 3, 4, g, 107), -2); });
+  EXPECT_NE(out.find("=== DATA ERROR in af_frmread(fno[107]) CNT[23] XYZ[24]"), std::string::npos) << out;
+  EXPECT_EQ(first(g, 0, 0, 0, 64), 0) << "untouched";
+  out = printed([&] { EXPECT_EQ(af_f4read(1, 2, 2, g), -2); });  // 2 x 3 x 4 = 24 records
+  EXPECT_NE(out.find("=== DATA ERROR in af_f4read() CNT[23] XYZ[24]"), std::string::npos) << out;
+  make(107, 24);
+  EXPECT_EQ(af_f4read(1, 2, 2, g), 0);
+  // Level i, row j, column k is record 6 i + 2 j + k.
+  EXPECT_EQ(first(g, 3, 2, 1, 64), 24);
+  EXPECT_EQ(first(g, 1, 0, 1, 64), 8);
+  make(107, 30);
+  EXPECT_EQ(af_frmread(2, 3, 4, g, 107), 0) << "records past the counts are not used";
+  EXPECT_EQ(first(g, 3, 2, 1, 64), 24);
+  ds_free3(0, 0, 0, 0, g);
+  out = printed([&] { EXPECT_EQ(af_f6read(0, 0, 0, nullptr), -2); });
+  EXPECT_NE(out.find("=== DATA ERROR in af_f6read() CNT[0] XYZ[2]"), std::string::npos) << out;
+}
+
+// A girder level of 2 x 1 spans holds 2 x 2 + 1 x 3 = 7 records: 0, 1 and 5, 6 along X in rows 0
+// and 1, 2-4 along Y between them. The flat reader puts the top level first; the pointer form
+// keeps the levels as stored. Walls have one level fewer, and a file shorter than the grid
+// gives zeros.
+TEST_F(DataSets, ElementFilesSortedByDirection) {
+  make(56, 14);  // two levels
+  ASSERT_EQ(af_gxread_gse(2, 1, 1), 0);
+  ds_grid3 x = af_gx_array(gx_file::gse, 0), y = af_gx_array(gx_file::gse, 1);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  // X [row][array level][member], array level 0 = file level 1 (records 7-13).
+  EXPECT_EQ((std::vector<int>{first(x, 0, 1, 0, 80), first(x, 0, 1, 1, 80), first(x, 1, 1, 0, 80), first(x, 1, 1, 1, 80)}),
+            (std::vector<int>{1, 2, 6, 7}));
+  EXPECT_EQ(first(x, 0, 0, 0, 80), 8);
+  // Y [line][array level][member]: lines 0, 1, 2 between rows 0 and 1.
+  EXPECT_EQ((std::vector<int>{first(y, 0, 1, 0, 80), first(y, 1, 1, 0, 80), first(y, 2, 1, 0, 80)}),
+            (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(first(y, 2, 0, 0, 80), 12);
+  EXPECT_EQ(af_gxfree_gse(), 0);
+  EXPECT_EQ(af_gx_array(gx_file::gse, 0), nullptr);
+
+  ds_grid3 px = ds_alloc3(4, 3, 3, 2, 0), py = ds_alloc3(4, 3, 3, 2, 0);
+  ASSERT_EQ(af_gxread_gse_p(2, 1, 1, px, py), 0);
+  EXPECT_EQ((std::vector<int>{first(px, 0, 0, 0, 80), first(px, 1, 0, 0, 80), first(px, 1, 1, 0, 80), first(px, 1, 1, 1, 80)}),
+            (std::vector<int>{1, 2, 7, 14}));
+  EXPECT_EQ((std::vector<int>{first(py, 0, 0, 0, 80), first(py, 2, 0, 1, 80)}), (std::vector<int>{3, 12}));
+  ds_free3(0, 0, 0, 0, px);
+  ds_free3(0, 0, 0, 0, py);
+
+  make(73, 7);  // the one wall level of a storey
+  ASSERT_EQ(af_gxread_wse(2, 1, 1), 0);
+  EXPECT_EQ(first(af_gx_array(gx_file::wse, 0), 1, 0, 1, 40), 7);
+  EXPECT_EQ(first(af_gx_array(gx_file::wse, 0), 1, 1, 1, 40), 0) << "the array's top level stays zero";
+
+  make(48, 8);  // columns of 1 x 1 spans: 4 a level, the second level short of its last
+  ASSERT_EQ(af_gxread_cse(1, 1, 1), 0);
+  ds_grid3 c = af_gx_array(gx_file::cse, 0);
+  EXPECT_EQ((std::vector<int>{first(c, 0, 0, 0, 140), first(c, 0, 1, 1, 140), first(c, 1, 1, 1, 140)}),
+            (std::vector<int>{5, 8, 4}));
+  make(48, 7);
+  ASSERT_EQ(af_gxread_cse(1, 1, 1), 0) << "a second read frees the first";
+  EXPECT_EQ(first(af_gx_array(gx_file::cse, 0), 0, 1, 1, 140), 0);
+  make(75, 2);  // slabs of 2 x 1 spans, one level
+  ds_grid3 sl = ds_alloc3(4, 3, 2, 3, 0);
+  ASSERT_EQ(af_gxread_sse_p(2, 1, 0, sl), 0);
+  EXPECT_EQ((std::vector<int>{first(sl, 0, 0, 0, 56), first(sl, 1, 0, 0, 56), first(sl, 1, 1, 0, 56)}),
+            (std::vector<int>{1, 2, 0}));
+  ds_free3(0, 0, 0, 0, sl);
+}
+
+// kdset loads a set once and frees it on load 0; an empty record file leaves its set unloaded
+// until records come; kdset_clear lets go of all but COM0 and FBSL.
+TEST_F(DataSets, ElementSetsOfTheFrameModel) {
+  make(49, 0);
+  EXPECT_EQ(kdset(2, 1, 1, 11, 1), 0);
+  EXPECT_EQ(kdset_data(11), nullptr);
+  make(49, 3);
+  EXPECT_EQ(kdset(2, 1, 1, 11, 1), 0);
+  ASSERT_NE(kdset_data(11), nullptr);
+  EXPECT_EQ(kdset_count(11), 3);
+  EXPECT_EQ(static_cast<unsigned char*>(kdset_data(11))[2 * 40], 3);
+  make(49, 5);
+  EXPECT_EQ(kdset(2, 1, 1, 11, 1), 0);
+  EXPECT_EQ(kdset_count(11), 3) << "a loaded set is kept";
+  make(20, 2);
+  make(56, 14);
+  make(99, 1);
+  EXPECT_EQ(kdset(2, 1, 1, 0, 1), 0);
+  EXPECT_EQ(kdset(2, 1, 1, 20, 1), 0);
+  EXPECT_EQ(kdset(2, 1, 1, 52, 1), 0);
+  EXPECT_EQ(kdset_count(0), 1);
+  // COM0 and FCDT are the CM0 set's COM0 and CDT, which its dump shows.
+  EXPECT_EQ(cm0_set()[0].data, kdset_data(0));
+  EXPECT_EQ(cm0_set()[12].data, kdset_data(11));
+  EXPECT_STREQ(cm0_set()[12].name, "CDT");
+  EXPECT_EQ(first(static_cast<ds_grid3>(kdset_data(20, 1)), 2, 0, 1, 80), 12);  // grids of nx + 2 x ny + 2
+  EXPECT_NE(ds_at3(static_cast<ds_grid3>(kdset_data(20, 0)), 3, 2, 2 * 80, 80), nullptr);
+  EXPECT_EQ(kdset_clear(), 0);
+  EXPECT_NE(kdset_data(0), nullptr);
+  EXPECT_NE(kdset_data(52), nullptr);
+  EXPECT_EQ(kdset_data(11), nullptr);
+  EXPECT_EQ(kdset_data(20, 1), nullptr);
+  EXPECT_EQ(kdset(2, 1, 1, 0, 0), 0);
+  EXPECT_EQ(kdset_data(0), nullptr);
+  EXPECT_EQ(cm0_set()[0].data, nullptr);
+  make(49, 5);  // open again (the af layer closes its files at every 13th open)
+  EXPECT_EQ(kdset(2, 1, 1, 11, 1), 0) << "a cleared set loads afresh";
+  EXPECT_EQ(kdset_count(11), 5);
+  EXPECT_EQ(kdset(2, 1, 1, 99, 1), 0) << "no such set";
+}
+
+// frmdset: the result grids through af_frmread (FRM8 along Y), FRM11's trace on every load,
+// FSLBB empty on mode 2 only with a positive count.
+TEST_F(DataSets, FrameResultSets) {
+  make(111, 2 * 3 * 2);  // FRM8 of 2 x 1 spans, one storey: ny x (nx + 1) x (nst + 1)
+  ASSERT_EQ(frmdset(2, 1, 1, 8, 1), 0);
+  ds_grid3 g = static_cast<ds_grid3>(frmdset_data(8));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(first(g, 1, 2, 0, 92), 6) << "level 1, line 2: record 3 + 2";
+  EXPECT_NE(ds_at3(g, 2, 3, 2 * 92, 92), nullptr) << "(nst + 2, nx + 2, ny + 2)";
+  EXPECT_EQ(cmf_set()[9].data, frmdset_data(8)) << "the CMF set's FRM8";
+  EXPECT_EQ(cmf_clear(), 0);
+  EXPECT_EQ(frmdset_data(8), nullptr);
+  make(114, 0);
+  std::string out = printed([&] {
+    frmdset(2, 1, 1, 11, 1);
+    frmdset(2, 1, 1, 11, 1);
+  });
+  // The first load makes the grid whatever af_frmread finds (here too few records); the
+  // second keeps it. Both say so.
+  EXPECT_EQ(out, "CALL FRM_DSET( FRM11 )\n=== DATA ERROR in af_frmread(fno[114]) CNT[0] XYZ[6]\nCALL FRM_DSET( FRM11 )\n");
+  EXPECT_NE(frmdset_data(11), nullptr);
+  make(198, 0);
+  out = printed([&] { EXPECT_EQ(frmdset(2, 1, 0, 148, 2), 0); });
+  EXPECT_NE(out.find("=====<< File not find MNO[148] >>======="), std::string::npos) << out;
+  EXPECT_EQ(frmdset_data(148), nullptr);
+  EXPECT_EQ(frmdset(2, 1, 3, 148, 2), 0);
+  EXPECT_EQ(frmdset_count(148), 3);
+  EXPECT_EQ(frmdset(2, 1, 1, 148, 0), 0);
+  EXPECT_EQ(frmdset_data(148), nullptr);
+  make(103, 1);
+  EXPECT_EQ(frmdset(2, 1, 1, 0, 1), 0);
+  EXPECT_EQ(static_cast<unsigned char*>(frmdset_data(0))[31], 1);
 }
 
 TEST(MasterImage, TextFieldsAreReadToTheirWidthWithoutATerminatingNul) {

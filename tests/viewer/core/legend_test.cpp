@@ -2,6 +2,7 @@
 // each heading row 0-5 and both bond checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -134,6 +135,25 @@ TEST(Legend, EveryBlockFitsThePageButTheLongGradeBeamBlocks) {
                                       "found 606 bond 1 T 4", "found 606 bond 1 T 5", "found 608 bond 0 T 5",
                                       "found 608 bond 1 T 4", "found 608 bond 1 T 5"};
   EXPECT_EQ(passing, want);
+}
+
+// No text of a block over another: on every row each cell ends before the next one begins
+// (a line's text before its unit, a column's lines before the next column's).
+TEST(Legend, NoTextOfABlockOverAnother) {
+  const legend_set s = installed();
+  for (const legend_block& b : s.blocks)
+    for (int bond = 0; bond <= 1; ++bond) {
+      std::vector<legend_cell> cells = legend_cells(b, bond);
+      std::stable_sort(cells.begin(), cells.end(),
+                       [](const legend_cell& x, const legend_cell& y) { return x.row != y.row ? x.row < y.row : x.col < y.col; });
+      for (size_t i = 0; i + 1 < cells.size(); ++i) {
+        const legend_cell &a = cells[i], &c = cells[i + 1];
+        if (a.row != c.row) continue;
+        EXPECT_LE(a.col + static_cast<int>(a.text.size()), c.col)
+            << b.kind << " " << b.keys.front() << " row " << a.row << ": " << plat_cp932_to_utf8(a.text) << " / "
+            << plat_cp932_to_utf8(c.text);
+      }
+    }
 }
 
 }  // namespace

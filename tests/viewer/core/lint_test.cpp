@@ -91,6 +91,13 @@ TEST(Lint, EachFaultNamesItsFileLine) {
     const auto found = template_lint(b.code, b.text, nullptr);
     EXPECT_TRUE(has(found, b.finding)) << b.what << ": " << (found.empty() ? "no finding" : found.front());
   }
+  // A heading naming a record's byte, alone or after a bar; a quantity with 値 or 力 in its
+  // name is none.
+  for (const char* h : {" かぶり  値 24", "|値 636 |", " 力 40, 44"})
+    EXPECT_TRUE(has(template_lint(50, std::string("0\n1\nDDEF\n") + sj(h) + "\nEND\n", nullptr), "line 4: a heading names a byte"))
+        << h;
+  for (const char* h : {" Ｎ値 10", " 圧力 2", " 値の単位 kN"})
+    EXPECT_TRUE(template_lint(50, std::string("0\n1\nDDEF\n") + sj(h) + "\nEND\n", nullptr).empty()) << h;
   // Just inside: 61 page lines reach row 68 with the heading on row 5; a list of 58 page lines
   // and its first record end on row 66.
   EXPECT_TRUE(template_lint(50, "0\n1\nDDEF\n" + page_lines(61) + "END\n", nullptr).empty());

@@ -292,6 +292,30 @@ TEST(FieldText, ByKindAndFormat) {
   EXPECT_EQ(field_text(p, 4, 0), "  7");
   EXPECT_EQ(field_text(p, 4, 2), "");  // beyond the buffer
   EXPECT_EQ(field_text(p, 9, 0), "");
+  // A value that prints as zero prints without its sign, in its places, in every kind.
+  field_put_float(p, 2, 1, -0.004f);
+  field_put_float(p, 3, 1, -0.001f);
+  field_printf(p, 0, 1, "%s", " -0.00 -0.01 X-0.0");
+  EXPECT_EQ(field_text(p, 2, 1), "   0.00");
+  EXPECT_EQ(field_text(p, 3, 1), "    0.00");
+  EXPECT_EQ(field_text(p, 0, 1), "  0.00 -0.01 X-0.0");
+}
+
+TEST(FieldText, SignlessZero) {
+  const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"-0", " 0"},           {"-0.0", " 0.0"},       {"  -0.000|", "   0.000|"}, {"(-0.00)", "( 0.00)"},
+      {"-0.01", "-0.01"},     {"-10", "-10"},         {"-00.5", "-00.5"},       {"D13-0", "D13-0"},
+      {"1.0-0.0", "1.0-0.0"}, {"-0.0.0", "-0.0.0"},   {"-.0", "-.0"},           {"- 0", "- 0"},
+      {"-0e", " 0e"},         {"a -0 b -0", "a  0 b  0"},
+  };
+  for (const auto& c : cases) {
+    std::string t = c.in;
+    text_signless_zero(t);
+    EXPECT_EQ(t, c.want) << c.in;
+  }
 }
 
 TEST(FieldText, RealFieldTextRoundsHalfAwayFromZero) {

@@ -421,11 +421,14 @@ TEST_F(FramePrint, PageTitlesWithTheChapter) {
   // The wall plan's chapter and name, padded to 7 and 19 bytes.
   EXPECT_EQ(fig_page_title(kWallPlan, 1), s("《  ") + "1-(4)  " + " " + s("壁略伏図") + std::string(11, ' ') + s("  》"));
   // A chapter "8.9.": its first two characters in set 1, the next two in set 3, else none;
-  // a name longer than 19 bytes is not cut.
+  // a name longer than 19 bytes is not cut: it takes the padding, so that the title ends
+  // before the project's text at column 37 (35 bytes from column 2).
   const std::string name = s("梁配筋個別配置 軸組図");
-  EXPECT_EQ(fig_page_title(153, 1), s("《  ") + "8.     " + " " + name + s("  》"));
-  EXPECT_EQ(fig_page_title(153, 3), s("《  ") + "9.     " + " " + name + s("  》"));
-  EXPECT_EQ(fig_page_title(153, 0), s("《  ") + "       " + " " + name + s("  》"));
+  EXPECT_EQ(fig_page_title(153, 1), s("《 ") + "8. " + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(153, 3), s("《 ") + "9. " + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(153, 0), s("《  ") + name + s(" 》"));
+  EXPECT_EQ(fig_page_title(167, 1), s("《 ") + "4-(6) " + s("引抜伏せ図（雪＋地震）") + s(" 》"));
+  EXPECT_LE(fig_page_title(167, 1).size(), 35u);
   // An item without a chapter of its own (the lower floor placement plan) takes the number
   // of the submission chapter it prints in; by tab, after another figure's title, or for an
   // item with a chapter of its own, nothing changes.
@@ -483,15 +486,21 @@ TEST_F(FramePrint, OneStoreyAPageInLayoutZero) {
 }
 
 // Frames along X come first; with layout codes that differ, the frames along Y begin a page.
+// A frame line with nothing to show is left out, and the first page names it.
 TEST_F(FramePrint, FramesAlongXBeforeFramesAlongY) {
   building b = plan({3640, 3640}, {16000, 16000});
   b.above = 2;
+  // Walls on every line but X3 (the elevation of walls, beams and openings shows them).
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 2; ++i) b.wall(x_edge(i, j, 1), 1);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) b.wall(y_edge(i, j, 1), 1);
   open(b);
-  for (frame_line_row& r : view().job.stress_lines) r.flag = 1;
-  const int item = 154;  // a frame figure; without a wall-frame model it draws nothing, its pages are
+  for (frame_line_row& r : view().job.frame_lines) r.flag = 1;
+  const int item = 71;  // a frame figure
   prn_start_job(pdf, 1, 0, "1.0", 9, "", 0);
   figs().item = item;
-  figs().cls = 4;
+  figs().cls = fig_code_class(outlst(item).code);
   fig_page_setup(item);
   fig_page_layout();
   const int lx = figs().page.layout_x, ly = figs().page.layout_y;
@@ -510,8 +519,9 @@ TEST_F(FramePrint, FramesAlongXBeforeFramesAlongY) {
       if (x.text.starts_with("[Y")) last_x_page = std::max(last_x_page, page);
       if (x.text.starts_with("[X")) first_y_page = std::min(first_y_page, page);
     }
-  EXPECT_EQ(order, "[Y1][Y2][Y3][X1][X2][X3]");
+  EXPECT_EQ(order, "[Y1][Y2][Y3][X1][X2]");
   EXPECT_LT(last_x_page, first_y_page);
+  EXPECT_NE(pdf_check::text(host(), 1).find("表示するもののない通りは省略 : X3"), std::string::npos) << pdf_check::text(host(), 1);
 }
 
 }  // namespace

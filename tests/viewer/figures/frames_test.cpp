@@ -1302,15 +1302,14 @@ TEST_F(GradeBeams, FoundationBeamsOnPilesTakeTheirSectionDesignsLongTermMoments)
   const std::vector<std::string> r = lines("fig fig_label_rot");
   EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 0 1 (21.00,66.76) \"1.50\"")) << ::testing::PrintToString(r);
   EXPECT_TRUE(has(r, "fig fig_label_rot 90.0 1 1 (57.40,77.50) \"2.25\""));
-  // Without forces over the ground reactions: no diagram under the long term (and nothing
-  // counted); under wind a flat one without labels.
+  // Without forces over the ground reactions the line has no grade beam: nothing to show
+  // under any case, not even its frame (a foundation figure shows foundation forces only).
   open(house());
   dress(0, 0);
-  EXPECT_EQ(frame_paper(260, 1), -1);
-  EXPECT_TRUE(lines("fig prt_curve3").empty());
-  EXPECT_EQ(frame_paper(263, 1), 1);
-  EXPECT_TRUE(has(lines("fig prt_line"), "fig prt_line 1 (0,2700)-(3640,2700)"));
-  EXPECT_TRUE(lines("fig fig_label_rot").empty());
+  for (int item : {260, 263}) {
+    EXPECT_EQ(frame_paper(item, 1), -1) << item;
+    EXPECT_TRUE(lines("fig prt_").empty()) << item;
+  }
 }
 
 TEST_F(LoadWalls, PileMomentsOverTheDepthBelowTheFrame) {

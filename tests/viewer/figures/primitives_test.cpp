@@ -355,14 +355,46 @@ TEST_F(Figures, PaperLabelsAndMarks) {
   EXPECT_EQ(prt_clamp_len(500), 500);  // exactly 10 mm
   EXPECT_EQ(prt_clamp_len(499.9), 0);
   fig_label(1, 0, 50, 30, "ABCDEFGHIJ");
-  fig_label(2, 1, 50, 30, "ABCDEFGHIJ   ");
-  fig_label(0, 2, 50, 30, "AB ");
-  fig_label(1, 7, 50, 30, "AB");  // another size keeps the font
+  fig_label(2, 1, 50, 50, "ABCDEFGHIJ   ");
+  fig_label(0, 2, 50, 70, "AB ");
+  fig_label(1, 7, 50, 90, "AB");  // another size keeps the font
   const std::vector<std::string> want = {
       "prt font 0.0 6", "prt text (45.00,30.00) \"ABCDEFGHIJ\"", "prt font 0.0 4",
-      "prt text (37.00,30.00) \"ABCDEFGHIJ\"", "prt font 0.0 5", "prt text (50.00,30.00) \"AB \"",
-      "prt text (49.00,30.00) \"AB\""};
+      "prt text (37.00,50.00) \"ABCDEFGHIJ\"", "prt font 0.0 5", "prt text (50.00,70.00) \"AB \"",
+      "prt text (49.00,90.00) \"AB\""};
   EXPECT_EQ(lines("prt "), want);
+}
+
+// A label never stands over another of its figure: it moves down a line of its font
+// (upright), up when three lines down are taken, across when turned; lines set closer than
+// their height by a quarter of it stay.
+TEST_F(Figures, PaperLabelsKeepClearOfEachOther) {
+  figs().page.scale = 1;
+  const double em = fig_font_height(6, PRN_DPI) / -10.0;  // 6 points: the line a label moves by
+  auto at = [&](const char* t) {
+    const std::vector<std::string> l = lines("prt text");
+    for (auto i = l.rbegin(); i != l.rend(); ++i)
+      if (i->find(std::string("\"") + t + "\"") != std::string::npos) return *i;
+    return std::string();
+  };
+  auto y_of = [](const std::string& l) { return std::stod(l.substr(l.find(',') + 1)); };
+  fig_label(0, 0, 50, 100, "AAAA");
+  fig_label(0, 0, 51, 100, "BBBB");  // over AAAA: one line down
+  EXPECT_NEAR(y_of(at("BBBB")), 100 - em, 1e-9);
+  fig_label(0, 0, 50, 100 - 2 * em, "CCCC");
+  fig_label(0, 0, 50, 100 - 3 * em, "DDDD");
+  fig_label(0, 0, 52, 100, "EEEE");  // three lines down taken: one up
+  EXPECT_NEAR(y_of(at("EEEE")), 100 + em, 1e-9);
+  fig_label(0, 0, 50, 100 - 3.8 * em, "FFFF");  // 0.2 of a line into DDDD: where asked
+  EXPECT_NEAR(y_of(at("FFFF")), 100 - 3.8 * em, 1e-9);
+  fig_label(0, 0, 120, 100, "GGGG");  // beside them all
+  EXPECT_NEAR(y_of(at("GGGG")), 100, 1e-9);
+  // A turned label over another moves across its text.
+  fig_label_rot(90, 0, 0, 200, 100, "HHHH");
+  fig_label_rot(90, 0, 0, 200, 100, "IIII");
+  const std::string h = at("HHHH"), i = at("IIII");
+  EXPECT_NEAR(y_of(i), y_of(h), 1e-9);
+  EXPECT_NEAR(std::fabs(std::stod(i.substr(i.find('(') + 1)) - std::stod(h.substr(h.find('(') + 1))), em, 1e-9);
 }
 
 // ---- Geometry -------------------------------------------------------------------------------

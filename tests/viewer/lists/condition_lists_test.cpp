@@ -286,7 +286,7 @@ TEST_F(Conditions, CantileverFloorsBelow) {
 }
 
 // The single-record sheets: the outline with the run number, the machine text kept in the
-// settings and the designer's date cell; the seismic coefficients with their choices.
+// settings and the designer's empty date cell; the seismic coefficients with their choices.
 TEST_F(Conditions, OutlineAndSeismicSheets) {
   raw_rec<1372> base;
   base.text(0, "HOUSE A").text(64, "TOKYO").at<int16_t>(320, 2).text(364, "DESIGNER").text(428, "ROW2");
@@ -308,7 +308,7 @@ TEST_F(Conditions, OutlineAndSeismicSheets) {
   EXPECT_EQ(text(kOutline, 10, 0), "00042");
   EXPECT_EQ(text(kOutline, 11, 0), "26/12/17 10:00");
   EXPECT_EQ(text(kOutline, 12, 0), "PC-1");
-  EXPECT_EQ(text(kOutline, 15, 0), std::string(24, ' ') + "/");
+  EXPECT_EQ(text(kOutline, 15, 0), " ") << "the date is written by hand into an empty box";
   EXPECT_EQ(text(kOutline, 16, 0), "DESIGNER");
   EXPECT_EQ(text(kOutline, 20, 0), "ROW2");
   ASSERT_EQ(build(kSeismic), 0) << viewlog();

@@ -1,6 +1,8 @@
-// The edit-descriptor formatter: its case table, the places it writes and what it refuses.
+// The edit-descriptor formatter: its case table, the places it writes and what it refuses;
+// the two text routines beside it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "viewer/lists/edit_desc.h"
@@ -43,6 +45,35 @@ TEST(EditDesc, WritesItsPlacesOnly) {
   EXPECT_EQ(line, "xxx 3.14xxxx");
   EXPECT_EQ(edit_desc_format("Q5", 1.0, line.data()), -1);
   EXPECT_EQ(line, "xxx 3.14xxxx");
+}
+
+// Leading blanks go, the rest moves left with its terminator; a cut text ends at its place
+// with the mark as its last character, and a double-byte character under the mark goes whole.
+TEST(EditDesc, TextTrimAndCutMark) {
+  struct trim_row {
+    const char* in;
+    const char* want;
+  };
+  for (const trim_row& r : {trim_row{"   12.5 ", "12.5 "}, {"abc", "abc"}, {"    ", ""}, {"", ""}}) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%s", r.in);
+    EXPECT_EQ(text_trim_left(t), 0);
+    EXPECT_STREQ(t, r.want) << '"' << r.in << '"';
+  }
+  const std::string kana = "AB\x82\xa0" "CD";  // "AB" + one double-byte character + "CD"
+  struct cut_row {
+    std::string in;
+    int place;
+    std::string want;
+  };
+  for (const cut_row& r : {cut_row{"ABCDEFG", 4, "ABC!"}, {"ABCD", 4, "ABCD"}, {"ABCD", 9, "ABCD"},
+                           {"ABCD", 0, ""}, {"ABCD", -1, "ABCD"}, {kana, 4, "AB!"}, {kana, 5, "AB\x82\xa0" "!"},
+                           {kana, 3, "AB!"}}) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%s", r.in.c_str());
+    EXPECT_EQ(text_cut_mark(t, r.place), 0);
+    EXPECT_EQ(std::string(t), r.want) << r.in << " at " << r.place;
+  }
 }
 
 }  // namespace

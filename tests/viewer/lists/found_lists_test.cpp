@@ -1097,7 +1097,7 @@ k_psan_rec phc(uint8_t cls) {
 }
 
 TEST(PileNm, PhcPointsFromTheSectionAlone) {
-  const pile_nm_curve c = pile_nm_curve_of(phc(1));
+  const pile_nm_plot c = pile_nm_curve_of(phc(1));
   ASSERT_EQ(c.pts.size(), 3u);
   // In N and N cm from the N/mm2 (x 100 to N/cm2) and cm of the section: r = D / 20.
   const double st = 500, sc = 3000, se = 400, A = 1000, I = 120000, r = 400.0 / 20;
@@ -1122,12 +1122,42 @@ TEST(PileNm, BarePipeAtNoAxialForceCarriesFstZ) {
   at(p, 64, 30000.0f);
   at(p, 68, 205000.0f);
   at(p, 160, 10.0f);  // the routine needs a concrete limit, which a bare pipe never reaches
-  const pile_nm_curve c = pile_nm_curve_of(p);
+  const pile_nm_plot c = pile_nm_curve_of(p);
   const double rm = (40.0 - 0.9) / 2, Z = 3.141592653589793 * rm * rm * 0.9;  // cm3
   const double want = 235.0 * Z * 1000 / 1e6;  // N/mm2 x cm3 (1000 mm3) in kN m
   const auto at0 = std::find_if(c.pts.begin(), c.pts.end(), [](const fig_point& q) { return std::fabs(q.x) < 1e-9; });
   ASSERT_NE(at0, c.pts.end());
   EXPECT_NEAR(at0->y, want, want * 1e-3);
+}
+
+// An SC pile of 400 mm, 70 mm of wall with 9 mm of steel: the curve closes on the axis at the
+// section's pure tension, -As fst, and its pure compression, (pi (rco2 - rci2) + n As) fc (the
+// concrete governs: alpha2 of 69 degrees below alpha3 of 90), by hand with 1 mm of corrosion a
+// face, within the last halving of the 20 t step of its diameter (0.625 t, 6.13 kN), inside
+// the section. Both ends are the scale's.
+TEST(PileNm, ScCurveEndsAtPureTensionAndCompression) {
+  k_psan_rec p = nm_pile(4, 400, 70);
+  p.ts[0] = 9;
+  at(p, 64, 30000.0f);
+  at(p, 68, 205000.0f);
+  at(p, 160, 16.0f);
+  at(p, 208, 235.0f);
+  at(p, 220, 235.0f);
+  const pile_nm_plot c = pile_nm_curve_of(p);
+  ASSERT_GE(c.pts.size(), 3u);
+  const double r = 39.8 / 2, rco = r - 0.8, rci = r - 6.9, As = M_PI * (r * r - rco * rco), n = 205000.0 / 30000.0;
+  // N/mm2 x cm2 = 100 N: / 10 for kN.
+  const double tension = -As * 235.0 / 10, compression = (M_PI * (rco * rco - rci * rci) + n * As) * 16.0 / 10;
+  const double slack = 20.0 / 32 * 9.80665 + 0.01;
+  EXPECT_GE(c.pts.front().x, tension - 0.01);
+  EXPECT_LE(c.pts.front().x, tension + slack);
+  EXPECT_LE(c.pts.back().x, compression + 0.01);
+  EXPECT_GE(c.pts.back().x, compression - slack);
+  EXPECT_EQ(c.pts.front().y, 0.0);
+  EXPECT_EQ(c.pts.back().y, 0.0);
+  EXPECT_EQ(c.na, c.pts.front().x);
+  EXPECT_EQ(c.nb, c.pts.back().x);
+  EXPECT_EQ(c.start, c.na);
 }
 
 TEST(PileNm, ConditionsMergeAndSort) {
@@ -1268,7 +1298,7 @@ TEST_F(FoundLists, PrcCurveWithTheBarsOfItsTable) {
   at(r, 64, 40000.0f);
   at(r, 68, 200000.0f);
   at(r, 1040, 20.0f);
-  const pile_nm_curve c = pile_nm_curve_of(r);
+  const pile_nm_plot c = pile_nm_curve_of(r);
   ASSERT_GE(c.pts.size(), 3u);
   EXPECT_LT(c.na, 0.0);
   EXPECT_GT(c.nb, 0.0);

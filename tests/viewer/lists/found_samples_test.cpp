@@ -234,11 +234,11 @@ TEST_F(FoundPiles, PilesOfSampleFour) {
   }
   for (size_t i = 0; i + 1 < table.size(); ++i)
     if (table[i].find("Ｌｓ(m)") != std::string::npos && soil.empty()) soil = numbers(table[i + 1]);
-  ASSERT_GE(row.size(), 15u) << all;
+  ASSERT_GE(row.size(), 13u) << all;
   ASSERT_EQ(soil.size(), 4u);  // Ns, Ls, qu, Lc
-  // diameter, tip diameter, N, Ap, φ, L/D, its reduction, Ra, by material, by ground, design,
-  // then the short-term four.
-  const double N = row[2], Ap = row[3], phi = row[4], ra = row[7], design_l = row[10], design_s = row.back();
+  // diameter, tip diameter, N, Ap, φ, L/D, its reduction, Ra, by material, design, then the
+  // short-term three: the master gives the ground no capacity, which prints "－".
+  const double N = row[2], Ap = row[3], phi = row[4], ra = row[7], design_l = row[9], design_s = row.back();
   // The formula of the pile sheet: Ra = 1/3 {c1 c2 N Ap + (c3 Ns Ls / c4 + c5 qu Lc / c6) φ}.
   std::smatch f;
   ASSERT_TRUE(std::regex_search(all, f, std::regex("Ra = 1 / 3・\\{\\s*(\\d+\\.\\d+)・\\s*(\\d+\\.\\d+)・N・Ap \\+ \\(\\s*(\\d+\\.\\d+)・Ns・Ls /\\s*(\\d+\\.\\d+) \\+\\s*(\\d+\\.\\d+)・qu・Lc /\\s*(\\d+\\.\\d+)")));

@@ -226,6 +226,8 @@ TEST_F(InputLists, TheOverviewsFoundationKindIsTheEnteredOne) {
     ASSERT_EQ(build(kOverview), 0) << viewlog();
     EXPECT_EQ(text(kOverview, 18, 0), s(c.want)) << c.entries.size() << " " << c.strip_width;
     EXPECT_EQ(text(kOverview, 21, 0), c.width) << c.entries.size() << " " << c.strip_width;
+    // No value any form enters stands unlabelled beside the kind.
+    EXPECT_EQ(text(kOverview, 19, 0), " ");
   }
 }
 

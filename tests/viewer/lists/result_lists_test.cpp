@@ -6,7 +6,9 @@
 // several items against kept files.
 #include <cmath>
 
+#include "platform/plat_text.h"
 #include "tests/viewer/lists/result_lists_test.h"
+#include "viewer/lists/found_list.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ TEST_F(ResultLists, FormattingOfRealsAndWholeNumbers) {
   EXPECT_EQ(result_trunc(1e12), INT32_MAX);
   EXPECT_EQ(result_trunc(-1e12), INT32_MIN);
   EXPECT_EQ(result_trunc(nan), 0);
+  // A pitch no bar reaches (the 999 bound of a suggestion, a required spacing of metres).
+  const std::string dash = sj("－");
+  EXPECT_EQ(result_pitch(200, 3), "200");
+  EXPECT_EQ(result_pitch(75, 3, true), "75 ");
+  EXPECT_EQ(result_pitch(998.4, 3), "998");
+  EXPECT_EQ(result_pitch(998.5, 3), " " + dash);
+  EXPECT_EQ(result_pitch(999, 3, true), dash + " ");
+  EXPECT_EQ(result_pitch(2407, 3), " " + dash);
+  EXPECT_EQ(result_pitch(nan, 3), " " + dash);
+  // A capacity not given prints "－" in the places of its format.
+  EXPECT_EQ(found_given("%9.1f", 230.4), "    230.4");
+  EXPECT_EQ(found_given("%9.1f", 0.0), "       " + dash);
+  EXPECT_EQ(found_given("%9.1f", 0.00001), "       " + dash);
+  EXPECT_EQ(found_given("%10.1f", 0.00002), "       0.0");
+  EXPECT_EQ(found_given("%9.1f", nan), "       " + dash);
 }
 
 // The dispatcher names the result builder only for codes without a case; a case bound
@@ -171,22 +188,22 @@ TEST_F(ResultLists, WallAxialForcesWithStoreyTotals) {
   EXPECT_EQ(utf(kWallAxial, 0, 0), "Ｘ");
   EXPECT_EQ(utf(kWallAxial, 0, 1), "Ｙ");
   EXPECT_EQ(text(kWallAxial, 2, 1), "X3");
-  EXPECT_EQ(text(kWallAxial, 4, 1), "RFL");
+  EXPECT_EQ(text(kWallAxial, 4, 1), "2F");  // a wall by its storey (柱階), as the other sheets
   EXPECT_EQ(text(kWallAxial, 6, 0), "   1");
   EXPECT_EQ(text(kWallAxial, 6, 1), "   2");
   EXPECT_EQ(text(kWallAxial, 6, 2), "   4");
   EXPECT_EQ(text(kWallAxial, 12, 1), "  1.25");
   EXPECT_EQ(text(kWallAxial, 18, 1), "  100.50");
-  // Totals: RFL 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own weights untouched;
-  // 2FL none; 1FL the one wall.
+  // Totals: 2F (the storey below RFL) 10 + 5 - 4 and 20 + 8 - 4, the axial forces and own
+  // weights untouched; 1F none; F the one wall.
   const struct {
     const char* label;
     const char* storey;
     int16_t from_top;
     const char *special, *load, *axial, *own;
-  } want[] = {{"階合計", "RFL", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
-              {"      ", "2FL", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
-              {"      ", "1FL", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
+  } want[] = {{"階合計", "2F", 0, " 11.00", " 24.00", "  112.50", "  2.50"},
+              {"      ", "1F", 1, "  0.00", "  0.00", "    0.00", "  0.00"},
+              {"      ", "F", 2, "  2.00", "  3.00", "    4.00", "  1.25"}};
   for (int i = 0; i < 3; ++i) {
     const int L = 3 + i;
     EXPECT_EQ(utf(kWallAxial, 2, L), want[i].label);

@@ -63,15 +63,16 @@ TEST_P(ResultSamples, PrintedResultsHoldTheirRelations) {
 
   ASSERT_EQ(wfc_ini_read(), 0);
   ASSERT_EQ(wfc_project_set(1), 0);
-  // Beam-level names of the storey table, top first (storeys nS down to 0), and the column
-  // storeys of the concrete rows (the foundation row is none).
+  // The column storeys (柱階) of the storey table, top first (storeys nS down to 0, the
+  // foundation row last), by which the sheets name walls, and the column storeys of the
+  // concrete rows (the foundation row is none).
   std::vector<std::string> levels;
   std::set<std::string> concrete;
   const int32_t rows = wfc_rcnt(WF_WKAI);
   for (int32_t r = 0; r < rows; ++r) {
     wkai_rec a{};
     ASSERT_GE(wfc_read(WF_WKAI, r, 1, &a, sizeof a), 0);
-    if (r < rows - 1) levels.push_back(trimmed(a.beam_level, sizeof a.beam_level));
+    if (r > 0) levels.push_back(trimmed(a.storey, sizeof a.storey));
     if (r > 0 && r < rows - 1 && a.kind == 1) concrete.insert(trimmed(a.storey, sizeof a.storey));
   }
   ASSERT_GE(levels.size(), 2u);

@@ -376,7 +376,9 @@ TEST_F(Print, BitmapPagesShowEveryPixelInItsColour) {
     page_end();
   }
   const prn_state& s = prn();
-  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res, kW, 100);
+  // The drawing keeps the grid origin's margin on both sides of the printable area.
+  const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res - 2 * PRN_ORIGIN, kW, 100);
+  EXPECT_EQ(PRN_ORIGIN + box.x + box.width, s.horz_res - PRN_ORIGIN);
   ASSERT_EQ(prn_end_job(0), 0);
   ASSERT_EQ(pdf_check::pages(host()), 2);
   constexpr int kDpi = 100;  // a pixel of the drawing is about six of the rendering

@@ -196,6 +196,40 @@ TEST_F(PrintRun, ByTabUnderTheTabTitles) {
   }
 }
 
+// After a calculation whose results are gone (the items that need them are off for their
+// stage, the run number cleared or the cover among them), the print begins with a page that
+// says so, with their count and the cover and the overview named; without a calculation, or
+// with every result there, it has no such page.
+TEST_F(PrintRun, APrintWithoutTheCalculationsResultsSaysSoOnItsFirstPage) {
+  choose({108});
+  view_ctx& v = view();
+  v.job.date_time = "08/03/15 10:20";
+  for (int i : {90, 91, 130}) v.items[static_cast<size_t>(i)].reason = ITEM_STAGE;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  ASSERT_EQ(pdf_check::pages(host()), 2);
+  const std::string first = pdf_check::text(host(), 1);
+  EXPECT_NE(first.find("この出力には計算結果が含まれていません"), std::string::npos) << first;
+  EXPECT_NE(first.find("計算結果を要する 3 項目（表紙、概要・設計者記入欄を含む）は出力していません"), std::string::npos) << first;
+  EXPECT_NE(pdf_check::text(host(), 2).find("I108L0"), std::string::npos);
+  v.job.date_time.clear();
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  EXPECT_EQ(pdf_check::pages(host()), 1) << "nothing calculated: no such page";
+  v.job.date_time = "08/03/15 10:20";
+  for (int i : {90, 91, 130}) v.items[static_cast<size_t>(i)].reason = ITEM_OFFERED;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  EXPECT_EQ(pdf_check::pages(host()), 1) << "every result there: no such page";
+  // A whole calculation (its run number) whose route leaves items out: no such page either;
+  // the same with the run number cleared by an edit: the page.
+  v.items[130].reason = ITEM_STAGE;
+  v.job.run_number = 7;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  EXPECT_EQ(pdf_check::pages(host()), 1);
+  v.job.run_number = 0;
+  ASSERT_EQ(print_selected(SEL_PRINTER), 1);
+  EXPECT_EQ(pdf_check::pages(host()), 2);
+  EXPECT_NE(pdf_check::text(host(), 1).find("計算結果を要する 1 項目は出力していません"), std::string::npos);
+}
+
 // What the figure printers were handed, in order: "F<item>:<printed-anything flag>".
 std::vector<std::string>& printed_figures() {
   static std::vector<std::string> v;

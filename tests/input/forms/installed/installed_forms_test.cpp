@@ -380,8 +380,9 @@ TEST_F(Installed, OutputScaleSheetTakesTheProjectTextsAndIsLeftEachWay) {
 }
 
 // Every sheet of the installation, opened on a new record, is left by Esc, by a right click
-// and by its close box; one whose first item is a text is left so from the text dialog. No
-// second Esc stays behind for the screen below.
+// and by its close box; one whose first item is a text is left so from the text dialog, one
+// whose first item is a drop-down by a second Esc (the first closes the list) and at once by
+// the close box. No second Esc stays behind for the screen below.
 TEST_F(Installed, EverySheetIsLeftByEachWay) {
   int sheets = 0;
   for (const auto& e : fs::directory_iterator(fs::path(KOBU_FORMS_INSTALL) / "wsr")) {
@@ -395,10 +396,13 @@ TEST_F(Installed, EverySheetIsLeftByEachWay) {
     ws_form_rec f;
     const bool pictures = !ws_parse(text, name.c_str(), size, f).empty();
     const bool text_first = !pictures && !f.items.empty() && f.items[0].kind == 0;
+    // A first drop-down opens its list: Esc closes the list, a second one the sheet.
+    const bool list_first = !pictures && !f.items.empty() && f.items[0].kind >= 5;
     const std::vector<std::string> ways =
         text_first ? std::vector<std::string>{"dlg_key 101 esc\n", "dlg_rclick 101\n", "dlg_close 101\n"}
         : pictures ? std::vector<std::string>{"focus 7\nkey Esc\n", "click right 7 10 10\n", "close 7\n"}
-                   : std::vector<std::string>{"focus 5\nkey Esc\n", "click right 5 10 10\n", "close 5\n"};
+                   : std::vector<std::string>{list_first ? "focus 5\nkey Esc\nkey Esc\n" : "focus 5\nkey Esc\n",
+                                              "click right 5 10 10\n", "close 5\n"};
     for (const std::string& way : ways) {
       std::vector<uint8_t> rec(static_cast<size_t>(size));
       // A picture choice takes one event, then opens the form of its default picture: that
