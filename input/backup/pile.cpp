@@ -130,6 +130,6 @@ void pile_transfer_said(int pulled) {
     mbox_warn(sj("この物件の杭マスター（FTPMAS2.DAT）がないため、杭マスターは転送できません。"));
   else if (pulled < 0)
     mbox_warn(sj("物件の杭マスター（FTPMAS2.DAT）を読み込めないため、転送できません。"));
-  else if (wfc_rcnt(kFtpil) <= 0)
+  else if (wfc_rcnt(WF_FTPIL) <= 0)
     mbox_warn(sj("杭リストに入力がないため、杭マスターの値を移す杭がありません。\n杭リスト（杭）を入力してから、もう一度転送してください。"));
 }
