@@ -8,7 +8,7 @@
 #include "common/window/win_slot.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_path.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 
 namespace {

@@ -11,7 +11,7 @@
 #include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 namespace {
 

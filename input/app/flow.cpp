@@ -19,7 +19,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "common/recfile/records/limits.h"
 
 namespace {

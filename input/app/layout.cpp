@@ -16,7 +16,7 @@
 #include "input/shell/shell.h"
 #include "platform/plat_ini.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 app_state g_app;
 window_layout_rec g_layout;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/memload/special.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_number.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"

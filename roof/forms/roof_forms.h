@@ -3,7 +3,7 @@
 // of the roof input. The forms only forward their controls' events to the editor and show
 // its state (roof/input/editor.h); the monitor's state and drawing are roof/monitor's.
 #pragma once
-#include "platform/form.h"
+#include "toolkit/forms/form.h"
 #include "roof/input/editor.h"
 #include "roof/monitor/monitor.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 #include "roof/view/plan_view.h"
 #include "roof/input/edit_ops.h"
 #include "roof/input/outline.h"

@@ -26,7 +26,7 @@
 
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "common/recfile/records/masters.h"
 #include "common/window/dlg_import.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "common/recfile/records/model.h"
 #include "tests/input/menu/menu_fixture.h"
 

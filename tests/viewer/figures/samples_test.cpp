@@ -53,7 +53,7 @@
 #include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"

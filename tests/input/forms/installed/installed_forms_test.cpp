@@ -23,7 +23,7 @@
 #include "input/forms/text_lines.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/window/win_double.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
