@@ -674,6 +674,12 @@ void print_summary(const std::string& inst, int16_t project, const road_state& s
   const std::string plan_log = inst + "\\WJIDO.LOG", work_log = inst + "\\WCOMP.LOG";
   std::printf("\nsummary of project %d \"%s\": %d storeys, %d x %d spans\n", project,
               text_of(s.kibo.name, sizeof s.kibo.name).c_str(), s.kibo.storeys, s.kibo.xspans, s.kibo.yspans);
+  // What the calculation found comes first: the verdict with every failure it names, then
+  // how the road went and the results it rests on (the verdict is repeated below them).
+  const auto verdict = std::find_if(s.results.begin(), s.results.end(),
+                                    [](const std::string& l) { return l.rfind("  verdict ", 0) == 0; });
+  for (auto it = verdict; it != s.results.end(); ++it) std::printf("%s\n", it->c_str());
+  if (verdict != s.results.end()) std::printf("\n");
   for (const auto& [name, r] : steps)
     std::printf("  %-18s %s (%.2f s)\n", name.c_str(), r.status.empty() ? "ended normally" : r.status.c_str(),
                 r.seconds);

@@ -775,15 +775,26 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
   // short-term allowable value, as the direct footing list judges them.
   double shortest = -1;
   std::string short_name;
-  bool no_seismic = true;  // every seismic case carries the long-term loads alone
+  bool no_seismic = true;  // no footing's entry gives seismic axial forces
+  const auto entries = read_all<kslist_rec>(WF_KSLIST);
   for (const t_dkiso_rec& t : read_all<t_dkiso_rec>(WF_T_DKISO))
-    if (t.Bx > 0 || t.By > 0)
+    if (t.Bx > 0 || t.By > 0) {
+      if (t.ksl >= 1 && t.ksl <= static_cast<int>(entries.size()))
+        for (float f : entries[static_cast<size_t>(t.ksl - 1)].force) no_seismic = no_seismic && f == 0.0f;
       for (int q = 0; q < 2; ++q)
-        for (int k = 0; k < 2; ++k) {
-          if (t.sig.seismic(q, k) != t.sig.long_term(q)) no_seismic = false;
+        for (int k = 0; k < 2; ++k)
           if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
-        }
+    }
+  const auto sn = read_all<snows_rec>(WF_SNOWS);
+  const bool multi = !sn.empty() && sn[0].kind == 2;
   if (shortest >= 0) {
+    // Without seismic axial forces the seismic cases carry the long-term loads, a multi-snow
+    // area's snow at 0.35 S, as the Order's combination takes it.
+    const char* why = !no_seismic ? ""
+                       : multi    ? "; the foundation list's entries give no seismic axial forces, so the seismic cases "
+                                    "carry the long-term loads alone, with 0.35 S of the snow in place of the long-term 0.7 S"
+                                  : "; the foundation list's entries give no seismic axial forces, so the seismic cases "
+                                    "carry the long-term loads alone";
     const bool entered = ky.fe_short > 0;
     const bool ok = shortest <= ky.fe_short;
     out.push_back(fmt("  ground pressure    largest %.1f kN/m2 (short-term, the seismic cases) under the footing %s, %s: %s%s",
@@ -791,9 +802,7 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
                       entered ? fmt("allowable %.1f kN/m2", ky.fe_short).c_str()
                               : "no short-term allowable value entered (FTKYOPI), the direct footing list judges against 0",
                       ok ? "OK" : "NG",
-                      no_seismic ? "; the foundation list's entries give no seismic axial forces, so the seismic cases "
-                                   "carry the long-term loads alone"
-                                 : ""));
+                      why));
     if (!ok)
       ng.push_back(fmt("ground pressure under the footing %s %.1f kN/m2 (short-term) > %.1f%s", short_name.c_str(), shortest,
                        ky.fe_short, entered ? "" : " (no short-term allowable value entered)"));

@@ -128,7 +128,7 @@ RC_SPANS(kst_rec, RC_N(force))
 RC_SPANS(ftoutp_check, RC_N(B), RC_N(other), RC_N(j), RC_N(s), RC_N(u), RC_N(Ac), RC_N(bar_s),
          RC_N(bar_u), RC_N(a1), RC_N(pitch), RC_N(ft), RC_N(fs), RC_N(tau_t), RC_N(tau),
          RC_N(sig_n), RC_N(T), RC_N(Mo), RC_N(Q), RC_N(Qt), RC_N(Nd))
-RC_SPANS(ftoutp_rec, RC_N(w), RC_N(Df), RC_N(ganma), RC_N(NL), RC_N(f40), RC_N(f44), RC_N(cover),
+RC_SPANS(ftoutp_rec, RC_N(w), RC_N(Df), RC_N(ganma), RC_N(NL), RC_N(f40), RC_N(f44), RC_N(NS), RC_N(cover),
          RC_N(width), RC_N(depth), RC_N(f356), RC_N(f360), RC_S(chk, ftoutp_check))
 RC_SPANS(ftkyopi_rec, RC_N(load), RC_N(depth), RC_N(gamma), RC_N(mat_alpha), RC_N(pile_alpha),
          RC_N(mat_cover), RC_N(value_24), RC_N(fe), RC_N(fe_short))

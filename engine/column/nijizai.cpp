@@ -8,6 +8,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
+#include "engine/design/combos.h"
 #include "engine/design/timber_mat.h"
 #include "engine/column/nijizai.h"
 #include "engine/design/velocity.h"
@@ -95,7 +96,13 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   const bool no_floor_loads = kind == 6 || kind == 7, no_snow = kind == 5 || kind == 6 || kind == 7;
   const double Wg = no_floor_loads ? 0 : in.dead, Wl = no_floor_loads ? 0 : in.live;
   const double Wld = no_floor_loads ? 0 : in.live_defl;
-  const double Sl = no_snow ? 0 : in.snow, Ss = no_snow ? 0 : in.snow_short;
+  // The snow loads as entered, as far as the Order's combinations of the snow region take them:
+  // the long-term snow in a multi-snow area, the short-term snow where snow is considered.
+  snows_rec snows{};
+  if (calc_read(WF_SNOWS, 0, 1, &snows) != 1) snows = snows_rec{};
+  const load_combos lc = load_combos_of(snows);
+  const double Sl = no_snow || !lc.has[CB_LONG_SNOW] ? 0 : in.snow;
+  const double Ss = no_snow || !lc.has[CB_SNOW] ? 0 : in.snow_short;
   out.b = f32(B);
   out.d = f32(D);
   out.span = f32(L);
@@ -109,28 +116,6 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   out.pitch = in.pitch;
   out.wind_height = in.wind_height;
   out.wind_c = in.wind_c;
-  if (kind <= 4) {
-    double lf = 1, sf = 1;
-    if (Sl > kSnowGiven) {
-      lf = 1.3;
-      sf = 0.8;
-    } else if (Ss > kSnowGiven) {
-      sf = 0.8;
-    }
-    fb_l *= lf;
-    fs_l *= lf;
-    fb_s *= sf;
-    fs_s *= sf;
-    kl *= lf;
-    ks *= sf;
-  }
-  out.fb_l = f32(fb_l);
-  out.fb_s = f32(fb_s);
-  out.fs_l = f32(fs_l);
-  out.fs_s = f32(fs_s);
-  out.k_long = f32(kl);
-  out.k_short = f32(ks);
-
   // Section of the pieces together; strengths from here in N/cm2.
   const int n = in.pieces < 1 ? 1 : in.pieces;
   const timber_section sec = timber_section_of(B, D, n);  // a wind beam bends about its width
@@ -142,7 +127,6 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   const double Ec = E * 100;
   const double aE = (in.e_percent == 0.0f ? 100.0 : in.e_percent) / 100 * Ec;
   out.alpha_e = f32(aE / 100);
-  const double rb = fb_l != 0 ? fb_s / fb_l : 1, rs = fs_l != 0 ? fs_s / fs_l : 1;
 
   // Slope, line loads and wind.
   const double s = (p != 0 && (kind == 0 || kind == 1)) ? std::sqrt(p * p + 100) / 10 : 1.0;
@@ -191,20 +175,44 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   const double wSs = (kind <= 4 && Ss != 0) ? Ss * w / 100 * s : 0;
   out.w_snow_l = f32(wSl);
   out.w_snow_s = f32(wSs);
-  const double om_l = (kind == 5 || kind == 6) ? wL : wL + wSl;
+  // The combinations of the Order's table, each term taking the one of the largest load over
+  // its duration: long-term G + P (1.1) and, with a long-term snow, G + P + SL (1.43, factor
+  // 1.3 on the long-term strengths); short-term G + P + SS (1.6, factor 0.8 on the short-term
+  // strengths), G + P + W and, in a multi-snow area, G + P + 0.35 SS + W (2.0). Kind 4 takes
+  // no wind, kinds 5-7 no snow. (The snow's factors held the wind too, and a long-term snow
+  // left G + P unchecked.)
+  double om_l = wL, lf = 1;
+  if (kind <= 4 && Sl > kSnowGiven && std::fabs(wL + wSl) / 1.3 > std::fabs(wL)) om_l = wL + wSl, lf = 1.3;
   const double om_d = kind == 5 ? wD : wD + wSl;
-  double om_s = 0;
-  if (kind == 6)
+  double om_s = 0, sf = 1;
+  if (kind == 6) {
     om_s = wW;
-  else if (kind == 7)
+  } else if (kind == 7) {
     om_s = q * C * w / 100;
-  else if (kind == 4)
-    om_s = wSs + wL;
-  else if (kind <= 3)
-    om_s = std::fabs(wW) <= std::fabs(wSs) ? wL + wSs : wL + wW;
+  } else if (kind <= 4) {
+    om_s = kind == 4 ? wL : wL + wW;
+    if (kind <= 3 && lc.has[CB_WIND_SNOW] && Ss > kSnowGiven) {
+      const double with_snow = wL + lc.snow[CB_WIND_SNOW] * wSs + wW;
+      if (std::fabs(with_snow) > std::fabs(om_s)) om_s = with_snow;
+    }
+    if (Ss > kSnowGiven && (kind == 4 || std::fabs(wL + wSs) / 0.8 > std::fabs(om_s))) om_s = wL + wSs, sf = 0.8;
+  }
+  fb_l *= lf;
+  fs_l *= lf;
+  kl *= lf;
+  fb_s *= sf;
+  fs_s *= sf;
+  ks *= sf;
+  out.fb_l = f32(fb_l);
+  out.fb_s = f32(fb_s);
+  out.fs_l = f32(fs_l);
+  out.fs_s = f32(fs_s);
+  out.k_long = f32(kl);
+  out.k_short = f32(ks);
   out.omega_l = f32(om_l);
   out.omega_d = f32(om_d);
   out.omega_s = f32(om_s);
+  const double rb = fb_l != 0 ? fb_s / fb_l : 1, rs = fs_l != 0 ? fs_s / fs_l : 1;
 
   // Moments (N·m) and shears (N); lengths in m.
   const double al = std::fabs(om_l), as = std::fabs(om_s);

@@ -66,8 +66,9 @@ struct entry_name {
   explicit entry_name(const kslist_rec& k) { std::memcpy(s, k.name, sizeof k.name); }
 };
 
-// The T_DKISO record of entry i (gravitational units), or false when the entry has none.
-bool dkiso_entry(int32_t i, const kslist_rec& ks, t_dkiso_rec& t) {
+// The T_DKISO record of entry i (gravitational units) in the combinations of lc, or false when
+// the entry has none.
+bool dkiso_entry(int32_t i, const kslist_rec& ks, const load_combos& lc, t_dkiso_rec& t) {
   const entry_name name(ks);
   if (ks.ftftin == 0) {
     comp_logf(sj(" 基礎用荷重集中リスト[%3d]  名称[%s]  フーチングリストを指定していません\n"),
@@ -81,7 +82,7 @@ bool dkiso_entry(int32_t i, const kslist_rec& ks, t_dkiso_rec& t) {
       ft.steel == 0 || calc_read(WF_MCONC, ft.conc - 1, 1, &mc) != 1 ||
       calc_read(WF_MTETSU, ft.steel - 1, 1, &mt) != 1)
     return false;
-  const float in[] = {ks.n_t, ks.force[0], ks.force[1], ks.force[2], ks.force[3], ft.surcharge,
+  const float in[] = {ks.n_t, ks.snow_n, ks.force[0], ks.force[1], ks.force[2], ks.force[3], ft.surcharge,
                       ft.df, ft.gamma, ft.alpha, ft.cover, ft.size_x, ft.size_y, ft.thick,
                       ft.cantilever, mc.fa_long_other, mc.fa_short_other};
   if (!std::all_of(std::begin(in), std::end(in), [](float v) { return std::isfinite(v); })) {
@@ -100,13 +101,16 @@ bool dkiso_entry(int32_t i, const kslist_rec& ks, t_dkiso_rec& t) {
       fa_short == 0.0)
     comp_logf("direct footing %d (%s): no footing size, lever arm or allowable stress; its "
               "quotients are 0\n", i + 1, name.s);
+  // The seismic cases in the Order's combination G + P (+ 0.35 S) + K: n_t is the long-term
+  // total, which holds the long-term snow of a multi-snow area (0.7 S).
+  const double snow_shift = lc.on_total(CB_SEISMIC) * grav_force(ks.snow_n);
   for (int q = 0; q < 2; ++q) {
     put_slab(t, q, -1, slab(NL, N, A, ft.alpha, ft.cantilever, j, ft_long, fa_long));
     t.NL[q] = fl(NL);
     // A footing wider in Y takes the forces of the other direction.
     const int m = Bx < By ? 1 - q : q;
     for (int k = 0; k < 2; ++k) {
-      const double dN = grav_force(ks.force[2 * m + k]);
+      const double dN = grav_force(ks.force[2 * m + k]) + snow_shift;
       put_slab(t, q, k, slab(NL + dN, N + dN, A, ft.alpha, ft.cantilever, j, ft_short, fa_short));
       t.Ns[q][k] = fl(NL + dN);
     }
@@ -132,6 +136,7 @@ bool dkiso_entry(int32_t i, const kslist_rec& ks, t_dkiso_rec& t) {
 
 int dkiso_calc() {
   wfc_clear(WF_T_DKISO);
+  const load_combos lc = found_combos();
   const int32_t n = wfc_rcnt(WF_KSLIST);
   int32_t written = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -139,7 +144,7 @@ int dkiso_calc() {
     if (calc_read(WF_KSLIST, i, 1, &ks) != 1) continue;
     if (ks.found_kind == 0) continue;
     t_dkiso_rec t{};
-    const bool made = dkiso_entry(i, ks, t);
+    const bool made = dkiso_entry(i, ks, lc, t);
     if (made) {
       dkiso_conv(&t, 1, 0);
       if (calc_write(WF_T_DKISO, written, 1, &t) != 0) continue;

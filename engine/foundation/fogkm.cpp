@@ -161,8 +161,7 @@ void fbeam_moments(int d, double L, const kmm_rec& kmm, const k_psan_rec& pI,
     long_case(beam_points_sum(L, -pI.NL[0] - pI.wf[0], n), kmm, c.endI, c.centre, c.endJ, c.q1, c.q2);
     set_column(fog, 0, c);
     if (snow) {
-      long_case(beam_points_sum(L, fog.pile_snow - pI.wf[0], n), kmm, c.endI, c.centre, c.endJ,
-                c.q1, c.q2);
+      long_case(beam_points_sum(L, fog.pile_snow, n), kmm, c.endI, c.centre, c.endJ, c.q1, c.q2);
       set_column(fog, 1, c);
     }
     seismic_case(beam_points_sum(L, -pI.Nk[dd][0], n), kmm, kI, kJ, sI, sJ, c);
@@ -239,8 +238,7 @@ elm_atm* joint_member(const wtjt_rec& j) {
 }
 
 // The entry's footing, its FTS_SUI and K_PSAN records; false when one cannot be read.
-bool end_load(int16_t ksl, kslist_rec& k, ftftin_rec& ft, k_psan_rec& ps) {
-  ftoutp_rec o{};
+bool end_load(int16_t ksl, kslist_rec& k, ftftin_rec& ft, ftoutp_rec& o, k_psan_rec& ps) {
   fts_sui_rec s{};
   return ksl > 0 && calc_read(WF_KSLIST, ksl - 1, 1, &k) == 1 && k.ftftin > 0 &&
          calc_read(WF_FTFTIN, k.ftftin - 1, 1, &ft) == 1 && k.footing > 0 &&
@@ -287,22 +285,29 @@ int fog_member_set(const joint_ctx& ctx, kw_fogkm_rec& fog) {
   kmm_rec kmm{};
   kslist_rec k{};
   ftftin_rec ftI{}, ftJ{};
+  ftoutp_rec oI{}, oJ{};
   k_psan_rec pI{};
   if (calc_read(WF_SNOWS, 0, 1, &snows) != 1 || calc_read(WF_KMM, kmm_no - 1, 1, &kmm) != 1 ||
-      !end_load(kmm.kslist[0], k, ftI, pI))
+      !end_load(kmm.kslist[0], k, ftI, oI, pI))
     return -1;
   k_psan_rec pJ = pI;
   fog.head1.endI = fog.head2.endI = -pI.head_m[d][0];
   fog.head1.centre = fog.head2.centre = -pI.head_m[d][3];
   if (kmm.spans == 1 && kmm.kslist[1] > 0) {
-    if (!end_load(kmm.kslist[1], k, ftJ, pJ)) return -1;
+    if (!end_load(kmm.kslist[1], k, ftJ, oJ, pJ)) return -1;
     fog.head2.endI = -pJ.head_m[d][0];
     fog.head2.centre = -pJ.head_m[d][3];
   }
+  // The pile forces of the Order's combinations: NL per pile is the long-term one (with the
+  // long-term snow of a multi-snow area), the seismic ones are increments over it with their
+  // snow share (K_PSAN), and the snow column's is NL with the rest of the short-term snow:
+  // (1.0 - 0.7) S per pile in a multi-snow area, S in a general area.
+  const load_combos lc = load_combos_of(snows);
   fog.pile_long = -pI.NL[0];
   fog.pile_snow = 0.0f;
-  const bool snow = snows.kind == 2;
-  if (snow) fog.pile_snow = f32(-static_cast<double>(pI.NL[0]) - k.snow_n * snows.f_long);
+  const bool snow = lc.has[CB_SNOW];
+  if (snow && pI.n[0] > 0)
+    fog.pile_snow = f32(-lc.on_total(CB_SNOW) * static_cast<double>(oI.NS) / pI.n[0]);
   const double L = fog.L;
   const float B = d == 0 ? ftI.size_y : ftI.size_x;
   fbeam_moments(d, L, kmm, pI, pJ, ctx.e->beam_left, ctx.e->beam_right, B, ctx.sat, snow, fog);

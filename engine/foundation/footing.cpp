@@ -75,6 +75,7 @@ void outp_dump(const ftoutp_rec& o, int32_t i) {
   progress_linef("zcmft.outp[%3d].try   = %3d\n", i, o.try_);
   progress_linef("zcmft.outp[%3d].ichi  = %3d\n", i, o.ichi);
   progress_linef("zcmft.outp[%3d].NL    = %6.2fkN\n", i, static_cast<double>(o.NL));
+  comp_logf("zcmft.outp[%3d].NS    = %6.2fkN\n", i, static_cast<double>(o.NS));
   progress_linef("zcmft.outp[%3d].grp   = %3d\n", i, o.grp);
   progress_linef("zcmft.outp[%3d].s_ahon= %3d\n", i, o.s_ahon);
   progress_linef("zcmft.outp[%3d].s_hon = %3d\n", i, o.s_hon);
@@ -109,6 +110,7 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
   o->Df = ft.df;
   o->ganma = ft.gamma;
   o->NL = k.n_t;
+  o->NS = k.snow_n;
   o->f40 = k.force[0];
   o->f356 = k.force[1];
   o->f44 = k.force[2];
@@ -122,6 +124,16 @@ void footing_fill(const kslist_rec& k, const ftftin_rec& ft, const glist_rec& be
 }
 
 }  // namespace
+
+load_combos found_combos() {
+  snows_rec s{};
+  if (calc_read(WF_SNOWS, 0, 1, &s) != 1) s = snows_rec{};
+  return load_combos_of(s);
+}
+
+double pile_seismic_snow(const load_combos& lc, const ftoutp_rec& o) {
+  return lc.on_total(CB_SEISMIC) * static_cast<double>(o.NS);
+}
 
 void Kisod_set(int pass, int direction) {
   zcmft_rec& z = zcmft();

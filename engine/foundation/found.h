@@ -7,6 +7,7 @@
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "engine/design/combos.h"
 
 // Mat foundation ground pressure: the member loads for the foundation, then per lattice level
 // the foundation columns (KW_BTB), the mat panels (KW_BTS) and the level's rigid-plate
@@ -24,6 +25,13 @@ int nuno_kiso_calc();
 // when a pile master file is damaged (refused with a message, nothing written), when WKIBO
 // cannot be read or zcmft cannot be allocated.
 int kisomain();
+
+// The load combinations of the project's snow region (SNOWS record 0; without one, no snow).
+load_combos found_combos();
+// What the seismic cases of a pile footing add to its long-term axial force NL (which holds
+// the long-term snow of a multi-snow area) for the snow of G + P (+ 0.35 S) + K: -0.35 S where
+// the long-term snow is 0.7 S, 0 elsewhere; in the units o holds.
+double pile_seismic_snow(const load_combos& lc, const ftoutp_rec& o);
 
 // Footing records: pass 0 counts the footings into outp_cnt, pass 1 sums the axial forces of
 // the foundation lists, fills outp from outp_pos on and writes KSLIST back. Direction 0 walks

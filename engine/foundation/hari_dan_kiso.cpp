@@ -54,15 +54,18 @@ kw_fogkm_rec signed_copy(const kw_fogkm_rec& in) {
   return g;
 }
 
-// Per load column, the ground-reaction parts it takes: long-term; seismic left loading with
-// its long-term, snow and second part; the same for right loading; snow.
+// Per load column, the ground-reaction parts it takes, in the load column's combination: the
+// long-term part (G + P, with 0.7 S in a multi-snow area); seismic left loading: the long-term
+// part with the seismic and second parts, which are increments over it holding the snow share
+// of G + P (+ 0.35 S) + K; the same for right loading; snow: the long-term part with the snow
+// part, the increment to G + P + S.
 float g_column(const g_part* P, int col, bool moment, int i) {
   auto v = [&](int k) { return moment ? P[k].m[i] : P[k].q[i]; };
   switch (col) {
     case RC_LONG: return v(G_LONG);
-    case RC_LEFT: return v(G_LEFT) + v(G_LONG) + v(G_SNOW) + v(G_LEFT2);
-    case RC_RIGHT: return v(G_RIGHT) + v(G_LONG) + v(G_SNOW) + v(G_RIGHT2);
-    default: return v(G_SNOW);
+    case RC_LEFT: return v(G_LEFT) + v(G_LONG) + v(G_LEFT2);
+    case RC_RIGHT: return v(G_RIGHT) + v(G_LONG) + v(G_RIGHT2);
+    default: return v(G_LONG) + v(G_SNOW);
   }
 }
 
@@ -238,14 +241,17 @@ int hari_kiso_forces(kiso_beam_state& m, const kw_fog_rec& seismic, const kw_fog
   const kw_fog_rec* recs[2] = {&seismic, &wind};
   float lat[2][2][RC_POS] = {};  // [case][left, right loading][pos]
   float qmax[2] = {};
+  // A region without snow has no snow column (the last).
+  static_assert(RC_SNOW == RC_COLS - 1);
+  const int cols = p.opt.snow != 0 ? static_cast<int>(RC_COLS) : static_cast<int>(RC_SNOW);
   for (int c = 0; c < 2; ++c) {
     for (int pos = 0; pos < RC_POS; ++pos) {
-      for (int col = 0; col < RC_COLS; ++col) t.m[c][pos][col] += g_column(P, col, true, pos);
+      for (int col = 0; col < cols; ++col) t.m[c][pos][col] += g_column(P, col, true, pos);
       lat[c][0][pos] = t.face[c][pos] + P[G_LEFT].m[pos];
       lat[c][1][pos] = -t.face[c][pos] + P[G_RIGHT].m[pos];
     }
     for (int end = 0; end < 2; ++end)
-      for (int col = 0; col < RC_COLS; ++col) t.q[c][2 * end][col] += g_column(P, col, false, end);
+      for (int col = 0; col < cols; ++col) t.q[c][2 * end][col] += g_column(P, col, false, end);
     for (int col = 0; col < RC_COLS; ++col) t.q[c][1][col] = (t.q[c][0][col] + t.q[c][2][col]) / 2;
     const double ql = P[G_LEFT2].q[0] + P[G_LEFT].q[0] + recs[c]->QL[FC_HORIZONTAL];
     const double qr = P[G_LEFT2].q[1] + P[G_LEFT].q[1] + recs[c]->QR[FC_HORIZONTAL];

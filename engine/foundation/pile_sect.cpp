@@ -20,6 +20,7 @@
 #include "common/recfile/records/masters.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/calc_start.h"
+#include "engine/foundation/found.h"
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/pile_sect.h"
 #include "engine/foundation/prc.h"
@@ -275,10 +276,13 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
   if (s.linked == 1) {
     const ftoutp_rec* o = w.outp >= 0 ? z.outp.at(w.outp) : nullptr;
     if (o) {
+      // Increments over NL per pile, as the pile count's rows take them: the seismic axial
+      // force and the snow share of the earthquake's combination (pile_seismic_snow).
       const float nk1 = (k == 0 ? o->f40 : o->f44) / n;
       const float raw2 = k == 0 ? o->f356 : o->f360;
-      p.Nk[k][l] = nk1;
-      p.Nk[k][3 + l] = std::fabs(raw2) > 0.0001f ? raw2 / n : -nk1;
+      const float snow = f(pile_seismic_snow(found_combos(), *o) / n);
+      p.Nk[k][l] = nk1 + snow;
+      p.Nk[k][3 + l] = (std::fabs(raw2) > 0.0001f ? raw2 / n : -nk1) + snow;
     }
   }
   p.head_m[k][l] = s.head_moment[k][l], p.head_m[k][3 + l] = -s.head_moment[k][l];

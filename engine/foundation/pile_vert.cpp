@@ -13,6 +13,7 @@
 #include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/calc_start.h"
+#include "engine/foundation/found.h"
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"
@@ -54,7 +55,7 @@ bool list_finite(const ftpil_rec& p) {
 }
 
 bool footing_finite(const ftoutp_rec& o) {
-  const float v[] = {o.w, o.Df, o.ganma, o.NL, o.f40, o.f44, o.f356, o.f360};
+  const float v[] = {o.w, o.Df, o.ganma, o.NL, o.NS, o.f40, o.f44, o.f356, o.f360};
   return std::all_of(std::begin(v), std::end(v), finite);
 }
 
@@ -409,14 +410,18 @@ int pile_footing_bearing(int mode, int j, int i, pile_rdat& r, pile_cases& k) {
     }
   }
 
-  auto seismic = [&k, o](int row, float pos) {
-    k.row[row].inc = pos;
-    k.row[row].N = static_cast<double>(o->NL) + pos;
+  // The seismic rows in the Order's combination G + P (+ 0.35 S) + K: NL holds the long-term
+  // snow of a multi-snow area (0.7 S), so that each row's increment over NL also takes the
+  // snow share the earthquake's combination gives instead.
+  const double snow_shift = pile_seismic_snow(found_combos(), *o);
+  auto seismic = [&k, o, snow_shift](int row, float pos) {
+    k.row[row].inc = pos + snow_shift;
+    k.row[row].N = static_cast<double>(o->NL) + k.row[row].inc;
   };
-  auto negative = [&k, o](int row, float pos, float neg) {
+  auto negative = [&k, o, snow_shift](int row, float pos, float neg) {
     const double inc = std::fabs(neg) > kNegativeSet ? neg : -static_cast<double>(pos);
-    k.row[row].inc = inc;
-    k.row[row].N = static_cast<double>(o->NL) + inc;
+    k.row[row].inc = inc + snow_shift;
+    k.row[row].N = static_cast<double>(o->NL) + k.row[row].inc;
   };
   k.row[0].inc = k.row[0].N = o->NL;
   seismic(1, o->f40);

@@ -20,9 +20,10 @@ constexpr double kKgf = 1000.0;      // t -> kgf
 constexpr double kKgfCm = 100000.0;  // t m -> kgf cm
 constexpr double kStressScale = 100.0;  // master stresses are N/mm2 x 100
 
-// One direction of one footing. B the width across the direction, other the other width.
+// One direction of one footing. B the width across the direction, other the other width, N
+// the footing's axial force (t).
 void direction_check(ftoutp_rec& o, int d, double B, double other, double H, double c, double a,
-                     int n, double a1, double ft, double fs, const fts_sui_rec& s) {
+                     int n, double a1, double ft, double fs, const fts_sui_rec& s, double N) {
   ftoutp_check& k = o.chk;
   const double Mo = std::fabs(static_cast<double>(s.head_moment[d][0]));
   const double Q = static_cast<double>(s.shear[d][0]) * kKgf;
@@ -34,7 +35,7 @@ void direction_check(ftoutp_rec& o, int d, double B, double other, double H, dou
   const double u = (B - 2.0 * c + sp) / 2.0;
   const double Ac = (B - 2.0 * c) * (H - 2.0 * c);
   const double Qt = Q * np;
-  const double Nd = static_cast<double>(o.NL) * kKgf / np;
+  const double Nd = N * kKgf / np;
   auto put = [d](float(&f)[2], double v) { f[d] = std::isfinite(v) ? static_cast<float>(v) : 0.0f; };
   put(k.B, B);
   put(k.other, other);
@@ -100,8 +101,10 @@ void footing_check(int32_t i, ftoutp_rec& o) {
   const double ftv = grav_stress(mt.ft_short / kStressScale);
   const double fsv = grav_stress(static_cast<double>(mc.fs_short) / kStressScale);
   const double X = static_cast<double>(ft.size_x) * kCm, Y = static_cast<double>(ft.size_y) * kCm;
-  direction_check(o, 0, X, Y, H, c, a, ft.divisions, a1, ftv, fsv, s);
-  direction_check(o, 1, Y, X, H, c, a, ft.divisions, a1, ftv, fsv, s);
+  // The axial force of the seismic case that turns the pile heads: G + P (+ 0.35 S).
+  const double N = static_cast<double>(o.NL) + pile_seismic_snow(found_combos(), o);
+  direction_check(o, 0, X, Y, H, c, a, ft.divisions, a1, ftv, fsv, s, N);
+  direction_check(o, 1, Y, X, H, c, a, ft.divisions, a1, ftv, fsv, s, N);
 }
 
 }  // namespace

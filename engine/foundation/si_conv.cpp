@@ -55,7 +55,7 @@ void conv_records(T* recs, int32_t n, const span (&spans)[N], int direction) {
   for (int32_t r = 0; r < n; ++r) conv_spans(&recs[r], spans, N, direction);
 }
 
-constexpr span kOutp[] = {{24, 24, kForce},   {32, 44, kForce},   {356, 360, kForce},
+constexpr span kOutp[] = {{24, 24, kForce},   {32, 48, kForce},   {356, 360, kForce},
                           {616, 652, kForce}, {576, 612, kStress}};
 constexpr span kSkihon[] = {{8, 84, kForce}, {112, 120, kForce}};
 constexpr span kSsui[] = {{92, 96, kForce},   {140, 140, kForce}, {276, 276, kForce},

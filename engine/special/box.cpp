@@ -11,6 +11,7 @@
 #include "common/numerics/frame/frame_load.h"
 #include "common/recfile/recfile.h"
 #include "engine/control/calc_io.h"
+#include "engine/design/combos.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -103,11 +104,23 @@ void derive() {
   box_inp_rec& in = g_box.inp;
   box_work& w = g_box.w;
   w.n = in.spans;
-  // Snow, kN/m: depth (cm) x unit weight per cm x the coefficient of the stress set.
+  // Snow, kN/m: the entry's depth (cm) x unit weight per cm x the factor of its stress set in
+  // the Order's combinations of the snow region: the long-term set G + P + 0.7 S (a multi-snow
+  // area's long-term snow, none elsewhere), the short-term set G + P + S. The entry's own
+  // coefficients stay in its record; the run log names one the region replaces.
   w.s = 0;
-  if (in.snow_on == 1)
-    w.s = in.snow_depth / 1000.0 * in.snow_weight *
-          (in.stress_set == 2 ? in.snow_short : in.snow_long);
+  if (in.snow_on == 1) {
+    snows_rec sn{};
+    if (calc_read(WF_SNOWS, 0, 1, &sn) != 1) sn = snows_rec{};
+    const load_combos lc = load_combos_of(sn);
+    const bool short_set = in.stress_set == 2;
+    const double f = lc.snow[short_set ? CB_SNOW : CB_LONG_SNOW];
+    const float entered = short_set ? in.snow_short : in.snow_long;
+    if (std::fabs(entered - f) > 1e-6)
+      comp_logf("basement box %.10s: snow coefficient %.3f of its %s set taken as %.3f, the snow "
+                "region's\n", in.name, static_cast<double>(entered), short_set ? "short-term" : "long-term", f);
+    w.s = in.snow_depth / 1000.0 * in.snow_weight * f;
+  }
   for (int k = 1; k <= 6; ++k) w.t[k] = in.thick[k - 1] / 100.0;
   w.L = 0;
   w.x[0] = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "common/numerics/frame/frame_common.h"
 #include "common/numerics/frame/frame_work.h"
@@ -13,6 +14,7 @@
 #include "common/numerics/frame/frame_load.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
+#include "engine/design/combos.h"
 #include "engine/design/timber_mat.h"
 #include "engine/design/velocity.h"
 #include "engine/control/calc_io.h"
@@ -23,20 +25,48 @@
 namespace {
 enum { kNodes = 9, kMembers = 8, kSupports = 2, kSpans = 2 };
 
-// Cases of each combination (all with factor 1.0) and the factors of the combination. The
-// combination with the short-term snow takes the lumber's medium-short duration (1.6), as the
-// truss does: the snow lasts longer than the seismic force beside it.
+// The combinations of the Order's table by the snow region, of the cases as entered (1 dead,
+// 2 live, 3 long-term snow SL, 4 short-term snow SS, 5 wind, 6 seismic, 7 creep), each case
+// with its factor: 1 G+P (long-term), 2 G+P+K, 3 G+P+W (the wind without snow, which governs
+// uplift), 4 G+P+SL (a multi-snow area's long-term snow, medium-long duration), 5 G+P+SS (the
+// short-term snow, medium-short), 6 G+P+W with the snow that goes with the wind, 7 G+C (creep).
+// In a multi-snow area 2 and 6 take 0.35 SS (G + P + 0.35 S + K and G + P + 0.35 S + W); a
+// general area takes no long-term snow, a region without snow no snow at all. A snow case of
+// factor 0 is left out of its combination. (The combinations took SS with the earthquake in 5
+// and SL with the wind in 6, which no combination of the Order does.)
 struct combination {
-  int n;
-  int cases[4];
-  timber_duration duration;  // of the timber strengths (its factor k)
-  double hardware;           // on the hardware capacity
+  int n = 0;
+  int cases[4] = {};
+  double factor[4] = {};
+  timber_duration duration = TD_LONG;  // of the timber strengths (its factor k)
+  double hardware = 1.0;               // on the hardware capacity
 };
-constexpr combination kComb[OHAN_COMBS] = {
-    {2, {1, 2}, TD_LONG, 1.0},          {3, {1, 2, 6}, TD_SHORT, 2.0},
-    {3, {1, 2, 5}, TD_SHORT, 2.0},      {3, {1, 2, 3}, TD_MEDIUM_LONG, 1.0},
-    {4, {1, 2, 4, 6}, TD_MEDIUM_SHORT, 2.0}, {4, {1, 2, 3, 5}, TD_SHORT, 2.0},
-    {2, {1, 7}, TD_SHORT, 2.0}};
+struct combinations {
+  combination c[OHAN_COMBS];
+  const combination& operator[](int i) const { return c[i]; }
+};
+combinations combinations_of_region() {
+  snows_rec sn{};
+  if (calc_read(WF_SNOWS, 0, 1, &sn) != 1) sn = snows_rec{};
+  const load_combos lc = load_combos_of(sn);
+  combinations t;
+  auto set = [&](int i, std::initializer_list<int> cases, timber_duration d, double hw,
+                 int snow_case = 0, double snow = 0.0) {
+    combination& c = t.c[i];
+    for (int k : cases) c.cases[c.n] = k, c.factor[c.n++] = 1.0;
+    if (snow_case != 0 && snow != 0.0) c.cases[c.n] = snow_case, c.factor[c.n++] = snow;
+    c.duration = d;
+    c.hardware = hw;
+  };
+  set(0, {1, 2}, TD_LONG, 1.0);
+  set(1, {1, 2, 6}, TD_SHORT, 2.0, 4, lc.snow[CB_SEISMIC]);
+  set(2, {1, 2, 5}, TD_SHORT, 2.0);
+  set(3, {1, 2}, TD_MEDIUM_LONG, 1.0, 3, lc.has[CB_LONG_SNOW] ? 1.0 : 0.0);
+  set(4, {1, 2}, TD_MEDIUM_SHORT, 2.0, 4, lc.has[CB_SNOW] ? 1.0 : 0.0);
+  set(5, {1, 2, 5}, TD_SHORT, 2.0, 4, lc.snow[CB_WIND_SNOW]);
+  set(6, {1, 7}, TD_SHORT, 2.0);
+  return t;
+}
 const char* const kCaseNames[OHAN_CASES] = {"固定", "積載", "長期雪", "短期雪",
                                             "風圧力", "地震力", "クリープ"};
 
@@ -180,6 +210,7 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   }
   rec.theta = static_cast<float>(theta);
   rec.cos_t = static_cast<float>(cos_t);
+  const combinations kComb = combinations_of_region();
   for (int c = 1; c <= OHAN_COMBS; ++c)
     for (int p = 0; p < kSpans; ++p) {
       ohan_check_rec& k = rec.check[c - 1][p];
@@ -283,12 +314,13 @@ void overhang_model(const ohan_inp_rec& in, ohan_res_rec& rec) {
     pl[k + 1].py = tip[k];
   }
   int rows = 0;
+  const combinations kComb = combinations_of_region();
   for (int c = 1; c <= OHAN_COMBS; ++c)
     for (int k = 0; k < kComb[c - 1].n; ++k) {
       cb[++rows] = {};
       cb[rows].w[0] = c;
       cb[rows].w[1] = kComb[c - 1].cases[k];
-      cb[rows].factor = 1.0;
+      cb[rows].factor = kComb[c - 1].factor[k];
     }
   for (int c = 1; c <= OHAN_CASES; ++c) {
     names[c] = {};
@@ -324,18 +356,20 @@ void overhang_results(ohan_res_rec& rec) {
   fq7_disp_rec** disp = frame_cases<fq7_disp_rec>(FT_RES_M);
   const fq7_node_rec* nodes = frame_rows<fq7_node_rec>(FT_RES_B);
 
+  const combinations kComb = combinations_of_region();
   for (int c = 1; c <= OHAN_COMBS; ++c)
     for (int s = 1; s <= ns; ++s) {
       ohan_support_rec& b = rec.support[c - 1][s - 1];
       double mo = 0, hx = 0, vy = 0;
       for (int k = 0; k < kComb[c - 1].n; ++k) {
         const fq7_react_rec& r = react[kComb[c - 1].cases[k]][s];
+        const double f = kComb[c - 1].factor[k];
         b.support = r.support;
         b.node = r.node;
         b.angle = static_cast<float>(r.angle);
-        mo += r.r3;
-        hx += r.rx;
-        vy += r.ry;
+        mo += f * r.r3;
+        hx += f * r.rx;
+        vy += f * r.ry;
       }
       b.moment = static_cast<float>(mo / 100);
       b.horizontal = static_cast<float>(hx);
@@ -398,7 +432,7 @@ void overhang_results(ohan_res_rec& rec) {
         const fq7_force_rec& f = force[lc][m];
         const double add[11] = {f.ni, f.nj, f.qi, f.qj, f.mi, f.mmid, f.mj, disp[lc][f.i].dx,
                                 disp[lc][f.i].dy, disp[lc][f.j].dx, disp[lc][f.j].dy};
-        for (int q = 0; q < 11; ++q) v[q] += add[q];
+        for (int q = 0; q < 11; ++q) v[q] += kComb[c - 1].factor[k] * add[q];
         ni = f.i;
         nj = f.j;
       }

@@ -9,6 +9,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/numerics/geom.h"
 #include "common/recfile/records/masters.h"
+#include "engine/design/combos.h"
 #include "engine/design/timber_mat.h"
 #include "engine/design/velocity.h"
 #include "engine/control/calc_io.h"
@@ -138,15 +139,21 @@ int truss_model_build(wk_truss_rec& e, kw_truss_rec& rec) {
 
   if (e.nail_faces < 1 || e.nail_faces > 2) e.nail_faces = 1;
 
-  // The seven load cases.
+  // The seven load cases, the snow S as entered with the factors of the Order's combinations
+  // of the snow region: 3 G + P + 0.7 S (a multi-snow area's long-term snow, none elsewhere),
+  // 4 and 6 G + P + 0.35 S + W (with the wind, a multi-snow area only: case 4 took the
+  // long-term snow with the wind, which no combination does), 5 G + P + S.
   snows_rec snow{};
   calc_read(WF_SNOWS, 0, 1, &snow);
+  const load_combos lc = load_combos_of(snow);
   const double pt[8] = {e.point[0], e.point[1], e.point[2], e.point[3],
                         e.point[4], e.point[5], e.point[6], e.point[7]};
-  const double f[8] = {0, 0, 0, snow.f_long, snow.f_long, snow.f_short, snow.f_wind, 0};
+  const double f[8] = {0, 0, 0, lc.snow[CB_LONG_SNOW], lc.snow[CB_WIND_SNOW], lc.snow[CB_SNOW],
+                       lc.snow[CB_WIND_SNOW], 0};
   // The short-term snow load entered on its own (the snow of an ordinary snow area, where no
-  // long-term snow is entered) loads the short-term snow case when it is the larger.
-  const double S_short = e.snow_short / 1000.0;
+  // long-term snow is entered) loads the short-term snow case when it is the larger; a region
+  // without snow has none.
+  const double S_short = lc.has[CB_SNOW] ? e.snow_short / 1000.0 : 0.0;
   for (int k = 1; k <= TRUSS_CASES; ++k) {
     const bool wind = k == 2 || k == 4 || k == 6;
     const double sn = k == 5 ? std::fmax(f[k] * S, S_short) : f[k] * S;

@@ -204,8 +204,10 @@ TEST_P(MemberSheets, PrintWithTheirResultsAndTheSummaryCountsThem) {
   const double d = 12, l = 59, fe = 19.2, my = 235 * d * d * d / 6;
   const double c = std::min({1.0, std::sqrt(2 + 4 * my / (fe * d * l * l)) - 1, d / l * std::sqrt(4 * my / (fe * d * d * d))});
   EXPECT_NE(anchors.find(fixed("%.1f", 2.0 / 3 * c * fe * d * l)), std::string::npos) << anchors;
-  // The rafters 206 of SPF 甲種２級: fb = Fb 21.6 x 1.1 / 3 x the size factor 0.84 long-term.
-  EXPECT_NE(secondary.find(fixed("%.2f(fb)", 21.6 * 1.1 / 3 * 0.84)), std::string::npos) << secondary;
+  // The rafters 206 of SPF 甲種２級 under the short-term snow G + P + S, which governs them (the
+  // wind's suction, though larger than the snow, lifts the roof's weight): fb = Fb 21.6 x 1.6 / 3
+  // x the size factor 0.84.
+  EXPECT_NE(secondary.find(fixed("%.2f(fb)", 21.6 * 1.6 / 3 * 0.84)), std::string::npos) << secondary;
 }
 
 // Sample 1 with its foundation beams' entry left without the sill: the anchor check and the

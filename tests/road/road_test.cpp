@@ -409,13 +409,18 @@ class Road : public ::testing::Test {
       EXPECT_NE(job.find("allowable 50.0 kN/m2: OK", g), std::string::npos) << job.substr(g, 160);
       // The short-term cases of the footings against the short-term allowable value the
       // sample enters, twice the long-term one, as the direct footing list judges them. The
-      // foundation list enters no seismic axial forces, so they carry the long-term loads.
+      // foundation list enters no seismic axial forces, so they carry the long-term loads (in a
+      // multi-snow area 0.35 S less, which sample 7's own test checks).
+      const auto sn = wfc_read_all<snows_rec>(WF_SNOWS);
+      const bool multi = !sn.empty() && sn[0].kind == 2;
       double seismic = 0;
       for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO))
         for (int q = 0; q < 2; ++q)
           for (int k = 0; k < 2; ++k) {
             EXPECT_FLOAT_EQ(t.kyopi[1], 100.0f) << t.name;
-            EXPECT_FLOAT_EQ(t.sig.seismic(q, k), t.sig.long_term(q)) << t.name;
+            if (!multi) {
+              EXPECT_FLOAT_EQ(t.sig.seismic(q, k), t.sig.long_term(q)) << t.name;
+            }
             seismic = std::max(seismic, double(t.sig.seismic(q, k)));
           }
       char short_line[128];
@@ -952,7 +957,10 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
 // along the 8.48 m of the roof's support line, 12.23 kN/m, 10.33 kN at each end; its bending
 // in G + P, G + P + 0.7 S (medium-long), G + P + S (medium-short) and G + P + 0.35 S + K
 // (short-term) from its long-term column (G + P + 0.7 S) and its snow column S, each within
-// its allowable stress, as the record judges.
+// its allowable stress, as the record judges. The strip footings (direct-foundation entries
+// without seismic axial forces) take the long-term total G + P + 0.7 S and in their seismic
+// cases G + P + 0.35 S, 0.35 of each entry's snow less; the entries under the eaves walls
+// carry the roof's whole snow, 207.42 kN, 72.60 kN less in the seismic cases.
 TEST_F(Road, TwoStoreysInAMultiSnowArea) {
   ASSERT_NO_FATAL_FAILURE(road(kSample7));
   ASSERT_EQ(wfc_project_set(1), 0);
@@ -1015,6 +1023,28 @@ TEST_F(Road, TwoStoreysInAMultiSnowArea) {
   EXPECT_LT(sigma(0.35) + seismic, l->f_short[2]);
   EXPECT_EQ(l->ng_bend, 0);
   EXPECT_EQ(l->ng_shear, 0);
+  // The strip footings.
+  const auto entries = wfc_read_all<kslist_rec>(WF_KSLIST);
+  double snow = 0, less = 0;
+  int footings = 0;
+  for (const t_dkiso_rec& t : wfc_read_all<t_dkiso_rec>(WF_T_DKISO)) {
+    ASSERT_GE(t.ksl, 1);
+    ASSERT_LE(t.ksl, static_cast<int>(entries.size()));
+    const kslist_rec& k = entries[static_cast<size_t>(t.ksl - 1)];
+    snow += k.snow_n;
+    less += t.NL[0] - t.Ns[0][0];
+    for (int q = 0; q < 2; ++q)
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_NEAR(t.Ns[q][c], t.NL[q] - 0.35 * k.snow_n, 0.01) << t.ksl;
+        EXPECT_NEAR(t.sig.seismic(q, c), t.sig.long_term(q) * t.Ns[q][c] / t.NL[q], 0.01) << t.ksl;
+        EXPECT_LT(t.sig.seismic(q, c), t.kyopi[1]);
+      }
+    EXPECT_LT(t.sig.long_term(0), t.kyopi[0]);
+    ++footings;
+  }
+  EXPECT_EQ(footings, 10);
+  EXPECT_NEAR(snow, 2 * S, 0.05);
+  EXPECT_NEAR(less, 0.35 * 2 * S, 0.05);
   wfc_closeall();
 }
 

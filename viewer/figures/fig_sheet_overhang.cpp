@@ -24,14 +24,20 @@ static_assert(OHAN_COMBS == 7, "the output selection ticks seven cases");
 constexpr double kBoxW = 125, kBoxH = 65;
 const fig_point kOrigin[4] = {{0, 0}, {150, 110}, {10, 30}, {150, 30}};  // -, M, Q, δ
 
-// The combinations as the overhang stage forms them (5: short-term snow with the earthquake,
-// 6: long-term snow with the wind).
-const char* case_text(int c) {
-  static const char* const kText[OHAN_COMBS] = {
-      "ケース１：固定＋積載 ",           "ケース２：固定＋積載＋地震",         "ケース３：固定＋積載＋風圧",
-      "ケース４：固定＋積載＋長期雪",     "ケース５：固定＋積載＋短期雪＋地震", "ケース６：固定＋積載＋長期雪＋風圧",
+// The combinations as the overhang stage forms them by the snow region (SNOWS kind): in a
+// multi-snow area the earthquake and the wind with 0.35 of the short-term snow and the
+// long-term snow; elsewhere no long-term snow, and without snow no short-term snow either.
+const char* case_text(int c, int16_t kind) {
+  static const char* const kMulti[OHAN_COMBS] = {
+      "ケース１：固定＋積載 ",           "ケース２：固定＋積載＋地震＋0.35短期雪", "ケース３：固定＋積載＋風圧",
+      "ケース４：固定＋積載＋長期雪",     "ケース５：固定＋積載＋短期雪",           "ケース６：固定＋積載＋風圧＋0.35短期雪",
       "ケース７：固定＋クリープ"};
-  return sj(kText[c]);
+  static const char* const kOther[OHAN_COMBS] = {
+      "ケース１：固定＋積載 ",       "ケース２：固定＋積載＋地震",   "ケース３：固定＋積載＋風圧",
+      "ケース４：固定＋積載",        "ケース５：固定＋積載＋短期雪", "ケース６：固定＋積載＋風圧",
+      "ケース７：固定＋クリープ"};
+  if (kind == 0 && c == 4) return sj("ケース５：固定＋積載");
+  return sj((kind == 2 ? kMulti : kOther)[c]);
 }
 
 sheet_scales value_scales(const ohan_res_rec& o) {
@@ -102,7 +108,7 @@ const char* unusable(const ohan_res_rec& o) {
   return nullptr;
 }
 
-void case_sheet(const ohan_res_rec& o, int c, const sheet_scales& sc) {
+void case_sheet(const ohan_res_rec& o, int c, const sheet_scales& sc, int16_t kind) {
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   for (int k = 0; k < o.members; ++k)
     for (int16_t n : {o.comb_m[c][k].ni, o.comb_m[c][k].nj}) {
@@ -114,7 +120,7 @@ void case_sheet(const ohan_res_rec& o, int c, const sheet_scales& sc) {
   sheet_page_start(sj("オーバーハング応力図"));
   char text[160];
   plat_snprintf(text, sizeof text, "%s  %s  [ %s ]", fig_field(o.name, sizeof o.name).c_str(),
-                fig_field(o.remark, sizeof o.remark).c_str(), case_text(c));
+                fig_field(o.remark, sizeof o.remark).c_str(), case_text(c, kind));
   prt_dev_font(0, 8);
   prt_dev_text({20, 186}, text);
   for (int d = 1; d <= 3; ++d) {
@@ -142,6 +148,8 @@ int draw_overhang_stress() {
   bool ticked[7];
   if (!sheet_cases(OMO_558_CASES, "オーバーハング応力図  LCASE", ticked)) return 0;
   auto o = std::make_unique<ohan_res_rec>();
+  snows_rec sn{};
+  fig_read(WF_SNOWS, 0, sn, "overhang stress sheet");
   const int32_t n = wfc_rcnt(WF_OHAN_BSAN);
   for (int32_t r = 0; r < n; ++r) {
     if (fig_read(WF_OHAN_BSAN, r, *o, "overhang stress sheet") < 0) return -1;
@@ -165,7 +173,7 @@ int draw_overhang_stress() {
                   o->combs, c + 1);
         continue;
       }
-      case_sheet(*o, c, sc);
+      case_sheet(*o, c, sc, sn.kind);
     }
   }
   return 0;

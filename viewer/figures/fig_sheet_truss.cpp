@@ -29,12 +29,20 @@ const char* shape_text(int shape) {
   return sj(kText[shape >= 1 && shape <= 7 ? shape : 0]);
 }
 
-const char* case_text(int c) {
-  static const char* const kText[TRUSS_CASES] = {
+// The load cases as the truss model forms them by the snow region (SNOWS kind): in a
+// multi-snow area 3 the long-term snow 0.7 S, 4 and 6 the wind with 0.35 S, 5 the short-term
+// snow; a general area the short-term snow alone; a region without snow none.
+const char* case_text(int c, int16_t kind) {
+  static const char* const kMulti[TRUSS_CASES] = {
       "固定＋積載                ", "固定＋積載＋風圧力        ", "固定＋積載＋長期雪        ",
-      "固定＋積載＋長期雪＋風圧力", "固定＋積載＋短期雪        ", "固定＋積載＋短期雪＋風圧力",
+      "固定＋積載＋風圧力＋0.35雪", "固定＋積載＋短期雪        ", "固定＋積載＋風圧力＋0.35雪",
       "固定＋クリープ            "};
-  return sj(kText[c]);
+  static const char* const kOther[TRUSS_CASES] = {
+      "固定＋積載                ", "固定＋積載＋風圧力        ", "固定＋積載                ",
+      "固定＋積載＋風圧力        ", "固定＋積載＋短期雪        ", "固定＋積載＋風圧力        ",
+      "固定＋クリープ            "};
+  if (kind == 0 && c == 4) return sj(kOther[0]);
+  return sj((kind == 2 ? kMulti : kOther)[c]);
 }
 
 // The vertical offset of the moment and shear labels by member kind.
@@ -104,7 +112,7 @@ double largest_moment(const kw_truss_rec& t, const bool* ticked) {
 }
 
 // The sheets of one case of truss record r.
-void case_sheets(const kw_truss_rec& t, int c, double ms) {
+void case_sheets(const kw_truss_rec& t, int c, double ms, int16_t kind) {
   const truss_member_rec* m0 = t.member[0];
   double xmax = 0, ymax = 0;
   for (int k = 0; k < t.members; ++k) {
@@ -127,7 +135,7 @@ void case_sheets(const kw_truss_rec& t, int c, double ms) {
     }
     if (top) {
       char text[160];
-      plat_snprintf(text, sizeof text, "%s : %s : %s  %s", shape_text(t.shape), case_text(c),
+      plat_snprintf(text, sizeof text, "%s : %s : %s  %s", shape_text(t.shape), case_text(c, kind),
                     fig_field(t.name, sizeof t.name).c_str(), fig_field(t.title, sizeof t.title).c_str());
       fig_label(0, 0, 10, 176, text);
     }
@@ -160,6 +168,8 @@ int draw_truss_stress() {
   bool ticked[7];
   if (!sheet_cases(OMO_557_CASES, "屋根トラス応力図  LCASE", ticked)) return 0;
   auto t = std::make_unique<kw_truss_rec>();
+  snows_rec sn{};
+  fig_read(WF_SNOWS, 0, sn, "truss stress sheet");
   const int32_t n = wfc_rcnt(WF_KW_TRUSS);
   for (int32_t r = 0; r < n; ++r) {
     if (fig_read(WF_KW_TRUSS, r, *t, "truss stress sheet") < 0) return -1;
@@ -176,7 +186,7 @@ int draw_truss_stress() {
                   t->cases, c + 1);
         continue;
       }
-      case_sheets(*t, c, ms);
+      case_sheets(*t, c, ms, sn.kind);
     }
   }
   return 0;

@@ -3,6 +3,7 @@
 // values and checks of its two spans and the support reactions of the member design and of
 // the hardware design (OHAN_KSAN).
 #include <cmath>
+#include <string>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
@@ -50,7 +51,22 @@ struct combos {
   }
 };
 
-void overhang_line(result_list& rl, const ohan_res_rec& b, const ohan_res_rec& h) {
+// The combinations' headings by the snow region (SNOWS kind) as the overhang stage forms them:
+// in a multi-snow area the earthquake and the wind with the snow S' = 0.35 SS, the long-term
+// snow SL; elsewhere no long-term snow, and without snow no short-term snow either. Row 0
+// heads the member design (G + P), row 1 the hardware design (L, its live load).
+const char* comb_heading(int row, int c, int16_t kind) {
+  static const char* const kMulti[2][OHAN_COMBS] = {
+      {"   G+P  ", "G+P+K+S'", "  G+P+W ", " G+P+SL ", " G+P+SS ", "G+P+W+S'", "   G+C  "},
+      {"     L  ", "  L+K+S'", "    L+W ", "   L+SL ", "   L+SS ", "  L+W+S'", "     C  "}};
+  static const char* const kOther[2][OHAN_COMBS] = {
+      {"   G+P  ", "  G+P+K ", "  G+P+W ", "   G+P  ", " G+P+SS ", "  G+P+W ", "   G+C  "},
+      {"     L  ", "    L+K ", "    L+W ", "     L  ", "   L+SS ", "    L+W ", "     C  "}};
+  if (kind == 0 && c == 4) return kOther[row][0];
+  return (kind == 2 ? kMulti : kOther)[row][c];
+}
+
+void overhang_line(result_list& rl, const ohan_res_rec& b, const ohan_res_rec& h, int16_t kind) {
   rl.text(0, "     %s", result_name(b.name).c_str());
   rl.text(1, "     %s", result_name(b.remark).c_str());
   rl.text(2, "     %s    %2d-%s    %s", master_name<wk_kyodo_rec>(WF_WK_KYODO, b.kyodo).c_str(), b.pieces,
@@ -75,10 +91,11 @@ void overhang_line(result_list& rl, const ohan_res_rec& b, const ohan_res_rec& h
           num("%8.2f", b.e / 100.0).c_str());
   rl.text(9, "       %s %s %s", num("%8.2f", b.back_span).c_str(), num("%8.2f", b.overhang).c_str(),
           num("%8.2f", b.width).c_str());
-  rl.text(10, " %s %s %s %s %s %s %s", "   G+P  ", "  G+P+K ", "  G+P+W ", " G+P+SL ", "G+P+SS+K", "G+P+SL+W",
-          "   G+C  ");
-  rl.text(11, " %s %s %s %s %s %s %s", "     L  ", "    L+K ", "    L+W ", "   L+SL ", "  L+SS+K", "  L+SS+W",
-          "     C  ");
+  for (int row = 0; row < 2; ++row) {
+    std::string heads;
+    for (int c = 0; c < OHAN_COMBS; ++c) heads += std::string(" ") + comb_heading(row, c, kind);
+    rl.text(10 + row, "%s", heads.c_str());
+  }
 
   const combos cs{std::fabs(b.creep) >= 0.01f ? OHAN_COMBS : OHAN_COMBS - 1};
   const auto& ck = b.check;
@@ -123,6 +140,8 @@ void overhang_line(result_list& rl, const ohan_res_rec& b, const ohan_res_rec& h
 int overhang_list(result_list& rl) {
   auto b = special_record<ohan_res_rec>();
   auto h = special_record<ohan_res_rec>();
+  snows_rec sn{};
+  if (view_read(WF_SNOWS, 0, sn) < 0) sn = snows_rec{};
   for (int32_t i = 0; i < wfc_rcnt(WF_OHAN_BSAN); ++i) {
     if (view_read(WF_OHAN_BSAN, i, *b) < 0 || view_read(WF_OHAN_KSAN, i, *h) < 0) return -1;
     if (!counts_fit(*b) || !counts_fit(*h)) {
@@ -130,7 +149,7 @@ int overhang_list(result_list& rl) {
       continue;
     }
     if (!rl.room()) break;
-    overhang_line(rl, *b, *h);
+    overhang_line(rl, *b, *h, sn.kind);
     rl.next();
   }
   return 0;

@@ -59,7 +59,7 @@ std::string marked(Fn cell) {
 
 // ---- 728 ---------------------------------------------------------------------------------
 
-void kind_block(result_list& rl, int B, const kw_truss_rec& t, int q) {
+void kind_block(result_list& rl, int B, const kw_truss_rec& t, int q, int16_t kind) {
   const truss_kind_rec& kr = t.kind[q - 1];
   const truss_member_rec* gov[TRUSS_CASES];
   for (int c = 0; c < TRUSS_CASES; ++c) gov[c] = &t.member[c][t.governing[5 * c + q - 1] - 1];
@@ -84,7 +84,13 @@ void kind_block(result_list& rl, int B, const kw_truss_rec& t, int q) {
   rl.text(B + 6, "%s      %s      %s(m)  %s(m)  %s(m)", num("%7.2f", gov[0]->lambda).c_str(),
           num("%7.2f", gov[0]->eta).c_str(), num("%7.3f", t.span).c_str(), num("%7.3f", t.height).c_str(),
           num("%7.3f", lmax / 100.0).c_str());  // member lengths are held in cm
-  rl.text(B + 7, "%s", sj("   G+P     G+P+W    G+P+SL  G+P+SL+W  G+P+S   G+P+SS+W  G+P+ｸ"));
+  // The cases by the snow region as the truss model forms them: in a multi-snow area the
+  // long-term snow SL (0.7 S) and the wind with S' (0.35 S); a general area the short-term snow
+  // alone; a region without snow none.
+  static const char* const kHeads[3] = {"   G+P     G+P+W    G+P     G+P+W     G+P     G+P+W     G+P+ｸ",
+                                        "   G+P     G+P+W    G+P     G+P+W     G+P+S   G+P+W     G+P+ｸ",
+                                        "   G+P     G+P+W    G+P+SL  G+P+W+S'  G+P+S   G+P+W+S'  G+P+ｸ"};
+  rl.text(B + 7, "%s", sj(kHeads[kind == 2 ? 2 : kind == 0 ? 0 : 1]));
   rl.text(B + 8, "%4d     %4d     %4d     %4d     %4d     %4d     %4d", t.governing[q - 1], t.governing[5 + q - 1],
           t.governing[10 + q - 1], t.governing[15 + q - 1], t.governing[20 + q - 1], t.governing[25 + q - 1],
           t.governing[30 + q - 1]);
@@ -118,7 +124,10 @@ void kind_block(result_list& rl, int B, const kw_truss_rec& t, int q) {
 }
 
 int truss_list(result_list& rl) {
-  return truss_each([&rl](int32_t, const kw_truss_rec& t) {
+  snows_rec sn{};
+  if (view_read(WF_SNOWS, 0, sn) < 0) sn = snows_rec{};
+  const int16_t kind = sn.kind;
+  return truss_each([&rl, kind](int32_t, const kw_truss_rec& t) {
     if (t.name[0] == 0) return true;
     int B = 0;
     for (int q = 1; q <= TRUSS_KINDS; ++q) {
@@ -129,7 +138,7 @@ int truss_list(result_list& rl) {
       }
       if (!governed || t.kind[q - 1].sunpo == 0) continue;
       if (B == 0 && !rl.room()) return false;
-      kind_block(rl, B, t, q);
+      kind_block(rl, B, t, q, kind);
       if (B == 0) {
         B = kBlockFields;
       } else {

@@ -52,7 +52,7 @@
 DDEF
  ＊ 屋 根 ト ラ ス ＊
 
-   荷重ケース  G+P 固定＋積載  W 風圧  SL 長期雪  S(SS) 短期雪  ｸ クリープ   * は検定値が 1 を超えるもの
+   荷重ケース  G+P 固定＋積載  W 風圧  SL 長期雪  S 短期雪  S' 風に組み合わせる 0.35 S (多雪区域)  ｸ クリープ   * は検定値が 1 を超えるもの
  ---------------------------------------------------------------------------------------------------------------------------------------------------------------------------------
  |トラス                |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX|トラス                |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX|
  |材料・寸法・釘        |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX|材料・寸法・釘        |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX|

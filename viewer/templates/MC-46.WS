@@ -34,7 +34,7 @@
 DDEF
  ＊ オ ー バ ー ハ ン グ ＊
 
-   1 は跳ね出し側、2 は内側のスパン   * は ＮＧ
+   1 は跳ね出し側、2 は内側のスパン   * は ＮＧ   S' は多雪区域で地震・風に組み合わせる 0.35 SS
  ------------------------------------------------------------------------------------------------------------------------------------------------------------------------------
  |名称                      |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |荷重ケース      |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  |データ名                  |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                |XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |

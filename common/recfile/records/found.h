@@ -41,7 +41,7 @@ struct ftoutp_check {
   float Mo[2];      // pile-head moment per pile
   float Q[2];       // pile-head shear per pile
   float Qt[2];      // n_p Q
-  float Nd[2];      // N' = NL / n_p
+  float Nd[2];      // N' = N / n_p, N the axial force of the seismic case (NL + its snow share)
 };
 static_assert(sizeof(ftoutp_check) == 160);
 
@@ -56,7 +56,8 @@ struct ftoutp_rec {
   float NL;               // n_t of the KSLIST entry
   float f40;              // KSLIST force 636
   float f44;              // KSLIST force 644
-  uint8_t res_48[8];
+  float NS;               // snow axial force S of the KSLIST entry (its second load value)
+  uint8_t res_52[4];
   float cover[2];         // cm
   float width[2];         // X, Y, m
   float depth[2];         // m
@@ -97,7 +98,8 @@ struct ftoutp_rec {
 };
 static_assert(sizeof(ftoutp_rec) == 660);
 static_assert(offsetof(ftoutp_rec, ich_n) == 12 && offsetof(ftoutp_rec, w) == 24 &&
-              offsetof(ftoutp_rec, NL) == 36 && offsetof(ftoutp_rec, cover) == 56 &&
+              offsetof(ftoutp_rec, NL) == 36 && offsetof(ftoutp_rec, NS) == 48 &&
+              offsetof(ftoutp_rec, cover) == 56 &&
               offsetof(ftoutp_rec, depth) == 72 && offsetof(ftoutp_rec, grp) == 238 &&
               offsetof(ftoutp_rec, shon) == 248 && offsetof(ftoutp_rec, psan) == 252 &&
               offsetof(ftoutp_rec, ssui) == 256 && offsetof(ftoutp_rec, ssig) == 262 &&
@@ -116,7 +118,8 @@ static_assert(offsetof(ftoutp_rec, ich_n) == 12 && offsetof(ftoutp_rec, w) == 24
 struct s_kihon_rec {
   char name[8];           // footing name
   float NL;               // long-term axial force (case 0)
-  float inc[4];           // axial increments of the cases 1, 2, 5 and 6
+  float inc[4];           // increments over NL of the cases 1, 2, 5 and 6: the seismic axial
+                          // force with the snow share of G + P (+ 0.35 S) + K
   float long_load[3];     // long-term design load NL + Wf
   float short_load[3][2]; // largest and smallest design load of the cases 1, 2, 5, 6
   float design[3][2];     // long-term and short-term design capacity of the n piles
@@ -261,7 +264,8 @@ struct k_psan_rec {
   float ng_depth[2][3];   // m
   float Nkmin[2][3];
   float NL[3];            // long-term axial force per pile
-  float Nk[2][12];        // seismic axial forces per pile: Nk1 at 520 + 48 k, Nk2 at 532 + 48 k
+  float Nk[2][12];        // seismic axial forces per pile, as increments over NL with the snow
+                          // share of G + P (+ 0.35 S) + K: Nk1 at 520 + 48 k, Nk2 at 532 + 48 k
   float head_m[2][12];    // pile-head moments at 616 + 48 k, negated at 628 + 48 k
   float lm_m[2][12];      // underground maximum moments at 712 + 48 k, negated at 724 + 48 k
   float head_q[2][12];    // pile-head shears at 808 + 48 k, negated at 820 + 48 k
@@ -405,7 +409,8 @@ struct kw_fogkm_rec {
   float q2[4];            // second shear (reaction at J)
   fog_case seismic2;      // second seismic case
   float pile_long;        // minus the long-term pile force of end I
-  float pile_snow;
+  float pile_snow;        // minus the snow column's pile force per pile of end I over the
+                          // long-term one (the rest of the short-term snow, G + P + S)
   fog_case head1;         // first pile-head moment case
   fog_case head2;         // second pile-head moment case
   float Sig[3];           // ground pressure: long-term, two seismic
@@ -495,8 +500,8 @@ struct t_dkiso_rec {
   uint8_t res_72[8];
   float j[2];             // lever arm (D - cover) 7/8, m, twice
   float f88, f92;
-  float NL[2];            // long-term total load N + W per direction, kN
-  float Ns[2][4];         // seismic total load N + W + dN: [q][k]
+  float NL[2];            // long-term total load N + W per direction, kN (G + P (+ 0.7 S))
+  float Ns[2][4];         // seismic total load N + W + dN: [q][k], G + P (+ 0.35 S) + K
   float M_long[2];        // long-term moment, kN m per m
   float M_seis[2][4];
   float Q_long[2];        // long-term shear, kN per m

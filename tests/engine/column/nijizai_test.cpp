@@ -65,6 +65,13 @@ class Nijizai : public Install {
     Install::TearDown();
   }
   void put_jis() { Building::put1(WF_JIS_K, jis); }
+  // The snow region (SNOWS kind) with the installed factors.
+  static void snow_region(int16_t kind) {
+    snows_rec sn{};
+    sn.kind = kind;
+    sn.f_long = 0.7f, sn.f_short = 1.0f, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.35f;
+    Building::put1(WF_SNOWS, sn);
+  }
   static std::string take() {
     std::string s;
     s.swap(g_progress);
@@ -168,6 +175,7 @@ TEST_F(Nijizai, SimpleBeamByHand) {
 
 TEST_F(Nijizai, RafterOnASlopeAndSnowFactors) {
   // Pitch 4: s = √116 / 10; dead load divided by s, snow multiplied by s, span lengthened.
+  snow_region(2);
   wk_2jizai_rec in = member(0, 300, 45.5f);
   in.pitch = 4;
   in.dead = 600;
@@ -181,9 +189,10 @@ TEST_F(Nijizai, RafterOnASlopeAndSnowFactors) {
   EXPECT_NEAR(r.w_snow_l, 900 * 0.455 * s, 1e-4);
   const double wl = 600 * 0.455 / s + 900 * 0.455 * s, Lp = 3.0 * s;
   EXPECT_NEAR(r.m_long, Lp * Lp * wl / 8 * 100, 1e-2);
-  // Long-term snow: 1.1 x 1.3 = 1.43 and 2.0 x 0.8 = 1.6 on bending and shear.
+  // Long-term snow: 1.1 x 1.3 = 1.43 on bending and shear; the short term G + P (no wind, no
+  // short-term snow) at 2.0.
   EXPECT_FLOAT_EQ(r.k_long, 1.43f);
-  EXPECT_FLOAT_EQ(r.k_short, 1.6f);
+  EXPECT_FLOAT_EQ(r.k_short, 2.0f);
   EXPECT_NEAR(r.fb_l, 24 * 1.1 / 3 * 0.8 * 1.3, 1e-5);
   EXPECT_NEAR(r.fc_l, 18 * 1.1 / 3 * 0.9, 1e-5);  // compression keeps its factor
   // A beam (kind 2) of the same input takes no slope factor.
@@ -193,6 +202,50 @@ TEST_F(Nijizai, RafterOnASlopeAndSnowFactors) {
   in.kind = 0;
   in.snow = 0.0001f;
   EXPECT_FLOAT_EQ(check(in).k_long, 1.1f);
+}
+
+// The combinations of the Order's table by snow region, the snow loads as entered, each term
+// taking the one of the largest load over its duration. The rafter above (s = 1.0770, 45.5 cm
+// wide): G + P wL = 600 x 0.455 / s = 253.48 N/m, the long-term snow SL 900 gives wSl =
+// 441.03, the short-term snow SS 1300 wSs = 637.05, the wind q = 828.42 N/m2 (category III,
+// H 8 m, at Zb) times C. Long term: G + P + SL 694.51 / 1.3 = 534.2 over G + P 253.48 in a
+// multi-snow area (1.43), G + P elsewhere (1.1); with SL 50 (wSl 24.50) G + P governs there
+// too, 278.0 / 1.3 = 213.8. Short term with C = -1.0 (wW = -376.93): G + P + SS 890.53 / 0.8
+// = 1113 over the wind's |253.48 - 376.93| = 123.45 (the wind with 0.35 SS 99.52 less), so
+// 1.6; without snow the wind, -123.45 at 2.0. With C = +2.0 (wW = 753.87): G + P + 0.35 SS +
+// W = 1230.32 over 1113 and G + P + W 1007.35 in a multi-snow area (2.0); in a general area
+// the snow's 1113 over the wind's 1007.35 (1.6).
+TEST_F(Nijizai, CombinationsTakeTheOrdersTable) {
+  const double s = std::sqrt(116.0) / 10, q = 828.42;
+  const double wL = 600 * 0.455 / s, wSl = 900 * 0.455 * s, wSs = 1300 * 0.455 * s;
+  struct row {
+    int16_t kind;
+    float sl, c;
+    double om_l, k_long, om_s, k_short;
+  };
+  const double wn = -1.0 * q * 0.455, wp = 2.0 * q * 0.455;
+  for (const row& t : {row{2, 900, -1.0f, wL + wSl, 1.43, wL + wSs, 1.6}, row{1, 900, -1.0f, wL, 1.1, wL + wSs, 1.6},
+                       row{0, 900, -1.0f, wL, 1.1, wL + wn, 2.0}, row{2, 50, -1.0f, wL, 1.1, wL + wSs, 1.6},
+                       row{2, 900, 2.0f, wL + wSl, 1.43, wL + 0.35 * wSs + wp, 2.0},
+                       row{1, 900, 2.0f, wL, 1.1, wL + wSs, 1.6}}) {
+    SCOPED_TRACE(testing::Message() << t.kind << " " << t.sl << " " << t.c);
+    snow_region(t.kind);
+    wk_2jizai_rec in = member(0, 300, 45.5f);
+    in.pitch = 4;
+    in.dead = 600;
+    in.snow = t.sl;
+    in.snow_short = 1300;
+    in.wind_height = 3;
+    in.wind_c = t.c;
+    const kw_2jizai_rec r = check(in);
+    EXPECT_NEAR(r.omega_l, t.om_l, 0.02);
+    EXPECT_NEAR(r.omega_s, t.om_s, 0.05);
+    EXPECT_NEAR(r.k_long, t.k_long, 1e-6);
+    EXPECT_NEAR(r.k_short, t.k_short, 1e-6);
+    EXPECT_NEAR(r.fb_s, 24 * t.k_short / 3 * 0.8, 1e-5);
+    // The creep deflection's load carries the long-term snow of a multi-snow area alone.
+    EXPECT_NEAR(r.omega_d, wL + (t.kind == 2 ? t.sl * 0.455 * s : 0.0), 0.02);
+  }
 }
 
 TEST_F(Nijizai, CantileverAndWindBeamByHand) {

@@ -86,7 +86,10 @@ TEST(FoundConv, FieldsTakeTheirFactors) {
   ftoutp_rec o{};
   set(&o, 24, 1.0f), set(&o, 28, 1.0f), set(&o, 36, 2.0f), set(&o, 576, 10.0f);
   set(&o, 652, 3.0f), set(&o, 656, 1.0f);
+  o.NS = 2.0f, o.res_52[0] = 7;
   outp_conv(&o, 1, 0);
+  EXPECT_FLOAT_EQ(o.NS, 2.0f * 9.80665f);  // the snow axial force is a force
+  EXPECT_EQ(o.res_52[0], 7);
   EXPECT_FLOAT_EQ(at(&o, 24), 9.80665f);
   EXPECT_FLOAT_EQ(at(&o, 28), 1.0f);  // Df is a length
   EXPECT_FLOAT_EQ(at(&o, 36), 2.0f * 9.80665f);

@@ -84,6 +84,34 @@ TEST_F(Dkiso, FootingByHand) {
   EXPECT_NEAR(u[0].sig.seismic(1, 1), 470.0 / 6, 1e-4);
 }
 
+// The cases of the Order's combinations by snow region. The entry's long-term total n_t = 300
+// kN holds the long-term snow of a multi-snow area, 0.7 S of its snow S = 40 kN (G + P =
+// 272): long-term G + P + 0.7 S + W = 480 kN; seismic G + P + 0.35 S + W + dN = 466 + dN
+// (it took 480 + dN, the long-term snow). A general area and no snow: 480 + dN.
+TEST_F(Dkiso, TheCasesTakeTheOrdersCombinations) {
+  for (const int16_t kind : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+    SCOPED_TRACE(kind);
+    kslist_rec k = direct("D1", 1);
+    k.snow_n = 40;
+    files({k});
+    snow_region(kind);
+    ASSERT_EQ(dkiso_calc(), 0);
+    const auto t = get<t_dkiso_rec>(WF_T_DKISO);
+    ASSERT_EQ(t.size(), 1u);
+    const double seismic = kind == 2 ? 466 : 480;
+    const double dN[2][2] = {{20, -10}, {50, -40}};
+    for (int q = 0; q < 2; ++q) {
+      EXPECT_NEAR(t[0].NL[q], 480.0, 1e-3);
+      EXPECT_NEAR(t[0].sig.long_term(q), 80.0, 1e-4);
+      for (int k2 = 0; k2 < 2; ++k2) {
+        EXPECT_NEAR(t[0].Ns[q][k2], seismic + dN[q][k2], 1e-3);
+        EXPECT_NEAR(t[0].sig.seismic(q, k2), (seismic + dN[q][k2]) / 6, 1e-4);
+        EXPECT_NEAR(t[0].sig_net.seismic(q, k2), (seismic - 180 + dN[q][k2]) / 6, 1e-4);
+      }
+    }
+  }
+}
+
 TEST_F(Dkiso, EntriesWithoutARecord) {
   kslist_rec pile = direct("P1", 1), none = direct("D2", 0), bad = direct("D3", 9);
   pile.found_kind = 0;

@@ -40,6 +40,7 @@ class Footing : public FoundTest {
     b.sx = 1, b.sy = 1, b.nz = 2;
     b.lay();
   }
+  void pile_beam(int16_t kind, float NS);
 };
 
 TEST_F(Footing, LoadGroupsCollectTheDistinctPileGroups) {
@@ -141,6 +142,7 @@ TEST_F(Footing, PileFootingTorsionAndShearByHand) {
   ASSERT_EQ(zcmft_alloc(1), 0);
   ftoutp_rec& o = z.outp.data[0];
   o.ksl = 1, o.ssui = 1, o.NL = 60.0f;  // t
+  o.NS = 20.0f;  // no snow region: the seismic case takes NL whole
   ASSERT_EQ(pile_footing_check(), 0);
 
   const ftoutp_check& c = o.chk;
@@ -171,15 +173,26 @@ TEST_F(Footing, PileFootingTorsionAndShearByHand) {
   const auto out = get<ftoutp_rec>(WF_FTOUTP);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_FLOAT_EQ(out[0].chk.T[0], c.T[0]);
+  // The pile heads turn in the seismic case G + P (+ 0.35 S) + K: in a multi-snow area, where NL
+  // holds 0.7 S of the footing's S = 20 t, N' = (60 - 0.35 x 20) / 2 = 26.5 t; a general area
+  // keeps 30.
+  for (const auto& [kind, Nd] : {std::pair<int16_t, double>{2, 26.5}, {1, 30.0}}) {
+    snow_region(kind);
+    o.chk = ftoutp_check{};
+    ASSERT_EQ(pile_footing_check(), 0);
+    EXPECT_NEAR(o.chk.Nd[0], Nd, 1e-5) << kind;
+    EXPECT_NEAR(o.chk.sig_n[0], Nd * 1000 / (200.0 * 78.75), 1e-5) << kind;
+  }
 }
 
 }  // namespace
 
 namespace {
 
-// One foundation beam of three spans on the X edge (2,1) whose end I sits on footing K1; the
-// ground pressure comes from the column records at the neighbouring nodes (0,1) and (4,1).
-TEST_F(Footing, GroundReactionOfAFoundationBeam) {
+// One foundation beam of three spans on the X edge (2,1) whose end I sits on footing K1 of
+// snow axial force NS and three piles of 30 kN long-term each; the ground pressure comes from
+// the column records at the neighbouring nodes (0,1) and (4,1). Region kind: SNOWS.
+void Footing::pile_beam(int16_t kind, float NS) {
   elm_rec& e = b.element(2, 1, 0);
   e.N = 1;
   e.atm[0].P = ATM_GIRDER | ATM_FOUNDATION;
@@ -212,19 +225,24 @@ TEST_F(Footing, GroundReactionOfAFoundationBeam) {
   ft.size_x = 3.0f, ft.size_y = 2.0f;
   put(WF_FTFTIN, std::vector<ftftin_rec>{ft});
   ftoutp_rec o{};
-  o.ssui = 1, o.psan = 1;
+  o.ssui = 1, o.psan = 1, o.NS = NS;
   put(WF_FTOUTP, std::vector<ftoutp_rec>{o});
   put(WF_FTS_SUI, std::vector<fts_sui_rec>(1));
   k_psan_rec p{};
   p.NL[0] = 30.0f;
+  p.n[0] = 3;
   put(WF_K_PSAN, std::vector<k_psan_rec>{p});
-  put(WF_SNOWS, std::vector<snows_rec>(1));
+  snow_region(kind);
   std::vector<kw_btb_rec> btb(2);
   btb[0].x = 0, btb[0].y = 1, btb[0].pressure = 10.0f;
   btb[1].x = 4, btb[1].y = 1, btb[1].pressure = 30.0f;
   put(WF_KW_BTBN, btb);
   put(WF_KW_BTB, btb);
   put(WF_CHKRSL, std::vector<chkrsl_rec>{});
+}
+
+TEST_F(Footing, GroundReactionOfAFoundationBeam) {
+  pile_beam(0, 0.0f);
   load(b);
   ASSERT_EQ(stor_load(0), 0);
   ASSERT_EQ(elms_load(), 0);
@@ -250,6 +268,30 @@ TEST_F(Footing, GroundReactionOfAFoundationBeam) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].code, 76);
   EXPECT_EQ(r[0].count, 1);
+}
+
+// The snow part of the piles in the Order's combinations: the long-term pile force NL holds
+// the long-term snow of a multi-snow area (0.7 S of the footing's S = 36 kN on three piles),
+// so that the snow column G + P + S takes (1.0 - 0.7) x 36 / 3 = 3.6 kN per pile over it; in a
+// general area the whole S, 12 kN; without snow none. Two point loads P at the thirds of 6 m:
+// end moments -2 P L / 9 and 2 P L / 9, largest simple-beam moment P L / 3.
+TEST_F(Footing, ThePilesSnowPartTakesTheRestOfTheShortTermSnow) {
+  for (const auto& [kind, P] : {std::pair<int16_t, double>{2, -3.6}, {1, -12.0}, {0, 0.0}}) {
+    SCOPED_TRACE(kind);
+    pile_beam(kind, 36.0f);
+    load(b);
+    ASSERT_EQ(stor_load(0), 0);
+    ASSERT_EQ(elms_load(), 0);
+    ASSERT_EQ(ground_reaction_calc(), 0) << runlog();
+    const kw_fogkm_rec f = get<kw_fogkm_rec>(WF_KW_FOGKM).at(0);
+    const double L = 6.0;
+    EXPECT_NEAR(f.pile_snow, P, 1e-5);
+    EXPECT_FLOAT_EQ(f.pile_long, -30.0f);  // the long-term force keeps its snow
+    EXPECT_NEAR(f.endI[1], -2.0 * P * L / 9.0, 1e-4);
+    EXPECT_NEAR(f.endJ[1], 2.0 * P * L / 9.0, 1e-4);
+    EXPECT_NEAR(f.centre[1], P * L / 3.0, 1e-4);
+    EXPECT_NEAR(f.q2[1] - f.q1[1], 2.0 * P, 1e-4);
+  }
 }
 
 }  // namespace

@@ -124,9 +124,8 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
     const double kh = row < owari.size() ? owari[row].beam[4 + d] : 1.0;
     const double sL = sn.kind == 2 ? sn.f_long : 0.0, sE = sn.kind == 2 ? sn.f_seismic_beam : 0.0;
     const double a1 = e.end_left / 10.0, L = e.length / 10.0, l = a1 + L + e.end_right / 10.0;
-    // Signed ground reaction: left-end and long-term / snow centre moments change sign.
+    // Signed ground reaction: left-end and long-term centre moments change sign.
     const double G0[3] = {-g.endI[0], -g.centre[0], g.endJ[0]};
-    const double Gs[3] = {-g.endI[1], -g.centre[1], g.endJ[1]};
     const double Gl[3] = {-g.endI[2], g.centre[2], g.endJ[2]};
     const double G2[3] = {-g.head1.endI, g.head1.centre, g.head1.endJ};
     for (int pos = 0; pos < 3; ++pos) {
@@ -145,7 +144,8 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
       const double face[3] = {FL, (FL + FR) / 2, FR};
       const double col1[3] = {FL - w0 - sE * w.ML[1], face[1] - w4 - sE * w.MC[1], FR + w8 + sE * w.MR[1]};
       const double want0 = col0[pos] + G0[pos];
-      const double want1 = col1[pos] + Gl[pos] + G0[pos] + Gs[pos] + G2[pos];
+      // The seismic column: the long-term reaction with the seismic increments (no snow part).
+      const double want1 = col1[pos] + Gl[pos] + G0[pos] + G2[pos];
       const double tol = 1e-5 * std::fmax(1.0, std::fabs(want0) + std::fabs(want1));
       EXPECT_NEAR(r.m[pos][0], want0, tol);
       EXPECT_NEAR(r.m[pos][3], want1, tol);

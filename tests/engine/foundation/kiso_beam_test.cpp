@@ -64,10 +64,15 @@ class KisoBeam : public EngineTest {
   std::vector<kw_fogkm_rec> fogkm{reaction()};
   int16_t access = 0;                     // JINTSU entry on the girder's edge, 0 none
   jintsu_rec opening{};
+  int16_t snow_kind = 0;                  // the SNOWS region
 
   void build() {
     f.beams = static_cast<int>(with_reaction.size());
     f.write();
+    snows_rec sn{};
+    sn.kind = snow_kind;
+    sn.f_long = 0.7f, sn.f_short = 1.0f, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.35f;
+    Building::put1(WF_SNOWS, sn);
     std::vector<wt_elm_rec> e = read<wt_elm_rec>("WT_ELM");
     for (size_t i = 0; i < e.size() && i < with_reaction.size(); ++i) {
       e[i].fogkm = with_reaction[i];
@@ -122,12 +127,12 @@ TEST_F(KisoBeam, DesignColumnsAreTheFrameForcesWithTheSignedGroundReaction) {
   EXPECT_FLOAT_EQ(k.fogkm.seismic2.endI, 2);
   EXPECT_FLOAT_EQ(k.fogkm.centre[2], 1);
   // Design moments per position: col 0, left lateral, col 3, col 1, right lateral, col 2. The
-  // frame alone: col 0 60, -41, 60; col 1 52, -41, 68; col 2 68, -41, 52; snow code 0: col 3 0.
-  // Ground reaction: col 0 + long-term, col 3 + snow, col 1 + left lateral + long-term + snow +
-  // second left part, col 2 the same with the right-loading parts.
-  const float expect[3][6] = {{55, -10, -0.5f, 44.2f, 10, 63.8f},
-                              {-44, 1, -0.25f, -43.05f, -1, -44.45f},
-                              {64, 5, 0.75f, 69.85f, -5, 60.65f}};
+  // frame alone: col 0 60, -41, 60; col 1 52, -41, 68; col 2 68, -41, 52; snow code 0: no snow
+  // column (col 3 0, the snow part left out). Ground reaction: col 0 + long-term, col 1 + left
+  // lateral + long-term + second left part, col 2 the same with the right-loading parts.
+  const float expect[3][6] = {{55, -10, 0, 44.7f, 10, 64.3f},
+                              {-44, 1, 0, -42.8f, -1, -44.2f},
+                              {64, 5, 0, 69.1f, -5, 59.9f}};
   for (int pos = 0; pos < 3; ++pos)
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(k.m[pos][i], expect[pos][i], 1e-4) << pos << " " << i;
   EXPECT_NEAR(k.mk_left[0], -10, 1e-4);
@@ -136,9 +141,9 @@ TEST_F(KisoBeam, DesignColumnsAreTheFrameForcesWithTheSignedGroundReaction) {
   // centre is the mean of the ends. Differences col 1 - col 0 and col 2 - col 0 at the ends
   // lose the ground reaction's share of that column (second parts 0.4 and 0.6 are not 0); the
   // centre takes the left end's.
-  const float q[3][8] = {{-36, 10, -0.1f, -30.2f, 0, 0, 2, -42},
-                         {0.5f, 10, 0.05f, 6.55f, 0, 0, 2, -5.45f},
-                         {37, -3, 0.2f, 43.3f, 0, 0, -11, 31.1f}};
+  const float q[3][8] = {{-36, 10, 0, -30.1f, 0, 0, 2, -41.9f},
+                         {0.5f, 10, 0, 6.5f, 0, 0, 2, -5.5f},
+                         {37, -3, 0, 43.1f, 0, 0, -11, 30.9f}};
   for (int pos = 0; pos < 3; ++pos)
     for (int i : {0, 1, 2, 3, 6, 7}) EXPECT_NEAR(k.q[pos][i], q[pos][i], 1e-4) << pos << " " << i;
   for (int pos = 0; pos < 3; ++pos) EXPECT_GT(k.q[pos][4], 0);
@@ -161,6 +166,32 @@ TEST_F(KisoBeam, DesignColumnsAreTheFrameForcesWithTheSignedGroundReaction) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(k.o_bend[pos][i] + k.o_shear[pos][i] + k.o_qa[pos][i], 0.0f);
 }
 
+// The snow column G + P + S takes the long-term ground reaction with the snow part (the rest
+// of the snow over the long-term reaction), the seismic columns the long-term one with their
+// own increments and no snow part. The frame's snow column with no snow moments is its G + P:
+// 60, -41, 60; with the signed reaction -5 - 0.5, -3 - 0.25, 4 + 0.75 it is 54.5, -44.25 and
+// 64.75 in a multi-snow and in a general area; without snow there is no snow column. The
+// seismic columns stay 44.7, -42.8, 69.1 in every region.
+TEST_F(KisoBeam, TheSnowColumnTakesTheLongTermAndSnowReactions) {
+  for (const int16_t kind : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+    SCOPED_TRACE(kind);
+    snow_kind = kind;
+    build();
+    ASSERT_EQ(hari_dan_kiso(), 0) << runlog();
+    const km_gdaw_rec k = km("KM_GDAW").at(0);
+    const float snow[3] = {54.5f, -44.25f, 64.75f}, seismic[3] = {44.7f, -42.8f, 69.1f};
+    for (int pos = 0; pos < 3; ++pos) {
+      EXPECT_NEAR(k.m[pos][2], kind == 0 ? 0.0f : snow[pos], 1e-4) << pos;
+      EXPECT_NEAR(k.m[pos][3], seismic[pos], 1e-4) << pos;
+    }
+    // Shears: the frame's -30 / 30 with -6 - 0.1 and 7 + 0.2.
+    EXPECT_NEAR(k.q[0][2], kind == 0 ? 0.0f : -36.1f, 1e-4);
+    EXPECT_NEAR(k.q[2][2], kind == 0 ? 0.0f : 37.2f, 1e-4);
+    kiso_beam_reset();
+    rc_reset();
+  }
+}
+
 TEST_F(KisoBeam, TheBeamStageRecordChoosesTheCaseOfEachPosition) {
   // The beam stage found the seismic lateral moment larger at the left end only.
   build();
@@ -179,16 +210,16 @@ TEST_F(KisoBeam, TheBeamStageRecordChoosesTheCaseOfEachPosition) {
   EXPECT_FLOAT_EQ(k.stage_mk[0][0], -64);
   EXPECT_FLOAT_EQ(k.stage_qk[2][1], 4);
   EXPECT_FLOAT_EQ(k.stage_m[1][2], 9);
-  // Seismic at the left end: face moment -64 (lateral 80), col 1 -64 + 60 - 7.8, left lateral
-  // -64 - 2, col 2 64 + 60 - 4.2; the centre stays with the wind case.
-  EXPECT_NEAR(k.m[0][3], -11.8, 1e-4);
+  // Seismic at the left end: face moment -64 (lateral 80), col 1 -64 + 60 - 7.3, left lateral
+  // -64 - 2, col 2 64 + 60 - 3.7; the centre stays with the wind case.
+  EXPECT_NEAR(k.m[0][3], -11.3, 1e-4);
   EXPECT_NEAR(k.m[0][1], -66, 1e-4);
-  EXPECT_NEAR(k.m[0][5], 64 + 60 - 4.2, 1e-4);
-  EXPECT_NEAR(k.m[1][3], -43.05, 1e-4);
-  // Shears of the seismic case at the right end: col 1 30 + 32 + 9.3; its largest lateral end
+  EXPECT_NEAR(k.m[0][5], 64 + 60 - 3.7, 1e-4);
+  EXPECT_NEAR(k.m[1][3], -42.8, 1e-4);
+  // Shears of the seismic case at the right end: col 1 30 + 32 + 9.1; its largest lateral end
   // shear |0.6 + 1.5 + 32|.
-  EXPECT_NEAR(k.q[2][3], 71.3, 1e-4);
-  EXPECT_NEAR(k.q[0][3], -30.2, 1e-4);
+  EXPECT_NEAR(k.q[2][3], 71.1, 1e-4);
+  EXPECT_NEAR(k.q[0][3], -30.1, 1e-4);
   EXPECT_NEAR(k.qk_max, 34.1, 1e-4);
 }
 
@@ -316,7 +347,7 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   EXPECT_NEAR(h[0].m[0][0], -5, 1e-4);
   EXPECT_NEAR(h[1].m[0][0], -50, 1e-4);
   EXPECT_NEAR(h[0].m[1][0], -3, 1e-4);
-  EXPECT_NEAR(h[0].m[0][3], -7.8, 1e-4);
+  EXPECT_NEAR(h[0].m[0][3], -7.3, 1e-4);
   EXPECT_NEAR(h[0].qk_max, 2.1, 1e-5);  // |0.6 + 1.5|
   EXPECT_EQ(std::memcmp(h[0].head.label, r[0].head.label, sizeof r[0].head.label), 0);
   EXPECT_FLOAT_EQ(r[0].stage_m[0][0], 1);
@@ -328,8 +359,8 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   Building::put(WF_KW_HFOG, std::vector<kw_fog_rec>(4, cap));
   wfc_closeall();
   ASSERT_EQ(hari_dan_kiso_hoyu(), 0);
-  // Face moment -16 of the lateral line -20 .. 20: col 1 at the left end -16 + 60 - 7.8.
-  EXPECT_NEAR(km("KM_GDAW2").at(0).m[0][3], 36.2, 1e-4);
+  // Face moment -16 of the lateral line -20 .. 20: col 1 at the left end -16 + 60 - 7.3.
+  EXPECT_NEAR(km("KM_GDAW2").at(0).m[0][3], 36.7, 1e-4);
 }
 
 TEST_F(KisoBeam, WithoutAGroundReactionTheFileStaysEmptyAndEveryNumberIsNone) {

@@ -241,6 +241,7 @@ TEST_F(Kisomain, FootingsOfASmallModelAndTheirResultKeys) {
   EXPECT_EQ(out[0].ichi, 1);
   EXPECT_EQ(out[0].edge_y, 0);
   EXPECT_NEAR(out[0].NL, 100.0f, 1e-3);  // 10 + 0.5 x 100 + 1.0 x 40, back in kN
+  EXPECT_NEAR(out[0].NS, 4.0f, 1e-4);    // the entry's snow, through the pile steps' units
   EXPECT_NEAR(out[0].w, 20.0f, 1e-4);
   EXPECT_FLOAT_EQ(out[0].Df, 1.5f);
   EXPECT_EQ(out[0].lflg, 1);

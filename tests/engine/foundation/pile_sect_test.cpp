@@ -128,6 +128,27 @@ TEST_F(PileSect, TbPrintsAndNoDataWritesNothing) {
 // allowable 1.5 x min((240 / 100 + 5) x 3 / 4, 240 / 40) = 8.325 kgf/cm², against
 // τ = 4/3 Q / A with A = π 20² cm²; the limit Q = 8.325 x π x 400 x 3 / 4 / 1000 = 7.846 t.
 // Just under it the footing passes, just over it the shear NG (code 12) is noted.
+// The seismic axial forces per pile are increments over NL in the Order's combination G + P
+// (+ 0.35 S) + K. The footing's NL holds the long-term snow of a multi-snow area, 0.7 S of S =
+// 20 t, so the seismic cases take 8 - 0.35 x 20 = 1 t (X), -8 - 7 = -15 t and 6 - 7 = -1 t
+// over NL, on two piles; a general area and no snow 8, -8 and 6.
+TEST_F(PileSect, SeismicAxialForcesTakeTheOrdersCombinations) {
+  for (const int16_t kind : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+    SCOPED_TRACE(kind);
+    found_reset();
+    arrays(PK_PHC_DRIVEN, 3.0f, 4.0f);
+    zcmft().outp.data[0].NS = 20.0f;
+    snow_region(kind);
+    ASSERT_EQ(pile_section_design(1), 0) << runlog();
+    const k_psan_rec p = get<k_psan_rec>(WF_K_PSAN).at(0);
+    const double shift = kind == 2 ? -7.0 : 0.0;
+    EXPECT_NEAR(p.Nk[0][0], (8 + shift) / 2, 1e-5);
+    EXPECT_NEAR(p.Nk[0][3], (-8 + shift) / 2, 1e-5);
+    EXPECT_NEAR(p.Nk[1][0], (6 + shift) / 2, 1e-5);
+    EXPECT_NEAR(p.NL[0], 30.0f, 1e-5);  // the long-term force keeps its snow
+  }
+}
+
 TEST_F(PileSect, CastInPlaceShearAtItsLimit) {
   const double Q = 8.325 * M_PI * 400 * 3 / 4 / 1000;
   ASSERT_NEAR(Q, 7.846, 5e-4);

@@ -250,6 +250,31 @@ TEST_F(PileVert, RecordsOfOneDesign) {
   EXPECT_EQ(zcmft().outp.data[0].shon, 1);
 }
 
+// The rows in the Order's combinations by snow region. NL = 60 t holds the long-term snow of
+// a multi-snow area, 0.7 S of the footing's S = 20 t (G + P = 46): the long-term row G + P +
+// 0.7 S = 60; the seismic rows G + P + 0.35 S + K, their increments over NL 5 - 7 = -2, -7 - 7
+// = -14, 3 - 7 = -4 and -3 - 7 = -10 (they took the long-term snow), so that the short-term
+// loads are 58 and 46. A general area and no snow: 5, -7, 3, -3, and 65 and 53.
+TEST_F(PileVert, TheRowsTakeTheOrdersCombinations) {
+  for (const int16_t kind : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+    SCOPED_TRACE(kind);
+    footing_in f;
+    f.NL = 60, f.f40 = 5, f.f356 = -7, f.f44 = 3;
+    setup({f});
+    zcmft().outp.data[0].NS = 20;
+    snow_region(kind);
+    ASSERT_EQ(pile_vertical_capacity(0), 0);
+    const s_kihon_rec s = get<s_kihon_rec>(WF_S_KIHON).at(0);
+    const double shift = kind == 2 ? -7.0 : 0.0;
+    EXPECT_FLOAT_EQ(s.NL, 60.0f);
+    EXPECT_NEAR(s.long_load[0], 60.0, 1e-4);
+    const double inc[4] = {5, -7, 3, -3};
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(s.inc[j], inc[j] + shift, 1e-5) << j;
+    EXPECT_NEAR(s.short_load[0][0], 65.0 + shift, 1e-4);
+    EXPECT_NEAR(s.short_load[0][1], 53.0 + shift, 1e-4);
+  }
+}
+
 TEST_F(PileVert, FootingWeightFromTheFirstArrangementOrTheFootingList) {
   // Five piles fixed, sizes from 0.4 m: the first tried (0.4 m) fails and sizes the footing
   // (2.2142 m square), the 0.5 m piles carry it with that weight.

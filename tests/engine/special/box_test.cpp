@@ -100,6 +100,40 @@ class BoxTest : public EngineTest {
   }
 };
 
+// The snow of the stress set takes the factor of the Order's combinations of the snow region,
+// the depth and unit weight as entered: 100 cm at 30 N/m2 per cm is S = 3.0 kN/m; the
+// long-term set G + P + 0.7 S takes 2.1 in a multi-snow area and none elsewhere, the
+// short-term set G + P + S 3.0 where snow is considered. The entry's coefficients (0.5 and
+// 0.9 here) stay in its record, and the run log names the one replaced.
+TEST_F(BoxTest, SnowTakesTheFactorOfTheSnowRegion) {
+  struct region {
+    int16_t kind;
+    double long_set, short_set;
+  };
+  for (const region& g : {region{2, 2.1, 3.0}, region{1, 0.0, 3.0}, region{0, 0.0, 0.0}}) {
+    SCOPED_TRACE(g.kind);
+    snows_rec sn{};
+    sn.kind = g.kind;
+    sn.f_long = 0.7f, sn.f_short = 1.0f, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.35f;
+    Building::put1(WF_SNOWS, sn);
+    for (const int8_t set : {int8_t{1}, int8_t{2}}) {
+      box_inp_rec in = sound();
+      in.snow_on = 1;
+      in.snow_depth = 100;
+      in.snow_weight = 30;
+      in.snow_long = 0.5f;
+      in.snow_short = 0.9f;
+      in.stress_set = set;
+      ASSERT_EQ(prepare(in), 0) << runlog();
+      EXPECT_NEAR(box().w.s, set == 1 ? g.long_set : g.short_set, 1e-6) << int{set};  // float factors
+      EXPECT_FLOAT_EQ(box().inp.snow_long, 0.5f);
+      EXPECT_FLOAT_EQ(box().inp.snow_short, 0.9f);
+      frame_solver_reset();  // the model tables of this entry
+    }
+    EXPECT_TRUE(logged("basement box B1: snow coefficient 0.900 of its short-term set taken as"));
+  }
+}
+
 TEST_F(BoxTest, OneSpanModelAndItsLoads) {
   box_inp_rec in = sound();
   in.hs_left = 1.4f;          // wall nodes every 0.375 m

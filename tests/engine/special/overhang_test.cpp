@@ -134,7 +134,7 @@ TEST_F(OverhangTest, FlatOverhangAgainstTheOverhangingBeam) {
   EXPECT_NEAR(r.span_sum[0][1].r_i, r5, 1e-5);  // the root is found as the back span's support
   EXPECT_EQ(r.nodes, 9);
   EXPECT_EQ(r.members, 8);
-  EXPECT_EQ(r.comb_rows, 21);
+  EXPECT_EQ(r.comb_rows, 17);  // no snow region: the snow cases are in no combination
   // The hardware design differs in its live load only.
   const auto ksan = records(WF_OHAN_KSAN);
   ASSERT_EQ(ksan.size(), 1u);
@@ -142,6 +142,46 @@ TEST_F(OverhangTest, FlatOverhangAgainstTheOverhangingBeam) {
   const double r9h = (wh * b * b / 2 - wh * a * a / 2 - P * a) / b;
   EXPECT_NEAR(ksan[0].support[0][1].vertical, r9h, 1e-5);
   EXPECT_NEAR(ksan[0].node[4][0], 0.91, 1e-6);
+}
+
+// The combinations of the Order's table by snow region, the snow loads as entered: long-term
+// snow SL 300 and short-term snow SS 500 N/m2 on both parts. The root moment of the overhang
+// (a = 0.91 m, width 0.455 m, the live load's 0.5 kN at the tip) is w a² / 2 + P a of each
+// combination's loads: a multi-snow area G+P, G+P+K+0.35 SS, G+P+W, G+P+SL, G+P+SS,
+// G+P+W+0.35 SS (no wind, no seismic load here), G+C (the dead load alone); a general area
+// takes neither SL nor 0.35 SS, a region without snow no SS either.
+TEST_F(OverhangTest, CombinationsTakeTheOrdersTable) {
+  const double a = 0.91, B = 0.455, P = 0.5;
+  const double gp = (600 + 1300) / 1000.0 * B, sl = 0.3 * B, ss = 0.5 * B;
+  auto m = [&](double w, double p) { return w * a * a / 2 + p * a; };
+  struct region {
+    int16_t kind;
+    double snow[7];  // the snow load of each combination on top of its others, kN/m
+    int rows;
+  };
+  for (const region& g : {region{2, {0, 0.35 * ss, 0, sl, ss, 0.35 * ss, 0}, 21},
+                          region{1, {0, 0, 0, 0, ss, 0, 0}, 18}, region{0, {}, 17}}) {
+    SCOPED_TRACE(g.kind);
+    snows_rec sn{};
+    sn.kind = g.kind;
+    sn.f_long = 0.7f, sn.f_short = 1.0f, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.35f;
+    Building::put1(WF_SNOWS, sn);
+    ohan_inp_rec in = flat();
+    in.snow[0] = in.snow[1] = 300;
+    in.snow_short[0] = in.snow_short[1] = 500;
+    Building::put1(WF_OHAN_INP, in);
+    EXPECT_EQ(overhang_design(), 0);
+    const auto bsan = records(WF_OHAN_BSAN);
+    ASSERT_EQ(bsan.size(), 1u) << runlog();
+    const ohan_res_rec& r = bsan[0];
+    for (int c = 0; c < 7; ++c) {
+      const double want = c == 6 ? m(0.6 * B, 0) : m(gp + g.snow[c], P);
+      EXPECT_NEAR(std::fabs(r.comb_m[c][3].m_j), want, 1e-5) << c + 1;
+    }
+    EXPECT_EQ(r.comb_rows, g.rows);
+    frame_solver_reset();
+    overhang_reset();
+  }
 }
 
 TEST_F(OverhangTest, MissingHardwareSetsItsFlags) {

@@ -51,6 +51,7 @@ class TrussTest : public Install {
     nail.capacity = 300.0f;
     Building::put1(WF_WK_KGTAI, nail);
     snows_rec snow{};
+    snow.kind = 2;  // a multi-snow area: every snow case of the trusses
     snow.f_long = 0.7f;
     snow.f_short = 1.0f;
     snow.f_wind = 0.35f;

@@ -193,44 +193,62 @@ TEST_F(TrussTest, HeightsAndRoofAngleFromTheSlope) {
   EXPECT_NEAR(ci(5).x, 2.0, 1e-12);  // on the rafter line
 }
 
+// The snow factors are the Order's combinations of the region: in a multi-snow area (the
+// fixture's) 0.7 S long-term (3), 0.35 S with the wind (4 and 6), S short-term (5); in a
+// general area S in case 5 alone; without snow none.
 TEST_F(TrussTest, LoadCasesCarryTheSnowFactorsWindAndCreep) {
-  auto rec = record();
-  wk_truss_rec e = entry(7, 4, 728, 150);
-  e.slope = 4;
-  e.dead = 500;
-  e.snow = 1000;
-  e.creep = 300;
-  e.cp_left = 0.4f;
-  e.cp_right = -0.6f;
-  e.wind_height = 3;  // up to Zb: q = 828.42 N/m2 for category III, V0 34
-  e.point[0] = 1;     // dead A
-  e.point[3] = 2;     // snow B
-  e.point[4] = 3;     // wind A
-  e.point[7] = 4;     // creep B
-  ASSERT_EQ(truss_model_build(e, *rec), 0) << take_progress();
-  const double q = 0.6 * std::pow(1.7 * std::pow(5.0 / 450, 0.2), 2) * 2.5 * 34 * 34 / 1000;
-  EXPECT_NEAR(q, 0.82842, 5e-6);
-  EXPECT_FLOAT_EQ(rec->q, static_cast<float>(q));
-  const double c = std::cos(std::atan2(4.0, 10.0)), D = 0.5, S = 1.0, Cr = 0.3;
-  const double WL = double{0.4f} * q, WR = double{-0.6f} * q;
-  const double f[8] = {0, 0, 0, 0.7f, 0.7f, 1.0f, 0.35f, 0};
-  for (int k = 1; k <= 7; ++k) {
-    const bool wind = k == 2 || k == 4 || k == 6;
-    const double extra = k == 7 ? Cr : 0;
-    EXPECT_FLOAT_EQ(rec->unit_left[k - 1], static_cast<float>(f[k] * S * c + D + (wind ? WL : 0) + extra)) << k;
-    EXPECT_FLOAT_EQ(rec->unit_right[k - 1], static_cast<float>(f[k] * S * c + D + (wind ? WR : 0) + extra)) << k;
-    EXPECT_FLOAT_EQ(rec->unit_flat[k - 1], static_cast<float>(f[k] * S + D + (wind ? WR : 0) + extra)) << k;
-    // Corner node 3 carries set A, node 5 set B (rows of case k: nodes 3, 5, 7).
-    EXPECT_DOUBLE_EQ(pl(3 * (k - 1) + 1).py, 1 + (wind ? 3 : 0)) << k;
-    EXPECT_DOUBLE_EQ(pl(3 * (k - 1) + 2).py, f[k] * 2 + (k == 7 ? 4 : 0)) << k;  // B: snow, creep
+  for (const int16_t kind : {int16_t{2}, int16_t{1}, int16_t{0}}) {
+    SCOPED_TRACE(kind);
+    snows_rec sn = wfc_read_all<snows_rec>(WF_SNOWS).at(0);
+    sn.kind = kind;
+    Building::put1(WF_SNOWS, sn);
+    auto rec = record();
+    wk_truss_rec e = entry(7, 4, 728, 150);
+    e.slope = 4;
+    e.dead = 500;
+    e.snow = 1000;
+    e.creep = 300;
+    e.cp_left = 0.4f;
+    e.cp_right = -0.6f;
+    e.wind_height = 3;  // up to Zb: q = 828.42 N/m2 for category III, V0 34
+    e.point[0] = 1;     // dead A
+    e.point[3] = 2;     // snow B
+    e.point[4] = 3;     // wind A
+    e.point[7] = 4;     // creep B
+    ASSERT_EQ(truss_model_build(e, *rec), 0) << take_progress();
+    const double q = 0.6 * std::pow(1.7 * std::pow(5.0 / 450, 0.2), 2) * 2.5 * 34 * 34 / 1000;
+    EXPECT_NEAR(q, 0.82842, 5e-6);
+    EXPECT_FLOAT_EQ(rec->q, static_cast<float>(q));
+    const double c = std::cos(std::atan2(4.0, 10.0)), D = 0.5, S = 1.0, Cr = 0.3;
+    const double WL = double{0.4f} * q, WR = double{-0.6f} * q;
+    const double multi[8] = {0, 0, 0, 0.7f, 0.35f, 1.0f, 0.35f, 0}, general[8] = {0, 0, 0, 0, 0, 1.0f, 0, 0};
+    const double none[8] = {};
+    const double* f = kind == 2 ? multi : kind == 1 ? general : none;
+    for (int k = 1; k <= 7; ++k) {
+      const bool wind = k == 2 || k == 4 || k == 6;
+      const double extra = k == 7 ? Cr : 0;
+      EXPECT_FLOAT_EQ(rec->unit_left[k - 1], static_cast<float>(f[k] * S * c + D + (wind ? WL : 0) + extra)) << k;
+      EXPECT_FLOAT_EQ(rec->unit_right[k - 1], static_cast<float>(f[k] * S * c + D + (wind ? WR : 0) + extra)) << k;
+      EXPECT_FLOAT_EQ(rec->unit_flat[k - 1], static_cast<float>(f[k] * S + D + (wind ? WR : 0) + extra)) << k;
+      // Corner node 3 carries set A, node 5 set B (rows of case k: nodes 3, 5, 7).
+      EXPECT_DOUBLE_EQ(pl(3 * (k - 1) + 1).py, 1 + (wind ? 3 : 0)) << k;
+      EXPECT_DOUBLE_EQ(pl(3 * (k - 1) + 2).py, f[k] * 2 + (k == 7 ? 4 : 0)) << k;  // B: snow, creep
+    }
+    release();
+    frame_com_clear();
+    ASSERT_EQ(frame_model_alloc(1), 0);
   }
 }
 
 // The short-term snow entered on its own (an ordinary snow area: no long-term snow) loads the
 // short-term snow case 5, on the slope by cos θ; the snow-and-wind case keeps fSW x S (0).
-// Where both are entered the larger of fS x S and the short-term snow governs.
+// Where both are entered the larger of fS x S and the short-term snow governs. A general
+// area takes no long-term snow (case 3 is G + P), a multi-snow area 0.7 S.
 TEST_F(TrussTest, ShortTermSnowLoadsTheShortTermSnowCase) {
   const double c = std::cos(std::atan2(4.0, 10.0)), D = 0.7;
+  snows_rec sn = wfc_read_all<snows_rec>(WF_SNOWS).at(0);
+  sn.kind = 1;
+  Building::put1(WF_SNOWS, sn);
   for (const float snow : {0.0f, 1000.0f}) {
     auto rec = record();
     wk_truss_rec e = entry(1, 2, 546, 0);
@@ -242,7 +260,7 @@ TEST_F(TrussTest, ShortTermSnowLoadsTheShortTermSnowCase) {
     const double S = snow / 1000.0, s5 = std::fmax(1.0 * S, 0.6);
     EXPECT_FLOAT_EQ(rec->unit_left[4], static_cast<float>(s5 * c + D)) << snow;
     EXPECT_FLOAT_EQ(rec->unit_right[4], static_cast<float>(s5 * c + D)) << snow;
-    EXPECT_FLOAT_EQ(rec->unit_left[2], static_cast<float>(0.7f * S * c + D)) << snow;
+    EXPECT_FLOAT_EQ(rec->unit_left[2], static_cast<float>(D)) << snow;
     EXPECT_FLOAT_EQ(rec->unit_left[0], static_cast<float>(D));
     EXPECT_FLOAT_EQ(rec->snow_short, 600.0f);
     release();

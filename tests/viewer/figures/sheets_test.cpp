@@ -218,6 +218,18 @@ TEST_F(StressSheets, TrussCases) {
   int joints = 0;
   for (const std::string& l : c) joints += starts(l, "fig fig_label 1 0") && quoted(l).find('[') == 0;
   EXPECT_EQ(joints, 8);
+  // The case heading by the snow region: case 4 is the wind with 0.35 S in a multi-snow area,
+  // the wind alone elsewhere (as case 6).
+  for (const auto& [kind, head] : {std::pair<int16_t, const char*>{2, ": 固定＋積載＋風圧力＋0.35雪 :"},
+                                   {1, ": 固定＋積載＋風圧力         :"}}) {
+    snows_rec sn{};
+    sn.kind = kind;
+    put1(WF_SNOWS, sn);
+    options(OMO_557_CASES, {3});
+    bool found = false;
+    for (const std::string& l : calls(draw_truss_stress)) found = found || l.find(head) != std::string::npos;
+    EXPECT_TRUE(found) << kind;
+  }
   // Shape 0 is passed over; a truss below and left of the origin is drawn below and left of
   // the diagram origin.
   t->shape = 0;
@@ -310,14 +322,34 @@ TEST_F(StressSheets, OverhangCases) {
     if (!starts(l, "prt lines")) continue;
     for (const fig_point& p : points_of(l)) EXPECT_TRUE(p.x > 140 || p.y < 100) << l;
   }
-  // The combinations as the stage forms them: 5 short-term snow with the earthquake, 6
-  // long-term snow with the wind.
-  options(OMO_558_CASES, {4, 5});
-  c = calls(draw_overhang_stress);
-  const std::vector<std::string> heads = texts(c, "prt text (20.00,186.00)");
-  ASSERT_EQ(heads.size(), 2u);
-  EXPECT_NE(heads[0].find("ケース５：固定＋積載＋短期雪＋地震"), std::string::npos);
-  EXPECT_NE(heads[1].find("ケース６：固定＋積載＋長期雪＋風圧"), std::string::npos);
+  // The combinations as the stage forms them by the snow region: 2 the earthquake, 4 the
+  // long-term snow, 5 the short-term snow, 6 the wind; a multi-snow area puts 0.35 of the
+  // short-term snow with the earthquake and the wind, a general area takes no long-term snow,
+  // a region without snow no snow.
+  struct region {
+    int16_t kind;
+    const char* head[4];
+  };
+  for (const region& g :
+       {region{2, {"ケース２：固定＋積載＋地震＋0.35短期雪 ]", "ケース４：固定＋積載＋長期雪 ]", "ケース５：固定＋積載＋短期雪 ]",
+                   "ケース６：固定＋積載＋風圧＋0.35短期雪 ]"}},
+        region{1, {"ケース２：固定＋積載＋地震 ]", "ケース４：固定＋積載 ]", "ケース５：固定＋積載＋短期雪 ]",
+                   "ケース６：固定＋積載＋風圧 ]"}},
+        region{0, {"ケース２：固定＋積載＋地震 ]", "ケース４：固定＋積載 ]", "ケース５：固定＋積載 ]",
+                   "ケース６：固定＋積載＋風圧 ]"}}}) {
+    SCOPED_TRACE(g.kind);
+    snows_rec sn{};
+    sn.kind = g.kind;
+    put1(WF_SNOWS, sn);
+    options(OMO_558_CASES, {1, 3, 4, 5});
+    c = calls(draw_overhang_stress);
+    const std::vector<std::string> heads = texts(c, "prt text (20.00,186.00)");
+    ASSERT_EQ(heads.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const std::string h = heads[static_cast<size_t>(i)];
+      EXPECT_NE(h.find(std::string("[ ") + g.head[i]), std::string::npos) << h;
+    }
+  }
   // Nodes left of the model origin are not moved into the box: the tip at x = -0.5 m lies
   // left of the shear diagram's origin (10, 30).
   o->node[0][0] = -0.5f;

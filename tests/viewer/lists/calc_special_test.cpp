@@ -393,9 +393,13 @@ TEST_F(SpecialLists, TrussBlocksTwoALine) {
   t.back().unit_flat[0] = 2.0f;
   t.push_back(kw_truss_rec{});  // a free record
   put(WF_KW_TRUSS, t);
+  snows_rec sn{};
+  sn.kind = 2;  // a multi-snow area: the cases' headings name its snow
+  put(WF_SNOWS, std::vector<snows_rec>{sn});
   bind();
   ASSERT_EQ(build(kTruss), 0) << viewlog();
   ASSERT_EQ(lines(kTruss), 4);
+  EXPECT_EQ(utf(kTruss, 7, 0), "   G+P     G+P+W    G+P+SL  G+P+W+S'  G+P+S   G+P+W+S'  G+P+ｸ");
   EXPECT_EQ(utf(kTruss, 0, 0), "( キングトラス    ：下弦材 )  T1  TRUSS");
   EXPECT_EQ(utf(kTruss, 24, 0), "( キングトラス    ：上弦材 )  T1  TRUSS");
   EXPECT_EQ(utf(kTruss, 0, 1), "( キングトラス    ： 束材  )  T1  TRUSS");
