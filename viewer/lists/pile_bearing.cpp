@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/afile/pmas.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/pile.h"
@@ -30,7 +31,7 @@ struct cond {
   int16_t S(size_t o) const { return result_at<int16_t>(r, o); }
   uint8_t B(size_t o) const { return result_at<uint8_t>(r, o); }
   int kind() const { return B(8); }
-  bool cast() const { return kind() == 5 || kind() == 6; }
+  bool cast() const { return kind() == PK_CAST || kind() == PK_TB; }
   bool by_ground() const { return B(15) == 1; }
 };
 
@@ -216,7 +217,7 @@ void column_headings(const cond& p, int R) {
 
 void data_row(const cond& p, int R) {
   line l;
-  const bool in_m = p.kind() == 5;
+  const bool in_m = pile_dia_in_m(p.kind());
   l.num(0, "F6.1", in_m ? p.F(36) / 1000.0 : p.F(36));
   if (p.F(48) > 0.00001f) {
     l.text(6, "(");
@@ -295,7 +296,7 @@ void formula_block(const cond& p, int R) {
       l2.num(66, "F5.1", c9[3]);
     }
     alpha_values(l1, l2, c9);
-  } else if (kind == 8) {
+  } else if (kind == PK_NODE) {
     l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)          Ra = 1 / 3・(Rp + Rf)                                             "));
     l2 = line(sj("  Rp =      ・N・Ap  ,  Rf = (     +    ・Ns)・Ls・φ + (     +    ・Nc)・Lc・φ + (   ・Nh)・Lh・φ          "));
     l2.num(7, "F5.1", f[540]);
@@ -304,13 +305,13 @@ void formula_block(const cond& p, int R) {
     l2.num(57, "F4.1", f[543]);
     l2.num(63, "F4.1", f[544]);
     l2.num(84, "F3.1", f[545]);
-  } else if (kind == 5 && p.by_ground()) {
+  } else if (kind == PK_CAST && p.by_ground()) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              "));
     const size_t at[6] = {15, 22, 42, 57, 64, 79};
     l2.fit(at[0], 5, 2, f[540]);
     for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
-  } else if (kind == 5) {
+  } else if (kind == PK_CAST) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{      ・β・N・Ap + (τs・Ls + τc・Lc )・φ } - W             τs = 3.3・Ns  ,  τc = qu / 2.0 "));
     l2.num(15, "F6.1", f[546]);
