@@ -216,20 +216,20 @@ int footing_torsion(result_list& rl) {
   return found_each<ftoutp_rec>(rl, WF_FTOUTP, [&](const ftoutp_rec& o, int32_t r) {
     const auto p2 = [&](size_t a, size_t b) { return two("  ", F(o, a), "    ", F(o, b)); };
     rl.text(0, "   %s", found_name8(o.name).c_str());
-    rl.text(2, "       %s", result_num("%7.3f", F(o, 496) / 100).c_str());
-    rl.text(3, "       %s", result_num("%7.3f", F(o, 504) / 100).c_str());
-    rl.text(4, "       %s", result_num("%7.3f", F(o, 72)).c_str());
-    rl.text(5, "       %s", result_num("%7.3f", F(o, 512) / 100).c_str());
+    rl.text(2, "       %s", result_num("%7.3f", o.chk.B[0] / 100).c_str());
+    rl.text(3, "       %s", result_num("%7.3f", o.chk.other[0] / 100).c_str());
+    rl.text(4, "       %s", result_num("%7.3f", o.depth[0]).c_str());
+    rl.text(5, "       %s", result_num("%7.3f", o.chk.j[0] / 100).c_str());
     rl.text(6, "%s", sj("   Ｘ方向      Ｙ方向"));
     rl.text(7, "  %s", result_num("%8.2f", o.NL).c_str());
     const size_t pairs[][3] = {{8, 40, 44},    {9, 356, 360},  {10, 616, 620}, {11, 640, 644}, {12, 648, 652},
                                {14, 592, 596}, {15, 600, 604}, {16, 608, 612}, {19, 584, 588}, {21, 520, 524},
                                {22, 528, 532}, {23, 544, 548}, {24, 552, 556}};
     for (const auto& q : pairs) rl.text(static_cast<int>(q[0]), "%s", p2(q[1], q[2]).c_str());
-    rl.text(17, "%s", two("  ", F(o, 592) + F(o, 600), "    ", F(o, 596) + F(o, 604)).c_str());
-    rl.text(18, "%s", two("  ", F(o, 592) + F(o, 608), "    ", F(o, 596) + F(o, 612)).c_str());
-    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_pitch(F(o, 568) * 10, 3).c_str(), o.bar_size,
-            result_pitch(F(o, 572) * 10, 3).c_str());
+    rl.text(17, "%s", two("  ", o.chk.tau_t[0] + o.chk.tau[0], "    ", o.chk.tau_t[1] + o.chk.tau[1]).c_str());
+    rl.text(18, "%s", two("  ", o.chk.tau_t[0] + o.chk.sig_n[0], "    ", o.chk.tau_t[1] + o.chk.sig_n[1]).c_str());
+    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_pitch(o.chk.pitch[0] * 10, 3).c_str(), o.bar_size,
+            result_pitch(o.chk.pitch[1] * 10, 3).c_str());
   });
 }
 
@@ -294,14 +294,14 @@ void share_line(result_list& rl, const fts_sui_rec& r, int d) {
   rl.text(0, " %2d", r.sui_no);
   rl.text(1, " %2d", r.lst_no);
   rl.text(2, " %2d", r.kei_no[0]);
-  rl.text(3, "%s", result_num("%6.1f", F(r, 76)).c_str());
-  rl.text(4, "%s", result_num("%8.1f", F(r, 348)).c_str());
-  rl.text(5, "%s", found_exp3(F(r, 364), 0, 3).c_str());
+  rl.text(3, "%s", result_num("%6.1f", r.kei[0]).c_str());
+  rl.text(4, "%s", result_num("%8.1f", r.E[0]).c_str());
+  rl.text(5, "%s", found_exp3(r.I[0], 0, 3).c_str());
   rl.text(6, "%s", result_num("%5.1f", r.L).c_str());
-  rl.text(7, "%s", result_num("%8.3f", F(r, 140)).c_str());
+  rl.text(7, "%s", result_num("%8.3f", r.kh).c_str());
   rl.text(8, "%s", result_num("%4.2f", F(r, 100 + 4 * d)).c_str());
-  rl.text(9, "%s", result_num("%7.5f", F(r, 124)).c_str());
-  rl.text(10, "%s", result_num("%5.2f", F(r, 108)).c_str());
+  rl.text(9, "%s", result_num("%7.5f", r.beta[0]).c_str());
+  rl.text(10, "%s", result_num("%5.2f", r.bl[0]).c_str());
   if (r.cls == 1 || r.cls == 2) rl.text(11, "%s", r.cls == 1 ? sj("長杭") : sj("短杭"));
   const size_t dd = 16 * static_cast<size_t>(d);
   for (int i = 0; i < 4; ++i) rl.text(12 + i, "%s", result_num("%5.3f", F(r, 148 + 32 * i + dd)).c_str());

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/limits.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
 #include "toolkit/raster.h"
@@ -57,7 +58,7 @@ struct canvas {
     line(x0, y0, x1, y1);
     const double a = std::atan2(y1 - y0, x1 - x0);
     for (double s : {-1.0, 1.0}) {
-      const double b = a + 3.141592653589793 + s * 0.4;
+      const double b = a + KOBU_PI + s * 0.4;
       line(x1, y1, static_cast<int>(x1 + 18 * std::cos(b)), static_cast<int>(y1 + 18 * std::sin(b)));
     }
   }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/afile/pmas.h"
+#include "common/recfile/records/found.h"
+#include "common/recfile/records/found_beam.h"
 #include "tests/common/recfile/source_lint.h"
 
 namespace {
@@ -74,6 +77,74 @@ TEST(SourceLint, NoSourceDefinesACataloguedNumberAgain) {
   std::string shown;
   for (const std::string& d : found) shown += "\n  " + d;
   EXPECT_TRUE(found.empty()) << "work-file numbers defined outside the catalogue's names:" << shown;
+}
+
+std::vector<std::string> layout_headers() {
+  std::vector<std::string> texts;
+  for (const std::string& f : source_lint::tree_sources(source_dir()))
+    if ((f.rfind("common/recfile/records/", 0) == 0 && f.size() > 2 && f.substr(f.size() - 2) == ".h") ||
+        f == "common/afile/pmas.h")
+      texts.push_back(read(source_dir() + "/" + f));
+  return texts;
+}
+
+// The layouts read from the headers' text agree with the compiler's: sizes and the offsets of
+// fields of plain, nested and method-carrying records.
+TEST(SourceLint, LayoutsOfTheRecordHeadersAgreeWithTheCompiler) {
+  ASSERT_FALSE(source_dir().empty()) << "KOBU_SOURCE_DIR is not set";
+  const source_lint::record_layouts l = source_lint::parse_layouts(layout_headers());
+  ASSERT_GT(l.size(), 150u);
+  EXPECT_EQ(l.at("k_psan_rec").size, sizeof(k_psan_rec));
+  EXPECT_EQ(l.at("ftverp_rec").size, sizeof(ftverp_rec));
+  EXPECT_EQ(l.at("pmas_item").size, sizeof(pmas_item));
+  EXPECT_EQ(l.at("pmas_rec").size, sizeof(pmas_rec));
+  EXPECT_EQ(l.at("km_gdaw_rec").size, sizeof(km_gdaw_rec));
+  EXPECT_EQ(source_lint::named_field_at(l, "k_psan_rec", offsetof(k_psan_rec, Ec)), "Ec");
+  EXPECT_EQ(source_lint::named_field_at(l, "k_psan_rec", offsetof(k_psan_rec, corr) + 4), "corr[0][1]");
+  EXPECT_EQ(source_lint::named_field_at(l, "k_psan_rec", offsetof(k_psan_rec, ag) + 8), "ag[1][0]");
+  EXPECT_EQ(source_lint::named_field_at(l, "k_psan_rec", offsetof(k_psan_rec, res_364)), "");  // unnamed bytes
+  EXPECT_EQ(source_lint::named_field_at(l, "pmas_rec", offsetof(pmas_rec, groups) + sizeof(pmas_kind) +
+                                                           offsetof(pmas_kind, items) + offsetof(pmas_item, f) + 8),
+            "groups[1].items[0].f[2]");
+}
+
+// A read by offset of a field the layout names is found, in each form a reader takes; reads
+// of unnamed bytes, of records outside the layouts and by computed offsets are not.
+TEST(SourceLint, NamedFieldsReadByOffsetInAPlantedFile) {
+  const source_lint::record_layouts l = source_lint::parse_layouts(
+      {"constexpr int N_ = 2, M_ = 3;\nstruct a_rec {\n  float x;\n  int16_t y[N_];\n  uint8_t res_8[4];\n"
+       "  float z[M_ * N_];\n  float size() const { return x; }\n};\n"});
+  ASSERT_EQ(l.at("a_rec").size, 36u);
+  const std::string planted =
+      "float F(const a_rec& r, size_t o);\n"
+      "struct reader {\n  const a_rec& r;\n  float F(size_t n) const;\n};\n"
+      "void f(const a_rec& p, const b_rec& q, size_t k) {\n"
+      "  float v = result_at<float>(p, 0) + F(p, 16);\n"  // x, z[1]
+      "  v += F(p, 8) + F(q, 0) + F(p, 16 + k);\n"          // unnamed, not a layout, computed
+      "  const reader g{p};\n  const at_of<a_rec> h{p};\n"
+      "  v += g.F(4) + h.S(6) + g.F(9);\n"                 // y[0], y[1], unnamed
+      "  // F(p, 0) in a comment\n}\n";
+  const std::vector<std::string> want = {
+      "viewer/lists/planted.cpp:7: result_at<float>(p, 0) reads a_rec.x by offset",
+      "viewer/lists/planted.cpp:7: F(p, 16) reads a_rec.z[1] by offset",
+      "viewer/lists/planted.cpp:11: g.F(4) reads a_rec.y[0] by offset",
+      "viewer/lists/planted.cpp:11: h.S(6) reads a_rec.y[1] by offset",
+  };
+  EXPECT_EQ(source_lint::named_offset_reads("viewer/lists/planted.cpp", planted, l), want);
+}
+
+// Fields a record layout names are read by name; offsets are left for the bytes it leaves unnamed.
+TEST(SourceLint, NoSourceReadsANamedFieldByOffset) {
+  ASSERT_FALSE(source_dir().empty()) << "KOBU_SOURCE_DIR is not set";
+  const source_lint::record_layouts l = source_lint::parse_layouts(layout_headers());
+  std::vector<std::string> found;
+  for (const std::string& f : source_lint::tree_sources(source_dir())) {
+    if (f.rfind("tests/", 0) == 0 || f.rfind("bench/", 0) == 0 || f.rfind("fuzz/", 0) == 0) continue;
+    for (const std::string& d : source_lint::named_offset_reads(f, read(source_dir() + "/" + f), l)) found.push_back(d);
+  }
+  std::string shown;
+  for (const std::string& d : found) shown += "\n  " + d;
+  EXPECT_TRUE(found.empty()) << found.size() << " named fields read by offset:" << shown;
 }
 
 }  // namespace
