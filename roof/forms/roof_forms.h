@@ -10,6 +10,8 @@
 // Makes the seven forms in the program's order; the main form's creation runs the start-up
 // (settings chain, model, lists and roof data, the first storey).
 void roof_make_forms(fh::app& a);
+// Forgets the forms of an earlier run (roof_make_forms starts with it).
+void roof_forms_reset();
 // The program: the forms made and run; the process's exit code.
 int roof_program();
 // The editor of the main form (tests); null while the main form does not exist.
