@@ -904,13 +904,13 @@ int sheet_cast(pmas_item* item, int set) {
 }
 
 void pm_sheets_bind() {
-  mas_sheet_bind(1, sheet_phc);
-  mas_sheet_bind(2, sheet_phc);
-  mas_sheet_bind(3, sheet_steel);
-  mas_sheet_bind(4, sheet_sc);
-  mas_sheet_bind(5, sheet_cast);
-  mas_sheet_bind(6, sheet_tb);
-  mas_sheet_bind(7, sheet_prc);
-  mas_sheet_bind(8, sheet_node);
-  mas_sheet_bind(9, sheet_approved);
+  mas_sheet_bind(PK_PHC_DRIVEN, sheet_phc);
+  mas_sheet_bind(PK_PHC_BORED, sheet_phc);
+  mas_sheet_bind(PK_STEEL_PIPE, sheet_steel);
+  mas_sheet_bind(PK_SC, sheet_sc);
+  mas_sheet_bind(PK_CAST, sheet_cast);
+  mas_sheet_bind(PK_TB, sheet_tb);
+  mas_sheet_bind(PK_PRC, sheet_prc);
+  mas_sheet_bind(PK_NODE, sheet_node);
+  mas_sheet_bind(PILE_KINDS + 1, sheet_approved);  // the approved methods' sheet
 }

@@ -41,7 +41,7 @@ bool same_length(const ftverp_rec& a, const ftverp_rec& b) { return std::fabs(a.
 // pile length within 0.0001.
 bool same_condition(const ftverp_rec& a, const ftverp_rec& b) {
   const cond x{a}, y{b};
-  return x.S(16) == y.S(16) && x.r.pile_list == y.S(18) && x.r.dia_no == y.S(22) && x.r.n == y.S(20) && x.r.teigen == y.B(13) &&
+  return x.S(16) == y.S(16) && x.r.pile_list == y.r.pile_list && x.r.dia_no == y.r.dia_no && x.r.n == y.r.n && x.r.teigen == y.r.teigen &&
          same_length(a, b);
 }
 

@@ -246,7 +246,7 @@ struct kmm_rec {
   char name[10];
   int16_t spans;          // spans between the two footings (1 one span)
   int16_t kslist[2];      // KSLIST entries (1-based) of the footings at ends I and J
-  uint8_t res_16[4];
+  uint8_t res_16[4];      // a float without a name that the grade-beam data list prints as stored
   float m_long[3];        // moment factors at end I, end J and the centre, long-term and snow
   float m_seismic[2];     // moment factors at ends I and J, seismic and pile-head cases
   uint8_t res_40[4];

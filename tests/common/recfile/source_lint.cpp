@@ -352,6 +352,21 @@ std::string declared_record(const std::string& code, const std::string& var, siz
       b -= 5;
       while (b > 0 && std::isspace(static_cast<unsigned char>(code[b - 1]))) --b;
     }
+    if (b > 0 && code[b - 1] == ',') {  // a later declarator: the type that begins the statement
+      size_t t = b - 1;
+      for (int depth = 0; t > 0; --t) {  // back over the earlier declarators' initialisers
+        const char c = code[t - 1];
+        if (c == '}' || c == ')') ++depth;
+        else if ((c == '{' || c == '(') && depth > 0) --depth;
+        else if (depth == 0 && (c == ';' || c == '{' || c == '}' || c == '(')) break;
+      }
+      while (t < b && std::isspace(static_cast<unsigned char>(code[t]))) ++t;
+      if (code.compare(t, 6, "const ") == 0) t += 6;
+      while (t < b && std::isspace(static_cast<unsigned char>(code[t]))) ++t;
+      size_t te = t;
+      while (te < b && ident_char(code[te])) ++te;
+      b = te;
+    }
     size_t e = b;
     if (e > 0 && code[e - 1] == '>') {
       const size_t lt = code.rfind('<', e - 1);

@@ -121,14 +121,15 @@ TEST(SourceLint, NamedFieldsReadByOffsetInAPlantedFile) {
       "void f(const a_rec& p, const b_rec& q, size_t k) {\n"
       "  float v = result_at<float>(p, 0) + F(p, 16);\n"  // x, z[1]
       "  v += F(p, 8) + F(q, 0) + F(p, 16 + k);\n"          // unnamed, not a layout, computed
-      "  const reader g{p};\n  const at_of<a_rec> h{p};\n"
-      "  v += g.F(4) + h.S(6) + g.F(9);\n"                 // y[0], y[1], unnamed
+      "  const reader g{p}, j{p};\n  const at_of<a_rec> h{p};\n"
+      "  v += g.F(4) + h.S(6) + g.F(9) + j.F(0);\n"       // y[0], y[1], unnamed, x
       "  // F(p, 0) in a comment\n}\n";
   const std::vector<std::string> want = {
       "viewer/lists/planted.cpp:7: result_at<float>(p, 0) reads a_rec.x by offset",
       "viewer/lists/planted.cpp:7: F(p, 16) reads a_rec.z[1] by offset",
       "viewer/lists/planted.cpp:11: g.F(4) reads a_rec.y[0] by offset",
       "viewer/lists/planted.cpp:11: h.S(6) reads a_rec.y[1] by offset",
+      "viewer/lists/planted.cpp:11: j.F(0) reads a_rec.x by offset",
   };
   EXPECT_EQ(source_lint::named_offset_reads("viewer/lists/planted.cpp", planted, l), want);
 }
