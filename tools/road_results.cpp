@@ -35,6 +35,7 @@
 #include "common/recfile/records/stud.h"
 #include "common/recfile/records/truss.h"
 #include "common/recfile/records/wallforce.h"
+#include "common/recfile/secondary_verdict.h"
 #include "common/recfile/wall_ratio.h"
 #include "common/recfile/warn_texts.h"
 #include "platform/plat_file.h"
@@ -564,9 +565,21 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
   };
   // The secondary members with a name (a member whose size was refused has an empty record).
   const int secondary = count_if_file<kw_2jizai_rec>(WF_KW_2JIZAI, [](const kw_2jizai_rec& r) { return r.name[0] != 0; });
-  row("secondary members", secondary,
-      flagged(read_all<kw_2jizai_rec>(WF_KW_2JIZAI), [](const kw_2jizai_rec& r) { return text_of(r.name, sizeof r.name); },
-              [](const kw_2jizai_rec& r) { return r.axial_mark == 2 || r.shear_mark == 2 || r.bending_mark == 2; }));
+  // Every judgement their sheets make: strength and deflection, long- and short-term.
+  std::vector<std::string> members_ng;
+  for (const kw_2jizai_rec& r : read_all<kw_2jizai_rec>(WF_KW_2JIZAI)) {
+    if (r.name[0] == 0) continue;
+    const secondary_verdict v = secondary_verdict_of(r);
+    if (v.ok()) continue;
+    std::string why;
+    for (int c = 0; c < SC_COUNT; ++c)
+      if (v.check[c].made && !v.check[c].ok)
+        why += (why.empty() ? "" : ", ") + std::string(secondary_check_name(c, r.kind)) +
+               (v.check[c].divisor > 0 ? fmt(" l/%d", v.check[c].divisor) : "");
+    if (v.slender) why += fmt(", slenderness %.1f > %.0f", static_cast<double>(r.lambda), v.lambda_max);
+    members_ng.push_back(text_of(r.name, sizeof r.name) + " (" + why + ")");
+  }
+  row("secondary members", secondary, members_ng);
   nothing("secondary members", secondary, "none entered (二次部材)");
   int truss_no = 0;
   row("trusses", rcnt(WF_KW_TRUSS),
@@ -632,17 +645,26 @@ void overturning(std::vector<std::string>& out, ng_list& ng) {
   for (int c = 0; c < 4; ++c) {
     const int d = c % 2;
     const double mo = c < 2 ? r.mo[d] : r.mw[d];
+    // The wind case resists with its own moment where the engine wrote one.
+    const double mr = c >= 2 && r.wind_own ? r.mr_wind[d] : r.mr[d];
     const char* load = c < 2 ? "seismic" : "wind";
     const char* verdict = r.judge[c] == 1 ? "OK" : r.judge[c] == 2 ? "NG" : "not judged";
-    line += fmt("%s %s %s %.1f / %.1f %s", c ? "," : "", load, dir_name(d), mo, r.mr[d], verdict);
+    line += fmt("%s %s %s %.1f / %.1f %s", c ? "," : "", load, dir_name(d), mo, mr, verdict);
     if (r.judge[c] == 2) {
       all_ok = false;
       std::string why;
       if (!r.mat && (r.lx <= 0 || r.ly <= 0 || (d == 0 ? r.bx : r.by) <= 0 || r.strips[d] <= 0))
         why = ": the design conditions (枠 判定) give no building size, strip width or strip count for it";
-      ng.push_back(fmt("overturning %s %s (Mo %.1f > Mr %.1f kN m)%s", load, dir_name(d), mo, r.mr[d], why.c_str()));
+      ng.push_back(fmt("overturning %s %s (Mo %.1f > Mr %.1f kN m)%s", load, dir_name(d), mo, mr, why.c_str()));
     }
   }
+  // What the strips' resisting moments rest on: the weight, in the wind case without the
+  // snow the seismic weights hold.
+  if (!r.mat && r.wind_own)
+    line += r.snow_out > 0 ? fmt("; resisting weight W %.1f kN (seismic), %.1f kN (wind: without the %.1f kN of snow the "
+                                 "seismic weights hold)",
+                                 r.w, r.w_wind, r.snow_out)
+                           : fmt("; resisting weight W %.1f kN", r.w);
   out.push_back(line + (all_ok ? "" : " (see the verdict)"));
 }
 

@@ -336,7 +336,7 @@ RC_SPANS(klist2x4_rec, RC_S(opening, klist_opening))
 RC_SPANS(kw_anka2x4_rec, RC_N(t_seismic), RC_N(t_wind), RC_N(l), RC_N(fe), RC_N(d), RC_N(steel),
          RC_N(my), RC_N(c), RC_N(py), RC_N(pa))
 RC_SPANS(kw_tento_rec, RC_N(sigma_s), RC_N(bx), RC_N(w0), RC_N(lx), RC_N(ly), RC_N(x_bal), RC_N(mo),
-         RC_N(mw), RC_N(mr), RC_N(by))
+         RC_N(mw), RC_N(mr), RC_N(by), RC_N(w), RC_N(w_wind), RC_N(snow_out), RC_N(x_bal_wind), RC_N(mr_wind))
 RC_SPANS(kw_hstw_rec, RC_N(pa), RC_N(Qa), RC_N(Qy0), RC_N(Qy1), RC_N(Qu), RC_N(h), RC_N(NL),
          RC_N(NR), RC_N(M))
 RC_SPANS(kw_waud2x4_rec, RC_N(ends), RC_N(length), RC_N(q), RC_N(q2))

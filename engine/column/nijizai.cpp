@@ -273,6 +273,11 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
       ds = as / 100 * Lp4 / (8 * Ec * I);
       dl = al / 100 * Lp4 / (8 * aE * I);
       dc = std::fabs(om_d) / 100 * Lp4 / (8 * Ec * I) * creep_f;
+      // The sheet judges a cantilevered rafter's deflections as a simple one's: with αE, with
+      // the long-term and with the short-term design load (unwritten, they read 0 and pass).
+      out.defl_alpha = f32(std::fabs(wL) / 100 * Lp4 / (8 * aE * I));
+      out.defl_long = f32(dl);
+      out.defl_short = f32(ds);
     } else {
       ds = 5 * as / 100 * Lp4 / (384 * Ec * I);
       dl = 5 * al / 100 * Lp4 / (384 * Ec * I);

@@ -1,13 +1,17 @@
 // Overturning of the building on strip foundations: the weight of the building and its
 // foundation balanced by a soil pressure that reaches the short-term allowable value along
 // one edge strip and spreads as a triangle over the crossing strips, against the overturning
-// moments of the seismic and the wind forces in X and in Y.
+// moments of the seismic and the wind forces in X and in Y. The wind case resists with the
+// weight without the snow that the seismic weights of a multi-snow area hold: uplift governs
+// with the lighter building (G + P + W).
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/seismic.h"
 #include "engine/column/anchor.h"
 #include "engine/column/anchor_io.h"
@@ -15,6 +19,22 @@
 namespace {
 
 double finite_or_0(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// The snow S on the building as stage 0 loads it: the floors' and the roofs' snow handed to
+// every wall column and girder (the floor-pass records of the plain load set).
+double building_snow() {
+  double s = 0.0;
+  std::vector<kjcw_rec> c(static_cast<size_t>(std::max(wfc_rcnt(WF_KW_KJCW), 0)));
+  if (!c.empty() && calc_read(WF_KW_KJCW, 0, static_cast<int32_t>(c.size()), c.data()) != static_cast<int32_t>(c.size()))
+    c.clear();
+  for (const kjcw_rec& r : c) s += finite_or_0(r.S_S) + finite_or_0(r.CSS);
+  std::vector<kjgw_rec> g(static_cast<size_t>(std::max(wfc_rcnt(WF_KW_KJGW), 0)));
+  if (!g.empty() && calc_read(WF_KW_KJGW, 0, static_cast<int32_t>(g.size()), g.data()) != static_cast<int32_t>(g.size()))
+    g.clear();
+  for (const kjgw_rec& r : g)
+    for (int e = 0; e < 2; ++e) s += finite_or_0(r.S_S[e]) + finite_or_0(r.CSS[e]);
+  return s;
+}
 
 }  // namespace
 
@@ -71,18 +91,32 @@ int tento_check() {
     mw[0] += finite_or_0(wr.force[0]) * z;
     mw[1] += finite_or_0(wr.force[1]) * z;
   }
-  double xb[2] = {0, 0};
+  // The seismic weights of a multi-snow area hold their share of the snow; the wind case
+  // takes the weight without it.
+  snows_rec sn{};
+  if (calc_read(WF_SNOWS, 0, 1, &sn) != 1) sn = snows_rec{};
+  const double snow_out = sn.kind == 2 ? std::max(finite_or_0(sn.f_seismic), 0.0) * building_snow() : 0.0;
+  const double w_wind = std::max(w - snow_out, 0.0);
+  double xb[2] = {0, 0}, xw[2] = {0, 0};
   const double mr[2] = {tento_resist(w, ss, bx, nx, lx, ly, 1e-10, &xb[0]),
                         tento_resist(w, ss, by, ny, ly, lx, 1e-9, &xb[1])};
+  const double mr_w[2] = {tento_resist(w_wind, ss, bx, nx, lx, ly, 1e-10, &xw[0]),
+                          tento_resist(w_wind, ss, by, ny, ly, lx, 1e-9, &xw[1])};
   kw_tento_rec r{};
   for (int d = 0; d < 2; ++d) {
     r.judge[d] = mo[d] <= mr[d] ? 1 : 2;
-    r.judge[2 + d] = mw[d] <= mr[d] ? 1 : 2;
+    r.judge[2 + d] = mw[d] <= mr_w[d] ? 1 : 2;
     r.x_bal[d] = anchor_f(xb[d]);
     r.mo[d] = anchor_f(mo[d]);
     r.mw[d] = anchor_f(mw[d]);
     r.mr[d] = anchor_f(mr[d]);
+    r.x_bal_wind[d] = anchor_f(xw[d]);
+    r.mr_wind[d] = anchor_f(mr_w[d]);
   }
+  r.wind_own = 1;
+  r.w = anchor_f(w);
+  r.w_wind = anchor_f(w_wind);
+  r.snow_out = anchor_f(snow_out);
   r.strips[0] = h.head.strips[0];
   r.strips[1] = h.head.strips[1];
   r.sigma_s = anchor_f(ss);

@@ -402,6 +402,11 @@ int beta_tento_store() {
   r.lx = m.lx, r.ly = m.ly;
   r.x_bal[0] = m.dx, r.x_bal[1] = m.dy;
   r.mr[0] = m.mr[0], r.mr[1] = m.mr[1];
+  // The mat's resisting moments do not depend on the weight: the wind case takes the same.
+  r.wind_own = 1;
+  r.w = r.w_wind = r.snow_out = 0.0f;
+  r.x_bal_wind[0] = m.dx, r.x_bal_wind[1] = m.dy;
+  r.mr_wind[0] = m.mr[0], r.mr_wind[1] = m.mr[1];
   return calc_write(WF_KW_TENTO, 0, 1, &r);
 }
 

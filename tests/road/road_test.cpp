@@ -26,6 +26,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/anchor.h"
 #include "common/recfile/records/axial.h"
 #include "common/recfile/records/box.h"
 #include "common/recfile/records/capacity.h"
@@ -960,7 +961,9 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
 // its allowable stress, as the record judges. The strip footings (direct-foundation entries
 // without seismic axial forces) take the long-term total G + P + 0.7 S and in their seismic
 // cases G + P + 0.35 S, 0.35 of each entry's snow less; the entries under the eaves walls
-// carry the roof's whole snow, 207.42 kN, 72.60 kN less in the seismic cases.
+// carry the roof's whole snow, 207.42 kN, 72.60 kN less in the seismic cases. The building's
+// overturning in the wind resists with its weight without that snow: the seismic case's
+// weight W0 + ΣWi less 0.35 × 207.42 kN, on strips that carry the whole of it (W L / 2).
 TEST_F(Road, TwoStoreysInAMultiSnowArea) {
   ASSERT_NO_FATAL_FAILURE(road(kSample7));
   ASSERT_EQ(wfc_project_set(1), 0);
@@ -1045,6 +1048,21 @@ TEST_F(Road, TwoStoreysInAMultiSnowArea) {
   EXPECT_EQ(footings, 10);
   EXPECT_NEAR(snow, 2 * S, 0.05);
   EXPECT_NEAR(less, 0.35 * 2 * S, 0.05);
+  // The overturning.
+  const auto tento = wfc_read_all<kw_tento_rec>(WF_KW_TENTO);
+  ASSERT_EQ(tento.size(), 1u);
+  const kw_tento_rec& o = tento[0];
+  double weight = o.w0;  // W0 and the seismic weights (the X rows)
+  const auto jis = wfc_read_all<kw_jis_rec>(WF_KW_JIS);
+  for (size_t k = 0; k < jis.size(); k += 2) weight += jis[k].wi;
+  EXPECT_NEAR(o.w, weight, 0.01);
+  EXPECT_NEAR(o.snow_out, 0.35 * 2 * S, 0.05);
+  EXPECT_NEAR(o.w_wind, weight - 0.35 * 2 * S, 0.05);
+  EXPECT_LT(o.w_wind, o.sigma_s * o.bx * o.ly);  // lighter than the edge strip carries
+  EXPECT_NEAR(o.mr_wind[0], o.w_wind * o.lx / 2, 0.01);
+  EXPECT_NEAR(o.mr_wind[1], o.w_wind * o.ly / 2, 0.01);
+  EXPECT_NEAR(o.mr[0], o.w * o.lx / 2, 0.01);
+  for (int d = 0; d < 2; ++d) EXPECT_EQ(o.judge[2 + d], o.mw[d] <= o.mr_wind[d] ? 1 : 2);
   wfc_closeall();
 }
 
@@ -1224,6 +1242,12 @@ TEST_F(Road, TheVerdictNamesEveryPlantedFailure) {
       {"walls of multiplier 0.5", "WLIST", sizeof(wlist_rec), offsetof(wlist_rec, multiplier), 0.5f, 1, 0,
        {"wall quantity of the two-by-four storey 2F X", "wall quantity of the two-by-four storey 1F Y",
         "seismic drift 1F X: 1/"}},
+      // The secondary members' E coefficient at 1 %: their deflections alone fail (the rafters
+      // over the eaves' as the simple ones'), which only their sheet judges.
+      {"secondary members of 1 % of E: deflections", "WK_2JIZAI", sizeof(wk_2jizai_rec),
+       offsetof(wk_2jizai_rec, e_percent), 1, 1, 0,
+       {"secondary members: R1 (deflection l/200)", "secondary members: R2 (deflection l/200)",
+        "secondary members: J1 (deflection l/300"}},
       {"no wind-receiving areas", "", 0, 0, 0, 0, 1,
        {"wind drift 2F X: 1/0 < 1/150 (the storey takes no wind force: its wind-receiving areas are 0)",
         "wind drift 1F Y: 1/0 < 1/150", "engine count of wind drift NG: (X) 2 (Y) 2"}},

@@ -1,6 +1,7 @@
 // The anchor bolt and sill chapter (717, a line per anchor bolt record) and the building
 // overturning chapter (718, one line: the overturning and resisting moments of both
-// directions under earthquake and wind, with the mat or strip foundation's own terms).
+// directions under earthquake and wind, with the mat or strip foundation's own terms and, on
+// strips, the weight each case resists with).
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/anchor.h"
 #include "common/recfile/records/found.h"
@@ -65,6 +66,26 @@ int overturning(result_list& rl) {
                {19, t.w0},       {20, t.x_bal[0]}, {21, t.x_bal[1]}, {22, t.mr[0]}, {23, t.mo[0]},
                {25, t.mw[0]},    {27, t.mr[1]},    {28, t.mo[1]},   {30, t.mw[1]}};
   for (const auto& r : reals) rl.real(r.k, r.v);
+  // The wind case's resisting side: its own where the engine wrote it (on strips in a
+  // multi-snow area without the snow the seismic weights hold), else the seismic case's.
+  const bool own = t.wind_own != 0;
+  rl.real(35, own ? t.mr_wind[0] : t.mr[0]);
+  rl.real(36, own ? t.mr_wind[1] : t.mr[1]);
+  if (own && t.mat == 0) {
+    char line[200];
+    if (t.snow_out > 0) {
+      rl.text(39, "%s", sj("(地震時)"));
+      plat_snprintf(line, sizeof line, sj("Ｘｘ ＝ %8.2f m      Ｘｙ ＝ %8.2f m      (風圧時)"),
+                    static_cast<double>(t.x_bal_wind[0]), static_cast<double>(t.x_bal_wind[1]));
+      rl.text(37, "%s", line);
+      rl.text(40, sj("Ｗ  ＝ %9.2f kN (風圧時：地震用重量の積雪 %.2f kN を除く)"), static_cast<double>(t.w_wind),
+              static_cast<double>(t.snow_out));
+      plat_snprintf(line, sizeof line, sj("Ｗ  ＝ Ｗ０ ＋ ΣＷi ＝ %9.2f kN (地震時)"), static_cast<double>(t.w));
+    } else {
+      plat_snprintf(line, sizeof line, sj("Ｗ  ＝ Ｗ０ ＋ ΣＷi ＝ %9.2f kN (地震時・風圧時)"), static_cast<double>(t.w));
+    }
+    rl.text(38, "%s", line);
+  }
   rl.text(24, "%s", judgement(t.judge[0]));
   rl.text(26, "%s", judgement(t.judge[2]));
   rl.text(29, "%s", judgement(t.judge[1]));

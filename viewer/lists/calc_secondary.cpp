@@ -3,12 +3,14 @@
 // their bending, shear and deflection judgements, and its combined studs (721).
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/nijizai.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/secondary_verdict.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/calc_list.h"
 
@@ -125,33 +127,17 @@ const char* member_kind_text(uint8_t kind) {
 
 std::string num(const char* fmt, double v) { return result_num(fmt, v); }
 
-// A deflection against its limit X / d: "ＯＫ" when the value does not pass it.
-std::string deflection(double value, double x, int d) {
-  const double limit = x / d;
-  char buf[96];
-  const bool ok = value <= limit;
-  plat_snprintf(buf, sizeof buf, ok ? sj("%s ≦%s(l/%3d) ＯＫ") : sj("%s ＞%s(l/%3d) ＮＧ"), num("%7.2f", value).c_str(),
-                num("%6.2f", limit).c_str(), d);
-  return buf;
-}
-
-// The short-term deflection against X / m (m the divisor of int16 74, 1 when it is 0): "ＯＫ"
-// when the limit is at least the value.
-std::string short_deflection(const kw_2jizai_rec& r, double x, bool wind_beam) {
-  const int32_t m = r.input_40 != 0 ? r.input_40 : 1;
-  const double limit = x / m;
-  const bool ok = limit >= r.defl_creep;
-  const char* fmt = wind_beam ? (ok ? sj("短期 %s≦%s(l/%3d)ＯＫ") : sj("短期 %s＞%s(l/%3d)ＮＧ"))
-                              : (ok ? sj("%s ≦%s(l/%3d) ＯＫ") : sj("%s ＞%s(l/%3d) ＮＧ"));
+// A deflection against its limit l / n: "ＯＫ" when the value does not pass it; a wind beam's
+// short-term deflection prints in its own form.
+std::string deflection(const secondary_judgement& j, bool wind_beam = false) {
+  const char* fmt = wind_beam ? (j.ok ? sj("短期 %s≦%s(l/%3d)ＯＫ") : sj("短期 %s＞%s(l/%3d)ＮＧ"))
+                              : (j.ok ? sj("%s ≦%s(l/%3d) ＯＫ") : sj("%s ＞%s(l/%3d) ＮＧ"));
   const char* w1 = wind_beam ? "%5.2f" : "%7.2f";
   const char* w2 = wind_beam ? "%5.2f" : "%6.2f";
   char buf[96];
-  plat_snprintf(buf, sizeof buf, fmt, num(w1, r.defl_creep).c_str(), num(w2, limit).c_str(), r.input_40);
+  plat_snprintf(buf, sizeof buf, fmt, num(w1, j.value).c_str(), num(w2, j.limit).c_str(), j.divisor);
   return buf;
 }
-
-// Whether the value t of a joist or rafter counts as small: below 50, or within 0.01 of it.
-bool small_t(double t) { return t < 50.0 || std::fabs(t - 50.0) <= 0.01; }
 
 void member_head(result_list& rl, const kw_2jizai_rec& r) {
   rl.text(0, "  %s   %s", result_name(r.name).c_str(), member_kind_text(r.kind));
@@ -159,7 +145,7 @@ void member_head(result_list& rl, const kw_2jizai_rec& r) {
   rl.text(2, "%2d-%s  %s", r.pieces, result_name(r.size_name).c_str(), result_name(r.grade_name).c_str());
 }
 
-void secondary_line(result_list& rl, kw_2jizai_rec& r) {
+void secondary_line(result_list& rl, const kw_2jizai_rec& r) {
   const char* f71 = "        %7.1f";
   const double x = static_cast<double>(r.span) * r.slope;
   member_head(rl, r);
@@ -188,42 +174,23 @@ void secondary_line(result_list& rl, kw_2jizai_rec& r) {
   rl.text(27, " %s  %s", num(f102, r.m_long / 100.0).c_str(), num(f102, r.m_short / 100.0).c_str());
   rl.text(28, " %s  %s", num(f102, r.q_long).c_str(), num(f102, r.q_short).c_str());
 
-  const double fb = r.bending_case == 1 ? r.fb_l : r.fb_s;
-  const double fs = r.shear_case == 1 ? r.fs_l : r.fs_s;
-  rl.text(29, r.bending_mark == 1 ? sj("%s ≦%s(fb)    ＯＫ") : sj("%s ＞%s(fb)    ＮＧ"), num("%7.2f", r.sigma).c_str(),
-          num("%6.2f", fb).c_str());
-  rl.text(30, r.shear_mark == 1 ? sj("%s ≦%s(fs)    ＯＫ") : sj("%s ＞%s(fs)    ＮＧ"), num("%7.2f", r.tau).c_str(),
-          num("%6.2f", fs).c_str());
+  const secondary_verdict v = secondary_verdict_of(r);
+  const secondary_judgement &bend = v.check[SC_BENDING], &shear = v.check[SC_SHEAR];
+  rl.text(29, bend.ok ? sj("%s ≦%s(fb)    ＯＫ") : sj("%s ＞%s(fb)    ＮＧ"), num("%7.2f", bend.value).c_str(),
+          num("%6.2f", bend.limit).c_str());
+  rl.text(30, shear.ok ? sj("%s ≦%s(fs)    ＯＫ") : sj("%s ＞%s(fs)    ＮＧ"), num("%7.2f", shear.value).c_str(),
+          num("%6.2f", shear.limit).c_str());
 
-  // Deflection limits l / D.
-  const bool small = small_t(r.e_percent);
-  int d1 = 200, d2 = 200, d3 = 150;
-  const bool rafter_or_beam = r.kind == 0 || r.kind == 1 || r.kind == 2;
-  if (r.kind == 5) {
-    d1 = small ? 300 : 600;
-  } else if (rafter_or_beam || r.kind == 7) {
-    if (std::fabs(r.live) < 0.0001f) {
-      d1 = small ? 200 : 400, d2 = 200, d3 = 150;
-    } else {
-      d1 = small ? 300 : 600, d2 = 300, d3 = 225;
-    }
-  }
-  const std::string blank(28, ' ');
+  // Deflections against their limits l / n.
   if (r.kind == 7) {
-    r.defl_creep = r.delta;  // a wind beam's short-term deflection is its governing one
-    rl.text(31, "%s", short_deflection(r, x, true).c_str());
+    rl.text(31, "%s", deflection(v.check[SC_DEFL], true).c_str());
     return;
   }
-  if (rafter_or_beam) {
-    rl.text(31, "%s", deflection(r.defl_alpha, x, d1).c_str());
-    rl.text(32, "%s", std::fabs(r.snow_l) < 0.001f ? blank.c_str() : deflection(r.defl_long, x, d2).c_str());
-    rl.text(33, "%s", std::fabs(r.snow_s) < 0.001f ? blank.c_str() : deflection(r.defl_short, x, d3).c_str());
-  } else {
-    rl.text(31, "%s", deflection(r.delta, x, d1).c_str());
-    rl.text(32, "%s", blank.c_str());
-    rl.text(33, "%s", blank.c_str());
-  }
-  if (std::fabs(r.live_defl) >= 0.01f) rl.text(34, "%s", short_deflection(r, x, false).c_str());
+  const std::string blank(28, ' ');
+  rl.text(31, "%s", deflection(v.check[SC_DEFL]).c_str());
+  for (int c : {SC_DEFL_LONG, SC_DEFL_SHORT})
+    rl.text(32 + (c - SC_DEFL_LONG), "%s", v.check[c].made ? deflection(v.check[c]).c_str() : blank.c_str());
+  if (v.check[SC_DEFL_CREEP].made) rl.text(34, "%s", deflection(v.check[SC_DEFL_CREEP]).c_str());
 }
 
 int secondary_members(result_list& rl) {
@@ -264,20 +231,18 @@ void stud_line(result_list& rl, const kw_2jizai_rec& r) {
   rl.text(32, "       %s", num("%10.2f", r.m_short / 100.0).c_str());
   rl.text(33, "       %s", num("%10.2f", r.q_short).c_str());
 
-  // Verdicts: the slenderness limit is 150 for a stud of one ply class 1, else 200.
-  const double lmax = r.pieces == 1 ? 150.0 : 200.0;
-  const bool slender = r.lambda > lmax;
-  const bool na = r.n_long > r.na_l || slender, nas = r.n_short > r.na_s || slender;
-  rl.text(34, na ? sj("%s＞%s(Na)  ＮＧ") : sj("%s≦%s(Na)  ＯＫ"), num("%8.2f", r.n_long).c_str(),
-          num("%8.2f", r.na_l).c_str());
-  rl.text(35, nas ? sj("%s＞%s(Nas) ＮＧ") : sj("%s≦%s(Nas) ＯＫ"), num("%8.2f", r.n_short).c_str(),
-          num("%8.2f", r.na_s).c_str());
-  const bool fc_ng = r.bending_mark != 1 || slender;
-  rl.text(36, fc_ng ? sj("%s ＞%s(fc･η) ＮＧ") : sj("%s ≦%s(fc･η) ＯＫ"), num("%7.2f", r.sigma).c_str(),
-          num("%6.2f", static_cast<double>(r.eta) * r.fc_s).c_str());
-  const double fs = r.shear_case == 1 ? r.fs_l : r.fs_s;
-  rl.text(37, r.shear_mark == 1 ? sj("%s ≦%s(fs)    ＯＫ") : sj("%s ＞%s(fs)    ＮＧ"), num("%7.2f", r.tau).c_str(),
-          num("%6.2f", fs).c_str());
+  // Verdicts (past the slenderness limit every axial line fails).
+  const secondary_verdict v = secondary_verdict_of(r);
+  const secondary_judgement &na = v.check[SC_AXIAL_LONG], &nas = v.check[SC_AXIAL_SHORT];
+  const secondary_judgement &fc = v.check[SC_BENDING], &shear = v.check[SC_SHEAR];
+  rl.text(34, na.ok ? sj("%s≦%s(Na)  ＯＫ") : sj("%s＞%s(Na)  ＮＧ"), num("%8.2f", na.value).c_str(),
+          num("%8.2f", na.limit).c_str());
+  rl.text(35, nas.ok ? sj("%s≦%s(Nas) ＯＫ") : sj("%s＞%s(Nas) ＮＧ"), num("%8.2f", nas.value).c_str(),
+          num("%8.2f", nas.limit).c_str());
+  rl.text(36, fc.ok ? sj("%s ≦%s(fc･η) ＯＫ") : sj("%s ＞%s(fc･η) ＮＧ"), num("%7.2f", fc.value).c_str(),
+          num("%6.2f", fc.limit).c_str());
+  rl.text(37, shear.ok ? sj("%s ≦%s(fs)    ＯＫ") : sj("%s ＞%s(fs)    ＮＧ"), num("%7.2f", shear.value).c_str(),
+          num("%6.2f", shear.limit).c_str());
 }
 
 int combined_studs(result_list& rl) {

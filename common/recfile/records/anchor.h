@@ -83,11 +83,15 @@ static_assert(offsetof(kw_waud2x4_rec, line_name) == 10 &&
 // ---- KW_TENTO (194): overturning of the building, one record of 176 bytes -----------------
 // Lengths m, forces kN, moments kN m. Judgements 1 OK (Mo <= Mr), 2 NG. For a mat foundation
 // (mat = 1) the foundation stage replaces the resisting side by the mat's and keeps the
-// overturning moments.
+// overturning moments. The wind case resists with the weight without the snow the seismic
+// weights hold (a multi-snow area's share of it), with its own balance distances and
+// resisting moments; a record without them (wind_own 0, from an engine before them) judged
+// the wind against the seismic case's resisting moments.
 struct kw_tento_rec {
   uint8_t judge[4];       // seismic X, seismic Y, wind X, wind Y
   uint8_t mat;            // 0 strip foundations, 1 mat
-  uint8_t res_5[11];
+  uint8_t wind_own;       // 1: the wind case's own resisting side at 104-131 is written
+  uint8_t res_6[10];
   int16_t strips[2];      // Nx, Ny (0 for a mat)
   uint8_t res_20[28];
   float sigma_s;          // short-term allowable soil pressure
@@ -99,14 +103,21 @@ struct kw_tento_rec {
   float mw[2];            // wind overturning moments X, Y
   float mr[2];            // resisting moments X, Y
   float by;               // strip width for Y
-  uint8_t res_104[72];
+  float w;                // resisting weight of the seismic case: W0 + the seismic weights
+  float w_wind;           // resisting weight of the wind case: w without the snow it holds
+  float snow_out;         // the snow taken out of w for the wind case
+  float x_bal_wind[2];    // the wind case's balance distances (a mat: dx, dy)
+  float mr_wind[2];       // the wind case's resisting moments
+  uint8_t res_132[44];
 };
 static_assert(sizeof(kw_tento_rec) == 176);
 static_assert(offsetof(kw_tento_rec, mat) == 4 && offsetof(kw_tento_rec, strips) == 16 &&
               offsetof(kw_tento_rec, sigma_s) == 48 && offsetof(kw_tento_rec, lx) == 60 &&
               offsetof(kw_tento_rec, x_bal) == 68 && offsetof(kw_tento_rec, mo) == 76 &&
               offsetof(kw_tento_rec, mw) == 84 && offsetof(kw_tento_rec, mr) == 92 &&
-              offsetof(kw_tento_rec, by) == 100);
+              offsetof(kw_tento_rec, by) == 100 && offsetof(kw_tento_rec, wind_own) == 5 &&
+              offsetof(kw_tento_rec, w) == 104 && offsetof(kw_tento_rec, snow_out) == 112 &&
+              offsetof(kw_tento_rec, x_bal_wind) == 116 && offsetof(kw_tento_rec, mr_wind) == 124);
 
 // ---- KW_SD2X4 (186): one top-plate region, 616 bytes --------------------------------------
 // The X top plate's values are doubles, the Y top plate's floats. Pairs are X, Y.

@@ -11,6 +11,7 @@
 #include "common/numerics/frame/frame_work.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/secondary_verdict.h"
 #include "engine/column/nijizai.h"
 #include "engine/design/timber_mat.h"
 #include "engine/design/velocity.h"
@@ -40,13 +41,14 @@ class Nijizai : public Install {
     jis.v0 = 34;
     put_jis();
     // Sizes: 1 a 2x10 (38 x 235) naming size factors 1, 2 glulam 105 x 360, 3 glulam 105 x 300
-    // naming size factors 1, 4 a size with a negative width.
-    std::vector<wk_sunpo_rec> sizes(4);
+    // naming size factors 1, 4 a size with a negative width, 5 glulam 105 x 301.
+    std::vector<wk_sunpo_rec> sizes(5);
     std::memcpy(sizes[0].name, "210", 3);
     sizes[0].b = 38, sizes[0].d = 235, sizes[0].kdkei = 1;
     sizes[1].b = 105, sizes[1].d = 360, sizes[1].kdkei = 1;
     sizes[2].b = 105, sizes[2].d = 300, sizes[2].kdkei = 1;
     sizes[3].b = -38, sizes[3].d = 89;
+    sizes[4].b = 105, sizes[4].d = 301, sizes[4].kdkei = 1;
     Building::put(WF_WK_SUNPO, sizes);
     std::vector<wk_kyodo_rec> grades(2);
     std::memcpy(grades[0].name, "SPF2", 4);
@@ -264,6 +266,28 @@ TEST_F(Nijizai, CantileverAndWindBeamByHand) {
   EXPECT_NEAR(r.delta, w / 100 * std::pow(Lc, 4) / (8 * E / 2 * I), 1e-8);
   EXPECT_EQ(r.defl_case, 1);
   EXPECT_FLOAT_EQ(r.alpha_e, 4800.0f);
+  // An eaves rafter of 1.2 m on a 4/10 slope: its deflections, which its sheet judges as a
+  // simple rafter's (l/200 of the slope length), are written: wL L'⁴/8αEI with αE = E, and at
+  // 2 % of E the same member fails only that deflection.
+  in = member(1, 120, 45.5f);
+  in.pitch = 4;
+  in.dead = 600;
+  r = check(in);
+  const double s = std::sqrt(116.0) / 10, Lp = 120 * s, wL = 600 * 0.455 / s;
+  const double d_alpha = wL / 100 * std::pow(Lp, 4) / (8 * E * I);
+  EXPECT_NEAR(r.defl_alpha, d_alpha, 1e-6 * d_alpha);
+  EXPECT_NEAR(r.defl_long, d_alpha, 1e-6 * d_alpha);  // no snow: the long-term load is wL
+  secondary_verdict v = secondary_verdict_of(r);
+  EXPECT_NEAR(v.check[SC_DEFL].limit, Lp / 200, 1e-5);
+  EXPECT_TRUE(v.ok());
+  in.e_percent = 2;
+  r = check(in);
+  EXPECT_GT(d_alpha * 50, Lp / 200);
+  v = secondary_verdict_of(r);
+  EXPECT_NEAR(v.check[SC_DEFL].value, d_alpha * 50, 1e-5 * d_alpha * 50);
+  EXPECT_FALSE(v.check[SC_DEFL].ok);
+  EXPECT_EQ(r.bending_mark, 1);
+  EXPECT_EQ(r.shear_mark, 1);
   // A wind beam bends about its width: Z = D B² / 6, loaded by q C width only.
   in = member(7, 273, 91);
   in.dead = 500;  // not taken
@@ -300,6 +324,13 @@ TEST_F(Nijizai, GlulamSizeFactorReplacesTheSizeFactors) {
   EXPECT_EQ(r.jb, 1.0f);
   EXPECT_NEAR(r.fb_base, 31.6f, 1e-5);
   EXPECT_TRUE(take().empty());
+  in.sunpo = 5;  // just past 30 cm: the depth factor, (30/30.1)^(1/9)
+  r = check(in);
+  EXPECT_NEAR(r.size_factor, std::pow(30.0 / 30.1, 1.0 / 9), 1e-6);
+  EXPECT_LT(r.size_factor, 1.0f);
+  EXPECT_EQ(r.jb, 1.0f);
+  take();
+  in.sunpo = 3;
   in.kyodo = 1;  // the same size in dimension lumber takes them
   r = check(in);
   EXPECT_EQ(r.jb, 0.8f);

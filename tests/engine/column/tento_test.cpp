@@ -8,6 +8,8 @@
 
 #include "common/recfile/records/anchor.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/memload.h"
 #include "common/recfile/records/seismic.h"
 #include "engine/column/anchor.h"
 #include "tests/engine/control/engine_test.h"
@@ -126,6 +128,53 @@ TEST_F(Overturning, BalanceDistanceEdgeCasesAndEqualMoments) {
   EXPECT_NEAR(r.mr[0], 300.0 * 10 / 2, 1e-3);
   EXPECT_NEAR(r.mr[1], 300.0 * 8 / 2, 1e-3);
   EXPECT_EQ(r.judge[0], 2);  // 2400 > 1500
+}
+
+// A multi-snow area: the seismic weights hold 0.35 S of the snow S that stage 0 handed to the
+// wall columns and girders (here 120 + 80 + 30 = 230 kN, so 80.5 kN); the wind case resists
+// with the weight without it, W = 700 - 80.5 = 619.5 kN, and its wind moment is judged just
+// within and just past that case's resisting moment (both far within the seismic case's).
+// A general area's seismic weights hold no snow: the wind case takes the whole weight.
+TEST_F(Overturning, TheWindCaseResistsWithoutTheSnowOfAMultiSnowArea) {
+  std::vector<kjcw_rec> c(2);
+  c[0].S_S = 100, c[0].CSS = 20, c[1].S_S = 50, c[1].CSS = 30;
+  std::vector<kjgw_rec> g(1);
+  g[0].S_S[0] = 10, g[0].S_S[1] = 20;
+  Building::put(WF_KW_KJCW, c);
+  Building::put(WF_KW_KJGW, g);
+  snows_rec sn{};
+  sn.kind = 2;
+  sn.f_long = 0.7f, sn.f_short = 1, sn.f_seismic_beam = 0.35f, sn.f_seismic = 0.35f, sn.f_wind = 0.35f;
+  Building::put1(WF_SNOWS, sn);
+  const double S = 230, W = 700, Ww = W - 0.35 * S;
+  // X: the edge strip carries 480, the crossing strips' triangles the rest of Ww.
+  const double xw = 2 * (Ww - 480) / (3 * 100 * 0.6), mrw = (5 - xw / 3 - 0.3) * 100 * xw * 0.6 * 3 / 2 + 2400;
+  for (double past : {-0.5, 0.5}) {
+    // Mw X = 12 x 3.5 + F x 6.3 with the top storey's force F.
+    wind[0].force[0] = static_cast<float>((mrw + past - 42) / 6.3);
+    const kw_tento_rec r = run();
+    EXPECT_EQ(r.wind_own, 1);
+    EXPECT_NEAR(r.w, W, 1e-3);
+    EXPECT_NEAR(r.snow_out, 0.35 * S, 1e-4);
+    EXPECT_NEAR(r.w_wind, Ww, 1e-3);
+    EXPECT_NEAR(r.x_bal_wind[0], xw, 1e-5);
+    EXPECT_NEAR(r.mr_wind[0], mrw, 1e-2);
+    EXPECT_NEAR(r.x_bal_wind[1], 2 * (Ww - 500) / (4 * 100 * 0.5), 1e-5);
+    // The seismic case keeps the seismic weights, snow and all.
+    EXPECT_NEAR(r.x_bal[0], 440.0 / 180.0, 1e-5);
+    EXPECT_NEAR(r.mr[0], 854.7407 + 2400.0, 1e-2);
+    EXPECT_NEAR(r.mw[0], mrw + past, 1e-2);
+    EXPECT_LT(r.mw[0], r.mr[0]);
+    EXPECT_EQ(r.judge[2], past < 0 ? 1 : 2) << past;
+    EXPECT_EQ(r.judge[0], 1);
+  }
+  sn.kind = 1;
+  Building::put1(WF_SNOWS, sn);
+  const kw_tento_rec r = run();
+  EXPECT_EQ(r.snow_out, 0.0f);
+  EXPECT_FLOAT_EQ(r.w_wind, r.w);
+  EXPECT_FLOAT_EQ(r.mr_wind[0], r.mr[0]);
+  EXPECT_EQ(r.judge[2], 1);
 }
 
 }  // namespace

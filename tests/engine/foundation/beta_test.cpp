@@ -294,6 +294,12 @@ TEST_F(MatWalk, ColumnsPanelsAndTheLevelByHand) {
   EXPECT_EQ(to[0].judge[1], 2);  // 950 > 900
   EXPECT_EQ(to[0].judge[2], 1);  // 100 <= 1800
   EXPECT_EQ(to[0].judge[3], 1);  // 850 <= 900
+  // The wind case takes the same resisting side, which needs no weight.
+  EXPECT_EQ(to[0].wind_own, 1);
+  EXPECT_EQ(to[0].mr_wind[0], to[0].mr[0]);
+  EXPECT_EQ(to[0].mr_wind[1], to[0].mr[1]);
+  EXPECT_EQ(to[0].x_bal_wind[1], to[0].x_bal[1]);
+  EXPECT_EQ(to[0].w_wind, 0.0f);
 }
 
 TEST_F(MatWalk, NoPanelNoLevelRecordAndAllocationFailureWritesNothing) {

@@ -538,20 +538,45 @@ TEST_F(CalcLists, AnchorBoltsByLineAndStorey) {
 }
 
 // The overturning form of a strip foundation (footing counts by "%5d", no mat formulas) and
-// of a mat (its second moments, the formulas); a judgement byte 0 is not judged.
+// of a mat (its second moments, the formulas); a judgement byte 0 is not judged. The wind
+// case's resisting moments are its own (a record of an older engine: the seismic case's), on
+// strips with the weight each case resists with.
 TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
   kw_tento_rec t{};
   t.judge[0] = 1, t.judge[1] = 2, t.judge[2] = 0, t.judge[3] = 1;
   t.strips[0] = 3, t.strips[1] = 12;
-  t.lx = 9.1f, t.ly = 7.28f, t.mo[0] = 120.0f, t.mr[0] = 300.0f, t.mw[1] = 80.0f;
+  t.lx = 9.1f, t.ly = 7.28f, t.mo[0] = 120.0f, t.mr[0] = 300.0f, t.mw[1] = 80.0f, t.mr[1] = 310.0f;
+  put1(WF_KW_TENTO, t);
+  bind();
+  const int16_t i = kOverturning;
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_FLOAT_EQ(fval(i, 35, 0), 300.0f);  // no wind case of its own: the seismic case's
+  EXPECT_FLOAT_EQ(fval(i, 36, 0), 310.0f);
+  EXPECT_EQ(text(i, 38, 0), "");
+  t.wind_own = 1;
+  t.w = 700.0f, t.w_wind = 619.5f, t.snow_out = 80.5f;
+  t.x_bal_wind[0] = 1.5f, t.x_bal_wind[1] = 1.2f, t.mr_wind[0] = 280.0f, t.mr_wind[1] = 290.0f;
   put1(WF_KW_TENTO, t);
   kw_beta_rec b{};
   b.Ix = 250.5f, b.Iy = 410.25f;
   put1(WF_KW_BETA, b);
-  bind();
-  const int16_t i = kOverturning;
   ASSERT_EQ(build(i), 0) << viewlog();
   ASSERT_EQ(lines(i), 1);
+  EXPECT_FLOAT_EQ(fval(i, 35, 0), 280.0f);
+  EXPECT_FLOAT_EQ(fval(i, 36, 0), 290.0f);
+  EXPECT_EQ(utf(i, 37, 0), "Ｘｘ ＝     1.50 m      Ｘｙ ＝     1.20 m      (風圧時)");
+  EXPECT_EQ(utf(i, 38, 0), "Ｗ  ＝ Ｗ０ ＋ ΣＷi ＝    700.00 kN (地震時)");
+  EXPECT_EQ(utf(i, 40, 0), "Ｗ  ＝    619.50 kN (風圧時：地震用重量の積雪 80.50 kN を除く)");
+  EXPECT_EQ(utf(i, 39, 0), "(地震時)");
+  // Seismic weights without snow: one weight for both cases.
+  t.snow_out = 0, t.w_wind = 700.0f;
+  put1(WF_KW_TENTO, t);
+  ASSERT_EQ(build(i), 0) << viewlog();
+  EXPECT_EQ(utf(i, 38, 0), "Ｗ  ＝ Ｗ０ ＋ ΣＷi ＝    700.00 kN (地震時・風圧時)");
+  for (int k : {37, 39, 40}) EXPECT_EQ(text(i, k, 0), "") << k;
+  t.snow_out = 80.5f, t.w_wind = 619.5f;
+  put1(WF_KW_TENTO, t);
+  ASSERT_EQ(build(i), 0) << viewlog();
   EXPECT_EQ(utf(i, 0, 0), "建物の転倒");
   EXPECT_EQ(utf(i, 1, 0), "建物寸法");
   EXPECT_EQ(text(i, 14, 0), "    3");
@@ -566,8 +591,10 @@ TEST_F(CalcLists, OverturningOfStripAndMatFoundations) {
   EXPECT_EQ(utf(i, 29, 0), "ＮＧ");
   EXPECT_EQ(utf(i, 31, 0), "ＯＫ");
   t.mat = 1;
+  t.mr_wind[0] = t.mr[0], t.mr_wind[1] = t.mr[1];
   put1(WF_KW_TENTO, t);
   ASSERT_EQ(build(i), 0) << viewlog();
+  for (int k : {37, 38, 39, 40}) EXPECT_EQ(text(i, k, 0), "") << k;  // the mat's moments need no weight
   EXPECT_EQ(utf(i, 1, 0), "建物寸法（建物外寸）");
   EXPECT_EQ(text(i, 14, 0), " 250.50");
   EXPECT_EQ(text(i, 15, 0), " 410.25");
