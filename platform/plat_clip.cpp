@@ -1,5 +1,6 @@
 #include "platform/plat_clip.h"
 
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 
 namespace {
@@ -70,15 +72,8 @@ bool write_in_place(const std::string& path, const std::string& bytes) {
   return ::close(fd) == 0 && ok;
 }
 
-// FNV-1a: a format written part-way by a writer that was ended reads as none.
-uint64_t digest(const std::string& bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+// A format written part-way by a writer that was ended reads as none.
+uint64_t digest(const std::string& bytes) { return plat_digest(bytes); }
 
 // A format's file: "<writer's process id> <length> <digest>\n" and the bytes; an empty file
 // holds none.

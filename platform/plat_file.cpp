@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/plat_env.h"
 #include "platform/plat_path.h"
@@ -203,6 +206,10 @@ plat_file* plat_file_open_host(const std::string& host_path, plat_open_mode mode
   return open_host(host_path, mode, false);
 }
 
+plat_file* plat_file_open_host_no_link(const std::string& host_path, plat_open_mode mode) {
+  return open_host(host_path, mode, true);
+}
+
 plat_file* plat_file_open(std::string_view win_path, plat_open_mode mode) {
   // A file of the root is written only where it stands: never through a link.
   plat_file* f = open_host(plat_host_path(win_path), mode, mode != PLAT_READ);
@@ -316,6 +323,8 @@ bool plat_file_sync(plat_file* f) {
 }
 
 void plat_sync_defer(bool on) { g_defer += on ? 1 : (g_defer > 0 ? -1 : 0); }
+
+bool plat_sync_is_deferred() { return g_defer > 0; }
 
 bool plat_file_close(plat_file* f) {
   if (!f) return false;
@@ -598,6 +607,15 @@ int mirror_bytes(const std::string& dst, std::string_view bytes) {
 }
 }  // namespace
 
+uint64_t plat_digest(std::string_view bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
 bool plat_file_read_all_host(const std::string& host_path, std::string& out) {
   plat_file* f = plat_file_open_host(host_path, PLAT_READ);
   if (!f) return false;
@@ -642,17 +660,36 @@ bool plat_folder_sync(std::string_view win_dir) {
   return sync_dir(h);
 }
 
-bool plat_sync_fs(std::string_view win_path) {
-  if (plat_fault_call(PLAT_CALL_SYNC)) return false;
-  if (!g_sync) return true;
-  const std::string h = plat_host_path(win_path);
-  if (h.empty()) return false;
-  int fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fd = ::open(host_dir_of(h).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::syncfs(fd) == 0;
-  ::close(fd);
-  return ok;
+bool plat_sync_files(const std::vector<std::string>& host_paths) {
+  for (size_t k = 0; k < host_paths.size(); ++k)
+    if (plat_fault_call(PLAT_CALL_SYNC)) return false;
+  if (!g_sync || host_paths.empty()) return true;
+  // Side by side: a sync waits for the file system's log, and syncs that wait together share
+  // one write of it.
+  std::atomic<size_t> next{0};
+  std::atomic<int> failed{0};
+  auto work = [&] {
+    for (size_t k; (k = next++) < host_paths.size();) {
+      const int fd = ::open(host_paths[k].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) {
+        if (errno != ENOENT) failed.store(errno);  // a file gone since holds nothing to sync
+        continue;
+      }
+      if (::fsync(fd) != 0) failed.store(errno ? errno : EIO);
+      ::close(fd);
+    }
+  };
+  const size_t helpers = std::min<size_t>(host_paths.size(), 8) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (const int err = failed.load()) {
+    errno = err;
+    return false;
+  }
+  return true;
 }
 
 bool plat_remove_tree(std::string_view win_dir) {
@@ -743,8 +780,15 @@ void plat_fault_clear() { plat_fault_set(plat_fault{}); }
 
 plat_fault_counts plat_fault_counters() { return g_counts; }
 
+namespace {
+uint64_t g_names_changed = 0;
+}  // namespace
+
+uint64_t plat_names_changed() { return g_names_changed; }
+
 bool plat_fault_call(plat_fs_call call) {
   if (call < 0 || call >= PLAT_CALLS) return false;
+  if (call == PLAT_CALL_RENAME || call == PLAT_CALL_UNLINK || call == PLAT_CALL_RMDIR) ++g_names_changed;
   ++g_counts.calls[call];
   if (g_fault.call != call || g_counts.calls[call] != g_fault.at) return false;
   if (g_fault.kind == PLAT_FAULT_CALL_EXIT) _exit(g_fault.exit_code);

@@ -5,7 +5,7 @@
 // Whole-file writes (plat_file_replace, plat_file_copy, plat_file_commit) go to a temporary
 // name in the target's folder, are synced and are renamed over the old file: after a crash
 // the target is the old file or the new one, never a mixture. The folder's entry is not
-// synced by each write (plat_folder_sync or plat_sync_fs bring it to the disk).
+// synced by each write (plat_folder_sync brings it to the disk).
 #pragma once
 #include <sys/types.h>
 
@@ -30,6 +30,9 @@ enum plat_open_mode {
 plat_file* plat_file_open(std::string_view win_path, plat_open_mode mode);
 // Open a host path (files the user named on the command line or in the environment).
 plat_file* plat_file_open_host(const std::string& host_path, plat_open_mode mode);
+// The same for a host path of the root that plat_host_path gave: the file itself is opened,
+// never a link in its last component (ELOOP).
+plat_file* plat_file_open_host_no_link(const std::string& host_path, plat_open_mode mode);
 // Read up to n bytes at pos. Bytes read (fewer only at the end of the file), -1 on error.
 int64_t plat_file_pread(plat_file* f, void* buf, size_t n, int64_t pos);
 // Write n bytes at pos (at the end for PLAT_APPEND). Bytes written: n, or fewer with errno
@@ -77,6 +80,9 @@ int plat_file_mirror_host(std::string_view src, const std::string& dst_host);
 // The same for a file remade from bytes (a run script a program writes for another).
 int plat_file_mirror_bytes(std::string_view win_path, std::string_view bytes);
 int plat_file_mirror_bytes_host(const std::string& dst_host, std::string_view bytes);
+// A digest of bytes (64-bit FNV-1a): to tell bytes that changed or were cut, not for secrets.
+uint64_t plat_digest(std::string_view bytes);
+
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);
@@ -102,6 +108,11 @@ void plat_write_direct(std::string_view win_dir);
 // plat_sync_defer(false) whole-file writes skip their own syncs (the stage is synced once
 // before it counts). Calls nest.
 void plat_sync_defer(bool on);
+bool plat_sync_is_deferred();
+// Bring each of the files (host paths) to the disk, their data and their size; the calls go
+// side by side, so that the file system writes its log once for all of them where it can.
+// Each counts as one sync for the test seam. true when all are synced.
+bool plat_sync_files(const std::vector<std::string>& host_paths);
 // A folder held by this process (flock on the folder): nullptr with errno EWOULDBLOCK while
 // another process (or another hold of this one) holds it, or another errno when it cannot be
 // opened. The hold ends with plat_file_close or with the process.
@@ -109,9 +120,6 @@ plat_file* plat_dir_hold(std::string_view win_dir);
 // Bring a folder's entries (names made, renamed or removed in it) to the disk. true on
 // success.
 bool plat_folder_sync(std::string_view win_dir);
-// Bring everything written to the file system that holds win_path to the disk (one sync for
-// many files written without their own). true on success.
-bool plat_sync_fs(std::string_view win_path);
 // Remove a folder and everything below it. true when it is gone.
 bool plat_remove_tree(std::string_view win_dir);
 
@@ -166,6 +174,9 @@ struct plat_fault_counts {
 plat_fault_counts plat_fault_counters();
 // Inside the platform, before each such call: counts it; true (errno set) when it must fail.
 bool plat_fault_call(plat_fs_call call);
+// How many renames and removals this process has asked the platform for (never reset): while
+// it stands still, every name this process looked up still names the file it named.
+uint64_t plat_names_changed();
 // Syncs cost time and add nothing against a killed process: tests that run thousands of
 // whole-file writes may turn them off. On by default; off from the start in a process whose
 // environment sets KOBU_NO_SYNC (the test suite sets it for its tests and the programs they

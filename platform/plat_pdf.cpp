@@ -33,21 +33,32 @@ struct plat_pdf {
     double baseline;  // below the text's top, as the layout places it
   };
   std::vector<fixed_font> fixed;
-  // Glyphs of consecutive upright texts in one fixed font, drawn as one text object when
-  // anything else is drawn or the page ends: far fewer objects for the page output to weigh.
+  // Lines, polylines and upright text of the fixed faces are all black: painted black over
+  // black, their order among themselves does not show. So they wait until something of
+  // another colour (a fill, an image) is drawn over a place they cover, or the page ends, and
+  // then go to the page as one path stroked once for each pen and one text object for each
+  // font: far fewer objects for the page output to write, and the same page. A fill or image
+  // that covers none of them is drawn at once, before them: where nothing overlaps, the order
+  // does not show either.
   struct text_run {
     int font = -1;  // in fixed
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
-  } run;
-  // Lines and polylines of one pen, one after another: one path, stroked when anything else
-  // is drawn or the page ends. At most one of the two runs is pending at a time.
+  };
+  std::vector<text_run> runs;
   struct stroke_run {
-    bool on = false;
     plat_pdf_dash dash = PDF_SOLID;
     double width = 0;
-  } stroke;
+    std::vector<plat_pdf_point> points;
+    // Each line is a subpath of its own (a dash pattern starts afresh at each, as it would
+    // alone): its first point in points and whether it is closed.
+    std::vector<std::pair<size_t, bool>> subpaths;
+  };
+  std::vector<stroke_run> strokes;
+  // The boxes (x0, y0, x1, y1, device units) that the waiting drawing covers, each line and
+  // text its own, with room for its pen, its glyphs' ink and the edges' shading.
+  std::vector<std::array<double, 4>> covered;
   int pages = 0;
   bool drawn = false;  // the current page has drawing
 };
@@ -72,33 +83,79 @@ void to_device(plat_pdf* d) {
   cairo_translate(d->cr, d->g.margin, d->g.margin);
 }
 
-void stroke_flush(plat_pdf* d) {
-  if (!d->stroke.on) return;
-  cairo_stroke(d->cr);
-  d->stroke.on = false;
-}
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen);
 
+// The black drawing that waits, drawn: each pen's lines stroked once, each font's texts as one
+// text object.
 void run_flush(plat_pdf* d) {
-  stroke_flush(d);
-  plat_pdf::text_run& r = d->run;
-  if (r.font >= 0 && !r.glyphs.empty()) {
-    to_device(d);
+  if (d->strokes.empty() && d->runs.empty()) return;
+  to_device(d);
+  for (const plat_pdf::stroke_run& s : d->strokes) {
+    plat_pdf_pen pen;
+    pen.on = true;
+    pen.dash = s.dash;
+    pen.width = s.width;
+    stroke_with(d->cr, pen);
+    cairo_new_path(d->cr);
+    for (size_t k = 0; k < s.subpaths.size(); ++k) {
+      const size_t from = s.subpaths[k].first;
+      const size_t to = k + 1 < s.subpaths.size() ? s.subpaths[k + 1].first : s.points.size();
+      cairo_move_to(d->cr, s.points[from].x, s.points[from].y);
+      for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, s.points[i].x, s.points[i].y);
+      if (s.subpaths[k].second) cairo_close_path(d->cr);
+    }
+    cairo_stroke(d->cr);
+  }
+  d->strokes.clear();
+  cairo_set_source_rgb(d->cr, 0, 0, 0);
+  for (const plat_pdf::text_run& r : d->runs) {
     cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
-    cairo_set_source_rgb(d->cr, 0, 0, 0);
     cairo_show_text_glyphs(d->cr, r.utf8.c_str(), static_cast<int>(r.utf8.size()), r.glyphs.data(),
                            static_cast<int>(r.glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
                            cairo_text_cluster_flags_t{});
   }
-  r.font = -1;
-  r.utf8.clear();
-  r.glyphs.clear();
-  r.clusters.clear();
+  d->runs.clear();
+  d->covered.clear();
 }
 
-// The drawing space of every object (the pending text or path drawn first, so that the
-// objects keep their order).
-void device_space(plat_pdf* d) {
-  run_flush(d);
+// The waiting drawing drawn first when it covers a place of the box (x0, y0, x1, y1): the box
+// of a fill or image drawn next.
+void flush_under(plat_pdf* d, double x0, double y0, double x1, double y1) {
+  for (const std::array<double, 4>& c : d->covered)
+    if (c[0] <= x1 && x0 <= c[2] && c[1] <= y1 && y0 <= c[3]) return run_flush(d);
+}
+
+// Notes a box the waiting drawing covers, grown by m on each side.
+void cover(plat_pdf* d, double x0, double y0, double x1, double y1, double m) {
+  d->covered.push_back({std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m});
+}
+
+// The box of n points grown by m; false for none.
+bool box_of(const plat_pdf_point* p, int n, double m, std::array<double, 4>& b) {
+  if (n <= 0) return false;
+  b = {p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int i = 1; i < n; ++i) {
+    b[0] = std::min(b[0], p[i].x);
+    b[1] = std::min(b[1], p[i].y);
+    b[2] = std::max(b[2], p[i].x);
+    b[3] = std::max(b[3], p[i].y);
+  }
+  b = {b[0] - m, b[1] - m, b[2] + m, b[3] + m};
+  return true;
+}
+
+// The drawing space of an object of its own colour that covers the box (x0, y0, x1, y1): the
+// black drawing that waits is drawn first where it covers a place of the box, so that what
+// overlaps keeps its order.
+void device_space(plat_pdf* d, double x0, double y0, double x1, double y1) {
+  flush_under(d, x0, y0, x1, y1);
+  to_device(d);
+  d->drawn = true;
+}
+
+// The drawing space of black text drawn at once (rotated, or laid out): the black drawing
+// that waits may come before or after it alike.
+void black_space(plat_pdf* d) {
   to_device(d);
   d->drawn = true;
 }
@@ -170,30 +227,30 @@ void fill_source(cairo_t* cr, const plat_pdf_fill& f) {
   cairo_surface_destroy(tile);
 }
 
-// Joins a line or polyline of pen to the pending path: one path stroked once costs the page
-// output far less than one object per line, and draws the same (the pens are opaque, and each
-// line is its own subpath, so that a dash pattern starts afresh at each as it would alone).
-// false (nothing pending) when the pen draws nothing.
-bool stroke_join(plat_pdf* d, const plat_pdf_pen& pen) {
-  plat_pdf::stroke_run& s = d->stroke;
-  if (s.on && pen.on && s.dash == pen.dash && s.width == width_of(pen)) return true;
-  device_space(d);
-  if (!stroke_with(d->cr, pen)) return false;
-  cairo_new_path(d->cr);
-  s = {true, pen.dash, width_of(pen)};
-  return true;
-}
-
-// The points as one subpath of the current path (n at least 1).
-void subpath_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
-  cairo_move_to(cr, p[0].x, p[0].y);
-  for (int i = 1; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
-  if (closed) cairo_close_path(cr);
+// A line or polyline of pen (n points) joined to the black drawing that waits, as a subpath of
+// its pen's path.
+void stroke_join(plat_pdf* d, const plat_pdf_pen& pen, const plat_pdf_point* p, int n, bool closed) {
+  if (!pen.on) return;
+  plat_pdf::stroke_run* s = nullptr;
+  for (plat_pdf::stroke_run& r : d->strokes)
+    if (r.dash == pen.dash && r.width == width_of(pen)) s = &r;
+  if (!s) {
+    d->strokes.push_back({pen.dash, width_of(pen), {}, {}});
+    s = &d->strokes.back();
+  }
+  s->subpaths.emplace_back(s->points.size(), closed);
+  s->points.insert(s->points.end(), p, p + n);
+  // A miter join reaches at most 5 widths beyond its point (the limit is 10).
+  std::array<double, 4> b;
+  if (box_of(p, n, 5 * width_of(pen) + 2, b)) cover(d, b[0], b[1], b[2], b[3], 0);
+  d->drawn = true;
 }
 
 void path_of(cairo_t* cr, const plat_pdf_point* p, int n, bool closed) {
   cairo_new_path(cr);
-  subpath_of(cr, p, n, closed);
+  cairo_move_to(cr, p[0].x, p[0].y);
+  for (int i = 1; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
+  if (closed) cairo_close_path(cr);
 }
 
 // Font options of unhinted metrics and outlines, so that the advances scale exactly with the
@@ -267,7 +324,8 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
 namespace {
 
 void release(plat_pdf* d) {
-  d->run = {};
+  d->runs.clear();
+  d->strokes.clear();
   for (const plat_pdf::fixed_font& f : d->fixed) cairo_scaled_font_destroy(f.font);
   d->fixed.clear();
   if (d->layout) g_object_unref(d->layout);
@@ -317,21 +375,26 @@ void plat_pdf_page_end(plat_pdf* d) {
 int plat_pdf_pages(const plat_pdf* d) { return d ? d->pages : 0; }
 
 void plat_pdf_line(plat_pdf* d, double x0, double y0, double x1, double y1, const plat_pdf_pen& pen) {
-  if (!d || !stroke_join(d, pen)) return;
-  cairo_move_to(d->cr, x0, y0);
-  cairo_line_to(d->cr, x1, y1);
+  if (!d) return;
+  const plat_pdf_point p[2] = {{x0, y0}, {x1, y1}};
+  stroke_join(d, pen, p, 2, false);
 }
 
 void plat_pdf_polyline(plat_pdf* d, const plat_pdf_point* p, int n, bool closed,
                        const plat_pdf_pen& pen) {
-  if (!d || n < 2 || !stroke_join(d, pen)) return;
-  subpath_of(d->cr, p, n, closed);
+  if (!d || n < 2) return;
+  stroke_join(d, pen, p, n, closed);
 }
+
+// The margin round a filled shape's box for its outline and the shading of its edges.
+double outline_margin(const plat_pdf_pen& pen) { return (pen.on ? 5 * width_of(pen) : 0) + 2; }
 
 void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pdf_fill& fill,
                       const plat_pdf_pen& pen) {
   if (!d || n < 2) return;
-  device_space(d);
+  std::array<double, 4> b;
+  box_of(p, n, outline_margin(pen), b);
+  device_space(d, b[0], b[1], b[2], b[3]);
   path_of(d->cr, p, n, true);
   fill_and_outline(d, fill, pen);
 }
@@ -339,7 +402,8 @@ void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pd
 void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
                       const plat_pdf_fill& fill, const plat_pdf_pen& pen) {
   if (!d) return;
-  device_space(d);
+  const double m = outline_margin(pen);
+  device_space(d, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m);
   const double rx = std::fabs(x1 - x0) / 2, ry = std::fabs(y1 - y0) / 2;
   if (rx <= 0 || ry <= 0) return;
   cairo_new_path(d->cr);
@@ -411,9 +475,20 @@ double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& 
     cairo_scaled_font_glyph_extents(k.font, &glyphs[n - 1], 1, &e);
     advance = glyphs[n - 1].x + e.x_advance - ox;
     if (upright) {
-      plat_pdf::text_run& r = d->run;
-      if (r.font != font || d->stroke.on) run_flush(d);
-      r.font = font;
+      plat_pdf::text_run* run = nullptr;
+      for (plat_pdf::text_run& r : d->runs)
+        if (r.font == font) run = &r;
+      if (!run) {
+        d->runs.emplace_back();
+        run = &d->runs.back();
+        run->font = font;
+      }
+      plat_pdf::text_run& r = *run;
+      // The glyphs' ink, from the first glyph's origin.
+      cairo_text_extents_t ink;
+      cairo_scaled_font_glyph_extents(k.font, glyphs, n, &ink);
+      const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
+      cover(d, left, top, left + ink.width, top + ink.height, 2);
       r.utf8 += utf8;
       r.glyphs.insert(r.glyphs.end(), glyphs, glyphs + n);
       r.clusters.insert(r.clusters.end(), clusters, clusters + nc);
@@ -439,7 +514,7 @@ double plat_pdf_text(plat_pdf* d, double x, double y, const std::string& utf8,
     const double advance = fixed_text(d, k, x, y, utf8, true);
     if (advance >= 0) return advance;
   }
-  device_space(d);
+  black_space(d);
   cairo_translate(d->cr, x, y);
   if (f.angle != 0) cairo_rotate(d->cr, f.angle * M_PI / 180.0);
   if (k >= 0 && f.angle != 0) {
@@ -486,7 +561,7 @@ void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int w
     for (size_t i = 0; i < bytes; ++i) dst[i] = std::endian::native == std::endian::little ? reversed[src[i]] : src[i];
   }
   cairo_surface_mark_dirty(m);
-  device_space(d);
+  device_space(d, x - 2, y - 2, x + w + 2, y + h + 2);
   cairo_translate(d->cr, x, y);
   cairo_scale(d->cr, w / width, h / height);
   rgb(d->cr, c0);
@@ -502,7 +577,7 @@ void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int w
 
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {
   if (!d || img.width <= 0 || img.height <= 0 || w <= 0 || h <= 0) return;
-  device_space(d);
+  device_space(d, x - 2, y - 2, x + w + 2, y + h + 2);
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);

@@ -10,6 +10,7 @@
 #include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
 #include "common/memload/kj.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 
 namespace {
@@ -371,16 +372,18 @@ int ml_file_replace(int n, const void* records, int32_t count) {
   const std::string name(h.name, strnlen(h.name, sizeof h.name));
   const std::string path = std::string(dir) + "\\" + name + ".DAT";
   const std::string tmp = std::string(dir) + "\\" + name + ".TMP";
-  FILE* f = plat_fopen(tmp, "wb");
+  plat_file* f = plat_file_open(tmp, PLAT_CREATE);
   bool ok = f != nullptr;
   int err = ok ? 0 : errno;  // the first failure's cause
   if (ok) {
-    ok = std::fwrite(&h, sizeof h, 1, f) == 1;
-    const size_t bytes = static_cast<size_t>(count) * e->recsize;
-    if (ok && bytes > 0) ok = std::fwrite(records, 1, bytes, f) == bytes;
-    if (ok && std::fflush(f) != 0) ok = false;
+    const int64_t bytes = static_cast<int64_t>(count) * e->recsize;
+    ok = plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
+         (bytes == 0 || plat_file_pwrite(f, records, static_cast<size_t>(bytes), sizeof h) == bytes);
+    // On the disk before it takes the name, unless the store syncs it before the completion
+    // bits that claim it.
+    if (ok && !wfc_put_unsynced(n)) ok = plat_file_sync(f);
     if (!ok && err == 0) err = errno;
-    if (std::fclose(f) != 0 && ok) {
+    if (!plat_file_close(f) && ok) {
       ok = false;
       err = errno;
     }

@@ -1,5 +1,6 @@
 // Run log (installation folder) and calculation error register (project folder).
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +40,21 @@ bool register_path(std::string& out) {
 }
 
 // Run logs stay open for appending: each line is one append to the open file, so that a
-// program that is killed leaves every line it wrote. A log replaced or removed meanwhile (by
-// another program starting it afresh) is opened again by its name.
+// program that is killed leaves every line it wrote. A program starts a log afresh by cutting
+// it where it stands, so the streams other programs hold on it stay the log's. A log removed
+// or replaced meanwhile is opened again by its name: looked at once a second, not for every
+// line.
 struct log_stream {
   std::string path;  // the root folder and the log's path: a test may move the root
   plat_file* f = nullptr;
+  int64_t looked = 0;  // when the stream was last found to be the log's (steady clock, ns)
 };
+constexpr int64_t kLookEvery = 1000000000;
+
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 struct log_streams {
   static constexpr size_t kKept = 3;
   log_stream kept[kKept];
@@ -63,8 +73,11 @@ std::string stream_key(const std::string& path) { return plat_root() + '|' + pat
 
 plat_file* stream_for(const std::string& path) {
   const std::string key = stream_key(path);
+  const int64_t now = now_ns();
   for (log_stream& l : g_streams.kept)
     if (l.f && l.path == key) {
+      if (now - l.looked < kLookEvery) return l.f;
+      l.looked = now;
       if (plat_file_links(l.f) > 0) return l.f;
       plat_file_close(l.f);
       l.f = plat_file_open(path, PLAT_APPEND);
@@ -75,7 +88,22 @@ plat_file* stream_for(const std::string& path) {
   if (l.f) plat_file_close(l.f);
   l.path = key;
   l.f = plat_file_open(path, PLAT_APPEND);
+  l.looked = now;
   return l.f;
+}
+
+// The log started afresh with its first line, cut where it stands (no new file, no rename):
+// the streams held on it stay the log's. A kill part-way leaves it empty.
+void restart(const std::string& path, const char* line) {
+  std::string text;
+  for (const char* p = line; *p; ++p) {
+    if (*p == '\n') text += '\r';
+    text += *p;
+  }
+  plat_file* f = plat_file_open(path, PLAT_CREATE);
+  if (!f) return;
+  plat_file_pwrite(f, text.data(), text.size(), 0);
+  plat_file_close(f);
 }
 
 // A job that runs several programs in turn names a file in KOBU_LOG_COPY: every line of every
@@ -104,7 +132,7 @@ int write_log(const std::string& path, const char* first_line, const char* msg) 
     char line[64];
     plat_snprintf(line, sizeof line, first_line, wfc_env.project);
     g_streams.drop(stream_key(path));
-    plat_file_replace_text(path, line);
+    restart(path, line);
     return 0;
   }
   plat_file* f = stream_for(path);

@@ -179,6 +179,7 @@ int wfc_project_make(int16_t n, int16_t m) {
         fault_log(cat_name(i) + " File Open Error");
         return -1;
       }
+      wfc_stage_header_only(stage, leaf);
     }
     return 0;
   });

@@ -113,14 +113,18 @@ void wfc_fault_clear();
 // claim. 0 on success (also when they were clear), -1 when CCPM cannot be written.
 int wfc_done_clear(int32_t bits);
 // Programs whose work files are all results they can make again (model generation, the
-// engine) sync them once, not file by file: while on, files other than CCPM are put in place
-// without syncs, and writing the completion bits of CCPM syncs the file system first, so that
-// a bit never claims a file that is not on the disk. Off by default (every file synced).
-void wfc_sync_at_bits(bool on);
+// engine) sync them once, not each as it is put in place: while on, files other than CCPM are
+// put in place without syncs, and writing the completion bits of CCPM first brings every file
+// changed since to the disk (each file, then the project folder; never the whole file system),
+// so that a bit never claims a file that is not on the disk. A file made new that holds only
+// its header is not synced: lost, it opens as new again. Off by default (every file synced).
 // Files written in place (a record changed where it stands) are not synced at their close:
-// the program's end brings each to the disk once, or a sync of the whole file system before
-// it (a staged save's, the completion bits'), after which the store is told so here.
-void wfc_synced_all();
+// the program's end brings each to the disk once (under the rule, the bits do).
+void wfc_sync_at_bits(bool on);
+// A work file that the program puts in place itself (written aside and renamed over it): true
+// when it need not sync itself, since under the completion bits' rule the store brings it to
+// the disk before the bits; false when it must.
+bool wfc_put_unsynced(int n);
 
 // ---- Run logs and error register ---------------------------------------------------------
 // Names of this program's run log (installation folder) and error register (project folder,
@@ -166,6 +170,9 @@ int wfc_backup(int16_t mode, int16_t d);
 // which wfc_folder_settle then finishes. Unchanged files are neither copied nor touched.
 int wfc_folder_staged(const std::string& dir,
                       const std::function<int(const std::string& stage)>& fill);
+// Inside fill: the staged file leaf holds only the header a new work file of its name gets.
+// A new folder's stage does not sync it: lost, it opens as new, which is the same file.
+void wfc_stage_header_only(const std::string& stage, const std::string& leaf);
 // What a killed folder operation left beside dir, finished (its journal was whole) or
 // dropped (dir as it was before it): called by every program before it uses a project folder
 // (wfc_project_set), before a master set is read, and at the start of a staged operation.

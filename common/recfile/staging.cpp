@@ -1,7 +1,8 @@
 // Folder operations staged beside their folder. The files an operation changes are written
 // into a stage folder beside it (nothing else is copied or linked there); a journal in the
 // stage then names the renames that put them in place and the files the operation removes,
-// the stage is synced once with it, and the renames follow. The journal counts only when it
+// the staged files and the journal are synced (each file, then the stage folder: the
+// operation's one durable point, never the whole file system), and the renames follow. The journal counts only when it
 // is whole and every file it names still holds the bytes it records, so a process ended at
 // any moment leaves the old folder (the stage is dropped by the next start) or a journal
 // that the next start carries out (wfc_folder_settle).
@@ -34,6 +35,7 @@ struct stage_run {
   bool active = false;
   std::string dir, stage;
   std::set<std::string> removed;  // upper-case leaves of the folder's files it removes
+  std::set<std::string> header_only;  // upper-case leaves staged holding a new file's header
 };
 stage_run g_run;
 
@@ -50,15 +52,8 @@ std::string upper(std::string s) {
   return s;
 }
 
-// FNV-1a over the bytes: a file the journal names must still hold what it recorded.
-uint64_t digest(std::string_view bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+// A file the journal names must still hold what it recorded.
+uint64_t digest(std::string_view bytes) { return plat_digest(bytes); }
 
 std::string hex(uint64_t v) {
   char buf[17];
@@ -216,7 +211,19 @@ bool steps_of(const std::string& dir, const std::string& stage, const std::set<s
 
 enum commit_result { COMMIT_DONE, COMMIT_DROPPED, COMMIT_UNFINISHED };
 
-// The stage's changes into dir: journal, one sync, renames.
+// The stage's files (leaves) brought to the disk with the stage's own names: the one durable
+// point of an operation. true when they are.
+bool stage_sync(const std::string& stage, const std::vector<std::string>& leaves) {
+  std::vector<std::string> paths;
+  for (const std::string& leaf : leaves) paths.push_back(plat_host_path_as(stage, leaf));
+  if (std::find(paths.begin(), paths.end(), std::string()) != paths.end()) {
+    errno = EINVAL;
+    return false;
+  }
+  return plat_sync_files(paths) && plat_folder_sync(stage);
+}
+
+// The stage's changes into dir: journal, one durable point, renames.
 commit_result commit(const std::string& dir, const std::string& stage, const std::set<std::string>& removed) {
   std::vector<step> steps;
   if (!steps_of(dir, stage, removed, steps)) return COMMIT_DROPPED;
@@ -225,12 +232,14 @@ commit_result commit(const std::string& dir, const std::string& stage, const std
   plat_file* j = plat_file_open(stage + "\\" + kJournal, PLAT_CREATE);
   bool ok = j && plat_file_pwrite(j, text.data(), text.size(), 0) == static_cast<int64_t>(text.size());
   if (j) ok = plat_file_close(j) && ok;
-  // The one sync: the staged files and the journal that names them.
-  if (!ok || !plat_sync_fs(stage)) {
+  // The one durable point: the staged files and the journal that names them.
+  std::vector<std::string> leaves{kJournal};
+  for (const step& s : steps)
+    if (!s.remove) leaves.push_back(s.from);
+  if (!ok || !stage_sync(stage, leaves)) {
     fail_log(dir + ": the changes cannot be staged", errno ? errno : EIO);
     return COMMIT_DROPPED;
   }
-  wfc_synced_all();
   if (!carry_out(dir, stage, steps)) {
     fail_log(dir + ": the changes are not all in place; the next start puts them in place", errno ? errno : EIO);
     return COMMIT_UNFINISHED;
@@ -304,7 +313,7 @@ int wfc_folder_staged(const std::string& dir,
     return -1;
   }
   const bool fresh = !plat_is_dir(dir);
-  g_run = stage_run{true, dir, stage, {}};
+  g_run = stage_run{true, dir, stage, {}, {}};
   plat_sync_defer(true);
   plat_write_direct(stage);
   int result = fill(stage);
@@ -313,9 +322,12 @@ int wfc_folder_staged(const std::string& dir,
   g_run.active = false;
   bool keep = false;
   if (result == 0 && fresh) {
-    // A new folder: the stage itself takes its place, in one step.
-    const bool synced = plat_sync_fs(stage);
-    if (synced) wfc_synced_all();
+    // A new folder: the stage itself takes its place, in one step, once its files are on the
+    // disk; a file holding a new file's header only need not be there (lost, it opens as new).
+    std::vector<std::string> leaves;
+    for (const std::string& leaf : plat_list_dir(stage))
+      if (!is_own(leaf) && !g_run.header_only.count(upper(leaf))) leaves.push_back(leaf);
+    const bool synced = stage_sync(stage, leaves);
     if (!synced || !plat_rename(stage, dir)) {
       fail_log(dir + ": the new folder cannot take its place", errno);
       result = -1;
@@ -393,6 +405,10 @@ std::vector<std::string> wfc_stage_names(const std::string& stage) {
   for (const auto& kv : all) out.push_back(kv.second);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+void wfc_stage_header_only(const std::string& stage, const std::string& leaf) {
+  if (run_of(stage)) g_run.header_only.insert(upper(leaf));
 }
 
 bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {

@@ -8,9 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
@@ -26,6 +27,88 @@ constexpr int32_t kPiece = 32000;  // bytes of a transfer piece (the unit of the
 // Record indexes and counts are signed 32-bit for every caller: no file holds more records.
 constexpr int64_t kMaxRecords = INT32_MAX;
 
+// The bytes of an open work file as they stand, its header included. A file of at most
+// kHeldMax bytes is read whole when it is opened (one read) and kept in memory, changed with
+// each write through its slot: its records are read from here, so a file is read once however
+// its records are asked for, and the file check and every read after it see the same bytes. A
+// larger file (beyond the model's limits) is read where it is asked.
+constexpr int64_t kHeldMax = int64_t{64} << 20;
+
+class file_bytes {
+ public:
+  int64_t length() const { return length_; }
+  const char* data() const { return bytes_.data(); }
+  // Takes f: whole when it is no larger than kHeldMax, else the first `first` bytes (or fewer).
+  // 0, or the errno of a read that failed.
+  int take(plat_file* f, int64_t first) {
+    *this = file_bytes{};
+    const int64_t len = plat_file_length(f);
+    if (len < 0) return errno ? errno : EIO;
+    held_ = len <= kHeldMax;
+    bytes_.resize(static_cast<size_t>(held_ ? len : std::min(len, first)));
+    const int64_t got = bytes_.empty() ? 0 : plat_file_pread(f, bytes_.data(), bytes_.size(), 0);
+    if (got < 0) return errno ? errno : EIO;
+    bytes_.resize(static_cast<size_t>(got));  // shorter only when cut meanwhile
+    length_ = held_ ? got : len;
+    return 0;
+  }
+  // A new file with nothing in it, held.
+  void fresh() {
+    *this = file_bytes{};
+    held_ = true;
+  }
+  // The n bytes at pos, written through the slot into the file.
+  void put(int64_t pos, const void* p, int64_t n) {
+    if (n <= 0) return;
+    if (held_ && pos + n > kHeldMax) {
+      held_ = false;  // grown beyond what is held: read from the file from now on
+      std::vector<char>().swap(bytes_);
+    }
+    if (held_) {
+      if (pos + n > length_) bytes_.resize(static_cast<size_t>(pos + n));
+      std::memcpy(bytes_.data() + pos, p, static_cast<size_t>(n));
+    }
+    length_ = std::max(length_, pos + n);
+  }
+  // The file cut to len bytes.
+  void cut(int64_t len) {
+    if (len >= length_) return;
+    length_ = len;
+    if (held_) bytes_.resize(static_cast<size_t>(len));
+  }
+  // n bytes at pos into buf (within the length): from memory, or read from f. The bytes
+  // read (fewer, or -1, when the read failed).
+  int64_t read(plat_file* f, int64_t pos, void* buf, int64_t n) const {
+    if (n <= 0) return 0;
+    if (!held_) return plat_file_pread(f, buf, static_cast<size_t>(n), pos);
+    std::memcpy(buf, bytes_.data() + pos, static_cast<size_t>(n));
+    return n;
+  }
+  // Whether the file holds the n bytes of buf at pos. A file not held is read and compared
+  // in pieces, up to the first piece that differs (a save that changes records usually
+  // changes them early, and a large table is not copied whole).
+  bool holds(plat_file* f, int64_t pos, const void* buf, int64_t n) const {
+    if (n <= 0 || pos + n > length_) return false;
+    if (held_) return std::memcmp(bytes_.data() + pos, buf, static_cast<size_t>(n)) == 0;
+    constexpr int64_t kPieceCompared = int64_t{1} << 16;
+    const int64_t room = std::min(n, kPieceCompared);
+    std::vector<char> piece(static_cast<size_t>(room));
+    const char* want = static_cast<const char*>(buf);
+    for (int64_t at = 0; at < n; at += room) {
+      const int64_t k = std::min(room, n - at);
+      if (plat_file_pread(f, piece.data(), static_cast<size_t>(k), pos + at) != k ||
+          std::memcmp(piece.data(), want + at, static_cast<size_t>(k)) != 0)
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<char> bytes_;  // the whole file when held, else its first bytes
+  int64_t length_ = 0;
+  bool held_ = false;
+};
+
 // An open work file. A write of the whole file (from record 0 over every record it holds)
 // goes to a temporary file beside it, which replaces the work file when the slot is closed
 // with its header: a save that fails or is cut off leaves the old file as it was.
@@ -36,9 +119,9 @@ struct open_file {
   bool whole = false;   // a whole-file write in place (a result file that held no records)
   bool same = false;    // a whole-file write that has so far written the bytes the file holds
   bool dirty = false;   // records were written since the file was opened
-  // Length of f in bytes: read at open and grown by each write through the slot, so that
-  // reads check their range without asking the file system each time.
-  int64_t length = 0;
+  file_bytes bytes;      // the bytes of f as they stand
+  uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
+  std::string host;      // the host path of the work file
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
@@ -55,9 +138,35 @@ struct kept_handle {
   plat_file* f = nullptr;
   std::string path;     // the file it was opened as
   wfc_slot_rec disk{};  // the header as it stands in the file
-  int64_t length = 0;
+  file_bytes bytes;     // the file's bytes
+  uint32_t epoch = 0;   // names_epoch() when it was last known to be the file of its name
+  std::string host;     // its host path
 };
 kept_handle g_kept[WFC_SLOTS];
+// The count of the platform's renames and removals up to which each is accounted for: the
+// store's own (a file it put in place, cleared or removed, whose kept handles it dropped) leave
+// the kept handles standing; any other starts a new epoch, after which each kept handle is
+// looked at once (has it lost its name?) when it is next opened. A reopen in the epoch the
+// handle was kept in asks nothing of the file system.
+uint64_t g_names_known = 0;
+uint32_t g_names_epoch = 0;
+
+uint32_t names_epoch() {
+  if (plat_names_changed() != g_names_known) {
+    g_names_known = plat_names_changed();
+    ++g_names_epoch;
+  }
+  return g_names_epoch;
+}
+
+// Runs a rename or removal of the store's own; the names stay known when they were before.
+template <class Op>
+auto own_names(Op&& op) {
+  const bool known = plat_names_changed() == g_names_known;
+  auto result = op();
+  if (known) g_names_known = plat_names_changed();
+  return result;
+}
 
 // The faults since the last wfc_fault_clear.
 struct store_faults {
@@ -66,60 +175,70 @@ struct store_faults {
   int open_errno = 0;     // errno of the latest failed open, 0 for a refused header
 };
 store_faults g_faults;
+// The project folder was found no link since the last hand-over (wfc_closeall, a new project).
+bool g_dir_checked = false;
 // Changes this process has made to the work files it reads (see wfc_changes).
 uint32_t g_changes = 0;
 
 bool file_path(int n, std::string& out);
 
-// Syncs of the work files (wfc_sync_at_bits).
+// Syncs of the work files this program changes without a sync of their own.
 struct store_syncs {
-  bool at_bits = false;  // files other than CCPM are synced once, before CCPM's bits
-  bool pending = false;  // such files were put in place since the last sync
-  // Host paths of the files written in place since the last sync of the file system: their
-  // records change where they stand, which no sync of their own makes a whole step, so they
-  // are brought to the disk once each when the program ends (or by the next save's sync).
-  std::set<std::string> in_place;
+  bool at_bits = false;  // wfc_sync_at_bits: files other than CCPM are synced before CCPM's bits
+  // Host paths of those files: under the completion bits' rule every file put in place, given
+  // records where it stands or emptied where it stands since the bits were last written (each
+  // synced once just before the bits claim it); else the files whose records changed where
+  // they stand, which no sync of their own makes a whole step (each synced once when the
+  // program ends).
+  std::set<std::string> unsynced;
+  bool names = false;    // under the bits' rule, names were made in the project folder since
+                         // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
 };
 store_syncs g_syncs;
 
-// At the program's end (an exit handler: the run log may be closed already, so a failure is
-// said on the standard error).
-void sync_in_place() {
-  for (const std::string& host : g_syncs.in_place) {
-    plat_file* f = plat_file_open_host(host, PLAT_READ);
-    if (f && !plat_file_sync(f)) std::fprintf(stderr, "%s: not brought to the disk (%s)\n", host.c_str(), std::strerror(errno));
-    if (f) plat_file_close(f);
-  }
-  g_syncs.in_place.clear();
-}
-
-// Slot n's file was written in place: noted for the sync at the end.
-void in_place_written(int n) {
-  std::string path;
-  if (!file_path(n, path)) return;
-  const std::string host = plat_host_path(path);
-  if (host.empty()) return;
-  g_syncs.in_place.insert(host);
-  if (!g_syncs.at_exit) {
-    g_syncs.at_exit = true;
-    std::atexit(sync_in_place);
-  }
-}
-
-// Slot n's file is put in place without its own sync (and noted for the one before the bits).
-bool sync_deferred(int n) {
-  if (!g_syncs.at_bits || n == WF_CCPM) return false;
-  g_syncs.pending = true;
+// The files unsynced brought to the disk. true when all are.
+bool sync_unsynced() {
+  const std::vector<std::string> paths(g_syncs.unsynced.begin(), g_syncs.unsynced.end());
+  if (!plat_sync_files(paths)) return false;
+  g_syncs.unsynced.clear();
   return true;
 }
 
-// The files put in place without syncs brought to the disk, before the bits claim them.
+// At the program's end (an exit handler: the run log may be closed already, so a failure is
+// said on the standard error).
+void sync_at_exit() {
+  if (!g_syncs.unsynced.empty() && !sync_unsynced())
+    std::fprintf(stderr, "%s: not all brought to the disk (%s)\n", g_syncs.unsynced.begin()->c_str(),
+                 std::strerror(errno));
+}
+
+// A work file (its host path) changed without its own sync: noted for the sync before the bits
+// or at the end.
+void unsynced_note(const std::string& host) {
+  if (host.empty()) return;
+  g_syncs.unsynced.insert(host);
+  if (!g_syncs.at_exit) {
+    g_syncs.at_exit = true;
+    std::atexit(sync_at_exit);
+  }
+}
+
+// Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
+// noted for the sync before the bits. false outside that rule (the file syncs itself).
+bool sync_deferred(int n, bool named, const std::string& host) {
+  if (!g_syncs.at_bits || n == WF_CCPM) return false;
+  unsynced_note(host);
+  if (named) g_syncs.names = true;
+  return true;
+}
+
+// Before the bits claim them: the files put in place without syncs brought to the disk, each
+// on its own, and the project folder with their names (never the whole file system).
 bool sync_pending(const std::string& any_path) {
-  if (!g_syncs.pending) return true;
-  if (!plat_sync_fs(any_path)) return false;
-  g_syncs.pending = false;
-  g_syncs.in_place.clear();  // on the disk with everything else
+  if (!g_syncs.unsynced.empty() && !sync_unsynced()) return false;
+  if (g_syncs.names && !plat_folder_sync(plat_path_parent(any_path))) return false;
+  g_syncs.names = false;
   return true;
 }
 
@@ -212,24 +331,38 @@ int close_all(bool keep) {
   return result;
 }
 
+// Room for one more stream: the open streams closed, keeping their handles. Under the bits'
+// rule CCPM stays open, so that its bits are put in place once, when their step is done, and
+// not at every ninth open (each time with a sync of the files written so far).
+void make_room() {
+  if (!g_syncs.at_bits || !g_open[WF_CCPM].f) {
+    close_all(true);
+    return;
+  }
+  for (int n = 0; n < WFC_SLOTS; ++n)
+    if (n != WF_CCPM && g_open[n].f) close_slot(n, true, true);
+}
+
 // Slot n's stream again from its kept handle: true when it still stands for the file the
 // slot names now.
 bool reopen_kept(int n) {
   kept_handle& k = g_kept[n];
   if (!k.f) return false;
   std::string path;
-  if (!file_path(n, path) || path != k.path || plat_file_links(k.f) <= 0) {
+  if (!file_path(n, path) || path != k.path || (k.epoch != names_epoch() && plat_file_links(k.f) <= 0)) {
     kept_drop(n);
     return false;
   }
   open_file o;
   o.f = k.f;
+  o.epoch = names_epoch();
   o.disk = k.disk;
-  o.length = k.length;
+  o.bytes = std::move(k.bytes);
+  o.host = std::move(k.host);
   k = kept_handle{};
   kept_drop_file(n);
   take_header(n, o.disk);
-  g_open[n] = o;
+  g_open[n] = std::move(o);
   g_slot[n].flags |= WFC_OPEN;
   ++wfc_env.open_streams;
   return true;
@@ -242,14 +375,45 @@ wfc_slot_rec new_header(int n) {
   return h;
 }
 
-// A file shorter than its header that holds the start of the header a new file of slot n
-// gets: one whose making was cut off, to be taken as new.
-bool new_cut_off(int n, plat_file* f, int64_t len) {
-  if (len <= 0 || len >= WFC_HEADER) return false;
+// A file whose making was cut off, to be taken as new: shorter than its header and holding the
+// start of the header a new file of slot n gets, or no longer than a header and holding only
+// zeros (a new file's header that a crash kept from the disk, which some file systems leave
+// as zeros; the store syncs no file made new that holds only its header).
+bool new_cut_off(int n, const file_bytes& bytes) {
+  const int64_t len = bytes.length();
+  if (len <= 0 || len > WFC_HEADER) return false;
+  if (std::all_of(bytes.data(), bytes.data() + len, [](char c) { return c == 0; })) return true;
   const wfc_slot_rec h = new_header(n);
-  char bytes[WFC_HEADER];
-  return plat_file_pread(f, bytes, static_cast<size_t>(len), 0) == len &&
-         std::memcmp(bytes, &h, static_cast<size_t>(len)) == 0;
+  return len < WFC_HEADER && std::memcmp(bytes.data(), &h, static_cast<size_t>(len)) == 0;
+}
+
+// The file of slot n read into o.bytes, its header checked. 0 when read (a file that is empty
+// or holds the start of a new file's header is taken as new); an errno when the read failed;
+// -1 for a header that is refused (logged).
+int read_held(int n, open_file& o) {
+  const wfc_slot_rec& s = g_slot[n];
+  int err = o.bytes.take(o.f, WFC_HEADER);
+  if (err == 0 && o.bytes.length() > 0 && !new_cut_off(n, o.bytes)) {
+    std::string fault = "shorter than its header";
+    if (o.bytes.length() < WFC_HEADER) {
+      comp_logf("%s File Header Error: %lld bytes, shorter than the header\n", name_of(s).c_str(),
+                static_cast<long long>(o.bytes.length()));
+    } else {
+      wfc_slot_rec h;
+      std::memcpy(&h, o.bytes.data(), sizeof h);
+      fault = header_fault(n, h, o.bytes.length());
+      if (!fault.empty()) comp_logf("%s File Header Error: %s\n", name_of(s).c_str(), fault.c_str());
+    }
+    if (!fault.empty()) {
+      fault_note(n, 0, false, fault);
+      return -1;
+    }
+  }
+  if (err) {
+    comp_logf("%s File Read Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
+    fault_note(n, err, false);
+  }
+  return err;
 }
 
 // Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
@@ -287,22 +451,30 @@ bool close_slot(int n, bool write_header, bool keep) {
     // A file that failed the file check and was not written keeps its header as it is.
     bool same = !o.shadow && (std::memcmp(&h, &o.disk, sizeof h) == 0 || (!o.dirty && reccheck_refused(n)));
     if (!same) ok = plat_file_pwrite(o.f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h);
+    if (ok) o.bytes.put(0, &h, sizeof h);
     if (o.shadow) {
       if (ok) {
-        const bool defer = sync_deferred(n);
+        // Files the caller writes without syncs (its own scratch, remade by every run) are
+        // not noted.
+        const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true, o.host);
         if (defer) plat_sync_defer(true);
-        ok = plat_file_commit(o.f);
+        ok = own_names([&] { return plat_file_commit(o.f); });
         if (defer) plat_sync_defer(false);
         // The completion bits reach the disk before the program goes on: cleared, before it
         // touches the files they claimed; set, before it ends.
         std::string path;
         if (ok && n == WF_CCPM && file_path(n, path)) ok = plat_folder_sync(plat_path_parent(path));
+        // The file put in place is opened again to be kept with the bytes written, so that
+        // this program does not read back what it wrote.
+        o.f = nullptr;
+        if (ok && keep && file_path(n, path)) o.f = plat_file_open(path, PLAT_UPDATE);
+        o.epoch = names_epoch();
       } else {
         plat_file_discard(o.f);
+        o.f = nullptr;
       }
-      o.f = nullptr;
-    } else if (ok && (o.dirty || !same) && !sync_deferred(n)) {
-      in_place_written(n);
+    } else if (ok && (o.dirty || !same) && !sync_deferred(n, false, o.host)) {
+      unsynced_note(o.host);
     }
   } else if (o.shadow) {
     plat_file_discard(o.f);
@@ -311,7 +483,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
-    g_kept[n] = kept_handle{o.f, path, header_image(n), std::max<int64_t>(o.length, WFC_HEADER)};
+    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch, std::move(o.host)};
   } else if (o.f && !plat_file_close(o.f)) {
     ok = false;
   }
@@ -336,19 +508,19 @@ bool close_slot(int n, bool write_header, bool keep) {
 bool begin_whole_write(int n, bool copy_held) {
   open_file& o = g_open[n];
   if (!copy_held && g_syncs.at_bits && n != WF_CCPM && o.disk.count == 0) {
-    if (o.length > WFC_HEADER && !plat_file_truncate(o.f, WFC_HEADER)) return false;
-    if (o.length > WFC_HEADER) o.length = WFC_HEADER;
+    if (o.bytes.length() > WFC_HEADER && !plat_file_truncate(o.f, WFC_HEADER)) return false;
+    o.bytes.cut(WFC_HEADER);
     o.whole = true;
     return true;
   }
   std::string path;
   if (!file_path(n, path)) return false;
   // The records the file holds, when the write so far has written them unchanged.
-  std::string held;
+  std::vector<char> held;
   if (copy_held) {
     const int64_t counted = static_cast<int64_t>(g_slot[n].count) * g_slot[n].recsize;
-    held.resize(static_cast<size_t>(std::clamp<int64_t>(o.length - WFC_HEADER, 0, counted)));
-    if (!held.empty() && plat_file_pread(o.f, held.data(), held.size(), WFC_HEADER) != static_cast<int64_t>(held.size()))
+    held.resize(static_cast<size_t>(std::clamp<int64_t>(o.bytes.length() - WFC_HEADER, 0, counted)));
+    if (o.bytes.read(o.f, WFC_HEADER, held.data(), static_cast<int64_t>(held.size())) != static_cast<int64_t>(held.size()))
       return false;
   }
   plat_file* t = plat_file_begin(path);
@@ -361,26 +533,18 @@ bool begin_whole_write(int n, bool copy_held) {
   o.f = t;
   o.shadow = true;
   o.same = false;
-  o.length = held.empty() ? 0 : WFC_HEADER + static_cast<int64_t>(held.size());
+  // The temporary file: the records copied after the room of its header.
+  o.bytes.fresh();
+  if (!held.empty()) {
+    o.bytes.put(0, std::vector<char>(WFC_HEADER).data(), WFC_HEADER);
+    o.bytes.put(WFC_HEADER, held.data(), static_cast<int64_t>(held.size()));
+  }
   return true;
 }
 
 // Whether the file of o holds the bytes of a write of total bytes at pos.
-bool holds_records(open_file& o, int64_t pos, const void* buf, int64_t total) {
-  if (total <= 0 || pos + total > o.length) return false;
-  // Read and compared in pieces, up to the first piece that differs (a save that changes
-  // records usually changes them early, and a large table is not copied whole).
-  constexpr int64_t kPieceCompared = int64_t{1} << 16;
-  const int64_t room = std::min(total, kPieceCompared);
-  const auto piece = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room));
-  const char* want = static_cast<const char*>(buf);
-  for (int64_t at = 0; at < total; at += room) {
-    const int64_t n = std::min(room, total - at);
-    if (plat_file_pread(o.f, piece.get(), static_cast<size_t>(n), pos + at) != n ||
-        std::memcmp(piece.get(), want + at, static_cast<size_t>(n)) != 0)
-      return false;
-  }
-  return true;
+bool holds_records(const open_file& o, int64_t pos, const void* buf, int64_t total) {
+  return o.bytes.holds(o.f, pos, buf, total);
 }
 
 // Slots start from the catalogue, so that a program that has not yet chosen a project
@@ -417,7 +581,7 @@ int wfc_open(int n) {
   if (!valid(n)) return -1;
   if (g_open[n].f) return 0;
   g_faults.open_errno = 0;
-  if (wfc_env.open_streams >= WFC_MAX_OPEN) close_all(true);
+  if (wfc_env.open_streams >= WFC_MAX_OPEN) make_room();
   wfc_slot_rec& s = g_slot[n];
   if (!(s.flags & WFC_CATALOGUED)) return 0;
   if (reopen_kept(n)) return 0;
@@ -438,55 +602,50 @@ int wfc_open(int n) {
     errno = err;
     return -1;
   }
-  const bool present = plat_host_exists(host);
-  // A project folder or work file that is a link could lead anywhere: refused.
+  // A project folder or work file that is a link could lead anywhere: refused. The folders on
+  // the way are checked by the look-up above (once each, then remembered); the project folder
+  // is looked at again once after every hand-over of the project (wfc_closeall), since another
+  // program may have replaced it meanwhile, and the file is opened only as itself.
   char dir[160];
-  if ((wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir)) ||
-      (present && plat_is_symlink(path))) {
-    const char* link = present && plat_is_symlink(path) ? path.c_str() : dir;
+  const bool dir_link = !g_dir_checked && wfc_project_dir(wfc_env.project, dir, sizeof dir) && plat_is_symlink(dir);
+  open_file o;
+  o.epoch = names_epoch();
+  o.host = host;
+  if (!dir_link) {
+    g_dir_checked = true;
+    o.f = plat_file_open_host_no_link(host, PLAT_UPDATE);
+  }
+  if (dir_link || (!o.f && errno == ELOOP)) {
+    const char* link = dir_link ? dir : path.c_str();
     plat_path_link_refused(link);
     comp_logf("%s File Open Error: %s is a symbolic link\n", name_of(s).c_str(), link);
     fault_note(n, ELOOP, false);
     errno = ELOOP;
     return -1;
   }
-  open_file o;
-  if (present) {
-    o.f = plat_file_open_host(host, PLAT_UPDATE);
-  } else {
-    errno = ENOENT;
-  }
   if (o.f) {
-    int64_t len = plat_file_length(o.f);
-    o.length = len;
-    if (len == 0 || new_cut_off(n, o.f, len)) {
+    if (const int err = read_held(n, o)) {
+      plat_file_close(o.f);
+      if (err > 0) errno = err;
+      return -1;
+    }
+    if (o.bytes.length() == 0 || new_cut_off(n, o.bytes)) {
       // A file created but never closed holds no data: take it as new.
       o.disk.recsize = -1;  // no header on disk yet
     } else {
       wfc_slot_rec h;
-      if (len < WFC_HEADER || plat_file_pread(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h)) {
-        comp_logf("%s File Header Error: %lld bytes, shorter than the header\n",
-                  name_of(s).c_str(), static_cast<long long>(len));
-        fault_note(n, 0, false, "shorter than its header");
-        plat_file_close(o.f);
-        return -1;
-      }
-      std::string fault = header_fault(n, h, len);
-      if (!fault.empty()) {
-        comp_logf("%s File Header Error: %s\n", name_of(s).c_str(), fault.c_str());
-        fault_note(n, 0, false, fault);
-        plat_file_close(o.f);
-        return -1;
-      }
+      std::memcpy(&h, o.bytes.data(), sizeof h);
       o.disk = h;
       take_header(n, h);
     }
   } else if (errno == ENOENT) {
     // A new file is made where it stands, with its header: one cut off at any moment is
     // absent, empty or holds part of that header, and each of those opens as a new file.
+    // A new file holding only its header needs no sync (lost, it opens as new again); its name
+    // is synced with the folder before the bits when it gets records.
     const wfc_slot_rec h = new_header(n);
-    sync_deferred(n);  // under the completion bits' rule, brought to the disk before them
-    o.f = plat_file_open_host(host, PLAT_CREATE_NEW);
+    if (g_syncs.at_bits) g_syncs.names = true;
+    o.f = plat_file_open_host_no_link(host, PLAT_CREATE_NEW);
     if (o.f && plat_file_pwrite(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h)) {
       const int err = errno ? errno : EIO;
       plat_file_close(o.f);
@@ -502,14 +661,15 @@ int wfc_open(int n) {
       return -1;
     }
     o.disk = h;
-    o.length = static_cast<int64_t>(sizeof h);
+    o.bytes.fresh();
+    o.bytes.put(0, &h, sizeof h);
   } else {
     const int err = errno;
     fault_note(n, err, false);
     comp_logf("%s File Open Error (%s)\n", name_of(s).c_str(), plat_error_text(err).c_str());
     return -1;
   }
-  g_open[n] = o;
+  g_open[n] = std::move(o);
   s.flags |= WFC_OPEN;
   ++wfc_env.open_streams;
   return 0;
@@ -518,6 +678,7 @@ int wfc_open(int n) {
 int wfc_closeall() {
   const int result = close_all(false);
   kept_drop_all();
+  g_dir_checked = false;
   return result;
 }
 
@@ -561,14 +722,10 @@ int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize) {
               static_cast<long long>(total), static_cast<long long>(room));
     return -1;
   }
-  plat_file* f = g_open[n].f;
+  const open_file& o = g_open[n];
   const int64_t pos = s.offset + static_cast<int64_t>(r) * s.recsize;
   // Refuse before reading, so that a failed read leaves the buffer as it was.
-  const int64_t len = g_open[n].length;
-  if (len < 0) {
-    comp_logf("%s Read Seek Error\n", name.c_str());
-    return -1;
-  }
+  const int64_t len = o.bytes.length();
   const int64_t whole = total / kPiece;
   const int32_t rest = static_cast<int32_t>(total % kPiece);
   if (pos + total > len) {
@@ -581,8 +738,9 @@ int32_t wfc_read(int n, int32_t r, int32_t c, void* buf, size_t bufsize) {
                 static_cast<int>(pieces));
     return -1;
   }
-  // One read for the whole range: the pieces only decide which message a failure gives.
-  const int64_t got = total ? plat_file_pread(f, buf, static_cast<size_t>(total), pos) : 0;
+  // The records from the bytes held, or one read for the whole range: the pieces only decide
+  // which message a failure gives.
+  const int64_t got = o.bytes.read(o.f, pos, buf, total);
   if (got != total) {
     if (got < whole * kPiece)
       comp_logf("%s BYTE_PER read error\n", name.c_str());
@@ -636,7 +794,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
     errno = 0;
     int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
     done = w > 0 ? w : 0;
-    if (pos + done > o.length) o.length = pos + done;
+    o.bytes.put(pos, buf, done);
     if (done != total) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);
@@ -707,16 +865,16 @@ wfc_get_rc wfc_get_raw(int n, int32_t r, void* out, size_t size) {
 // new file and no rename. A file with another name (a link) is removed as before.
 bool clear_in_place(int n, const std::string& path) {
   if (!g_syncs.at_bits || n == WF_CCPM) return false;
+  // Opened as itself: a link (or a missing file) is left to the removal.
   const std::string host = plat_host_path(path);
-  if (host.empty() || !plat_host_exists(host) || plat_is_symlink(path)) return false;
-  plat_file* f = plat_file_open_host(host, PLAT_UPDATE);
+  plat_file* f = host.empty() ? nullptr : plat_file_open_host_no_link(host, PLAT_UPDATE);
   if (!f) return false;
   const wfc_slot_rec h = new_header(n);
   bool ok = plat_file_links(f) == 1 &&
             plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
             plat_file_truncate(f, sizeof h);
   ok = plat_file_close(f) && ok;
-  if (ok) sync_deferred(n);
+  if (ok) sync_deferred(n, false, host);
   return ok;
 }
 
@@ -732,7 +890,8 @@ int wfc_clear(int n) {
     const std::string name = name_of(g_slot[n]);
     wfc_setfile(n);  // the empty file's header is the catalogue's
     // A file missing in every spelling is cleared already: no second look-up.
-    if (named && !(name == name_of(g_slot[n]) && clear_in_place(n, path)) && !plat_remove(path) && errno != ENOENT &&
+    if (named && !(name == name_of(g_slot[n]) && clear_in_place(n, path)) &&
+        !own_names([&] { return plat_remove(path); }) && errno != ENOENT &&
         plat_exists(path)) {
       comp_logf("%s cannot be cleared: %s\n", name.c_str(), plat_error_text(errno).c_str());
       result = -1;
@@ -769,7 +928,7 @@ int wfc_remove(int n) {
   if (!file_path(n, path)) return -1;
   kept_drop_file(n);
   ++g_changes;
-  if (!plat_remove(path)) return -1;
+  if (!own_names([&] { return plat_remove(path); })) return -1;
   reccheck_gate_written(n, true);
   return 0;
 }
@@ -784,7 +943,10 @@ void wfc_fault_clear() { g_faults = store_faults{}; }
 
 void wfc_sync_at_bits(bool on) { g_syncs.at_bits = on; }
 
-void wfc_synced_all() { g_syncs.in_place.clear(); }
+bool wfc_put_unsynced(int n) {
+  std::string path;
+  return valid(n) && file_path(n, path) && sync_deferred(n, true, plat_host_path(path));
+}
 
 int wfc_done_clear(int32_t bits) {
   ccpm_rec c{};

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/window/draw.h"
 #include "common/window/win_slot.h"
 #include "common/window/win_surface.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "toolkit/raster.h"
 
@@ -94,25 +96,25 @@ plat_surface dib_block::to_surface() const {
 }
 
 std::unique_ptr<dib_block> dib_load(const char* path) {
-  FILE* f = plat_fopen(path, "rb");
+  // One open and one read of the whole file; the declared size must lie within it, the rest
+  // is not used.
+  plat_file* f = plat_file_open(path, PLAT_READ);
   if (!f) return nullptr;
-  std::unique_ptr<dib_block> b;
-  uint8_t head[14];
-  std::fseek(f, 0, SEEK_END);
-  long real = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  if (real >= 14 && real <= kMaxFile && std::fread(head, 1, 14, f) == 14 && head[0] == 'B' &&
-      head[1] == 'M') {
-    // The declared size must lie within the file: the rest after it is not read.
-    uint32_t size = le32(head + 2);
-    if (size > 14 && size <= static_cast<uint64_t>(real)) {
-      b = std::make_unique<dib_block>();
-      b->bytes.resize(size - 14);
-      if (std::fread(b->bytes.data(), 1, b->bytes.size(), f) != b->bytes.size() || !parse(*b))
-        b.reset();
-    }
+  const int64_t real = plat_file_length(f);
+  std::string all;
+  if (real >= 14 && real <= kMaxFile) {
+    all.resize(static_cast<size_t>(real));
+    if (plat_file_pread(f, all.data(), all.size(), 0) != real) all.clear();
   }
-  std::fclose(f);
+  plat_file_close(f);
+  if (all.empty()) return nullptr;
+  const uint8_t* head = reinterpret_cast<const uint8_t*>(all.data());
+  if (head[0] != 'B' || head[1] != 'M') return nullptr;
+  const uint32_t size = le32(head + 2);
+  if (size <= 14 || size > all.size()) return nullptr;
+  auto b = std::make_unique<dib_block>();
+  b->bytes.assign(all.begin() + 14, all.begin() + size);
+  if (!parse(*b)) b.reset();
   return b;
 }
 

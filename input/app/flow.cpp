@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,30 +126,41 @@ int project_mirror(int16_t from, int16_t to) {
   if (!wfc_project_dir(from, src, sizeof src) || !wfc_project_dir(to, dst, sizeof dst)) return -1;
   wfc_closeall();
   plat_mkdir(dst);
-  // The names `to` holds, listed once (upper case): a missing one is made as spelled.
+  // The names each folder holds, listed once (upper case -> spelling): a file is found by its
+  // folder's listing, and a missing one is made as spelled.
   auto upper = [](std::string t) {
     for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return t;
   };
-  std::set<std::string> held;
-  for (const std::string& name : plat_list_dir(dst)) held.insert(upper(name));
+  auto names_of = [&](const char* dir) {
+    std::map<std::string, std::string> out;
+    for (const std::string& name : plat_list_dir(dir)) out.emplace(upper(name), name);
+    return out;
+  };
+  const std::map<std::string, std::string> given = names_of(src);
+  std::map<std::string, std::string> held = names_of(dst);
+  // Both folders looked up once; the catalogue's names are plain ASCII components.
+  const std::string src_host = plat_host_folder(src), dst_host = plat_host_folder(dst);
+  if (src_host.empty() || dst_host.empty()) return -1;
   int result = 0;
   for (int n = 0; n < WFC_SLOTS; ++n) {
     const wfc_cat_entry* e = wfc_cat_find(n);
     if (!e) continue;
     const std::string name = std::string(e->name) + ".DAT", key = upper(name);
-    const std::string a = src + ("\\" + name), b = dst + ("\\" + name);
-    const bool there = held.count(key) > 0;
+    const auto a = given.find(key);
+    const auto b = held.find(key);
     bool ok;
-    if (!plat_exists(a)) {
-      ok = !there || plat_remove(b);
-      if (ok) held.erase(key);
+    if (a == given.end()) {
+      ok = b == held.end() || plat_remove(dst + ("\\" + b->second));
+      if (ok && b != held.end()) held.erase(b);
     } else {
-      ok = (there ? plat_file_mirror(a, b) : plat_file_mirror_host(a, plat_host_path_as(dst, name))) == 0;
-      if (ok) held.insert(key);
+      std::string bytes;
+      ok = plat_file_read_all_host(src_host + "/" + a->second, bytes) &&
+           plat_file_mirror_bytes_host(dst_host + "/" + (b != held.end() ? b->second : name), bytes) == 0;
+      if (ok && b == held.end()) held.emplace(key, name);
     }
     if (!ok) {
-      comp_logf("%s cannot be brought to %s\n", a.c_str(), b.c_str());
+      comp_logf("%s\\%s cannot be brought to %s\\%s\n", src, name.c_str(), dst, name.c_str());
       result = -1;
     }
   }

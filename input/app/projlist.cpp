@@ -1,7 +1,10 @@
 // The project list: the 300 project slots of the data folder, 30 to a page, with single-key
 // open, copy, delete, backup, restore and renumbering, and new projects from a master set.
+#include <strings.h>
+
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 
 #include "common/model/model.h"
@@ -11,6 +14,7 @@
 #include "common/window/draw.h"
 #include "input/app/app.h"
 #include "input/shell/shell.h"
+#include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "common/recfile/records/limits.h"
@@ -32,12 +36,26 @@ list_state& list_st() {
   return s;
 }
 
-void row_fill(int n) {
+// The entries of the data folder, without regard to case: the list of all slots looks only
+// into the project folders there are.
+struct ci_less {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+std::set<std::string, ci_less> data_folder_entries() {
+  const std::vector<std::string> names = plat_list_dir(wfc_dataroot());
+  return std::set<std::string, ci_less>(names.begin(), names.end());
+}
+
+// Row of slot n; with present (the data folder's entries), a slot whose folder is not there
+// is empty without a look for its files.
+void row_fill(int n, const std::set<std::string, ci_less>* present = nullptr) {
   char* row = list_st().rows[n - 1];
   std::memset(row, 0, kRowBytes);
   char dir[160];
+  char leaf[8];
+  plat_snprintf(leaf, sizeof leaf, "zd%03d", n);
   std::string name;
-  const bool used = wfc_project_dir(n, dir, sizeof dir) &&
+  const bool used = (!present || present->count(leaf)) && wfc_project_dir(n, dir, sizeof dir) &&
                     wkibo_name_read(std::string(dir) + "\\WKIBO.DAT", name);
   if (!used) name = sj(" << 空 き >>");
   name.resize(plat_cp932_cut(name.data(), name.size(), 60));
@@ -307,7 +325,8 @@ int proj_select() {
     win_close(0);
     return -1;
   }
-  for (int n = 1; n <= kSlots; ++n) row_fill(n);
+  const auto present = data_folder_entries();
+  for (int n = 1; n <= kSlots; ++n) row_fill(n, &present);
   int result = 0;
   for (;;) {
     redraw();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "toolkit/plat_drawing.h"
 #include "platform/plat_text.h"
 #include "toolkit/plat_window.h"
 #include "tests/support/temp_root.h"
@@ -253,3 +254,46 @@ TEST(Raster, HeadlessRunDrawsOnlyWhenItsScriptCanShowPixels) {
 }
 
 }  // namespace
+
+// Line drawings: a drawing parses whole or names its first wrong line, and renders its
+// operations into pixels (a box's outline, a disc, a pen's width).
+TEST(LineDrawing, ParsesOrNamesTheWrongLineAndRendersItsOperations) {
+  const struct {
+    const char* text;
+    const char* err;
+  } bad[] = {
+      {": only a comment\n", "no size"},
+      {"line 0 0 5 5\nsize 10 10\n", "line 1: line 0 0 5 5"},
+      {"size 10 10\nline 1 2 3\n", "line 2: line 1 2 3"},
+      {"size 10 10\nsize 20 20\n", "line 2: size 20 20"},
+      {"size 10 10\npen 33\n", "line 2: pen 33"},
+      {"size 10 10\nsquare 1 1 2\n", "line 2: square 1 1 2"},
+      {"size 10 10\ntext 1 1 0 words\n", "line 2: text 1 1 0 words"},
+      {"size 5000 10\n", "line 1: size 5000 10"},
+  };
+  for (const auto& c : bad) {
+    plat_drawing d;
+    std::string err;
+    EXPECT_FALSE(plat_drawing_parse(c.text, d, err)) << c.text;
+    EXPECT_EQ(err, c.err) << c.text;
+  }
+  plat_drawing d;
+  std::string err;
+  ASSERT_TRUE(plat_drawing_parse("size 40 30\r\nbits 1\npen 3\nbox 2 2 20 10\npen 1\ndisc 30 20 3\nbitmap 00ff\n", d, err)) << err;
+  EXPECT_EQ(d.bits, 1);
+  EXPECT_EQ(d.bitmap, "00ff");
+  ASSERT_EQ(d.ops.size(), 2u);
+  plat_surface s;
+  plat_drawing_render(d, s);
+  ASSERT_EQ(s.width, 40);
+  ASSERT_EQ(s.height, 30);
+  // The box's outline three pixels wide round its edge (x 2..21, y 2..11), white inside.
+  for (int x : {1, 2, 3, 21, 22}) EXPECT_EQ(s.row(6)[x], 0u) << x;
+  EXPECT_EQ(s.row(6)[0], 0xFFFFFFu);
+  EXPECT_EQ(s.row(6)[23], 0xFFFFFFu);
+  EXPECT_EQ(s.row(6)[10], 0xFFFFFFu);
+  // The disc of radius 3 round (30, 20).
+  for (int x : {27, 30, 33}) EXPECT_EQ(s.row(20)[x], 0u) << x;
+  EXPECT_EQ(s.row(20)[34], 0xFFFFFFu);
+  EXPECT_EQ(s.row(16)[30], 0xFFFFFFu);
+}

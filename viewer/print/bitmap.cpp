@@ -1,9 +1,12 @@
 #include "viewer/print/bitmap.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "toolkit/plat_drawing.h"
 #include "platform/plat_file.h"
 #include "viewer/print/prnjob.h"
 
@@ -137,6 +140,24 @@ bitmap_box bitmap_place(int margin_rows, int row_h, int page_w, int bmp_w, int b
   return box;
 }
 
+namespace {
+
+// A line drawing of the installation goes to the page as its lines and text (sharper in print
+// than its pixels, and its text can be searched) when its source lies beside the bitmap
+// ("hyou1.pic" beside "hyou1.bmp") and the bitmap is still the one rendered from it; any other
+// bitmap, one put there in its place too, goes as its pixels. true when drawn.
+bool drawing_printed(const std::string& path, const std::string& bytes, double x, double y, const bitmap_box& box) {
+  if (path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ".bmp") != 0) return false;
+  std::string text, err;
+  plat_drawing d;
+  if (!plat_file_read_all(path.substr(0, path.size() - 4) + ".pic", text) || !plat_drawing_parse(text, d, err) ||
+      d.bitmap != plat_drawing_digest(bytes))
+    return false;
+  return plat_drawing_print(d, prn().doc, x, y, box.width, box.height);
+}
+
+}  // namespace
+
 int page_bitmap(const std::string& path, std::string* why) {
   if (page_prepare(PRN_OBJ_TEXT, false) < 0) return -1;
   std::string bytes;
@@ -152,6 +173,7 @@ int page_bitmap(const std::string& path, std::string* why) {
   const bitmap_box box = bitmap_place(s.heading_row, s.line_h, s.horz_res - 2 * PRN_ORIGIN, l.w, l.h);
   if (box.height <= 0) return 0;
   const double x = PRN_ORIGIN + box.x, y = PRN_ORIGIN + box.top;
+  if (drawing_printed(path, bytes, x, y, box)) return 0;
   if (l.bpp == 1) {
     // A line drawing of one bit a pixel goes to the page as its bits (a pixel outside the
     // colour table is black, as when decoded).

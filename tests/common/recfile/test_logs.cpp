@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/plat_text.h"
@@ -64,4 +67,27 @@ TEST_F(Install, RunLogRestartsAndRunsOn) {
   comp_log(nullptr);
   EXPECT_EQ(file("C:\\KOBU\\WJIDO.LOG"), "Execute Compulate Number(999)\r\n");
   wfc_set_lognames("WCOMP.LOG", "CERR");
+}
+
+// A log another program starts afresh while this one holds it open: it is cut where it stands,
+// so the lines written after it are in the log, not in a file that lost its name. A log
+// removed meanwhile is made again within a second.
+TEST_F(Install, LogsStartedAfreshByAnotherProgramKeepTheLinesOfThisOne) {
+  comp_log("before\n");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    wfc_set_lognames("WCOMP.LOG", "CERR");
+    comp_log(nullptr);
+    comp_log("other\n");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  comp_log("after\n");
+  EXPECT_EQ(runlog(), "Execute Compulate Number(1)\r\n(1) other\r\n(1) after\r\n");
+  ASSERT_TRUE(plat_remove("C:\\KOBU\\WCOMP.LOG"));
+  usleep(1100000);
+  comp_log("made again\n");
+  EXPECT_EQ(runlog(), "(1) made again\r\n");
 }

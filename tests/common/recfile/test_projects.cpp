@@ -99,6 +99,34 @@ TEST_F(Install, AFailedMasterCopyStopsTheMasters) {
   EXPECT_TRUE(plat_exists("C:\\DATA\\zd999\\WKIBO.DAT"));
 }
 
+// A new project folder is synced for the masters it holds and for its name; the files made
+// holding only their headers are not (lost, each opens as the new file it was).
+TEST_F(Install, ANewProjectSyncsItsMastersNotItsEmptyFiles) {
+  for (const char* m : {"Cdk", "Cski", "Ftkyopi", "Gdxy", "Ghan", "Gr_prs", "Hoke", "Jis_k", "MCONC", "MHIWLL",
+                        "MLGIR", "MLOAD", "MLWLL", "MSLBDL", "MTETSU", "Our_k", "Slist", "Sl_go", "Snows",
+                        "WK_KANA", "WK_KDKEI", "WK_KGTAI", "WK_KYODO", "WK_MENSEN", "WK_SEINO", "WK_SUNPO",
+                        "Wkhan", "Wlist", "Klist2x4", "lamina", "clt"})
+    put(std::string("C:\\KOBU\\zmast\\m1\\") + m + ".DAT", m);
+  wfc_hooks h{};
+  h.lz_file_copy = copying_hook;
+  wfc_set_hooks(h);
+  g_copies.clear();
+  plat_fault_clear();
+  ASSERT_EQ(wfc_project_make(3, 1), 0);
+  ASSERT_EQ(g_copies.size(), 2u + 31u);  // the pile masters are not in this installation
+  // Each master, the stage folder with their names, the folder above with the project's.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 31 + 2);
+  EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003").size(), 273u);
+  // A file a crash left empty or holding zeros opens as the new file it was made.
+  put("C:\\DATA\\zd003\\WKIBO.DAT", "");
+  put("C:\\DATA\\zd003\\KW_WARN.DAT", std::string(40, '\0'));
+  ASSERT_EQ(wfc_project_set(3), 0);
+  EXPECT_EQ(wfc_rcnt(6), 0);
+  EXPECT_EQ(wfc_rcnt(158), 0);
+  EXPECT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(file("C:\\DATA\\zd003\\CDK.DAT"), "Cdk");
+}
+
 TEST_F(Install, DeletingAProjectKeepsForeignFiles) {
   wfc_project_make(3, 1);
   put("C:\\DATA\\zd003\\CERR.DAT", "e");

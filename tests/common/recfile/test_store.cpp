@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/recfile/reccheck.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_file.h"
@@ -26,12 +27,14 @@ TEST_F(Install, CountOfAMissingFileCreatesItWithItsHeader) {
 }
 
 // A new file is made where it stands: one whose making was cut off holds the start of its
-// header and opens as a new file; a short file of other bytes is refused and left as it is.
+// header, or zeros no longer than a header (a crash kept its header from the disk), and opens
+// as a new file; a short file of other bytes is refused and left as it is.
 TEST_F(Install, ANewFileCutOffWhileMadeOpensAsNew) {
   const std::string whole = header("WKIBO", 76, 0, 40, 1, 3);
-  for (size_t cut : {size_t{1}, size_t{20}, size_t{39}}) {
-    SCOPED_TRACE(cut);
-    put(kWkibo, whole.substr(0, cut));
+  for (const std::string& cut : {whole.substr(0, 1), whole.substr(0, 20), whole.substr(0, 39),
+                                 std::string(40, '\0'), std::string(7, '\0')}) {
+    SCOPED_TRACE(cut.size());
+    put(kWkibo, cut);
     EXPECT_EQ(wfc_rcnt(6), 0);
     EXPECT_EQ(wfc_closeall(), 0);
     EXPECT_EQ(file(kWkibo), whole);
@@ -43,6 +46,11 @@ TEST_F(Install, ANewFileCutOffWhileMadeOpensAsNew) {
   EXPECT_EQ(wfc_read(6, 0, 1, rec), -1);
   EXPECT_NE(runlog().find("shorter than the header"), std::string::npos) << runlog();
   EXPECT_EQ(file(kWkibo), "WKIBX");
+  // Zeros beyond a header's length are a damaged file, not a new one.
+  wfc_closeall();
+  put(kWkibo, std::string(41, '\0'));
+  EXPECT_EQ(wfc_read(6, 0, 1, rec), -1);
+  EXPECT_EQ(file(kWkibo), std::string(41, '\0'));
 }
 
 TEST_F(Install, WritesRaiseTheCountOnDiskOnlyAtClose) {
@@ -130,17 +138,22 @@ TEST_F(Install, TypedReaderChecksSizeAndCountAndZeroesOnFailure) {
   EXPECT_TRUE(same(n, narrower{}));
   EXPECT_NE(runlog().find("WKIBO Record Size Error: 76 bytes, the layout has 77"), std::string::npos);
 
-  // The file cut short under an open stream: the count still claims record 2, the read fails.
+  // The file cut short under an open stream: it was read whole when it opened, so its records
+  // are those it held then.
   wfc_closeall();
   ASSERT_EQ(wfc_rcnt(WF_WKIBO), 3);
   const std::string bytes = file(kWkibo);
   put(kWkibo, bytes.substr(0, bytes.size() - 10));
   got = stale();
-  EXPECT_EQ(wfc_get(WF_WKIBO, 2, got), WFC_GET_FAILED);
-  EXPECT_TRUE(same(got, zero));
+  EXPECT_EQ(wfc_get(WF_WKIBO, 2, got), WFC_GET_OK);
+  EXPECT_TRUE(same(got, recs[2]));
+  // Opened again, its header counts a record beyond its end: refused, nothing read.
+  wfc_closeall();
   got = stale();
-  EXPECT_EQ(wfc_get(WF_WKIBO, 1, got), WFC_GET_OK);
-  EXPECT_TRUE(same(got, recs[1]));
+  EXPECT_EQ(wfc_get(WF_WKIBO, 1, got), WFC_GET_FAILED);
+  EXPECT_TRUE(same(got, zero));
+  EXPECT_NE(runlog().find("WKIBO File Header Error: record count 3 is beyond the file's 2 records"),
+            std::string::npos);
 }
 
 TEST_F(Install, NinthOpenClosesTheOthersFirst) {
@@ -189,6 +202,51 @@ TEST_F(Install, AFileClosedToMakeRoomOpensAgainWithoutALookUp) {
   EXPECT_EQ(wfc_rcnt(6), 1);
   ASSERT_EQ(wfc_read(6, 0, 1, back.data()), 76);
   EXPECT_EQ(back[0], 'n');
+}
+
+// A work file is read once, whole, however its records are asked for: record by record, by
+// the file check before them, after writes through its slot, after a save of it put in place
+// and after the ninth open closed it to make room. Only a file replaced by another name is
+// read again.
+TEST_F(Install, EachFileIsReadOnceWhateverAsksForItsRecords) {
+  std::vector<char> recs(76 * 300);
+  for (size_t i = 0; i < recs.size(); ++i) recs[i] = static_cast<char>(i % 251);
+  ASSERT_EQ(wfc_writ(6, 0, 300, recs.data()), static_cast<int32_t>(recs.size() % 32000));
+  ASSERT_EQ(wfc_closeall(), 0);
+  plat_fault_clear();
+  reccheck_gate_on(true);
+  std::vector<char> rec(76);
+  for (int32_t r = 0; r < 300; ++r) {
+    ASSERT_EQ(wfc_read(6, r, 1, rec.data()), 76) << r;
+    ASSERT_EQ(std::memcmp(rec.data(), recs.data() + 76 * r, 76), 0) << r;
+  }
+  reccheck_gate_on(false);
+  EXPECT_EQ(plat_fault_counters().reads, 1);
+  // A record changed where it stands, and the whole file written anew with one changed.
+  std::vector<char> other(76, 'c');
+  ASSERT_EQ(wfc_writ(6, 7, 1, other.data()), 76);
+  ASSERT_EQ(wfc_read(6, 7, 1, rec.data()), 76);
+  EXPECT_EQ(rec, other);
+  std::memcpy(recs.data() + 76 * 9, other.data(), 76);
+  std::memcpy(recs.data() + 76 * 7, other.data(), 76);
+  ASSERT_GE(wfc_writ(6, 0, 300, recs.data()), 0);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);  // the ninth puts WKIBO in place
+  const int64_t reads = plat_fault_counters().reads;
+  std::vector<char> all(recs.size());
+  ASSERT_GE(wfc_read(6, 0, 300, all.data()), 0);
+  EXPECT_EQ(all, recs);
+  EXPECT_EQ(plat_fault_counters().reads, reads);
+  // Replaced by another name: read anew.
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  ASSERT_TRUE(plat_file_replace(kWkibo, header("WKIBO", 76, 1) + std::string(76, 'n')));
+  ASSERT_EQ(wfc_read(6, 0, 1, rec.data()), 76);
+  EXPECT_EQ(rec, std::vector<char>(76, 'n'));
+  EXPECT_EQ(plat_fault_counters().reads, reads + 1);
+  // Replaced while its stream is open, then closed to make room: read anew too.
+  ASSERT_TRUE(plat_file_replace(kWkibo, header("WKIBO", 76, 1) + std::string(76, 'm')));
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+  ASSERT_EQ(wfc_read(6, 0, 1, rec.data()), 76);
+  EXPECT_EQ(rec, std::vector<char>(76, 'm'));
 }
 
 TEST_F(Install, TheFileHeaderWinsOverTheCatalogue) {
@@ -521,11 +579,39 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   EXPECT_NE(runlog().find("could not be synced"), std::string::npos) << runlog();
   // With the sync in order the bits are written; no file had a sync of its own.
   ASSERT_EQ(wfc_writ(6, 0, 2, rec.data()), 152);
+  ASSERT_EQ(wfc_rcnt(20), 0);  // made new, holding its header only
   ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
   EXPECT_EQ(wfc_closeall(), 0);
-  // One sync of the file system, then CCPM's own (its file and its folder).
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 3);
+  // The result file and the folder with its name (never the whole file system), then CCPM's
+  // own (its file and its folder); the file made new holding only its header is not synced
+  // (lost, it opens as new again).
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
+  wfc_sync_at_bits(false);
+}
+
+// Under the bits' rule the ninth open makes room without putting CCPM in place: its bits are
+// written once, at the end, with one sync of the files before them.
+TEST_F(Install, MakingRoomForAStreamLeavesTheBitsForTheirEnd) {
+  put("C:\\DATA\\zd001\\CCPM.DAT", header("CCPM", 296, 0));
+  wfc_sync_at_bits(true);
+  ccpm_rec c{};
+  c.done = 1;
+  ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
+  int opened = 0;
+  for (int n = 0; n < WFC_SLOTS && opened < 2 * WFC_MAX_OPEN; ++n) {
+    const wfc_cat_entry* e = wfc_cat_find(n);
+    if (n == WF_CCPM || !e || wfc_cat_in_use(n) != n || e->recsize <= 0) continue;
+    std::vector<char> rec(static_cast<size_t>(e->recsize), 'r');
+    ASSERT_GE(wfc_writ(n, 0, 1, rec.data()), 0) << n;
+    ++opened;
+  }
+  EXPECT_EQ(file("C:\\DATA\\zd001\\CCPM.DAT"), header("CCPM", 296, 0)) << "the bits wait for their end";
+  plat_fault_clear();
+  EXPECT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
+  // The files written, the folder with their names, CCPM and its folder: one durable point.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], opened + 3);
   wfc_sync_at_bits(false);
 }
 

@@ -3,11 +3,17 @@
 // bitmap pages.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <regex>
+#include <sstream>
 
+#include "toolkit/plat_drawing.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "tests/viewer/pdf_check.h"
@@ -472,4 +478,136 @@ TEST_F(Print, TextKeepsItsPlaceAmongTheOtherObjects) {
   };
   EXPECT_EQ(dark_in(560, 690), 0);
   EXPECT_GT(dark_in(800, 860), 20);
+}
+
+namespace {
+
+// The content streams of a document's pages, inflated one after another (fonts and images
+// left out): what the page output wrote as operators.
+std::string page_contents(const std::string& pdf) {
+  std::string bytes, out;
+  if (!plat_file_read_all_host(pdf, bytes)) return out;
+  for (size_t at = 0; (at = bytes.find("stream", at)) != std::string::npos; at += 6) {
+    const size_t dict = bytes.rfind("<<", at);
+    if (bytes.compare(at - 3, 3, "end") == 0 || dict == std::string::npos) continue;
+    const std::string head = bytes.substr(dict, at - dict);
+    if (head.find("FlateDecode") == std::string::npos || head.find("/Image") != std::string::npos ||
+        head.find("/Length1") != std::string::npos)
+      continue;
+    size_t from = at + 6;
+    if (bytes[from] == '\r') ++from;
+    if (bytes[from] == '\n') ++from;
+    const size_t end = bytes.find("endstream", from);
+    if (end == std::string::npos) break;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) break;
+    z.next_in = reinterpret_cast<Bytef*>(&bytes[from]);
+    z.avail_in = static_cast<uInt>(end - from);
+    char buf[1 << 14];
+    int rc;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buf);
+      z.avail_out = sizeof buf;
+      rc = inflate(&z, Z_NO_FLUSH);
+      out.append(buf, sizeof buf - z.avail_out);
+    } while (rc == Z_OK);
+    inflateEnd(&z);
+    out += '\n';
+  }
+  return out;
+}
+
+// How often an operator stands in operator text (a word of its own).
+int count_of(const std::string& ops, const std::string& op) {
+  int n = 0;
+  std::istringstream in(ops);
+  for (std::string w; in >> w;) n += w == op;
+  return n;
+}
+
+}  // namespace
+
+// Lines and text are black and wait to go to the page together: a table of thirty cells, each
+// a rule and a number, is one stroked path and one text object, however they alternate, and
+// a fill that meets none of them does not split them. A fill over a rule drawn before it still
+// hides it, and one under a number drawn after it does not.
+TEST_F(Print, BlackDrawingGoesToThePageOnceForEachPenAndFont) {
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  plat_pdf* doc = prn().doc;
+  plat_pdf_font f;
+  f.face = RAS_GOTHIC;
+  f.em = 30;
+  plat_pdf_pen pen;
+  pen.width = 3;
+  plat_pdf_fill grey, white;
+  grey.rgb = 0xC0C0C0;
+  plat_pdf_pen none;
+  none.on = false;
+  for (int k = 0; k < 30; ++k) {
+    const double x = 300 + 80 * k;
+    plat_pdf_line(doc, x, 600, x, 800, pen);
+    plat_pdf_text(doc, x + 15, 650, std::to_string(k), f);
+    if (k == 10) {
+      const plat_pdf_point far[4] = {{300, 1200}, {2700, 1200}, {2700, 1300}, {300, 1300}};
+      plat_pdf_polygon(doc, far, 4, grey, none);
+    }
+  }
+  // Over rule 5 (x 700), drawn after it: it hides the rule.
+  const plat_pdf_point over[4] = {{690, 590}, {710, 590}, {710, 810}, {690, 810}};
+  plat_pdf_polygon(doc, over, 4, white, none);
+  plat_pdf_text(doc, 300, 1220, "ON GREY", f);
+  page_end();
+  ASSERT_EQ(prn_end_job(0), 0);
+  const std::string ops = page_contents(host());
+  // The heading's own lines and text come with them.
+  EXPECT_LE(count_of(ops, "BT"), 3) << ops.substr(0, 2000);
+  EXPECT_LE(count_of(ops, "S"), 3) << ops.substr(0, 2000);
+  plat_surface r;
+  ASSERT_TRUE(ras_load_png(pdf_check::render(host(), 1, 100, "joined"), r));
+  auto dark = [&](double x0, double y0, double x1, double y1) {
+    int n = 0;
+    for (int y = static_cast<int>((y0 + PRN_MARGIN) / 3); y < static_cast<int>((y1 + PRN_MARGIN) / 3); ++y)
+      for (int x = static_cast<int>((x0 + PRN_MARGIN) / 3); x < static_cast<int>((x1 + PRN_MARGIN) / 3); ++x)
+        if (r.inside(x, y) && (r.row(y)[x] & 0xFF) < 100) ++n;
+    return n;
+  };
+  EXPECT_EQ(dark(692, 700, 708, 800), 0) << "rule 5 under the white box";
+  EXPECT_GT(dark(772, 700, 788, 800), 20) << "rule 6";
+  EXPECT_GT(dark(300, 1220, 500, 1260), 20) << "text on the grey box";
+  const std::string text = pdf_check::text(host(), 1);
+  for (const char* w : {"0", "29", "ON GREY"}) EXPECT_NE(text.find(w), std::string::npos) << w;
+}
+
+// A standard drawing whose source lies beside its bitmap, the bitmap still the one drawn from
+// it, goes to the page as lines and text (no image, its words searchable); a bitmap put in the
+// place of the one drawn from it goes as its pixels.
+TEST_F(Print, StandardDrawingsGoAsLinesWhileTheirBitmapIsTheOneDrawnFromThem) {
+  const std::string source = "size 200 100\nbits 1\npen 3\nbox 10 10 180 80\ndisc 100 50 6\ntext 20 20 12 DRAWN WORDS\n";
+  plat_drawing d;
+  std::string err;
+  ASSERT_TRUE(plat_drawing_parse(source, d, err)) << err;
+  const std::string own = bmp(200, 100, 1, checker), other = bmp(200, 100, 1, index8);
+  put("C:\\KOBU\\hyou1.bmp", own);
+  put("C:\\KOBU\\hyou1.pic", source + "bitmap " + plat_drawing_digest(own) + "\n");
+  put("C:\\KOBU\\hyou2.bmp", other);
+  put("C:\\KOBU\\hyou2.pic", source + "bitmap " + plat_drawing_digest(own) + "\n");
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  for (const char* f : {"C:\\KOBU\\hyou1.bmp", "C:\\KOBU\\hyou2.bmp"}) {
+    page_heading();
+    EXPECT_EQ(page_bitmap(f), 0);
+    page_end();
+  }
+  ASSERT_EQ(prn_end_job(0), 0);
+  std::string images;
+  pdf_check::run({"pdfimages", "-list", host()}, images);
+  int on[3] = {};
+  std::istringstream in(images);
+  for (std::string line; std::getline(in, line);) {
+    int page = 0;
+    if (std::sscanf(line.c_str(), "%d", &page) == 1 && page >= 1 && page <= 2) ++on[page];
+  }
+  EXPECT_EQ(on[1], 0) << images;
+  EXPECT_GT(on[2], 0) << images;
+  EXPECT_NE(pdf_check::text(host(), 1).find("DRAWN WORDS"), std::string::npos);
+  EXPECT_EQ(pdf_check::text(host(), 2).find("DRAWN WORDS"), std::string::npos);
 }
