@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/plat_env.h"
 #include "platform/plat_path.h"
 
 struct plat_file {
@@ -44,7 +45,7 @@ plat_fault g_fault;
 plat_fault_counts g_counts;
 // Off in a process started with KOBU_NO_SYNC set (the test suite's roots, which need not
 // outlive a lost machine); the test seam counts the calls all the same.
-bool g_sync = std::getenv("KOBU_NO_SYNC") == nullptr;
+bool g_sync = plat_env("KOBU_NO_SYNC") == nullptr;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 

@@ -10,7 +10,7 @@
 #include "common/window/win_surface.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 
 namespace {

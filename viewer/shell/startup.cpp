@@ -14,7 +14,7 @@
 #include "common/recfile/records/yaned.h"
 #include "platform/plat_file.h"
 #include "platform/plat_ini.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
