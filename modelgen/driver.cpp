@@ -7,6 +7,8 @@
 #include "common/progress/warn.h"
 #include "common/recfile/reccheck.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
+#include "common/recfile/records/walldiv.h"
 #include "common/window/win_slot.h"
 #include "modelgen/counts.h"
 #include "modelgen/modelgen.h"
@@ -17,12 +19,11 @@ namespace {
 
 // Completion bits of CCPM word 0 set by this program.
 constexpr int32_t kWallsDone = 0x1, kFloorsDone = 0x2;
-// Work files emptied before the self-weight pass writes them.
-constexpr int kMjsFile = 242, kSjwFile = 243;
 
+// The self-weight files, emptied before the self-weight pass writes them.
 int mjs_clear() {
-  wfc_clear(kMjsFile);
-  wfc_clear(kSjwFile);
+  wfc_clear(WF_KW_MJS);
+  wfc_clear(WF_KW_SJW);
   return 0;
 }
 

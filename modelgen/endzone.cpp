@@ -9,14 +9,12 @@
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
 #include "modelgen/gen3.h"
 #include "modelgen/modelgen.h"
 #include "modelgen/wd_cells.h"
 
 namespace {
-
-// Work files of the reinforcing-bar master and of the masters that refer to it.
-constexpr int WF_MLWLL = 104, WF_MHIWLL = 106;
 
 std::vector<gl_elm_rec>* g_gl = nullptr;  // GL_ELM records while gl_end_zones runs
 

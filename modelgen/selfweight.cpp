@@ -10,6 +10,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/storey.h"
 #include "common/recfile/records/walldiv.h"
 #include "common/memload/kj.h"
 #include "modelgen/wd_cells.h"
@@ -17,9 +18,6 @@
 #include "platform/plat_text.h"
 
 namespace {
-
-// Work files read here beside the lists of the project records.
-constexpr int WF_KI_WL = 31, WF_SO_GS = 32;
 
 constexpr int kMaxRegions = 8;  // carrying regions one edge can touch (two in a sound model)
 constexpr int kMaxLayers = 10;

@@ -17,11 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/plat_env.h"
 #include "platform/plat_path.h"
 
 struct plat_file {
@@ -42,7 +45,7 @@ plat_fault g_fault;
 plat_fault_counts g_counts;
 // Off in a process started with KOBU_NO_SYNC set (the test suite's roots, which need not
 // outlive a lost machine); the test seam counts the calls all the same.
-bool g_sync = std::getenv("KOBU_NO_SYNC") == nullptr;
+bool g_sync = plat_env("KOBU_NO_SYNC") == nullptr;
 int g_defer = 0;  // open plat_sync_defer(true) calls
 std::string g_direct;  // host path of the folder whose whole-file writes go straight to their names
 
@@ -179,12 +182,84 @@ plat_open_mode mode_of(const char* mode) {
 
 // Opens host_path; with no_link a last component that is a link is refused (ELOOP). An
 // empty path (one that names no file) fails with the errno that the look-up left.
+// What plat_file_read_kept read (or this process wrote) of a file, and how the file stood.
+struct kept_file {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  bool settled = false;  // last changed well before it was looked at
+  std::string bytes;
+};
+constexpr size_t kKeptMax = size_t{1} << 20;
+// File times advance in steps of the clock's tick: a file changed less than this before it
+// was looked at may change again with the same times, so its kept bytes are not trusted.
+constexpr int64_t kSettleNs = 50'000'000;
+
+int64_t ns_of(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+int64_t clock_now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return ns_of(now);
+}
+std::mutex g_kept_lock;
+std::map<std::string, kept_file> g_kept;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool stands_as(const struct stat& st, const kept_file& k) {
+  return k.settled && st.st_dev == k.dev && st.st_ino == k.ino && st.st_size == k.size &&
+         same_time(st.st_mtim, k.mtime) && same_time(st.st_ctim, k.ctime);
+}
+
+// Keeps bytes for host_path as the file stands after st (the caller holds the lock).
+// looked: the clock just before st was taken.
+void keep(const std::string& host_path, const struct stat& st, int64_t looked, std::string_view bytes) {
+  if (bytes.size() > kKeptMax || static_cast<size_t>(st.st_size) != bytes.size()) {
+    g_kept.erase(host_path);
+    return;
+  }
+  kept_file& k = g_kept[host_path];
+  k.dev = st.st_dev;
+  k.ino = st.st_ino;
+  k.size = st.st_size;
+  k.mtime = st.st_mtim;
+  k.ctime = st.st_ctim;
+  k.settled = ns_of(st.st_ctim) + kSettleNs < looked && ns_of(st.st_mtim) + kSettleNs < looked;
+  k.bytes.assign(bytes);
+}
+
+bool kept_holds(const std::string& host_path) {
+  std::lock_guard<std::mutex> hold(g_kept_lock);
+  return g_kept.count(host_path) != 0;
+}
+
+// After this process replaced a file it kept with bytes: the new bytes are kept.
+void kept_written(const std::string& host_path, std::string_view bytes) {
+  std::lock_guard<std::mutex> hold(g_kept_lock);
+  const int64_t looked = clock_now();
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    g_kept.erase(host_path);
+    return;
+  }
+  keep(host_path, st, looked, bytes);
+}
+
+void kept_drop(const std::string& host_path) {
+  std::lock_guard<std::mutex> hold(g_kept_lock);
+  g_kept.erase(host_path);
+}
+
 plat_file* open_host(const std::string& host_path, plat_open_mode mode, bool no_link) {
   if (fault_on_open()) return nullptr;
   if (host_path.empty()) {
     if (errno != ELOOP) errno = EINVAL;
     return nullptr;
   }
+  // A file this process writes in place is read again at its next kept read.
+  if (mode != PLAT_READ) kept_drop(host_path);
   // New files are not writable by others, whatever the umask.
   return wrap(::open(host_path.c_str(), open_flags(mode) | O_CLOEXEC | (no_link ? O_NOFOLLOW : 0), 0644), mode);
 }
@@ -437,6 +512,7 @@ plat_file* plat_file_begin(std::string_view win_path) { return begin_host(plat_h
 bool plat_file_commit(plat_file* f) {
   if (!f) return false;
   std::string temp = f->temp, target = f->target;
+  kept_drop(target);
   // A file that holds the written bytes already stays: the temporary file goes.
   const int64_t len = f->failed || temp.empty() ? -1 : plat_file_length(f);
   if (len >= 0 && holds_same(target, len, [&](char* out, size_t n, int64_t pos) {
@@ -487,7 +563,10 @@ bool plat_file_replace(std::string_view win_path, std::string_view bytes) {
 bool plat_file_replace_host(const std::string& host_path, std::string_view bytes) {
   // A file that holds the bytes already is not written again.
   if (!host_path.empty() && holds_bytes(host_path, bytes)) return true;
-  return replace_with(begin_host(host_path), bytes);
+  const bool was_kept = kept_holds(host_path);
+  const bool ok = replace_with(begin_host(host_path), bytes);
+  if (ok && was_kept) kept_written(host_path, bytes);
+  return ok;
 }
 
 bool plat_file_replace_text(std::string_view win_path, std::string_view text) {
@@ -654,6 +733,46 @@ void plat_boot_id_set(std::string_view id) {
   g_boot_id_read = !id.empty();
 }
 
+bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened, size_t max) {
+  const std::string host = plat_host_path(win_path);
+  const int64_t looked = clock_now();
+  struct stat st;
+  if (!host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    std::lock_guard<std::mutex> hold(g_kept_lock);
+    auto it = g_kept.find(host);
+    if (it != g_kept.end() && stands_as(st, it->second)) {
+      if (opened) *opened = true;
+      if (it->second.bytes.size() > max) return false;
+      out = it->second.bytes;
+      return true;
+    }
+  } else {
+    st = {};
+  }
+  kept_drop(host);
+  plat_file* f = plat_file_open_host(host, PLAT_READ);
+  if (opened) *opened = f != nullptr;
+  if (!f) return false;
+  const int64_t len = plat_file_length(f);
+  bool ok = len >= 0 && static_cast<uint64_t>(len) <= max;
+  if (ok) {
+    out.resize(static_cast<size_t>(len));
+    ok = plat_file_pread(f, out.data(), out.size(), 0) == len;
+  }
+  plat_file_close(f);
+  // Kept as the file stood before the read: a change during the read shows at the next one.
+  if (ok && st.st_ino != 0) {
+    std::lock_guard<std::mutex> hold(g_kept_lock);
+    keep(host, st, looked, out);
+  }
+  return ok;
+}
+
+void plat_file_kept_forget() {
+  std::lock_guard<std::mutex> hold(g_kept_lock);
+  g_kept.clear();
+}
+
 bool plat_file_read_all(std::string_view win_path, std::string& out) {
   return plat_file_read_all_host(plat_host_path(win_path), out);
 }
@@ -798,6 +917,7 @@ std::string plat_host_mkdtemp(const std::string& prefix) {
 void plat_fault_set(const plat_fault& fault) {
   g_fault = fault;
   g_counts = {};
+  plat_file_kept_forget();
 }
 
 void plat_fault_clear() { plat_fault_set(plat_fault{}); }

@@ -91,6 +91,18 @@ std::string plat_boot_id();
 // The whole content of a file into out. true on success.
 bool plat_file_read_all(std::string_view win_path, std::string& out);
 bool plat_file_read_all_host(const std::string& host_path, std::string& out);
+// The same for a small file read again and again in a run (settings, pictures): the bytes
+// are kept, and a later read looks at the file (one stat) and reads it again only when its
+// size, times or identity changed since (another program wrote it); a file changed within
+// a tick of the file clock before it was looked at is read again. A whole-file write of
+// this process through plat_file_replace keeps what it wrote; one through plat_file_commit
+// drops what was kept. Files over 1 MiB are read every time, and one over max bytes is not
+// read (false). *opened, when given, says whether the file could be opened.
+bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened = nullptr,
+                         size_t max = SIZE_MAX);
+// Drops every kept file: a child program that may have written them has ended (the process
+// waits call it), or a test sets a fault that must strike the next read.
+void plat_file_kept_forget();
 
 // A whole-file write in steps: plat_file_begin opens a temporary file beside win_path;
 // plat_file_commit syncs and closes it and renames it over win_path (true on success);

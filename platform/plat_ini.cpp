@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
@@ -19,16 +20,11 @@ enum class Read { ok, missing, refused };
 
 // The lines of a profile file, without their line ends.
 Read read_lines(std::string_view win_file, std::vector<std::string>& lines) {
-  FILE* f = plat_fopen(win_file, "rb");
-  if (!f) return Read::missing;
+  // Read once in a run and kept: a later read looks at the file and reads it again only
+  // when another program changed it; this process's writes keep what they wrote.
   std::string all;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && all.size() + n <= kMaxFile)
-    all.append(buf, n);
-  const bool whole = n == 0 && !std::ferror(f);
-  std::fclose(f);
-  if (!whole) return Read::refused;
+  bool opened = false;
+  if (!plat_file_read_kept(win_file, all, &opened, kMaxFile)) return opened ? Read::refused : Read::missing;
   size_t start = 0;
   for (size_t i = 0; i <= all.size(); ++i) {
     if (i == all.size() || all[i] == '\n') {

@@ -13,15 +13,16 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 namespace {
 
 std::string default_root() {
-  if (const char* r = std::getenv("KOBU_ROOT"); r && *r) return r;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kobu";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kobu";
+  if (const char* r = plat_env("KOBU_ROOT"); r && *r) return r;
+  if (const char* x = plat_env("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kobu";
+  if (const char* h = plat_env("HOME"); h && *h) return std::string(h) + "/.local/share/kobu";
   return "/tmp/kobu";
 }
 
@@ -82,7 +83,7 @@ path_state g_path;
 void init() {
   if (g_path.root.empty()) g_path.root = default_root();
   if (!g_path.drive) {
-    const char* d = std::getenv("KOBU_DRIVE");
+    const char* d = plat_env("KOBU_DRIVE");
     g_path.drive = (d && std::isalpha(static_cast<unsigned char>(d[0])))
                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(d[0])))
                        : 'C';

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/plat_surface.h"
-#include "platform/raster.h"
+#include "platform/plat_font.h"
 
 struct plat_pdf;
 

@@ -20,11 +20,11 @@
 #include <set>
 
 #include "platform/plat_clip.h"
+#include "platform/plat_env.h"
+#include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_x11.h"
-#include "platform/plat_window.h"
 
 extern char** environ;
 
@@ -112,7 +112,7 @@ std::vector<std::string> child_env(const std::string& name) {
   env.push_back("KOBU_PARENT=" + std::to_string(static_cast<long>(getpid())));
   env.push_back("KOBU_ROOT=" + plat_root());
   env.push_back(std::string("KOBU_DRIVE=") + plat_current_drive());
-  if (const char* s = std::getenv(("KOBU_SCRIPT_" + upper(name)).c_str()); s && *s)
+  if (const char* s = plat_env(("KOBU_SCRIPT_" + upper(name)).c_str()); s && *s)
     env.push_back(std::string("KOBU_SCRIPT=") + s);
   return env;
 }
@@ -153,28 +153,47 @@ int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
   return PLAT_EXEC_OK;
 }
 
+// The copy of a CP932 text file the desktop's text viewer is handed: the same text in UTF-8
+// (desktop viewers take that), in a private folder of this process under the system's
+// temporary folder, with the file's own name. The file itself stays as it is. The path
+// unchanged when it names no readable regular file or the copy cannot be written.
+std::string viewer_copy(const std::string& host_path) {
+  static std::string folder;
+  std::string text;
+  if (!plat_file_read_all_host(host_path, text)) return host_path;
+  if (folder.empty() || !plat_host_exists(folder)) {
+    const char* tmp = plat_env_text("TMPDIR");
+    folder = plat_host_mkdtemp(std::string(tmp ? tmp : "/tmp") + "/kobu-viewer-");
+    if (folder.empty()) return host_path;
+  }
+  const size_t slash = host_path.find_last_of('/');
+  const std::string copy =
+      folder + "/" + (slash == std::string::npos ? host_path : host_path.substr(slash + 1));
+  return plat_file_replace_host(copy, plat_cp932_to_utf8(text)) ? copy : host_path;
+}
+
 int start_viewer(const std::vector<std::string>& args, long* pid) {
   std::string shown;
   for (const auto& a : args) {
     if (!shown.empty()) shown += ' ';
     shown += plat_cp932_to_utf8(a);
   }
-  const char* viewer = std::getenv("KOBU_TEXT_VIEWER");
-  const char* display = std::getenv("KOBU_DISPLAY");
+  const char* viewer = plat_env("KOBU_TEXT_VIEWER");
+  const char* display = plat_env("KOBU_DISPLAY");
   if (!display || !*display || !viewer || !*viewer || viewer[0] != '/') {
     plat_record("viewer", shown);
     return PLAT_EXEC_OK;
   }
   std::vector<std::string> host_args;
   // Text files are CP932: the viewer shows a UTF-8 copy of each (other arguments as they are).
-  for (const auto& a : args) host_args.push_back(plat_x11_viewer_copy(plat_host_path(a)));
+  for (const auto& a : args) host_args.push_back(viewer_copy(plat_host_path(a)));
   return spawn(viewer, host_args, child_env("viewer"), pid);
 }
 
 }  // namespace
 
 void plat_parent_watch() {
-  const char* e = std::getenv("KOBU_PARENT");
+  const char* e = plat_env("KOBU_PARENT");
   if (!e || !*e) return;
   const long parent = std::strtol(e, nullptr, 10);
   if (parent <= 1) return;
@@ -262,14 +281,27 @@ bool plat_child_poll(long pid, int* status) {
       auto it = ended().find(pid);
       if (status) *status = it != ended().end() ? it->second : 0;
       if (it != ended().end()) ended().erase(it);
+      plat_file_kept_forget();
       return true;
     }
     return false;
   }
   children().erase(pid);
   if (status) *status = st;
+  // The child may have written files this process keeps (the settings): they are read again.
+  plat_file_kept_forget();
   return true;
 }
+
+namespace {
+// The window layer's source of the display a wait also watches.
+plat_wait_display (*&wait_display_source())() {
+  static plat_wait_display (*source)() = nullptr;
+  return source;
+}
+}  // namespace
+
+void plat_bind_wait_display(plat_wait_display (*current)()) { wait_display_source() = current; }
 
 plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status) {
   using clock = std::chrono::steady_clock;
@@ -300,10 +332,10 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
     if (pidfd >= 0) fds[n++] = pollfd{pidfd, POLLIN, 0};
     if (ino >= 0) fds[n++] = pollfd{ino, POLLIN, 0};
     // On a display the waiting program's windows keep being repainted.
-    const plat_display* d = plat_display_backend();
-    if (d && d->fd && d->service) {
-      d->service();
-      if (int dfd = d->fd(); dfd >= 0) fds[n++] = pollfd{dfd, POLLIN, 0};
+    const plat_wait_display d = wait_display_source() ? wait_display_source()() : plat_wait_display{};
+    if (d.fd && d.service) {
+      d.service();
+      if (int dfd = d.fd(); dfd >= 0) fds[n++] = pollfd{dfd, POLLIN, 0};
     }
     int r = poll(fds, n, wait_ms);
     if (r < 0 && errno != EINTR) break;
@@ -378,6 +410,7 @@ void plat_reap_children() {
     }
   }
   for (long p : done) children().erase(p);
+  if (!done.empty()) plat_file_kept_forget();
 }
 
 std::string plat_program_dir() {

@@ -34,6 +34,16 @@ int plat_exec(const std::string& cmdline, const std::string& install_dir, long* 
 // exit, status receives the wait status and the child is reaped.
 enum class plat_wake { exited, clipboard, timeout };
 plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status);
+// What such a wait also watches on a display, so that the waiting program's windows keep
+// being repainted: a descriptor that becomes readable when the display has something (-1:
+// none) and the routine that takes it without waiting. The window layer binds the source of
+// its current display (toolkit/plat_window.h); unbound, or with no display, a wait watches
+// the child and the clipboard only.
+struct plat_wait_display {
+  int (*fd)() = nullptr;
+  void (*service)() = nullptr;
+};
+void plat_bind_wait_display(plat_wait_display (*current)());
 // Reap the child when it has exited (non-blocking); true with its status then.
 bool plat_child_poll(long pid, int* status);
 // True when the status is a normal exit with code 0.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/plat_env.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -43,7 +44,7 @@ void ensure_loaded() {
   State& s = st();
   if (s.loaded) return;
   s.loaded = true;
-  if (const char* p = std::getenv("KOBU_SCRIPT"); p && *p) {
+  if (const char* p = plat_env("KOBU_SCRIPT"); p && *p) {
     std::string err;
     if (!plat_script_load_file(p, &err)) plat_fail(err);
   }
@@ -149,7 +150,7 @@ plat_action plat_script_take(const char* waiting_for, const std::vector<std::str
 void plat_record(const std::string& kind, const std::string& text) {
   std::string line = kind + " " + text;
   st().record.push_back(line);
-  if (const char* p = std::getenv("KOBU_RECORD"); p && *p) {
+  if (const char* p = plat_env("KOBU_RECORD"); p && *p) {
     if (FILE* f = std::fopen(p, "ab")) {
       std::fprintf(f, "%s\n", line.c_str());
       std::fclose(f);

@@ -62,6 +62,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/yaned.h"
 #include "platform/plat_clip.h"
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_process.h"
@@ -241,7 +242,7 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
                         const std::string& script_host, std::vector<log_tail>& logs) {
   step_result r;
   const auto t0 = clock_type::now();
-  setenv(env_name, script_host.c_str(), 1);
+  plat_env_set(env_name, script_host.c_str());
   for (auto& l : logs) l.mark();
   const std::string record = plat_host_path(inst + "\\KOBUJOB.REC");
   const size_t record_from = record_size(record);
@@ -879,7 +880,7 @@ int main(int argc, char** argv) {
   plat_mkdir(data);
   int arg = 1;
   if (arg < argc && std::strcmp(argv[arg], "--trace") == 0) g_trace = true, ++arg;
-  if (const char* t = std::getenv("KOBU_JOB_TRACE"); t && *t && std::strcmp(t, "0") != 0) g_trace = true;
+  if (const char* t = plat_env("KOBU_JOB_TRACE"); t && *t && std::strcmp(t, "0") != 0) g_trace = true;
   const std::string sample = arg < argc ? argv[arg] : plat_host_path(inst + "\\samples\\sample3.txt");
   if (!plat_host_exists(sample)) {
     std::fprintf(stderr, "kobujob: no sample script %s\n", sample.c_str());
@@ -937,15 +938,15 @@ int main(int argc, char** argv) {
                      plat_host_path(inst).c_str());
         return 1;
       }
-      setenv((std::string("KOBU_SCRIPT_") + c.name).c_str(), host.c_str(), 1);
+      plat_env_set((std::string("KOBU_SCRIPT_") + c.name).c_str(), host.c_str());
     }
   }
   // The record of what the programs showed, afresh for this job.
   plat_remove(inst + "\\KOBUJOB.REC");
-  setenv("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str(), 1);
+  plat_env_set("KOBU_RECORD", plat_host_path(inst + "\\KOBUJOB.REC").c_str());
   const std::string log_copy = plat_host_path(inst + "\\KOBUJOB.LOG");
   plat_remove(inst + "\\KOBUJOB.LOG");
-  setenv("KOBU_LOG_COPY", log_copy.c_str(), 1);
+  plat_env_set("KOBU_LOG_COPY", log_copy.c_str());
 
   std::vector<log_tail> logs = {{inst + "\\WJIDO.LOG", "kobuplan", 0, {}, {}, -1}, {inst + "\\WCOMP.LOG", "kobuwork", 0, {}, {}, -1}};
   std::vector<std::pair<std::string, step_result>> steps;
@@ -962,7 +963,7 @@ int main(int argc, char** argv) {
   int n = 0;
   bool ran = true;
   for (const road_step& st : road) {
-    setenv("KOBU_SCRIPT_KOBUWORK", ++n == 1 ? engine_closed.c_str() : engine.c_str(), 1);
+    plat_env_set("KOBU_SCRIPT_KOBUWORK", ++n == 1 ? engine_closed.c_str() : engine.c_str());
     const step_result r = run_input(inst, st.script, logs);
     step_line(n, st.name, st.what, project, r);
     steps.emplace_back(st.name, r);
@@ -992,7 +993,7 @@ int main(int argc, char** argv) {
       const size_t seen = logs[1].lines.size();
       step_result r = script.empty() ? step_result{"its run script cannot be written", 0, {}}
                                      : run_program(inst, inst + "\\kobuwork", "KOBU_SCRIPT_KOBUWORK", script, logs);
-      setenv("KOBU_SCRIPT_KOBUWORK", engine.c_str(), 1);
+      plat_env_set("KOBU_SCRIPT_KOBUWORK", engine.c_str());
       // The stage has no completion bit: it reached its end when its last step said so, or
       // stopped at a routine this build lacks (which the summary shows); else it stopped.
       bool ended = false;

@@ -506,8 +506,8 @@ void ng_counts(std::vector<std::string>& out, int32_t bits, ng_list& ng, pier_en
   auto concrete_beams = [](int file) {
     std::vector<std::string> names;
     for (const kw_gdaw_rec& r : read_all<kw_gdaw_rec>(file))
-      if (r.bend_ng || r.shear_ng)
-        names.push_back(text_of(r.label, sizeof r.label) + " (" + (r.bend_ng ? "bending" : "shear") + ")");
+      if (r.head.bend_ng || r.head.shear_ng)
+        names.push_back(text_of(r.head.label, sizeof r.head.label) + " (" + (r.head.bend_ng ? "bending" : "shear") + ")");
     return names;
   };
   // A check that found nothing to check says what it lacked.
@@ -852,10 +852,10 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
     auto failing = [&ng](const std::vector<km_gdaw_rec>& recs, const char* when) {
       int n = 0;
       for (const km_gdaw_rec& r : recs) {
-        if (!r.bend_ng && !r.shear_ng) continue;
+        if (!r.head.bend_ng && !r.head.shear_ng) continue;
         ++n;
-        ng.push_back(fmt("foundation beam %s%s: %s", text_of(r.label, sizeof r.label).c_str(), when,
-                         r.bend_ng ? "bending" : "shear"));
+        ng.push_back(fmt("foundation beam %s%s: %s", text_of(r.head.label, sizeof r.head.label).c_str(), when,
+                         r.head.bend_ng ? "bending" : "shear"));
       }
       return n;
     };

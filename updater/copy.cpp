@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "updater/patch.h"
 #include "updater/verinfo.h"
 #include "updater/verinst.h"

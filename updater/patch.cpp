@@ -10,13 +10,13 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/version.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "updater/verinst.h"
 
 const std::vector<const char*>& patch_dialog_texts();

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 namespace {
 

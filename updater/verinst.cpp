@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -27,7 +28,7 @@ ver_in_use_fn g_in_use = default_in_use;
 // The shared folder when one is configured and sound: an existing folder outside the
 // Windows folder.
 std::string shared_dir() {
-  const char* env = std::getenv("KOBU_SHARED_DIR");
+  const char* env = plat_env("KOBU_SHARED_DIR");
   if (!env || !*env) return "";
   const std::string dir = plat_utf8_to_cp932(env);
   if (dir.size() >= kVerText || !plat_is_dir(dir)) return "";

@@ -74,7 +74,7 @@ void write_building(int n) {
   for (int e = 0; e < 2; ++e) s.bar_count[e][0] = 2, s.bar_size[e][0] = 19;
   put(WF_KW_CDAW, std::vector<kw_cdaw_rec>{s});
   kw_gdaw_rec g{};
-  g.stirrup_mat = 1, g.span = 600;
+  g.head.stirrup_mat = 1, g.span = 600;
   for (int p = 0; p < 3; ++p) {
     g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;
     for (int r = 0; r < 2; ++r) g.bars[p][r][0] = 2, g.bars[p][r][1] = 16;
@@ -93,7 +93,7 @@ void write_building(int n) {
     ct.first = static_cast<int32_t>(el.size());
     for (int i = 0; i <= 2 * n; ++i) {
       wt_elm_rec e{};
-      e.dir = ct.dir, e.line = ct.line, e.storey = 1, e.index = static_cast<uint8_t>(i);
+      e.dir = ct.dir, e.line = ct.line, e.level = 1, e.index = static_cast<uint8_t>(i);
       e.check_rec = 0;
       const int32_t x = 3000 * i;
       if (i % 2 == 0) {

@@ -90,7 +90,7 @@ void write_frame(int piers) {
   Building::put1(WF_WT_CTL, ctl);
   wt_elm_rec w{};
   w.kind = WT_PIER;
-  w.storey = 1;
+  w.level = 1;
   w.thick = 180;
   w.length = 2000;
   w.h_left = w.h_right = 2700;

@@ -24,7 +24,7 @@
 #include "input/shell/shell.h"
 #include "input/views/views.h"
 #include "platform/plat_path.h"
-#include "platform/plat_x11.h"
+#include "toolkit/plat_x11.h"
 #include "tests/support/building.h"
 #include "tests/support/scratch_project.h"
 

@@ -11,7 +11,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
 

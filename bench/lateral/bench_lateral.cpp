@@ -223,7 +223,7 @@ void two_by_four_frame() {
         if (!(w.elm->atm[k].P & ATM_STRESS_WALL)) continue;
         wt_elm_rec e{};
         e.dir = static_cast<uint8_t>(w.dir);
-        e.storey = static_cast<uint8_t>(z);
+        e.level = static_cast<uint8_t>(z);
         e.kind = WT_PIER;
         e.stiffness = 1000.0f;
         e.joint_first = static_cast<int16_t>(std::min<size_t>(jt.size(), INT16_MAX));

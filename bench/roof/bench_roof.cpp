@@ -15,7 +15,7 @@
 #include "bench/ratio_reporter.h"
 #include "bench/setup_check.h"
 #include "common/memload/yaned.h"
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 #include "roof/check/roof_check.h"
 #include "roof/loadarea/autoarea.h"
 #include "roof/items/roof_hist.h"

@@ -13,6 +13,7 @@
 
 #include "common/afile/afile.h"
 #include "common/recfile/memtrace.h"
+#include "platform/plat_env.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
@@ -149,7 +150,7 @@ const char* kiso_version() {
   char line[256] = {};
   char path[512] = {};
   std::memset(g_version, 0, sizeof g_version);
-  const char* dir = std::getenv("Q5PROG");
+  const char* dir = plat_env("Q5PROG");
   if (dir)
     plat_snprintf(path, sizeof path, "%s\\%s", dir, "FTVER.SYS");
   else
@@ -200,7 +201,7 @@ int32_t af_ctl_value(int32_t* out) {
 
 int32_t env_vormn(char* buf, int32_t length) {
   if (!buf || length < 1) return 0;
-  const char* v = std::getenv("VORMN");
+  const char* v = plat_env("VORMN");
   plat_snprintf(buf, static_cast<size_t>(length), "%s", v ? v : "");
   return 0;
 }

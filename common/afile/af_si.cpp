@@ -12,13 +12,12 @@
 
 #include "common/afile/afile.h"
 #include "common/afile/af_si_table.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
 int32_t g_switch = 0;
 
-constexpr double kGravity = 9.80665;
-constexpr double kKgfCm2 = 0.0980665;
 
 enum rule : uint8_t { G, S, T, Sk, Su, Gu, Sd, Suf, Tr, Td };
 
@@ -290,14 +289,14 @@ void convert_field(unsigned char* rec, const si_field& f) {
   }
   double y = x;
   switch (f.rule) {
-    case G: y = x * kGravity; break;
-    case S: y = x * kKgfCm2; break;
+    case G: y = x * KOBU_GRAVITY; break;
+    case S: y = x * KOBU_KGF_CM2; break;
     case T: y = x * 10.0; break;
-    case Sk: y = std::trunc(x * kKgfCm2 * 1000.0 + 0.5); break;
-    case Su: y = std::trunc(x * kKgfCm2 + 0.999999); break;
-    case Gu: y = std::trunc(x * kGravity + 0.999999); break;
-    case Sd: y = std::trunc(x * kKgfCm2); break;
-    case Suf: y = static_cast<double>(wrap(std::trunc(x * kKgfCm2 + 0.999999), 16)); break;
+    case Sk: y = std::trunc(x * KOBU_KGF_CM2 * 1000.0 + 0.5); break;
+    case Su: y = std::trunc(x * KOBU_KGF_CM2 + 0.999999); break;
+    case Gu: y = std::trunc(x * KOBU_GRAVITY + 0.999999); break;
+    case Sd: y = std::trunc(x * KOBU_KGF_CM2); break;
+    case Suf: y = static_cast<double>(wrap(std::trunc(x * KOBU_KGF_CM2 + 0.999999), 16)); break;
     case Tr: y = std::trunc(x * 10.0 + 0.5); break;
     case Td: y = std::trunc(x * 10.0); break;
   }

@@ -11,6 +11,15 @@
 
 #include "common/afile/afile.h"
 
+// Pile kinds: the kind_no of a master group, as the pile list (FTPIL kind codes), the
+// foundation stage's pile records (k_psan kind) and every program that reads them use it.
+enum pile_kind : int {
+  PK_NONE = 0, PK_PHC_DRIVEN = 1, PK_PHC_BORED = 2, PK_STEEL_PIPE = 3, PK_SC = 4,
+  PK_CAST = 5, PK_TB = 6, PK_PRC = 7, PK_NODE = 8
+};
+inline constexpr int PILE_KINDS = 8;  // the largest kind code
+constexpr bool pile_kind_valid(int kind) { return kind > PK_NONE && kind <= PILE_KINDS; }
+
 inline constexpr int PMAS_RECORDS = 6;
 inline constexpr int PMAS_GROUPS = 8;
 inline constexpr int PMAS_ITEMS = 20;
@@ -32,8 +41,12 @@ inline constexpr int PMAS_LD_REDUCE = 12;     // a of the reduction L/D - a (%)
 inline constexpr int PMAS_JOINT_REDUCE = 13;  // joint reduction (%)
 inline constexpr int PMAS_COEF = 16;          // c1-c6 of the long-term formula (kN based)
 inline constexpr int PMAS_COEF_B = 22;        // tip coefficient of the second cast-in-place route
+inline constexpr int PMAS_CERT_K = 22;        // 22-30: k0-k8 of a certified method with fixing liquid
+inline constexpr int PMAS_CERT_K_DRY = 31;    // 31-39: k0-k8 of a certified method without it
 inline constexpr int PMAS_E_CONC = 41;        // Young's modulus of the concrete
 inline constexpr int PMAS_E_STEEL = 42;       // Young's modulus of the steel
+inline constexpr int PMAS_E_PC = 43;          // Young's modulus of the prestressed concrete
+inline constexpr int PMAS_E_DEMOULD = 44;     // Young's modulus of the concrete at demoulding
 // Floats of a size column (pmas_item::size(k, j)).
 inline constexpr int PMAS_DIA = 0;         // diameter: mm, cast-in-place piles m
 inline constexpr int PMAS_THICK = 1;       // wall thickness, mm
@@ -43,6 +56,19 @@ inline constexpr int PMAS_IE = 9;          // second moment of area, cm4
 inline constexpr int PMAS_RA_LONG = 11;    // long-term allowable capacity of the pile, t
 inline constexpr int PMAS_RA_SHORT = 12;   // short-term allowable capacity of the pile, t
 inline constexpr int PMAS_RA_GROUND = 13;  // long-term allowable capacity of the ground, t
+inline constexpr int PMAS_INIT_TENSION = 15;  // initial prestressing stress (PRC), kgf/cm2
+inline constexpr int PMAS_PIPE_THICK = 16;    // steel pipe thickness (SC and TB piles), mm
+inline constexpr int PMAS_NODE_DIA = 17;      // diameter at the nodes (nodular piles), mm
+inline constexpr int PMAS_NODE_HEAD = 18;     // pile head to the node, mm
+inline constexpr int PMAS_NODE_TIP = 19;      // pile tip to the node, mm
+
+// The diameter of a size column (PMAS_DIA, and the pile list's diameters copied from it) is
+// in mm, but in metres for cast-in-place piles: the one place that says so, and its
+// conversions, each the arithmetic its readers have always done.
+constexpr bool pile_dia_in_m(int kind) { return kind == PK_CAST; }
+constexpr double pile_dia_mm(int kind, double dia) { return pile_dia_in_m(kind) ? dia * 1000.0 : dia; }
+constexpr double pile_dia_m(int kind, double dia) { return pile_dia_in_m(kind) ? dia : dia / 1000.0; }
+constexpr double pile_dia_cm(int kind, double dia) { return pile_dia_in_m(kind) ? dia * 100.0 : dia / 10.0; }
 
 struct pmas_item {
   char name[48];
@@ -104,6 +130,13 @@ static_assert(offsetof(pmas_rec, reserved2) == 52);
 static_assert(offsetof(pmas_rec, groups) == 56);
 static_assert(sizeof(pmas_rec) * PMAS_RECORDS + AF_HEADER_SIZE == 1239536);
 
+// Item i of group t of guideline record g (all 0-based) of the n records of an image, or
+// nullptr when any is out of range: the one way to a master item.
+inline const pmas_item* pmas_item_at(const pmas_rec* recs, int n, int g, int t, int i) {
+  if (!recs || g < 0 || g >= n || t < 0 || t >= PMAS_GROUPS || i < 0 || i >= PMAS_ITEMS) return nullptr;
+  return &recs[g].groups[t].items[i];
+}
+
 // Byte-order layout of one record: 52 text bytes and one 4-byte value, then per group 52 text
 // bytes and one 4-byte value and per item 140 text bytes and 287 4-byte values. Ends with {0,0}.
 const af_layout_pair* pmas_layout();
@@ -111,8 +144,8 @@ const af_layout_pair* pmas_layout();
 void pmas_swap(pmas_rec* recs, int n);
 
 // Unit conversion of n records of a pile master image in place: direction 0 multiplies
-// (gravitational to SI: stresses x 0.0980665 to N/mm2, Young's moduli x 98.0665 to N/mm2,
-// forces x 9.80665 to kN), 1 divides, any other direction changes nothing. Only records with a
+// (gravitational to SI: stresses x KOBU_KGF_CM2 to N/mm2, Young's moduli x KOBU_TF_CM2 to N/mm2,
+// forces x KOBU_GRAVITY to kN), 1 divides, any other direction changes nothing. Only records with a
 // guideline (gl_no not 0), groups with a pile kind and items with a first diameter are
 // converted; the formula coefficients, lengths and section values are never converted.
 void pmas_si_conv(pmas_rec* recs, int n, int direction);

@@ -1,14 +1,15 @@
 // Gravitational <-> SI conversion of the pile master images, as the foundation stage applies
 // it before keeping the 2001 image in SI and before the pile steps (which work in t, kgf/cm2).
 #include "common/afile/pmas.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
 // The factors are single-precision constants; the product or quotient is formed in extended
 // precision and stored back as float.
-constexpr float kStress = 0.0980665f;  // kgf/cm2 -> N/mm2
-constexpr float kModulus = 98.0665f;   // t/cm2 -> N/mm2
-constexpr float kForce = 9.80665f;     // t -> kN
+constexpr float kStress = static_cast<float>(KOBU_KGF_CM2);  // kgf/cm2 -> N/mm2
+constexpr float kModulus = static_cast<float>(KOBU_TF_CM2);   // t/cm2 -> N/mm2
+constexpr float kForce = static_cast<float>(KOBU_GRAVITY);    // t -> kN
 
 void scale(float& v, float factor, int direction) {
   const long double x = v, f = factor;

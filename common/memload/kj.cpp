@@ -9,17 +9,14 @@
 #include "common/memload/outline.h"
 #include "common/memload/partition.h"
 #include "common/memload/roofload.h"
+#include "common/recfile/records/engine.h"
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/storey.h"
 #include "platform/plat_text.h"
 
 namespace {
 
 memload_state g_ml;
-
-// Work files read here that no record header numbers.
-enum {
-  F_SNOWS = 27, F_KI_WL = 31, F_SO_GS = 32, F_WKHAN = 43, F_MCONC = 101, F_MLOAD = 103,
-  F_MSLBDL = 109
-};
 
 ml_build_state& build(ml_mode m) { return g_ml.build[m == ML_MODULE_B ? 1 : 0]; }
 
@@ -96,7 +93,7 @@ void slist_refresh() {
     if (!read_one(WF_SLIST, r, s)) continue;
     if (!s.name[0] || s.mload == 0 || s.from_mload == 0) continue;
     mload_rec m;
-    if (!read_one(F_MLOAD, s.mload - 1, m) || !m.name[0]) continue;
+    if (!read_one(WF_MLOAD, s.mload - 1, m) || !m.name[0]) continue;
     // Bounded copy of the 26-byte text into the 24-byte field, never splitting a character.
     const size_t len = plat_cp932_cut(m.text, strnlen(m.text, sizeof m.text), sizeof s.load_name - 1);
     std::memset(s.load_name, 0, sizeof s.load_name);
@@ -125,7 +122,6 @@ bool ml_read_raw(int n, int32_t r, void* out, size_t size, bool quiet) {
   }
   return true;
 }
-
 
 void memload_reset() {
   free_kj();
@@ -174,7 +170,7 @@ int CALINIT(ml_mode mode) {
   kj_rec& kj = g_ml.kj;
   kj.snow = {};
   snows_rec s;
-  if (read_one(F_SNOWS, 0, s)) {
+  if (read_one(WF_SNOWS, 0, s)) {
     kj.snow.kind = s.kind;
     if (s.kind == 2) {
       kj.snow.f_long = s.f_long;
@@ -186,18 +182,18 @@ int CALINIT(ml_mode mode) {
     }
   }
   wkhan_rec wk;
-  kj.snow_up = read_one(F_WKHAN, 0, wk) && wk.performance != 0 && wk.grade[2] == 2;
+  kj.snow_up = read_one(WF_WKHAN, 0, wk) && wk.performance != 0 && wk.grade[2] == 2;
   bool failed = false;
   int result = 0;
-  kj.con = load<mconc_rec>(F_MCONC, 0, kj.con_n, failed);
+  kj.con = load<mconc_rec>(WF_MCONC, 0, kj.con_n, failed);
   if (failed) {
     comp_log("kj.con iimalloc error\n");
   } else {
-    kj.kwl = load<ki_wl_rec>(F_KI_WL, 0, kj.kwl_n, failed);
+    kj.kwl = load<ki_wl_rec>(WF_KI_WL, 0, kj.kwl_n, failed);
     if (failed) {
       comp_log("kj.kwl iimalloc error\n");
     } else {
-      kj.kgs = load<so_gs_rec>(F_SO_GS, 0, kj.kgs_n, failed);
+      kj.kgs = load<so_gs_rec>(WF_SO_GS, 0, kj.kgs_n, failed);
       if (failed) comp_log("kj.kgs iimalloc error\n");
     }
   }
@@ -317,7 +313,7 @@ int slab_load_get(ml_mode mode, int index, double slab_weight, const kj_snow_rec
   const int count = s.item_count < 0 ? 0 : (s.item_count > 10 ? 10 : s.item_count);
   for (int k = 0; k < count; ++k) {
     mslbdl_rec m;
-    if (!read_one(F_MSLBDL, s.items[k] - 1, m)) continue;
+    if (!read_one(WF_MSLBDL, s.items[k] - 1, m)) continue;
     const double f = sloped && s.slope_flag[k] ? c : 1;
     layers += m.per_area ? m.value * 0.001 * f : m.value * 0.001 * s.item_qty[k] * 0.001 * f;
   }

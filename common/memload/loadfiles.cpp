@@ -7,6 +7,7 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/memload/floorload.h"
@@ -18,8 +19,6 @@ namespace {
 ml_model_hooks g_model_hooks{};
 // The distribution routines of this library; tests bind others through memload_set_dist.
 ml_dist_hooks g_dist = memload_floor_hooks();
-
-enum { F_SNOWS = 27, F_KICNT = 121 };
 
 // Member flags of the load steps.
 constexpr uint32_t kLoaded = ATM_FLOOR_FWD | ATM_FLOOR_REV | ATM_SPECIAL_LOAD | ATM_ROOF_LOAD;
@@ -273,7 +272,7 @@ int ml_kicnt(int32_t& columns, int32_t& girders) {
   int32_t k[7];
   static_assert(sizeof k == 28);
   std::memset(k, 0, sizeof k);
-  if (wfc_rcnt(F_KICNT) < 1 || wfc_read(F_KICNT, 0, 1, k, sizeof k) < 0) {
+  if (wfc_rcnt(WF_KICNT) < 1 || wfc_read(WF_KICNT, 0, 1, k, sizeof k) < 0) {
     comp_log("KICNT not readable\n");
     return -1;
   }
@@ -423,7 +422,7 @@ int kjcw_free() {
 int KJSET(int16_t type) {
   kjset_run run{files_of(type), false, 0};
   snows_rec s;
-  if (wfc_rcnt(F_SNOWS) > 0 && read_rec(F_SNOWS, 0, s) && s.kind == 2) {
+  if (wfc_rcnt(WF_SNOWS) > 0 && read_rec(WF_SNOWS, 0, s) && s.kind == 2) {
     run.snow = true;
     run.s_long = s.f_long;
   }

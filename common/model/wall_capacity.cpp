@@ -63,7 +63,8 @@ int wall_capacity_table(const model_state& m, const wall_qty_files& f, int32_t s
           pass(WF_WT_ELM, n, "cannot be read");
           continue;
         }
-        if (e.kind != WT_PIER || e.storey != s) continue;
+        // The piers of storey s (counted from the lowest) are those of frame level s.
+        if (e.kind != WT_PIER || e.level != s) continue;
         wtjt_rec j{};
         if (e.joint_first < 0 || e.joint_first >= joints || get(f, WF_WTJT, e.joint_first, j) < 0) {
           pass(WF_WT_ELM, n, "its first joint is not in WTJT");

@@ -1,8 +1,10 @@
 #include "common/numerics/pile.h"
 
+#include "common/recfile/records/limits.h"
+
 namespace {
 // The steel pipe's section values are defined with this value.
-constexpr double kPi = 3.141592654;
+constexpr double kPi = KOBU_PI_9;
 constexpr double kKgfCmPerTm = 100000;  // kgf.cm in one t.m
 double sq(double v) { return v * v; }
 double pow4(double v) { return sq(v) * sq(v); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/recfile/recfile.h"
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
@@ -110,7 +111,7 @@ void restart(const std::string& path, const char* line) {
 // when a later program starts a log afresh before the job has read it. The copy stays open
 // for appending, as the logs do (opened again once it was removed).
 void copy_line(const std::string& path, const std::string& text) {
-  static const char* copy = std::getenv("KOBU_LOG_COPY");
+  static const char* copy = plat_env("KOBU_LOG_COPY");
   static plat_file* f = nullptr;
   if (!copy || !*copy) return;
   const size_t slash = path.find_last_of("\\/");

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "platform/plat_clip.h"
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 
@@ -30,7 +31,7 @@ void* lmem_alloc(size_t size) { return size ? std::calloc(1, size) : nullptr; }
 void lmem_free(void* p) { std::free(p); }
 
 void trace_msg(const char* text) {
-  static const char* path = std::getenv("KOBU_TRACE");
+  static const char* path = plat_env("KOBU_TRACE");
   if (!path || !*path || !text) return;
   if (FILE* f = plat_fopen_host(path, "ab")) {
     std::fputs(text, f);

@@ -474,7 +474,7 @@ int32_t need_wall_ends(std::string& why) {
     if (!pier(e)) continue;
     for (const wt_ctl_rec& c : ctl) {
       if (c.dir != (e.dir ? 1 : 0) || c.line != e.line) continue;
-      const int row = c.levels - e.storey;
+      const int row = c.levels - e.level;
       if (row >= 0 && row < static_cast<int>(kai.size()) && kai[static_cast<size_t>(row)].kind == 0)
         n = std::max(n, e.force_rec + 1);
       break;

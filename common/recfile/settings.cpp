@@ -1,4 +1,5 @@
 // Settings chain: KOBU_3.INI (Windows folder) -> CRDIR.DAT (installation) -> WBUK.DAT (data root).
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -27,9 +28,15 @@ void copy_bounded(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-// Line 1 of a text file, at most max characters, with its line end removed.
+// Line 1 of a text file, at most max characters, with its line end removed. The file is
+// read once in a run and kept (read again when another program changed it).
 bool read_line1(const std::string& win_path, char* buf, int max) {
-  FILE* f = plat_fopen(win_path, "rb");
+  std::string bytes;
+  bool opened = false;
+  buf[0] = '\0';
+  if (!plat_file_read_kept(win_path, bytes, &opened)) return opened;  // opened, not read: no line
+  if (bytes.empty()) return true;
+  FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
   if (!f) return false;
   if (!plat_text_gets(buf, max + 1, f)) buf[0] = '\0';
   std::fclose(f);
@@ -188,12 +195,16 @@ bool wfc_project_dir(int n, char* buf, size_t size) {
 int16_t wfc_bukno(int16_t n) {
   std::string path = std::string(wfc_env.dataroot) + "WBUK.DAT";
   if (n == 0) {
-    FILE* f = plat_fopen(path, "rb");
-    if (!f) return 1;
+    std::string bytes;
+    bool opened = false;
+    if (!plat_file_read_kept(path, bytes, &opened)) {
+      if (!opened) return 1;
+      bytes.clear();  // opened but not read: no number
+    }
     char buf[30] = {};
-    size_t got = std::fread(buf, 1, 29, f);
+    const size_t got = std::min<size_t>(bytes.size(), 29);
+    std::memcpy(buf, bytes.data(), got);
     buf[got] = '\0';
-    std::fclose(f);
     long v = std::strtol(buf, nullptr, 10);
     return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
   }

@@ -97,7 +97,8 @@ int wall_qty_table(const wall_qty_files& f, int32_t storeys, std::vector<wall_qt
         const int64_t at = static_cast<int64_t>(c.first) + i;
         wt_elm_rec e{};
         if (at < 0 || at >= elements || get(f, WF_WT_ELM, static_cast<int32_t>(at), e) < 0) continue;
-        if (e.kind != WT_PIER || e.storey != s) continue;
+        // The piers of storey s (counted from the lowest) are those of frame level s.
+        if (e.kind != WT_PIER || e.level != s) continue;
         const float len = static_cast<float>(e.length) / 1000.0f;
         if (std::isfinite(e.rating)) r[WQ_EXISTING + (e.dir == 0 ? 0 : 1)] += e.rating * len;
       }

@@ -10,7 +10,7 @@
 #include "common/window/win_surface.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 
 namespace {
@@ -96,18 +96,12 @@ plat_surface dib_block::to_surface() const {
 }
 
 std::unique_ptr<dib_block> dib_load(const char* path) {
-  // One open and one read of the whole file; the declared size must lie within it, the rest
-  // is not used.
-  plat_file* f = plat_file_open(path, PLAT_READ);
-  if (!f) return nullptr;
-  const int64_t real = plat_file_length(f);
+  // The whole file, read once in a run and kept (the same pictures are drawn at every
+  // redraw; read again when the file changed); the declared size must lie within it, the
+  // rest is not used.
   std::string all;
-  if (real >= 14 && real <= kMaxFile) {
-    all.resize(static_cast<size_t>(real));
-    if (plat_file_pread(f, all.data(), all.size(), 0) != real) all.clear();
-  }
-  plat_file_close(f);
-  if (all.empty()) return nullptr;
+  if (!plat_file_read_kept(path, all, nullptr, static_cast<size_t>(kMaxFile)) || all.size() < 14)
+    return nullptr;
   const uint8_t* head = reinterpret_cast<const uint8_t*>(all.data());
   if (head[0] != 'B' || head[1] != 'M') return nullptr;
   const uint32_t size = le32(head + 2);

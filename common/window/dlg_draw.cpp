@@ -7,7 +7,7 @@
 #include "common/recfile/records/input.h"
 #include "common/window/draw.h"
 #include "common/window/win_dialogs.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 
 const uint32_t color16_table[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,

@@ -15,16 +15,16 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/model.h"
 #include "common/window/dlg_util.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 
 namespace {
 
-constexpr int kWkibo = 6, kWkKyodo = 110, kWkSunpo = 114;
 constexpr const char* kAsk =
     "取り込みによりデータが変更されます！バックアップ等を残し実行してください。実行しますか？";
 
@@ -59,7 +59,7 @@ bool path_ok(const std::string& path, const char* row) {
 
 // Record 0 of WKIBO, or zeros when the file lacks it or holds records of another size.
 wkibo_rec project_header() {
-  const auto head = dlg_read_records<wkibo_rec>(kWkibo, 1);
+  const auto head = dlg_read_records<wkibo_rec>(WF_WKIBO, 1);
   return head.empty() ? wkibo_rec{} : head[0];
 }
 
@@ -186,8 +186,8 @@ constexpr ftd_group kGroups[3] = {
     {"たて枠", 1014, 1015, 1086, 1087}, {"根太", 1016, 1017, 1088, 1089}, {"まぐさ", 1018, 1019, 1090, 0}};
 
 void ftd_init(dlg_box& b) {
-  list_master<wk_kyodo_rec>(b, kWkKyodo, {kGroups[0].grade, kGroups[1].grade, kGroups[2].grade});
-  list_master<wk_sunpo_rec>(b, kWkSunpo, {kGroups[0].size, kGroups[1].size, kGroups[2].size});
+  list_master<wk_kyodo_rec>(b, WF_WK_KYODO, {kGroups[0].grade, kGroups[1].grade, kGroups[2].grade});
+  list_master<wk_sunpo_rec>(b, WF_WK_SUNPO, {kGroups[0].size, kGroups[1].size, kGroups[2].size});
   for (const ftd_group& g : kGroups) {
     b.set_sel(g.grade, 0);
     b.set_sel(g.size, 3);

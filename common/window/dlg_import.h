@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/recfile/records/import.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 // Dialog 133 on the caller's four texts of at least 8 bytes each: roof wind-receiving area
 // in X and in Y, roof wind force coefficient in X and in Y. OK stores each edit (at most 7

@@ -11,7 +11,7 @@
 #include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ constexpr int kCellW = 8, kCellH = 16;
 constexpr int kFieldH = 20;   // closed part of the drop-down list
 constexpr int kScrollW = 16;
 constexpr int kEndCommand = 99;
-constexpr int kMslbdl = 109;
 using namespace ras_look;
 
 // The popup on screen: its lines in list order, the entry number of each, the selection and
@@ -37,7 +36,6 @@ struct popup_state {
   plat_surface under;
 };
 popup_state g_pop;
-
 
 // Width of the name field at the start of a record of work file n.
 size_t name_width(int n) {
@@ -240,7 +238,7 @@ std::string list_popup_line(int file, int i, const uint8_t* rec, size_t size) {
   char line[256];
   const char* p = reinterpret_cast<const char*>(rec);
   bool empty = size == 0 || rec[0] == 0;
-  if (file == kMslbdl) {
+  if (file == WF_MSLBDL) {
     if (empty || size < sizeof(mslbdl_rec)) {
       plat_snprintf(line, sizeof line, "%3d|          |                          |        |       ",
                     i + 1);

@@ -5,8 +5,8 @@
 
 #include "common/window/dlg_util.h"
 #include "common/window/win_dialogs.h"
-#include "platform/dialog.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/dialog.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/window/dlg_util.h"
 #include "common/window/dlg_import.h"
 #include "common/window/win_dialogs.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_text.h"
 
 namespace {

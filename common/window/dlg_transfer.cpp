@@ -10,7 +10,7 @@
 #include "common/window/dlg_util.h"
 #include "common/window/win_dialogs.h"
 #include "common/window/win_slot.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 

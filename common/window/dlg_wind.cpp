@@ -6,9 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/model.h"
+#include "common/recfile/records/project.h"
 #include "common/window/dlg_util.h"
 #include "common/window/win_dialogs.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -18,7 +21,6 @@ enum {
   ID_XDIR = 1129, ID_YDIR = 1130, ID_LINES = 1131, ID_STOREYS = 1096, ID_ON = 1132,
   ID_OFF = 1133, ID_KIND0 = 1134, KINDS = 3, ID_VALUE = 1000, VALUE_BYTES = 11,
 };
-enum { FILE_WKIBO = 6, FILE_WKAI = 22, FILE_WSPX = 23, FILE_WSPY = 24 };
 // Grid lines each way: one more than the spans, which are 1 to 100.
 constexpr int LINES_MAX = 101;
 
@@ -37,7 +39,7 @@ std::vector<std::string> line_names(int file, int count) {
 // Storeys above ground and penthouse storeys of the project header; a header that is
 // missing or holds counts out of range counts one storey.
 int storey_count() {
-  const auto head = dlg_read_records<wkibo_rec>(FILE_WKIBO, 1);
+  const auto head = dlg_read_records<wkibo_rec>(WF_WKIBO, 1);
   int above = 1, pent = 0;
   if (!head.empty()) {
     if (head[0].storeys >= 1 && head[0].storeys <= 7) above = head[0].storeys;
@@ -87,7 +89,7 @@ enum {
 constexpr const char* kHeads =
     "----基準----  幅   高さ  材端たて枠  -------------- まぐさ --------------  包括    壁に\n"
     " X(mm) Y(mm) (mm)  (mm)   本数Σｎ   本数   材寸法ﾏｽﾀｰ    枠部材強度ﾏｽﾀｰ   番号  含まない";
-enum { FILE_KYODO = 110, FILE_SUNPO = 114, MASTER_MAX = 400 };
+enum { MASTER_MAX = 400 };
 
 void opening_defaults(klist2x4_rec& e) {
   std::memcpy(e.name, "UN      ", 8);
@@ -173,11 +175,11 @@ int wind_add_dlg(wind_add_rec* records, int ny, int nx) {
   wind_state st;
   st.work.assign(records, records + ny + nx);
   st.ny = ny;
-  st.y_names = line_names(FILE_WSPY, ny);
-  st.x_names = line_names(FILE_WSPX, nx);
+  st.y_names = line_names(WF_WSPY, ny);
+  st.x_names = line_names(WF_WSPX, nx);
   st.storeys = storey_count();
   // The column-storey name of storey s is that of WKAI row s + 1.
-  const auto kai = dlg_read_records<wkai_rec>(FILE_WKAI, WINDADD_STOREYS + 1);
+  const auto kai = dlg_read_records<wkai_rec>(WF_WKAI, WINDADD_STOREYS + 1);
   st.storey_names.assign(static_cast<size_t>(st.storeys), std::string());
   for (int s = 0; s < st.storeys; ++s)
     if (static_cast<size_t>(s + 1) < kai.size())
@@ -244,8 +246,8 @@ int opening_list_dlg(int flag, klist2x4_rec* entry) {
   win_dialogs_load();
   if (!entry) return 0;
   if (flag == 0) opening_defaults(*entry);
-  const std::vector<std::string> sizes = master_lines<wk_sunpo_rec>(FILE_SUNPO);
-  const std::vector<std::string> grades = master_lines<wk_kyodo_rec>(FILE_KYODO);
+  const std::vector<std::string> sizes = master_lines<wk_sunpo_rec>(WF_WK_SUNPO);
+  const std::vector<std::string> grades = master_lines<wk_kyodo_rec>(WF_WK_KYODO);
   klist2x4_rec& e = *entry;
   auto finish = [&](dlg_box& b) {
     opening_store(b, e, sizes.size(), grades.size());

@@ -9,7 +9,7 @@
 #include "common/window/win_surface.h"
 #include "platform/plat_clip.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 
 const gr_rgb gr_palette[GR_COLORS] = {

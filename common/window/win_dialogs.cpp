@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "common/window/win_slot.h"
-#include "platform/dialog.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/dialog.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"

@@ -7,7 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_clip.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_process.h"
 #include "platform/plat_text.h"
 

@@ -9,7 +9,7 @@
 #include "common/window/win_state.h"
 #include "common/window/win_surface.h"
 #include "platform/plat_dll.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 
 namespace {
 int g_saved_cursor = PLAT_CURSOR_ARROW;

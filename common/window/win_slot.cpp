@@ -12,7 +12,7 @@
 #include "platform/plat_process.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_x11.h"
+#include "toolkit/plat_x11.h"
 
 win_slot_rec win_slots[WIN_SLOTS + 1];
 

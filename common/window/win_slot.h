@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 constexpr int WIN_SLOTS = 12;  // slots 0 to 11; slot 12 only ever holds a dialog's handle
 

@@ -85,7 +85,7 @@ int16_t upper_wall_find(int pos, int count, const wt_elm_rec* group) {
   const wt_elm_rec& b = group[pos];
   for (int i = 0; i < count; ++i) {
     const wt_elm_rec& c = group[i];
-    if (i == pos || c.kind != WT_PIER || c.storey != b.storey + 1) continue;
+    if (i == pos || c.kind != WT_PIER || c.level != b.level + 1) continue;
     if (c.wza[WZ_LD][0] >= b.wza[WZ_LU][0] && b.wza[WZ_RU][0] >= c.wza[WZ_RD][0]) {
       s.upper = c;
       return static_cast<int16_t>(i);
@@ -135,10 +135,10 @@ int rc_stage_run(bool capacity) {
         const kw_gdaw_rec& r = s.pass.r;
         calc_write(capacity ? static_cast<int>(WF_KW_GDAWY) : WF_KW_GDAW, s.next[0], 1, &r);
         e.check_rec = s.next[0]++;
-        if (r.bend_ng != 0 || r.shear_ng != 0) {
+        if (r.head.bend_ng != 0 || r.head.shear_ng != 0) {
           if (!capacity) calc_write(WF_KW_GDAWN, s.next[2]++, 1, &r);
           ng_mark(e);
-          ++s.ng[r.dir == 0 ? 0 : 1];
+          ++s.ng[r.head.dir == 0 ? 0 : 1];
         }
         if (s.designated && !capacity) calc_write(WF_KW_GDAWB, s.next[1]++, 1, &r);
       }

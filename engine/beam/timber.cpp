@@ -105,7 +105,7 @@ int upper_wall_collect(int index, int count, const wt_elm_rec* grp, int pass) {
   auto inside = [&](int32_t x) { return x > tl && x < tr; };
   for (int i = 0; i < count && g.walls < kMaxWalls; ++i) {
     const wt_elm_rec& w = grp[i];
-    if (i == index || w.kind != WT_PIER || w.storey != beam.storey + 1) continue;
+    if (i == index || w.kind != WT_PIER || w.level != beam.level + 1) continue;
     if (!inside(w.wza[WZ_RD][0]) && !inside(w.wza[WZ_LD][0])) continue;
     int file = pass == TIMBER_CAPACITY ? static_cast<int>(WF_KW_MOW) : WF_KW_MOWA;
     if (pass == 0 && g.han2.route2 == 1) {
@@ -224,7 +224,7 @@ bool member_section(const wt_elm_rec& e, const wtjt_rec* jt, int joints, const g
   }
   m.x = j0.x, m.y = j0.y, m.level = j0.level, m.sub = j0.sub;
   std::memcpy(h.name, kjg.head.label, sizeof h.name);
-  h.storey = e.storey;
+  h.storey = e.level;
   h.line = e.line;
   h.position = e.member;
   m.dir = h.dir = edge_along_x(j0.x, j0.y) ? 0 : 1;

@@ -10,10 +10,8 @@
 
 #include "common/model/model.h"
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/masters.h"
 #include "engine/control/calc_io.h"
-
-// Master files read by these checks that have no number of their own elsewhere.
-enum { ANCHOR_WK_KYODO = 110, ANCHOR_WK_KDKEI = 113 };
 
 // Row n (1-based) of work file `file` into out; false (out zero) when n is not a record of
 // the file or cannot be read.

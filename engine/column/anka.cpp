@@ -59,7 +59,7 @@ int anchor_bolt_check(int x, int y, int z) {
   if (!anchor_row(WF_WK_DODAI, dodai_no, dd) || dd.kyodo <= 0 || dd.sunpo <= 0) return -1;
   wk_sunpo_rec su{};
   wk_kyodo_rec ky{};
-  if (!anchor_row(WF_WK_SUNPO, dd.sunpo, su) || !anchor_row(ANCHOR_WK_KYODO, dd.kyodo, ky))
+  if (!anchor_row(WF_WK_SUNPO, dd.sunpo, su) || !anchor_row(WF_WK_KYODO, dd.kyodo, ky))
     return -1;
   mtetsu_rec st{};
   anchor_row(WF_MTETSU, dd.bolt_steel, st);

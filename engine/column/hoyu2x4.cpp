@@ -16,7 +16,7 @@
 
 kw_hstw_rec hstw_pier(const wt_elm_rec& e, const hstw_inputs& in) {
   kw_hstw_rec r{};
-  r.level = e.storey;
+  r.level = e.level;
   r.dir = e.dir;
   r.line = e.line;
   const double pa = e.length / 1000.0 * e.dir_factor;
@@ -205,9 +205,9 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
     for (int k = el.n - 1; k >= 0; --k) {
       const wt_elm_rec& P = el.p[k];
       if (P.kind != WT_PIER || P.hstw_rec <= 0) continue;
-      if (P.storey < lv) break;
+      if (P.level < lv) break;
       kw_hstw_rec r = own[static_cast<size_t>(k)];
-      const float fac = f && P.storey < SENAI_LEVELS ? f->factor[P.storey][dir] : 1.0f;
+      const float fac = f && P.level < SENAI_LEVELS ? f->factor[P.level][dir] : 1.0f;
       r.NL = wf_fin(static_cast<double>(r.NL) * fac);
       r.NR = wf_fin(static_cast<double>(r.NR) * fac);
       calc_write(WF_KW_HSTW, P.hstw_rec - 1, 1, &r);
@@ -215,7 +215,7 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
     for (int k = el.n - 1; k >= 0; --k) {
       const wt_elm_rec& P = el.p[k];
       if (P.kind != WT_PIER || P.hstw_rec <= 0) continue;
-      if (P.storey < lv) break;
+      if (P.level < lv) break;
       int bl = 0, br = 0;
       const int found = line.side_beams(k, &bl, &br);
       const wt_elm_rec* pl = (found & WT_FOUND_LEFT) ? &el.p[bl] : nullptr;
@@ -223,7 +223,7 @@ void line_end_forces(const wt_row_elms& el, int dir, const std::vector<senai_lev
       double sl = 0, sr = 0;
       for (int u = k + 1; u < el.n; ++u) {
         const wt_elm_rec& U = el.p[u];
-        if (U.kind != WT_PIER || U.hstw_rec <= 0 || U.storey != P.storey + 1) continue;
+        if (U.kind != WT_PIER || U.hstw_rec <= 0 || U.level != P.level + 1) continue;
         kw_hstw_rec hu{};
         calc_read(WF_KW_HSTW, U.hstw_rec - 1, 1, &hu);
         hstw_end_share(P, pl, pr, U.wza[WZ_LD][0], hu.NL, sl, sr);
@@ -269,10 +269,10 @@ int hoyu_2x4_calc() {
     for (int k = 0; k < el.n; ++k) {
       wt_elm_rec& e = el.p[k];
       e.hstw_rec = 0;
-      if (e.kind != WT_PIER || e.storey <= h.nb || e.storey > top) continue;
-      if (kinds[e.storey] != 0 || !pier_wall(e, in.wall)) continue;
+      if (e.kind != WT_PIER || e.level <= h.nb || e.level > top) continue;
+      if (kinds[e.level] != 0 || !pier_wall(e, in.wall)) continue;
       const kw_hstw_rec rec = hstw_pier(e, in);
-      senai_level_rec& lt = table[e.storey];
+      senai_level_rec& lt = table[e.level];
       const int d = e.dir != 0 ? 1 : 0;
       lt.Q[d] = wf_fin(static_cast<double>(lt.Q[d]) + rec.Qu);
       lt.Fs[d] = 1.0f;

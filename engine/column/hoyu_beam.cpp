@@ -29,7 +29,7 @@ int beam_end_pin_check(const wt_elm_rec* a, int i, int n) {
   int f = 0;
   for (int j = 0; j < n && f != 3; ++j) {
     const wt_elm_rec& p = a[j];
-    if (p.kind != WT_NARROW_PIER || p.storey != b.storey) continue;
+    if (p.kind != WT_NARROW_PIER || p.level != b.level) continue;
     const auto l = static_cast<int>(b.cl_start[0] - std::cos(th) * b.end_left - p.cl_end[0]);
     const auto r = static_cast<int>(p.cl_end[0] - (b.cl_end[0] + std::cos(th) * b.end_right));
     if (std::abs(l) < 5) f |= 1;
@@ -40,7 +40,7 @@ int beam_end_pin_check(const wt_elm_rec* a, int i, int n) {
 
 double beam_qsu(int k, int e, const kw_gdaw_rec& g, const ckw_pcg_rec& r) {
   const int p = e == 0 ? 0 : 2;
-  const double swy = hoyu_record<mtetsu_rec>(WF_MTETSU, g.stirrup_mat).wft_short;
+  const double swy = hoyu_record<mtetsu_rec>(WF_MTETSU, g.head.stirrup_mat).wft_short;
   const double den = r.bw[p] * r.pitch[p] / 100.0;
   const double pw = den != 0 ? bar_area_n(r.legs[p], r.ssize) / den : 0.0;
   // Tension bars: the bottom bars at the end the loading lifts (k = e), else the top bars.
@@ -56,13 +56,13 @@ double beam_qsu(int k, int e, const kw_gdaw_rec& g, const ckw_pcg_rec& r) {
 void beam_ultimate_calc(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec* a, int i,
                         int n) {
   const wt_elm_rec& el = a[i];
-  std::memcpy(r.name, g.label, sizeof r.name);
-  r.kai = g.level;
+  std::memcpy(r.name, g.head.label, sizeof r.name);
+  r.kai = g.head.level;
   r.tri = el.line;
-  r.iti = g.number;
+  r.iti = g.head.number;
   r.hoko = el.dir;
-  r.fc = static_cast<int32_t>(hoyu_record<mconc_rec>(WF_MCONC, g.conc).fc);
-  r.sy = hoyu_record<mtetsu_rec>(WF_MTETSU, g.main_mat).ft_short;
+  r.fc = static_cast<int32_t>(hoyu_record<mconc_rec>(WF_MCONC, g.head.conc).fc);
+  r.sy = hoyu_record<mtetsu_rec>(WF_MTETSU, g.head.main_mat).ft_short;
   r.mek_l[0] = static_cast<int16_t>(el.end_left);
   r.mek_l[1] = static_cast<int16_t>(el.end_right);
   for (int p = 0; p < 3; ++p) {
@@ -142,7 +142,7 @@ bool bond_check(ckw_pcg_rec& r, const kw_gdaw_rec& g, const wt_elm_rec& e) {
     if (std::fabs(v) > 0.001f) dt = v, own = true;
   }
   if (!own)
-    dt = hoyu_record<so_gp_rec>(WF_SO_GP, wfc_rcnt(WF_SO_GP) - jt.level - 1).dt[g.dir != 0 ? 1 : 0];
+    dt = hoyu_record<so_gp_rec>(WF_SO_GP, wfc_rcnt(WF_SO_GP) - jt.level - 1).dt[g.head.dir != 0 ? 1 : 0];
   const double ast = bar_area_n(m.stp_legs, m.stp_size);
   bool ng = false;
   for (int p = 0; p < 3; ++p) {

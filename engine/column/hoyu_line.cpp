@@ -129,9 +129,9 @@ void top_joint(joint_member& w, joint_member& u, joint_member& b1, joint_member&
 namespace {
 
 bool pier_of_stage(const wt_elm_rec& e, const hoyu_state& h) {
-  return e.kind == WT_PIER && e.storey > h.nb && e.storey <= h.nb + h.nkai;
+  return e.kind == WT_PIER && e.level > h.nb && e.level <= h.nb + h.nkai;
 }
-int storey_of(const wt_elm_rec& e, const hoyu_state& h) { return e.storey - h.nb - 1; }
+int storey_of(const wt_elm_rec& e, const hoyu_state& h) { return e.level - h.nb - 1; }
 uint8_t storey_kind(const hoyu_state& h, int s) {
   return s >= 0 && s < h.nkai ? h.kid[static_cast<size_t>(s)].kind : 0;
 }
@@ -148,7 +148,7 @@ void pcw_write(const wt_elm_rec& e, const ckw_pcw_rec& r) {
   calc_write(WF_CKW_PCW, e.capacity_rec, 1, &r);
 }
 bool beam_of_stage(const wt_elm_rec& e, const hoyu_state& h) {
-  return e.kind == WT_BEAM && e.storey >= h.nb && e.storey <= h.nb + h.nkai && e.capacity_rec >= 0;
+  return e.kind == WT_BEAM && e.level >= h.nb && e.level <= h.nb + h.nkai && e.capacity_rec >= 0;
 }
 ckw_pcg_rec pcg_read(const wt_elm_rec& e) {
   ckw_pcg_rec r{};
@@ -187,7 +187,7 @@ void beam_moment_sum(const wt_line_index& line, const wt_elm_rec* a, int i, cons
       const ckw_pcg_rec b = pcg_read(a[rt]);
       for (int k = 0; k < 2; ++k) r.mb[k] += b.mus[k][0];
     }
-    if (a[cur].storey >= h.nb + h.nkai || storey_kind(h, storey_of(a[cur], h) + 1) != 1) break;
+    if (a[cur].level >= h.nb + h.nkai || storey_kind(h, storey_of(a[cur], h) + 1) != 1) break;
     const int up = line.upper_pier(cur, 0, false);
     if (up <= 0) break;
     cur = up;
@@ -201,7 +201,7 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
   double a1 = 0, a2 = 0;
   for (int j = 0; j < n; ++j) {
     const wt_elm_rec& u = a[j];
-    if (pier_of_stage(u, h) && u.storey == w.storey + 1 && u.capacity_rec >= 0 &&
+    if (pier_of_stage(u, h) && u.level == w.level + 1 && u.capacity_rec >= 0 &&
         std::abs(w.cl_start[0] - u.cl_end[0]) < 450) {
       const ckw_pcw_rec ur = pcw_read(u);
       a1 += ur.nlk[1];
@@ -213,7 +213,7 @@ void wall_mu(const wt_elm_rec* a, int n, int i, const hoyu_state& h, const cdk_r
   for (int side = -1; side <= 1; side += 2)
     for (int j = 0; j < n; ++j) {
       const wt_elm_rec& b = a[j];
-      if (!beam_of_stage(b, h) || b.storey != w.storey || b.index != w.index + side) continue;
+      if (!beam_of_stage(b, h) || b.level != w.level || b.index != w.index + side) continue;
       const ckw_pcg_rec br = pcg_read(b);
       a1 += side < 0 ? br.q[0] : -br.q[0];
       a2 += side < 0 ? -br.q[1] : br.q[1];
@@ -389,13 +389,13 @@ void end_put(R& r, int k, int e, const joint_member& m) {
 // Base joints of the first-storey piers with the foundation beams whose nodes meet them.
 void base_joints(wt_elm_rec* a, int n, const hoyu_state& h) {
   for (int i = 0; i < n; ++i) {
-    if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
+    if (!pier_of_stage(a[i], h) || a[i].level != h.nb + 1) continue;
     const wt_elm_rec& w = a[i];
     ckw_pcw_rec r = pcw_read(w);
     int bl = -1, br = -1;
     for (int j = 0; j < n && (bl < 0 || br < 0); ++j) {
       const wt_elm_rec& b = a[j];
-      if (!beam_of_stage(b, h) || b.storey != h.nb) continue;
+      if (!beam_of_stage(b, h) || b.level != h.nb) continue;
       if (bl < 0 && std::abs(w.cl_start[0] - (b.cl_end[0] + b.end_right)) <= 5) bl = j;
       else if (br < 0 && std::abs(w.cl_start[0] - (b.cl_start[0] - b.end_left)) <= 5) br = j;
     }
@@ -428,10 +428,10 @@ void top_joints(wt_elm_rec* a, int n, const hoyu_state& h) {
     int up = -1, b1 = -1, b2 = -1;
     for (int j = 0; j < n && (up < 0 || b1 < 0 || b2 < 0); ++j) {
       const wt_elm_rec& c = a[j];
-      if (up < 0 && pier_of_stage(c, h) && c.storey == w.storey + 1 &&
+      if (up < 0 && pier_of_stage(c, h) && c.level == w.level + 1 &&
           storey_kind(h, storey_of(c, h)) == 1 && std::abs(w.cl_end[0] - c.cl_start[0]) < 450)
         up = j;
-      if (!beam_of_stage(c, h) || c.storey != w.storey) continue;
+      if (!beam_of_stage(c, h) || c.level != w.level) continue;
       const double th = std::atan2(c.cl_end[1] - c.cl_start[1], c.cl_end[0] - c.cl_start[0]);
       if (b1 < 0 && std::fabs(w.cl_end[0] - (c.cl_end[0] + std::cos(th) * c.end_right)) <= 5)
         b1 = j;
@@ -521,7 +521,7 @@ int hcap_line_calc() {
         a[i].capacity_rec = h.pcw_next++;
         const ckw_pcw_rec z{};
         pcw_write(a[i], z);
-      } else if (a[i].kind == WT_BEAM && a[i].storey >= h.nb && a[i].storey <= h.nb + h.nkai &&
+      } else if (a[i].kind == WT_BEAM && a[i].level >= h.nb && a[i].level <= h.nb + h.nkai &&
                  a[i].h_left >= 150) {
         a[i].capacity_rec = h.pcg_next++;
         ckw_pcg_rec g{};
@@ -533,7 +533,7 @@ int hcap_line_calc() {
       if (pier_of_stage(a[i], h)) wall_mu(a, n, i, h, cdk);
     // Mechanism 1: the ultimate base moments of the first-storey piers.
     for (int i = 0; i < n; ++i) {
-      if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
+      if (!pier_of_stage(a[i], h) || a[i].level != h.nb + 1) continue;
       ckw_pcw_rec r = pcw_read(a[i]);
       beam_moment_sum(line, a, i, h, r);
       for (int k = 0; k < 2; ++k) {
@@ -547,7 +547,7 @@ int hcap_line_calc() {
     mechanism(h, aawl, d, sw1, sw2, dn1, alph1, mw1, &hcap_line_storey::Pi1);
     // First-storey pier shears and node moments under mechanism 1.
     for (int i = 0; i < n; ++i) {
-      if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
+      if (!pier_of_stage(a[i], h) || a[i].level != h.nb + 1) continue;
       ckw_pcw_rec r = pcw_read(a[i]);
       for (int k = 0; k < 2; ++k) {
         r.q[k] = std::fabs(aawl[0]) > 0.00001
@@ -560,7 +560,7 @@ int hcap_line_calc() {
     }
     base_joints(a, n, h);
     for (int i = 0; i < n; ++i) {
-      if (!pier_of_stage(a[i], h) || a[i].storey != h.nb + 1) continue;
+      if (!pier_of_stage(a[i], h) || a[i].level != h.nb + 1) continue;
       ckw_pcw_rec r = pcw_read(a[i]);
       for (int k = 0; k < 2; ++k) {
         r.inmu[1][k] = r.mcs[k][1] + r.mb[k];
@@ -620,7 +620,7 @@ int hcap_line_calc() {
       }
       pcw_write(a[i], r);
       wkai_rec wk{};
-      calc_read(WF_WKAI, g_model.rcnt.nz - a[i].storey, 1, &wk);
+      calc_read(WF_WKAI, g_model.rcnt.nz - a[i].level, 1, &wk);
       h.kind_buffer = wk.kind;
       if (wk.kind == 1) a[i].q_ult = std::max(r.qw[0], r.qw[1]) * 1000.0f;
       if (failed) ++h.wall_shear_ng[r.hoko == 0 ? 0 : 1];

@@ -73,7 +73,7 @@ int hoyu_wall_force() {
       kw_hstw_rec hs{};
       if (e.hstw_rec > 0) calc_read(WF_KW_HSTW, e.hstw_rec - 1, 1, &hs);
       const int file =
-          per_storey && e.storey >= 1 && e.storey <= 9 ? kw_hfow_level_file(e.storey) : WF_KW_HFOW;
+          per_storey && e.level >= 1 && e.level <= 9 ? kw_hfow_level_file(e.level) : WF_KW_HFOW;
       kw_fow_rec f{};
       calc_read(file, e.force_rec, 1, &f);
       mow_capacity_blocks(m, f, e, hs, hoke, snow);

@@ -33,7 +33,7 @@ void flange_bar_area(int x, int y, int level, const kw_kjc_rec& k, double* area)
   const wseg_rec* ws = model_edge(g_model, x, y, level);
   if (!ws) return;
   mhiwll_rec mh{};
-  if (!stud_list(SF_MHIWLL, ws->slot[13], mh)) return;
+  if (!stud_list(WF_MHIWLL, ws->slot[13], mh)) return;
   const double be = std::min(6.0 * k.f112, k.L / 4.0) * 1000.0;
   cdk_rec cdk{};
   calc_read(WF_CDK, 0, 1, &cdk);

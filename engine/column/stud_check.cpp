@@ -70,7 +70,7 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   std::vector<wtjt_rec> jt(static_cast<size_t>(nj));
   if (nj) calc_read(WF_WTJT, e.joint_first, nj, jt.data());
   if (nj == 0) {
-    err_regist(STUD_NO_JOINTS, e.dir, static_cast<int16_t>(e.line + 1), e.storey);
+    err_regist(STUD_NO_JOINTS, e.dir, static_cast<int16_t>(e.line + 1), e.level);
     comp_log("HASIRA NASI\n");
     return -1;
   }
@@ -95,7 +95,7 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   tatewaku_judge(w, r);
   calc_write(f.mow, e.force_rec, 1, &w.mow);
   if (g_stud.mode == 2 && g_stud.variant == 0)
-    capacity_joints_add(g_stud.capacity, e.storey, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
+    capacity_joints_add(g_stud.capacity, e.level, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
   return 0;
 }
 
@@ -112,7 +112,7 @@ int kana_ng_count(const std::vector<wt_ctl_rec>& ctl) {
         if (r.name[0] == 0) continue;
         for (int end = 0; end < 2; ++end) {
           wk_kana_rec k{};
-          if (!r.hold_down[end] || !stud_list(SF_WK_KANA, r.hold_down[end], k) || !k.tie_rod) continue;
+          if (!r.hold_down[end] || !stud_list(WF_WK_KANA, r.hold_down[end], k) || !k.tie_rod) continue;
           double T = pass == 0 ? std::min(r.nt[SE_SEISMIC][end], r.nt[SE_WIND][end]) : r.nt[SE_CAPACITY][end];
           T /= 1000.0;
           if (!(T <= 0)) continue;
@@ -158,7 +158,7 @@ int tatewaku_check(int mode, int variant) {
   if (orth == 0) progress_line(sj("※　直交方向軸力を考慮しない\n"));
   if (orth == 1) progress_line(sj("※　直交方向軸力を考慮する\n"));
   g_stud.cdk.read_mark[0] = g_stud.cdk.read_mark[1] = 1;
-  calc_read(SF_CSKI, 0, 1, &g_stud.cski);
+  calc_read(WF_CSKI, 0, 1, &g_stud.cski);
   if (wfc_rcnt(WF_KI_WL) <= 0) {
     err_regist(STUD_NO_KI_WL, -1, -1, -1);
     progress_line(sj("KI_WL 無し"));
@@ -169,8 +169,8 @@ int tatewaku_check(int mode, int variant) {
     int file;
     size_t size;
     const char* fail;
-  } masters[] = {{SF_MCONC, sizeof(mconc_rec), "con malloc error\n"},
-                 {SF_MTETSU, sizeof(mtetsu_rec), "tet malloc error\n"},
+  } masters[] = {{WF_MCONC, sizeof(mconc_rec), "con malloc error\n"},
+                 {WF_MTETSU, sizeof(mtetsu_rec), "tet malloc error\n"},
                  {WF_MLWLL, sizeof(mlwll_rec), "mwr malloc error\n"}};
   for (const auto& m : masters) {
     const int32_t n = std::max(wfc_rcnt(m.file), 0);

@@ -118,7 +118,7 @@ void tatewaku_hari_len(stud_work& w) {
   const int32_t ps = w.e->wza[WZ_LD][0], pe = w.e->wza[WZ_RD][0];
   for (size_t i = 0; i < beams.size(); ++i) {
     const wt_elm_rec& b = beams[i];
-    if (b.dir != w.e->dir || b.line != w.e->line || b.storey != w.e->storey) continue;
+    if (b.dir != w.e->dir || b.line != w.e->line || b.level != w.e->level) continue;
     const double dx = b.cl_end[0] - b.cl_start[0], dy = b.cl_end[1] - b.cl_start[1];
     const double len = std::sqrt(dx * dx + dy * dy) / 10.0;
     if (std::abs(b.cl_end[0] - ps) <= 2) {
@@ -329,11 +329,11 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
     }
     if (any_ng && w.hold[e] == 0) {
       // The weakest sufficient hold-down of an allowed class.
-      const int32_t n = wfc_rcnt(SF_WK_KANA);
+      const int32_t n = wfc_rcnt(WF_WK_KANA);
       std::vector<double> cap, fac;
       std::vector<int16_t> num;
       for (int32_t i = 1; i <= n; ++i) {
-        if (!stud_list(SF_WK_KANA, i, kana) || kana.class_code == 0) continue;
+        if (!stud_list(WF_WK_KANA, i, kana) || kana.class_code == 0) continue;
         if (std::find(w.cls, w.cls + 5, kana.class_code) == w.cls + 5) continue;
         cap.push_back(kana_capacity(kana, w.group, true) * (kana.tie_rod ? 1.0 : w.hw_factor[e]));
         fac.push_back(kana.k);
@@ -352,13 +352,13 @@ void wall_end_hardware(stud_work& w, const wklist_rec& wk, bool has_wk) {
         for (int k = 0; k < STUD_CASES; ++k) mow_u8(m, 160 * k + MOW_B_HOLD + e, codes[k]);
       }
     }
-    if (w.hold[e] > 0 && stud_list(SF_WK_KANA, w.hold[e], kana)) {
+    if (w.hold[e] > 0 && stud_list(WF_WK_KANA, w.hold[e], kana)) {
       w.hd_raw[e] = kana_capacity(kana, w.group, false);
       w.hd_cap[e] = w.hd_raw[e] * w.hw_factor[e];
       w.hd_factor[e] = kana_case_factor(kana.k);
     }
     // End-column hardware of a CLT wall, only at an end with a hold-down.
-    if (w.clt && w.clt_hw[e] > 0 && w.hold[e] > 0 && stud_list(SF_WK_KANA, w.clt_hw[e], kana)) {
+    if (w.clt && w.clt_hw[e] > 0 && w.hold[e] > 0 && stud_list(WF_WK_KANA, w.clt_hw[e], kana)) {
       w.clt_cap[e] = kana_capacity(kana, w.col[e].group, false);
       w.clt_factor[e] = kana.k;
     }

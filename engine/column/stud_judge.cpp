@@ -130,14 +130,14 @@ int tatewaku_tau(stud_work& w) {
 
 bool stud_bolt_type(int16_t kana) {
   wk_kana_rec k{};
-  return kana > 0 && stud_list(SF_WK_KANA, kana, k) && k.tie_rod != 0;
+  return kana > 0 && stud_list(WF_WK_KANA, kana, k) && k.tie_rod != 0;
 }
 
 namespace {
 
 void fill(stud_work& w, kw_cd2x4_rec& r, double studs) {
   const wt_elm_rec& e = *w.e;
-  r.storey = e.storey;
+  r.storey = e.level;
   r.line = e.line;
   r.number = e.member;
   r.dir = static_cast<uint8_t>(w.dir);

@@ -17,11 +17,6 @@
 #include "engine/wallframe/frame_lines.h"
 #include "engine/control/calc_io.h"
 
-// Work files the check reads that have no number elsewhere.
-enum {
-  SF_WK_KANA = 116, SF_CSKI = 41, SF_MHIWLL = 106,
-  SF_MCONC = 101, SF_MTETSU = 102
-};
 constexpr int STUD_BEAMS = 10000;  // the beam-element table
 
 // One call's state (reset at each entry).

@@ -175,7 +175,7 @@ plate plate_of(int16_t sunpo, int16_t kyodo) {
   plate p;
   p.sunpo = sunpo, p.kyodo = kyodo;
   wk_kyodo_rec ky{};
-  if (kyodo > 0 && anchor_row(ANCHOR_WK_KYODO, kyodo, ky)) {
+  if (kyodo > 0 && anchor_row(WF_WK_KYODO, kyodo, ky)) {
     const double f[4] = {ky.fc, ky.ft, ky.fb, ky.fs};
     for (int i = 0; i < 4; ++i) p.f[i] = std::isfinite(f[i]) ? f[i] : 0.0;
     p.e = std::isfinite(ky.e) ? ky.e * 1000.0 : 0.0;
@@ -185,7 +185,7 @@ plate plate_of(int16_t sunpo, int16_t kyodo) {
     p.area = su.b * su.d / 100.0;
     p.kdkei = su.kdkei;
     wk_kdkei_rec kd{};
-    if (su.kdkei > 0 && anchor_row(ANCHOR_WK_KDKEI, su.kdkei, kd)) {
+    if (su.kdkei > 0 && anchor_row(WF_WK_KDKEI, su.kdkei, kd)) {
       // The factors of the row in the order of its bytes 12 to 24: Fc, Ft, Fb, Fs.
       float k[4];
       std::memcpy(k, reinterpret_cast<const unsigned char*>(&kd) + 12, sizeof k);

@@ -13,11 +13,11 @@
 #include "common/recfile/records/rcwall.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "engine/design/rc_design.h"
 
 // ---- Allowable moment of a symmetric doubly reinforced rectangle under an axial force ----
-// Young's modulus ratio n and the largest tension-bar ratio the formulas serve.
-constexpr double RC_N = 15.0;
-constexpr double RC_PT_MAX = 0.04;
+// Young's modulus ratio n (RC_N) and the largest tension-bar ratio the formulas serve
+// (RC_PT_MAX) are the concrete design's (engine/design/rc_design.h).
 
 // Result of a region formula: coefficient Cm = Ma / (b D2), neutral-axis ratio xn1 = xn / D
 // and a status (0 good, 1 or 2 no solution).

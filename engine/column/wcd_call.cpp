@@ -16,6 +16,7 @@
 #include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/seismic.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int WF_MHIWLL = 106;  // end-bar master of the wall piers
 constexpr int16_t kErrNoMem = 22000, kErrNoKiwl = 22001, kErrNoJoint = 22002;
 constexpr int16_t kWarnNgX = 42, kWarnNgY = 43;
 
@@ -135,7 +135,7 @@ void setup(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, const std::vecto
       w.cover_dc = m->ov_f104;
       break;
     }
-  w.rec.level = e.storey;
+  w.rec.level = e.level;
   w.rec.line = e.line;
   w.rec.number = e.member;
   w.D = e.length / 10.0;
@@ -225,7 +225,7 @@ int pier(const wcd_ctx& x, int i, int n, const wt_elm_rec* a, wcd_work& w) {
   std::vector<wtjt_rec> jt(static_cast<size_t>(cnt));
   if (cnt > 0 && calc_read(WF_WTJT, e.joint_first, cnt, jt.data()) != cnt) jt.clear();
   if (jt.empty()) {
-    err_regist(kErrNoJoint, e.dir, static_cast<int16_t>(e.line + 1), e.storey);
+    err_regist(kErrNoJoint, e.dir, static_cast<int16_t>(e.line + 1), e.level);
     comp_log("HASIRA NASI\n");
     return -1;
   }

@@ -106,7 +106,7 @@ double rc_ma_coef(double fc, double ft, double b, double D, double N, double dc1
 
 namespace {
 
-enum search_form { SF_TENSION, SF_STEEL, SF_CONC, SF_FULL };
+enum search_form { FORM_TENSION, FORM_STEEL, FORM_CONC, FORM_FULL };
 
 // The coefficient of the search at pt: the moment about the neutral axis shifted by the axial
 // force to the section's centre.
@@ -114,21 +114,21 @@ double search_cm(search_form f, double pt, double s0, double fc, double ft, doub
   const double n = RC_N;
   auto l_of = [&](double x) { return (2 * dc1 * dc1 + 2 * x * x - 2 * x - 2 * dc1 + 1) * n * pt; };
   switch (f) {
-    case SF_TENSION: return tension_form(s0, ft, dc1, pt);
-    case SF_FULL: {
+    case FORM_TENSION: return tension_form(s0, ft, dc1, pt);
+    case FORM_FULL: {
       double a = 2 * n * pt + 1 - s0 / fc;
       if (a > 0 && a < 0.000001) a = 0.000001;
       if (a == 0) return 0;
       const double x = (n * pt + 0.5) / a;
       return (0.5 - x) * s0 + (l_of(x) + x * x - x + 1.0 / 3) * fc / x;
     }
-    case SF_CONC: {
+    case FORM_CONC: {
       const double b = 2 * n * pt - s0 / fc, disc = b * b + 2 * n * pt;
       if (disc <= 0) return 0;
       const double x = std::sqrt(disc) - b;
       return (0.5 - x) * s0 + (l_of(x) + x * x * x / 3) * fc / x;
     }
-    case SF_STEEL: {
+    case FORM_STEEL: {
       const double b = n * s0 / ft + 2 * n * pt;
       const double disc = b * b + 2 * ((1 - dc1) * n * s0 / ft + n * pt);
       if (disc < 0 || 1 - dc1 == 0) return 0;
@@ -151,11 +151,11 @@ double rc_pt_req(double fc, double ft, double b, double D, double M, double N, d
   // Each trial moves pt by at least one fine step over a range of 0.04: the bound only
   // guards against a value that is not a number.
   for (int guard = 0; guard < 100000; ++guard) {
-    search_form f = SF_CONC;
-    if (s0 >= fc / 2) f = pt < (s0 / fc - 0.5) / n ? SF_FULL : SF_CONC;
-    else if (s0 >= xnb * fc / 2) f = SF_CONC;
-    else if (s0 >= 0) f = pt < p2 ? SF_STEEL : SF_CONC;
-    else f = pt < -(1 - dc1) * s0 / ft ? SF_TENSION : (pt < p2 ? SF_STEEL : SF_CONC);
+    search_form f = FORM_CONC;
+    if (s0 >= fc / 2) f = pt < (s0 / fc - 0.5) / n ? FORM_FULL : FORM_CONC;
+    else if (s0 >= xnb * fc / 2) f = FORM_CONC;
+    else if (s0 >= 0) f = pt < p2 ? FORM_STEEL : FORM_CONC;
+    else f = pt < -(1 - dc1) * s0 / ft ? FORM_TENSION : (pt < p2 ? FORM_STEEL : FORM_CONC);
     const double cm = search_cm(f, pt, s0, fc, ft, dc1);
     if (m > cm) {
       if (!fine) {

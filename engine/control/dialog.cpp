@@ -3,7 +3,7 @@
 #include "common/window/win_dialogs.h"
 #include "engine/control/calc_start.h"
 #include "engine/control/driver.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 
 namespace {
 

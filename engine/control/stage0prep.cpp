@@ -24,8 +24,6 @@
 
 namespace {
 
-enum { F_MCONC = 101 };
-
 template <class T>
 std::vector<T> read_list(int n) {
   std::vector<T> v;
@@ -126,7 +124,7 @@ int list_storey_codes() {
     progress_line(sj("KI_WL 無し\n"));
     return -1;
   }
-  const auto con = read_list<mconc_rec>(F_MCONC);
+  const auto con = read_list<mconc_rec>(WF_MCONC);
   if (con.empty()) {
     progress_line(sj("MCONC 無し\n"));
     return -1;

@@ -24,8 +24,6 @@ namespace {
 
 vload_state g_vl;
 
-enum { F_MCONC = 101, F_MSLBDL = 109 };
-
 template <class T>
 bool get_one(int n, int32_t r, T& out) {
   std::memset(&out, 0, sizeof out);
@@ -315,7 +313,7 @@ double wlist_item_weight(int entry) {
   const int n = std::clamp<int>(w.finish_count, 0, 10);
   for (int k = 0; k < n; ++k) {
     mslbdl_rec d;
-    if (!get_one(F_MSLBDL, w.finish[k] - 1, d)) continue;
+    if (!get_one(WF_MSLBDL, w.finish[k] - 1, d)) continue;
     double v = d.value * 0.001;
     if (d.per_area == 0) v *= w.finish_qty[k] * 0.001;
     sum += v;
@@ -469,7 +467,7 @@ int wk_cgmd(const elm_atm& m) {
 
 int vload_cons() {
   materials mt;
-  if (!mt.con.read(F_MCONC, "con iimalloc error\n") || !mt.kwl.read(WF_KI_WL, "kwl iimalloc error\n") ||
+  if (!mt.con.read(WF_MCONC, "con iimalloc error\n") || !mt.kwl.read(WF_KI_WL, "kwl iimalloc error\n") ||
       !mt.kgs.read(WF_SO_GS, "kgs iimalloc error\n"))
     return -1;
   const int nz = model_grid(g_model).nz;

@@ -223,7 +223,7 @@ int hari_rc_bend_check(rc_pass& p, rc_beam_case& e) {
     e.ma_top = ca * bd2;
   if (rc_near_zero(bd2) || ca < m / bd2) {
     const uint8_t bit = gdaw_bend_bit(w.pos, e.m_neg);
-    p.r.bend_ng |= bit;
+    p.r.head.bend_ng |= bit;
     p.r.bend_ng_col[w.col] |= bit;
   }
   e.psi_top = static_cast<int16_t>(bar_perim_n(e.n_top1, e.size1) + bar_perim_n(e.n_top2, e.size2));

@@ -109,7 +109,7 @@ int hari_rc_bond_stress(rc_pass& p) {
           tau[1] = static_cast<float>((st / 100 * e0.size1) / (4 * bond_len * 10));
           ng[1] = tau[1] > 0.8 * fa ? 1 : 0;
         }
-        if (p.opt.bond_check != 0 && (ng[0] || ng[1])) r.bond_ng = 1;
+        if (p.opt.bond_check != 0 && (ng[0] || ng[1])) r.head.bond_ng = 1;
       }
     }
   }

@@ -98,7 +98,7 @@ int hari_rc_result(rc_pass& p) {
     }
     const rc_pos_result k = rc_result_pos(p, pos);
     rc_pos_store(r, pos, k);
-    if (p.opt.bond_check == 0 && k.short_psi) r.bond_ng = 1;
+    if (p.opt.bond_check == 0 && k.short_psi) r.head.bond_ng = 1;
   }
   return 0;
 }

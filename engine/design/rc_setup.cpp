@@ -67,7 +67,7 @@ void materials(rc_pass& p, const rc_state& s, int row, const mlgir_rec& g) {
   const rc_storey_row* sr = row >= 0 && static_cast<size_t>(row) < s.rows.size() ? &s.rows[static_cast<size_t>(row)] : nullptr;
   const mconc_rec* c = sr ? entry(s.con, sr->conc + 1) : nullptr;
   if (!c) comp_logf("beam concrete undefined (%d,%d,%d)\n", p.w.x, p.w.y, p.w.level);
-  p.r.conc = sr ? sr->conc : -1;
+  p.r.head.conc = sr ? sr->conc : -1;
   if (c) {
     m.conc_kind = c->kind;
     m.Fc = c->fc;
@@ -81,8 +81,8 @@ void materials(rc_pass& p, const rc_state& s, int row, const mlgir_rec& g) {
     m.fa[1][1] = c->fa_short_other;
     p.r.conc_kind = static_cast<uint8_t>(c->kind & 0xff);
   }
-  p.r.main_mat = static_cast<int16_t>(g.bar_grade - 1);
-  p.r.stirrup_mat = static_cast<int16_t>(g.stp_grade - 1);
+  p.r.head.main_mat = static_cast<int16_t>(g.bar_grade - 1);
+  p.r.head.stirrup_mat = static_cast<int16_t>(g.stp_grade - 1);
   if (const mtetsu_rec* t = entry(s.tet, g.bar_grade)) {
     m.ft[0] = t->ft_long;
     m.ft[1] = t->ft_short;
@@ -112,7 +112,7 @@ void options(rc_pass& p, const rc_state& s, const kw_kjg_rec& first, int x, int 
   o.alpha3 = s.gdxy.alpha[d];
   o.qo[0] = first.item[0].Q[0];
   o.qo[1] = first.item[0].Q[1];
-  p.r.shear_choice = o.shear_choice;
+  p.r.head.shear_choice = o.shear_choice;
   p.r.alpha3 = s.gdxy.alpha[d];
   // Slab bars of the beam edge (its W_SEG slot 12, 1-based SLKL entry).
   const wseg_rec* seg = model_edge(g_model, x, y, z);
@@ -166,20 +166,20 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
     }
     if (own == 0 && a->ov_f66 != 0) own = a->ov_f66;
   }
-  p.r.own_bars = static_cast<uint8_t>(own & 0xff);
+  p.r.head.own_bars = static_cast<uint8_t>(own & 0xff);
   const int levels = model_grid(g_model).nz;
   const wseg_rec* seg = model_edge(g_model, j0.x, j0.y, j0.level);
   if (s.ghan.bar_source != 0) {
     int16_t list = 0;
     for (int i = 0; i < njoints && list == 0; ++i)
       if (const elm_atm* a = joint_member(joints[i])) list = a->ov_f76;
-    p.r.section_list = static_cast<uint8_t>(list & 0xff);
+    p.r.head.section_list = static_cast<uint8_t>(list & 0xff);
     if (list != 0) {
       gdlist_rec g{};
       if (list < 0 || list > wfc_rcnt(WF_GDLIST) || calc_read(WF_GDLIST, list - 1, 1, &g) != 1)
         comp_logf("GDLIST entry %d undefined (%d,%d,%d)\n", list, j0.x, j0.y, j0.level);
       const idseg_rec* cell = model_cell(g_model, j0.x, j0.y, j0.level);
-      if (levels - g.storey != e.storey) {
+      if (levels - g.storey != e.level) {
         section_list_message(sj("梁断面リストの指定階が間違っています\n%s 階(%s) %s %s\n"), j0, levels);
         return -1;
       }
@@ -192,7 +192,7 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
         return -1;
       }
       own = g.mlgir;
-      p.r.own_bars = static_cast<uint8_t>(own & 0xff);
+      p.r.head.own_bars = static_cast<uint8_t>(own & 0xff);
     }
   }
   const int32_t number = own != 0 ? own : (seg ? seg->slot[WS_MLGIR] : 0);
@@ -203,13 +203,13 @@ int hari_rc_setup(rc_state& s, const wt_elm_rec& e, const wtjt_rec* joints, int 
   const mlgir_rec& g = s.mgr[static_cast<size_t>(number - 1)];
   kw_gdaw_rec& r = p.r;
   r.mlgir = static_cast<int16_t>(number);
-  std::memcpy(r.label, k0.head.label, sizeof r.label);
-  r.level = e.storey;
-  r.line = e.line;
-  r.number = e.member;
+  std::memcpy(r.head.label, k0.head.label, sizeof r.head.label);
+  r.head.level = e.level;
+  r.head.line = e.line;
+  r.head.number = e.member;
   rc_beam_work& w = p.w;
   w.dir = edge_along_x(j0.x, j0.y) ? 0 : 1;
-  r.dir = w.dir;
+  r.head.dir = w.dir;
   w.x = j0.x;
   w.y = j0.y;
   w.level = j0.level;

@@ -97,7 +97,7 @@ int hari_rc_alpha(rc_pass& p, rc_beam_case& e) {
     return 0;
   }
   e.alpha = rc_near_zero(qd) ? 3.0 : std::clamp(mqd, 1.0, 3.0);
-  p.r.ultimate = 1;
+  p.r.head.ultimate = 1;
   return 1;
 }
 
@@ -137,7 +137,7 @@ int hari_rc_shear(rc_pass& p) {
       e.m_neg = m < 0 ? 1 : 0;
       // The entry's shear set-up.
       const double aw = bar_area_n(e.stp_legs, e.stp_size);
-      p.r.zero_22 = 0;
+      p.r.head.zero_22 = 0;
       if (!rc_near_zero(w.bt)) {
         e.pt2 = (e.m_neg ? e.a_bot : e.a_top) / (w.bt * w.d);
         if (pos == 0 && col == RC_LEFT) hari_rc_yield(p);
@@ -147,8 +147,8 @@ int hari_rc_shear(rc_pass& p) {
         e.pw = rc_near_zero(e.stp_pitch) || rc_near_zero(w.b) ? 0.0 : 10 * aw / (w.b * e.stp_pitch);
       }
       const int a = hari_rc_shear_allow(p, e);
-      if (a == 1) p.r.pw_max_cut = 1;
-      if (a == 2) p.r.pw_min_raised = 1;
+      if (a == 1) p.r.head.pw_max_cut = 1;
+      if (a == 2) p.r.head.pw_min_raised = 1;
     }
   return 0;
 }
@@ -182,7 +182,7 @@ int hari_rc_shear_check(rc_pass& p) {
       if (e.QD > e.QA) {
         e.shear_ng = 1;
         const uint8_t bit = static_cast<uint8_t>(1u << pos);
-        p.r.shear_ng |= bit;
+        p.r.head.shear_ng |= bit;
         p.r.shear_ng_col[col] |= bit;
         if (seismic(col)) pwn[col] = hari_rc_pw_req(p, e);
       }

@@ -76,19 +76,17 @@ void stage_copy(km_gdaw_rec& r, const kw_gdaw_rec& b) {
   std::memcpy(r.stage_qk, b.qk_case, sizeof r.stage_qk);
 }
 
-// The identification fields of the set-up (no reinforcement master number).
+// The head of the concrete design's record (the element, its materials, the design's NG
+// flags), but for the bond flag, which the foundation design sets itself.
+void head_copy(km_gdaw_rec& r, const kw_gdaw_rec& b) {
+  const uint8_t bond = r.head.bond_ng;
+  r.head = b.head;
+  r.head.bond_ng = bond;
+}
+
+// The head and the factor alpha3 of the set-up (no reinforcement master number).
 void ident_copy(km_gdaw_rec& r, const kw_gdaw_rec& b) {
-  std::memcpy(r.label, b.label, sizeof r.label);
-  r.level = b.level;
-  r.line = b.line;
-  r.number = b.number;
-  r.dir = b.dir;
-  r.shear_choice = b.shear_choice;
-  r.conc = b.conc;
-  r.main_mat = b.main_mat;
-  r.stirrup_mat = b.stirrup_mat;
-  r.own_bars = b.own_bars;
-  r.section_list = b.section_list;
+  head_copy(r, b);
   r.alpha3 = b.alpha3;
 }
 
@@ -285,11 +283,7 @@ int hari_kiso_result(kiso_beam_state& m, const wt_elm_rec& e) {
   const rc_beam_work& w = p.w;
   const kw_gdaw_rec& b = p.r;
   km_gdaw_rec& r = m.r;
-  r.bend_ng = b.bend_ng;
-  r.pw_max_cut = b.pw_max_cut;
-  r.pw_min_raised = b.pw_min_raised;
-  r.shear_ng = b.shear_ng;
-  r.ultimate = b.ultimate;
+  head_copy(r, b);
   std::memcpy(r.node_my, b.node_my, sizeof r.node_my);
   std::memcpy(r.my, b.my, sizeof r.my);
   std::memcpy(r.my_bare, b.my_bare, sizeof r.my_bare);
@@ -331,7 +325,7 @@ int hari_kiso_result(kiso_beam_state& m, const wt_elm_rec& e) {
   }
   r.q[1][1] = r.q[0][1];
   r.q[1][6] = r.q[0][6];
-  if (p.opt.bond_check == 0 && short_psi) r.bond_ng = 1;
+  if (p.opt.bond_check == 0 && short_psi) r.head.bond_ng = 1;
   if (const int16_t n = jintsu_find(e); n > 0) opening_check(m, n);
   return 0;
 }

@@ -81,12 +81,12 @@ std::string image_fault(const pmas_rec* recs) {
 // refused with a message, before the stage writes anything.
 enum class master_state { missing, empty, whole, damaged };
 
-master_state master_probe(int no, std::string& why) {
+// The file is read whole once: the stage loads its records from the bytes checked here.
+master_state master_probe(int no, std::string& bytes, std::string& why) {
   char dir[160];
   if (!wfc_project_dir(wfc_bukno(0), dir, sizeof dir)) return master_state::missing;
   const std::string path = std::string(dir) + "\\" + af_table[no].name;
   if (!plat_exists(path)) return master_state::missing;
-  std::string bytes;
   if (!plat_file_read_all(path, bytes)) {
     why = "cannot be read";
     return master_state::damaged;
@@ -125,14 +125,21 @@ bool master_refused(const std::string& file, const std::string& why) {
   return false;
 }
 
+// The two pile master files as their check read them.
+struct pile_masters {
+  master_state state[2] = {master_state::missing, master_state::missing};
+  std::string bytes[2];
+};
+
 // Both pile master files sound (or absent), and the image an earlier run stored in place of
 // a missing FTPMAS2.DAT; otherwise master_refused.
-bool masters_sound(master_state state[2]) {
+bool masters_sound(pile_masters& m) {
+  master_state* state = m.state;
   const int files[2] = {AF_PMAS, AF_PMAS2};
   for (int i = 0; i < 2; ++i) {
     af_init();
     std::string why;
-    state[i] = master_probe(files[i], why);
+    state[i] = master_probe(files[i], m.bytes[i], why);
     if (state[i] == master_state::damaged) return master_refused(af_table[files[i]].name, why);
   }
   if (state[1] != master_state::whole && wfc_rcnt(WF_SISIN_MAST) == PMAS_RECORDS) {
@@ -155,24 +162,41 @@ void write_all(int n, const zc_array<T>& a, int32_t count) {
   if (count > 0) calc_write(n, 0, count, a.data);
 }
 
+// The records of a pile master file from the bytes its check read, converted as the file
+// layer converts what it reads; its header's count (0 for an empty file).
+int32_t master_records(int no, const std::string& bytes, pmas_rec* recs, bool& loaded) {
+  if (bytes.size() < static_cast<size_t>(AF_HEADER_SIZE)) return 0;
+  const int32_t count = be32(reinterpret_cast<const unsigned char*>(bytes.data()));
+  if (count == 0) return 0;
+  const size_t len = sizeof(pmas_rec) * PMAS_RECORDS;
+  loaded = recs && count == PMAS_RECORDS && bytes.size() == AF_HEADER_SIZE + len;
+  if (loaded) {
+    std::memcpy(recs, bytes.data() + AF_HEADER_SIZE, len);
+    af_conv(no, len, 0, recs);
+    af_fcv_si(no, PMAS_RECORDS, recs);
+  }
+  return count;
+}
+
 // Steps 10 to 13: the two pile master images.
-void masters_load(const master_state state[2]) {
+void masters_load(const pile_masters& m) {
+  const master_state* state = m.state;
   zcmft_rec& z = zcmft();
   af_init();
   const int16_t project = wfc_bukno(0);
   af_bset(project);
   progress_linef("af_bset( %d )\n", project);
   const std::string where = std::string(wfc_drive()) + "/" + wfc_folder();
-  constexpr const char* form = "%szd%03d\\%s";
   // A missing file is not created: its count is 0.
-  const int32_t n1 = state[0] == master_state::missing ? 0 : Wks_rcnt2(AF_PMAS, form);
+  bool loaded = false;
+  const int32_t n1 = state[0] == master_state::missing ? 0 : master_records(AF_PMAS, m.bytes[0], z.pmas.data, loaded);
   progress_linef("Wks_rcnt2(FFTPMAS,%s)  = %d\n", where.c_str(), n1);
-  if (n1 != 0)
-    z.pmas_loaded = af_readn(AF_PMAS, 0, z.pmas.data, PMAS_RECORDS) == PMAS_RECORDS;
-  const int32_t n2 = state[1] == master_state::missing ? 0 : Wks_rcnt2(AF_PMAS2, form);
+  if (n1 != 0) z.pmas_loaded = loaded;
+  loaded = false;
+  const int32_t n2 = state[1] == master_state::missing ? 0 : master_records(AF_PMAS2, m.bytes[1], z.pmas2.data, loaded);
   progress_linef("Wks_rcnt2(FFT2PMAS,%s) = %d\n", where.c_str(), n2);
   if (n2 != 0) {
-    z.pmas2_loaded = af_readn(AF_PMAS2, 0, z.pmas2.data, PMAS_RECORDS) == PMAS_RECORDS;
+    z.pmas2_loaded = loaded;
     if (z.pmas2_loaded) {
       pmas_si_conv(0);
       progress_linef("wfc_writ( F_SISIN_MAST, %3d, %3d, zcmft.pmas2 )\n", 0, PMAS_RECORDS);
@@ -259,7 +283,7 @@ int kisomain() {
   // Every step of the stage must be there before anything is written.
   for (int s = 0; s < FOUND_STEPS; ++s)
     if (!found().steps[s]) return not_built(static_cast<found_step>(s));
-  master_state masters[2];
+  pile_masters masters;
   if (!masters_sound(masters)) return -1;
 
   kslist_column_check();

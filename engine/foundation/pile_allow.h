@@ -3,11 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Pile kind codes of the pile steps.
-enum pile_kind : int {
-  PK_NONE = 0, PK_PHC_DRIVEN = 1, PK_PHC_BORED = 2, PK_STEEL_PIPE = 3, PK_SC = 4,
-  PK_CAST = 5, PK_TB = 6, PK_PRC = 7, PK_NODE = 8
-};
+#include "common/afile/pmas.h"  // pile_kind
 
 // The section values of one pile: inputs 0-6 from the caller, allowable stresses 7-24.
 enum pile_allow_index : int {

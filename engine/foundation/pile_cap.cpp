@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/recfile/records/limits.h"
 #include "engine/foundation/pile_allow.h"
 #include "engine/foundation/si_conv.h"
 #include "engine/foundation/zcmft.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // The capacities (pile tip area, perimeter, material capacity) are defined with this value.
-constexpr double kPi = 3.14159265359;
+constexpr double kPi = KOBU_PI_11;
 constexpr double kSmallDivisor = 0.0001;
 constexpr double kNoDiameter = 0.00001;   // m
 constexpr double kGiven = 0.00001;        // t
@@ -81,9 +82,9 @@ void tip_beta(pile_rdat& r) {
 }
 
 int pile_ra_formula(pile_rdat& r) {
-  const double Dt = r.d_differ || r.kind == 8 ? r.D2 : r.D;
+  const double Dt = r.d_differ || r.kind == PK_NODE ? r.D2 : r.D;
   r.Ap = kPi * (Dt / 2.0) * (Dt / 2.0);
-  r.phi = kPi * (r.kind == 8 ? r.D2 : r.D);
+  r.phi = kPi * (r.kind == PK_NODE ? r.D2 : r.D);
   const double cap = r.n_cap_sel == 2 ? 60.0 : 50.0;
   if (r.N > cap) r.N = cap;
   double ra = 0.0;
@@ -92,13 +93,13 @@ int pile_ra_formula(pile_rdat& r) {
     rc = ra_certified(r, ra);
   } else {
     switch (r.kind) {
-      case 5:
-      case 6:
+      case PK_CAST:
+      case PK_TB:
         tip_beta(r);
         ra = ra_cast_in_place(r);
         break;
-      case 8: ra = ra_node_pile(r); break;
-      case 1: case 2: case 3: case 4: case 7: ra = ra_general(r); break;
+      case PK_NODE: ra = ra_node_pile(r); break;
+      case PK_PHC_DRIVEN: case PK_PHC_BORED: case PK_STEEL_PIPE: case PK_SC: case PK_PRC: ra = ra_general(r); break;
       default: ra = 0.0;
     }
   }
@@ -131,7 +132,7 @@ int design_cap_precast(pile_rdat& r) {
       }
       if (r.ground[i] > kGiven) r.design[i] = std::min(r.design[i], r.ground[i]);
     }
-    if (r.kind != 2 && r.n == 1)
+    if (r.kind != PK_PHC_BORED && r.n == 1)
       r.design[i] *= (100.0 - r.single_pct) / 100.0;
     else
       r.single_pct = 0.0;
@@ -182,12 +183,12 @@ int pile_design_capacity(pile_rdat& r) {
   r.joint_pct = 0.0;
   r.LD = slenderness(r);
   switch (r.kind) {
-    case 1: case 2: case 3: case 4: case 7: case 8:
+    case PK_PHC_DRIVEN: case PK_PHC_BORED: case PK_STEEL_PIPE: case PK_SC: case PK_PRC: case PK_NODE:
       r.adjacent_pct = 0.0;
       r.teigen = 0;
       return design_cap_precast(r);
-    case 5:
-    case 6:
+    case PK_CAST:
+    case PK_TB:
       r.single_pct = 0.0;
       return design_cap_cast(r);
     default: return 0;
@@ -197,8 +198,6 @@ int pile_design_capacity(pile_rdat& r) {
 namespace {
 
 // Master item fields (pmas_item::f) of the bearing formulas.
-constexpr int kAlpha = 22;          // route B alpha; certified k0-k8 with fixing liquid
-constexpr int kCertifiedDry = 31;   // certified k0-k8 without fixing liquid
 constexpr double kDiameterMm = 0.0001;
 constexpr double kFactorSet = 0.00001;
 
@@ -209,34 +208,32 @@ int pile_master_fetch(int p, int s, pile_rdat& r) {
   const ftpil_rec* pl = z.plst.at(r.pile_list - 1);
   if (!pl || p < 0 || p >= FTPIL_SPECS || s < 0 || s >= FTPIL_SIZES) return -1;
   const int g = pl->master - 1, t = pl->group[p] - 1, i = pl->entry[p] - 1;
-  const pmas_rec* rec = z.pmas.at(g);
-  if (!rec || t < 0 || t >= PMAS_GROUPS || i < 0 || i >= PMAS_ITEMS) return -1;
+  const pmas_rec* rec = pile_master_rec(g);
+  const pmas_item* item = pile_master_item(g, t, i);
+  if (!rec || !item) return -1;
   const pmas_kind& grp = rec->groups[t];
   // A guideline record or group not in use has no entries.
-  if (rec->gl_no == 0 || grp.kind_no <= PK_NONE || grp.kind_no > PK_NODE) return -1;
-  const pmas_item& it = grp.items[i];
+  if (rec->gl_no == 0 || !pile_kind_valid(grp.kind_no)) return -1;
+  const pmas_item& it = *item;
   r.item = &it;
   r.size = s;
   r.guideline = rec->gl_no;
   r.kind = grp.kind_no;
   for (int j = 0; j < 6; ++j) r.c[j] = it.f[PMAS_COEF + j];
-  if (r.route == 1) r.alpha = it.f[kAlpha];
+  if (r.route == 1) r.alpha = it.f[PMAS_COEF_B];
   r.fixing = it.code0;
   if (r.guideline == 5)
-    for (int j = 0; j < 9; ++j) r.k[j] = it.f[(r.fixing ? kAlpha : kCertifiedDry) + j];
+    for (int j = 0; j < 9; ++j) r.k[j] = it.f[(r.fixing ? PMAS_CERT_K : PMAS_CERT_K_DRY) + j];
   r.Fc = it.f[PMAS_CONC_FC];
   r.ld_limit = it.f[PMAS_LD_LIMIT];
   r.ld_a = it.f[PMAS_LD_REDUCE];
   r.joint_pct = it.f[PMAS_JOINT_REDUCE];
   const ftpil_size_rec& e = pl->size[p][s];
-  if (r.kind == 5) {
-    r.D = e.dia, r.D2 = e.dia2, r.D_mm = e.dia * 1000.0, r.D2_mm = e.dia2 * 1000.0;
-  } else if (r.kind == 2 || r.kind == 8) {
-    r.D_mm = e.dia, r.D2_mm = e.dia2, r.D = e.dia / 1000.0, r.D2 = e.dia2 / 1000.0;
-  } else {
-    r.D_mm = e.dia, r.D = e.dia / 1000.0;  // the second diameter stays as it was
-  }
-  if ((r.kind == 5 || r.kind == 2) && std::fabs(r.D2_mm - r.D_mm) > kDiameterMm) r.d_differ = true;
+  r.D = pile_dia_m(r.kind, e.dia), r.D_mm = pile_dia_mm(r.kind, e.dia);
+  // Bored, nodular and cast-in-place piles have a second diameter; the others keep theirs.
+  if (r.kind == PK_CAST || r.kind == PK_PHC_BORED || r.kind == PK_NODE)
+    r.D2 = pile_dia_m(r.kind, e.dia2), r.D2_mm = pile_dia_mm(r.kind, e.dia2);
+  if ((r.kind == PK_CAST || r.kind == PK_PHC_BORED) && std::fabs(r.D2_mm - r.D_mm) > kDiameterMm) r.d_differ = true;
   if (r.D_mm < kDiameterMm) return -1;
   r.spacing = std::fabs(e.spacing) < kFactorSet ? pl->spacing : e.spacing;
   r.edge = std::fabs(e.edge) < kFactorSet ? pl->edge : e.edge;

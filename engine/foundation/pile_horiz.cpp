@@ -30,15 +30,6 @@ bool yields_item(const ftoutp_rec& o) {
   return o.shon != 0 || o.kkihon != 0;
 }
 
-// The master item of a case of the selected image, or nullptr when an index is out of range.
-const pmas_item* master_item(const zc_array<pmas_rec>& img, int rec, int group, int item) {
-  if (rec < 0 || rec >= PMAS_RECORDS || group < 0 || group >= PMAS_GROUPS || item < 0 ||
-      item >= PMAS_ITEMS)
-    return nullptr;
-  const pmas_rec* r = img.at(rec);
-  return r ? &r->groups[group].items[item] : nullptr;
-}
-
 lat_pile lateral_of(const pile_item& it, int d, int c) {
   lat_pile p;
   p.D = it.s.kei[c] / 10.0;
@@ -176,8 +167,6 @@ int pile_item_data(int d, pile_item& it) {
   s.L = pl->length;
   s.ar[d] = pl->head_fixity;
   it.tip = pl->tip;
-  const ftkyopi_rec* ky = z.kyopi.at(0);
-  const zc_array<pmas_rec>& img = ky && ky->pile_master == 0 ? z.pmas : z.pmas2;
   for (int c = 0; c < PILE_CASES; ++c) {
     if (!it.active[c]) continue;
     s.kind[c] = static_cast<int8_t>(pl->kind_code[c]);
@@ -206,21 +195,20 @@ int pile_item_data(int d, pile_item& it) {
     const float a1 = sk->NL + sk->inc[2 * d] + w, a2 = sk->NL + sk->inc[2 * d + 1] + w;
     s.axial[d][c] = std::max(a1, a2);
     it.pile_N[c] = sk->long_load[c];
-    const pmas_item* m = master_item(img, mrec, mgrp, mitem);
-    const pmas_item* m1 = master_item(z.pmas, mrec, mgrp, mitem);
+    const pmas_item* m = pile_master_item(mrec, mgrp, mitem);
     s.prc_class[c] = m ? m->kind2 : 0;
-    s.kei[c] = k.dia * (s.kind[c] == PK_CAST ? 1000.0f : 1.0f);
+    s.kei[c] = static_cast<float>(pile_dia_mm(s.kind[c], k.dia));
     it.t[c] = m ? m->size(e, PMAS_THICK) : 0.0;
     s.t[c] = static_cast<float>(it.t[c]);
-    if (s.kind[c] == PK_SC) it.sc_t[c] = m ? m->size(e, 16) : 0.0;
-    it.corr[c][0] = m ? m->f[2] : 0.0;
-    it.corr[c][1] = m ? m->f[3] : 0.0;
+    if (s.kind[c] == PK_SC) it.sc_t[c] = m ? m->size(e, PMAS_PIPE_THICK) : 0.0;
+    it.corr[c][0] = m ? m->f[PMAS_CORR_OUT] : 0.0;
+    it.corr[c][1] = m ? m->f[PMAS_CORR_IN] : 0.0;
     it.area[d][c] = k.area;
     it.I2[d][c] = it.I[c];
     pile_allow_rec& a = it.consts[c];
     a = pile_allow_rec{};
     if (m) {
-      a.v[PA_FC] = m->f[4], a.v[PA_F] = m->f[1], a.v[PA_SIGMA_E] = m->f[0];
+      a.v[PA_FC] = m->f[PMAS_CONC_FC], a.v[PA_F] = m->f[PMAS_STEEL_FY], a.v[PA_SIGMA_E] = m->f[PMAS_PRESTRESS];
     }
     a.v[PA_T] = it.t[c], a.v[PA_D] = s.kei[c];
     a.v[PA_CORR_OUT] = it.corr[c][0], a.v[PA_CORR_IN] = it.corr[c][1];
@@ -232,15 +220,15 @@ int pile_item_data(int d, pile_item& it) {
       r[PS_AE] = it.area[d][c];
       r[PS_I] = it.I2[d][c];
       r[PS_EC] = it.E[c] * 1000.0;
-      r[PS_EC_T] = m ? m->f[44] * 1000.0 : 0.0;
+      r[PS_EC_T] = m ? m->f[PMAS_E_DEMOULD] * 1000.0 : 0.0;
       r[PS_FC] = a.v[PA_CONC_FC_S];
       r[PS_ES] = it.Es[c] * 1000.0;
-      r[PS_FT] = m ? m->f[1] : 0.0;
-      r[PS_EP] = m ? m->f[43] * 1000.0 : 0.0;
-      r[PS_SPI] = m ? m->size(e, 15) : 0.0;
+      r[PS_FT] = m ? m->f[PMAS_STEEL_FY] : 0.0;
+      r[PS_EP] = m ? m->f[PMAS_E_PC] * 1000.0 : 0.0;
+      r[PS_SPI] = m ? m->size(e, PMAS_INIT_TENSION) : 0.0;
       const int cls = std::max(s.prc_class[c] - 1, 0);
       prc_row row;
-      if (prc_row_find(m1 ? m1->company : 0, D, T, cls, row)) {
+      if (prc_row_find(m ? m->company : 0, D, T, cls, row)) {
         r[PS_AS] = row.As, r[PS_RS] = row.rs, r[PS_AP] = row.Ap, r[PS_RP] = row.rp;
       } else {
         progress_line(prc_size_error(d, c, PK_PRC, cls, D, T).c_str());

@@ -30,15 +30,6 @@
 
 namespace {
 
-const pmas_item* master_item(int g, int t, int i) {
-  const zcmft_rec& z = zcmft();
-  const ftkyopi_rec* ky = z.kyopi.at(0);
-  const zc_array<pmas_rec>& img = ky && ky->pile_master == 0 ? z.pmas : z.pmas2;
-  if (g < 0 || g >= PMAS_RECORDS || t < 0 || t >= PMAS_GROUPS || i < 0 || i >= PMAS_ITEMS) return nullptr;
-  const pmas_rec* r = img.at(g);
-  return r ? &r->groups[t].items[i] : nullptr;
-}
-
 // The NG code into the list (once per footing) with its message; the verdict -1.
 void ng_note(int code, psan_work& w) {
   k_psan_rec& p = w.psan;
@@ -125,16 +116,16 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
   const int plist = w.pile_list;
   const ftpil_rec* pl = plist >= 1 ? z.plst.at(plist - 1) : nullptr;
   const int g = pl ? pl->master - 1 : -1, i = pl ? pl->entry[l] - 1 : -1, t = pl ? pl->group[l] - 1 : -1;
-  const pmas_item* m = master_item(g, t, i);
+  const pmas_item* m = pile_master_item(g, t, i);
   if (si < 0 || si >= FTPIL_SIZES || !pl || g < 0 || i < 0 || t < 0 || !m) {
     p.incomplete = 1;
     return 0;
   }
   const ftpil_size_rec& e = pl->size[l][si];
   pile_allow_rec a{};
-  a.v[PA_FC] = m->f[4], a.v[PA_F] = m->f[1], a.v[PA_SIGMA_E] = m->f[0];
+  a.v[PA_FC] = m->f[PMAS_CONC_FC], a.v[PA_F] = m->f[PMAS_STEEL_FY], a.v[PA_SIGMA_E] = m->f[PMAS_PRESTRESS];
   a.v[PA_T] = m->size(si, PMAS_THICK), a.v[PA_D] = e.dia;
-  a.v[PA_CORR_OUT] = m->f[2], a.v[PA_CORR_IN] = m->f[3];
+  a.v[PA_CORR_OUT] = m->f[PMAS_CORR_OUT], a.v[PA_CORR_IN] = m->f[PMAS_CORR_IN];
   pile_allow_set(kind, plist, a);
   const double D = s.kei[l] / 10.0, r = D / 2;
   const double Ae = e.area, Ie = to_sig_digits(7, e.inertia), se = a.v[PA_SIGMA_E];
@@ -214,13 +205,12 @@ int pile_seg_check(int kind, int k, int l, psan_work& w) {
     case PK_PRC: {
       pile_sec_rec sec{};
       sec[PS_D] = D, sec[PS_T] = th, sec[PS_AE] = Ae, sec[PS_I] = Ie;
-      sec[PS_EC] = e.e_conc * 1000.0, sec[PS_EC_T] = m->f[44] * 1000.0;
+      sec[PS_EC] = e.e_conc * 1000.0, sec[PS_EC_T] = m->f[PMAS_E_DEMOULD] * 1000.0;
       sec[PS_ES] = e.e_steel * 1000.0, sec[PS_FT] = fb, sec[PS_FC] = fc;
-      sec[PS_EP] = m->f[43] * 1000.0, sec[PS_SPI] = m->size(si, 15);
+      sec[PS_EP] = m->f[PMAS_E_PC] * 1000.0, sec[PS_SPI] = m->size(si, PMAS_INIT_TENSION);
       const int cls = std::max(m->kind2 - 1, 0);
-      const pmas_item* m1 = z.pmas.at(g) ? &z.pmas.at(g)->groups[t].items[i] : nullptr;
       prc_row row;
-      if (prc_row_find(m1 ? m1->company : 0, D, th, cls, row))
+      if (prc_row_find(m->company, D, th, cls, row))
         sec[PS_AS] = row.As, sec[PS_RS] = row.rs, sec[PS_AP] = row.Ap, sec[PS_RP] = row.rp;
       else
         progress_line(prc_size_error(k, l, PK_PRC, cls, D, th).c_str());

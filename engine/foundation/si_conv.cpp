@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "common/recfile/recfile.h"
+#include "common/afile/pmas.h"
+#include "common/recfile/records/limits.h"
 
 namespace {
 
-constexpr float kForce = 9.80665f;      // t -> kN, tf/m2 -> kN/m2, t m -> kN m
-constexpr float kStress = 0.0980665f;   // kgf/cm2 -> N/mm2
-constexpr float kModulus = 98.0665f;    // kgf/cm2 -> kN/m2, t/cm2 -> N/mm2
+constexpr float kForce = static_cast<float>(KOBU_GRAVITY);    // t -> kN, tf/m2 -> kN/m2, t m -> kN m
+constexpr float kStress = static_cast<float>(KOBU_KGF_CM2);  // kgf/cm2 -> N/mm2
+constexpr float kModulus = static_cast<float>(KOBU_TF_CM2);  // kgf/cm2 -> kN/m2, t/cm2 -> N/mm2
 
 bool valid(int direction) { return direction == 0 || direction == 1; }
 
@@ -81,7 +83,7 @@ constexpr span kPlstItem[] = {{4, 8, kForce},    {44, 48, kForce},
 // Allowable moments of K_PSAN: 24 floats from 244, specification n mod 3.
 constexpr size_t kPsanAllow = 244;
 constexpr int kPsanAllowN = 24;
-bool psan_moment_kind(uint8_t kind) { return kind == 4 || kind == 7; }  // SC, PRC
+bool psan_moment_kind(uint8_t kind) { return kind == PK_SC || kind == PK_PRC; }
 
 int32_t file_count(int n, int32_t have) { return std::min(wfc_rcnt(n), have); }
 
@@ -156,7 +158,7 @@ void verp_conv(ftverp_rec* recs, int32_t n, int direction) {
   if (!recs || !valid(direction)) return;
   constexpr span layers[] = {{1160, 1412, kForce}};
   for (int32_t r = 0; r < n; ++r) {
-    if (recs[r].kind == 5 || recs[r].kind == 6) conv_at(&recs[r], 88, kForce, direction);
+    if (recs[r].kind == PK_CAST || recs[r].kind == PK_TB) conv_at(&recs[r], 88, kForce, direction);
     if (recs[r].route == 0) conv_spans(&recs[r], layers, 1, direction);
   }
 }

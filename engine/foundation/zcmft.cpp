@@ -57,6 +57,21 @@ const char* found_step_name(found_step s) {
   return s >= 0 && s < FOUND_STEPS ? kStepNames[s] : "";
 }
 
+namespace {
+const zc_array<pmas_rec>& pile_master_image() {
+  const zcmft_rec& z = zcmft();
+  const ftkyopi_rec* ky = z.kyopi.at(0);
+  return ky && ky->pile_master == 0 ? z.pmas : z.pmas2;
+}
+}  // namespace
+
+const pmas_rec* pile_master_rec(int g) { return pile_master_image().at(g); }
+
+const pmas_item* pile_master_item(int g, int t, int i) {
+  const zc_array<pmas_rec>& img = pile_master_image();
+  return img.at(g) ? pmas_item_at(img.data, img.count, g, t, i) : nullptr;
+}
+
 int zcmft_alloc(int mode) {
   zcmft_rec& z = zcmft();
   if (mode != 1) {

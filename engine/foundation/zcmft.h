@@ -116,3 +116,10 @@ zcmft_rec& zcmft();
 // footing count, zero-filled; -1 when an allocation failed (one run-log line per array, the
 // others still allocated). Mode 0 frees every array; 0.
 int zcmft_alloc(int mode);
+
+// The master image the pile steps read: the first when the common data chooses it (FTKYOPI
+// pile_master 0), else the second (the loaded project's SISIN_MAST), which the vertical step
+// also copies over the first before the pile steps run (pile_master_select). Its guideline
+// record g and its item i of group t (all 0-based), or nullptr when an index is out of range.
+const pmas_rec* pile_master_rec(int g);
+const pmas_item* pile_master_item(int g, int t, int i);

@@ -96,14 +96,14 @@ int han_from_beams(const wt_elm_rec* a, int n, int p, double* ratio) {
   for (int i = 0; i < n; ++i) {
     const wt_elm_rec& b = a[i];
     if (i == p) continue;
-    if (b.storey == P.storey && b.kind == WT_BEAM) {
+    if (b.level == P.level && b.kind == WT_BEAM) {
       if (!start.found && b.index == P.index - 1 &&
           std::abs(at - (b.cl_end[0] + b.end_right)) <= kJoinTolerance)
         side_read(start, b, 2);
       else if (!end.found && b.index == P.index + 1 &&
                std::abs(at + b.end_left - b.cl_start[0]) <= kJoinTolerance)
         side_read(end, b, 0);
-    } else if (b.storey == P.storey + 1 && b.kind == WT_PIER &&
+    } else if (b.level == P.level + 1 && b.kind == WT_PIER &&
                std::abs(at - b.cl_end[0]) < kAboveTolerance) {
       calc_read(WF_KW_FOW, b.force_rec, 1, &fa);
       above = true;

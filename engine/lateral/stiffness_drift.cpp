@@ -57,7 +57,7 @@ void timber_stiffness(int z, double k[2]) {
       if (rec < 0 || rec >= elms) break;
       wt_elm_rec m{};
       if (calc_read(WF_WT_ELM, rec, 1, &m) != 1) break;
-      if (m.kind != WT_PIER || static_cast<int8_t>(m.storey) != z || !std::isfinite(m.stiffness)) continue;
+      if (m.kind != WT_PIER || static_cast<int8_t>(m.level) != z || !std::isfinite(m.stiffness)) continue;
       k[m.dir == 0 ? 0 : 1] += m.stiffness / 100.0;
     }
   }

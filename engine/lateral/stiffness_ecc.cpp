@@ -112,7 +112,7 @@ void line_stiffness(gohen_tables& t) {
         for (int32_t j = 0; j < static_cast<int32_t>(c.piers) + c.others; ++j) {
           wt_elm_rec w{};
           if (c.first + j < 0 || c.first + j >= elm_n || calc_read(WF_WT_ELM, c.first + j, 1, &w) != 1) break;
-          if (static_cast<int8_t>(w.storey) != v || !std::isfinite(w.stiffness)) continue;
+          if (static_cast<int8_t>(w.level) != v || !std::isfinite(w.stiffness)) continue;
           wtjt_rec jt{};
           if (calc_read(WF_WTJT, w.joint_first, 1, &jt) != 1) continue;
           const elm_rec* e = ELMS(jt.x, jt.y, jt.level);

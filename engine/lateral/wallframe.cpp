@@ -11,6 +11,7 @@
 #include "common/numerics/geom.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/axial.h"
+#include "common/recfile/records/capacity.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/model.h"
@@ -279,7 +280,7 @@ void level_values(int dir) {
   const int per = wf().xspans + wf().yspans + 2;
   for (int i = 0; i < nz; ++i) {
     const int z = level_of(i);
-    if (z < 0 || z >= WF_LEVELS) continue;
+    if (z < 0 || z >= LINE_LEVELS) continue;
     wf_level& l = wf().fl[z];
     l.han = z < static_cast<int>(wf().han_i.size()) ? wf().han_i[static_cast<size_t>(z)].ratio[dir] : 0.0f;
     if (wf().kind != 1 || z == 0) continue;
@@ -387,9 +388,11 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
   static constexpr int kLoad[3][2] = {{WF_KW_KJG, WF_KW_KJC}, {WF_KW_KJGB, WF_KW_KJCB},
                                       {WF_KW_KJGJ, WF_KW_KJCJ}};
   // Wall forces, girder forces of every case under variant 0; the seismic and wind cases of B, J.
-  static constexpr int kOut0[FRAME_CASES][2] = {{137, 136}, {148, 147}, {249, 248}, {260, 261}, {262, 263}};
-  static constexpr int kOutB[2][2] = {{245, 244}, {247, 246}};
-  static constexpr int kOutJ[2][2] = {{257, 256}, {259, 258}};
+  static constexpr int kOut0[FRAME_CASES][2] = {{WF_KW_FOW, WF_KW_FOG},     {WF_KW_WFOW, WF_KW_WFOG},
+                                               {WF_KW_HFOW, WF_KW_HFOG},   {WF_KW_FOW2, WF_KW_FOG2},
+                                               {WF_KW_WFOW2, WF_KW_WFOG2}};
+  static constexpr int kOutB[2][2] = {{WF_KW_FOWB, WF_KW_FOGB}, {WF_KW_WFOWB, WF_KW_WFOGB}};
+  static constexpr int kOutJ[2][2] = {{WF_KW_FOWJ, WF_KW_FOGJ}, {WF_KW_WFOWJ, WF_KW_WFOGJ}};
   const int v = variant == 0 ? 0 : variant == 1 ? 1 : 2;
   wf_files f = prev;
   f.load_g = kLoad[v][0];
@@ -401,12 +404,12 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
     f.wall = t[load_case][0];
     f.girder = t[load_case][1];
   } else {
-    f.wall = 249;
-    f.girder = 248;
+    f.wall = WF_KW_HFOW;
+    f.girder = WF_KW_HFOG;
   }
   if (load_case == FRAME_CAPACITY && storey >= 1 && storey <= 9) {
-    f.wall = 279 + 2 * storey;
-    f.girder = 278 + 2 * storey;
+    f.wall = kw_hfow_level_file(storey);
+    f.girder = kw_hfog_level_file(storey);
   }
   return f;
 }
@@ -414,14 +417,15 @@ wf_files wf_case_files(int16_t load_case, int16_t variant, int16_t storey, wf_fi
 std::vector<int> wf_case_clears(int16_t load_case, int16_t variant, int16_t storey) {
   std::vector<int> c;
   if (load_case == FRAME_SEISMIC && variant == 0)
-    c = {138, 139, 136, 137, 147, 148, 143, 244, 245, 246, 247, 256, 257, 258, 259, 125, 126,
-         152, 153, 154, 155};
+    c = {WF_WT_CTL,   WF_WT_ELM,   WF_KW_FOG,   WF_KW_FOW,   WF_KW_WFOG,  WF_KW_WFOW,  WF_WTJT,
+         WF_KW_FOGB,  WF_KW_FOWB,  WF_KW_WFOGB, WF_KW_WFOWB, WF_KW_FOGJ,  WF_KW_FOWJ,  WF_KW_WFOGJ,
+         WF_KW_WFOWJ, WF_KW_GOSTC, WF_KW_GOSTG, WF_CKW_PCW,  WF_CKW_PCG,  WF_CKW_TR,   WF_CKW_KAI};
   if (load_case == FRAME_CAPACITY && storey == 0) {
-    c = {248, 249};
-    for (int n = 280; n <= 297; ++n) c.push_back(n);
+    c = {WF_KW_HFOG, WF_KW_HFOW};
+    for (int n = WF_KW_HFOG1; n <= WF_KW_HFOW9; ++n) c.push_back(n);
   }
-  if (load_case == FRAME_SEISMIC_2) c = {261, 260};
-  if (load_case == FRAME_WIND_2) c = {263, 262};
+  if (load_case == FRAME_SEISMIC_2) c = {WF_KW_FOG2, WF_KW_FOW2};
+  if (load_case == FRAME_WIND_2) c = {WF_KW_WFOG2, WF_KW_WFOW2};
   return c;
 }
 
@@ -440,7 +444,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   const int lattice = t.storeys < model_grid(g_model).nz ? t.storeys : model_grid(g_model).nz;
   s.lattice = lattice;
   s.levels = lattice > 0 && t.stor ? t.stor[lattice - 1].group + 1 : 0;
-  if (s.levels < 0 || s.levels > WF_LEVELS) {
+  if (s.levels < 0 || s.levels > LINE_LEVELS) {
     comp_logf("Wall Frame Levels Error(%d)\n", s.levels);
     return fail(20000, "kjcnt Malloc Error\n");
   }
@@ -465,7 +469,7 @@ int wall_frame_build(int16_t kind, int16_t load_case, int16_t variant, int16_t s
   const int per = s.xspans + s.yspans + 2;
   s.spn_nezi.clear();
   if (kind == 1 && s.levels > 0) {
-    if (per <= 0 || static_cast<int64_t>(per) * s.levels > WF_NEZI_READS)
+    if (per <= 0 || static_cast<int64_t>(per) * s.levels > LINE_NEZI_READS)
       return fail(20000, "spn_nezi Malloc Error\n");
     s.spn_nezi.assign(static_cast<size_t>(s.levels), std::vector<kw_nezi_rec>(static_cast<size_t>(per)));
     int32_t rec = 0;

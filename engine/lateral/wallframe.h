@@ -22,7 +22,7 @@
 #include "engine/wallframe/frame_lines.h"
 
 // Limits of one frame line.
-enum { WF_LEVELS = 121, WF_JOINTS = 100, WF_EXTRA_LOADS = 100, WF_NEZI_READS = 32000 };
+enum { LINE_LEVELS = 121, LINE_JOINTS = 100, LINE_EXTRA_LOADS = 100, LINE_NEZI_READS = 32000 };
 
 // The opening beside one end of a wall pier: lower-right and upper-right corner (x, height).
 struct wf_opening_side {
@@ -52,9 +52,9 @@ struct wf_atom {
   uint8_t deleted = 0, narrow = 0;
   int32_t rec_no = 0;                     // WT_ELM record number
   float hirg = 0;                         // member-specific inflection ratio
-  wtjt_rec jt[WF_JOINTS]{};
+  wtjt_rec jt[LINE_JOINTS]{};
   int16_t jt_n = 0;
-  int32_t extra_loads[WF_EXTRA_LOADS]{};
+  int32_t extra_loads[LINE_EXTRA_LOADS]{};
   int16_t extra_n = 0;
   wf_opening_side side[2];                // left, right end
   int16_t kh = 0;                         // opening height beside a pier
@@ -102,7 +102,7 @@ struct wf_state {
   int32_t line_counter = 0, elm_next = 0, wtjt_next = 0, pier_no = 0, beam_no = 0;
   // The line in progress.
   int dir = 0, line_pos = 0;
-  wf_level fl[WF_LEVELS];
+  wf_level fl[LINE_LEVELS];
   int16_t han_count = 0;                  // atoms of the line with their own ratio
   int16_t narrow_warn = 0;                // narrow-pier warnings of the call
   bool pass_failed = false;

@@ -26,7 +26,7 @@ constexpr double kStoreyMatch = 0.1;      // mm
 
 // WK_SEINO derived slots: per row k capacity by nail count (2k), by row (2k + 1), the
 // sheathing capacity, P, per row the stiffness, K.
-enum { SE_SHEATH = 4, SE_P = 5, SE_ROW_K = 6, SE_K = 8 };
+enum { SEINO_SHEATH = 4, SEINO_P = 5, SEINO_ROW_K = 6, SEINO_K = 8 };
 
 // The ultimate factor of a face kind: HOKE's first for boards and CLT, the second for gypsum.
 double hoke_factor(const hoke_rec& h, int kind) { return kind == 1 ? h.h_gypsum : h.h_board; }
@@ -38,7 +38,7 @@ int16_t round_count(double v) { return static_cast<int16_t>(static_cast<int>(v +
 // One pass of seino_derive on s; c of the pass out.
 void seino_pass(wk_seino_rec& s, double* c_out, int* min_pitch, bool first) {
   for (int k = 0; k < 9; ++k)
-    if (k != SE_SHEATH) s.derived[k] = 0;
+    if (k != SEINO_SHEATH) s.derived[k] = 0;
   wk_kgtai_rec nail;
   wk_mensen_rec board;
   wf_list_rec(WF_WK_KGTAI, s.nail - 1, nail);
@@ -64,14 +64,14 @@ void seino_pass(wk_seino_rec& s, double* c_out, int* min_pitch, bool first) {
       const double inner = (2 * F / slip) * (1 / (F * a) + F / (G * G * (mk - 1))) + F / (G * m * 100 * t / 10);
       stiff = 1 / inner;
     }
-    s.derived[SE_ROW_K + k] = wf_fin(stiff);
+    s.derived[SEINO_ROW_K + k] = wf_fin(stiff);
     if (first && s.pitch[k] < *min_pitch) *min_pitch = s.pitch[k];
   }
-  s.derived[SE_SHEATH] = wf_fin(board.t * 100 * t * Lr / 100);
-  P = std::min(P, static_cast<double>(s.derived[SE_SHEATH]));
-  s.derived[SE_P] = wf_fin(P);
-  const double k0 = s.derived[SE_ROW_K], k1 = s.derived[SE_ROW_K + 1];
-  s.derived[SE_K] = k1 == 0 ? static_cast<float>(k0) : wf_fin(1 / (1 / k1 + 1 / k0));
+  s.derived[SEINO_SHEATH] = wf_fin(board.t * 100 * t * Lr / 100);
+  P = std::min(P, static_cast<double>(s.derived[SEINO_SHEATH]));
+  s.derived[SEINO_P] = wf_fin(P);
+  const double k0 = s.derived[SEINO_ROW_K], k1 = s.derived[SEINO_ROW_K + 1];
+  s.derived[SEINO_K] = k1 == 0 ? static_cast<float>(k0) : wf_fin(1 / (1 / k1 + 1 / k0));
   *c_out = c;
 }
 
@@ -89,18 +89,18 @@ void seino_derive(wk_seino_rec& s, const wkhan2_rec& han2, const hoke_rec& hoke)
     s.nails[2 + k] = s.height[k] == 0 || pk == 0 ? int16_t{0} : round_count(static_cast<double>(s.height[k]) / pk);
   }
   seino_pass(s, &c1, &unused, false);
-  const double K0 = pass0.derived[SE_K], K1 = s.derived[SE_K];
+  const double K0 = pass0.derived[SEINO_K], K1 = s.derived[SEINO_K];
   wk_seino_rec out = pass0;
   if (han2.ductility_off == 0 && min_pitch < kRefPitch && pass0.material == 0) {
     const double h = pass0.direct ? pass0.ultimate : hoke.h_board;
     const double gamma = safe_div(c1, c0) * safe_div(K0, K1) * han2.ductility;
     // Below 2 gamma - 1 = 0 the reduction takes its limit there, 0.
     const double rho = std::min(1.0, 0.2 * h * std::sqrt(std::max(0.0, 2 * gamma - 1)));
-    out.derived[SE_P] = wf_fin(out.derived[SE_P] * rho);
+    out.derived[SEINO_P] = wf_fin(out.derived[SEINO_P] * rho);
   }
   if (out.direct) {
-    out.derived[SE_P] = wf_fin(out.p_direct * 1000.0);
-    out.derived[SE_K] = wf_fin(out.k_direct * 10000.0);
+    out.derived[SEINO_P] = wf_fin(out.p_direct * 1000.0);
+    out.derived[SEINO_K] = wf_fin(out.k_direct * 10000.0);
   }
   s = out;
 }
@@ -125,7 +125,7 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
   if (!cell || !(cell->flags & EDGE_WALL)) return 0;
   // Openings among the pier's members.
   std::vector<wkai_rec> wkai = wfc_read_all<wkai_rec>(WF_WKAI);
-  const int row = st.levels - e.storey;
+  const int row = st.levels - e.level;
   const wkai_rec storey = row >= 0 && row < static_cast<int>(wkai.size()) ? wkai[static_cast<size_t>(row)] : wkai_rec{};
   double sum_w = 0, hmax = 0;
   for (int k = 0; k < at.jt_n; ++k) {
@@ -188,7 +188,7 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
       if (!s) continue;
       any = true;
       const double f = std::fabs(s->face_factor) <= kTiny ? 1.0 : s->face_factor;
-      double q = safe_div(Lp, s->width) * safe_div(s->derived[SE_P], f) * r;
+      double q = safe_div(Lp, s->width) * safe_div(s->derived[SEINO_P], f) * r;
       if (sum_w > 0) {
         wk_mensen_rec b;
         wf_list_rec(WF_WK_MENSEN, s->board - 1, b);
@@ -198,8 +198,8 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
       qa += f * q;
       e.face_factor[k] = static_cast<float>(f);
       ult += (s->direct ? s->ultimate : hoke_factor(hoke, s->material)) * q;
-      const double K = s->derived[SE_K];
-      dmax = std::max(dmax, K <= kMinK ? 0.0 : s->derived[SE_P] / (K / 10));
+      const double K = s->derived[SEINO_K];
+      dmax = std::max(dmax, K <= kMinK ? 0.0 : s->derived[SEINO_P] / (K / 10));
     }
     e.face_shear = wf_fin(sum_q);
     e.q_ult = wf_fin(ult);
@@ -207,8 +207,8 @@ int pier_2x4_props(wf_atom& at, double* thickness) {
     for (int k = 0; k < 2; ++k) {
       const wk_seino_rec* s = face(k);
       if (!s) continue;
-      const double K = s->derived[SE_K];
-      const double dk = K <= kMinK ? 0.0 : s->derived[SE_P] / (K / 10);
+      const double K = s->derived[SEINO_K];
+      const double dk = K <= kMinK ? 0.0 : s->derived[SEINO_P] / (K / 10);
       stiffness += safe_div(Lp, s->width) * (K * dk / delta / 10) * r;
     }
   }

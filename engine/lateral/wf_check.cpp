@@ -37,12 +37,12 @@ std::vector<std::vector<plain_pier>> plain_piers(int storeys, bool& ok) {
     if (!el.ok) continue;
     for (int k = 0; k < el.n; ++k) {
       const wt_elm_rec& e = el.p[k];
-      if (e.kind != WT_PIER || e.storey < 1 || e.storey > storeys) continue;
+      if (e.kind != WT_PIER || e.level < 1 || e.level > storeys) continue;
       wtjt_rec j{};
       if (e.joints <= 0 || calc_read(WF_WTJT, e.joint_first, 1, &j) != 1) continue;
       const idseg_rec* c = model_cell(g_model, j.x, j.y, j.level);
       if (!c || !(c->flags & EDGE_WALL)) continue;
-      by[static_cast<size_t>(e.storey)].push_back({e, j});
+      by[static_cast<size_t>(e.level)].push_back({e, j});
     }
   }
   return by;

@@ -237,7 +237,7 @@ int beam_vertical_forces(int z, wf_atom& a, int t) {
   }
   sums m;
   add_record(main, t, m);
-  const int n = 1 + (a.extra_n < WF_EXTRA_LOADS ? a.extra_n : int{WF_EXTRA_LOADS});
+  const int n = 1 + (a.extra_n < LINE_EXTRA_LOADS ? a.extra_n : int{LINE_EXTRA_LOADS});
   for (int k = 1; k < n; ++k) {
     kw_kjg_rec r;
     if (read_kjg(a.extra_loads[k - 1], r)) add_record(r, t, m);
@@ -254,7 +254,7 @@ int beam_vertical_forces(int z, wf_atom& a, int t) {
     m.M0 = w * L * L / 8;
     delta = 5 * w * std::pow(L, 4) / 384;
     double along = 0;
-    for (int k = 0; k + 1 < a.jt_n && k < WF_JOINTS; ++k) {
+    for (int k = 0; k + 1 < a.jt_n && k < LINE_JOINTS; ++k) {
       const wtjt_rec& j = a.jt[k];
       framing_loads(j);
       const elm_rec* e = ELMS(j.x, j.y, j.level);
@@ -297,7 +297,7 @@ int beam_vertical_forces(int z, wf_atom& a, int t) {
   }
   // The section of the joint member with the smallest inertia.
   kw_gost_rec best{};
-  for (int k = 0; k < a.jt_n && k < WF_JOINTS; ++k) {
+  for (int k = 0; k < a.jt_n && k < LINE_JOINTS; ++k) {
     kw_gost_rec g{};
     gost_beam_section(a.jt[k].x, a.jt[k].y, a.jt[k].level, a.jt[k].sub, &g);
     if (k == 0 || g.i < best.i) best = g;

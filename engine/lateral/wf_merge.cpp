@@ -123,8 +123,8 @@ bool join_allowed(const wf_atom& i, const wf_atom& j) {
 int set_wtjt(int level, int a, int b) {
   wf_atom& A = wf().fl[level].atoms[a];
   const wf_atom& B = wf().fl[level].atoms[b];
-  if (A.jt_n + B.jt_n > WF_JOINTS) {
-    trace_msgf("set_wtjt: joints over %d (%d + %d)\n", WF_JOINTS, A.jt_n, B.jt_n);
+  if (A.jt_n + B.jt_n > LINE_JOINTS) {
+    trace_msgf("set_wtjt: joints over %d (%d + %d)\n", LINE_JOINTS, A.jt_n, B.jt_n);
     return -1;
   }
   std::memcpy(&A.jt[A.jt_n], B.jt, static_cast<size_t>(B.jt_n) * sizeof(wtjt_rec));
@@ -216,7 +216,7 @@ int atom_line_join() {
         if (is_beam(i) && is_beam(j) && j.load_rec != i.load_rec) {
           bool listed = false;
           for (int k = 0; k < i.extra_n; ++k) listed = listed || i.extra_loads[k] == j.load_rec;
-          if (!listed && i.extra_n < WF_EXTRA_LOADS) i.extra_loads[i.extra_n++] = j.load_rec;
+          if (!listed && i.extra_n < LINE_EXTRA_LOADS) i.extra_loads[i.extra_n++] = j.load_rec;
         }
       }
     }

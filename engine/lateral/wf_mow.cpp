@@ -69,8 +69,8 @@ int wt_elm_number() {
     uint8_t piers = 0, others = 0;
     for (int k = 0; k < el.n; ++k) {
       wt_elm_rec& e = el.p[k];
-      if (e.storey != prev) piers = others = 0;
-      prev = e.storey;
+      if (e.level != prev) piers = others = 0;
+      prev = e.level;
       e.member = pier_kind(e) ? piers++ : others++;
     }
     el.save();
@@ -106,7 +106,7 @@ int mow_make(int c) {
     for (int k = 0; k < el.n; ++k) {
       const wt_elm_rec& e = el.p[k];
       if (!pier_kind(e)) continue;
-      const int wr = row.levels - e.storey;
+      const int wr = row.levels - e.level;
       if (wr >= 0 && wr < static_cast<int>(wkai.size()) && wkai[static_cast<size_t>(wr)].kind == 1) continue;
       kw_mow_rec m{};
       kw_fow_rec fw{};

@@ -189,7 +189,7 @@ const elm_rec* edge_element(int x, int y, int z) {
 // piece that carries a wall (0x1000 with 0x1) along part of the member's length.
 bool on_wall_foundation(const wf_atom& a) {
   constexpr uint32_t kCarrying = ATM_FOUNDATION | ATM_WALL_COLUMN;
-  for (int k = 0; k < a.jt_n && k < WF_JOINTS; ++k) {
+  for (int k = 0; k < a.jt_n && k < LINE_JOINTS; ++k) {
     const wtjt_rec& j = a.jt[k];
     if (j.level <= 0) continue;
     const elm_rec* e = edge_element(j.x, j.y, j.level);

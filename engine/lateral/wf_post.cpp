@@ -116,7 +116,7 @@ void pair_find(line_ctx& x) {
       int beam = -1;
       for (int k = 0; k < x.n && beam < 0; ++k) {
         const wt_elm_rec& c = x.e[k];
-        if (c.kind == WT_BEAM && c.storey + 1 == e.storey && c.cl_start[0] - c.end_left < x.start(i) &&
+        if (c.kind == WT_BEAM && c.level + 1 == e.level && c.cl_start[0] - c.end_left < x.start(i) &&
             x.start(i) < c.cl_end[0] + c.end_right)
           beam = k;
       }
@@ -125,7 +125,7 @@ void pair_find(line_ctx& x) {
       } else {
         for (int k = 0; k < x.n; ++k) {
           const wt_elm_rec& c = x.e[k];
-          if (k != i && c.kind == WT_PIER && c.storey + 1 == e.storey && c.wza[WZ_LU][0] <= x.start(i) &&
+          if (k != i && c.kind == WT_PIER && c.level + 1 == e.level && c.wza[WZ_LU][0] <= x.start(i) &&
               x.start(i) <= c.wza[WZ_RU][0])
             x.offsets.push_back({i, k});
         }
@@ -145,7 +145,7 @@ void girder_split(line_ctx& x, int level) {
   for (size_t p = 0; p < x.beams.size(); ++p) {
     const int P = x.beams[p].upper, B = x.beams[p].lower;
     wt_elm_rec& be = x.e[B];
-    if (be.storey != level) continue;
+    if (be.level != level) continue;
     double a = (x.start(P) - (be.cl_start[0] - static_cast<double>(be.end_left))) / 1000.0;
     const double b = (be.cl_end[0] + static_cast<double>(be.end_right) - x.start(P)) / 1000.0;
     int32_t base = be.force_rec;
@@ -237,7 +237,7 @@ void overhang(line_ctx& x, int level, int top) {
   for (size_t p = 0; level != top && blk >= 0 && p < x.offsets.size(); ++p) {
     const int U = x.offsets[p].upper, D = x.offsets[p].lower;
     wt_elm_rec& de = x.e[D];
-    if (de.storey != level) continue;
+    if (de.level != level) continue;
     bool repeat = false;
     for (size_t q = 0; q < p; ++q) repeat |= x.offsets[q].lower == D;
     kw_ovh_rec o{};
@@ -290,7 +290,7 @@ void overhang(line_ctx& x, int level, int top) {
   }
   // Axial forces of the level's piers from the beams beside them and what stands on them.
   for (int i = x.n - 1; i >= 0; --i) {
-    if (!pier(x.e[i]) || x.e[i].storey != level) continue;
+    if (!pier(x.e[i]) || x.e[i].level != level) continue;
     int lb = 0, rb = 0;
     const int found = x.line.side_beams(i, &lb, &rb);
     if (found == 0) continue;
@@ -312,27 +312,27 @@ void overhang(line_ctx& x, int level, int top) {
 
 double stack_beam_k(const line_ctx& x, int B, bool far_left) {
   const post_run& r = x.run;
-  const int row = x.levels - x.e[B].storey;
+  const int row = x.levels - x.e[B].level;
   const bool rc = row >= 0 && row < static_cast<int>(r.wkai.size()) && r.wkai[static_cast<size_t>(row)].kind != 0;
   const double L = x.span(B);
-  if (rc && x.e[B].storey != 0) {
+  if (rc && x.e[B].level != 0) {
     kw_gost_rec g{};
     calc_read(WF_KW_GOSTG, x.e[B].force_rec, 1, &g);
     return g.span_m > kNearZero ? g.i / g.span_m : 0;
   }
   double k = L > kNearZero ? 1.0 / L : 0;
   const int16_t nb = far_left ? x.e[B].nb_left : x.e[B].nb_right;
-  const int level = x.e[B].storey + (nb < 0 ? 1 : 0), idx = (nb < 0 ? -nb : nb) - 1;
+  const int level = x.e[B].level + (nb < 0 ? 1 : 0), idx = (nb < 0 ? -nb : nb) - 1;
   const wt_elm_rec* far = nullptr;
   for (int k2 = 0; nb != 0 && k2 < x.n; ++k2)
-    if (x.e[k2].storey == level && x.e[k2].index == idx) far = &x.e[k2];
+    if (x.e[k2].level == level && x.e[k2].index == idx) far = &x.e[k2];
   if (!far || far->kind == WT_NARROW_PIER) k *= kFarFree;
   return k;
 }
 
 void pier_stack(line_ctx& x, int level) {
   for (int i = 0; i < x.n; ++i) {
-    if (x.e[i].kind != WT_PIER || x.e[i].storey != level || x.taken[static_cast<size_t>(i)]) continue;
+    if (x.e[i].kind != WT_PIER || x.e[i].level != level || x.taken[static_cast<size_t>(i)]) continue;
     std::vector<int> st = {i};
     int l = 0, r = 0;
     for (int cur = i; x.line.side_beams(cur, &l, &r) == 0;) {
@@ -360,7 +360,7 @@ void pier_stack(line_ctx& x, int level) {
       }
       f.M_mid[2] = wf_fin((f.M_btm[2] - static_cast<double>(f.M_top[2])) / 2);
       carried = f.M_btm[2];
-      if (x.e[P].storey == level) {
+      if (x.e[P].level == level) {
         x.wall_put(P, f);
         x.e[P].post_mark = 1;
       }
@@ -373,7 +373,7 @@ void pier_stack(line_ctx& x, int level) {
     const bool left = found & WT_FOUND_LEFT, right = found & WT_FOUND_RIGHT;
     const int below = x.line.lower_pier(foot);
     const double M = -(x.wall(foot).M_btm[2] + (below ? x.wall(below).M_top[2] : 0.0));
-    if (x.e[foot].storey != level) continue;
+    if (x.e[foot].level != level) continue;
     // Beams on both sides share the foot moment by their stiffness; one beam takes it whole.
     double k1 = 1, k2 = 1;
     if (left && right) {
@@ -431,7 +431,7 @@ int wallframe_post(int16_t b, int16_t c, int16_t n) {
       }
     pair_find(x);
     int top = 0;
-    for (int i = 0; i < el.n; ++i) top = el.p[i].storey > top ? el.p[i].storey : top;
+    for (int i = 0; i < el.n; ++i) top = el.p[i].level > top ? el.p[i].level : top;
     for (int level = top; level >= 0; --level) {
       if (level != top) girder_split(x, level);
       overhang(x, level, top);

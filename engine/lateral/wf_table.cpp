@@ -201,7 +201,7 @@ int wt_table_write(int dir, int pos) {
       wt_elm_rec& e = a.e;
       e.dir = static_cast<uint8_t>(dir);
       e.line = line;
-      e.storey = static_cast<uint8_t>(z);
+      e.level = static_cast<uint8_t>(z);
       e.index = static_cast<uint8_t>(k);
       e.tau = l.tau;
       e.sp = 0;

@@ -85,14 +85,14 @@ int kabe_tanbu_calc() {
         wt_elm_rec& e = el.p[k];
         if (e.kind != WT_PIER || !wall_cell(e)) continue;
         hstw_rec h{};
-        h.level = e.storey;
+        h.level = e.level;
         h.dir = e.dir;
         h.line = e.line;
         const double L = e.length / 1000.0, H = (e.cl_end[1] - e.cl_start[1]) / 1000.0;
         h.pa = wf_fin(L);
         h.h = wf_fin(H);
         kw_nezi_rec nz{};
-        calc_read(WF_KW_NEZI, (nx + ny) * (e.storey - 1) + (e.dir ? ny : 0) + e.line, 1, &nz);
+        calc_read(WF_KW_NEZI, (nx + ny) * (e.level - 1) + (e.dir ? ny : 0) + e.line, 1, &nz);
         double q = (c == 0 ? nz.tau : nz.w_tau) * e.section * 10.0;
         if (h2.shear_set == 1) q = e.face_shear / 1000.0;
         const double M = q * H;
@@ -114,7 +114,7 @@ int kabe_tanbu_calc() {
       const wt_line_index line(el.p, el.n);
       for (int p = el.n - 1; p >= 0; --p) {
         const wt_elm_rec& P = el.p[p];
-        if (P.wallend_rec <= 0 || P.storey <= nb || P.storey >= top) continue;
+        if (P.wallend_rec <= 0 || P.level <= nb || P.level >= top) continue;
         int bl = 0, br = 0;
         const int found = line.side_beams(p, &bl, &br);
         if (!(found & WT_FOUND_LEFT)) bl = -1;
@@ -122,7 +122,7 @@ int kabe_tanbu_calc() {
         double sl = 0, sr = 0;
         for (int u = p + 1; u < el.n; ++u) {
           const wt_elm_rec& U = el.p[u];
-          if (U.wallend_rec <= 0 || U.storey != P.storey + 1) continue;
+          if (U.wallend_rec <= 0 || U.level != P.level + 1) continue;
           hstw_rec hu{};
           calc_read(file, U.wallend_rec - 1, 1, &hu);
           share(el, p, bl, br, U.wza[WZ_LD][0], hu.nl, sl, sr);

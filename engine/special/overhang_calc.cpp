@@ -23,8 +23,6 @@
 #include "platform/plat_text.h"
 
 namespace {
-
-enum { kWK_KANA = 116 };  // hardware master
 enum { kNodes = 9, kMembers = 8, kSupports = 2, kSpans = 2 };
 
 // The combinations of the Order's table by the snow region, of the cases as entered (1 dead,
@@ -75,7 +73,6 @@ const char* const kCaseNames[OHAN_CASES] = {"固定", "積載", "長期雪", "�
 // Record number (from 1) of file n, or 0 when it names no record.
 int in_file(int file, int number) { return number >= 1 && number <= wfc_rcnt(file) ? number : 0; }
 
-
 void extremes(ohan_member_rec& r) {
   r.n_max = r.m_max = r.q_max = r.dy_max = 0;
   box_extreme(r.n_max, r.n_i);
@@ -98,7 +95,7 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   rec.list_no = static_cast<int16_t>(overhang().list_no);
   // A number that names no record is the same error as one that is 0.
   const int sunpo = in_file(WF_WK_SUNPO, in.sunpo), kyodo = in_file(WF_WK_KYODO, in.kyodo);
-  const int kana = in_file(kWK_KANA, in.kana);
+  const int kana = in_file(WF_WK_KANA, in.kana);
   if (sunpo == 0 || kyodo == 0 || kana == 0) rec.err[OHAN_ERR_MASTER] = 1;
 
   const int n = in.pieces < 1 ? 1 : in.pieces;
@@ -140,7 +137,7 @@ int overhang_section(const ohan_inp_rec& in, ohan_res_rec& rec) {
   if (kd > 0 && !grade.glulam) timber_size_factors_read(kd, adj);
 
   wk_kana_rec hw;
-  lumber_record(kWK_KANA, kana, hw);
+  lumber_record(WF_WK_KANA, kana, hw);
   double P = 0;
   switch (species) {
     case 4: P = hw.capacity[0]; break;

@@ -60,9 +60,9 @@ wt_row_elms::~wt_row_elms() {
 
 const wt_elm_rec* wt_neighbour(const wt_elm_rec* a, int n, int i, int16_t nb) {
   if (nb == 0 || !a || i < 0 || i >= n) return nullptr;
-  const int level = a[i].storey + (nb < 0 ? 1 : 0), index = (nb < 0 ? -nb : nb) - 1;
+  const int level = a[i].level + (nb < 0 ? 1 : 0), index = (nb < 0 ? -nb : nb) - 1;
   for (int k = 0; k < n; ++k)
-    if (a[k].storey == level && a[k].index == index) return &a[k];
+    if (a[k].level == level && a[k].index == index) return &a[k];
   return nullptr;
 }
 

@@ -43,8 +43,8 @@ int upper_pier(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int all_level
   for (int j = 0; j < c_.count; ++j) {
     const int i = c_.at(j);
     const wt_elm_rec& c = a[i];
-    if (c.kind != WT_PIER || c.storey != x.storey + 1) continue;
-    if (!all_levels && c.storey > top) continue;
+    if (c.kind != WT_PIER || c.level != x.level + 1) continue;
+    if (!all_levels && c.level > top) continue;
     const bool match = overlap ? (x.wza[WZ_LU][0] < c.wza[WZ_LD][0] && c.wza[WZ_LD][0] < x.wza[WZ_RU][0]) ||
                                      (x.wza[WZ_LU][0] < c.wza[WZ_RD][0] && c.wza[WZ_RD][0] < x.wza[WZ_RU][0])
                                : dist(x.cl_start[0], c.cl_end[0]) < kPierTol;
@@ -57,7 +57,7 @@ int lower_pier(const wt_elm_rec* a, const wt_elm_rec& x, cands c_) {
   for (int j = 0; j < c_.count; ++j) {
     const int i = c_.at(j);
     const wt_elm_rec& c = a[i];
-    if (c.kind == WT_PIER && c.storey + 1 == x.storey && dist(x.cl_start[0], c.cl_end[0]) < kPierTol) return i;
+    if (c.kind == WT_PIER && c.level + 1 == x.level && dist(x.cl_start[0], c.cl_end[0]) < kPierTol) return i;
   }
   return 0;
 }
@@ -75,8 +75,8 @@ int side_beams(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int* left, in
     const int i = c_.at(j);
     if (i >= c_.limit) break;
     const wt_elm_rec& c = a[i];
-    if (c.storey > x.storey) break;
-    if (c.kind != WT_BEAM || c.storey != x.storey) continue;
+    if (c.level > x.level) break;
+    if (c.kind != WT_BEAM || c.level != x.level) continue;
     if (!(bits & FOUND_LEFT) && c.index + 1 == x.index && left_beam_of(x, c)) {
       *left = i;
       bits |= FOUND_LEFT;
@@ -97,8 +97,8 @@ int lower_beams(const wt_elm_rec* a, const wt_elm_rec& x, cands c_, int bits, in
     const int i = c_.at(j);
     if (i >= c_.limit) break;
     const wt_elm_rec& c = a[i];
-    if (c.storey >= x.storey) break;
-    if (c.kind != WT_BEAM || c.storey != x.storey - 1) continue;
+    if (c.level >= x.level) break;
+    if (c.kind != WT_BEAM || c.level != x.level - 1) continue;
     const bool l = by_corners ? dist(x.wza[WZ_LD][0], c.wza[WZ_RD][0]) <= kBeamTol : left_beam_of(x, c);
     const bool r = by_corners ? dist(x.wza[WZ_RD][0], c.wza[WZ_LD][0]) <= kBeamTol : right_beam_of(x, c);
     if (!(bits & FOUND_LEFT) && l) {
@@ -157,8 +157,8 @@ wt_line_index::wt_line_index(const wt_elm_rec* a, int n) : a_(a), n_(n > 0 ? n :
   auto group = [](const wt_elm_rec& c) { return c.kind == WT_PIER ? 0 : c.kind == WT_BEAM ? 1 : -1; };
   for (int i = 0; i < n_; ++i) {
     const wt_elm_rec& c = a_[i];
-    first[c.storey] = std::min(first[c.storey], i);
-    if (const int g = group(c); g >= 0) ++start_[g][c.storey + 1];
+    first[c.level] = std::min(first[c.level], i);
+    if (const int g = group(c); g >= 0) ++start_[g][c.level + 1];
   }
   for (int g = 0; g < 2; ++g)
     for (int s = 0; s < kLevels; ++s) start_[g][s + 1] += start_[g][s];
@@ -167,7 +167,7 @@ wt_line_index::wt_line_index(const wt_elm_rec* a, int n) : a_(a), n_(n > 0 ? n :
   int fill[2][kLevels];
   for (int g = 0; g < 2; ++g) std::copy(start_[g], start_[g] + kLevels, fill[g]);
   for (int i = 0; i < n_; ++i)
-    if (const int g = group(a_[i]); g >= 0) order_[g][static_cast<size_t>(fill[g][a_[i].storey]++)] = i;
+    if (const int g = group(a_[i]); g >= 0) order_[g][static_cast<size_t>(fill[g][a_[i].level]++)] = i;
   // from_[s]: the first record of level s or above.
   from_[kLevels] = n_;
   for (int s = kLevels - 1; s >= 0; --s) from_[s] = std::min(first[s], from_[s + 1]);
@@ -185,18 +185,18 @@ cands level_of(const std::vector<int>& order, const int* start, int s, int limit
 
 int wt_line_index::upper_pier(int e, int all_levels, bool overlap) const {
   if (e < 0 || e >= n_) return 0;
-  return ::upper_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].storey + 1, n_), all_levels, overlap);
+  return ::upper_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].level + 1, n_), all_levels, overlap);
 }
 
 int wt_line_index::lower_pier(int e) const {
   if (e < 0 || e >= n_) return 0;
-  return ::lower_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].storey - 1, n_));
+  return ::lower_pier(a_, a_[e], level_of(order_[0], start_[0], a_[e].level - 1, n_));
 }
 
 int wt_line_index::side_beams(int e, int* left, int* right) const {
   *left = *right = 0;
   if (e < 0 || e >= n_) return 0;
-  const int s = a_[e].storey;
+  const int s = a_[e].level;
   return ::side_beams(a_, a_[e], level_of(order_[1], start_[1], s, from_[s + 1]), left, right);
 }
 
@@ -205,7 +205,7 @@ int wt_line_index::lower_beams(int e, int* left, int* right, bool by_corners) co
   if (e < 0 || e >= n_) return 0;
   const int b = lower_pier(e);
   const int bits = b != 0 ? side_beams(b, left, right) : 0;
-  const int s = a_[e].storey;
+  const int s = a_[e].level;
   return ::lower_beams(a_, a_[e], level_of(order_[1], start_[1], s - 1, from_[s]), bits, left, right,
                        by_corners);
 }

@@ -9,7 +9,7 @@
 #include "common/recfile/recfile.h"
 #include "input/backup/backup.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"

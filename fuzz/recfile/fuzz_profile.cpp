@@ -6,7 +6,7 @@
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_ini.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_script.h"
 #include "platform/plat_path.h"
 #include "tests/support/scratch_project.h"

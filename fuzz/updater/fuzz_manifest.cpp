@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!plat_file_replace_host(ver_join_host(dir, kVerManifest), text)) std::abort();
   if (!plat_file_replace(ver_join("C:\\KOBU", kVerManifest), text)) std::abort();
   // The keys of the lines (read as a stream of lines), each with the version its first line
-  // gives, and one more.
-  std::vector<std::pair<std::string, std::string>> keys = {{"no such key", ""}};
+  // gives, and one more that no line names (unless the input has a line of it, too).
+  std::vector<std::pair<std::string, std::string>> keys;
   std::istringstream lines(text);
   for (std::string line; keys.size() < 64 && std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::none_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; }))
       keys.emplace_back(key, std::string(tab + 1, line.end()));
   }
+  if (std::none_of(keys.begin(), keys.end(), [](const auto& k) { return k.first == "no such key"; }))
+    keys.emplace_back("no such key", "");
   std::vector<std::string> found;
   for (const auto& [key, want] : keys) {
     const std::string release = ver_release_version(dir, key), installed = ver_installed_version("C:\\KOBU", key);

@@ -9,7 +9,7 @@
 #include "common/window/draw.h"
 #include "input/app/app.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 namespace {
 

@@ -20,13 +20,21 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "common/recfile/records/limits.h"
 
 namespace {
 
 constexpr int16_t kScratch = PROJECT_SCRATCH;
-void (*g_exit)(int) = nullptr;
+// The program's exit (tests replace it), and the fillers of the hooks app_reset puts back.
+struct flow_state {
+  void (*exit)(int) = nullptr;
+  std::vector<app_hooks_fill_fn> hooks_fill;
+};
+flow_state& flow_st() {
+  static flow_state s;
+  return s;
+}
 
 void saver_cb(win_event_rec* ev) { file_saver_tick(ev); }
 
@@ -104,10 +112,10 @@ void exit_save_cb() { exit_save_prompt(); }
 }  // namespace
 
 [[noreturn]] void app_exit(int code) {
-  if (g_exit) g_exit(code);
+  if (flow_st().exit) flow_st().exit(code);
   std::exit(plat_run_end(code));  // a failure noted on the way is the last line
 }
-void app_set_exit(void (*fn)(int)) { g_exit = fn; }
+void app_set_exit(void (*fn)(int)) { flow_st().exit = fn; }
 
 // Every catalogued work file of project `from` mirrored into project `to` (files `to`
 // already holds unchanged are not written again); a file that `from` lacks is removed from
@@ -196,14 +204,10 @@ void exit_save_prompt() {
   app_exit(1);
 }
 
-namespace {
-std::vector<app_hooks_fill_fn> g_hooks_fill;
-}  // namespace
-
 void app_hooks_extend(app_hooks_fill_fn fn) {
-  if (!fn) g_hooks_fill.clear();
-  else if (std::find(g_hooks_fill.begin(), g_hooks_fill.end(), fn) == g_hooks_fill.end())
-    g_hooks_fill.push_back(fn);
+  if (!fn) flow_st().hooks_fill.clear();
+  else if (std::find(flow_st().hooks_fill.begin(), flow_st().hooks_fill.end(), fn) == flow_st().hooks_fill.end())
+    flow_st().hooks_fill.push_back(fn);
 }
 
 void app_bind_hooks() {
@@ -212,7 +216,7 @@ void app_bind_hooks() {
   hooks.list_win_save = list_win_save;
   hooks.draw_rec_save = g_app.hooks.draw_rec_save;
   hooks.draw_flags_get = g_app.hooks.draw_flags_get;
-  for (app_hooks_fill_fn fill : g_hooks_fill) fill(hooks);
+  for (app_hooks_fill_fn fill : flow_st().hooks_fill) fill(hooks);
   wfc_set_hooks(hooks);
 }
 

@@ -16,15 +16,22 @@
 #include "input/shell/shell.h"
 #include "platform/plat_ini.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 app_state g_app;
 window_layout_rec g_layout;
 
 namespace {
 
-slot_painter_fn g_painter[8] = {};
-slot_event_fn g_slot4_event = nullptr;
+// The painters the screens set for the view slots, and the event handler of slot 4.
+struct slot_hooks {
+  slot_painter_fn painter[8] = {};
+  slot_event_fn slot4_event = nullptr;
+};
+slot_hooks& slot_st() {
+  static slot_hooks s;
+  return s;
+}
 
 std::string ini_path() {
   char windir[50];
@@ -49,26 +56,33 @@ struct level_list_row {
   char text[31];
   uint8_t selected;
 };
-std::vector<level_list_row> g_rows;
-int g_first = 0;  // first visible row (axis views)
-bool g_built = false;
+// The rows of the level list, its first visible row (axis views), and whether it is built.
+struct level_list_state {
+  std::vector<level_list_row> rows;
+  int first = 0;
+  bool built = false;
+};
+level_list_state& level_st() {
+  static level_list_state s;
+  return s;
+}
 
 constexpr int kListRows = 21;
 
 // Entry shown at text row r (2 or more), -1 when none.
 int row_entry(int r) {
-  const int n = static_cast<int>(g_rows.size());
-  const int e = g_app.view.kind == 0 ? n - 1 - (r - 2) : g_first + (r - 2);
+  const int n = static_cast<int>(level_st().rows.size());
+  const int e = g_app.view.kind == 0 ? n - 1 - (r - 2) : level_st().first + (r - 2);
   return r >= 2 && r - 2 < kListRows && e >= 0 && e < n ? e : -1;
 }
 
 void row_draw(int r) {
   const int e = row_entry(r);
   if (e < 0) return;
-  const bool sel = g_rows[static_cast<size_t>(e)].selected != 0;
+  const bool sel = level_st().rows[static_cast<size_t>(e)].selected != 0;
   gr_color(sel ? 31 : 13);
   gr_bkcolor(sel ? 13 : 31);
-  cell_text_bk(3, r, g_rows[static_cast<size_t>(e)].text);
+  cell_text_bk(3, r, level_st().rows[static_cast<size_t>(e)].text);
 }
 
 // ---- View-control buttons ----------------------------------------------------------------
@@ -77,28 +91,35 @@ struct view_button_rec {
   int16_t y;
   char label[15];
 };
-view_button_rec g_buttons[8];
-bool g_neighbor_on = false, g_perspective_on = false;
+// The view buttons and whether the neighbour and perspective views are on.
+struct view_buttons_state {
+  view_button_rec buttons[8];
+  bool neighbor_on = false, perspective_on = false;
+};
+view_buttons_state& buttons_st() {
+  static view_buttons_state s;
+  return s;
+}
 
 void buttons_init() {
   static const char* const labels[8] = {
       " データ表示   ", "    伏せ図    ", "  軸図Ｘ方向  ", "  軸図Ｙ方向  ",
       " 前後表示OFF  ", "   全体描画   ", "モニタ位置確認", "  Monitor 2D  "};
   for (int i = 0; i < 8; ++i) {
-    g_buttons[i].action = static_cast<int16_t>(i);
-    g_buttons[i].y = static_cast<int16_t>(215 - 30 * i);
+    buttons_st().buttons[i].action = static_cast<int16_t>(i);
+    buttons_st().buttons[i].y = static_cast<int16_t>(215 - 30 * i);
     std::string l = plat_utf8_to_cp932(labels[i]);
-    std::memset(g_buttons[i].label, 0, sizeof g_buttons[i].label);
-    std::memcpy(g_buttons[i].label, l.data(), l.size() < 14 ? l.size() : 14);
+    std::memset(buttons_st().buttons[i].label, 0, sizeof buttons_st().buttons[i].label);
+    std::memcpy(buttons_st().buttons[i].label, l.data(), l.size() < 14 ? l.size() : 14);
   }
 }
 
 void button_label_state() {
   // " 前後表示OFF  ": the letters OFF read "ON " while the neighbour display is on.
-  char* l4 = g_buttons[4].label;
-  if (char* p = std::strstr(l4, g_neighbor_on ? "OFF" : "ON ")) std::memcpy(p, g_neighbor_on ? "ON " : "OFF", 3);
-  char* l7 = g_buttons[7].label;
-  if (char* p = std::strchr(l7, g_perspective_on ? '2' : '3')) *p = g_perspective_on ? '3' : '2';
+  char* l4 = buttons_st().buttons[4].label;
+  if (char* p = std::strstr(l4, buttons_st().neighbor_on ? "OFF" : "ON ")) std::memcpy(p, buttons_st().neighbor_on ? "ON " : "OFF", 3);
+  char* l7 = buttons_st().buttons[7].label;
+  if (char* p = std::strchr(l7, buttons_st().perspective_on ? '2' : '3')) *p = buttons_st().perspective_on ? '3' : '2';
 }
 
 int call(int (*fn)()) { return fn ? fn() : 0; }
@@ -112,13 +133,13 @@ app_hooks& app_bound_hooks() {
 
 void app_reset() {
   level_list_free();
-  g_first = 0;
+  level_st().first = 0;
   g_app = app_state{};
   g_app.hooks = app_bound_hooks();
   g_layout = window_layout_rec{};
-  for (auto& p : g_painter) p = nullptr;
-  g_slot4_event = nullptr;
-  g_neighbor_on = g_perspective_on = false;
+  for (auto& p : slot_st().painter) p = nullptr;
+  slot_st().slot4_event = nullptr;
+  buttons_st().neighbor_on = buttons_st().perspective_on = false;
   buttons_init();
   file_saver_reset_interval();
 }
@@ -142,7 +163,7 @@ void window_layout_read() {
 
 int window_layout_open() {
   window_layout_read();
-  if (g_buttons[0].label[0] == 0) buttons_init();
+  if (buttons_st().buttons[0].label[0] == 0) buttons_init();
   const window_layout_rec& l = g_layout;
   win_open(0, l.zoom_x, l.zoom_y, l.zoom_w, l.zoom_h, 1, sj("Zoom Window"));
   win_open(1, l.left1_x, l.left1_y, 168, 400, 5, sj("Set On & Off"));
@@ -222,7 +243,7 @@ int win_repaint(int slot) {
       }
       break;
     case 4: case 5: case 7:
-      if (g_painter[slot]) g_painter[slot]();
+      if (slot_st().painter[slot]) slot_st().painter[slot]();
       else r = 0;
       break;
     default: r = 0; break;
@@ -232,12 +253,12 @@ int win_repaint(int slot) {
 }
 
 int slot_painter_set(int slot, slot_painter_fn fn) {
-  if (slot == 4 || slot == 5 || slot == 7) g_painter[slot] = fn;
+  if (slot == 4 || slot == 5 || slot == 7) slot_st().painter[slot] = fn;
   return 0;
 }
 
 int slot_event_set(int, slot_event_fn fn) {
-  g_slot4_event = fn;
+  slot_st().slot4_event = fn;
   return 0;
 }
 
@@ -262,7 +283,7 @@ int main_event(win_event_rec* ev) {
       if (g_app.hooks.menu_event) g_app.hooks.menu_event(ev);
       return 0;
     case 4:
-      if (g_app.entry != 0 && g_slot4_event) g_slot4_event(ev);
+      if (g_app.entry != 0 && slot_st().slot4_event) slot_st().slot4_event(ev);
       return 0;
     default: return 0;
   }
@@ -301,15 +322,15 @@ int rect_outline(int x, int y, int w, int h, gr_pt* out) {
 
 // ---- Level list -------------------------------------------------------------------------
 void level_list_free() {
-  g_rows.clear();
-  g_rows.shrink_to_fit();
-  g_built = false;
+  level_st().rows.clear();
+  level_st().rows.shrink_to_fit();
+  level_st().built = false;
 }
 
-int level_list_rows() { return static_cast<int>(g_rows.size()); }
-int level_list_first() { return g_first; }
+int level_list_rows() { return static_cast<int>(level_st().rows.size()); }
+int level_list_first() { return level_st().first; }
 bool level_list_selected(int row) {
-  return row >= 0 && row < level_list_rows() && g_rows[static_cast<size_t>(row)].selected;
+  return row >= 0 && row < level_list_rows() && level_st().rows[static_cast<size_t>(row)].selected;
 }
 
 int level_list_build() {
@@ -319,7 +340,7 @@ int level_list_build() {
     level_list_row row{};
     std::memcpy(row.text, text.data(), text.size() < 30 ? text.size() : 30);
     row.selected = sel ? 1 : 0;
-    g_rows.push_back(row);
+    level_st().rows.push_back(row);
   };
   char buf[64];
   if (v.kind == 0) {
@@ -344,7 +365,7 @@ int level_list_build() {
       put(buf, static_cast<int>(2 * i + 1) == current);
     }
   }
-  g_built = true;
+  level_st().built = true;
   return 0;
 }
 
@@ -353,7 +374,7 @@ int level_list_paint() {
   win_select(1);
   gr_color(39);
   gr_fill_rect(0, 0, win_slots[1].width, win_slots[1].height);
-  if (g_built) {
+  if (level_st().built) {
     const char* head = g_app.view.kind == 0   ? " 床 階 | 壁 階 "
                        : g_app.view.kind == 1 ? " |Ｙ通り | "
                                               : " |Ｘ通り | ";
@@ -363,7 +384,7 @@ int level_list_paint() {
     const int shown = level_list_rows() < kListRows ? level_list_rows() : kListRows;
     for (int r = 2; r < 2 + shown; ++r) row_draw(r);
     // Sunken frame: bottom and right white, top and left black.
-    const int w = 8 * static_cast<int>(std::strlen(g_rows.empty() ? "" : g_rows[0].text)) + 2;
+    const int w = 8 * static_cast<int>(std::strlen(level_st().rows.empty() ? "" : level_st().rows[0].text)) + 2;
     const int h = level_list_rows() > kListRows ? 352 : 16 * (shown + 1);
     const int x = 3 * 8 - 1, top = win_slots[1].height - 16;  // drawing y of the top edge
     gr_color(0);
@@ -385,14 +406,14 @@ int level_list_scroll(bool down) {
   const int n = level_list_rows();
   if (g_app.view.kind == 0 || n < 22) return 0;
   if (down)
-    g_first = g_first + 24 < n ? g_first + 3 : n - kListRows;
+    level_st().first = level_st().first + 24 < n ? level_st().first + 3 : n - kListRows;
   else
-    g_first = g_first - 3 < 0 ? 0 : g_first - 3;
+    level_st().first = level_st().first - 3 < 0 ? 0 : level_st().first - 3;
   return 1;
 }
 
 int level_list_event(win_event_rec* ev) {
-  if (!g_built) return 0;
+  if (!level_st().built) return 0;
   gr_pt cell{};
   cell_from_pos(1, gr_pt{ev->x, ev->y}, &cell);
   const int col = cell.x, r = cell.y;
@@ -401,11 +422,11 @@ int level_list_event(win_event_rec* ev) {
   if (r >= 1 && r <= 22 && col >= 3 && col <= 14) {
     if (r == 1) {
       bool any_off = false;
-      for (const auto& row : g_rows) any_off = any_off || !row.selected;
-      for (auto& row : g_rows) row.selected = any_off ? 1 : 0;
+      for (const auto& row : level_st().rows) any_off = any_off || !row.selected;
+      for (auto& row : level_st().rows) row.selected = any_off ? 1 : 0;
       level_list_paint();
     } else if (const int e = row_entry(r); e >= 0) {
-      g_rows[static_cast<size_t>(e)].selected ^= 1;
+      level_st().rows[static_cast<size_t>(e)].selected ^= 1;
       row_draw(r);
     }
   } else if (level_list_scroll(r - 2 > 10)) {
@@ -424,7 +445,7 @@ int level_list_event(win_event_rec* ev) {
   const int n = level_list_rows();
   if (v.kind == 0) {
     for (int i = n - 1; i >= 0; --i)
-      if (g_rows[static_cast<size_t>(i)].selected) {
+      if (level_st().rows[static_cast<size_t>(i)].selected) {
         changed = v.level != i;
         v.level = static_cast<int16_t>(i);
         break;
@@ -432,7 +453,7 @@ int level_list_event(win_event_rec* ev) {
   } else {
     int16_t& line = v.kind == 1 ? v.yline : v.xline;
     for (int i = 0; i < n; ++i)
-      if (g_rows[static_cast<size_t>(i)].selected) {
+      if (level_st().rows[static_cast<size_t>(i)].selected) {
         changed = line != 2 * i + 1;
         line = static_cast<int16_t>(2 * i + 1);
         break;
@@ -444,21 +465,21 @@ int level_list_event(win_event_rec* ev) {
 
 // ---- View-control buttons ----------------------------------------------------------------
 int view_buttons_paint() {
-  if (g_buttons[0].label[0] == 0) buttons_init();
+  if (buttons_st().buttons[0].label[0] == 0) buttons_init();
   const int16_t saved = win_current();
   win_select(2);
   gr_color(44);
   gr_fill_rect(0, 0, win_slots[2].width, win_slots[2].height);
   button_label_state();
-  for (const auto& b : g_buttons) button_draw(24, b.y, b.label, 0);
+  for (const auto& b : buttons_st().buttons) button_draw(24, b.y, b.label, 0);
   win_select(saved);
   return 0;
 }
 
 int view_buttons_event(win_event_rec* ev) {
-  if (g_buttons[0].label[0] == 0) buttons_init();
+  if (buttons_st().buttons[0].label[0] == 0) buttons_init();
   const view_button_rec* hit = nullptr;
-  for (const auto& b : g_buttons)
+  for (const auto& b : buttons_st().buttons)
     if (b.y <= ev->y) {
       hit = &b;
       break;
@@ -477,7 +498,7 @@ int view_buttons_event(win_event_rec* ev) {
     case 1: case 2: case 3: {
       const uint8_t kind = static_cast<uint8_t>(hit->action - 1);
       if (g_app.view.kind != kind) {
-        g_first = 0;
+        level_st().first = 0;
         g_app.view.kind = kind;
         level_list_build();
         win_repaint(1);
@@ -487,13 +508,13 @@ int view_buttons_event(win_event_rec* ev) {
       break;
     }
     case 4:
-      g_neighbor_on = h.neighbor_toggle ? h.neighbor_toggle() != 0 : !g_neighbor_on;
+      buttons_st().neighbor_on = h.neighbor_toggle ? h.neighbor_toggle() != 0 : !buttons_st().neighbor_on;
       call(h.view_redraw);
       break;
     case 5: call(h.view_3d_draw); break;
     case 6: call(h.monitor_draw); break;
     case 7:
-      g_perspective_on = h.perspective_toggle ? h.perspective_toggle() != 0 : !g_perspective_on;
+      buttons_st().perspective_on = h.perspective_toggle ? h.perspective_toggle() != 0 : !buttons_st().perspective_on;
       call(h.view_redraw);
       break;
   }

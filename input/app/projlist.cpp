@@ -31,7 +31,10 @@ struct list_state {
   int mode = 0;      // 0 normal, 1 choosing a copy target
   int last_key = -1; // key of the last key press (Return and Esc act on its release)
 };
-list_state g_list;
+list_state& list_st() {
+  static list_state s;
+  return s;
+}
 
 // The entries of the data folder, without regard to case: the list of all slots looks only
 // into the project folders there are.
@@ -46,7 +49,7 @@ std::set<std::string, ci_less> data_folder_entries() {
 // Row of slot n; with present (the data folder's entries), a slot whose folder is not there
 // is empty without a look for its files.
 void row_fill(int n, const std::set<std::string, ci_less>* present = nullptr) {
-  char* row = g_list.rows[n - 1];
+  char* row = list_st().rows[n - 1];
   std::memset(row, 0, kRowBytes);
   char dir[160];
   char leaf[8];
@@ -61,9 +64,9 @@ void row_fill(int n, const std::set<std::string, ci_less>* present = nullptr) {
   row[kUsed] = used ? 1 : 0;
 }
 
-bool used(int n) { return g_list.rows[n - 1][kUsed] != 0; }
+bool used(int n) { return list_st().rows[n - 1][kUsed] != 0; }
 // Row on the page (1-30) of slot n, 0 when it is on another page.
-int page_row(int n) { return n > g_list.page && n <= g_list.page + kPage ? n - g_list.page : 0; }
+int page_row(int n) { return n > list_st().page && n <= list_st().page + kPage ? n - list_st().page : 0; }
 int page_of(int n) { return ((n - 1) / kPage) * kPage; }
 
 void marker(int n, int column) {
@@ -77,11 +80,11 @@ void marker(int n, int column) {
 }
 
 int proj_marker_show() {
-  if (g_list.mode == 1) {
-    marker(g_list.selected, 5);
-    marker(g_list.target, 9);
+  if (list_st().mode == 1) {
+    marker(list_st().selected, 5);
+    marker(list_st().target, 9);
   } else {
-    marker(g_list.selected, 5);
+    marker(list_st().selected, 5);
   }
   return 0;
 }
@@ -92,7 +95,7 @@ void row_draw(int n, int fg = 1) {
   win_select(0);
   gr_color(fg);
   gr_bkcolor(22);
-  cell_text_bk(5, r + 1, g_list.rows[n - 1]);
+  cell_text_bk(5, r + 1, list_st().rows[n - 1]);
 }
 
 void picture(int x, int y, const char* name) {
@@ -122,7 +125,7 @@ int proj_list_draw() {
     gr_color(0);
     gr_line(x, bottom, x + 13, bottom);
     gr_line(x + 13, bottom, x + 13, bottom + 13);
-    row_draw(g_list.page + r);
+    row_draw(list_st().page + r);
   }
   gr_color(0);
   gr_rect(39, h - 16 * 32 - 1, 522, 482);
@@ -139,10 +142,10 @@ void redraw() {
 // Move the active cursor to slot n (1-300), turning the page when needed.
 void cursor_to(int n) {
   if (n < 1 || n > kSlots) return;
-  int& c = g_list.mode == 1 ? g_list.target : g_list.selected;
-  if (page_of(n) != g_list.page) {
+  int& c = list_st().mode == 1 ? list_st().target : list_st().selected;
+  if (page_of(n) != list_st().page) {
     c = n;
-    g_list.page = page_of(n);
+    list_st().page = page_of(n);
     redraw();
     return;
   }
@@ -153,12 +156,12 @@ void cursor_to(int n) {
 
 void copy_mode_leave() {
   proj_marker_show();
-  g_list.mode = 0;
+  list_st().mode = 0;
   proj_marker_show();
 }
 
 void copy_to_target() {
-  const int from = g_list.selected, to = g_list.target;
+  const int from = list_st().selected, to = list_st().target;
   if (to != from) {
     if (page_row(to)) {
       win_select(0);
@@ -170,18 +173,18 @@ void copy_to_target() {
     if (wfc_project_copy(static_cast<int16_t>(from), static_cast<int16_t>(to)) != 0)
       comp_logf("project %d could not be copied to %d in full\n", from, to);
     // The row text from the bar before the name on.
-    std::memcpy(g_list.rows[to - 1] + 4, g_list.rows[from - 1] + 4, 61);
-    g_list.rows[to - 1][kUsed] = 1;
+    std::memcpy(list_st().rows[to - 1] + 4, list_st().rows[from - 1] + 4, 61);
+    list_st().rows[to - 1][kUsed] = 1;
   }
   copy_mode_leave();
   row_draw(to);
 }
 
 void delete_slot() {
-  const int n = g_list.mode == 1 ? g_list.target : g_list.selected;
+  const int n = list_st().mode == 1 ? list_st().target : list_st().selected;
   if (!used(n)) return;
-  if (page_of(n) != g_list.page) {
-    g_list.page = page_of(n);
+  if (page_of(n) != list_st().page) {
+    list_st().page = page_of(n);
     redraw();
   }
   if (!mbox_yesno(sj("削除しますか"))) return;
@@ -193,7 +196,7 @@ void delete_slot() {
 
 // The ',' key: number the lattice of the selected project canonically and write it back.
 int renumber() {
-  const int16_t n = static_cast<int16_t>(g_list.selected);
+  const int16_t n = static_cast<int16_t>(list_st().selected);
   wfc_closeall();
   if (wfc_project_set(n) != 0 || wfc_rcnt(WF_RCNT) <= 0) return 0;
   wkibo_rec kibo{};
@@ -217,7 +220,7 @@ int renumber() {
 int click_row(const win_event_rec& ev) {
   gr_pt cell{};
   cell_from_pos(0, gr_pt{ev.x, ev.y}, &cell);
-  return cell.y >= 2 && cell.y <= 31 && cell.x <= 69 ? g_list.page + cell.y - 1 : 0;
+  return cell.y >= 2 && cell.y <= 31 && cell.x <= 69 ? list_st().page + cell.y - 1 : 0;
 }
 
 // 0 chosen, 1 ended, -1 allocation failure.
@@ -226,7 +229,7 @@ int proj_list_cmd() {
   for (;;) {
     const int code = static_cast<int>(win_wait_event(&ev));
     if (ev.slot != 0) continue;
-    const bool copying = g_list.mode == 1;
+    const bool copying = list_st().mode == 1;
     switch (code) {
       case WIN_EV_PAINT: redraw(); break;
       case WIN_EV_DBLCLK:
@@ -238,13 +241,13 @@ int proj_list_cmd() {
         [[fallthrough]];
       case WIN_EV_LDOWN:
         if (ev.x >= 565 && ev.x <= 597 && ev.y >= 464 && ev.y <= 496) {
-          if (g_list.page > 0) {
-            g_list.page -= kPage;
+          if (list_st().page > 0) {
+            list_st().page -= kPage;
             redraw();
           }
         } else if (ev.x >= 565 && ev.x <= 597 && ev.y >= 15 && ev.y <= 47) {
-          if (g_list.page < kSlots - kPage) {
-            g_list.page += kPage;
+          if (list_st().page < kSlots - kPage) {
+            list_st().page += kPage;
             redraw();
           }
         } else if (const int n = click_row(ev)) {
@@ -256,24 +259,24 @@ int proj_list_cmd() {
         copy_mode_leave();
         break;
       case WIN_EV_KEYUP:
-        if (ev.key == g_list.last_key && ev.key == 13) {
-          g_list.last_key = -1;
+        if (ev.key == list_st().last_key && ev.key == 13) {
+          list_st().last_key = -1;
           if (!copying) return 0;
           copy_to_target();
-        } else if (ev.key == g_list.last_key && ev.key == 27) {
-          g_list.last_key = -1;
+        } else if (ev.key == list_st().last_key && ev.key == 27) {
+          list_st().last_key = -1;
           if (!copying) return 1;
           copy_mode_leave();
         }
         break;
       case WIN_EV_KEY: {
         const int key = ev.key;
-        g_list.last_key = key;
-        const int c = copying ? g_list.target : g_list.selected;
+        list_st().last_key = key;
+        const int c = copying ? list_st().target : list_st().selected;
         if (key == 242) cursor_to(c - 1);
         else if (key == 243) cursor_to(c + 1);
         else if (key == 25) delete_slot();
-        else if ((key == 'C' || key == 'c') && !copying && used(g_list.selected)) {
+        else if ((key == 'C' || key == 'c') && !copying && used(list_st().selected)) {
           int t = 1;
           for (int n = 1; n <= kSlots; ++n)
             if (!used(n)) {
@@ -281,20 +284,20 @@ int proj_list_cmd() {
               break;
             }
           proj_marker_show();
-          g_list.mode = 1;
-          g_list.target = t;
-          if (page_of(t) != g_list.page) {
-            g_list.page = page_of(t);
+          list_st().mode = 1;
+          list_st().target = t;
+          if (page_of(t) != list_st().page) {
+            list_st().page = page_of(t);
             redraw();
           } else {
             proj_marker_show();
           }
         } else if ((key == 'H' || key == 'h') && !copying) {
-          wfc_backup(0, static_cast<int16_t>(g_list.selected));
+          wfc_backup(0, static_cast<int16_t>(list_st().selected));
         } else if ((key == 'F' || key == 'f') && !copying) {
-          if (wfc_backup(1, static_cast<int16_t>(g_list.selected)) != -1) {
-            row_fill(g_list.selected);
-            g_list.rows[g_list.selected - 1][kUsed] = 1;
+          if (wfc_backup(1, static_cast<int16_t>(list_st().selected)) != -1) {
+            row_fill(list_st().selected);
+            list_st().rows[list_st().selected - 1][kUsed] = 1;
             redraw();
           }
         } else if (key == ',') {
@@ -312,12 +315,12 @@ int proj_list_cmd() {
 int proj_select() {
   int sel = wfc_bukno(0);
   if (sel > kSlots || sel < 1) sel = 1;
-  g_list = list_state{};
-  g_list.selected = g_list.target = sel;
-  g_list.page = (sel / kPage) * kPage - (sel % kPage == 0 ? kPage : 0);
+  list_st() = list_state{};
+  list_st().selected = list_st().target = sel;
+  list_st().page = (sel / kPage) * kPage - (sel % kPage == 0 ? kPage : 0);
   win_open(0, -1, -1, 616, 528, 6, "Select Data");
-  g_list.rows = new (std::nothrow) char[kSlots][kRowBytes];
-  if (!g_list.rows) {
+  list_st().rows = new (std::nothrow) char[kSlots][kRowBytes];
+  if (!list_st().rows) {
     error_abort("btbl malloc error");
     win_close(0);
     return -1;
@@ -329,7 +332,7 @@ int proj_select() {
     redraw();
     result = proj_list_cmd();
     if (result != 0) break;
-    const int16_t n = static_cast<int16_t>(g_list.selected);
+    const int16_t n = static_cast<int16_t>(list_st().selected);
     if (used(n)) {
       wfc_project_set(n);
       break;
@@ -350,8 +353,8 @@ int proj_select() {
     break;
   }
   if (result == 0) scratch_take();
-  delete[] g_list.rows;
-  g_list.rows = nullptr;
+  delete[] list_st().rows;
+  list_st().rows = nullptr;
   win_close(0);
   g_shell.edit_state = 1;
   return result;

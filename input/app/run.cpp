@@ -14,21 +14,28 @@
 
 namespace {
 
-int32_t g_clock_shift = 0;
-int32_t g_interval = 300;
-int32_t g_last_save = 0;
+// The file saver: the clock's shift (tests), the saving interval and the last save's time.
+struct saver_state {
+  int32_t clock_shift = 0;
+  int32_t interval = 300;
+  int32_t last_save = 0;
+};
+saver_state& saver_st() {
+  static saver_state s;
+  return s;
+}
 
 void saver_tick_cb(win_event_rec* ev) { file_saver_tick(ev); }
 void watch_cb(win_event_rec* ev) { run_watch(ev); }
 
 }  // namespace
 
-int32_t app_clock() { return static_cast<int32_t>(std::time(nullptr)) + g_clock_shift; }
-void app_clock_advance(int32_t seconds) { g_clock_shift += seconds; }
+int32_t app_clock() { return static_cast<int32_t>(std::time(nullptr)) + saver_st().clock_shift; }
+void app_clock_advance(int32_t seconds) { saver_st().clock_shift += seconds; }
 
-int32_t file_saver_interval() { return g_interval; }
-int32_t file_saver_last() { return g_last_save; }
-void file_saver_restart() { g_last_save = app_clock(); }
+int32_t file_saver_interval() { return saver_st().interval; }
+int32_t file_saver_last() { return saver_st().last_save; }
+void file_saver_restart() { saver_st().last_save = app_clock(); }
 
 int run_and_wait(uint8_t flags, const char* cmd_line) {
   if (flags & 0x0f) {
@@ -41,7 +48,7 @@ int run_and_wait(uint8_t flags, const char* cmd_line) {
   }
   const int result = cmd_line ? exec_wait(cmd_line) : 0;
   if (flags & 0xf0) {
-    g_last_save = app_clock();
+    saver_st().last_save = app_clock();
     wfc_project_set(wfc_env.project);
     g_app.view.kind = 0;
     if (project_load() == LOAD_OK) {
@@ -65,7 +72,7 @@ void run_watch(win_event_rec* ev) {
 
 void file_saver_tick(win_event_rec*) {
   const int32_t now = app_clock();
-  if (static_cast<uint32_t>(now - g_last_save) < static_cast<uint32_t>(g_interval)) return;
+  if (static_cast<uint32_t>(now - saver_st().last_save) < static_cast<uint32_t>(saver_st().interval)) return;
   const int16_t saved = win_current();
   win_select(0);
   gr_color(10);
@@ -73,7 +80,7 @@ void file_saver_tick(win_event_rec*) {
   model_save();
   wfc_closeall();
   win_select(saved);
-  g_last_save = app_clock();
+  saver_st().last_save = app_clock();
 }
 
 int file_saver_dlg() {
@@ -81,7 +88,7 @@ int file_saver_dlg() {
   win_open(8, -1, -1, 329, 48, 0, "File Saver");
   win_select(8);
   char text[8];
-  plat_snprintf(text, sizeof text, "%3ld", static_cast<long>(g_interval / 60));
+  plat_snprintf(text, sizeof text, "%3ld", static_cast<long>(saver_st().interval / 60));
   win_event_rec ev{};
   for (;;) {
     gr_color(10);
@@ -93,18 +100,18 @@ int file_saver_dlg() {
     if (r == 10) continue;
     if (r != 3 && r != 5 && r != 27) {
       const long minutes = std::strtol(text, nullptr, 10);
-      g_interval = minutes <= 0 ? 600 : static_cast<int32_t>(minutes * 60);
+      saver_st().interval = minutes <= 0 ? 600 : static_cast<int32_t>(minutes * 60);
     }
     break;
   }
   win_close(8);
-  g_last_save = app_clock();
+  saver_st().last_save = app_clock();
   win_set_event_cb(saver_tick_cb);
   return 0;
 }
 
 void file_saver_reset_interval() {
-  g_interval = 300;
-  g_clock_shift = 0;
-  g_last_save = 0;
+  saver_st().interval = 300;
+  saver_st().clock_shift = 0;
+  saver_st().last_save = 0;
 }

@@ -6,7 +6,7 @@
 #include "common/model/model.h"
 #include "input/app/app.h"
 #include "platform/plat_script.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ void attr_bind() {
     g_prev_freeing = g_shell.model_freeing;
     g_shell.model_freeing = freeing;
   }
-  command_routines& r = g_cmd_routines;
+  command_routines& r = menu_st().routines;
   r.attr_overlay_draw = attr_overlay_draw;
   r.param_pickup = param_pickup;
   r.wall_end_set = cell_routine<wall_end_set>;

@@ -35,6 +35,7 @@ V at(const T& rec, size_t off) {
   return v;
 }
 template <class T> double F(const T& r, size_t off) { return static_cast<double>(at<float>(r, off)); }
+double F(float v) { return static_cast<double>(v); }
 template <class T> int I16(const T& r, size_t off) { return at<int16_t>(r, off); }
 
 __attribute__((format(printf, 1, 2))) void line(const char* fmt, ...) {
@@ -115,15 +116,15 @@ void cga_girder_lines(const kw_kjg_rec& g) {
 
 void column_lines(const kw_kjc_rec& c) {
   const kj_label_head& h = *reinterpret_cast<const kj_label_head*>(&c);
-  line("NAME[%s]CON_W(%.2f)CON_S(%.2f)", label_of(h).c_str(), F(c, 84), F(c, 88));
-  line("BZ(%.3f,%.3f,%.10f)", F(c, 104), F(c, 108), F(c, 112));
-  line("W_D(%.3f)G_D(%.3f)M_D(%.3f)B_D(%.3f)", F(c, 16), F(c, 24), F(c, 56), F(c, 20));
-  line("S_K(%.3f)S_J(%.3f)S_S(%.3f)YS_K(%.3f)YS_J(%.3f)", F(c, 28), F(c, 32), F(c, 36), F(c, 40),
-       F(c, 44));
-  line("T_K(%.3f)E_K(%.3f)W_DU(%.3f)", F(c, 48), F(c, 80), F(c, 128));
-  line("MV(%.3f,%.3f)", F(c, 116), F(c, 120));
-  line("N_S(%.3f)N_K(%.3f)N_T(%.3f)N_JK(%.3f)N_JT(%.3f)B(0x%08x)", F(c, 76), F(c, 60), F(c, 64),
-       F(c, 68), F(c, 72), at<uint32_t>(c, 124));
+  line("NAME[%s]CON_W(%.2f)CON_S(%.2f)", label_of(h).c_str(), F(c.gamma_wall), F(c.gamma_slab));
+  line("BZ(%.3f,%.3f,%.10f)", F(c.L), F(c.H), F(c.f112));
+  line("W_D(%.3f)G_D(%.3f)M_D(%.3f)B_D(%.3f)", F(c.own_weight), F(c.B_D2), F(c.wall_down), F(c.B_D));
+  line("S_K(%.3f)S_J(%.3f)S_S(%.3f)YS_K(%.3f)YS_J(%.3f)", F(c.S_K), F(c.S_J), F(c.S_S), F(c.YS_K),
+       F(c.YS_J));
+  line("T_K(%.3f)E_K(%.3f)W_DU(%.3f)", F(c.T_K), F(c.E_K), F(c.above_own));
+  line("MV(%.3f,%.3f)", F(c.ext[0]), F(c.ext[1]));
+  line("N_S(%.3f)N_K(%.3f)N_T(%.3f)N_JK(%.3f)N_JT(%.3f)B(0x%08x)", F(c.N_S), F(c.N_K), F(c.N_T),
+       F(c.N_JK), F(c.N_JT), static_cast<uint32_t>(c.B));
 }
 
 // The value lines, heading and six rows of a girder floor-load record.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/recfile/records/masters.h"
+#include "common/recfile/records/seismic.h"
 #include "common/recfile/records/storey.h"
 #include "input/attr/attr_internal.h"
 
@@ -11,7 +12,6 @@ using namespace attr_detail;
 
 namespace {
 
-enum { WF_MLWLL_LIST = 104 };
 constexpr int kRows = 16;
 
 struct class_cache {
@@ -92,7 +92,7 @@ int haikin_assign() {
     return out;
   };
   const std::vector<ki_mc_rec> mc = table(WF_KI_MC), mg = table(WF_KI_MG);
-  const int32_t walls = wfc_rcnt(WF_MLWLL_LIST), girders = wfc_rcnt(WF_MLGIR);
+  const int32_t walls = wfc_rcnt(WF_MLWLL), girders = wfc_rcnt(WF_MLGIR);
   const rcnt_rec& rc = g_model.rcnt;
   bool first_wall = true, first_girder = true;
   // A storey without its table row takes a row of zeros.

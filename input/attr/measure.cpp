@@ -33,7 +33,7 @@ bool pick_one(int kind, int x, int y, int16_t out[3]) {
 
 void redraw_and_mark() {
   if (g_app.hooks.view_redraw) g_app.hooks.view_redraw();
-  if (g_edit_kind) kind_mark(g_edit_kind);
+  if (menu_st().edit_kind) kind_mark(menu_st().edit_kind);
 }
 
 // The name of a grid line (at most 5 bytes) from its axis record.
@@ -78,7 +78,7 @@ int face_align_apply(int mode, int subkind, const int16_t edge[3], int distance,
       }
     }
   }
-  if (g_edit_kind) kind_mark(g_edit_kind);
+  if (menu_st().edit_kind) kind_mark(menu_st().edit_kind);
   return 0;
 }
 

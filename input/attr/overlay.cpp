@@ -116,7 +116,7 @@ int attr_overlay_draw(int cursor_kind, int slot) {
                                                                                   : cursor_kind == 8 ? 4 : 0;
   if (!want || !g_model.idseg) return 0;
   overlay_scope scope(true, 8, 16);
-  const bool own = g_pick.cell_fn != nullptr;
+  const bool own = menu_st().pick.cell_fn != nullptr;
   const int16_t code = views_command();
   each_view_cell([&](lattice_pt c) {
     if (cell_kind(c.x, c.y) != want) return;
@@ -377,7 +377,7 @@ int plate_range_pick(int button, int x, int y) {
     const pick_points pts{static_cast<int16_t>(x), static_cast<int16_t>(y), ev.x, ev.y};
     elem_pick_apply(0, &pts);
     if (g_app.hooks.view_redraw) g_app.hooks.view_redraw();
-    if (g_edit_kind) kind_mark(g_edit_kind);
+    if (menu_st().edit_kind) kind_mark(menu_st().edit_kind);
     win_select(saved);
     return 0;
   }
@@ -418,7 +418,7 @@ int plate_range_pick(int button, int x, int y) {
   same_line_check(g_model, pa, pb);
   const int16_t a[2] = {static_cast<int16_t>(pa.x), static_cast<int16_t>(pa.y)},
                 b[2] = {static_cast<int16_t>(pb.x), static_cast<int16_t>(pb.y)};
-  if (plate_range_set(code, a, b, first[2], place_form_field(0)) == 0 && g_edit_kind)
-    kind_mark(g_edit_kind);
+  if (plate_range_set(code, a, b, first[2], place_form_field(0)) == 0 && menu_st().edit_kind)
+    kind_mark(menu_st().edit_kind);
   return 0;
 }

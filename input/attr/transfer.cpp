@@ -28,11 +28,11 @@ void floor_block(const cant_floor_blk& b) {
 }  // namespace
 
 int param_pickup(const cell_range* cells) {
-  if (!cells || g_pick.attr_kind == 0 || !g_model.idseg) return 0;
+  if (!cells || menu_st().pick.attr_kind == 0 || !g_model.idseg) return 0;
   const int16_t c[3] = {cells->lo[0], cells->lo[1], cells->lo[2]};
   const idseg_rec* id = cell_at(c[0], c[1], c[2]);
   if (!id) return 0;
-  const uint32_t bit = static_cast<uint32_t>(g_pick.set_flags);
+  const uint32_t bit = static_cast<uint32_t>(menu_st().pick.set_flags);
   if (!(id->flags & bit)) {
     view_prompt(sj("部材がないです"));
     return 0;

@@ -20,7 +20,7 @@ namespace {
 // ---- Forms and floor selection --------------------------------------------------------------
 // A list, form or sheet opened for the active command marks that command's data kind when it
 // is edited, and applies the in-use rule of that command.
-void forms_take_command() { forms_command_set(g_cmd_code, g_edit_kind); }
+void forms_take_command() { forms_command_set(menu_st().cmd_code, menu_st().edit_kind); }
 
 int open_list(int file, const char* name, int flag) {
   forms_take_command();
@@ -39,15 +39,15 @@ int open_sheet(int mode, const char* form, void* record, int32_t size) {
 
 // The floor selection marks the dispatcher's edit kind of the command (27 for 83 among them).
 int open_floors(int file, const char* name, int mode) {
-  g_tables_kind = g_edit_kind;
+  g_tables_kind = menu_st().edit_kind;
   forms_take_command();
   return floor_select(mode, file, name);
 }
 
 // The list window's end takes the command's drawing callback and picking away with it.
 int list_closed() {
-  g_pick.after_fn = nullptr;
-  g_pick.attr_kind = 0;
+  menu_st().pick.after_fn = nullptr;
+  menu_st().pick.attr_kind = 0;
   return 0;
 }
 
@@ -88,7 +88,7 @@ int pile_said(int pulled) {
 }  // namespace
 
 void input_bind_all() {
-  command_routines& r = g_cmd_routines;
+  command_routines& r = menu_st().routines;
   // Named lists, parameter forms, record sheets and the floor selection.
   r.list_select = open_list;
   r.wv_form = open_wv_form;
@@ -97,8 +97,8 @@ void input_bind_all() {
   r.list_close = list_close;
   r.floor_select_close = floor_select_close;
   g_tables_hooks.sheet_form = open_sheet;
-  g_forms.list_closed = list_closed;
-  g_forms.list_edited = draw_cache_clear;
+  forms_st().ctx.list_closed = list_closed;
+  forms_st().ctx.list_edited = draw_cache_clear;
 
   // Views: the rectangle zoom, the painters around each placement, the node offsets, colours.
   r.view_zoom_rect = zoom_rect;

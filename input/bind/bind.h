@@ -1,5 +1,5 @@
 // The input program's screens joined to its command dispatcher: the routine slots of
-// g_cmd_routines, the handlers of the codes whose whole action is another screen's routine,
+// menu_st().routines, the handlers of the codes whose whole action is another screen's routine,
 // and the hooks by which one screen library calls another.
 #pragma once
 

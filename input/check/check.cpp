@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/recfile/check_texts.h"
+#include "common/recfile/memtrace.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/memload.h"
 #include "common/recfile/records/project.h"
@@ -27,20 +28,21 @@ struct check_state {
   kw_warn_rec warn{};
   double* polygon = nullptr;
   list_table lists[L_COUNT];
+  check_clock_fn clock = nullptr;  // the report's clock (tests); nullptr the input program's
 };
-check_state g_check;
-
-check_clock_fn g_clock = nullptr;
-check_alloc_fn g_alloc = nullptr;
+check_state& check_st() {
+  static check_state s;
+  return s;
+}
 
 const int kListFiles[L_COUNT] = {WF_WLIST, WF_GLIST, WF_SLIST, WF_KLIST2X4,
-                                 WF_TLIST, WF_CTLST, 56 /* SLKL */, 101 /* MCONC */};
+                                 WF_TLIST, WF_CTLST, WF_SLKL, WF_MCONC};
 constexpr int kListCap = 10000;  // records read of one list at most
 constexpr int kKeepMax = 64;
 
 void category_set(const char* text) {
-  std::memset(g_check.category, 0, sizeof g_check.category);
-  std::strncpy(g_check.category, text, sizeof g_check.category - 1);
+  std::memset(check_st().category, 0, sizeof check_st().category);
+  std::strncpy(check_st().category, text, sizeof check_st().category - 1);
 }
 
 // The first n bytes of an A_SEG name without trailing blanks.
@@ -73,7 +75,7 @@ bool warn_usable() {
 }
 
 void lists_free() {
-  for (list_table& t : g_check.lists) {
+  for (list_table& t : check_st().lists) {
     check_free(t.rec);
     t = list_table{};
   }
@@ -95,18 +97,18 @@ std::string padded(const char* s, size_t n) {
 
 namespace check_detail {
 
-void* check_alloc(size_t size) { return g_alloc ? g_alloc(size) : mem_alloc(size); }
+void* check_alloc(size_t size) { return seam_alloc(size); }
 void check_free(void* p) { mem_free(p); }
 
 double* polygon_buffer() {
-  if (!g_check.polygon)
-    g_check.polygon = static_cast<double*>(check_alloc(128 * 2 * sizeof(double)));
-  return g_check.polygon;
+  if (!check_st().polygon)
+    check_st().polygon = static_cast<double*>(check_alloc(128 * 2 * sizeof(double)));
+  return check_st().polygon;
 }
 
 const list_table* list_of(int k) {
   if (k < 0 || k >= L_COUNT) return nullptr;
-  list_table& t = g_check.lists[k];
+  list_table& t = check_st().lists[k];
   if (!t.loaded) {
     t.loaded = true;
     t.file = kListFiles[k];
@@ -131,13 +133,12 @@ const list_table* list_of(int k) {
 
 }  // namespace check_detail
 
-void check_clock_set(check_clock_fn fn) { g_clock = fn; }
-void check_alloc_set(check_alloc_fn fn) { g_alloc = fn; }
+void check_clock_set(check_clock_fn fn) { check_st().clock = fn; }
 
 void check_warn_set(int n, double value) {
   if (n < 0 || n > 7) return;
-  g_check.warn.flag[n] = 1;
-  g_check.warn.value[n] = static_cast<float>(value);
+  check_st().warn.flag[n] = 1;
+  check_st().warn.value[n] = static_cast<float>(value);
 }
 
 namespace {
@@ -149,11 +150,11 @@ int record_write(chkrsl_rec& r, int code, int severity, int entry, double value,
   r.flag = static_cast<uint8_t>(number_kind);
   r.count = static_cast<int16_t>(entry + 1);
   r.value = static_cast<float>(value);
-  std::memcpy(r.category, g_check.category, sizeof r.category - 1);
-  if (code == 0) g_check.next = 0;
-  if (wfc_writ(WF_CHKRSL, g_check.next, 1, &r) >= 0) {
-    ++g_check.next;
-    ++g_check.written;
+  std::memcpy(r.category, check_st().category, sizeof r.category - 1);
+  if (code == 0) check_st().next = 0;
+  if (wfc_writ(WF_CHKRSL, check_st().next, 1, &r) >= 0) {
+    ++check_st().next;
+    ++check_st().written;
   }
   return severity == CHECK_HEAVY ? 1 : 0;
 }
@@ -220,16 +221,16 @@ int data_check(int keep_generated) {
   // 2. CHKRSL emptied.
   wfc_clear(WF_CHKRSL);
   lists_free();
-  std::memset(g_check.category, 0, sizeof g_check.category);
-  g_check.next = 0;
-  g_check.written = 0;
+  std::memset(check_st().category, 0, sizeof check_st().category);
+  check_st().next = 0;
+  check_st().written = 0;
   // 3. The warnings of the check cleared.
   const bool warn_ok = warn_usable();
-  g_check.warn = kw_warn_rec{};
-  if (warn_ok) wfc_get(WF_KW_WARN, 0, g_check.warn);
+  check_st().warn = kw_warn_rec{};
+  if (warn_ok) wfc_get(WF_KW_WARN, 0, check_st().warn);
   for (int n = 0; n < 8; ++n) {
-    g_check.warn.flag[n] = 0;
-    g_check.warn.value[n] = 0;
+    check_st().warn.flag[n] = 0;
+    check_st().warn.value[n] = 0;
   }
   // 4. The steps.
   struct step {
@@ -248,21 +249,21 @@ int data_check(int keep_generated) {
   }
   // 5. The kept findings after the new ones.
   for (size_t i = 0; i < kept.size(); ++i)
-    if (wfc_writ(WF_CHKRSL, g_check.next, 1, &kept[i]) >= 0) {
-      ++g_check.next;
-      ++g_check.written;
+    if (wfc_writ(WF_CHKRSL, check_st().next, 1, &kept[i]) >= 0) {
+      ++check_st().next;
+      ++check_st().written;
     }
   // 6. The single record of a check without findings.
-  if (g_check.written == 0) {
+  if (check_st().written == 0) {
     category_set("");
     check_record_add(0, nullptr, 0, 0, 0, 0);
   }
   // 7.
-  check_free(g_check.polygon);
-  g_check.polygon = nullptr;
+  check_free(check_st().polygon);
+  check_st().polygon = nullptr;
   lists_free();
   if (warn_ok)
-    wfc_writ(WF_KW_WARN, 0, 1, &g_check.warn);
+    wfc_writ(WF_KW_WARN, 0, 1, &check_st().warn);
   else
     comp_log("KW_WARN: the record size is not the layout's; the check's warnings are not stored\n");
   return sum;
@@ -272,7 +273,7 @@ int check_txt_write() {
   char dir[160];
   if (!wfc_project_dir(wfc_env.project, dir, sizeof dir)) return -1;
   std::tm t{};
-  (g_clock ? g_clock : local_now)(&t);
+  (check_st().clock ? check_st().clock : local_now)(&t);
   char date[32], time[32];
   plat_snprintf(date, sizeof date, "%02d/%02d/%02d", (t.tm_mon + 1) % 100, t.tm_mday % 100,
                 t.tm_year % 100);
@@ -301,13 +302,11 @@ int check_txt_write() {
 
 void check_reset() {
   lists_free();
-  check_free(g_check.polygon);
-  g_check = check_state{};
-  g_clock = nullptr;
-  g_alloc = nullptr;
+  check_free(check_st().polygon);
+  check_st() = check_state{};
 }
 
 void check_bind() {
-  g_cmd_routines.data_check = data_check;
-  g_cmd_routines.check_txt_write = check_txt_write;
+  menu_st().routines.data_check = data_check;
+  menu_st().routines.check_txt_write = check_txt_write;
 }

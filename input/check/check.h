@@ -46,9 +46,6 @@ int check_txt_write();
 // the input program, which the run script's "clock" action shifts).
 using check_clock_fn = void (*)(std::tm* out);
 void check_clock_set(check_clock_fn fn);
-// The allocator of the steps' working memory (tests make it fail; nullptr: mem_alloc).
-using check_alloc_fn = void* (*)(size_t size);
-void check_alloc_set(check_alloc_fn fn);
 
 // Binds data_check and check_txt_write into the command routines of the menu's launches
 // (commands 52, 53, 55).

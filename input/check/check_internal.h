@@ -45,7 +45,7 @@ int step_overlaps();
 int step_special_loads();
 int step_shape();
 
-// Memory of the steps (the hook of check_alloc_set).
+// Memory of the steps, from the allocation seam (seam_alloc: tests make it fail there).
 void* check_alloc(size_t size);
 void check_free(void* p);
 // Polygon buffer of the floor-shape step (128 points), held until the check ends.

@@ -49,7 +49,7 @@ void edit_bind() {
     hooks.ftd_import = ftd_import;
     hooks.dxf_layers = dxf_layers;
   });
-  command_routines& r = g_cmd_routines;
+  command_routines& r = menu_st().routines;
   r.cant_beam_cell = cant_beam_cell;
   r.cant_floor_cell = cant_floor_cell;
   r.cant_floor_low_cell = cant_floor_low_cell;

@@ -620,7 +620,7 @@ void cant_floor_put(int x, int y, int z, double depth, int side) {
       len <= 0 || len > 32767)
     return;
   const int16_t c[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
-  if (g_cmd_routines.cant_floor_draw) g_cmd_routines.cant_floor_draw(0, c);
+  if (menu_st().routines.cant_floor_draw) menu_st().routines.cant_floor_draw(0, c);
   id->flags |= EDGE_CANT_FLOOR;
   w->cant[0].side = static_cast<int16_t>(side);
   w->cant[0].slist = 2;
@@ -628,7 +628,7 @@ void cant_floor_put(int x, int y, int z, double depth, int side) {
   w->cant[0].length = static_cast<int16_t>(len);
   w->cant[0].depth = static_cast<int16_t>(d);
   w->cant[0].value = 0;
-  if (g_cmd_routines.cant_floor_draw) g_cmd_routines.cant_floor_draw(1, c);
+  if (menu_st().routines.cant_floor_draw) menu_st().routines.cant_floor_draw(1, c);
 }
 
 // Step 5: a balcony is a cantilever floor on the sides it shares with a bearing-wall outline.

@@ -72,18 +72,18 @@ int cad_grid_commit(grid_edit& e, const import_log_fn& log) {
 }
 
 cad_placing::cad_placing(int edit_kind, int attr_kind, int cursor_kind, uint32_t flags, int slot)
-    : pick_(g_pick), kind_(g_edit_kind), entry_(g_app.entry) {
-  g_edit_kind = static_cast<int16_t>(edit_kind);
-  g_pick = pick_setup_rec{};
-  g_pick.attr_kind = static_cast<int16_t>(attr_kind);
-  g_pick.cursor_kind = static_cast<int16_t>(cursor_kind);
-  g_pick.set_flags = static_cast<int32_t>(flags);
-  g_pick.slot = static_cast<int16_t>(slot);
+    : pick_(menu_st().pick), kind_(menu_st().edit_kind), entry_(g_app.entry) {
+  menu_st().edit_kind = static_cast<int16_t>(edit_kind);
+  menu_st().pick = pick_setup_rec{};
+  menu_st().pick.attr_kind = static_cast<int16_t>(attr_kind);
+  menu_st().pick.cursor_kind = static_cast<int16_t>(cursor_kind);
+  menu_st().pick.set_flags = static_cast<int32_t>(flags);
+  menu_st().pick.slot = static_cast<int16_t>(slot);
 }
 
 cad_placing::~cad_placing() {
-  g_pick = pick_;
-  g_edit_kind = kind_;
+  menu_st().pick = pick_;
+  menu_st().edit_kind = kind_;
   g_app.entry = entry_;
 }
 

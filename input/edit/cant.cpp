@@ -57,7 +57,7 @@ void form_fields(int32_t f[7]) {
 }
 
 // Draw calls only for the shown row.
-after_fn_t shown(int level_offset) { return level_offset == 0 ? g_pick.after_fn : nullptr; }
+after_fn_t shown(int level_offset) { return level_offset == 0 ? menu_st().pick.after_fn : nullptr; }
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "input/shell/shell.h"
 #include "input/tables/tables.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "common/recfile/records/engine.h"
 

@@ -292,6 +292,6 @@ int line_restore_click(int mode, const pick_points* pts);
 int straighten_press(int button, int x, int y);
 int rotate_press(int button, int x, int y);
 
-// Binds the routines of this library into the dispatcher's slots (g_cmd_routines) and
+// Binds the routines of this library into the dispatcher's slots (menu_st().routines) and
 // handlers (command_handler_set).
 void edit_bind();

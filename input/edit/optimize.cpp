@@ -9,7 +9,7 @@
 #include "input/place/place.h"
 #include "input/shell/shell.h"
 #include "input/tables/tables.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_text.h"
 
 namespace {

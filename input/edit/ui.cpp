@@ -45,7 +45,7 @@ std::vector<int32_t> selected_rows() {
 }
 
 void changed() {
-  if (g_edit_kind != 0) kind_mark(g_edit_kind);
+  if (menu_st().edit_kind != 0) kind_mark(menu_st().edit_kind);
 }
 
 namespace {

@@ -3,20 +3,27 @@
 #include "input/shell/shell.h"
 
 namespace {
-int (*g_prev_freeing)() = nullptr;
+// The model-freeing hook that was bound before this one, which it calls on.
+struct bind_state {
+  int (*prev_freeing)() = nullptr;
+};
+bind_state& bind_st() {
+  static bind_state s;
+  return s;
+}
 int freeing() {
   list_close();
-  return g_prev_freeing ? g_prev_freeing() : 0;
+  return bind_st().prev_freeing ? bind_st().prev_freeing() : 0;
 }
 }  // namespace
 
 void forms_reset() {
   list_close();
-  g_forms = forms_context{};
+  forms_st().ctx = forms_context{};
 }
 
 void kobu_input_forms_bind() {
   if (g_shell.model_freeing == freeing) return;
-  g_prev_freeing = g_shell.model_freeing;
+  bind_st().prev_freeing = g_shell.model_freeing;
   g_shell.model_freeing = freeing;
 }

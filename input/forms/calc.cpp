@@ -22,8 +22,6 @@ void put(uint8_t* r, size_t at, T v) {
   std::memcpy(r + at, &v, sizeof v);
 }
 
-constexpr int WF_LAMINA = 217, WF_KGTAI = 111, WF_MENSEN = 112;
-
 void clt_clear(clt_rec& c) {
   std::memset(c.eff_area, 0, sizeof c.eff_area);
   c.area = 0;
@@ -159,8 +157,8 @@ int seino_calc(void* record) {
   float m = 1.0e7f;
   wk_kgtai_rec nail{};
   wk_mensen_rec board{};
-  const bool have_nail = wfc_get_entry(WF_KGTAI, field<int16_t>(r, 36), nail) == WFC_GET_OK;
-  const bool have_board = wfc_get_entry(WF_MENSEN, field<int16_t>(r, 38), board) == WFC_GET_OK;
+  const bool have_nail = wfc_get_entry(WF_WK_KGTAI, field<int16_t>(r, 36), nail) == WFC_GET_OK;
+  const bool have_board = wfc_get_entry(WF_WK_MENSEN, field<int16_t>(r, 38), board) == WFC_GET_OK;
   const float p = have_nail ? nail.shear : 0.0f, s = have_nail ? nail.slip : 0.0f;
   const float tt = have_board ? board.t : 0.0f, g = have_board ? board.g : 0.0f;
   const float F = field<float>(r, 12);

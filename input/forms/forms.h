@@ -27,7 +27,6 @@ struct forms_context {
   // Run by list_close (the command's drawing callback and attribute kind are cleared).
   int (*list_closed)() = nullptr;
 };
-extern forms_context g_forms;
 // The command code and edit kind of the command that opens a list or form.
 void forms_command_set(int16_t cmd, int16_t edit_kind);
 // Everything as at program start (tests).
@@ -210,7 +209,14 @@ struct list_screen {
   std::vector<uint8_t> record;   // one record
   bool open = false;
 };
-extern list_screen g_list;
+
+// The run state of the file-driven screens shared by their files, one per program
+// (forms_reset): the opening command's context and the list screen.
+struct forms_module {
+  forms_context ctx;
+  list_screen list;
+};
+forms_module& forms_st();
 int list_select(int file, const char* name, int chooser);
 int list_paint();
 int list_click(win_event_rec* ev);

@@ -15,18 +15,20 @@
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
 
-list_screen g_list;
-forms_context g_forms;
+forms_module& forms_st() {
+  static forms_module s;
+  return s;
+}
 
 namespace {
 
 constexpr int kMaxCapacity = 10000;
 
-char* row_name(int i) { return g_list.names.data() + static_cast<size_t>(i) * 9; }
-bool named(int i) { return i >= 0 && i < g_list.capacity && row_name(i)[0] != 0; }
+char* row_name(int i) { return forms_st().list.names.data() + static_cast<size_t>(i) * 9; }
+bool named(int i) { return i >= 0 && i < forms_st().list.capacity && row_name(i)[0] != 0; }
 
 void mark_changed() {
-  if (g_forms.edit_kind != 0) kind_mark(g_forms.edit_kind);
+  if (forms_st().ctx.edit_kind != 0) kind_mark(forms_st().ctx.edit_kind);
 }
 
 // The shown name of a record: FTPIND its number, WK_KANA its first 8 bytes, else 9 bytes.
@@ -45,16 +47,16 @@ void shown_name(int file, const uint8_t* rec, size_t size, char* out) {
 }
 
 void draw_entry(int i) {
-  if (i < g_list.page || i >= g_list.page + LIST_PAGE) return;
-  const int k = i - g_list.page, c = k / 8, r = k % 8;
+  if (i < forms_st().list.page || i >= forms_st().list.page + LIST_PAGE) return;
+  const int k = i - forms_st().list.page, c = k / 8, r = k % 8;
   win_select(4);
   gr_color(1);
-  gr_bkcolor(i == g_list.selected ? 23 : 22);
+  gr_bkcolor(i == forms_st().list.selected ? 23 : 22);
   cell_text_bk(16 * c + 1, r + 2, list_cell_text(i).c_str());
 }
 
 void draw_page() {
-  for (int i = g_list.page; i < g_list.page + LIST_PAGE; ++i) draw_entry(i);
+  for (int i = forms_st().list.page; i < forms_st().list.page + LIST_PAGE; ++i) draw_entry(i);
 }
 
 void arrow_flash(int x) {
@@ -66,12 +68,12 @@ void arrow_flash(int x) {
 }
 
 void select_entry(int i) {
-  if (i < 0 || i >= g_list.capacity) {
+  if (i < 0 || i >= forms_st().list.capacity) {
     win_flash_beep();
     return;
   }
-  const int old = g_list.selected;
-  g_list.selected = i;
+  const int old = forms_st().list.selected;
+  forms_st().list.selected = i;
   draw_entry(old);
   draw_entry(i);
   g_app.entry = static_cast<int16_t>(i + 1);
@@ -80,13 +82,13 @@ void select_entry(int i) {
 // Writes rec at index i, extending the file with zero records up to it when it lies beyond
 // the record count. 0, -1.
 int write_at(int i, const uint8_t* rec) {
-  const int32_t count = wfc_rcnt(g_list.file), size = g_list.recsize;
-  if (i <= count) return wfc_writ(g_list.file, i, 1, rec) < 0 ? -1 : 0;
+  const int32_t count = wfc_rcnt(forms_st().list.file), size = forms_st().list.recsize;
+  if (i <= count) return wfc_writ(forms_st().list.file, i, 1, rec) < 0 ? -1 : 0;
   const size_t gap = static_cast<size_t>(i - count);
   auto* block = static_cast<uint8_t*>(mem_alloc((gap + 1) * static_cast<size_t>(size)));
   if (block) {
     std::memcpy(block + gap * static_cast<size_t>(size), rec, static_cast<size_t>(size));
-    const int r = wfc_writ(g_list.file, count, static_cast<int32_t>(gap + 1), block) < 0 ? -1 : 0;
+    const int r = wfc_writ(forms_st().list.file, count, static_cast<int32_t>(gap + 1), block) < 0 ? -1 : 0;
     mem_free(block);
     return r;
   }
@@ -96,27 +98,27 @@ int write_at(int i, const uint8_t* rec) {
     return -1;
   }
   int r = 0;
-  for (int32_t k = count; k < i && r == 0; ++k) r = wfc_writ(g_list.file, k, 1, zero) < 0 ? -1 : 0;
+  for (int32_t k = count; k < i && r == 0; ++k) r = wfc_writ(forms_st().list.file, k, 1, zero) < 0 ? -1 : 0;
   mem_free(zero);
-  if (r == 0) r = wfc_writ(g_list.file, i, 1, rec) < 0 ? -1 : 0;
+  if (r == 0) r = wfc_writ(forms_st().list.file, i, 1, rec) < 0 ? -1 : 0;
   return r;
 }
 
 int open_editor(int mode, uint8_t* rec) {
-  return g_list.chooser ? pic_select(mode, g_list.name, rec, g_list.recsize)
-                        : sheet_form(mode, g_list.name, rec, g_list.recsize);
+  return forms_st().list.chooser ? pic_select(mode, forms_st().list.name, rec, forms_st().list.recsize)
+                        : sheet_form(mode, forms_st().list.name, rec, forms_st().list.recsize);
 }
 
 }  // namespace
 
 void forms_command_set(int16_t cmd, int16_t edit_kind) {
-  g_forms.cmd = cmd;
-  g_forms.edit_kind = edit_kind;
+  forms_st().ctx.cmd = cmd;
+  forms_st().ctx.edit_kind = edit_kind;
 }
 
 std::string list_cell_text(int i) {
   char buf[64];
-  if (i >= g_list.capacity) {
+  if (i >= forms_st().list.capacity) {
     plat_snprintf(buf, sizeof buf, "|%3d|----------|", i + 1);
   } else if (named(i)) {
     // The name to its field width: the NUL ending a master entry's name shows as the blanks
@@ -149,7 +151,7 @@ int list_button_draw(int button, int pressed) {
 }
 
 int list_paint() {
-  if (!g_list.open) return 0;
+  if (!forms_st().list.open) return 0;
   win_select(4);
   gr_color(46);
   gr_fill_rect(0, 0, win_slots[4].width, win_slots[4].height);
@@ -170,7 +172,7 @@ int list_paint() {
 
 int list_select(int file, const char* name, int chooser) {
   // A screen still open gives way; the pick set-up's entry is the command's.
-  g_list = list_screen{};
+  forms_st().list = list_screen{};
   wv_form_free();
   const int32_t count = wfc_rcnt(file);  // opens the file: its header gives size and capacity
   const wfc_slot_rec* slot = wfc_slot(file);
@@ -180,31 +182,31 @@ int list_select(int file, const char* name, int chooser) {
     mbox_warn(msg);
     return -1;
   }
-  g_list = list_screen{};
-  g_list.file = static_cast<int16_t>(file);
-  plat_snprintf(g_list.name, sizeof g_list.name, "%s", name ? name : "");
-  g_list.chooser = static_cast<int16_t>(chooser);
-  g_list.recsize = slot->recsize;
-  g_list.capacity = slot->capacity < 1 ? 1 : slot->capacity > kMaxCapacity ? kMaxCapacity : slot->capacity;
-  g_list.count = count;
+  forms_st().list = list_screen{};
+  forms_st().list.file = static_cast<int16_t>(file);
+  plat_snprintf(forms_st().list.name, sizeof forms_st().list.name, "%s", name ? name : "");
+  forms_st().list.chooser = static_cast<int16_t>(chooser);
+  forms_st().list.recsize = slot->recsize;
+  forms_st().list.capacity = slot->capacity < 1 ? 1 : slot->capacity > kMaxCapacity ? kMaxCapacity : slot->capacity;
+  forms_st().list.count = count;
   try {
-    g_list.record.assign(static_cast<size_t>(g_list.recsize), 0);
-    g_list.names.assign(static_cast<size_t>(g_list.capacity) * 9, 0);
+    forms_st().list.record.assign(static_cast<size_t>(forms_st().list.recsize), 0);
+    forms_st().list.names.assign(static_cast<size_t>(forms_st().list.capacity) * 9, 0);
   } catch (const std::bad_alloc&) {
     char msg[64];
-    plat_snprintf(msg, sizeof msg, "ctl.data(%d) malloc error", static_cast<int>(g_list.recsize));
+    plat_snprintf(msg, sizeof msg, "ctl.data(%d) malloc error", static_cast<int>(forms_st().list.recsize));
     error_abort(msg);
-    g_list = list_screen{};
+    forms_st().list = list_screen{};
     return -1;
   }
   if (count > 0) {
-    std::vector<char> tmp(static_cast<size_t>(g_list.capacity) * 9, 0);
-    wfc_namelist(file, reinterpret_cast<char(*)[9]>(tmp.data()), g_list.capacity);
-    const int32_t shown = count < g_list.capacity ? count : g_list.capacity;
+    std::vector<char> tmp(static_cast<size_t>(forms_st().list.capacity) * 9, 0);
+    wfc_namelist(file, reinterpret_cast<char(*)[9]>(tmp.data()), forms_st().list.capacity);
+    const int32_t shown = count < forms_st().list.capacity ? count : forms_st().list.capacity;
     for (int32_t i = 0; i < shown; ++i)
       if (tmp[static_cast<size_t>(i) * 9] != 0) std::memcpy(row_name(i), &tmp[static_cast<size_t>(i) * 9], 9);
   }
-  g_list.open = true;
+  forms_st().list.open = true;
   win_open(4, g_layout.list_x, g_layout.list_y, 784, 176, 5, "List Select");
   win_select(4);
   gr_color(46);
@@ -217,11 +219,11 @@ int list_select(int file, const char* name, int chooser) {
 
 int list_hit(int x, int y) {
   if (x < 7 || x > 778 || y < 15 || y > 143) return -1;
-  return (x - 8) / 128 * 8 + g_list.page + 8 - y / 16;
+  return (x - 8) / 128 * 8 + forms_st().list.page + 8 - y / 16;
 }
 
 int list_click(win_event_rec* ev) {
-  if (!g_list.open) return 0;
+  if (!forms_st().list.open) return 0;
   const int x = ev->x, y = ev->y;
   if (ev->code == WIN_EV_KEY) {
     if (ev->key == WIN_KEY_DELETE) list_delete();
@@ -231,7 +233,7 @@ int list_click(win_event_rec* ev) {
   const int hit = list_hit(x, y);
   if (hit >= 0) {
     select_entry(hit);
-    if (ev->code == WIN_EV_DBLCLK && hit < g_list.capacity) list_enter();
+    if (ev->code == WIN_EV_DBLCLK && hit < forms_st().list.capacity) list_enter();
     return 0;
   }
   if (ev->code == WIN_EV_LDOWN && y >= 152 && y <= 168) {
@@ -242,14 +244,14 @@ int list_click(win_event_rec* ev) {
   if (y >= 151 && y <= 167) {
     if (x >= 458 && x <= 586) {
       arrow_flash(458);
-      if (g_list.page != 0) {
-        g_list.page -= LIST_STEP;
+      if (forms_st().list.page != 0) {
+        forms_st().list.page -= LIST_STEP;
         draw_page();
       }
     } else if (x >= 602 && x <= 730) {
       arrow_flash(602);
-      if (g_list.page + LIST_STEP < g_list.capacity) {
-        g_list.page += LIST_STEP;
+      if (forms_st().list.page + LIST_STEP < forms_st().list.capacity) {
+        forms_st().list.page += LIST_STEP;
         draw_page();
       }
     }
@@ -258,37 +260,37 @@ int list_click(win_event_rec* ev) {
 }
 
 int list_enter() {
-  if (!g_list.open) return 0;
-  const int i = g_list.selected;
-  uint8_t* rec = g_list.record.data();
-  const size_t size = g_list.record.size();
+  if (!forms_st().list.open) return 0;
+  const int i = forms_st().list.selected;
+  uint8_t* rec = forms_st().list.record.data();
+  const size_t size = forms_st().list.record.size();
   win_select(4);
   list_button_draw(1, 1);
   if (named(i)) {
-    if (wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
-      list_unit_scale(g_list.file, rec, 0);
+    if (wfc_get_raw(forms_st().list.file, i, rec, size) == WFC_GET_OK) {
+      list_unit_scale(forms_st().list.file, rec, 0);
       const int r = open_editor(1, rec);
-      list_unit_scale(g_list.file, rec, 1);
-      if (r == 0) wfc_writ(g_list.file, i, 1, rec);
+      list_unit_scale(forms_st().list.file, rec, 1);
+      if (r == 0) wfc_writ(forms_st().list.file, i, 1, rec);
     }
   } else {
     // A new entry starts from zeros with a blank name.
     std::memset(rec, 0, size);
     std::memset(rec, ' ', size < 9 ? size : 9);
     if (open_editor(0, rec) == 0) {
-      list_unit_scale(g_list.file, rec, 1);
+      list_unit_scale(forms_st().list.file, rec, 1);
       write_at(i, rec);
-      g_list.count = wfc_rcnt(g_list.file);
+      forms_st().list.count = wfc_rcnt(forms_st().list.file);
       mark_changed();
     }
   }
-  if (g_forms.list_edited) g_forms.list_edited();
-  if (g_list.file == WF_WK_SEINO && wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
+  if (forms_st().ctx.list_edited) forms_st().ctx.list_edited();
+  if (forms_st().list.file == WF_WK_SEINO && wfc_get_raw(forms_st().list.file, i, rec, size) == WFC_GET_OK) {
     seino_calc(rec);
-    wfc_writ(g_list.file, i, 1, rec);
+    wfc_writ(forms_st().list.file, i, 1, rec);
   }
-  if (wfc_get_raw(g_list.file, i, rec, size) == WFC_GET_OK) {
-    shown_name(g_list.file, rec, size, row_name(i));
+  if (wfc_get_raw(forms_st().list.file, i, rec, size) == WFC_GET_OK) {
+    shown_name(forms_st().list.file, rec, size, row_name(i));
   }
   if (!win_slots[4].state) return 0;  // the window went while the form was open
   draw_page();
@@ -298,13 +300,13 @@ int list_enter() {
 }
 
 int list_delete() {
-  if (!g_list.open) return 0;
-  const int i = g_list.selected;
+  if (!forms_st().list.open) return 0;
+  const int i = forms_st().list.selected;
   win_select(4);
   list_button_draw(2, 1);
   if (named(i) && list_in_use(i) == 0 && mbox_yesno(sj("削除していいですか")) == 1) {
-    std::vector<uint8_t> zero(static_cast<size_t>(g_list.recsize), 0);
-    if (wfc_writ(g_list.file, i, 1, zero.data()) >= 0) {
+    std::vector<uint8_t> zero(static_cast<size_t>(forms_st().list.recsize), 0);
+    if (wfc_writ(forms_st().list.file, i, 1, zero.data()) >= 0) {
       std::memset(row_name(i), 0, 9);
       draw_page();
       mark_changed();
@@ -316,22 +318,22 @@ int list_delete() {
 }
 
 int list_copy() {
-  if (!g_list.open) return 0;
-  const int i = g_list.selected;
-  uint8_t* rec = g_list.record.data();
+  if (!forms_st().list.open) return 0;
+  const int i = forms_st().list.selected;
+  uint8_t* rec = forms_st().list.record.data();
   win_select(4);
   list_button_draw(3, 1);
-  if (named(i) && wfc_get_raw(g_list.file, i, rec, g_list.record.size()) == WFC_GET_OK) {
+  if (named(i) && wfc_get_raw(forms_st().list.file, i, rec, forms_st().list.record.size()) == WFC_GET_OK) {
     int to = -1;
-    for (int k = 0; k < g_list.capacity && to < 0; ++k)
+    for (int k = 0; k < forms_st().list.capacity && to < 0; ++k)
       if (k != i && !named(k)) to = k;
     if (to >= 0 && write_at(to, rec) == 0) {
       std::memcpy(row_name(to), row_name(i), 9);
-      g_list.selected = to;
+      forms_st().list.selected = to;
     }
   }
   draw_page();
-  g_list.count = wfc_rcnt(g_list.file);
+  forms_st().list.count = wfc_rcnt(forms_st().list.file);
   mark_changed();
   win_select(4);
   list_button_draw(3, 0);
@@ -339,11 +341,11 @@ int list_copy() {
 }
 
 int list_close() {
-  const bool had = g_list.open || wv_active();
+  const bool had = forms_st().list.open || wv_active();
   slot_painter_set(4, nullptr);
   slot_event_set(4, nullptr);
-  if (g_forms.list_closed) g_forms.list_closed();
-  g_list = list_screen{};
+  if (forms_st().ctx.list_closed) forms_st().ctx.list_closed();
+  forms_st().list = list_screen{};
   g_app.entry = 0;
   wv_form_free();
   if (had) win_close(4);
@@ -409,7 +411,7 @@ int list_in_use(int index) {
   if (!m.idseg || n < 1) return 0;
   const int32_t cells = m.rcnt.idseg_count;
   for (int32_t k = 0; k < cells; ++k) {
-    if (cell_uses(m.idseg[k], n, g_forms.cmd)) {
+    if (cell_uses(m.idseg[k], n, forms_st().ctx.cmd)) {
       mbox_warn(sj("現在使用されているリストです"));
       return 1;
     }

@@ -13,21 +13,28 @@
 
 namespace {
 
-pic_file_rec* g_pic = nullptr;
-uint8_t* g_pic_rec = nullptr;
+// The picture selection on show: its file and the record it edits.
+struct pic_state {
+  pic_file_rec* pic = nullptr;
+  uint8_t* rec = nullptr;
+};
+pic_state& pic_st() {
+  static pic_state s;
+  return s;
+}
 
 int pic_paint() {
-  if (!g_pic) return 0;
+  if (!pic_st().pic) return 0;
   win_select(7);
-  const int w = g_pic->width * 8, h = g_pic->height * 16;
+  const int w = pic_st().pic->width * 8, h = pic_st().pic->height * 16;
   gr_color(46);
   gr_fill_rect(0, 0, w, h);
   gr_pt frame[5];
   rect_outline(4, 4, w - 8, h - 8, frame);
   gr_color(1);
   gr_polyline(5, frame);
-  const uint8_t type = g_pic_rec[g_pic->type_offset];
-  for (pic_entry& p : g_pic->pictures) {
+  const uint8_t type = pic_st().rec[pic_st().pic->type_offset];
+  for (pic_entry& p : pic_st().pic->pictures) {
     gr_color(p.value == type ? 10 : 0);
     bmp_draw_cell(p.x, p.y, form_path("scr", p.bitmap).c_str(), &p.w, &p.h, 1);
   }
@@ -36,7 +43,7 @@ int pic_paint() {
 
 // The picture under a press of slot 7: the hit square from its top-left corner.
 const pic_entry* picture_at(int x, int y, int hit) {
-  for (const pic_entry& p : g_pic->pictures) {
+  for (const pic_entry& p : pic_st().pic->pictures) {
     gr_pt top{};
     cell_to_pos(7, gr_pt{p.x, static_cast<int16_t>(p.y - 1)}, &top);
     if (x >= top.x && x < top.x + hit && y < top.y && y >= top.y - hit) return &p;
@@ -59,10 +66,10 @@ int pic_select(int mode, const char* name, void* record, int32_t recsize) {
   }
   auto* rec = static_cast<uint8_t*>(record);
   if (mode == 0) rec[file.type_offset] = static_cast<uint8_t>(file.type_default);
-  pic_file_rec* outer = g_pic;
-  uint8_t* outer_rec = g_pic_rec;
-  g_pic = &file;
-  g_pic_rec = rec;
+  pic_file_rec* outer = pic_st().pic;
+  uint8_t* outer_rec = pic_st().rec;
+  pic_st().pic = &file;
+  pic_st().rec = rec;
   win_open(7, 32, 32, static_cast<int16_t>(file.width * 8), static_cast<int16_t>(file.height * 16),
            5, sj("選んで下さい"));
   slot_painter_set(7, pic_paint);
@@ -101,7 +108,7 @@ int pic_select(int mode, const char* name, void* record, int32_t recsize) {
       } else if (code == WIN_EV_LDOWN && ev.slot == 7) {
         if (const pic_entry* p = picture_at(ev.x, ev.y, hit)) {
           rec[file.type_offset] = static_cast<uint8_t>(p->value);
-          if (g_forms.edit_kind != 0) kind_mark(g_forms.edit_kind);
+          if (forms_st().ctx.edit_kind != 0) kind_mark(forms_st().ctx.edit_kind);
           pic_paint();
           again = open_form(*p);
         }
@@ -113,7 +120,7 @@ int pic_select(int mode, const char* name, void* record, int32_t recsize) {
   }
   slot_painter_set(7, nullptr);
   win_close(7);
-  g_pic = outer;
-  g_pic_rec = outer_rec;
+  pic_st().pic = outer;
+  pic_st().rec = outer_rec;
   return 0;
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int WF_KYODO = 110, WF_KGTAI = 111, WF_KANA = 116;
 constexpr int kMaxNames = 10000;
 
 struct hit_rec {
@@ -37,24 +36,31 @@ struct sheet_state {
   bool open = false;
   int list_closed = -1;  // the drop-down field whose list Esc closed (it waits, unopened)
 };
-sheet_state* g_sheet = nullptr;
-win_event_rec g_last{};
+// The record sheet on show and the last event it was given.
+struct sheet_module {
+  sheet_state* sheet = nullptr;
+  win_event_rec last{};
+};
+sheet_module& sheet_st() {
+  static sheet_module s;
+  return s;
+}
 
 void mark_changed() {
-  if (g_forms.edit_kind != 0) kind_mark(g_forms.edit_kind);
+  if (forms_st().ctx.edit_kind != 0) kind_mark(forms_st().ctx.edit_kind);
 }
 
 int label_len(const ws_item& it) { return static_cast<int>(it.label.size()); }
 
 int32_t field_int(const ws_item& it) {
-  const uint8_t* f = g_sheet->rec + it.offset;
+  const uint8_t* f = sheet_st().sheet->rec + it.offset;
   if (it.type == 'b') return *f;
   int16_t v;
   std::memcpy(&v, f, 2);
   return v;
 }
 void field_int_set(const ws_item& it, int32_t v) {
-  uint8_t* f = g_sheet->rec + it.offset;
+  uint8_t* f = sheet_st().sheet->rec + it.offset;
   if (it.type == 'b') {
     *f = static_cast<uint8_t>(v);
   } else {
@@ -64,15 +70,15 @@ void field_int_set(const ws_item& it, int32_t v) {
 }
 
 int32_t list_count(const ws_item& it) {
-  return it.list >= 0 ? g_sheet->counts[static_cast<size_t>(it.list)] : 0;
+  return it.list >= 0 ? sheet_st().sheet->counts[static_cast<size_t>(it.list)] : 0;
 }
 std::string list_name(const ws_item& it, int32_t number) {
   if (it.list < 0 || number < 1 || number > list_count(it)) return "";
-  const char* p = &g_sheet->names[static_cast<size_t>(it.list)][static_cast<size_t>(number - 1) * 9];
+  const char* p = &sheet_st().sheet->names[static_cast<size_t>(it.list)][static_cast<size_t>(number - 1) * 9];
   return std::string(p, strnlen(p, 9));
 }
 
-bool is_form(const char* n) { return g_sheet->form.name == n; }
+bool is_form(const char* n) { return sheet_st().sheet->form.name == n; }
 
 gr_pt cell_pos(int col, int row) {
   gr_pt p{};
@@ -82,13 +88,13 @@ gr_pt cell_pos(int col, int row) {
 
 void add_hit(int col, int row, int w, int h_rows, int item, int option) {
   const gr_pt p = cell_pos(col, row + h_rows - 1);
-  g_sheet->hits.push_back({p.x, p.y, p.x + w, p.y + 16 * h_rows, item, option});
+  sheet_st().sheet->hits.push_back({p.x, p.y, p.x + w, p.y + 16 * h_rows, item, option});
 }
 
 // ---- Painting --------------------------------------------------------------------------------
 void draw_label(int i) {
-  const ws_item& it = g_sheet->form.items[static_cast<size_t>(i)];
-  const bool cur = i == g_sheet->current;
+  const ws_item& it = sheet_st().sheet->form.items[static_cast<size_t>(i)];
+  const bool cur = i == sheet_st().sheet->current;
   gr_color(cur ? 19 : 0);
   gr_bkcolor(cur ? 26 : 46);
   cell_text_bk(it.x, it.y, it.label.c_str());
@@ -97,7 +103,7 @@ void draw_label(int i) {
 void draw_derived();
 
 void draw_value_only(int i) {
-  ws_item& it = g_sheet->form.items[static_cast<size_t>(i)];
+  ws_item& it = sheet_st().sheet->form.items[static_cast<size_t>(i)];
   char text[256];
   switch (it.kind) {
     case 0: case 1:
@@ -122,7 +128,7 @@ void draw_value_only(int i) {
     case 4: {
       const int32_t v = field_int(it), rows = it.rows;
       const int32_t page = v >= 1 ? (v - 1) / rows * rows : 0;
-      const bool kana = it.file == WF_KANA;
+      const bool kana = it.file == WF_WK_KANA;
       for (int r = 0; r < rows; ++r) {
         const int32_t number = page + r + 1;
         const char* arrow = r == 0 ? sj("↑") : r == rows - 1 ? sj("↓") : "  ";
@@ -131,7 +137,7 @@ void draw_value_only(int i) {
         if (kana) {
           uint8_t rec[100] = {};
           int b77 = 0;
-          if (number <= list_count(it) && wfc_get_entry(WF_KANA, number, rec) == WFC_GET_OK)
+          if (number <= list_count(it) && wfc_get_entry(WF_WK_KANA, number, rec) == WFC_GET_OK)
             b77 = rec[77];
           plat_snprintf(line, sizeof line, "%s|%3d|%*s|%2d|", arrow, static_cast<int>(number), 9,
                         name.c_str(), b77);
@@ -139,7 +145,7 @@ void draw_value_only(int i) {
           plat_snprintf(line, sizeof line, "%s|%3d|%*s|", arrow, static_cast<int>(number), 9,
                         name.c_str());
         }
-        const bool chosen = rows == 1 ? i == g_sheet->current : number == v;
+        const bool chosen = rows == 1 ? i == sheet_st().sheet->current : number == v;
         gr_color(chosen ? 19 : 1);
         gr_bkcolor(chosen ? 15 : 38);
         cell_text_bk(it.lx, it.ly + r, line);
@@ -163,9 +169,9 @@ void draw_value_only(int i) {
 
 void draw_value(int i) {
   draw_value_only(i);
-  const ws_item& it = g_sheet->form.items[static_cast<size_t>(i)];
-  const int n = static_cast<int>(g_sheet->form.items.size());
-  if (is_form("wlist") && it.kind >= 4 && it.file == WF_KYODO) {
+  const ws_item& it = sheet_st().sheet->form.items[static_cast<size_t>(i)];
+  const int n = static_cast<int>(sheet_st().sheet->form.items.size());
+  if (is_form("wlist") && it.kind >= 4 && it.file == WF_WK_KYODO) {
     for (int k : {i + 1, i + 3})
       if (k < n) draw_value_only(k);
   }
@@ -176,9 +182,9 @@ void draw_value(int i) {
 void draw_loads(int row, size_t count_at, size_t numbers_at) {
   gr_color(46);
   cell_fill(27, row, 80, 12);
-  if (count_at + 2 > static_cast<size_t>(g_sheet->recsize)) return;
+  if (count_at + 2 > static_cast<size_t>(sheet_st().sheet->recsize)) return;
   int16_t count;
-  std::memcpy(&count, g_sheet->rec + count_at, 2);
+  std::memcpy(&count, sheet_st().sheet->rec + count_at, 2);
   if (count == 0) return;
   if (count < 0) count = 0;
   if (count > 10) count = 10;
@@ -187,9 +193,9 @@ void draw_loads(int row, size_t count_at, size_t numbers_at) {
   cell_text_bk(27, row, sj("┌――┬――――┬――――固定荷重――――┬――――┬―――┐"));
   int line = 0;
   for (int k = 0; k < count; ++k) {
-    if (numbers_at + 2 * k + 2 > static_cast<size_t>(g_sheet->recsize)) break;
+    if (numbers_at + 2 * k + 2 > static_cast<size_t>(sheet_st().sheet->recsize)) break;
     int16_t number;
-    std::memcpy(&number, g_sheet->rec + numbers_at + 2 * k, 2);
+    std::memcpy(&number, sheet_st().sheet->rec + numbers_at + 2 * k, 2);
     mslbdl_rec m{};
     const bool have = wfc_get_entry(WF_MSLBDL, number, m) == WFC_GET_OK;
     char name[9] = {}, text[24] = {};
@@ -207,14 +213,14 @@ void draw_loads(int row, size_t count_at, size_t numbers_at) {
 }
 
 void draw_seino() {
-  if (g_sheet->recsize < static_cast<int32_t>(sizeof(wk_seino_rec))) return;
-  seino_groups(g_sheet->rec);
+  if (sheet_st().sheet->recsize < static_cast<int32_t>(sizeof(wk_seino_rec))) return;
+  seino_groups(sheet_st().sheet->rec);
   gr_color(0);
   gr_bkcolor(46);
   for (int d = 0; d < 2; ++d) {
     int16_t a, b;
-    std::memcpy(&a, g_sheet->rec + 28 + 2 * d, 2);
-    std::memcpy(&b, g_sheet->rec + 32 + 2 * d, 2);
+    std::memcpy(&a, sheet_st().sheet->rec + 28 + 2 * d, 2);
+    std::memcpy(&b, sheet_st().sheet->rec + 32 + 2 * d, 2);
     char t[16];
     plat_snprintf(t, sizeof t, "%3d", a);
     cell_text_bk(24, 9 + d, t);
@@ -223,10 +229,10 @@ void draw_seino() {
   }
   static const char* const kGroups[] = {"S-P-F", "WDCedar", "Hem-Fir", "Hem-Tam", "D Fir-L", "その他"};
   int16_t nail;
-  std::memcpy(&nail, g_sheet->rec + 36, 2);
+  std::memcpy(&nail, sheet_st().sheet->rec + 36, 2);
   wk_kgtai_rec k{};
   std::string group = "        ";
-  if (wfc_get_entry(WF_KGTAI, nail, k) == WFC_GET_OK) {
+  if (wfc_get_entry(WF_WK_KGTAI, nail, k) == WFC_GET_OK) {
     int16_t g;
     std::memcpy(&g, reinterpret_cast<const uint8_t*>(&k) + 14, 2);
     if (g >= 0 && g <= 5) group = sj(kGroups[g]);
@@ -239,13 +245,13 @@ void draw_derived() {
   if (is_form("wlist")) draw_loads(2, 34, 36);
   else if (is_form("slist")) draw_loads(7, 148, 88);
   else if (is_form("wk_seino")) draw_seino();
-  else if (is_form("clt") && g_sheet->recsize == static_cast<int32_t>(sizeof(clt_rec)))
-    clt_props(g_sheet->rec);
+  else if (is_form("clt") && sheet_st().sheet->recsize == static_cast<int32_t>(sizeof(clt_rec)))
+    clt_props(sheet_st().sheet->rec);
 }
 
 int sheet_paint() {
-  if (!g_sheet) return 0;
-  const ws_form_rec& f = g_sheet->form;
+  if (!sheet_st().sheet) return 0;
+  const ws_form_rec& f = sheet_st().sheet->form;
   win_select(5);
   const int w = f.width * 8, h = f.height * 16;
   gr_color(46);
@@ -266,8 +272,8 @@ int sheet_paint() {
 }
 
 void build_hits() {
-  g_sheet->hits.clear();
-  const auto& items = g_sheet->form.items;
+  sheet_st().sheet->hits.clear();
+  const auto& items = sheet_st().sheet->form.items;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const ws_item& it = items[static_cast<size_t>(i)];
     add_hit(it.x, it.y, 8 * (label_len(it) + (it.kind == 1 ? it.width : 0)), 1, i, -1);
@@ -279,11 +285,11 @@ void build_hits() {
         } else {
           // The picture hangs from the top of its cell.
           const gr_pt p = cell_pos(o.x, o.y - 1);
-          g_sheet->hits.push_back({p.x, p.y - o.h, p.x + o.w, p.y, i, k});
+          sheet_st().sheet->hits.push_back({p.x, p.y - o.h, p.x + o.w, p.y, i, k});
         }
       }
     } else if (it.kind == 4) {
-      add_hit(it.lx, it.ly, it.file == WF_KANA ? 160 : 136, it.rows, i, -2);
+      add_hit(it.lx, it.ly, it.file == WF_WK_KANA ? 160 : 136, it.rows, i, -2);
     } else if (it.kind >= 5) {
       add_hit(it.lx, it.ly, 136, 1, i, -2);
     }
@@ -292,20 +298,20 @@ void build_hits() {
 
 // ---- Editing -----------------------------------------------------------------------------------
 void set_current(int i) {
-  const int old = g_sheet->current;
-  g_sheet->current = i;
+  const int old = sheet_st().sheet->current;
+  sheet_st().sheet->current = i;
   win_select(5);
   draw_label(old);
   draw_label(i);
-  const ws_item& a = g_sheet->form.items[static_cast<size_t>(old)];
-  const ws_item& b = g_sheet->form.items[static_cast<size_t>(i)];
+  const ws_item& a = sheet_st().sheet->form.items[static_cast<size_t>(old)];
+  const ws_item& b = sheet_st().sheet->form.items[static_cast<size_t>(i)];
   if (a.kind == 4 && a.rows == 1) draw_value(old);
   if (b.kind == 4 && b.rows == 1) draw_value(i);
 }
 
 void step(int by) {
-  const int n = static_cast<int>(g_sheet->form.items.size());
-  int i = g_sheet->current + by;
+  const int n = static_cast<int>(sheet_st().sheet->form.items.size());
+  int i = sheet_st().sheet->current + by;
   if (i >= n) i = 0;
   if (i < 0) i = 0;
   set_current(i);
@@ -313,10 +319,10 @@ void step(int by) {
 
 // A left press in the form: the region under it. Returns true when it fell on a region.
 bool form_click(const win_event_rec& ev) {
-  for (const hit_rec& h : g_sheet->hits) {
+  for (const hit_rec& h : sheet_st().sheet->hits) {
     if (ev.x < h.x0 || ev.x >= h.x1 || ev.y < h.y0 || ev.y >= h.y1) continue;
     set_current(h.item);
-    ws_item& it = g_sheet->form.items[static_cast<size_t>(h.item)];
+    ws_item& it = sheet_st().sheet->form.items[static_cast<size_t>(h.item)];
     if (h.option >= 0) {
       field_int_set(it, it.options[static_cast<size_t>(h.option)].value);
       mark_changed();
@@ -370,14 +376,14 @@ int press(const win_event_rec& ev) {
 
 int delete_question() {
   if (mbox_yesno(sj("このリストを削除しますか")) != 1) return kGoOn;
-  g_sheet->rec[0] = 0;
+  sheet_st().sheet->rec[0] = 0;
   mark_changed();
   return kEnd;
 }
 
 int edit_typed(ws_item& it, win_event_rec& ev) {
   char before[256], text[256];
-  sheet_value(0, g_sheet->current, before);
+  sheet_value(0, sheet_st().sheet->current, before);
   std::memcpy(text, before, sizeof text);
   int code;
   if (it.kind == 0) {
@@ -398,10 +404,10 @@ int edit_typed(ws_item& it, win_event_rec& ev) {
   } else {
     code = field_input(it.x + label_len(it), it.y, text, it.width, 1, 0, &ev, it.type);
   }
-  if (std::strcmp(text, before) != 0 && sheet_value(1, g_sheet->current, text) == 0) mark_changed();
+  if (std::strcmp(text, before) != 0 && sheet_value(1, sheet_st().sheet->current, text) == 0) mark_changed();
   win_select(5);
-  draw_value(g_sheet->current);
-  g_last = ev;
+  draw_value(sheet_st().sheet->current);
+  sheet_st().last = ev;
   switch (code) {
     case WIN_KEY_ENTER: case WIN_KEY_DOWN: mark_changed(); step(1); return kGoOn;
     case WIN_KEY_UP: mark_changed(); step(-1); return kGoOn;
@@ -417,24 +423,24 @@ int edit_popup(ws_item& it) {
   int code;
   if (it.kind == 5) {
     const std::vector<char> none(9, 0);
-    const char* names = it.list >= 0 && count > 0 ? g_sheet->names[static_cast<size_t>(it.list)].data() : none.data();
+    const char* names = it.list >= 0 && count > 0 ? sheet_st().sheet->names[static_cast<size_t>(it.list)].data() : none.data();
     code = combo_popup(5, it.lx, it.ly, names, count, &sel);
   } else {
-    code = list_popup(5, it.lx, it.ly, nullptr, count, &sel, it.file, g_sheet->form.width);
+    code = list_popup(5, it.lx, it.ly, nullptr, count, &sel, it.file, sheet_st().sheet->form.width);
   }
   if (sel != field_int(it)) {
     field_int_set(it, sel);
     mark_changed();
   }
   win_select(5);
-  draw_value(g_sheet->current);
+  draw_value(sheet_st().sheet->current);
   if (code == WIN_EV_KEY) {
     step(1);
     return kGoOn;
   }
   if (code == POPUP_ESCAPED) {
     // Esc closes the list alone; the field waits with it closed (a second Esc leaves the form).
-    g_sheet->list_closed = g_sheet->current;
+    sheet_st().sheet->list_closed = sheet_st().sheet->current;
     return kGoOn;
   }
   if (code == WIN_EV_RUP || code == 99) return kEnd;
@@ -447,7 +453,7 @@ int edit_popup(ws_item& it) {
     ev.x = static_cast<int16_t>(m.lparam & 0xFFFF);
     if (ev.slot >= 0 && ev.slot < WIN_SLOTS)
       ev.y = static_cast<int16_t>(win_slots[ev.slot].height - static_cast<int16_t>((m.lparam >> 16) & 0xFFFF) - 1);
-    g_last = ev;
+    sheet_st().last = ev;
     return press(ev);
   }
   return kGoOn;
@@ -459,23 +465,23 @@ int edit_popup(ws_item& it) {
 int edit_closed_list() {
   win_event_rec ev{};
   const intptr_t code = win_wait_event(&ev);
-  g_last = ev;
+  sheet_st().last = ev;
   if (code == WIN_EV_KEY) {
     if (ev.key == WIN_KEY_ESC) {
       win_drop_escape_echo();
       return kEnd;
     }
     if (ev.key == WIN_KEY_ENTER || ev.key == WIN_KEY_DOWN || ev.key == WIN_KEY_UP) {
-      g_sheet->list_closed = -1;
+      sheet_st().sheet->list_closed = -1;
       step(ev.key == WIN_KEY_UP ? -1 : 1);
     } else if (ev.key == ' ') {
-      g_sheet->list_closed = -1;
+      sheet_st().sheet->list_closed = -1;
     }
     return kGoOn;
   }
   if (code == WIN_EV_RUP) return kEnd;
   if (code == WIN_EV_LDOWN || code == WIN_EV_DBLCLK) {
-    g_sheet->list_closed = -1;
+    sheet_st().sheet->list_closed = -1;
     return press(ev);
   }
   if (code == WIN_EV_PAINT) {
@@ -487,7 +493,7 @@ int edit_closed_list() {
 int edit_choice(ws_item& it) {
   win_event_rec ev{};
   const intptr_t code = win_wait_event(&ev);
-  g_last = ev;
+  sheet_st().last = ev;
   if (code == WIN_EV_KEY) {
     if (ev.key == WIN_KEY_ENTER) {
       mark_changed();
@@ -508,7 +514,7 @@ int edit_choice(ws_item& it) {
       if (nv != v && count > 0) {
         field_int_set(it, nv);
         mark_changed();
-        draw_value(g_sheet->current);
+        draw_value(sheet_st().sheet->current);
       }
       return kGoOn;
     }
@@ -523,7 +529,7 @@ int edit_choice(ws_item& it) {
       if (to >= 0 && to < static_cast<int>(it.options.size())) {
         field_int_set(it, it.options[static_cast<size_t>(to)].value);
         mark_changed();
-        draw_value(g_sheet->current);
+        draw_value(sheet_st().sheet->current);
       }
     }
     return kGoOn;
@@ -537,13 +543,13 @@ int edit_choice(ws_item& it) {
 }
 
 int edit_loop_run() {
-  const int n = static_cast<int>(g_sheet->form.items.size());
+  const int n = static_cast<int>(sheet_st().sheet->form.items.size());
   for (;;) {
     int r;
     if (n == 0) {
       win_event_rec ev{};
       const intptr_t code = win_wait_event(&ev);
-      g_last = ev;
+      sheet_st().last = ev;
       if (code == WIN_EV_RUP) return 0;
       if (code == WIN_EV_KEY && ev.key == WIN_KEY_ESC) {
         win_drop_escape_echo();
@@ -556,13 +562,13 @@ int edit_loop_run() {
       continue;
     }
     win_select(5);
-    draw_label(g_sheet->current);
-    ws_item& it = g_sheet->form.items[static_cast<size_t>(g_sheet->current)];
+    draw_label(sheet_st().sheet->current);
+    ws_item& it = sheet_st().sheet->form.items[static_cast<size_t>(sheet_st().sheet->current)];
     if (it.kind <= 1) {
       win_event_rec ev{};
       r = edit_typed(it, ev);
     } else if (it.kind >= 5) {
-      r = g_sheet->list_closed == g_sheet->current ? edit_closed_list() : edit_popup(it);
+      r = sheet_st().sheet->list_closed == sheet_st().sheet->current ? edit_closed_list() : edit_popup(it);
     } else {
       r = edit_choice(it);
     }
@@ -573,17 +579,17 @@ int edit_loop_run() {
 
 }  // namespace
 
-const ws_form_rec* sheet_active() { return g_sheet ? &g_sheet->form : nullptr; }
-const win_event_rec& sheet_last_event() { return g_last; }
+const ws_form_rec* sheet_active() { return sheet_st().sheet ? &sheet_st().sheet->form : nullptr; }
+const win_event_rec& sheet_last_event() { return sheet_st().last; }
 
 int sheet_value(int mode, int item, char* text) {
-  if (!g_sheet) return -1;
-  const ws_form_rec& f = g_sheet->form;
+  if (!sheet_st().sheet) return -1;
+  const ws_form_rec& f = sheet_st().sheet->form;
   if (is_form("ftkyopi") && item == 14 && item < static_cast<int>(f.items.size()) &&
       f.items[14].type == 'b') {
     // Shown as ten times the stored value.
     const ws_item& it = f.items[14];
-    uint8_t* p = g_sheet->rec + it.offset;
+    uint8_t* p = sheet_st().sheet->rec + it.offset;
     if (mode == 0) {
       plat_snprintf(text, 256, "%*d", it.width, *p * 10);
       return 0;
@@ -593,7 +599,7 @@ int sheet_value(int mode, int item, char* text) {
     *p = static_cast<uint8_t>(static_cast<int64_t>(v) / 10);
     return 0;
   }
-  return sheet_value_of(f, g_sheet->rec, mode, item, text);
+  return sheet_value_of(f, sheet_st().sheet->rec, mode, item, text);
 }
 
 int sheet_form(int mode, const char* name, void* record, int32_t recsize) {
@@ -633,8 +639,8 @@ int sheet_form(int mode, const char* name, void* record, int32_t recsize) {
   }
   if (mode == 0) sheet_defaults(st.form, st.rec);
 
-  sheet_state* outer = g_sheet;
-  g_sheet = &st;
+  sheet_state* outer = sheet_st().sheet;
+  sheet_st().sheet = &st;
   win_open(5, -1, -1, static_cast<int16_t>(st.form.width * 8),
            static_cast<int16_t>(st.form.height * 16), 5, "Input Window");
   slot_painter_set(5, sheet_paint);
@@ -643,6 +649,6 @@ int sheet_form(int mode, const char* name, void* record, int32_t recsize) {
   edit_loop_run();
   slot_painter_set(5, nullptr);
   win_close(5);
-  g_sheet = outer;
+  sheet_st().sheet = outer;
   return 0;
 }

@@ -14,12 +14,16 @@
 
 namespace {
 
-std::unique_ptr<wv_form_rec> g_wv;
+// The parameter form on show.
+std::unique_ptr<wv_form_rec>& wv_st() {
+  static std::unique_ptr<wv_form_rec> s;
+  return s;
+}
 constexpr int kMaxCapacity = 10000;
 
 int label_len(const wv_item& it) { return static_cast<int>(std::strlen(it.label)); }
 int list_rows(const wv_item& it) {
-  const int r = g_wv->height / 16 - it.y - 1;
+  const int r = wv_st()->height / 16 - it.y - 1;
   return r > 0 ? r : 0;
 }
 
@@ -44,7 +48,7 @@ void draw_picture(wv_item& it, size_t k) {
 }
 
 void draw_list(const wv_item& it) {
-  const wv_fbuf& fb = g_wv->fbufs[static_cast<size_t>(it.fbuf)];
+  const wv_fbuf& fb = wv_st()->fbufs[static_cast<size_t>(it.fbuf)];
   const int r = list_rows(it);
   for (int i = 0; i < r; ++i) {
     const int e = it.first + i;
@@ -100,7 +104,7 @@ void choose(wv_item& it, size_t k) {
 
 // Opens the record form of entry e of a list pick (double click); the list buffer follows.
 void open_entry(wv_item& it, int e) {
-  wv_fbuf& fb = g_wv->fbufs[static_cast<size_t>(it.fbuf)];
+  wv_fbuf& fb = wv_st()->fbufs[static_cast<size_t>(it.fbuf)];
   int16_t size = 0;
   const char* form = wv_record_form(fb.file, &size);
   if (!*form || size <= 0 || wfc_recsize(fb.file) != size) return;
@@ -133,20 +137,20 @@ void open_entry(wv_item& it, int e) {
 
 }  // namespace
 
-const wv_form_rec* wv_active() { return g_wv.get(); }
+const wv_form_rec* wv_active() { return wv_st().get(); }
 
 int32_t wv_value(int k) {
-  if (!g_wv || k < 0 || k >= static_cast<int>(g_wv->items.size())) return 0;
-  return g_wv->items[static_cast<size_t>(k)].value;
+  if (!wv_st() || k < 0 || k >= static_cast<int>(wv_st()->items.size())) return 0;
+  return wv_st()->items[static_cast<size_t>(k)].value;
 }
 
 int wv_value_set(int k, int32_t value) {
-  if (!g_wv || k < 0 || k >= static_cast<int>(g_wv->items.size())) return -1;
-  g_wv->items[static_cast<size_t>(k)].value = value;
+  if (!wv_st() || k < 0 || k >= static_cast<int>(wv_st()->items.size())) return -1;
+  wv_st()->items[static_cast<size_t>(k)].value = value;
   return 0;
 }
 
-void wv_form_free() { g_wv.reset(); }
+void wv_form_free() { wv_st().reset(); }
 
 int wv_fbuf_add(wv_form_rec& form, wv_item& item) {
   if (item.fbuf < 0 || item.fbuf >= static_cast<int>(form.fbufs.size())) return -1;
@@ -183,8 +187,8 @@ int wv_form(const char* name) {
   form->path = path;
   for (wv_item& it : form->items)
     if (it.type == 4 && wv_fbuf_add(*form, it) != 0) return -1;
-  g_wv = std::move(form);
-  win_open(4, g_layout.list_x, g_layout.list_y, g_wv->width, g_wv->height, 5, "Set Parameter");
+  wv_st() = std::move(form);
+  win_open(4, g_layout.list_x, g_layout.list_y, wv_st()->width, wv_st()->height, 5, "Set Parameter");
   slot_painter_set(4, wv_form_draw);
   slot_event_set(4, wv_form_event);
   wv_form_draw();
@@ -192,23 +196,23 @@ int wv_form(const char* name) {
 }
 
 int wv_form_draw() {
-  if (!g_wv) return 0;
+  if (!wv_st()) return 0;
   win_select(4);
   gr_color(46);
-  gr_fill_rect(0, 0, g_wv->width, g_wv->height);
-  for (const wv_bitmap& b : g_wv->bitmaps) bmp_draw(b.x, b.y, form_path("scr", b.name).c_str());
-  for (wv_item& it : g_wv->items) draw_item(it);
+  gr_fill_rect(0, 0, wv_st()->width, wv_st()->height);
+  for (const wv_bitmap& b : wv_st()->bitmaps) bmp_draw(b.x, b.y, form_path("scr", b.name).c_str());
+  for (wv_item& it : wv_st()->items) draw_item(it);
   return 0;
 }
 
 int wv_form_event(win_event_rec* ev) {
-  if (!g_wv || (ev->code != WIN_EV_LDOWN && ev->code != WIN_EV_DBLCLK)) return 0;
+  if (!wv_st() || (ev->code != WIN_EV_LDOWN && ev->code != WIN_EV_DBLCLK)) return 0;
   const bool dbl = ev->code == WIN_EV_DBLCLK;
   gr_pt cell{};
   cell_from_pos(4, gr_pt{ev->x, ev->y}, &cell);
   const int cx = cell.x, cy = cell.y;
   win_select(4);
-  for (wv_item& it : g_wv->items) {
+  for (wv_item& it : wv_st()->items) {
     switch (it.type) {
       case 1: {
         const int len = label_len(it);
@@ -247,7 +251,7 @@ int wv_form_event(win_event_rec* ev) {
       case 4: {
         const int r = list_rows(it);
         if (cx < it.x || cx > it.x + 16 || cy < it.y + 1 || cy > it.y + r) break;
-        const wv_fbuf& fb = g_wv->fbufs[static_cast<size_t>(it.fbuf)];
+        const wv_fbuf& fb = wv_st()->fbufs[static_cast<size_t>(it.fbuf)];
         if (cx <= it.x + 1) {
           int first = it.first;
           if (cy > it.y + r / 2) {

@@ -12,14 +12,14 @@ void menu_bind() {
   h.command_event = command_event;
   h.overlay_draw = command_overlay_draw;
   g_app.hooks = h;
-  g_cmd_routines.run = run_and_wait;
+  menu_st().routines.run = run_and_wait;
   win_set_list_close_cb(menu_list_closed);
 }
 
 void menu_state_reset() {
-  g_menu = menu_state{};
-  g_cmd_code = 0;
-  g_edit_kind = 0;
-  g_pick = pick_setup_rec{};
+  menu_st().menu = menu_state{};
+  menu_st().cmd_code = 0;
+  menu_st().edit_kind = 0;
+  menu_st().pick = pick_setup_rec{};
   command_table_reset();
 }

@@ -12,10 +12,6 @@
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
 
-pick_setup_rec g_pick;
-int16_t g_edit_kind = 0;
-command_routines g_cmd_routines;
-
 namespace {
 
 using R = command_routines;
@@ -343,14 +339,28 @@ cmd_def g_table[] = {
 // clang-format on
 constexpr int kCount = static_cast<int>(sizeof g_table / sizeof g_table[0]);
 
-// The handlers as the program starts (command_handler_set changes them).
-command_fn g_start_handler[kCount];
-bool g_start_taken = false;
+// A view press being made: the button and the points of the drag.
+struct press_state {
+  int button = 0;  // 1 left, 2 right, 0 none remembered
+  pick_points pts{};
+};
+
+// The dispatcher's own state: the handlers as the program starts (command_handler_set changes
+// them) and the view press (command_table_reset).
+struct dispatch_state {
+  command_fn start_handler[kCount] = {};
+  bool start_taken = false;
+  press_state press;
+};
+dispatch_state& dispatch() {
+  static dispatch_state s;
+  return s;
+}
 
 void take_start_handlers() {
-  if (g_start_taken) return;
-  for (int i = 0; i < kCount; ++i) g_start_handler[i] = g_table[i].handler;
-  g_start_taken = true;
+  if (dispatch().start_taken) return;
+  for (int i = 0; i < kCount; ++i) dispatch().start_handler[i] = g_table[i].handler;
+  dispatch().start_taken = true;
 }
 
 cmd_def* find(int code) {
@@ -365,7 +375,7 @@ struct routine_name {
   bool (*bound)();
 };
 const routine_name kRoutineNames[] = {
-#define KOBU_CMD_NAME(n, result, params) {#n, [] { return g_cmd_routines.n != nullptr; }},
+#define KOBU_CMD_NAME(n, result, params) {#n, [] { return menu_st().routines.n != nullptr; }},
     KOBU_CMD_ROUTINES(KOBU_CMD_NAME)
 #undef KOBU_CMD_NAME
 };
@@ -387,7 +397,7 @@ const char* member_name(T R::*m) {
 
 template <class T>
 void add_missing(std::string& out, T R::*m) {
-  if (m && !(g_cmd_routines.*m)) {
+  if (m && !(menu_st().routines.*m)) {
     const char* n = member_name(m);
     out += out.empty() ? "" : " ";
     out += n ? n : "?";
@@ -402,7 +412,7 @@ void add_missing_name(std::string& out, const std::string& name) {
 }
 
 void open_screen(const opener& o) {
-  const command_routines& r = g_cmd_routines;
+  const command_routines& r = menu_st().routines;
   switch (o.kind) {
     case OPEN_LIST:
       if (r.list_select) r.list_select(o.file, o.name, o.flag);
@@ -419,7 +429,7 @@ void open_screen(const opener& o) {
 
 // The row's action; true when the command finished.
 bool run_row(const cmd_def& d) {
-  const command_routines& r = g_cmd_routines;
+  const command_routines& r = menu_st().routines;
   bool finish = (d.flags & F_FINISH) != 0;
   if ((d.flags & F_PLAN_ONLY) && g_app.view.kind != 0) {
     view_prompt(sj("伏せ図のみです"));
@@ -437,18 +447,18 @@ bool run_row(const cmd_def& d) {
     }
   }
   if ((d.flags & F_REDRAW) && g_app.hooks.view_redraw) g_app.hooks.view_redraw();
-  if (d.edit_kind >= 0) g_edit_kind = d.edit_kind;
-  if (d.mask & PICK_ATTR) g_pick.attr_kind = d.attr;
-  if (d.mask & PICK_CURSOR) g_pick.cursor_kind = d.cursor;
-  if (d.mask & PICK_SET) g_pick.set_flags = d.set;
-  if (d.mask & PICK_NEED) g_pick.need_flags = d.need;
-  if (d.mask & PICK_SLOT) g_pick.slot = d.slot;
+  if (d.edit_kind >= 0) menu_st().edit_kind = d.edit_kind;
+  if (d.mask & PICK_ATTR) menu_st().pick.attr_kind = d.attr;
+  if (d.mask & PICK_CURSOR) menu_st().pick.cursor_kind = d.cursor;
+  if (d.mask & PICK_SET) menu_st().pick.set_flags = d.set;
+  if (d.mask & PICK_NEED) menu_st().pick.need_flags = d.need;
+  if (d.mask & PICK_SLOT) menu_st().pick.slot = d.slot;
   if (d.flags & F_FNS) {
-    g_pick.cell_fn = d.cell ? r.*(d.cell) : nullptr;
-    g_pick.after_fn = d.after ? r.*(d.after) : nullptr;
+    menu_st().pick.cell_fn = d.cell ? r.*(d.cell) : nullptr;
+    menu_st().pick.after_fn = d.after ? r.*(d.after) : nullptr;
   }
-  if (d.pick) g_pick.pick_fn = r.*(d.pick);
-  if (d.click) g_pick.click_fn = r.*(d.click);
+  if (d.pick) menu_st().pick.pick_fn = r.*(d.pick);
+  if (d.click) menu_st().pick.click_fn = r.*(d.click);
   if (d.overlay) overlay_fn_set(r.*(d.overlay));
   if (d.flags & F_ENTRY1) g_app.entry = 1;
   if ((d.flags & F_SUBKIND) && r.subkind_set) r.subkind_set(d.arg);
@@ -458,37 +468,32 @@ bool run_row(const cmd_def& d) {
     if (h == CMD_KEEP) finish = false;
   }
   open_screen(d.open);
-  if ((d.flags & F_OVERLAY_NOW) && g_pick.overlay) g_pick.overlay(g_pick.cursor_kind, g_pick.slot);
+  if ((d.flags & F_OVERLAY_NOW) && menu_st().pick.overlay) menu_st().pick.overlay(menu_st().pick.cursor_kind, menu_st().pick.slot);
   if ((d.flags & F_SHEATH) && r.sheath_relay) r.sheath_relay();
   return finish;
 }
 
 // ---- View presses and releases -------------------------------------------------------------------
-struct press_state {
-  int button = 0;  // 1 left, 2 right, 0 none remembered
-  pick_points pts{};
-};
-press_state g_press;
 
 void mark_change() {
-  if (g_edit_kind != 0) kind_mark(g_edit_kind);
+  if (menu_st().edit_kind != 0) kind_mark(menu_st().edit_kind);
 }
 
 void apply(int mode) {
-  const command_routines& r = g_cmd_routines;
-  if (g_pick.attr_kind == 0) return;
-  if (g_pick.pick_fn) g_pick.pick_fn(mode, &g_press.pts);
-  else if (r.elem_pick_apply) r.elem_pick_apply(mode, &g_press.pts);
+  const command_routines& r = menu_st().routines;
+  if (menu_st().pick.attr_kind == 0) return;
+  if (menu_st().pick.pick_fn) menu_st().pick.pick_fn(mode, &dispatch().press.pts);
+  else if (r.elem_pick_apply) r.elem_pick_apply(mode, &dispatch().press.pts);
   mark_change();
 }
 
 }  // namespace
 
 int overlay_fn_set(overlay_fn_t fn) {
-  g_pick.overlay = fn;
+  menu_st().pick.overlay = fn;
   return 1;
 }
-overlay_fn_t overlay_fn_get() { return g_pick.overlay; }
+overlay_fn_t overlay_fn_get() { return menu_st().pick.overlay; }
 
 bool command_routine_bound(const char* name) {
   if (!name) return false;
@@ -508,12 +513,12 @@ int command_handler_set(int code, command_fn fn) {
 int command_exec(int code) {
   take_start_handlers();
   overlay_fn_set(nullptr);
-  g_edit_kind = 0;
-  if (g_cmd_routines.wl_sqar_close) g_cmd_routines.wl_sqar_close(code);
+  menu_st().edit_kind = 0;
+  if (menu_st().routines.wl_sqar_close) menu_st().routines.wl_sqar_close(code);
   cmd_code_set(static_cast<int16_t>(code));
   const cmd_def* d = find(code);
   if (d && run_row(*d)) {
-    g_menu.row = -1;
+    menu_st().menu.row = -1;
     menu_rows_draw();
   }
   ccpm_refresh();
@@ -522,61 +527,61 @@ int command_exec(int code) {
 
 int command_event(win_event_rec* ev) {
   if (!ev) return 0;
-  const command_routines& r = g_cmd_routines;
+  const command_routines& r = menu_st().routines;
   const int x = ev->x, y = ev->y;
   switch (ev->code) {
     case WIN_EV_LDOWN:
     case WIN_EV_RDOWN: {
       const int left = ev->code == WIN_EV_LDOWN ? 1 : 0;
-      g_press.pts.x1 = g_press.pts.x2 = static_cast<int16_t>(x);
-      g_press.pts.y1 = g_press.pts.y2 = static_cast<int16_t>(y);
-      if (!g_app.zoom_mode && g_pick.click_fn) {
-        g_press.button = 0;
-        g_pick.click_fn(left, x, y);
+      dispatch().press.pts.x1 = dispatch().press.pts.x2 = static_cast<int16_t>(x);
+      dispatch().press.pts.y1 = dispatch().press.pts.y2 = static_cast<int16_t>(y);
+      if (!g_app.zoom_mode && menu_st().pick.click_fn) {
+        dispatch().press.button = 0;
+        menu_st().pick.click_fn(left, x, y);
         return 1;
       }
-      g_press.button = left ? 1 : 2;
+      dispatch().press.button = left ? 1 : 2;
       return 0;
     }
     case WIN_EV_LUP:
-      if (g_press.button == 1) {
-        g_press.pts.x2 = static_cast<int16_t>(x);
-        g_press.pts.y2 = static_cast<int16_t>(y);
+      if (dispatch().press.button == 1) {
+        dispatch().press.pts.x2 = static_cast<int16_t>(x);
+        dispatch().press.pts.y2 = static_cast<int16_t>(y);
         if (g_app.zoom_mode || g_app.entry == 0) {
-          if (r.view_zoom_rect) r.view_zoom_rect(&g_press.pts);
+          if (r.view_zoom_rect) r.view_zoom_rect(&dispatch().press.pts);
           if (g_app.hooks.view_redraw) g_app.hooks.view_redraw();
         } else {
           apply(1);
         }
       }
-      g_press.button = 0;
+      dispatch().press.button = 0;
       return 0;
     case WIN_EV_RUP:
-      if (g_press.button == 2) {
+      if (dispatch().press.button == 2) {
         if (g_app.zoom_mode) {
-          g_press.pts.x2 = g_press.pts.x1;
-          g_press.pts.y2 = g_press.pts.y1;
+          dispatch().press.pts.x2 = dispatch().press.pts.x1;
+          dispatch().press.pts.y2 = dispatch().press.pts.y1;
           cell_range cells{};
-          if (r.cell_pick && r.cell_pick(g_pick.cursor_kind, &g_press.pts, &cells) != 0 &&
+          if (r.cell_pick && r.cell_pick(menu_st().pick.cursor_kind, &dispatch().press.pts, &cells) != 0 &&
               r.param_pickup)
             r.param_pickup(&cells);
         } else {
-          g_press.pts.x2 = static_cast<int16_t>(x);
-          g_press.pts.y2 = static_cast<int16_t>(y);
+          dispatch().press.pts.x2 = static_cast<int16_t>(x);
+          dispatch().press.pts.y2 = static_cast<int16_t>(y);
           apply(0);
         }
       }
-      g_press.button = 0;
+      dispatch().press.button = 0;
       return 0;
     default: return 0;
   }
 }
 
 int command_overlay_draw() {
-  if (g_pick.attr_kind == 0) return 0;
-  if (g_pick.overlay) g_pick.overlay(g_pick.cursor_kind, g_pick.slot);
-  else if (g_cmd_routines.attr_overlay_draw)
-    g_cmd_routines.attr_overlay_draw(g_pick.cursor_kind, g_pick.slot);
+  if (menu_st().pick.attr_kind == 0) return 0;
+  if (menu_st().pick.overlay) menu_st().pick.overlay(menu_st().pick.cursor_kind, menu_st().pick.slot);
+  else if (menu_st().routines.attr_overlay_draw)
+    menu_st().routines.attr_overlay_draw(menu_st().pick.cursor_kind, menu_st().pick.slot);
   return 0;
 }
 
@@ -631,11 +636,11 @@ const char* command_missing(int code) {
 
 void command_table_reset() {
   take_start_handlers();
-  for (int i = 0; i < kCount; ++i) g_table[i].handler = g_start_handler[i];
-  g_pick = pick_setup_rec{};
-  g_edit_kind = 0;
-  g_press = press_state{};
-  g_cmd_routines = command_routines{};
+  for (int i = 0; i < kCount; ++i) g_table[i].handler = dispatch().start_handler[i];
+  menu_st().pick = pick_setup_rec{};
+  menu_st().edit_kind = 0;
+  dispatch().press = press_state{};
+  menu_st().routines = command_routines{};
 }
 
 const char* command_sheet(int code, int16_t* file) {

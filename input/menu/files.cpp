@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
@@ -23,9 +24,6 @@
 #include "platform/plat_text.h"
 
 namespace {
-
-// The two-by-four check record that takes the first bytes of WKHAN2.
-enum { WF_WKHAN = 43 };
 
 std::string settings_path() {
   char windir[50];
@@ -69,7 +67,7 @@ int cmd_sheet(int code) {
   int16_t file = 0;
   const char* form = command_sheet(code, &file);
   const wfc_cat_entry* cat = wfc_cat_find(file);
-  if (!form || !cat || !g_cmd_routines.sheet_form) return CMD_GO;
+  if (!form || !cat || !menu_st().routines.sheet_form) return CMD_GO;
   const int32_t size = cat->recsize;
   if (wfc_recsize(file) != size) {
     // A file of another record size is not this form's record: leave it as it is.
@@ -88,7 +86,7 @@ int cmd_sheet(int code) {
     std::memcpy(rec.data(), &g, sizeof g);
   }
   const std::vector<uint8_t> before = rec;
-  g_cmd_routines.sheet_form(exists ? 1 : 0, form, rec.data(), size);
+  menu_st().routines.sheet_form(exists ? 1 : 0, form, rec.data(), size);
   if (file == WF_WEBASE2) output_scale_kept(before, rec);
   wfc_writ(file, 0, 1, rec.data());
   if (file == WF_WKHAN2 && size >= static_cast<int32_t>(sizeof(wkhan_rec)) &&
@@ -109,7 +107,7 @@ int cmd_wall_end_warning(int) {
 // Command 1: the project name through dialog 120. The counts are shown but not taken: new
 // counts would need a new lattice, which only the grid edits build.
 int cmd_header(int) {
-  g_edit_kind = 1;
+  menu_st().edit_kind = 1;
   wkibo_rec kibo{};
   if (wfc_get(WF_WKIBO, 0, kibo) != WFC_GET_OK) {
     comp_log("WKIBO: the project header cannot be read\n");
@@ -152,7 +150,7 @@ int cmd_machine_text(int) {
 
 int cmd_pile_transfer(int) {
   if (mbox_yesno(sj("転送しますか")) == 1) {
-    const command_routines& r = g_cmd_routines;
+    const command_routines& r = menu_st().routines;
     const int pulled = r.pile_master_pull ? r.pile_master_pull() : 1;
     if (r.pile_transfer_said) r.pile_transfer_said(pulled);
     if (r.pile_list_merge) r.pile_list_merge(0);
@@ -195,15 +193,15 @@ int cmd_list_transfer(int) {
 
 int cmd_coord_reset(int) {
   if (mbox_yesno(sj("節点移動した点を初期状態に戻します。よろしいですか？")) != 1) return CMD_KEEP;
-  g_edit_kind = 62;
-  if (g_cmd_routines.kai_elev_set) g_cmd_routines.kai_elev_set();
-  if (g_cmd_routines.span_coord_set) g_cmd_routines.span_coord_set();
+  menu_st().edit_kind = 62;
+  if (menu_st().routines.kai_elev_set) menu_st().routines.kai_elev_set();
+  if (menu_st().routines.span_coord_set) menu_st().routines.span_coord_set();
   kind_mark(62);
   return CMD_GO;
 }
 
 int cmd_floor_reset(int) {
-  if (g_cmd_routines.yuka_layout_all) g_cmd_routines.yuka_layout_all();
+  if (menu_st().routines.yuka_layout_all) menu_st().routines.yuka_layout_all();
   kind_mark(63);
   return CMD_GO;
 }
@@ -215,7 +213,7 @@ int cmd_master_transfer(int) {
 }
 
 int cmd_colours(int) {
-  int16_t* colors = g_cmd_routines.draw_colors_ptr ? g_cmd_routines.draw_colors_ptr() : nullptr;
+  int16_t* colors = menu_st().routines.draw_colors_ptr ? menu_st().routines.draw_colors_ptr() : nullptr;
   if (colors) color_select_dlg(colors);
   return CMD_GO;
 }

@@ -68,7 +68,7 @@ std::string project_arg() {
 
 // A run of a program; a null line starts nothing and only saves or reloads the model.
 int run(uint8_t flags, const char* line) {
-  return g_cmd_routines.run ? g_cmd_routines.run(flags, line) : run_and_wait(flags, line);
+  return menu_st().routines.run ? menu_st().routines.run(flags, line) : run_and_wait(flags, line);
 }
 int run(uint8_t flags, const std::string& line) { return line.empty() ? -1 : run(flags, line.c_str()); }
 
@@ -97,7 +97,7 @@ void show_check_report() {
 // The data check with the report written; the number of heavy findings, negative when the
 // check could not be made (no check bound, or a step that could not run).
 int check_and_report(int generated) {
-  const command_routines& r = g_cmd_routines;
+  const command_routines& r = menu_st().routines;
   if (r.haikin_assign) r.haikin_assign();
   const int n = r.data_check ? r.data_check(generated) : -1;
   if (r.check_txt_write) r.check_txt_write();
@@ -208,6 +208,6 @@ int cmd_pile_master(int) {
   // On the project's own masters (its folder by number), which the pile data transfer reads;
   // ":0" would edit the installation's, which only new projects copy.
   start_no_wait(program_line("kobufound.exe", arg + " " + arg));
-  if (g_cmd_routines.pile_master_pull) g_cmd_routines.pile_master_pull();
+  if (menu_st().routines.pile_master_pull) menu_st().routines.pile_master_pull();
   return CMD_GO;
 }

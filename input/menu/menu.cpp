@@ -10,8 +10,10 @@
 #include "platform/plat_text.h"
 #include "common/recfile/records/limits.h"
 
-menu_state g_menu;
-int16_t g_cmd_code = 0;
+menu_module& menu_st() {
+  static menu_module s;
+  return s;
+}
 
 namespace {
 
@@ -263,8 +265,8 @@ void group_draw(int i, int pressed) {
 }
 
 void row_draw(int i) {
-  const menu_row_rec& r = g_menu.rows[i];
-  const int pressed = g_menu.row == i ? 1 : 0;
+  const menu_row_rec& r = menu_st().menu.rows[i];
+  const int pressed = menu_st().menu.row == i ? 1 : 0;
   if (!r.active)
     button_draw(MENU_ROW_X, menu_y(i), blank_row(), pressed, kFaceNormal);
   else if (r.highlight)
@@ -286,33 +288,33 @@ void in_menu(F f) {
 // The pick state a new group or row starts from; the list and floor windows close.
 void pick_clear() {
   g_app.entry = 0;
-  g_pick.attr_kind = 0;
-  g_pick.pick_fn = nullptr;
-  g_pick.click_fn = nullptr;
-  if (g_cmd_routines.list_close) g_cmd_routines.list_close();
-  if (g_cmd_routines.floor_select_close) g_cmd_routines.floor_select_close();
+  menu_st().pick.attr_kind = 0;
+  menu_st().pick.pick_fn = nullptr;
+  menu_st().pick.click_fn = nullptr;
+  if (menu_st().routines.list_close) menu_st().routines.list_close();
+  if (menu_st().routines.floor_select_close) menu_st().routines.floor_select_close();
 }
 
 void group_click(int i) {
   pick_clear();
   in_menu([&] {
-    if (g_menu.group >= 0) group_draw(g_menu.group, 0);
+    if (menu_st().menu.group >= 0) group_draw(menu_st().menu.group, 0);
     group_draw(i, 1);
   });
   menu_labels(kGroups[i].code);
-  g_menu.group = static_cast<int16_t>(i);
+  menu_st().menu.group = static_cast<int16_t>(i);
 }
 
 void row_click(int i) {
-  if (!g_menu.rows[i].active) return;
+  if (!menu_st().menu.rows[i].active) return;
   pick_clear();
-  const int16_t before = g_menu.row;
-  g_menu.row = static_cast<int16_t>(i);
+  const int16_t before = menu_st().menu.row;
+  menu_st().menu.row = static_cast<int16_t>(i);
   in_menu([&] {
     if (before >= 0 && before != i) row_draw(before);
     row_draw(i);
   });
-  command_exec(g_menu.rows[i].cmd_code);
+  command_exec(menu_st().menu.rows[i].cmd_code);
 }
 
 }  // namespace
@@ -329,8 +331,8 @@ const menu_item_rec* menu_items(int g, int* n) {
 }
 
 void cmd_code_set(int16_t code) {
-  g_cmd_code = code;
-  if (g_cmd_routines.command_changed) g_cmd_routines.command_changed(code);
+  menu_st().cmd_code = code;
+  if (menu_st().routines.command_changed) menu_st().routines.command_changed(code);
 }
 
 bool menu_master_mode() { return wfc_env.project > PROJECT_LAST; }
@@ -354,16 +356,16 @@ int menu_rows_draw() {
 }
 
 int menu_labels(int group_code) {
-  for (menu_row_rec& r : g_menu.rows) {
+  for (menu_row_rec& r : menu_st().menu.rows) {
     r.active = 0;
     r.label = blank_row();
     r.cmd_code = 0;
     r.highlight = 0;
   }
-  g_menu.row = -1;
+  menu_st().menu.row = -1;
   overlay_fn_set(nullptr);
-  g_edit_kind = 0;
-  if (g_cmd_routines.wl_sqar_close) g_cmd_routines.wl_sqar_close(group_code);
+  menu_st().edit_kind = 0;
+  if (menu_st().routines.wl_sqar_close) menu_st().routines.wl_sqar_close(group_code);
   cmd_code_set(static_cast<int16_t>(group_code));
   if (group_code == 0) {
     menu_rows_draw();
@@ -379,7 +381,7 @@ int menu_labels(int group_code) {
       for (int i = 0; i < kGroupItems[g].count && i < MENU_ROWS; ++i) {
         const menu_item_rec& it = kGroupItems[g].items[i];
         if (master && it.in_master != 1) continue;
-        menu_row_rec& r = g_menu.rows[i];
+        menu_row_rec& r = menu_st().menu.rows[i];
         r.label = sj(it.label);
         r.cmd_code = it.cmd_code;
         r.highlight = it.highlight;
@@ -396,7 +398,7 @@ int menu_paint() {
   in_menu([] {
     gr_color(kFaceNormal);
     gr_fill_rect(0, 0, win_slots[3].width, win_slots[3].height);
-    for (int i = 0; i < MENU_GROUPS; ++i) group_draw(i, g_menu.group == i ? 1 : 0);
+    for (int i = 0; i < MENU_GROUPS; ++i) group_draw(i, menu_st().menu.group == i ? 1 : 0);
   });
   menu_rows_draw();
   return 0;
@@ -413,13 +415,13 @@ int menu_event(win_event_rec* ev) {
 }
 
 int menu_reset() {
-  g_menu.group = -1;
-  g_menu.row = -1;
+  menu_st().menu.group = -1;
+  menu_st().menu.row = -1;
   return 0;
 }
 
 int menu_group_release() {
-  if (g_menu.group >= 0) in_menu([] { group_draw(g_menu.group, 0); });
+  if (menu_st().menu.group >= 0) in_menu([] { group_draw(menu_st().menu.group, 0); });
   return 0;
 }
 

@@ -4,7 +4,7 @@
 // rows with its items, a row runs its command code through command_exec. Every code is one
 // row of the command table (commands.cpp): its data kind, the pick set-up it gives the view,
 // the list, floor selection or form it opens, whether it finishes at once, and its handler.
-// The routines of the other screens that the set-ups call are bound into g_cmd_routines
+// The routines of the other screens that the set-ups call are bound into menu_st().routines
 // (each slot left empty does nothing); command_handler_set binds a code's own action.
 #pragma once
 #include <cstdint>
@@ -44,13 +44,8 @@ struct menu_state {
   int16_t row = -1;       // selected row index, -1 none
   menu_row_rec rows[MENU_ROWS] = {};
 };
-extern menu_state g_menu;
-// The current command code: a group's code when a group is chosen, else the last command.
-extern int16_t g_cmd_code;
-// Sets g_cmd_code and tells g_cmd_routines.command_changed.
+// Sets menu_st().cmd_code and tells menu_st().routines.command_changed.
 void cmd_code_set(int16_t code);
-// Data kind 0-99 of the active command; 0 when it marks nothing stale.
-extern int16_t g_edit_kind;
 
 // True while a standard master set is open (project number above 300).
 bool menu_master_mode();
@@ -104,13 +99,12 @@ struct pick_setup_rec {
   click_fn_t click_fn = nullptr;  // takes a view press instead of any picking
   overlay_fn_t overlay = nullptr; // the command's own overlay painter
 };
-extern pick_setup_rec g_pick;
 // Registers the active command's overlay painter; 1.
 int overlay_fn_set(overlay_fn_t fn);
 overlay_fn_t overlay_fn_get();
 
 // ---- Routines of the other screens -------------------------------------------------------------
-// X(name, result, parameters): one slot of g_cmd_routines each.
+// X(name, result, parameters): one slot of menu_st().routines each.
 #define KOBU_CMD_ROUTINES(X)                                                                \
   /* named lists, floor selection, forms (list window slot 4) */                             \
   X(list_select, int, (int file, const char* name, int flag))                                 \
@@ -207,7 +201,18 @@ struct command_routines {
   // Told the new current command code whenever it changes (a group or an item row chosen).
   void (*command_changed)(int16_t code) = nullptr;
 };
-extern command_routines g_cmd_routines;
+
+// The run state of the menu and the dispatcher, one per program (menu_state_reset).
+struct menu_module {
+  menu_state menu;
+  // The current command code: a group's code when a group is chosen, else the last command.
+  int16_t cmd_code = 0;
+  // Data kind 0-99 of the active command; 0 when it marks nothing stale.
+  int16_t edit_kind = 0;
+  pick_setup_rec pick;
+  command_routines routines;
+};
+menu_module& menu_st();
 // True when the routine of that name is bound (false for a name that is no slot).
 bool command_routine_bound(const char* name);
 

@@ -19,23 +19,23 @@ int32_t g_form[32] = {};
 bool g_form_set = false;  // values given by place_form_set instead of the open form
 
 void after(int draw, const int16_t c[3], int offset) {
-  if (g_pick.after_fn && offset == 0) g_pick.after_fn(draw, c);
+  if (menu_st().pick.after_fn && offset == 0) menu_st().pick.after_fn(draw, c);
 }
 
 void one_cell(int mode, const int16_t c[3], int offset, int range, const pick_points* pts) {
-  if (g_pick.cell_fn) g_pick.cell_fn(mode, c, offset, range, pts);
+  if (menu_st().pick.cell_fn) menu_st().pick.cell_fn(mode, c, offset, range, pts);
   else cell_attr_set(mode, c, offset);
 }
 
 // The region erase of the top-plate (24) and sheathing (27) commands.
 void region_erase(const int16_t c[3]) {
-  const int kind = g_edit_kind;
+  const int kind = menu_st().edit_kind;
   const int32_t f0 = place_form_field(0);
   for (int x = c[0]; x >= 2; x -= 2)
     for (int y = c[1]; y >= 2; y -= 2) {
       idseg_rec* id = cell_at(x, y, c[2]);
       sseg_rec* s = panel_rec(x, y, c[2]);
-      if (!id || !s || !(id->flags & static_cast<uint32_t>(g_pick.set_flags))) continue;
+      if (!id || !s || !(id->flags & static_cast<uint32_t>(menu_st().pick.set_flags))) continue;
       int fx = 0, fy = 0;
       if (kind == 24) {
         if (f0 & 2) fx = s->top2_x, fy = s->top2_y;
@@ -47,20 +47,20 @@ void region_erase(const int16_t c[3]) {
       if (fx < c[0] || fy < c[1]) continue;
       const int16_t o[3] = {static_cast<int16_t>(x), static_cast<int16_t>(y), c[2]};
       after(0, o, 0);
-      if (g_pick.slot >= 0 && g_pick.slot < 16) s->slot[g_pick.slot] = 0;
+      if (menu_st().pick.slot >= 0 && menu_st().pick.slot < 16) s->slot[menu_st().pick.slot] = 0;
       if (kind == 24) {
         if (f0 & 2) {
           s->top2_x = s->top2_y = 0;
-          if (s->top1_x == 0) id->flags &= ~static_cast<uint32_t>(g_pick.set_flags);
+          if (s->top1_x == 0) id->flags &= ~static_cast<uint32_t>(menu_st().pick.set_flags);
         }
         if (f0 & 4) {
           s->top1_x = s->top1_y = 0;
-          if (s->top2_x == 0) id->flags &= ~static_cast<uint32_t>(g_pick.set_flags);
+          if (s->top2_x == 0) id->flags &= ~static_cast<uint32_t>(menu_st().pick.set_flags);
         }
       } else {
         const int16_t far[2] = {static_cast<int16_t>(fx), static_cast<int16_t>(fy)};
         sheath_mark(0, o, far);
-        id->flags &= ~static_cast<uint32_t>(g_pick.set_flags);
+        id->flags &= ~static_cast<uint32_t>(menu_st().pick.set_flags);
         s->sheath_x = s->sheath_y = 0;
       }
       return;
@@ -88,11 +88,11 @@ int32_t place_form_field(int n) {
 int cell_attr_set(int mode, const int16_t c[3], int offset) {
   idseg_rec* id = cell_at(c[0], c[1], c[2]);
   if (!id) return 0;
-  const uint32_t set = static_cast<uint32_t>(g_pick.set_flags);
-  const uint32_t need = static_cast<uint32_t>(g_pick.need_flags);
-  const int slot = g_pick.slot;
+  const uint32_t set = static_cast<uint32_t>(menu_st().pick.set_flags);
+  const uint32_t need = static_cast<uint32_t>(menu_st().pick.need_flags);
+  const int slot = menu_st().pick.slot;
   const int32_t entry = mode ? g_app.entry : 0;
-  switch (g_pick.attr_kind) {
+  switch (menu_st().pick.attr_kind) {
     case 1: {
       if (!node_rec(c[0], c[1], c[2])) return 0;
       pseg_rec& p = g_model.pseg[id->index];
@@ -132,7 +132,7 @@ int cell_attr_set(int mode, const int16_t c[3], int offset) {
         s->slot[slot] = entry;
         id->flags |= set;
         after(1, c, offset);
-      } else if (g_edit_kind == 24 || g_edit_kind == 27) {
+      } else if (menu_st().edit_kind == 24 || menu_st().edit_kind == 27) {
         region_erase(c);
       } else {
         after(0, c, offset);
@@ -150,7 +150,7 @@ int elem_pick_apply(int mode, const pick_points* pts) {
   const int16_t saved = win_current();
   win_select(0);
   cell_range r{};
-  const int found = cell_pick(g_pick.cursor_kind, pts, &r);
+  const int found = cell_pick(menu_st().pick.cursor_kind, pts, &r);
   if (found == 0) {
     win_select(saved);
     return -1;
@@ -187,7 +187,7 @@ int elem_pick_apply(int mode, const pick_points* pts) {
         else q[0] = c[0], q[1] = a, q[2] = b;
         const idseg_rec* id = cell_at(q[0], q[1], q[2]);
         if (!id || (id->flags & CELL_HIDDEN)) continue;
-        if (grid_lattice::kind_at(q[0], q[1]) != g_pick.attr_kind) continue;
+        if (grid_lattice::kind_at(q[0], q[1]) != menu_st().pick.attr_kind) continue;
         if (q[0] >= rc.nx2 || q[1] >= rc.ny2) continue;
         one_cell(mode, q, offset, 1, pts);
       }

@@ -288,12 +288,12 @@ int yuka_place(const int16_t o[3], const int16_t far[2]) {
 int small_beam_set(int mode, const int16_t* cell, int quiet, int region_mode,
                    const pick_points* pts) {
   (void)pts;
-  if (!cell || g_pick.attr_kind != 4 || !inner_panel(cell[0], cell[1])) return 0;
+  if (!cell || menu_st().pick.attr_kind != 4 || !inner_panel(cell[0], cell[1])) return 0;
   idseg_rec* cid = cell_at(cell[0], cell[1], cell[2]);
   sseg_rec* cs = panel_rec(cell[0], cell[1], cell[2]);
   if (!cid || !cs) return 0;
   auto after = [&](int draw, const int16_t* c) {
-    if (!quiet && g_pick.after_fn) g_pick.after_fn(draw, c);
+    if (!quiet && menu_st().pick.after_fn) menu_st().pick.after_fn(draw, c);
   };
   auto drop = [&](const int16_t* o, uint32_t bits) {
     idseg_rec* id = cell_at(o[0], o[1], o[2]);
@@ -312,7 +312,7 @@ int small_beam_set(int mode, const int16_t* cell, int quiet, int region_mode,
     drop(o, kRegion);
   }
   if (!mode) {
-    if (region_mode != 0) drop(cell, static_cast<uint32_t>(g_pick.set_flags));
+    if (region_mode != 0) drop(cell, static_cast<uint32_t>(menu_st().pick.set_flags));
     return 0;
   }
   int16_t o[3] = {cell[0], cell[1], cell[2]};
@@ -323,7 +323,7 @@ int small_beam_set(int mode, const int16_t* cell, int quiet, int region_mode,
   sseg_rec* s = panel_rec(o[0], o[1], o[2]);
   if (!id || !s) return 0;
   after(0, o);
-  id->flags |= static_cast<uint32_t>(g_pick.set_flags);
+  id->flags |= static_cast<uint32_t>(menu_st().pick.set_flags);
   clear_layout(*s);
   s->beams = static_cast<int16_t>(place_form_field(0));
   s->layout = static_cast<int16_t>((place_form_field(2) | place_form_field(1) | place_form_field(3)) |

@@ -14,7 +14,7 @@ int yuka_place_hook(int32_t x, int32_t y, int32_t z, int32_t far_x, int32_t far_
 }  // namespace
 
 void place_bind() {
-  command_routines& r = g_cmd_routines;
+  command_routines& r = menu_st().routines;
   r.elem_pick_apply = elem_pick_apply;
   r.cell_pick = cell_pick;
   r.subkind_set = subkind_set;

@@ -34,7 +34,7 @@ int16_t kind_of(const std::vector<int16_t>& k, int32_t entry) {
 }
 
 void after(int draw, const int16_t o[3], int quiet) {
-  if (!quiet && g_pick.after_fn) g_pick.after_fn(draw, o);
+  if (!quiet && menu_st().pick.after_fn) menu_st().pick.after_fn(draw, o);
 }
 
 // The stored far corner of a region origin, when it lies inside the inner lattice at or
@@ -77,7 +77,7 @@ void mark_generic(int mode, const int16_t o[3], const int16_t far[2], uint32_t f
 // cell routines.
 int floor_cell(int mode, const int16_t* cell, int quiet, int region_mode, const pick_points* pts,
                bool lower) {
-  if (!cell || g_pick.attr_kind != 4 || !cell_at(cell[0], cell[1], cell[2]) ||
+  if (!cell || menu_st().pick.attr_kind != 4 || !cell_at(cell[0], cell[1], cell[2]) ||
       !inner_panel(cell[0], cell[1]))
     return 0;
   const uint32_t flag = lower ? PANEL_LOWER_FLOOR : PANEL_FLOOR;
@@ -423,7 +423,7 @@ int region_label_draw(const int16_t o[3], int32_t centre[3]) {
       m = r.span_dir == 1 ? "→" : r.span_dir == 2 ? "↑" : r.span_dir == 0 ? "◇" : "";
     return std::string(sj(m));
   };
-  if (g_pick.slot == 15) {
+  if (menu_st().pick.slot == 15) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(s->slot[15]));
     put(8, text, static_cast<int>(std::strlen(text)));
   }

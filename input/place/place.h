@@ -2,7 +2,7 @@
 // layout of the input program.
 //
 // A gesture in the view (press and release points of slot 0) becomes one lattice cell or a
-// range of cells (cell_pick); the active command's pick set-up (g_pick of input/menu) then
+// range of cells (cell_pick); the active command's pick set-up (menu_st().pick of input/menu) then
 // writes its list entry and flag bits into every picked cell on each row selected in the
 // level list (elem_pick_apply, cell_attr_set). Floors are stored once per region of panels
 // bounded by walls and beams, on the region's lower-left panel; the region routines find,

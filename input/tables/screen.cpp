@@ -12,7 +12,7 @@
 #include "input/app/app.h"
 #include "input/shell/shell.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 namespace tables {
 

@@ -13,7 +13,7 @@
 #include "common/window/win_surface.h"
 #include "input/app/app.h"
 #include "input/views/views_internal.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 using namespace views_detail;
 

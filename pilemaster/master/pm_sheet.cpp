@@ -316,14 +316,6 @@ constexpr const char* kIe = "杭２次モーメント(cm4)Ie";
 // first on.
 const std::vector<int> kStep12 = {0, 12, 24, 36, 48};
 
-// Floats the later sheets name that the master's layout leaves unnamed.
-constexpr int PMAS_E_PC = 43;          // Young's modulus of the prestressed concrete, t/cm2
-constexpr int PMAS_E_DEMOULD = 44;     // Young's modulus of the concrete at demoulding, t/cm2
-constexpr int PMAS_INIT_TENSION = 15;  // size column: initial prestressing stress, kgf/cm2
-constexpr int PMAS_NODE_DIA = 17;      // size column: diameter at the nodes, mm
-constexpr int PMAS_NODE_HEAD = 18;     // size column: pile head to the node, mm
-constexpr int PMAS_NODE_TIP = 19;      // size column: pile tip to the node, mm
-
 // A size row shown as stored in both modes.
 size_row plain_row(int first, int j, double limit, int col, int width, const char* fmt, const char* label) {
   return size_row{first, j, {limit, limit}, false, pm_unit::none, {col, col}, {width, width}, {fmt, fmt},
@@ -450,11 +442,10 @@ const sf_sheet& sheet_sc_table() {
     F[7] = same(sf_store::num, PMAS_LD_REDUCE, 0, 999, 7, 112, 3, "%3.0f", "長さ径比低減率   999 ", 95, 7);
     F[8] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 8, 112, 6, "%5.1f", "長さ径比限界     999.9", 95, 8);
     F[9] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 9, 113, 2, "%2.0f", "継ぎ手低減        99 %", 95, 9);
-    constexpr int kPipeThick = 16;  // the column's float at +64
     std::vector<size_row> rows = {
         plain_row(10, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
         plain_row(20, PMAS_THICK, 999.9, 69, 5, "%5.1f", "厚さ(mm)"),
-        plain_row(30, kPipeThick, 99.9, 70, 4, "%4.1f", "鋼管厚(mm)"),
+        plain_row(30, PMAS_PIPE_THICK, 99.9, 70, 4, "%4.1f", "鋼管厚(mm)"),
         plain_row(40, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
         plain_row(50, PMAS_IE, 99999999.9, 64, 10, "%10.1f", kIe),
     };
@@ -622,10 +613,9 @@ sf_sheet tb_build(bool y2001) {
     F[8] = same(sf_store::num, PMAS_LD_LIMIT, 0, 999.9, 11, 112, 6, "%5.1f", "長さ径比限界     999.9", 95, 11);
     F[9] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 12, 113, 2, "%2.0f", "継ぎ手低減        99 %", 95, 12);
   }
-  constexpr int kPipeThick = 16;  // the column's float at +64
   std::vector<size_row> rows = {
       plain_row(10, PMAS_DIA, 9999.9, 69, 6, "%6.1f", "杭外径(mm)"),
-      plain_row(20, kPipeThick, 99.9, 71, 4, "%4.1f", "鋼管厚(mm)"),
+      plain_row(20, PMAS_PIPE_THICK, 99.9, 71, 4, "%4.1f", "鋼管厚(mm)"),
       plain_row(30, PMAS_IE, 9999999, 66, 7, "%7.0f", "換算２次ﾓｰﾒﾝﾄ(cm4)   Ie"),
       {40, PMAS_LD_CAP, {9999.9, 9999.9}, false, pm_unit::force, {70, 70}, {5, 5}, {"%5.1f", "%5.1f"},
        {"杭長さ径比低減(t) L/d 9.0", "杭長さ径比低減(kN)L/d 9.0"}, {}},
@@ -729,12 +719,11 @@ const sf_sheet& sheet_approved_table() {
     F[13] = same(sf_store::num, PMAS_JOINT_REDUCE, 0, 99, 7, 116, 2, "%2.0f", "継手低減         99 %", 99, 7);
     // The size rows, one text row each from row 10 (the upper block) and 23 (the lower). The
     // initial tension is kept in kgf/cm2 and shown in N/cm2 in SI mode, as on the PRC sheet.
-    constexpr int kPipeThick = 16;
     std::vector<size_row> rows = {
         plain_row(14, PMAS_DIA, 9999.9, 68, 6, "%6.1f", "杭径(mm)"),
         plain_row(112, PMAS_NODE_DIA, 9999.9, 68, 6, "%6.1f", "節部杭径(mm)"),
         plain_row(24, PMAS_THICK, 999.9, 69, 5, "%5.1f", "杭厚(mm)"),
-        plain_row(34, kPipeThick, 99.9, 70, 4, "%4.1f", "鋼管厚(mm)"),
+        plain_row(34, PMAS_PIPE_THICK, 99.9, 70, 4, "%4.1f", "鋼管厚(mm)"),
         plain_row(122, PMAS_NODE_HEAD, 999.9, 69, 5, "%5.1f", "杭端から節部     （頭部）"),
         plain_row(132, PMAS_NODE_TIP, 999.9, 69, 5, "%5.1f", "までの寸法（mm） （先端部）"),
         plain_row(44, PMAS_AE, 9999.9, 68, 6, "%6.1f", kAe),
@@ -915,13 +904,13 @@ int sheet_cast(pmas_item* item, int set) {
 }
 
 void pm_sheets_bind() {
-  mas_sheet_bind(1, sheet_phc);
-  mas_sheet_bind(2, sheet_phc);
-  mas_sheet_bind(3, sheet_steel);
-  mas_sheet_bind(4, sheet_sc);
-  mas_sheet_bind(5, sheet_cast);
-  mas_sheet_bind(6, sheet_tb);
-  mas_sheet_bind(7, sheet_prc);
-  mas_sheet_bind(8, sheet_node);
-  mas_sheet_bind(9, sheet_approved);
+  mas_sheet_bind(PK_PHC_DRIVEN, sheet_phc);
+  mas_sheet_bind(PK_PHC_BORED, sheet_phc);
+  mas_sheet_bind(PK_STEEL_PIPE, sheet_steel);
+  mas_sheet_bind(PK_SC, sheet_sc);
+  mas_sheet_bind(PK_CAST, sheet_cast);
+  mas_sheet_bind(PK_TB, sheet_tb);
+  mas_sheet_bind(PK_PRC, sheet_prc);
+  mas_sheet_bind(PK_NODE, sheet_node);
+  mas_sheet_bind(PILE_KINDS + 1, sheet_approved);  // the approved methods' sheet
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/recfile/records/limits.h"
 #include "pilemaster/master/pm_fields.h"
 #include "pilemaster/screen/pm_form.h"
 #include "pilemaster/screen/tw_widgets.h"
@@ -213,9 +214,9 @@ int btn_draw(int pressed, int x, int y, const char* text) {
 
 double pm_unit_show(pm_unit u) {
   switch (u) {
-    case pm_unit::stress: return 0.0980665;
-    case pm_unit::force: return 9.80665;
-    case pm_unit::young: return 98.0665;
+    case pm_unit::stress: return KOBU_KGF_CM2;
+    case pm_unit::force: return KOBU_GRAVITY;
+    case pm_unit::young: return KOBU_TF_CM2;
     default: return 1.0;
   }
 }

@@ -87,7 +87,6 @@ enum class pm_unit {
   force,   // t stored, kN shown
   young,   // t/cm2 stored, N/mm2 shown
 };
-inline constexpr double PM_GRAVITY = 9.80665;
 // The factor a stored value is shown with in SI mode, and the one a typed SI value is stored
 // with (its reciprocal).
 double pm_unit_show(pm_unit u);

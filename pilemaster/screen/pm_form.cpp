@@ -5,7 +5,7 @@
 
 #include "common/afile/afile.h"
 #include "pilemaster/screen/xw_screen.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_text.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The main form of the pile master program and its event slot, the message boxes and the
-// full-width input box (the form host, platform/form.h).
+// full-width input box (the form host, toolkit/forms/form.h).
 //
 // The program's application code is written against numbered windows, X colour numbers, X
 // font names and polled input events (xw_screen.h). The main form hosts them: its screen panel
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
+#include "toolkit/forms/form.h"
 
 inline constexpr int XW_WINDOWS = 256;
 

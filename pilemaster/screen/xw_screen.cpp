@@ -6,6 +6,7 @@
 #include "pilemaster/dataset/pm_trace.h"
 #include "pilemaster/screen/pm_form.h"
 #include "platform/plat_bmp.h"
+#include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
@@ -173,7 +174,7 @@ const uint32_t* xw_x11_colors() { return kX11Colors; }
 const uint32_t* xw_basic_colors() { return basic_table(); }
 
 void xw_colors_select() {
-  const char* v = std::getenv("VORCOL");
+  const char* v = plat_env("VORCOL");
   S().colors = v && std::strcmp(v, "1") == 0 ? basic_table() : kX11Colors;
 }
 

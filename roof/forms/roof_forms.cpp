@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "common/memload/special.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_number.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
@@ -17,9 +17,26 @@ namespace {
 class main_form;
 class check_form;
 class moni_form;
-main_form* g_main = nullptr;
-check_form* g_check = nullptr;
-moni_form* g_moni = nullptr;
+class whole_roof_form;
+class auto_area_form;
+class ridge_form;
+class load_polygon_form;
+
+// The forms of the run: the main form, the check window and the monitor set and cleared by
+// themselves, the dialog forms when they are made.
+struct forms_state {
+  main_form* main = nullptr;
+  check_form* check = nullptr;
+  moni_form* moni = nullptr;
+  whole_roof_form* whole = nullptr;
+  auto_area_form* auto_area = nullptr;
+  ridge_form* ridge = nullptr;
+  load_polygon_form* polygon = nullptr;
+};
+forms_state& forms() {
+  static forms_state s;
+  return s;
+}
 
 int box_confirm(const std::string& text) {
   const int r = message_box(text, sj("確認"), PLAT_MB_OK);
@@ -55,9 +72,9 @@ class check_form : public form {
     text_->set_align(align::client);
     text_->set_font({sj("ＭＳ ゴシック"), 12, font_pitch::fixed, 0x000000});
     dialog_ = new print_dialog(this, "PrintDialog1");
-    g_check = this;
+    forms().check = this;
   }
-  ~check_form() override { g_check = nullptr; }
+  ~check_form() override { forms().check = nullptr; }
   void show_lines(const std::vector<std::string>& lines) {
     text_->lines().assign(lines);
     text_->top_line = 0;
@@ -187,9 +204,9 @@ class moni_form : public form {
     state_.pending = true;
     set_bounds(330, 0, 500, 400);
     timer_->set_enabled(true);
-    g_moni = this;
+    forms().moni = this;
   }
-  ~moni_form() override { g_moni = nullptr; }
+  ~moni_form() override { forms().moni = nullptr; }
 
   void redraw() {
     const double bx = plat_box_real(e_[0]->text()), by = plat_box_real(e_[1]->text()),
@@ -413,7 +430,6 @@ class whole_roof_form : public form {
     }
   }
 };
-whole_roof_form* g_whole = nullptr;
 
 // ---- the conditions of the automatic load areas ---------------------------------------------------
 
@@ -473,7 +489,6 @@ class auto_area_form : public form {
  private:
   check_box *clear_, *all_, *dir_, *near_, *pitch_;
 };
-auto_area_form* g_auto = nullptr;
 
 // ---- the ridge-line window and the load-polygon dialog --------------------------------------------
 
@@ -518,7 +533,6 @@ class ridge_form : public form {
  private:
   bool cancel_all_ = true;
 };
-ridge_form* g_ridge = nullptr;
 
 class load_polygon_form : public form {
  public:
@@ -559,7 +573,6 @@ class load_polygon_form : public form {
  private:
   combo_box* list_ = nullptr;
 };
-load_polygon_form* g_poly = nullptr;
 
 // ---- the main form ---------------------------------------------------------------------------------
 
@@ -577,9 +590,9 @@ class main_form : public form, public editor_ui {
       }
       ed_.close();
     };
-    g_main = this;
+    forms().main = this;
   }
-  ~main_form() override { g_main = nullptr; }
+  ~main_form() override { forms().main = nullptr; }
   roof_editor& editor() { return ed_; }
 
   // ---- editor_ui ----
@@ -588,18 +601,18 @@ class main_form : public form, public editor_ui {
   void confirm(const std::string& t) override { box_confirm(t); }
   void close_main() override { close(); }
   void show_check(const std::vector<std::string>& lines) override {
-    if (g_check) g_check->show_lines(lines);
+    if (forms().check) forms().check->show_lines(lines);
   }
   void plan_changed() override { image_->invalidate(); }
-  bool whole_roof_dialog(whole_roof& w) override { return g_whole && g_whole->ask(w); }
-  bool auto_area_dialog(auto_options& o) override { return g_auto && g_auto->ask(o); }
-  bool load_polygon_dialog(int& index) override { return g_poly && g_poly->ask(index); }
+  bool whole_roof_dialog(whole_roof& w) override { return forms().whole && forms().whole->ask(w); }
+  bool auto_area_dialog(auto_options& o) override { return forms().auto_area && forms().auto_area->ask(o); }
+  bool load_polygon_dialog(int& index) override { return forms().polygon && forms().polygon->ask(index); }
   int ridge_dialog(bool* cancel_all) override {
-    if (!g_ridge) {
+    if (!forms().ridge) {
       *cancel_all = true;
       return 2;
     }
-    return g_ridge->ask(cancel_all);
+    return forms().ridge->ask(cancel_all);
   }
   void progress(bool on) override {
     running_ = on;
@@ -704,14 +717,14 @@ void main_form::build() {
   again->on_click = [this](component*) { run([&] { ed_.reload(); }); };
   three_d_ = tool_panel(left, "Panel24", "3D", 150, y + 14, 54);
   three_d_->on_click = [this](component*) {
-    if (!g_moni) return;
+    if (!forms().moni) return;
     if (three_d_->bevel_outer() == bevel::raised) {
       three_d_->set_bevel_outer(bevel::lowered);
-      g_moni->show();
-      g_moni->bring_to_front();
+      forms().moni->show();
+      forms().moni->bring_to_front();
     } else {
       three_d_->set_bevel_outer(bevel::raised);
-      g_moni->hide();
+      forms().moni->hide();
     }
   };
   back_ = make<button>(left, "Button12", 104, y + 38, 48, 20);
@@ -1003,7 +1016,7 @@ void main_form::start() {
   }
   sync();
   ed_.moni_redraw = [] {
-    if (g_moni) g_moni->redraw();
+    if (forms().moni) forms().moni->redraw();
   };
 }
 
@@ -1056,22 +1069,25 @@ int yane_warn_box(int16_t n, double value) {
   return 0;
 }
 
+void roof_forms_reset() { forms() = forms_state{}; }
+
 void roof_make_forms(app& a) {
+  roof_forms_reset();
   a.set_title(sj("屋根配置入力"));
   memload_set_warn(yane_warn_box);
   main_form* m = a.create_form<main_form>();
-  g_whole = a.create_form<whole_roof_form>();
-  g_ridge = a.create_form<ridge_form>();
+  forms().whole = a.create_form<whole_roof_form>();
+  forms().ridge = a.create_form<ridge_form>();
   moni_form* moni = a.create_form<moni_form>();
   moni->on_closed = [m] {
     if (auto* p = dynamic_cast<panel*>(m->find_component("Panel24"))) p->set_bevel_outer(bevel::raised);
   };
-  g_poly = a.create_form<load_polygon_form>();
+  forms().polygon = a.create_form<load_polygon_form>();
   a.create_form<check_form>();
-  g_auto = a.create_form<auto_area_form>();
+  forms().auto_area = a.create_form<auto_area_form>();
 }
 
 int roof_program() { return run_program(roof_make_forms); }
 
-roof_editor* roof_main_editor() { return g_main ? &g_main->editor() : nullptr; }
-moni_state* roof_monitor() { return g_moni ? &g_moni->state_ : nullptr; }
+roof_editor* roof_main_editor() { return forms().main ? &forms().main->editor() : nullptr; }
+moni_state* roof_monitor() { return forms().moni ? &forms().moni->state_ : nullptr; }

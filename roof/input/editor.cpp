@@ -46,188 +46,22 @@ constexpr tool_row kCoord[C_COUNT] = {
 // Offsets of the tools in the command code, in the order of place_tool.
 constexpr int kPlaceBase[P_COUNT] = {0, 200, 600, 800, 400, 1000};
 
-// The commands of the gestures. Each names what it does; the placement, selection and
-// coordinate commands themselves are the tools' own.
-void note(roof_editor& e, const char* name) { e.log.push_back(name); }
-void plane_point(roof_editor& e, const gesture& g) {
-  note(e, "plane_point");
-  e.place_point(g);
-}
-void plane_close(roof_editor& e, const gesture& g) {
-  note(e, "plane_close");
-  e.place_close(g);
-}
-void plane_rect(roof_editor& e, const gesture& g) {
-  note(e, "plane_rect");
-  e.place_rect(g);
-}
-void ridge_point(roof_editor& e, const gesture& g) {
-  note(e, "ridge_point");
-  e.ridge_click(g);
-}
-void ridge_back(roof_editor& e, const gesture&) {
-  note(e, "ridge_withdraw");
-  e.ridge_withdraw();
-}
-void support_point(roof_editor& e, const gesture& g) {
-  note(e, "support_point");
-  e.member_point(XFER_LINE, g);
-}
-void support_cancel(roof_editor& e, const gesture& g) {
-  note(e, "support_cancel");
-  e.member_cancel(XFER_LINE, g);
-}
-void support_select(roof_editor& e, const gesture& g) {
-  note(e, "support_select");
-  e.member_select(XFER_LINE, g);
-}
-void beam_point(roof_editor& e, const gesture& g) {
-  note(e, "beam_point");
-  e.member_point(XFER_BEAM, g);
-}
-void beam_cancel(roof_editor& e, const gesture& g) {
-  note(e, "beam_cancel");
-  e.member_cancel(XFER_BEAM, g);
-}
-void beam_select(roof_editor& e, const gesture& g) {
-  note(e, "beam_select");
-  e.member_select(XFER_BEAM, g);
-}
-void strut_place(roof_editor& e, const gesture& g) {
-  note(e, "strut_place");
-  e.member_point(XFER_STRUT, g);
-}
-void strut_delete(roof_editor& e, const gesture& g) {
-  note(e, "strut_delete");
-  e.member_cancel(XFER_STRUT, g);
-}
-void strut_select(roof_editor& e, const gesture& g) {
-  note(e, "strut_select");
-  e.member_select(XFER_STRUT, g);
-}
-void alloc_left(roof_editor& e, const gesture& g) {
-  note(e, "alloc_left");
-  e.tool_cmd(1000, g);
-}
-void alloc_right(roof_editor& e, const gesture& g) {
-  note(e, "alloc_right");
-  e.tool_cmd(1001, g);
-}
-void alloc_drag(roof_editor& e, const gesture& g) {
-  note(e, "alloc_drag");
-  e.tool_cmd(1100, g);
-}
-void alloc_right_drag(roof_editor& e, const gesture& g) {
-  note(e, "alloc_right_drag");
-  e.tool_cmd(1101, g);
-}
-void height_set(roof_editor& e, const gesture& g) {
-  note(e, "height_set");
-  e.tool_cmd(2100, g);
-}
-void height_set_minus(roof_editor& e, const gesture& g) {
-  note(e, "height_set_minus");
-  e.tool_cmd(2101, g);
-}
-void coord_move(roof_editor& e, const gesture& g) {
-  note(e, "coord_move");
-  e.tool_cmd(2300, g);
-}
-void coord_move_minus(roof_editor& e, const gesture& g) {
-  note(e, "coord_move_minus");
-  e.tool_cmd(2301, g);
-}
-void dist_point(roof_editor& e, const gesture& g) {
-  note(e, "dist_point");
-  e.tool_cmd(2400, g);
-}
-void dist_cancel(roof_editor& e, const gesture& g) {
-  note(e, "dist_cancel");
-  e.tool_cmd(2401, g);
-}
-void mid_point(roof_editor& e, const gesture& g) {
-  note(e, "mid_point");
-  e.tool_cmd(2600, g);
-}
-void mid_delete(roof_editor& e, const gesture& g) {
-  note(e, "mid_delete");
-  e.tool_cmd(2601, g);
-}
-void mid_select(roof_editor& e, const gesture& g) {
-  note(e, "mid_select");
-  e.tool_cmd(2700, g);
-}
-void cross_point(roof_editor& e, const gesture& g) {
-  note(e, "cross_point");
-  e.tool_cmd(2800, g);
-}
-void cross_delete(roof_editor& e, const gesture& g) {
-  note(e, "cross_delete");
-  e.tool_cmd(2801, g);
-}
-void cross_select(roof_editor& e, const gesture& g) {
-  note(e, "cross_select");
-  e.tool_cmd(2900, g);
-}
-void plane_del_pick(roof_editor& e, const gesture& g) {
-  note(e, "plane_del_pick");
-  e.tool_cmd(4000, g);
-}
-void plane_del_run(roof_editor& e, const gesture& g) {
-  note(e, "plane_del_run");
-  e.tool_cmd(4001, g);
-}
-void plane_del_select(roof_editor& e, const gesture& g) {
-  note(e, "plane_del_select");
-  e.tool_cmd(4100, g);
-}
-void floor_pick(roof_editor& e, const gesture& g) {
-  note(e, "floor_pick");
-  e.tool_cmd(4200, g);
-}
-void floor_run(roof_editor& e, const gesture& g) {
-  note(e, "floor_run");
-  e.tool_cmd(4201, g);
-}
-void floor_select(roof_editor& e, const gesture& g) {
-  note(e, "floor_select");
-  e.tool_cmd(4300, g);
-}
-void load_del_pick(roof_editor& e, const gesture& g) {
-  note(e, "load_del_pick");
-  e.tool_cmd(4400, g);
-}
-void load_del_run(roof_editor& e, const gesture& g) {
-  note(e, "load_del_run");
-  e.tool_cmd(4401, g);
-}
-void load_del_select(roof_editor& e, const gesture& g) {
-  note(e, "load_del_select");
-  e.tool_cmd(4500, g);
-}
-void realloc_pick(roof_editor& e, const gesture& g) {
-  note(e, "realloc_pick");
-  e.tool_cmd(4600, g);
-}
-void realloc_run(roof_editor& e, const gesture& g) {
-  note(e, "realloc_run");
-  e.tool_cmd(4601, g);
-}
-void realloc_select(roof_editor& e, const gesture& g) {
-  note(e, "realloc_select");
-  e.tool_cmd(4700, g);
-}
-void load_floor_pick(roof_editor& e, const gesture& g) {
-  note(e, "load_floor_pick");
-  e.tool_cmd(4800, g);
-}
-void load_floor_run(roof_editor& e, const gesture& g) {
-  note(e, "load_floor_run");
-  e.tool_cmd(4801, g);
-}
-void load_floor_select(roof_editor& e, const gesture& g) {
-  note(e, "load_floor_select");
-  e.tool_cmd(4900, g);
+// What a gesture's command does: one of the placement, selection and coordinate commands,
+// the tools' own, named by the row.
+void run_row(roof_editor& e, const roof_editor::command_row& r, const gesture& g) {
+  e.log.push_back(r.name);
+  using k = roof_editor::command_kind;
+  switch (r.kind) {
+    case k::place_point: e.place_point(g); break;
+    case k::place_close: e.place_close(g); break;
+    case k::place_rect: e.place_rect(g); break;
+    case k::ridge_point: e.ridge_click(g); break;
+    case k::ridge_withdraw: e.ridge_withdraw(); break;
+    case k::member_point: e.member_point(r.member, g); break;
+    case k::member_cancel: e.member_cancel(r.member, g); break;
+    case k::member_select: e.member_select(r.member, g); break;
+    case k::tool: e.tool_cmd(r.code, g); break;
+  }
 }
 
 }  // namespace
@@ -235,30 +69,56 @@ void load_floor_select(roof_editor& e, const gesture& g) {
 bool box_fires(box_id b) { return b == B_RATE || b == B_REF_X || b == B_REF_Y || b == B_STEP || b == B_TEXT; }
 
 const std::vector<roof_editor::command_row>& roof_editor::commands() {
+  // The command code of a gesture (the tool's base, 100 for a drag, the button), its name and
+  // what it does.
+  using k = command_kind;
   static const std::vector<command_row> rows = {
-      {0, "plane_point", plane_point},         {1, "plane_close", plane_close},
-      {100, "plane_rect", plane_rect},         {200, "ridge_point", ridge_point},
-      {201, "ridge_withdraw", ridge_back}, {400, "support_point", support_point},
-      {401, "support_cancel", support_cancel}, {500, "support_select", support_select},
-      {600, "beam_point", beam_point},         {601, "beam_cancel", beam_cancel},
-      {700, "beam_select", beam_select},       {800, "strut_place", strut_place},
-      {801, "strut_delete", strut_delete},     {900, "strut_select", strut_select},
-      {1000, "alloc_left", alloc_left},        {1001, "alloc_right", alloc_right},
-      {1100, "alloc_drag", alloc_drag},        {1101, "alloc_right_drag", alloc_right_drag},
-      {2100, "height_set", height_set},        {2101, "height_set_minus", height_set_minus},
-      {2300, "coord_move", coord_move},        {2301, "coord_move_minus", coord_move_minus},
-      {2400, "dist_point", dist_point},        {2401, "dist_cancel", dist_cancel},
-      {2600, "mid_point", mid_point},          {2601, "mid_delete", mid_delete},
-      {2700, "mid_select", mid_select},        {2800, "cross_point", cross_point},
-      {2801, "cross_delete", cross_delete},    {2900, "cross_select", cross_select},
-      {4000, "plane_del_pick", plane_del_pick}, {4001, "plane_del_run", plane_del_run},
-      {4100, "plane_del_select", plane_del_select}, {4200, "floor_pick", floor_pick},
-      {4201, "floor_run", floor_run},          {4300, "floor_select", floor_select},
-      {4400, "load_del_pick", load_del_pick},  {4401, "load_del_run", load_del_run},
-      {4500, "load_del_select", load_del_select}, {4600, "realloc_pick", realloc_pick},
-      {4601, "realloc_run", realloc_run},      {4700, "realloc_select", realloc_select},
-      {4800, "load_floor_pick", load_floor_pick}, {4801, "load_floor_run", load_floor_run},
-      {4900, "load_floor_select", load_floor_select}};
+      {0, "plane_point", k::place_point},
+      {1, "plane_close", k::place_close},
+      {100, "plane_rect", k::place_rect},
+      {200, "ridge_point", k::ridge_point},
+      {201, "ridge_withdraw", k::ridge_withdraw},
+      {400, "support_point", k::member_point, XFER_LINE},
+      {401, "support_cancel", k::member_cancel, XFER_LINE},
+      {500, "support_select", k::member_select, XFER_LINE},
+      {600, "beam_point", k::member_point, XFER_BEAM},
+      {601, "beam_cancel", k::member_cancel, XFER_BEAM},
+      {700, "beam_select", k::member_select, XFER_BEAM},
+      {800, "strut_place", k::member_point, XFER_STRUT},
+      {801, "strut_delete", k::member_cancel, XFER_STRUT},
+      {900, "strut_select", k::member_select, XFER_STRUT},
+      {1000, "alloc_left", k::tool},
+      {1001, "alloc_right", k::tool},
+      {1100, "alloc_drag", k::tool},
+      {1101, "alloc_right_drag", k::tool},
+      {2100, "height_set", k::tool},
+      {2101, "height_set_minus", k::tool},
+      {2300, "coord_move", k::tool},
+      {2301, "coord_move_minus", k::tool},
+      {2400, "dist_point", k::tool},
+      {2401, "dist_cancel", k::tool},
+      {2600, "mid_point", k::tool},
+      {2601, "mid_delete", k::tool},
+      {2700, "mid_select", k::tool},
+      {2800, "cross_point", k::tool},
+      {2801, "cross_delete", k::tool},
+      {2900, "cross_select", k::tool},
+      {4000, "plane_del_pick", k::tool},
+      {4001, "plane_del_run", k::tool},
+      {4100, "plane_del_select", k::tool},
+      {4200, "floor_pick", k::tool},
+      {4201, "floor_run", k::tool},
+      {4300, "floor_select", k::tool},
+      {4400, "load_del_pick", k::tool},
+      {4401, "load_del_run", k::tool},
+      {4500, "load_del_select", k::tool},
+      {4600, "realloc_pick", k::tool},
+      {4601, "realloc_run", k::tool},
+      {4700, "realloc_select", k::tool},
+      {4800, "load_floor_pick", k::tool},
+      {4801, "load_floor_run", k::tool},
+      {4900, "load_floor_select", k::tool},
+  };
   return rows;
 }
 
@@ -833,7 +693,7 @@ void roof_editor::mouse_cmd(int ax, int ay, int bx, int by, int button) {
   const int code = place_code(g);
   for (const command_row& r : commands())
     if (r.code == code) {
-      r.run(*this, g);
+      run_row(*this, r, g);
       break;
     }
   s.hist.record(s.blocks.data());

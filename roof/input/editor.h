@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 #include "roof/view/plan_view.h"
 #include "roof/input/edit_ops.h"
 #include "roof/input/outline.h"
@@ -160,10 +160,16 @@ class roof_editor {
   int place_code(const gesture& g) const;
   void mouse_cmd(int ax, int ay, int bx, int by, int button);
   // The dispatcher's table: code, handler name.
+  enum class command_kind {
+    place_point, place_close, place_rect, ridge_point, ridge_withdraw,
+    member_point, member_cancel, member_select,  // of the member kind XFER_* of the row
+    tool                                          // the tool's own command of the row's code
+  };
   struct command_row {
     int code;
     const char* name;
-    void (*run)(roof_editor&, const gesture&);
+    command_kind kind;
+    int member = 0;
   };
   static const std::vector<command_row>& commands();
   std::vector<std::string> log;  // commands run (names), for the script's record

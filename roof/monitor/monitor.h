@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/numerics/geom.h"
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 
 struct yane_image;
 

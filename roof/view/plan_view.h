@@ -2,14 +2,14 @@
 // filters, label toggles, grid settings, snap options), the mapping between plan millimetres
 // and the pixels of the 2000 x 2000 plan image, the colour table, the drawing primitives and
 // labels, and the full redraw of one storey with its item layers. Everything draws on a
-// canvas (platform/form_canvas.h), so the drawing is tested on a bitmap without any form.
+// canvas (toolkit/forms/form_canvas.h), so the drawing is tested on a bitmap without any form.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/numerics/geom.h"
-#include "platform/form_canvas.h"
+#include "toolkit/forms/form_canvas.h"
 #include "roof/items/roof_model.h"
 
 struct yane_image;

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "common/window/win_launch.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 #include "tests/modelgen/plan_fixture.h"
 

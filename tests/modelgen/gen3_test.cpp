@@ -10,6 +10,7 @@
 #include "common/recfile/records/input.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
 #include "common/recfile/records/sqar.h"
 #include "common/recfile/records/wallqty.h"
 #include "modelgen/gen3.h"
@@ -19,7 +20,6 @@
 #include "tests/modelgen/plan_fixture.h"
 
 using kobu_test::building;
-constexpr int WF_MLWLL = 104;
 using kobu_test::x_edge;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/window/draw.h"
 #include "common/window/win_surface.h"
 #include "modelgen/plan_view.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/modelgen/plan_fixture.h"
 #include "tests/support/snapshot.h"
 

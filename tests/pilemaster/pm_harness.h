@@ -11,11 +11,11 @@
 
 #include "pilemaster/master/pm_start.h"
 #include "pilemaster/screen/pm_form.h"
-#include "platform/form.h"
+#include "toolkit/forms/form.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/support/temp_root.h"
 
 namespace pm_test {

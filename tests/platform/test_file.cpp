@@ -1,6 +1,7 @@
 // The file seam: whole-file replace and copy leave the old file on failure, streams over the
 // seam see its faults, and each fault strikes where it is set.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,4 +225,56 @@ TEST(FileSeam, AFolderIsHeldOnceAtATime) {
   plat_file_close(b);
   EXPECT_EQ(plat_dir_hold("C:\\NONE"), nullptr);
   EXPECT_GT(plat_free_space("C:\\S"), 0);
+}
+
+TEST(FileSeam, KeptFilesAreReadOnceAndAgainOnlyWhenChanged) {
+  TempRoot root;
+  plat_mkdir("C:\\");
+  const std::string host = plat_host_path("C:\\K.INI");
+  auto settle = [&] {
+    // File times older than a tick of the file clock, as a file written before the run.
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), old, 0), 0);
+    ::usleep(60'000);  // the change time the call made is settled too
+  };
+  ASSERT_TRUE(plat_file_replace("C:\\K.INI", "first"));
+  settle();
+  plat_fault_clear();
+  std::string got;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
+    EXPECT_EQ(got, "first");
+  }
+  EXPECT_EQ(plat_fault_counters().opens, 1);
+  EXPECT_EQ(plat_fault_counters().reads, 1);
+  // This process's whole-file write keeps what it wrote; changed just now, it is read once
+  // more when it has settled, then kept.
+  ASSERT_TRUE(plat_file_replace("C:\\K.INI", "second"));
+  ::usleep(60'000);
+  plat_fault_counts before = plat_fault_counters();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
+    EXPECT_EQ(got, "second");
+  }
+  EXPECT_EQ(plat_fault_counters().reads, before.reads + 1);
+  // Another program rewrites it in place with as many bytes: read again.
+  {
+    FILE* f = std::fopen(host.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fputs("THIRD!", f);
+    std::fclose(f);
+  }
+  ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
+  EXPECT_EQ(got, "THIRD!");
+  // A child program's end drops every kept file; a removed file is missing.
+  settle();
+  ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
+  before = plat_fault_counters();
+  plat_file_kept_forget();
+  ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
+  EXPECT_EQ(plat_fault_counters().opens, before.opens + 1);
+  ASSERT_EQ(::unlink(host.c_str()), 0);
+  bool opened = true;
+  EXPECT_FALSE(plat_file_read_kept("C:\\K.INI", got, &opened));
+  EXPECT_FALSE(opened);
 }

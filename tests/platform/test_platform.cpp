@@ -11,7 +11,6 @@
 #include "platform/plat_clip.h"
 #include "platform/plat_file.h"
 #include "platform/plat_ini.h"
-#include "platform/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
@@ -370,20 +369,3 @@ TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
   EXPECT_TRUE(plat_clip_get_text(t));
 }
 
-TEST(Script, ActionsAreTakenInOrderAndMismatchesStopTheRun) {
-  TempRoot root;
-  kobu_test::throw_on_script_failure();
-  ASSERT_TRUE(plat_script_load_text("# comment\n\nanswer yes\nfile \"C:\\a b\\KOBU.WBD\"\nanswer ok\n"));
-  EXPECT_EQ(plat_message_box("q", "c", PLAT_MB_YESNO), PLAT_IDYES);
-  plat_action a = plat_script_take("test", {"file"});
-  EXPECT_EQ(a.line, 4);
-  ASSERT_EQ(a.args.size(), 1u);
-  EXPECT_EQ(a.args[0], "C:\\a b\\KOBU.WBD");
-  EXPECT_THROW(plat_message_box("q", "c", PLAT_MB_YESNO), ScriptFailure);  // "ok" is no Yes/No
-  EXPECT_THROW(plat_message_box("q", "c", PLAT_MB_OK), ScriptFailure);     // nothing left
-  EXPECT_EQ(plat_recorded().front(), "mbox c | q");
-  std::string err;
-  EXPECT_FALSE(plat_script_load_text("answer \"open\n", &err));
-  EXPECT_NE(err.find("line 1"), std::string::npos);
-  plat_set_fail_handler(nullptr);
-}

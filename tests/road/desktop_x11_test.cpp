@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/temp_root.h"
 
 #include "tests/support/x11_here.h"

@@ -142,7 +142,7 @@ bool is_pier(const wt_elm_rec& e) { return e.kind == WT_PIER || e.kind == WT_NAR
 std::string elm_name(const project& p, size_t i) {
   const wt_elm_rec& e = p.wte[i];
   return "WT_ELM " + std::to_string(i) + " (dir " + std::to_string(e.dir) + " line " + std::to_string(e.line) +
-         " storey " + std::to_string(e.storey) + " number " + std::to_string(e.member) + " kind " +
+         " storey " + std::to_string(e.level) + " number " + std::to_string(e.member) + " kind " +
          std::to_string(e.kind) + ")";
 }
 
@@ -321,7 +321,7 @@ void force_records(const project& p, findings& f) {
     ++series[static_cast<size_t>(e.force_rec)];
     const kw_gost_rec& g = sections[static_cast<size_t>(e.force_rec)];
     const elm_atm* a = first_joint_member(p, e);
-    int line = e.line, dir = e.dir != 0 ? 1 : 0, level = e.storey;
+    int line = e.line, dir = e.dir != 0 ? 1 : 0, level = e.level;
     if (!pier) {
       if (!a || !in_range(a->FRD, p.kjg.size())) {
         BAD(f, elm_name(p, i) << " has no girder load record");
@@ -414,7 +414,7 @@ void check_records(const project& p, findings& f) {
   auto agree = [&](size_t i, const char* file, int32_t r, int storey, int line, int number, int dir,
                    const char* label) {
     const wt_elm_rec& e = p.wte[i];
-    if (storey != e.storey || line != e.line || number != e.member || dir != (e.dir != 0 ? 1 : 0) ||
+    if (storey != e.level || line != e.line || number != e.member || dir != (e.dir != 0 ? 1 : 0) ||
         label_of(label) != joint_label(p, e))
       BAD(f, elm_name(p, i) << " names " << file << " " << r << " of storey " << storey << " line " << line
                             << " number " << number << " dir " << dir << " label " << label_of(label)
@@ -435,9 +435,9 @@ void check_records(const project& p, findings& f) {
       ++f.checked;
       if (!in_range(e.check_rec, p.gdaw.size())) {
         BAD(f, elm_name(p, i) << " KW_GDAW " << e.check_rec << " of " << p.gdaw.size());
-      } else if (++gdaw[e.check_rec], p.gdaw[e.check_rec].label[0] != 0) {
+      } else if (++gdaw[e.check_rec], p.gdaw[e.check_rec].head.label[0] != 0) {
         const kw_gdaw_rec& c = p.gdaw[e.check_rec];
-        agree(i, "KW_GDAW", e.check_rec, c.level, c.line, c.number, c.dir, c.label);
+        agree(i, "KW_GDAW", e.check_rec, c.head.level, c.head.line, c.head.number, c.head.dir, c.head.label);
       }
     }
     // Every pier has a stud check record, all zero on a concrete storey.
@@ -494,7 +494,7 @@ void capacity_records(const project& p, findings& f) {
                            is_pier(e) ? p.ckw_pcw[r].tri : p.ckw_pcg[r].tri,
                            is_pier(e) ? p.ckw_pcw[r].iti : p.ckw_pcg[r].iti,
                            is_pier(e) ? p.ckw_pcw[r].hoko : p.ckw_pcg[r].hoko};
-        if (name[0] != 0 && (at[0] != e.storey || at[1] != e.line || at[2] != e.member ||
+        if (name[0] != 0 && (at[0] != e.level || at[1] != e.line || at[2] != e.member ||
                              at[3] != (e.dir != 0 ? 1 : 0) || label_of(name) != joint_label(p, e)))
           BAD(f, elm_name(p, i) << " names capacity record " << r << " of storey " << at[0] << " line " << at[1]
                                 << " number " << at[2] << " dir " << at[3] << " name " << label_of(name));
@@ -508,7 +508,7 @@ void capacity_records(const project& p, findings& f) {
       }
       const kw_hstw_rec& h = p.hstw[static_cast<size_t>(e.hstw_rec - 1)];
       ++hstw[static_cast<size_t>(e.hstw_rec - 1)];
-      if (h.level != e.storey || h.dir != (e.dir != 0 ? 1 : 0) || h.line != e.line)
+      if (h.level != e.level || h.dir != (e.dir != 0 ? 1 : 0) || h.line != e.line)
         BAD(f, elm_name(p, i) << " names KW_HSTW " << e.hstw_rec - 1 << " of level " << h.level << " dir "
                               << h.dir << " line " << h.line);
     }

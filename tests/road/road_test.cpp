@@ -938,8 +938,8 @@ TEST_F(Road, ConcreteGroundStoreyUnderTwoTimberStoreys) {
   int beams = 0;
   auto fc21 = [&beams](const auto& records) {
     for (const auto& g : records) {
-      if (g.label[0] == 0) continue;  // the all-zero record of a timber member
-      EXPECT_EQ(g.conc, 1) << std::string(g.label, strnlen(g.label, sizeof g.label));
+      if (g.head.label[0] == 0) continue;  // the all-zero record of a timber member
+      EXPECT_EQ(g.head.conc, 1) << std::string(g.head.label, strnlen(g.head.label, sizeof g.head.label));
       ++beams;
     }
   };

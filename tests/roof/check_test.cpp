@@ -1,6 +1,8 @@
 // The roof data check: its message table and its tests on small storeys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +22,10 @@ class Check : public ::testing::Test {
   yane_image& y = b[1];
   int storeys = 4;
 
+  // Every storey block empty again.
+  void clear() {
+    for (int s = 0; s < ROOF_STOREYS; ++s) std::memset(static_cast<void*>(&b[s]), 0, sizeof(yane_image));
+  }
   roof_check_result run() { return roof_check(b.get(), storeys, name_of); }
   // The message rows of the lines (0 for the closing line).
   std::vector<int> rows(const roof_check_result& r) {
@@ -119,7 +125,7 @@ TEST_F(Check, ItemFindingsByTable) {
        }, {37, 0}},
   };
   for (const Case& k : cases) {
-    for (int s = 0; s < ROOF_STOREYS; ++s) std::memset(static_cast<void*>(&b[s]), 0, sizeof(yane_image));
+    clear();
     k.make(*this);
     EXPECT_EQ(rows(run()), k.rows) << k.what;
   }
@@ -150,6 +156,68 @@ TEST_F(Check, LoadsAgainstRoofs) {
   EXPECT_TRUE(named(33, half_out + 1));
   EXPECT_TRUE(named(34, across + 1));
   for (int row : {32, 33, 34}) EXPECT_FALSE(named(row, inside + 1)) << row;
+}
+
+// The storey totals name a load area that differs from the roof area by more than 0.01 m2
+// (10000 mm2), in plan (row 39) and in true area (row 40): a flat load polygon differs in
+// both, a tilted one of the roof's plan area in its true area only.
+TEST_F(Check, LoadAreaAgainstRoofAreaAtItsLimit) {
+  struct Case {
+    const char* what;
+    double short_by;  // plan area the polygon lacks (mm2)
+    double more_true;  // true area the polygon has beyond its plan area (mm2)
+    bool plan_differs, true_differs;
+  } cases[] = {
+      {"flat, just below the limit", 9990, 0, false, false},
+      {"flat, just above the limit", 10010, 0, true, true},
+      {"tilted, just below the limit", 0, 9990, false, false},
+      {"tilted, just above the limit", 0, 10010, false, true},
+  };
+  for (const Case& k : cases) {
+    clear();
+    plane({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
+    // A polygon of width 1000 whose depth lacks short_by / 1000, rising along x so that its
+    // true area is its plan area times (1000 + more_true / 1000) / 1000.
+    const double depth = 1000 - k.short_by / 1000, slope = 1000 + k.more_true / 1000;
+    const double rise = std::sqrt(slope * slope - 1000.0 * 1000.0);
+    poly({{0, 0, 0}, {1000, 0, rise}, {1000, depth, rise}, {0, depth, 0}});
+    const std::vector<int> r = rows(run());
+    EXPECT_EQ(std::count(r.begin(), r.end(), 39), k.plan_differs ? 1 : 0) << k.what;
+    EXPECT_EQ(std::count(r.begin(), r.end(), 40), k.true_differs ? 1 : 0) << k.what;
+  }
+}
+
+// The planarity rows of a roof plane (2-4) and of a load polygon (6-8): points all within
+// 1 mm of the first are point-like, points on one line line-like, a point more than 50 mm
+// off the plane of the first three warped; each just inside and just past its limit.
+TEST_F(Check, PlanarityRowsAtTheirLimits) {
+  struct Case {
+    const char* what;
+    std::vector<pt3d> v;
+    int row;  // planarity row of a plane (the polygon's is 4 more); 0: none
+  } cases[] = {
+      {"points within 1 mm", {{0, 0, 0}, {0.9, 0, 0}, {0, 0.9, 0}, {0.6, 0.6, 0}}, 2},
+      {"a point 1.1 mm away", {{0, 0, 0}, {1.1, 0, 0}, {0, 0.9, 0}, {0.6, 0.6, 0}}, 3},
+      {"points on one line", {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}, {3000, 0, 0}}, 3},
+      {"points on one sloping line", {{0, 0, 0}, {1000, 1000, 400}, {2000, 2000, 800}}, 3},
+      {"a corner 49 mm off the plane", {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 49}}, 0},
+      {"a corner 51 mm off the plane", {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 51}}, 4},
+  };
+  auto planarity = [](const std::vector<int>& r, int base) {
+    std::vector<int> found;
+    for (int row : r)
+      if (row >= base && row < base + 4) found.push_back(row - base + 1);
+    return found;
+  };
+  for (const Case& k : cases) {
+    const std::vector<int> want = k.row ? std::vector<int>{k.row} : std::vector<int>{};
+    clear();
+    plane(k.v);
+    EXPECT_EQ(planarity(rows(run()), 1), want) << "plane: " << k.what;
+    clear();
+    poly(k.v);
+    EXPECT_EQ(planarity(rows(run()), 5), want) << "polygon: " << k.what;
+  }
 }
 
 TEST_F(Check, TheLastVisitedStoreyHasAnEmptyName) {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/recfile/recfile.h"
-#include "platform/form.h"
+#include "toolkit/forms/form.h"
 #include "platform/plat_png.h"
 #include "platform/plat_script.h"
-#include "platform/plat_window.h"
-#include "platform/raster.h"
+#include "toolkit/plat_window.h"
+#include "toolkit/raster.h"
 #include "roof/forms/roof_forms.h"
 #include "roof/items/roof_store.h"
 #include "tests/roof/roof_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/plat_png.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "platform/plat_script.h"
 #include "roof/forms/roof_forms.h"
 #include "tests/roof/roof_fixture.h"

@@ -18,7 +18,7 @@
 
 #include "platform/plat_png.h"
 #include "platform/plat_surface.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/temp_root.h"
 
 namespace kobu_test {

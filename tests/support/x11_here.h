@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/plat_png.h"
-#include "platform/plat_x11.h"
+#include "toolkit/plat_x11.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/x11_grab.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/plat_png.h"
 #include "platform/plat_script.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"
 #include "updater/patch.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "viewer/print/prnjob.h"
 
 namespace pdf_check {

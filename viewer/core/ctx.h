@@ -15,7 +15,7 @@
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/siyo.h"
 #include "common/recfile/records/viewer.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "viewer/core/items.h"
 #include "viewer/core/legend.h"
 #include "viewer/core/page.h"

@@ -75,7 +75,7 @@ int capacity_stress_draw(fig_call& c) {
   };
   for (const wt_elm_rec& e : w.elm) {
     wkai_rec k{};
-    if (!fig_storey_row(e.storey, k, kWhat)) continue;
+    if (!fig_storey_row(e.level, k, kWhat)) continue;
     fig_frame_axes(c, w, e, 1, 1);
     if (e.kind == WT_BEAM) {
       result = 1;

@@ -199,7 +199,7 @@ int check_ratios_draw(fig_call& c) {
     labeller l{c, w.at(e.cl_start), w.at(e.cl_end)};
     std::vector<unsigned char> r;
     if (e.kind == WT_PIER) {
-      if (lowest.kind == 1 && e.storey == 1) {
+      if (lowest.kind == 1 && e.level == 1) {
         if (!long_term && check_record(WF_KW_CDAW, e.check_rec, r, sizeof(kw_cdaw_rec))) concrete_wall(l, r);
       } else {
         kw_cd2x4_rec k{};

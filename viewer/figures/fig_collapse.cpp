@@ -65,7 +65,7 @@ int collapse_draw(fig_call& c) {
   int result = -1;
   for (const wt_elm_rec& e : w.elm) {
     wkai_rec k{};
-    fig_storey_row(e.storey, k, kWhat);
+    fig_storey_row(e.level, k, kWhat);
     fig_frame_axes(c, w, e, 1, 1);
     if (k.kind == 0) {
       result = 1;
@@ -77,7 +77,7 @@ int collapse_draw(fig_call& c) {
       if (!fig_record_of(WF_CKW_PCW, e.capacity_rec, p, kWhat)) continue;
       if (p.meka[L][0] == 1) fig_hinge(c, {B.x, B.y - p.mek_l[0], 0});
       if (p.meka[L][1] == 1) fig_hinge(c, {A.x, A.y + p.mek_l[1], 0});
-      if (lowest.kind != 0 && e.storey == 1) {
+      if (lowest.kind != 0 && e.level == 1) {
         fig_frame_text(c, B, num(p.mcs[L][0]), -5, 5, 1, -6, -1);
         fig_frame_text(c, A, num(p.mcs[L][1]), 6, -14, 0, 1, 3);
       }

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "viewer/print/figure.h"
 
 // A model point (mm); z travels with the point and is not drawn.

@@ -219,9 +219,9 @@ void fig_joint_regions(fig_call& c, const wt_elm_rec& e, bool whole, const char*
 
 fig_mpt fig_beam_end(const fig_wall_frame& w, const wt_elm_rec& b, int16_t n, bool left, const char* what) {
   if (n != 0) {
-    const int storey = n > 0 ? b.storey : b.storey + 1, index = (n > 0 ? n : -n) - 1;
+    const int storey = n > 0 ? b.level : b.level + 1, index = (n > 0 ? n : -n) - 1;
     for (const wt_elm_rec& e : w.elm)
-      if (e.storey == storey && e.index == index) return w.at(n > 0 ? e.cl_end : e.cl_start);
+      if (e.level == storey && e.index == index) return w.at(n > 0 ? e.cl_end : e.cl_start);
     fig_note("figure %s: a beam names the linked element %d, which its line does not hold; its own end taken", what, n);
   }
   return w.at(left ? b.cl_start : b.cl_end);

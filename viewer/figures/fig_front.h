@@ -8,7 +8,7 @@
 // character widths, clipped right of the left margin and above the ruler, then the rulers
 // below and left of it with the grid line names and span lengths.
 #pragma once
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 // 1 or -1 in the check, the renderer's result in the measure, 1 when the renderer found
 // something in the paint (else 0); -1 for another mode. dc: the window's device context with

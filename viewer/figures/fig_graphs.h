@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 
 // The axis top of a largest value: the value itself when whole, else the next whole number,
 // raised to the next ten from 10 to 99 and the next hundred from 100 on (7.2 gives 8, 47.5

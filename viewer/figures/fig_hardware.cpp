@@ -109,7 +109,7 @@ int hardware_draw(fig_call& c) {
         break;
       }
       wt_elm_rec e{};
-      if (fig_read(WF_WT_ELM, ctl.first + i, e, kWhat) != 0 || e.storey != f || e.kind != WT_PIER) continue;
+      if (fig_read(WF_WT_ELM, ctl.first + i, e, kWhat) != 0 || e.level != f || e.kind != WT_PIER) continue;
       if (ctl.dir > 1) continue;
       const int nj = fig_joint_count(e, kWhat);
       wtjt_rec j0{}, j1{};

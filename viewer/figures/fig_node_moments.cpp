@@ -37,7 +37,7 @@ int node_moments_draw(fig_call& c) {
   int result = -1;
   for (const wt_elm_rec& e : w.elm) {
     wkai_rec k{};
-    if (!fig_storey_row(e.storey, k, kWhat) || k.kind == 0) continue;
+    if (!fig_storey_row(e.level, k, kWhat) || k.kind == 0) continue;
     fig_frame_axes(c, w, e, 1, 1);
     if (k.kind != 1) continue;
     const fig_mpt A = w.at(e.cl_start), B = w.at(e.cl_end);

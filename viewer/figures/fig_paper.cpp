@@ -7,7 +7,7 @@
 #include "viewer/figures/fig_device.h"
 #include "viewer/figures/fig_geom.h"
 #include "viewer/figures/fig_screen.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "viewer/print/prnjob.h"
 
 namespace {

@@ -124,7 +124,7 @@ int studs_draw(fig_call& c) {
   const int32_t n = wfc_rcnt(WF_WT_ELM);
   for (int32_t p = 0; p < n; ++p) {
     wt_elm_rec e{};
-    if (fig_read(WF_WT_ELM, p, e, kWhat) != 0 || e.storey != f || (e.kind != WT_PIER && e.kind != WT_BEAM)) continue;
+    if (fig_read(WF_WT_ELM, p, e, kWhat) != 0 || e.level != f || (e.kind != WT_PIER && e.kind != WT_BEAM)) continue;
     const bool pier = e.kind == WT_PIER, along_x = e.dir == 0;
     // Each element starts with texts of its own.
     s.line1.clear(), s.line2.clear();

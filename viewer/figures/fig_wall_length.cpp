@@ -37,7 +37,7 @@ int wall_length_draw(fig_call& c) {
   const int32_t n = wfc_rcnt(WF_WT_ELM);
   for (int32_t p = 0; p < n; ++p) {
     wt_elm_rec e{};
-    if (fig_read(WF_WT_ELM, p, e, kWhat) != 0 || e.kind != WT_PIER || e.storey != f) continue;
+    if (fig_read(WF_WT_ELM, p, e, kWhat) != 0 || e.kind != WT_PIER || e.level != f) continue;
     fig_mpt seg[2];
     if (!fig_pier_segment(e, f, seg, c.check(), kWhat)) continue;
     if (c.check()) return 1;

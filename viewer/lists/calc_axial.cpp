@@ -101,7 +101,7 @@ const wt_elm_rec* level_neighbour(const frame_copy& f, size_t q, int16_t n) {
   const auto [first, count] = f.line_of[q];
   for (int32_t k = first; k < first + count; ++k) {
     const wt_elm_rec& e = f.elm[static_cast<size_t>(k)];
-    if (e.storey == f.elm[q].storey && e.index == n - 1) return &e;
+    if (e.level == f.elm[q].level && e.index == n - 1) return &e;
   }
   return nullptr;
 }

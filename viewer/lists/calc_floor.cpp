@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kMaterials = 10;              // finishing materials of a floor list entry
-constexpr int kMload = 103, kMslbdl = 109;  // the load masters
 const char kNoFactor[] = "      ";
 
 // The unit weight of concrete of the slab of floor level f (kN/m3): the slab concrete of its
@@ -128,7 +127,7 @@ bool region(result_list& rl, int32_t r, const kw_mjs_rec& mj, const slist_rec& s
   }
   for (int i = 0; i < count; ++i) {
     mslbdl_rec m{};
-    if (s.items[i] <= 0 || s.items[i] > wfc_rcnt(kMslbdl) || view_read(kMslbdl, s.items[i] - 1, m) < 0) continue;
+    if (s.items[i] <= 0 || s.items[i] > wfc_rcnt(WF_MSLBDL) || view_read(WF_MSLBDL, s.items[i] - 1, m) < 0) continue;
     b.head(false, true);
     rl.text(5, "%s", result_name(m.text).c_str());
     int32_t w = m.value;
@@ -189,7 +188,7 @@ int floor_loads_with_partitions(result_list& rl) {
     if (s.name[0] == 0) continue;
     mload_rec ml{};
     if (s.from_mload > 0) {
-      if (view_read(kMload, s.mload - 1, ml) < 0) return -1;
+      if (view_read(WF_MLOAD, s.mload - 1, ml) < 0) return -1;
       if (ml.name[0] == 0) continue;
     }
     if (!region(rl, r, mj, s, s.from_mload > 0 ? &ml : nullptr, wrc, gamma)) break;

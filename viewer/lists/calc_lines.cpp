@@ -48,7 +48,7 @@ int line_capacities(result_list& rl) {
       const std::string storey = calc_storey_name(s), line = result_line_name(dir, e.line);
       const std::string wall = wall_name(f.a, f.b.name[0] != 0 ? &f.b : nullptr, wall_name_limits{10, 10, 16});
       const bool ok = c.Qu[d][0] >= c.Qun[d][0];
-      rl.int16(1, e.storey);
+      rl.int16(1, e.level);
       rl.int16(3, e.dir);
       rl.text(0, "%s", storey.c_str());
       rl.text(2, "%s", result_dir_text(dir, true));

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kConcretes = 11;  // MCONC numbers of a beam list entry
-constexpr int kMload = 103, kMslbdl = 109;  // the load and fixed-load masters
 
 const char* beam_kind(int16_t k) {
   static const char* const kText[5] = {"一般梁", "基礎梁", "小  梁", " 2X4梁", "2X4小梁"};
@@ -120,7 +119,6 @@ int beam_loads(result_list& rl) {
   return 0;
 }
 
-
 // ---- 723 ---------------------------------------------------------------------------------
 
 // The unit weight of the slabs (kN/m3): the concrete of the lowest level's slabs (SO_GS).
@@ -192,7 +190,7 @@ int floor_loads(result_list& rl) {
     bool snow_line = true;
     if (s.from_mload > 0) {
       mload_rec m{};
-      if (s.mload <= 0 || s.mload > wfc_rcnt(kMload) || view_read(kMload, s.mload - 1, m) < 0) {
+      if (s.mload <= 0 || s.mload > wfc_rcnt(WF_MLOAD) || view_read(WF_MLOAD, s.mload - 1, m) < 0) {
         snow_line = false;
       } else if (m.name[0] == 0) {
         rl.skip(WF_SLIST, v, "its load master record has no name");
@@ -249,7 +247,7 @@ int floor_loads(result_list& rl) {
     const int items = std::clamp<int>(s.item_count, 0, 10);
     for (int i = 0; i < items && rl.room(); ++i) {
       mslbdl_rec d{};
-      if (s.items[i] <= 0 || s.items[i] > wfc_rcnt(kMslbdl) || view_read(kMslbdl, s.items[i] - 1, d) < 0) continue;
+      if (s.items[i] <= 0 || s.items[i] > wfc_rcnt(WF_MSLBDL) || view_read(WF_MSLBDL, s.items[i] - 1, d) < 0) continue;
       const double g = s.slope_flag[i] == 1 ? f : 1.0;
       b.lead();
       rl.text(3, "%.*s", static_cast<int>(strnlen(d.text, sizeof d.text)), d.text);
@@ -348,7 +346,7 @@ int wall_loads(result_list& rl) {
     }
     for (int i = 0; i < finishes && rl.room(); ++i) {
       mslbdl_rec d{};
-      if (w.finish[i] <= 0 || w.finish[i] > wfc_rcnt(kMslbdl) || view_read(kMslbdl, w.finish[i] - 1, d) < 0) continue;
+      if (w.finish[i] <= 0 || w.finish[i] > wfc_rcnt(WF_MSLBDL) || view_read(WF_MSLBDL, w.finish[i] - 1, d) < 0) continue;
       lead();
       rl.text(3, "%.*s", static_cast<int>(strnlen(d.text, sizeof d.text)), d.text);
       rl.int32(4, w.finish_qty[i]);

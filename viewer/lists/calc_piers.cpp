@@ -55,7 +55,7 @@ bool pier_read(result_list& rl, int32_t s, int32_t rec, calc_pier& p) {
     rl.skip(WF_WT_ELM, rec, "cannot be read");
     return false;
   }
-  if (p.e.kind != WT_PIER || p.e.storey != s) return false;
+  if (p.e.kind != WT_PIER || p.e.level != s) return false;
   p.rec = rec;
   p.joint_ok = p.e.joint_first >= 0 && p.e.joint_first < wfc_rcnt(WF_WTJT) &&
                view_read(WF_WTJT, p.e.joint_first, p.joint) == 0;

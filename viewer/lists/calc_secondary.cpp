@@ -72,7 +72,7 @@ int lumber_strengths(result_list& rl) {
                                          }) &&
                     mark_list<glist_rec>(WF_GLIST, used,
                                          [](const glist_rec& g, auto mark) {
-                                           if (g.width == 0) mark(result_at<int16_t>(g, 42));
+                                           if (g.width == 0) mark(glist_kyodo(g));
                                          }) &&
                     mark_list<klist2x4_rec>(WF_KLIST2X4, used,
                                             [](const klist2x4_rec& k, auto mark) {

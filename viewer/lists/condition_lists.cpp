@@ -27,8 +27,6 @@ namespace {
 
 using namespace list_rec;
 
-enum : int { kKyodo = 110 };
-
 // The beam-level (column_level false) or column-level name of WKAI row r; -1 when the row
 // cannot be read.
 int level_name(int32_t r, bool column_level, std::string& out) {
@@ -166,7 +164,7 @@ int case_storey_walls(item_page& p, int32_t L, const std::vector<char>& b, int32
   for (size_t d = 0; d < 2; ++d) {
     if (raw_at<int16_t>(b, 52 + 2 * d) > 0 && master_rec(WF_WK_SUNPO, raw_at<int16_t>(b, 52 + 2 * d), m))
       put_text(p, 8 + 2 * static_cast<int>(d), L, raw_name(m));
-    if (raw_at<int16_t>(b, 56 + 2 * d) > 0 && master_rec(kKyodo, raw_at<int16_t>(b, 56 + 2 * d), m))
+    if (raw_at<int16_t>(b, 56 + 2 * d) > 0 && master_rec(WF_WK_KYODO, raw_at<int16_t>(b, 56 + 2 * d), m))
       put_text(p, 9 + 2 * static_cast<int>(d), L, raw_name(m));
   }
   if (!master_rec(WF_MCONC, raw_at<int16_t>(b, 0), m)) return -1;

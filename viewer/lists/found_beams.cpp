@@ -106,13 +106,13 @@ std::string legs_text(int16_t n) {
 // The beam-stage record of the beam: the first beam element of the wall frame whose KW_GDAW
 // record has the beam's name and number. False when there is none.
 bool stage_record(result_list& rl, const km_gdaw_rec& b, kw_gdaw_rec& out, wt_elm_rec& elm) {
-  const std::string name = result_name(b.label);
+  const std::string name = result_name(b.head.label);
   bool found = false;
   member_walk(rl, [&](const wt_elm_rec& e, int32_t) {
     if (found || e.kind != WT_BEAM || e.check_rec < 0) return 0;
     kw_gdaw_rec k{};
     if (view_read(WF_KW_GDAW, e.check_rec, k) < 0) return 0;
-    if (result_name(k.label) == name && k.number == b.number) {
+    if (result_name(k.head.label) == name && k.head.number == b.head.number) {
       out = k;
       elm = e;
       found = true;
@@ -125,13 +125,13 @@ bool stage_record(result_list& rl, const km_gdaw_rec& b, kw_gdaw_rec& out, wt_el
 // The rows of the access opening on the beam from field k on; the fields written.
 int opening_rows(result_list& rl, const at_of<km_gdaw_rec>& g, found_grades& grades, int k) {
   jintsu_rec o{};
-  const int16_t n = g.S(746);
+  const int16_t n = g.r.jintsu;
   if (view_read(WF_JINTSU, n - 1, o) < 0) {
     rl.skip(WF_JINTSU, n - 1, "the beam's access opening cannot be read: no opening rows");
     return 0;
   }
-  const float D = g.F(132), H = o.height / 10.0f, dt = o.deduct2 / 10.0f;
-  const float B = o.width_o >= 1 ? o.width_o / 10.0f : g.F(120);
+  const float D = g.r.D[0], H = o.height / 10.0f, dt = o.deduct2 / 10.0f;
+  const float B = o.width_o >= 1 ? o.width_o / 10.0f : g.r.b[0];
   const float j = (D - H - dt) * 7 / 8;
   rl.text(k, "W=%s H=%s %s=%s dt=%s j=%s %s=%s", result_num("%3.1f", o.width / 10.0).c_str(),
           result_num("%3.1f", H).c_str(), sj("人通口下せい"), result_num("%3.1f", D - H).c_str(),
@@ -180,7 +180,7 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       rl.skip(file, r, "cannot be read");
       continue;
     }
-    if (b.label[0] == 0) continue;
+    if (b.head.label[0] == 0) continue;
     kw_gdaw_rec kr{};
     wt_elm_rec elm{};
     if (!stage_record(rl, b, kr, elm)) {
@@ -197,35 +197,35 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       if (i == 1) mark[1] = "*1";
       if (i == 2 || i == 3) mark[2] = "*2";
     }
-    if (k.U(10) != 0 || k.U(14) != 0) mark[0] = "NG";
+    if (k.r.head.bend_ng != 0 || k.r.head.shear_ng != 0) mark[0] = "NG";
     std::string list;
-    if (g.U(37) > 0) {
+    if (g.r.head.section_list > 0) {
       gdlist_rec l{};
-      if (view_read(WF_GDLIST, g.U(37) - 1, l) == 0) {
+      if (view_read(WF_GDLIST, g.r.head.section_list - 1, l) == 0) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%8s", result_name(l.name).c_str());
         list = buf;
       }
-    } else if (g.U(36) > 0) {
-      list = "No.(" + std::to_string(g.U(36)) + ")";
+    } else if (g.r.head.own_bars > 0) {
+      list = "No.(" + std::to_string(g.r.head.own_bars) + ")";
     }
     std::string kmm;
-    if (g.S(1138) >= 1) {
+    if (g.r.fogkm.kmm >= 1) {
       kmm_rec m{};
-      if (view_read(WF_KMM, g.S(1138) - 1, m) == 0) kmm = found_name8(m.name);
+      if (view_read(WF_KMM, g.r.fogkm.kmm - 1, m) == 0) kmm = found_name8(m.name);
     }
-    rl.text(0, "  %s   %s   %s  %s  %s  %s[%8s]", result_name(b.label).c_str(), list.c_str(), mark[0].c_str(),
+    rl.text(0, "  %s   %s   %s  %s  %s  %s[%8s]", result_name(b.head.label).c_str(), list.c_str(), mark[0].c_str(),
             mark[1].c_str(), mark[2].c_str(), sj("地中梁データ"), kmm.c_str());
     char pos[64] = "";
     member_pos_name(pos, sizeof pos, elm);
-    rl.text(1, "     %5s       %5s%s       %s", found_storey(g.S(16)).c_str(),
-            result_line_name(g.U(23) != 0 ? 1 : 0, g.S(18)).c_str(), sj("通り"), pos);
-    rl.text(2, "        %s             |           %s", result_num("%6.3f", g.F(100) / 100).c_str(),
-            result_num("%6.3f", g.F(104) / 100).c_str());
-    rl.text(3, "        %s             |           %s", result_num("%6.3f", g.F(108) / 100).c_str(),
-            result_num("%6.3f", g.F(116) / 100).c_str());
-    rl.text(4, "      %2d          |      %s        |        %2d", g.B(24) + 1, result_num("%4.2f", g.F(828)).c_str(),
-            g.B(25) + 1);
+    rl.text(1, "     %5s       %5s%s       %s", found_storey(g.r.head.level).c_str(),
+            result_line_name(g.r.head.dir != 0 ? 1 : 0, g.r.head.line).c_str(), sj("通り"), pos);
+    rl.text(2, "        %s             |           %s", result_num("%6.3f", g.r.span / 100).c_str(),
+            result_num("%6.3f", g.r.clear_span / 100).c_str());
+    rl.text(3, "        %s             |           %s", result_num("%6.3f", g.r.a1 / 100).c_str(),
+            result_num("%6.3f", g.r.a1_l / 100).c_str());
+    rl.text(4, "      %2d          |      %s        |        %2d", static_cast<int8_t>(g.r.head.shear_choice) + 1, result_num("%4.2f", g.r.alpha3).c_str(),
+            static_cast<int8_t>(g.r.head.ultimate) + 1);
     rl.text(5, "%s", sj("     左   端      |     中   央      |     右   端"));
     const auto F = [&g](size_t base, size_t step) { return [&g, base, step](int p) { return g.F(base + step * static_cast<size_t>(p)); }; };
     for (int row = 0; row < 2; ++row) {
@@ -240,8 +240,8 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       rl.text(9, "%s", row1(F(1348, 8), "          ").c_str());
     else
       rl.text(9, "%s", row2(F(1348, 8), F(1352, 8), " ").c_str());
-    const bool sms_diff = std::fabs(g.F(176)) >= 0.00001f || std::fabs(g.F(192)) >= 0.00001f ||
-                          std::fabs(g.F(208)) >= 0.00001f;
+    const bool sms_diff = std::fabs(g.r.stage_m[0][2]) >= 0.00001f || std::fabs(g.r.stage_m[1][2]) >= 0.00001f ||
+                          std::fabs(g.r.stage_m[2][2]) >= 0.00001f;
     rl.text(10, "%s", row1([&](int p) {
               const float v = g.F(176 + 16 * static_cast<size_t>(p));
               return sms_diff ? v - g.F(168 + 16 * static_cast<size_t>(p)) : v;
@@ -259,9 +259,9 @@ int grade_beams(result_list& rl, int file, bool capacity) {
     const auto bits = [](uint8_t a, uint8_t b2, const char* m) {
       return [a, b2, m](int p, int i) { return std::string(bit(a, 2 * p + i) || bit(b2, 2 * p + i) ? m : " "); };
     };
-    rl.text(19, "%s", marked2(F(456, 24), F(460, 24), bits(g.U(808), 0, "*")).c_str());
-    rl.text(20, "%s", marked2(F(464, 24), F(468, 24), bits(g.U(809), k.U(797), "*")).c_str());
-    rl.text(21, "%s", marked2(F(472, 24), F(476, 24), bits(g.U(810), 0, "$")).c_str());
+    rl.text(19, "%s", marked2(F(456, 24), F(460, 24), bits(g.r.bend_ng_col[0], 0, "*")).c_str());
+    rl.text(20, "%s", marked2(F(464, 24), F(468, 24), bits(g.r.bend_ng_col[1], k.r.bend_ng_col[1], "*")).c_str());
+    rl.text(21, "%s", marked2(F(472, 24), F(476, 24), bits(g.r.bend_ng_col[2], 0, "$")).c_str());
     // ML / MAL with k = 4/3 where the long-term bars are few; MS / MAS of the two loadings.
     rl.text(22, "%s", ratio_row([&](int p) {
               const size_t o = 24 * static_cast<size_t>(p);
@@ -298,15 +298,15 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       rl.text(26, "%s", row2(F(1372, 8), F(1376, 8), " ").c_str());
     rl.text(27, "%s", row1(F(296, 24)).c_str());
     rl.text(28, "%s", row1(F(300, 24)).c_str());
-    rl.text(29, "%s          |                  |%s", n82(g.F(892)).c_str(), n82(g.F(908)).c_str());
-    rl.text(30, "%s %s |                  |%s %s", n82(g.F(900)).c_str(), n82(g.F(936)).c_str(), n82(g.F(916)).c_str(),
-            n82(g.F(940)).c_str());
-    rl.text(31, "%s %s |                  | ", n82(g.F(964)).c_str(), n82(g.F(984)).c_str());
+    rl.text(29, "%s          |                  |%s", n82(g.r.fogkm.q1[0]).c_str(), n82(g.r.fogkm.q2[0]).c_str());
+    rl.text(30, "%s %s |                  |%s %s", n82(g.r.fogkm.q1[2]).c_str(), n82(g.r.fogkm.seismic2.q1).c_str(), n82(g.r.fogkm.q2[2]).c_str(),
+            n82(g.r.fogkm.seismic2.q2).c_str());
+    rl.text(31, "%s %s |                  | ", n82(g.r.fogkm.head1.q1).c_str(), n82(g.r.fogkm.head2.q1).c_str());
     rl.text(32, "%s", row2(F(364, 32), F(384, 32)).c_str());
     rl.text(33, "%s", row2(F(372, 32), F(388, 32)).c_str());
     rl.text(34, "%s", row2(F(376, 32), F(380, 32)).c_str());
-    rl.text(35, "%s %s |                  |%s %s", n82(g.F(576)).c_str(), n82(g.F(580)).c_str(), n82(g.F(584)).c_str(),
-            n82(g.F(588)).c_str());
+    rl.text(35, "%s %s |                  |%s %s", n82(g.r.my[0]).c_str(), n82(g.r.my[1]).c_str(), n82(g.r.my[2]).c_str(),
+            n82(g.r.my[3]).c_str());
     for (int row = 0; row < 2; ++row) {
       std::string s;
       for (int p = 0; p < 3; ++p)
@@ -330,9 +330,9 @@ int grade_beams(result_list& rl, int file, bool capacity) {
     }
     const auto pbit = [](uint8_t a, uint8_t b2) { return [a, b2](int p) { return bit(a, p) || bit(b2, p) ? "*" : " "; }; };
     {
-      const auto m1 = pbit(g.U(812), k.U(800)), m2 = pbit(g.U(815), k.U(803));
+      const auto m1 = pbit(g.r.shear_ng_col[0], k.r.shear_ng_col[0]), m2 = pbit(g.r.shear_ng_col[3], k.r.shear_ng_col[3]);
       rl.text(40, "%s", marked2(F(528, 16), F(540, 16), [&](int p, int i) { return std::string(i == 0 ? m1(p) : m2(p)); }).c_str());
-      const auto m3 = pbit(g.U(813), k.U(801)), m4 = pbit(g.U(814), k.U(802));
+      const auto m3 = pbit(g.r.shear_ng_col[1], k.r.shear_ng_col[1]), m4 = pbit(g.r.shear_ng_col[2], k.r.shear_ng_col[2]);
       rl.text(41, "%s", marked2(F(532, 16), F(536, 16), [&](int p, int i) { return std::string(i == 0 ? m3(p) : m4(p)); }).c_str());
     }
     rl.text(42, "%s", ratio_row([&](int p) {
@@ -353,15 +353,15 @@ int grade_beams(result_list& rl, int file, bool capacity) {
               }
               return larger(has[0], v[0], has[1], v[1]);
             }).c_str());
-    rl.text(44, " %s         | %s         | %s", result_num("%8.3f", g.F(796)).c_str(), result_num("%8.3f", g.F(800)).c_str(),
-            result_num("%8.3f", g.F(804)).c_str());
+    rl.text(44, " %s         | %s         | %s", result_num("%8.3f", g.r.pw_req[0]).c_str(), result_num("%8.3f", g.r.pw_req[1]).c_str(),
+            result_num("%8.3f", g.r.pw_req[2]).c_str());
     int next = 48;
     if (bond) {
-      rl.text(45, "    %s       |    %s       |    %s", result_num("%7.2f", k.F(1208)).c_str(),
-              result_num("%7.2f", k.F(1212)).c_str(), result_num("%7.2f", k.F(1216)).c_str());
-      rl.text(46, " U: %s   %s      | D:  %s    %s", result_num("%7.2f", k.F(1316)).c_str(),
-              result_num("%7.2f", k.F(1324)).c_str(), result_num("%7.2f", k.F(1320)).c_str(),
-              result_num("%7.2f", k.F(1328)).c_str());
+      rl.text(45, "    %s       |    %s       |    %s", result_num("%7.2f", k.r.ld[0]).c_str(),
+              result_num("%7.2f", k.r.ld[1]).c_str(), result_num("%7.2f", k.r.ld[2]).c_str());
+      rl.text(46, " U: %s   %s      | D:  %s    %s", result_num("%7.2f", k.r.fa[0][0]).c_str(),
+              result_num("%7.2f", k.r.fa[1][0]).c_str(), result_num("%7.2f", k.r.fa[0][1]).c_str(),
+              result_num("%7.2f", k.r.fa[1][1]).c_str());
       for (int t = 0; t < 4; ++t) {
         std::string s;
         for (int p = 0; p < 3; ++p) {
@@ -388,7 +388,7 @@ int grade_beams(result_list& rl, int file, bool capacity) {
       rl.text(46, "%s", s2.c_str());
       rl.text(47, "%s", s3.c_str());
     }
-    if (g.S(746) != 0) opening_rows(rl, g, grades, next);
+    if (g.r.jintsu != 0) opening_rows(rl, g, grades, next);
     rl.next();
   }
   return 0;

@@ -93,7 +93,7 @@ int representative(result_list& rl) {
   rl.text(12, "D %2d", f.slab_dia);
   rl.text(13, "D %2d", f.slab_dia2);
   rl.text(14, " %3d", f.slab_pitch * 10);
-  rl.text(15, "%s", result_at<int8_t>(f, 52) == 1 ? sj("する") : sj("しない"));
+  rl.text(15, "%s", f.drop_tension == 1 ? sj("する") : sj("しない"));
   rl.text(16, "   %4.2f", static_cast<double>(f.mat_alpha));
   const char* method = f.mat_method == 1   ? sj("べた基礎区画毎の接地圧(区画周りの部材重量／面積)")
                        : f.mat_method == 2 ? sj("べた基礎全体の平均接地圧(全体重量／全体面積)")
@@ -235,10 +235,10 @@ int pile_list(result_list& rl) {
     rl.real(20, p.bar_ratio_min);
     rl.real(21, p.single_reduce);
     rl.real(22, p.lh);
-    rl.text(23, "%s", result_at<uint8_t>(p, 171) == 0 ? sj(" ｾﾝﾀｰ式 ") : sj("認定工法"));
+    rl.text(23, "%s", p.conc_kgf == 0 ? sj(" ｾﾝﾀｰ式 ") : sj("認定工法"));
     rl.real(24, p.tip_n);
     rl.text(25, "%3d", p.res_199);
-    rl.text(26, "%s", result_at<uint8_t>(p, 172) == 0 ? sj("ルートＡ") : sj("ルートＢ"));
+    rl.text(26, "%s", p.route == 0 ? sj("ルートＡ") : sj("ルートＢ"));
     rl.real(27, p.ns);
     // Whole numbers for the pile types of whole-millimetre sizes (1, 2 and 8).
     const bool whole = t == 1 || t == 2 || t == 8;
@@ -302,7 +302,7 @@ int foundation_list(result_list& rl) {
       std::string pile;
       if (found_master_name(WF_FTPIL, e.grp, 8, pile)) rl.text(7, "%s", pile.c_str());
       ftpind_rec c{};
-      if (e.s_ahon > 0 && view_read(WF_FTPIND, e.s_ahon - 1, c) == 0 && result_at<uint8_t>(c, 0) != 0)
+      if (e.s_ahon > 0 && view_read(WF_FTPIND, e.s_ahon - 1, c) == 0 && static_cast<uint8_t>(c.total) != 0)
         rl.text(8, "%3d", e.s_ahon);
     }
     std::string footing;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/afile/pmas.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/found_list.h"
 
@@ -63,11 +64,11 @@ int pile_head_moments(result_list& rl) {
 // ---- Items 169 and 603: the pile section checks ---------------------------------------
 
 // The kind of a pile section record as the lists take it: 0 for a kind outside 1-8.
-int pile_kind(const k_psan_rec& p) { return p.kind[0] >= 1 && p.kind[0] <= 8 ? p.kind[0] : 0; }
+int psan_kind(const k_psan_rec& p) { return pile_kind_valid(p.kind[0]) ? p.kind[0] : 0; }
 
 const char* kind_name(int k) {
   static const char* const kName[9] = {"      ", "ＰＨＣ", "ＰＨＣ", "Ｓ    ", "ＳＣ  ", "      ", "      ", "ＰＲＣ", "ＨＣ  "};
-  return sj(kName[k >= 0 && k <= 8 ? k : 0]);
+  return sj(kName[k >= 0 && k <= PILE_KINDS ? k : 0]);
 }
 
 // The words of the failed checks: 24 blanks, "曲げ不足" for code 11 and "せん断不足" for code
@@ -89,17 +90,17 @@ std::string failed_checks(const k_psan_rec& p) {
   return std::string(buf, strnlen(buf, sizeof buf));
 }
 
-std::string pair(const k_psan_rec& p, size_t a, size_t b) { return two(" ", F(p, a), "    ", F(p, b)); }
+std::string pair(float a, float b) { return two(" ", a, "    ", b); }
 
-std::string ratio(const k_psan_rec& p, size_t a, size_t b) {
-  const float x = F(p, a), y = F(p, b);
+std::string ratio(float x, float y) {
   return std::string("  ") + (x > 1.0f ? "*" : " ") + " " + result_num("%6.3f", x) + "    " + (y > 1.0f ? "*" : " ") +
          " " + result_num("%6.3f", y);
 }
 
 void section_line(result_list& rl, const k_psan_rec& p) {
-  const int k = pile_kind(p);
-  const bool k3 = k == 3, k4 = k == 4, k47 = k == 4 || k == 7, k128 = k == 1 || k == 2 || k == 8;
+  const int k = psan_kind(p);
+  const bool k3 = k == PK_STEEL_PIPE, k4 = k == PK_SC, k47 = k == PK_SC || k == PK_PRC,
+             k128 = k == PK_PHC_DRIVEN || k == PK_PHC_BORED || k == PK_NODE;
   rl.text(0, "%s", found_name8(p.name).c_str());
   rl.text(1, "%s", kind_name(k));
   rl.text(2, "%s%2d", sj("杭ﾘｽﾄNo="), p.list_no);
@@ -119,41 +120,43 @@ void section_line(result_list& rl, const k_psan_rec& p) {
     rl.text(6, "%s o= --- i= ---", corr.c_str());
   const std::string se = sj("σe=");
   if (k3)
-    rl.text(7, "Fc= --- Ft=%s %s%s", result_num("%4.0f", F(p, 96)).c_str(), se.c_str(), result_num("%3.0f", F(p, 72)).c_str());
+    rl.text(7, "Fc= --- Ft=%s %s%s", result_num("%4.0f", p.F).c_str(), se.c_str(), result_num("%3.0f", p.sigma_e[0]).c_str());
   else if (k47)
-    rl.text(7, "Fc=%s Ft=%s %s%s", result_num("%4.0f", F(p, 84)).c_str(), result_num("%4.0f", F(p, 96)).c_str(),
-            se.c_str(), result_num("%3.0f", F(p, 72)).c_str());
+    rl.text(7, "Fc=%s Ft=%s %s%s", result_num("%4.0f", p.Fc[0]).c_str(), result_num("%4.0f", p.F).c_str(),
+            se.c_str(), result_num("%3.0f", p.sigma_e[0]).c_str());
   else
-    rl.text(7, "Fc=%s Ft= --- %s%s", result_num("%4.0f", F(p, 84)).c_str(), se.c_str(), result_num("%3.0f", F(p, 72)).c_str());
-  rl.text(8, "Ae=%s  So=%s", result_num("%7.1f", F(p, 100)).c_str(), result_num("%8.1f", F(p, 136)).c_str());
-  rl.text(9, "Ie=%s ", found_exp3(F(p, 124), 6, 3).c_str());
+    rl.text(7, "Fc=%s Ft= --- %s%s", result_num("%4.0f", p.Fc[0]).c_str(), se.c_str(), result_num("%3.0f", p.sigma_e[0]).c_str());
+  rl.text(8, "Ae=%s  So=%s", result_num("%7.1f", p.Ae[0]).c_str(), result_num("%8.1f", p.So[0]).c_str());
+  rl.text(9, "Ie=%s ", found_exp3(p.Ie[0], 6, 3).c_str());
   if (k3)
     rl.text(10, "fc= ----   fb= ---- ");
   else if (k128)
-    rl.text(10, "fc=%s  fb=%s", result_num("%6.1f", F(p, 160)).c_str(), result_num("%6.1f", F(p, 148)).c_str());
+    rl.text(10, "fc=%s  fb=%s", result_num("%6.1f", p.fc[0]).c_str(), result_num("%6.1f", p.fb[0]).c_str());
   else
-    rl.text(10, "fc=%s  fb= ---- ", result_num("%6.1f", F(p, 160)).c_str());
+    rl.text(10, "fc=%s  fb= ---- ", result_num("%6.1f", p.fc[0]).c_str());
   if (k3 || k47)
-    rl.text(11, "ft=%s  fs=%s", result_num("%6.1f", F(p, 220)).c_str(), result_num("%6.1f", F(p, 232)).c_str());
+    rl.text(11, "ft=%s  fs=%s", result_num("%6.1f", p.ft[0]).c_str(), result_num("%6.1f", p.fs[0]).c_str());
   else
     rl.text(11, "ft= ----   fs= ---- ");
   rl.text(12, "%s", sj("   Ｘ方向     Ｙ方向 "));
-  rl.text(13, "    %2d          %2d", S(p, 1160), S(p, 1166));
-  const size_t pairs[9][2] = {{460, 472}, {1024, 1024}, {508, 508}, {520, 568}, {532, 580},
-                              {484, 496}, {616, 664},   {712, 760}, {808, 856}};
-  for (int i = 0; i < 9; ++i) rl.text(14 + i, "%s", pair(p, pairs[i][0], pairs[i][1]).c_str());
-  rl.text(23, "%s", pair(p, 1000, 1012).c_str());
-  rl.text(24, "%s", k47 ? pair(p, 616, 664).c_str() : pair(p, 292, 304).c_str());
-  rl.text(25, "%s", k47 ? pair(p, 616, 664).c_str() : pair(p, 244, 256).c_str());
-  rl.text(26, "%s", (k3 ? pair(p, 208, 208) : k47 ? pair(p, 292, 304) : pair(p, 160, 160)).c_str());
-  rl.text(27, "%s", (k3 ? pair(p, 220, 220) : k47 ? pair(p, 244, 256) : pair(p, 148, 148)).c_str());
-  rl.text(28, "%s", ratio(p, 412, 424).c_str());
-  rl.text(29, "%s", ratio(p, 388, 400).c_str());
-  rl.text(30, "%s", (k3 || k4 ? pair(p, 112, 112) : pair(p, 340, 352)).c_str());
-  rl.text(31, "%s", (k128 || k == 7 ? pair(p, 172, 172) : std::string("   ----        ----  ")).c_str());
-  rl.text(32, "%s", pair(p, 1096, 1108).c_str());
-  rl.text(33, "%s", (k3 || k4 ? pair(p, 232, 232) : pair(p, 184, 196)).c_str());
-  rl.text(34, "%s", ratio(p, 436, 448).c_str());
+  rl.text(13, "    %2d          %2d", p.np[0], p.np[3]);
+  const float pairs[9][2] = {{p.ng_depth[0][0], p.ng_depth[1][0]}, {p.wf[0], p.wf[0]}, {p.NL[0], p.NL[0]},
+                             {p.Nk[0][0], p.Nk[1][0]}, {p.Nk[0][3], p.Nk[1][3]},
+                             {p.Nkmin[0][0], p.Nkmin[1][0]}, {p.head_m[0][0], p.head_m[1][0]},
+                             {p.lm_m[0][0], p.lm_m[1][0]}, {p.head_q[0][0], p.head_q[1][0]}};
+  for (int i = 0; i < 9; ++i) rl.text(14 + i, "%s", pair(pairs[i][0], pairs[i][1]).c_str());
+  rl.text(23, "%s", pair(p.QD[0][0], p.QD[1][0]).c_str());
+  rl.text(24, "%s", k47 ? pair(p.head_m[0][0], p.head_m[1][0]).c_str() : pair(p.sc[0][0], p.sc[1][0]).c_str());
+  rl.text(25, "%s", k47 ? pair(p.head_m[0][0], p.head_m[1][0]).c_str() : pair(p.st[0][0], p.st[1][0]).c_str());
+  rl.text(26, "%s", (k3 ? pair(p.fsc[0], p.fsc[0]) : k47 ? pair(p.sc[0][0], p.sc[1][0]) : pair(p.fc[0], p.fc[0])).c_str());
+  rl.text(27, "%s", (k3 ? pair(p.ft[0], p.ft[0]) : k47 ? pair(p.st[0][0], p.st[1][0]) : pair(p.fb[0], p.fb[0])).c_str());
+  rl.text(28, "%s", ratio(p.r_c[0][0], p.r_c[1][0]).c_str());
+  rl.text(29, "%s", ratio(p.r_t[0][0], p.r_t[1][0]).c_str());
+  rl.text(30, "%s", (k3 || k4 ? pair(p.As[0], p.As[0]) : pair(p.sg[0][0], p.sg[1][0])).c_str());
+  rl.text(31, "%s", (k128 || k == PK_PRC ? pair(p.sd[0], p.sd[0]) : std::string("   ----        ----  ")).c_str());
+  rl.text(32, "%s", pair(p.tmax[0][0], p.tmax[1][0]).c_str());
+  rl.text(33, "%s", (k3 || k4 ? pair(p.fs[0], p.fs[0]) : pair(p.ta[0][0], p.ta[1][0])).c_str());
+  rl.text(34, "%s", ratio(p.r_s[0][0], p.r_s[1][0]).c_str());
   rl.text(35, "%s", failed_checks(p).c_str());
 }
 
@@ -170,11 +173,14 @@ void cast_line(result_list& rl, const k_psan_rec& p) {
           result_num("%3.0f", p.spacing[0]).c_str(), p.bar_count[1], static_cast<int8_t>(p.bar_size[1]),
           result_num("%3.0f", p.spacing[1]).c_str());
   rl.text(9, "%s", sj("   Ｘ方向     Ｙ方向 "));
-  rl.text(10, "    %2d          %2d", S(p, 1160), S(p, 1166));
-  const size_t pairs[12][2] = {{1024, 1024}, {508, 508},   {520, 568},   {532, 580},   {616, 664},   {712, 760},
-                               {808, 856},   {1000, 1012}, {1064, 1072}, {1068, 1076}, {1080, 1088}, {1084, 1092}};
-  for (int i = 0; i < 12; ++i) rl.text(11 + i, "%s", pair(p, pairs[i][0], pairs[i][1]).c_str());
-  const float x = F(p, 1096), y = F(p, 1108);
+  rl.text(10, "    %2d          %2d", p.np[0], p.np[3]);
+  const float pairs[12][2] = {{p.wf[0], p.wf[0]}, {p.NL[0], p.NL[0]}, {p.Nk[0][0], p.Nk[1][0]},
+                              {p.Nk[0][3], p.Nk[1][3]}, {p.head_m[0][0], p.head_m[1][0]},
+                              {p.lm_m[0][0], p.lm_m[1][0]}, {p.head_q[0][0], p.head_q[1][0]},
+                              {p.QD[0][0], p.QD[1][0]}, {p.pg[0][0], p.pg[1][0]}, {p.pg[0][1], p.pg[1][1]},
+                              {p.ag[0][0], p.ag[1][0]}, {p.ag[0][1], p.ag[1][1]}};
+  for (int i = 0; i < 12; ++i) rl.text(11 + i, "%s", pair(pairs[i][0], pairs[i][1]).c_str());
+  const float x = p.tmax[0][0], y = p.tmax[1][0];
   rl.text(23, "%s%s   %s%s", x > p.sfs ? "*" : " ", result_num("%8.2f", x).c_str(), y > p.sfs ? "*" : " ",
           result_num("%8.2f", y).c_str());
   rl.text(24, "%s", failed_checks(p).c_str());
@@ -189,8 +195,8 @@ int section_list(result_list& rl, bool cast) {
       rl.skip(WF_K_PSAN, r, "cannot be read");
       continue;
     }
-    const int k = pile_kind(p);
-    if (p.kind[0] == 6 || (k == 5) != cast) continue;
+    const int k = psan_kind(p);
+    if (p.kind[0] == PK_TB || (k == PK_CAST) != cast) continue;
     if (!rl.room()) break;
     if (cast)
       cast_line(rl, p);
@@ -210,20 +216,20 @@ int footing_torsion(result_list& rl) {
   return found_each<ftoutp_rec>(rl, WF_FTOUTP, [&](const ftoutp_rec& o, int32_t r) {
     const auto p2 = [&](size_t a, size_t b) { return two("  ", F(o, a), "    ", F(o, b)); };
     rl.text(0, "   %s", found_name8(o.name).c_str());
-    rl.text(2, "       %s", result_num("%7.3f", F(o, 496) / 100).c_str());
-    rl.text(3, "       %s", result_num("%7.3f", F(o, 504) / 100).c_str());
-    rl.text(4, "       %s", result_num("%7.3f", F(o, 72)).c_str());
-    rl.text(5, "       %s", result_num("%7.3f", F(o, 512) / 100).c_str());
+    rl.text(2, "       %s", result_num("%7.3f", o.chk.B[0] / 100).c_str());
+    rl.text(3, "       %s", result_num("%7.3f", o.chk.other[0] / 100).c_str());
+    rl.text(4, "       %s", result_num("%7.3f", o.depth[0]).c_str());
+    rl.text(5, "       %s", result_num("%7.3f", o.chk.j[0] / 100).c_str());
     rl.text(6, "%s", sj("   Ｘ方向      Ｙ方向"));
     rl.text(7, "  %s", result_num("%8.2f", o.NL).c_str());
     const size_t pairs[][3] = {{8, 40, 44},    {9, 356, 360},  {10, 616, 620}, {11, 640, 644}, {12, 648, 652},
                                {14, 592, 596}, {15, 600, 604}, {16, 608, 612}, {19, 584, 588}, {21, 520, 524},
                                {22, 528, 532}, {23, 544, 548}, {24, 552, 556}};
     for (const auto& q : pairs) rl.text(static_cast<int>(q[0]), "%s", p2(q[1], q[2]).c_str());
-    rl.text(17, "%s", two("  ", F(o, 592) + F(o, 600), "    ", F(o, 596) + F(o, 604)).c_str());
-    rl.text(18, "%s", two("  ", F(o, 592) + F(o, 608), "    ", F(o, 596) + F(o, 612)).c_str());
-    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_pitch(F(o, 568) * 10, 3).c_str(), o.bar_size,
-            result_pitch(F(o, 572) * 10, 3).c_str());
+    rl.text(17, "%s", two("  ", o.chk.tau_t[0] + o.chk.tau[0], "    ", o.chk.tau_t[1] + o.chk.tau[1]).c_str());
+    rl.text(18, "%s", two("  ", o.chk.tau_t[0] + o.chk.sig_n[0], "    ", o.chk.tau_t[1] + o.chk.sig_n[1]).c_str());
+    rl.text(25, "  D%2d-@%s    D%2d-@%s", o.bar_size, result_pitch(o.chk.pitch[0] * 10, 3).c_str(), o.bar_size,
+            result_pitch(o.chk.pitch[1] * 10, 3).c_str());
   });
 }
 
@@ -288,14 +294,14 @@ void share_line(result_list& rl, const fts_sui_rec& r, int d) {
   rl.text(0, " %2d", r.sui_no);
   rl.text(1, " %2d", r.lst_no);
   rl.text(2, " %2d", r.kei_no[0]);
-  rl.text(3, "%s", result_num("%6.1f", F(r, 76)).c_str());
-  rl.text(4, "%s", result_num("%8.1f", F(r, 348)).c_str());
-  rl.text(5, "%s", found_exp3(F(r, 364), 0, 3).c_str());
+  rl.text(3, "%s", result_num("%6.1f", r.kei[0]).c_str());
+  rl.text(4, "%s", result_num("%8.1f", r.E[0]).c_str());
+  rl.text(5, "%s", found_exp3(r.I[0], 0, 3).c_str());
   rl.text(6, "%s", result_num("%5.1f", r.L).c_str());
-  rl.text(7, "%s", result_num("%8.3f", F(r, 140)).c_str());
+  rl.text(7, "%s", result_num("%8.3f", r.kh).c_str());
   rl.text(8, "%s", result_num("%4.2f", F(r, 100 + 4 * d)).c_str());
-  rl.text(9, "%s", result_num("%7.5f", F(r, 124)).c_str());
-  rl.text(10, "%s", result_num("%5.2f", F(r, 108)).c_str());
+  rl.text(9, "%s", result_num("%7.5f", r.beta[0]).c_str());
+  rl.text(10, "%s", result_num("%5.2f", r.bl[0]).c_str());
   if (r.cls == 1 || r.cls == 2) rl.text(11, "%s", r.cls == 1 ? sj("長杭") : sj("短杭"));
   const size_t dd = 16 * static_cast<size_t>(d);
   for (int i = 0; i < 4; ++i) rl.text(12 + i, "%s", result_num("%5.3f", F(r, 148 + 32 * i + dd)).c_str());

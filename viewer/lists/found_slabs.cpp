@@ -10,11 +10,7 @@
 
 namespace {
 
-int16_t pitch_at(const kw_bts_rec& s, int i) { return result_at<int16_t>(s, 606 + 2 * static_cast<size_t>(i)); }
-
-std::string slab_bar(const kw_bts_rec& s, int i) {
-  return found_bar_text(result_at<int8_t>(s, 604), result_at<int8_t>(s, 605), pitch_at(s, i));
-}
+std::string slab_bar(const kw_bts_rec& s, int i) { return found_bar_text(s.bar_size[0], s.bar_size[1], s.bar_pitch[i]); }
 
 // The grid position of a panel: its lattice cell halved; a cantilever on an odd coordinate
 // takes the cell beyond it.

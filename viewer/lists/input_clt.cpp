@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/dispatch.h"
@@ -16,14 +17,12 @@ using list_rec::raw_at;
 using list_rec::raw_text;
 using bytes = std::vector<char>;
 
-enum : int { kLamina = 217, kClt = 218, kWlist = 50, kClist = 219, kMslbdl = 109, kKyodo = 110, kSeino = 115,
-             kKana = 116 };
 constexpr int kLayers = 9;       // layers of a panel that are listed
 constexpr int kSlots = 10;       // finish slots of a wall entry
 constexpr int kMarkedPanels = 32;  // panel types the list of panels in use can mark
 
 int case_laminae(result_list& rl) {
-  input_each(rl, kLamina, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_LAMINA, [&](int32_t r, const bytes& b) {
     rl.int16(0, r + 1);
     rl.text(1, "%s", raw_text(b, 0, 36).c_str());
     rl.text(2, "%s", raw_text(b, 36, 24).c_str());
@@ -82,14 +81,14 @@ void panel_lines(result_list& rl, int32_t r, const bytes& b) {
       rl.text(8, "%d %s", k + 1, raw_at<uint8_t>(b, 252 + at) == 0 ? sj("平行") : sj("直交"));
       const int16_t lamina = raw_at<int16_t>(b, 316 + at);
       std::string name;
-      if (input_master_name(kLamina, lamina, name)) rl.text(9, "%2d.%s", lamina, name.c_str());
+      if (input_master_name(WF_LAMINA, lamina, name)) rl.text(9, "%2d.%s", lamina, name.c_str());
     }
     rl.next();
   }
 }
 
 int case_panels(result_list& rl) {
-  input_each(rl, kClt, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_CLT, [&](int32_t r, const bytes& b) {
     panel_lines(rl, r, b);
     return false;  // panel_lines ends its own lines; the loop clears the next, still empty one
   });
@@ -100,13 +99,13 @@ int case_panels(result_list& rl) {
 void end_column(result_list& rl, int16_t number) {
   rl.text(12, "%3d", number);
   bytes c;
-  if (number <= 0 || !input_read(kClist, number - 1, c)) return;
+  if (number <= 0 || !input_read(WF_CLIST, number - 1, c)) return;
   rl.text(13, "%s", raw_text(c, 0, 12).c_str());
   rl.text(14, "%d", raw_at<int16_t>(c, 20));
   rl.text(15, "%d", raw_at<int16_t>(c, 22));
   std::string name;
-  if (input_master_name(kKyodo, raw_at<int16_t>(c, 24), name)) rl.text(16, "%8s", name.c_str());
-  if (raw_at<uint8_t>(c, 12) == 0 && input_master_name(kKana, raw_at<int16_t>(c, 26), name))
+  if (input_master_name(WF_WK_KYODO, raw_at<int16_t>(c, 24), name)) rl.text(16, "%8s", name.c_str());
+  if (raw_at<uint8_t>(c, 12) == 0 && input_master_name(WF_WK_KANA, raw_at<int16_t>(c, 26), name))
     rl.text(17, "%8s", name.c_str());
 }
 
@@ -114,10 +113,10 @@ int case_clt_walls(result_list& rl) {
   static const char* const kKind[] = {"  耐 力 壁  ", "  支 持 壁  ", " 間仕切り壁"};
   wkhan2_rec opts{};
   view_read(WF_WKHAN2, 0, opts);
-  const int32_t count = wfc_rcnt(kWlist);
+  const int32_t count = wfc_rcnt(WF_WLIST);
   bytes b;
   for (int32_t r = 0; r < count; ++r) {
-    if (!input_read(kWlist, r, b)) return -1;
+    if (!input_read(WF_WLIST, r, b)) return -1;
     if (b[0] == 0 || raw_at<uint8_t>(b, 118) == 0) continue;
     const int slots = raw_at<int16_t>(b, 34);
     for (int m = 0; m < kSlots && (m == 0 || m < slots); ++m) {
@@ -133,15 +132,15 @@ int case_clt_walls(result_list& rl) {
         rl.text(4, "%s", pos == 1 ? sj("上下") : pos == 2 ? sj("左右") : pos == 3 ? sj(" 下 ") : sj(" 上 "));
         rl.text(5, "%2d", slots);
         std::string name;
-        if (input_master_name(kClt, raw_at<int16_t>(b, 98), name)) rl.text(9, "%s", name.c_str());
+        if (input_master_name(WF_CLT, raw_at<int16_t>(b, 98), name)) rl.text(9, "%s", name.c_str());
         if (opts.head.method == 0) rl.fixed(10, "%4.1f", raw_at<float>(b, 112));
-        if (raw_at<uint8_t>(b, 116) == 0 && input_master_name(kSeino, raw_at<int16_t>(b, 108), name))
+        if (raw_at<uint8_t>(b, 116) == 0 && input_master_name(WF_WK_SEINO, raw_at<int16_t>(b, 108), name))
           rl.text(11, "%s", name.c_str());
         if (raw_at<uint8_t>(b, 119) != 0) end_column(rl, raw_at<int16_t>(b, 128));
       }
       const int16_t finish = raw_at<int16_t>(b, 36 + 2 * static_cast<size_t>(m));
       std::string name;
-      if (finish > 0 && input_master_name(kMslbdl, finish, name)) {
+      if (finish > 0 && input_master_name(WF_MSLBDL, finish, name)) {
         rl.text(6, "%2d.", m + 1);
         rl.text(7, "%s", name.c_str());
         rl.text(8, "%4ld", static_cast<long>(raw_at<int32_t>(b, 56 + 4 * static_cast<size_t>(m))));
@@ -154,17 +153,17 @@ int case_clt_walls(result_list& rl) {
 
 int case_panels_in_use(result_list& rl) {
   std::array<bool, kMarkedPanels + 1> used{};
-  const int32_t walls = wfc_rcnt(kWlist);
+  const int32_t walls = wfc_rcnt(WF_WLIST);
   bytes b;
   for (int32_t r = 0; r < walls; ++r) {
-    if (!input_read(kWlist, r, b)) return -1;
+    if (!input_read(WF_WLIST, r, b)) return -1;
     const int16_t n = raw_at<int16_t>(b, 98);
     if (b[0] != 0 && raw_at<float>(b, 104) == 0.0f && raw_at<uint8_t>(b, 118) != 0 && n > 0 && n <= kMarkedPanels)
       used[static_cast<size_t>(n)] = true;
   }
-  const int32_t panels = std::min<int32_t>(wfc_rcnt(kClt), kMarkedPanels);
+  const int32_t panels = std::min<int32_t>(wfc_rcnt(WF_CLT), kMarkedPanels);
   for (int32_t r = 0; r < panels; ++r) {
-    if (!used[static_cast<size_t>(r + 1)] || !input_read(kClt, r, b) || b[0] == 0) continue;
+    if (!used[static_cast<size_t>(r + 1)] || !input_read(WF_CLT, r, b) || b[0] == 0) continue;
     panel_lines(rl, r, b);
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/storey.h"
 #include "platform/plat_text.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using list_rec::raw_at;
-
-enum : int { kSunpo = 114, kKyodo = 110 };
 
 // A text of a table by value; nullptr (the field is left unwritten) outside it.
 template <size_t N>
@@ -49,8 +48,8 @@ int case_frame(result_list& rl) {
   limit.drift_limit = raw_at<int16_t>(b, 76);
   rl.int16(2, wkhan2_drift_limit(limit));
   rl.int16(28, raw_at<int16_t>(b, 4));
-  input_name(rl, 3, kSunpo, raw_at<int16_t>(b, 8));
-  input_name(rl, 4, kKyodo, raw_at<int16_t>(b, 10));
+  input_name(rl, 3, WF_WK_SUNPO, raw_at<int16_t>(b, 8));
+  input_name(rl, 4, WF_WK_KYODO, raw_at<int16_t>(b, 10));
   put(rl, 5, input_onoff(raw_at<uint8_t>(b, 12)));
   for (int g = 0; g < 3; ++g) put(rl, 6 + g, grade_text(raw_at<uint8_t>(b, 13 + static_cast<size_t>(g))));
   // Grade 3 of wind and snow has no factor in the calculation; the grade is still listed.

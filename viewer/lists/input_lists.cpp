@@ -12,6 +12,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/seismic.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
 #include "viewer/lists/dispatch.h"
@@ -22,8 +23,6 @@ namespace {
 
 using namespace list_rec;
 
-// Masters whose entries the lists name (record number - 1 is the record).
-enum : int { kMlwll = 104, kMhiwll = 106, kMload = 103, kMslbdl = 109, kKyodo = 110, kSeino = 115, kKana = 116 };
 constexpr int kItemLines = 10;   // finishing items of a wall or floor entry
 
 // The name at the start of master record `number` (from 1) of file n; -1 when it cannot be
@@ -120,12 +119,12 @@ void wall_head(item_page& p, int32_t L, const wlist_rec& w) {
   std::memcpy(&shear_mode, &options, sizeof shear_mode);
   if (shear_mode == 0) field_printf(p, 18, L, "%4.1f", static_cast<double>(w.multiplier));
   put_master_name(p, 13, L, WF_WK_SUNPO, w.stud_size);
-  put_master_name(p, 14, L, kKyodo, w.stud_grade);
-  put_master_name(p, 15, L, kKyodo, w.copy_plate);
+  put_master_name(p, 14, L, WF_WK_KYODO, w.stud_grade);
+  put_master_name(p, 15, L, WF_WK_KYODO, w.copy_plate);
   put_master_name(p, 16, L, WF_WK_SUNPO, w.copy_size);
-  put_master_name(p, 17, L, kKyodo, w.copy_grade);
-  if (w.face_unused[0] == 0) put_master_name(p, 19, L, kSeino, w.face[0]);
-  if (w.face_unused[1] == 0) put_master_name(p, 20, L, kSeino, w.face[1]);
+  put_master_name(p, 17, L, WF_WK_KYODO, w.copy_grade);
+  if (w.face_unused[0] == 0) put_master_name(p, 19, L, WF_WK_SEINO, w.face[0]);
+  if (w.face_unused[1] == 0) put_master_name(p, 20, L, WF_WK_SEINO, w.face[1]);
 }
 
 int loop_walls(int16_t, int16_t item) {
@@ -147,7 +146,7 @@ int loop_walls(int16_t, int16_t item) {
       }
       field_printf(p, 7, L, "%2d.", i + 1);
       mslbdl_rec d{};
-      if (view_read(kMslbdl, w.finish[i] - 1, d) < 0) continue;
+      if (view_read(WF_MSLBDL, w.finish[i] - 1, d) < 0) continue;
       field_printf(p, 8, L, "%s", text_of(d.name, sizeof d.name).c_str());
       field_printf(p, 9, L, "%4ld", static_cast<long>(w.finish_qty[i]));
       ++L;
@@ -164,7 +163,7 @@ int floor_loads(item_page& p, int32_t L, const slist_rec& s) {
     field_printf(p, 2, L, "%3d", s.mload);
     field_printf(p, 3, L, "%5ld", static_cast<long>(s.finish_weight));
     mload_rec m{};
-    if (view_read(kMload, s.mload - 1, m) < 0) return -1;
+    if (view_read(WF_MLOAD, s.mload - 1, m) < 0) return -1;
     if (m.name[0] == 0) return 0;
     field_printf(p, 4, L, "%s", text_of(m.text, sizeof m.text).c_str());
     const int32_t v[5] = {m.snow, m.live[0], m.live[1], m.live[2], m.live[3]};
@@ -208,7 +207,7 @@ int loop_floors(int16_t, int16_t item) {
       if (s.items[i] > 0 && i < s.item_count) {
         field_printf(p, 14, L, "%2d.", i + 1);
         mslbdl_rec d{};
-        if (view_read(kMslbdl, s.items[i] - 1, d) < 0) continue;
+        if (view_read(WF_MSLBDL, s.items[i] - 1, d) < 0) continue;
         field_printf(p, 15, L, s.slope_flag[i] == 1 ? "*%s" : " %s", text_of(d.name, sizeof d.name).c_str());
         field_printf(p, 16, L, "%4ld", static_cast<long>(s.item_qty[i]));
       }
@@ -217,7 +216,7 @@ int loop_floors(int16_t, int16_t item) {
         std::string name;
         if (s.joist_size > 0 && master_name(WF_WK_SUNPO, s.joist_size, name) == 0)
           field_printf(p, 18, L, "%d-%s", s.res_79, name.c_str());
-        put_master_name(p, 19, L, kKyodo, s.joist_grade);
+        put_master_name(p, 19, L, WF_WK_KYODO, s.joist_grade);
       }
       ++L;
     }
@@ -254,7 +253,7 @@ int case_beams(list_line& ln, int32_t r) {
   if (g.kind == 4 || g.kind == 5) {
     field_printf(p, 7, L, "%4d", g.plies);
     ok = put_master_name(p, 8, L, WF_WK_SUNPO, g.sunpo) &&
-         put_master_name(p, 9, L, kKyodo, static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8)));
+         put_master_name(p, 9, L, WF_WK_KYODO, static_cast<int16_t>(g.res_42[0] | (g.res_42[1] << 8)));
     field_printf(p, 11, L, "%d", static_cast<int>(g.unit_load));
   }
   if (ok && g.sill != 0) {
@@ -276,8 +275,8 @@ void opening_column(item_page& p, int b, int32_t L, int16_t number) {
   field_printf(p, b + 15, L, "%d", v[0]);
   field_printf(p, b + 16, L, "%d", v[1]);
   std::string name;
-  if (master_name(kKyodo, v[2], name) == 0) field_printf(p, b + 17, L, "%8s", name.c_str());
-  if (c.kind == 0 && master_name(kKana, v[3], name) == 0) field_printf(p, b + 18, L, "%8s", name.c_str());
+  if (master_name(WF_WK_KYODO, v[2], name) == 0) field_printf(p, b + 17, L, "%8s", name.c_str());
+  if (c.kind == 0 && master_name(WF_WK_KANA, v[3], name) == 0) field_printf(p, b + 18, L, "%8s", name.c_str());
 }
 
 int case_openings(list_line& ln, int32_t r) {
@@ -303,7 +302,7 @@ int case_openings(list_line& ln, int32_t r) {
     field_put_float(p, b + 9, L, o.sum_n);
     field_put_int16(p, b + 10, L, o.lintels);
     put_master_name(p, b + 11, L, WF_WK_SUNPO, o.lintel_size);
-    put_master_name(p, b + 12, L, kKyodo, o.lintel_grade);
+    put_master_name(p, b + 12, L, WF_WK_KYODO, o.lintel_grade);
     field_put_int16(p, b + 13, L, o.group);
     if (o.not_in_wall != 0) opening_column(p, b, L, o.clt_column);
   }
@@ -491,7 +490,7 @@ int case_concrete(list_line& ln, int32_t r) {
 
 int case_loads(list_line& ln, int32_t r) {
   mload_rec m{};
-  if (view_read(kMload, r, m) < 0) return -1;
+  if (view_read(WF_MLOAD, r, m) < 0) return -1;
   if (m.name[0] == 0) return 0;
   item_page& p = *ln.page;
   field_printf(p, 0, ln.line, "%s", text_of(m.name, sizeof m.name).c_str());
@@ -514,7 +513,7 @@ int bar_name(int32_t number, std::string& out) {
 
 int case_wall_shear_bars(list_line& ln, int32_t r) {
   mlwll_rec w{};
-  if (view_read(kMlwll, r, w) < 0) return -1;
+  if (view_read(WF_MLWLL, r, w) < 0) return -1;
   if (w.name[0] == 0) return 0;
   item_page& p = *ln.page;
   const int32_t L = ln.line;
@@ -556,7 +555,7 @@ int case_beam_bars(list_line& ln, int32_t r) {
 
 int case_wall_bars(list_line& ln, int32_t r) {
   mhiwll_rec h{};
-  if (view_read(kMhiwll, r, h) < 0) return -1;
+  if (view_read(WF_MHIWLL, r, h) < 0) return -1;
   if (h.name[0] == 0) return 0;
   item_page& p = *ln.page;
   const int32_t L = ln.line;

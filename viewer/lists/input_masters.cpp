@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/input_list.h"
 
@@ -14,8 +15,6 @@ using list_rec::raw_at;
 using list_rec::raw_text;
 using bytes = std::vector<char>;
 
-enum : int { kMslbdl = 109, kKyodo = 110, kKgtai = 111, kMensen = 112, kKdkei = 113, kSunpo = 114, kSeino = 115,
-             kKana = 116 };
 constexpr size_t kLoadText = 23;  // bytes of the fixed-load description shown
 
 void put(result_list& rl, int k, const char* s) {
@@ -64,10 +63,10 @@ const char* grade_text(int kind, int cls, int grade) {
 
 int case_loads(result_list& rl) {
   // A fixed-load record that cannot be read fails the item; the others pass over it.
-  const int32_t count = wfc_rcnt(kMslbdl);
+  const int32_t count = wfc_rcnt(WF_MSLBDL);
   bytes b;
   for (int32_t r = 0; r < count; ++r) {
-    if (!input_read(kMslbdl, r, b)) return -1;
+    if (!input_read(WF_MSLBDL, r, b)) return -1;
     if (b[0] == 0) continue;
     if (!rl.room()) break;
     lead(rl, r, b, 10);
@@ -83,7 +82,7 @@ int case_loads(result_list& rl) {
 int case_strengths(result_list& rl) {
   static const char* const kKind[] = {" 単材", "集成材", "ＬＶＬ"};
   static const char* const kSym[] = {"非対称", " 対称"};
-  input_each(rl, kKyodo, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_KYODO, [&](int32_t r, const bytes& b) {
     lead(rl, r, b, 10);
     rl.text(2, "%s", raw_text(b, 12, 24).c_str());
     const int kind = raw_at<int16_t>(b, 44);
@@ -100,7 +99,7 @@ int case_strengths(result_list& rl) {
 int case_nails(result_list& rl) {
   static const char* const kBoard[] = {"構造用合板・構造用パネル", "せっこうボード", "強化せっこうボード"};
   static const char* const kNail[] = {" CN", " BN", " GN", "CNZ", "GNF"};
-  input_each(rl, kKgtai, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_KGTAI, [&](int32_t r, const bytes& b) {
     lead(rl, r, b);
     put(rl, 2, pick(kBoard, raw_at<int16_t>(b, 10)));
     const int nail = raw_at<int16_t>(b, 12);
@@ -118,7 +117,7 @@ int case_nails(result_list& rl) {
 int case_sheathing(result_list& rl) {
   static const char* const kKind[] = {"構造用合板(ﾗﾜﾝ)", "構造用合板(ﾍﾞｲﾏﾂ)", "構造用パネル",
                                       "せっこうボード",  "硬質木片セメント板", "強化せっこうボード"};
-  input_each(rl, kMensen, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_MENSEN, [&](int32_t r, const bytes& b) {
     lead(rl, r, b);
     rl.text(2, "%s", raw_text(b, 12, 60).c_str());
     put(rl, 3, pick(kKind, raw_at<int16_t>(b, 10)));
@@ -129,7 +128,7 @@ int case_sheathing(result_list& rl) {
 }
 
 int case_factors(result_list& rl) {
-  input_each(rl, kKdkei, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_KDKEI, [&](int32_t r, const bytes& b) {
     lead(rl, r, b);
     reals(rl, 2, b, {12, 16, 20, 24});
     return true;
@@ -138,7 +137,7 @@ int case_factors(result_list& rl) {
 }
 
 int case_sizes(result_list& rl) {
-  input_each(rl, kSunpo, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_SUNPO, [&](int32_t r, const bytes& b) {
     lead(rl, r, b);
     shorts(rl, 2, b, {10, 12, 14, 16});
     return true;
@@ -155,7 +154,7 @@ void numbered_name(result_list& rl, int k, int n, int16_t number) {
 
 int case_faces(result_list& rl) {
   static const char* const kMat[] = {"構造用合板", "せっこうボード", "ＣＬＴパネル"};
-  input_each(rl, kSeino, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_SEINO, [&](int32_t r, const bytes& b) {
     lead(rl, r, b);
     const int mat = raw_at<int16_t>(b, 10);
     put(rl, 2, pick(kMat, mat));
@@ -164,8 +163,8 @@ int case_faces(result_list& rl) {
     rl.int16(5, raw_at<int16_t>(b, 20));
     if (mat != 2) {  // a CLT panel has no boards, nails nor sheathing of its own
       shorts(rl, 6, b, {24, 28, 32, 22, 26, 30, 34});
-      numbered_name(rl, 13, kKgtai, raw_at<int16_t>(b, 36));
-      numbered_name(rl, 14, kMensen, raw_at<int16_t>(b, 38));
+      numbered_name(rl, 13, WF_WK_KGTAI, raw_at<int16_t>(b, 36));
+      numbered_name(rl, 14, WF_WK_MENSEN, raw_at<int16_t>(b, 38));
     }
     if (raw_at<uint8_t>(b, 18) != 0) {
       put(rl, 15, sj("有効"));
@@ -187,7 +186,7 @@ int case_faces(result_list& rl) {
 float hardware_factor(float k) { return k >= 0.0001f || k <= -0.0001f ? k : 1.5f; }
 
 int case_hardware(result_list& rl) {
-  input_each(rl, kKana, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_KANA, [&](int32_t r, const bytes& b) {
     if (raw_at<uint8_t>(b, 78) != 0) return false;  // a tie rod: listed by 744
     lead(rl, r, b, 10);
     rl.text(2, "%s", raw_text(b, 12, 24).c_str());
@@ -206,7 +205,7 @@ int case_hardware(result_list& rl) {
 }
 
 int case_tie_rods(result_list& rl) {
-  input_each(rl, kKana, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_KANA, [&](int32_t r, const bytes& b) {
     if (raw_at<uint8_t>(b, 78) == 0) return false;
     lead(rl, r, b, 10);
     rl.text(2, "%s", raw_text(b, 12, 24).c_str());

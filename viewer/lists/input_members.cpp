@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/input_list.h"
 
@@ -14,9 +16,6 @@ namespace {
 using list_rec::raw_at;
 using list_rec::raw_text;
 using bytes = std::vector<char>;
-
-enum : int { kHardwareList = 72, kSills = 73, kSecondary = 191, kBars = 102, kKyodo = 110, kSunpo = 114,
-             kKana = 116 };
 
 void put(result_list& rl, int k, const char* s) {
   if (s) rl.text(k, "%s", s);
@@ -36,7 +35,7 @@ void hardware_set(result_list& rl, int k, const bytes& b, int set, int32_t r) {
     return;
   }
   put(rl, k, sj("あり"));
-  input_ref(rl, k + 1, kKana, raw_at<int16_t>(b, 12 + 2 * s), kHardwareList, r);
+  input_ref(rl, k + 1, WF_WK_KANA, raw_at<int16_t>(b, 12 + 2 * s), WF_WKLIST, r);
   rl.text(k + 2, "%3d", raw_at<int16_t>(b, 28 + 2 * s));
   rl.text(k + 3, "%3d", raw_at<int16_t>(b, 20 + 2 * s));
   rl.text(k + 4, "%3d", raw_at<int16_t>(b, 16 + 2 * s));
@@ -46,7 +45,7 @@ void hardware_set(result_list& rl, int k, const bytes& b, int set, int32_t r) {
 }
 
 int case_hardware_list(result_list& rl) {
-  input_each(rl, kHardwareList, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WKLIST, [&](int32_t r, const bytes& b) {
     rl.int16(0, r + 1);
     rl.text(1, "%s", raw_text(b, 0, 10).c_str());
     hardware_set(rl, 2, b, 0, r);
@@ -57,15 +56,15 @@ int case_hardware_list(result_list& rl) {
 }
 
 int case_sills(result_list& rl) {
-  input_each(rl, kSills, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_DODAI, [&](int32_t r, const bytes& b) {
     rl.int16(0, r + 1);
     rl.text(1, "%s", raw_text(b, 0, 10).c_str());
     rl.fixed(2, "%5.1f", raw_at<float>(b, 12));
     rl.fixed(6, "%5.1f", raw_at<float>(b, 24));
-    if (input_ref(rl, 3, kBars, raw_at<int16_t>(b, 16), kSills, r) < 0 ||
-        input_ref(rl, 4, kKyodo, raw_at<int16_t>(b, 18), kSills, r) < 0 ||
-        input_ref(rl, 5, kSunpo, raw_at<int16_t>(b, 20), kSills, r) < 0) {
-      rl.skip(kSills, r, "a master record it names cannot be read");
+    if (input_ref(rl, 3, WF_MTETSU, raw_at<int16_t>(b, 16), WF_WK_DODAI, r) < 0 ||
+        input_ref(rl, 4, WF_WK_KYODO, raw_at<int16_t>(b, 18), WF_WK_DODAI, r) < 0 ||
+        input_ref(rl, 5, WF_WK_SUNPO, raw_at<int16_t>(b, 20), WF_WK_DODAI, r) < 0) {
+      rl.skip(WF_WK_DODAI, r, "a master record it names cannot be read");
       return false;
     }
     return true;
@@ -78,7 +77,7 @@ int case_secondary(result_list& rl) {
   static const char* const kKind[] = {"たるき(一般)", "たるき(軒)", "梁(一般)", "梁(片持)", nullptr,
                                       "根太",         "たて枠",     "耐風梁"};
   static const char* const kUse[] = {"縦使い", "横使い"};
-  input_each(rl, kSecondary, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_2JIZAI, [&](int32_t r, const bytes& b) {
     const int k = raw_at<uint8_t>(b, 10);
     auto f = [&](size_t off) { return static_cast<double>(raw_at<float>(b, off)); };
     auto val = [&](int field, const char* fmt, size_t off) { rl.fixed(field, fmt, f(off)); };
@@ -119,9 +118,9 @@ int case_secondary(result_list& rl) {
       dash(24, "　－");
     else
       rl.text(24, "1/%3d", raw_at<int16_t>(b, 40));
-    if (input_ref(rl, 16, kSunpo, raw_at<int16_t>(b, 36), kSecondary, r) < 0 ||
-        input_ref(rl, 25, kKyodo, raw_at<int16_t>(b, 38), kSecondary, r) < 0) {
-      rl.skip(kSecondary, r, "a master record it names cannot be read");
+    if (input_ref(rl, 16, WF_WK_SUNPO, raw_at<int16_t>(b, 36), WF_WK_2JIZAI, r) < 0 ||
+        input_ref(rl, 25, WF_WK_KYODO, raw_at<int16_t>(b, 38), WF_WK_2JIZAI, r) < 0) {
+      rl.skip(WF_WK_2JIZAI, r, "a master record it names cannot be read");
       return false;
     }
     return true;

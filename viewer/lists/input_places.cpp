@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/model/model.h"
+#include "common/recfile/records/engine.h"
 #include "common/recfile/records/input.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
@@ -18,8 +20,6 @@ namespace {
 using list_rec::raw_at;
 using list_rec::raw_text;
 using bytes = std::vector<char>;
-
-enum : int { kWkhan = 43, kWlist = 50, kGlist = 53, kKlist = 192, kSunpo = 114, kSeino = 115, kClt = 218 };
 
 // What a placement listing scans: the edge flag of its member kind, the edge record's slot of
 // its list entry, and the lowest level it looks at (beams also lie on level 0).
@@ -81,7 +81,7 @@ std::string position_text(const place& p, bool beam) {
 // "%2d-%s": a count and the name of the size master record `size` (nothing for none).
 void sized(result_list& rl, int k, int16_t count, int16_t size) {
   std::string name;
-  input_master_name(kSunpo, size, name);
+  input_master_name(WF_WK_SUNPO, size, name);
   rl.text(k, "%2d-%s", count, name.c_str());
 }
 
@@ -102,7 +102,7 @@ void wall_line(result_list& rl, int32_t e, const bytes& b, int method) {
   const bool clt = raw_at<uint8_t>(b, 118) != 0;
   if (clt) {
     std::string name;
-    input_master_name(kClt, raw_at<int16_t>(b, 98), name);
+    input_master_name(WF_CLT, raw_at<int16_t>(b, 98), name);
     rl.text(6, "%s", name.c_str());
   } else if (raw_at<int16_t>(b, 96) > 0) {
     sized(rl, 6, raw_at<int16_t>(b, 100), raw_at<int16_t>(b, 96));
@@ -118,11 +118,11 @@ void wall_line(result_list& rl, int32_t e, const bytes& b, int method) {
     return;
   }
   std::string face;
-  if (input_master_name(kSeino, raw_at<int16_t>(b, 108), face)) {
+  if (input_master_name(WF_WK_SEINO, raw_at<int16_t>(b, 108), face)) {
     rl.text(12, "%s", face.c_str());
     rl.int16(13, e);
   }
-  if (input_master_name(kSeino, raw_at<int16_t>(b, 110), face)) {
+  if (input_master_name(WF_WK_SEINO, raw_at<int16_t>(b, 110), face)) {
     rl.text(14, "%s", face.c_str());
     rl.int16(15, e);
   }
@@ -164,10 +164,10 @@ void beam_line(result_list& rl, int32_t e, const bytes& b) {
 
 int case_places(result_list& rl) {
   const place_kind k = kind_of(rl.code);
-  const int list = rl.code == 735 ? kKlist : rl.code == 736 ? kGlist : kWlist;
+  const int list = rl.code == 735 ? WF_KLIST2X4 : rl.code == 736 ? WF_GLIST : WF_WLIST;
   const int number_field = rl.code == 735 ? 24 : rl.code == 736 ? 12 : 16;
   bytes head;
-  input_read(kWkhan, 0, head);
+  input_read(WF_WKHAN, 0, head);
   const int method = raw_at<int16_t>(head, 0);
   const int32_t entries = wfc_rcnt(list);
   bytes b;

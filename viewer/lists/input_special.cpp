@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/records/masters.h"
+#include "common/recfile/records/project.h"
 #include "platform/plat_text.h"
 #include "viewer/lists/input_list.h"
 
@@ -14,8 +16,6 @@ using list_rec::raw_at;
 using list_rec::raw_text;
 using bytes = std::vector<char>;
 
-enum : int { kTruss = 47, kBox = 237, kOverhang = 239, kConcrete = 101, kBars = 102, kKyodo = 110, kKgtai = 111,
-             kSunpo = 114, kKana = 116 };
 constexpr int kBoxLines = 10;  // lines a box can fill: one a span up to ten spans
 constexpr int kBoxRows = 6;    // lines of a box with up to six spans
 
@@ -42,7 +42,7 @@ bool truss_member(result_list& rl, int k, const bytes& b, int m, bool has, int32
     return true;
   }
   const size_t at = 264 + 96 * static_cast<size_t>(m);
-  if (input_ref(rl, k, kSunpo, raw_at<int16_t>(b, at + 2), kTruss, r) < 0) return false;
+  if (input_ref(rl, k, WF_WK_SUNPO, raw_at<int16_t>(b, at + 2), WF_WK_TRUSS, r) < 0) return false;
   rl.text(k + 1, "%2d", raw_at<int16_t>(b, at));
   fixed(rl, k + 2, "%4.2f", b, at + 32);
   return true;
@@ -51,7 +51,7 @@ bool truss_member(result_list& rl, int k, const bytes& b, int m, bool has, int32
 int case_trusses(result_list& rl) {
   static const char* const kShape[] = {"キングトラス", "クイーントラス", "フィンクトラス", "ハウトラス",
                                        "アティックトラス", "シザーズトラス", "台形トラス"};
-  input_each(rl, kTruss, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_WK_TRUSS, [&](int32_t r, const bytes& b) {
     const int s = raw_at<uint8_t>(b, 30);
     rl.text(0, "%3d", r + 1);
     rl.int16(1, rl.L);
@@ -103,19 +103,19 @@ int case_trusses(result_list& rl) {
     put(rl, 49, " 斜材");
     flag(rl, 54, raw_at<uint8_t>(b, 33));
     put(rl, 55, "平行材");
-    const bool ok = input_ref(rl, 12, kKyodo, raw_at<int16_t>(b, 60), kTruss, r) == 0 &&
-                    input_ref(rl, 25, kKgtai, raw_at<int16_t>(b, 62), kTruss, r) == 0 &&
+    const bool ok = input_ref(rl, 12, WF_WK_KYODO, raw_at<int16_t>(b, 60), WF_WK_TRUSS, r) == 0 &&
+                    input_ref(rl, 25, WF_WK_KGTAI, raw_at<int16_t>(b, 62), WF_WK_TRUSS, r) == 0 &&
                     truss_member(rl, 14, b, 0, true, r) && truss_member(rl, 27, b, 1, true, r) &&
                     truss_member(rl, 39, b, 2, s != 3, r) && truss_member(rl, 50, b, 3, s != 1, r) &&
                     truss_member(rl, 56, b, 4, s == 5 || s == 7, r);
-    if (!ok) rl.skip(kTruss, r, "a master record it names cannot be read");
+    if (!ok) rl.skip(WF_WK_TRUSS, r, "a master record it names cannot be read");
     return ok;
   });
   return 0;
 }
 
 int case_overhangs(result_list& rl) {
-  input_each(rl, kOverhang, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_OHAN_INP, [&](int32_t r, const bytes& b) {
     rl.text(0, "%3d", r + 1);
     rl.int16(1, rl.L);
     rl.text(2, "%s", raw_text(b, 0, 10).c_str());
@@ -142,9 +142,9 @@ int case_overhangs(result_list& rl) {
     rl.text(19, "%s", "  ");
     flag(rl, 45, raw_at<uint8_t>(b, 31));
     // A name that cannot be read is left empty; the overhang is still listed.
-    input_ref(rl, 16, kSunpo, raw_at<int16_t>(b, 48), kOverhang, r);
-    input_ref(rl, 29, kKyodo, raw_at<int16_t>(b, 50), kOverhang, r);
-    input_ref(rl, 43, kKana, raw_at<int16_t>(b, 52), kOverhang, r);
+    input_ref(rl, 16, WF_WK_SUNPO, raw_at<int16_t>(b, 48), WF_OHAN_INP, r);
+    input_ref(rl, 29, WF_WK_KYODO, raw_at<int16_t>(b, 50), WF_OHAN_INP, r);
+    input_ref(rl, 43, WF_WK_KANA, raw_at<int16_t>(b, 52), WF_OHAN_INP, r);
     return true;
   });
   return 0;
@@ -234,10 +234,10 @@ void box_line(result_list& rl, const bytes& b, int j, const std::string& concret
 }
 
 int case_boxes(result_list& rl) {
-  input_each(rl, kBox, [&](int32_t r, const bytes& b) {
+  input_each(rl, WF_BOX_INP, [&](int32_t r, const bytes& b) {
     std::string concrete, bars;
-    input_master_name(kConcrete, raw_at<int16_t>(b, 58), concrete);
-    input_master_name(kBars, raw_at<int16_t>(b, 60), bars);
+    input_master_name(WF_MCONC, raw_at<int16_t>(b, 58), concrete);
+    input_master_name(WF_MTETSU, raw_at<int16_t>(b, 60), bars);
     const int spans = raw_at<uint8_t>(b, 33);
     for (int j = 0; j < kBoxLines && (j < kBoxRows || j < spans); ++j) {
       if (!rl.room()) return false;

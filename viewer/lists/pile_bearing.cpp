@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/afile/pmas.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/pile.h"
@@ -30,7 +31,7 @@ struct cond {
   int16_t S(size_t o) const { return result_at<int16_t>(r, o); }
   uint8_t B(size_t o) const { return result_at<uint8_t>(r, o); }
   int kind() const { return B(8); }
-  bool cast() const { return kind() == 5 || kind() == 6; }
+  bool cast() const { return kind() == PK_CAST || kind() == PK_TB; }
   bool by_ground() const { return B(15) == 1; }
 };
 
@@ -40,7 +41,7 @@ bool same_length(const ftverp_rec& a, const ftverp_rec& b) { return std::fabs(a.
 // pile length within 0.0001.
 bool same_condition(const ftverp_rec& a, const ftverp_rec& b) {
   const cond x{a}, y{b};
-  return x.S(16) == y.S(16) && x.S(18) == y.S(18) && x.S(22) == y.S(22) && x.S(20) == y.S(20) && x.B(13) == y.B(13) &&
+  return x.S(16) == y.S(16) && x.r.pile_list == y.r.pile_list && x.r.dia_no == y.r.dia_no && x.r.n == y.r.n && x.r.teigen == y.r.teigen &&
          same_length(a, b);
 }
 
@@ -55,12 +56,12 @@ void sort_conditions(std::vector<ftverp_rec>& k) {
         bool swap = false;
         switch (sweep) {
           case 1: swap = b.S(16) < a.S(16); break;
-          case 2: swap = b.S(16) == a.S(16) && b.S(18) < a.S(18); break;
-          case 3: swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && k[j].L < k[i].L; break;
-          case 4: swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && same_length(k[i], k[j]) && b.S(22) < a.S(22); break;
+          case 2: swap = b.S(16) == a.S(16) && b.r.pile_list < a.r.pile_list; break;
+          case 3: swap = b.S(16) == a.S(16) && b.r.pile_list == a.r.pile_list && k[j].L < k[i].L; break;
+          case 4: swap = b.S(16) == a.S(16) && b.r.pile_list == a.r.pile_list && same_length(k[i], k[j]) && b.r.dia_no < a.r.dia_no; break;
           default:
-            swap = b.S(16) == a.S(16) && b.S(18) == a.S(18) && same_length(k[i], k[j]) && b.S(22) == a.S(22) &&
-                   b.S(20) < a.S(20);
+            swap = b.S(16) == a.S(16) && b.r.pile_list == a.r.pile_list && same_length(k[i], k[j]) && b.r.dia_no == a.r.dia_no &&
+                   b.r.n < a.r.n;
             break;
         }
         if (swap) std::swap(k[i], k[j]);
@@ -160,38 +161,38 @@ void legend(int R) {
 }
 
 void group_header(const cond& p, int R) {
-  const line head((sj("* 杭リストNo = ") + result_int("%3d", p.S(18)) + sj("      杭長         m")).c_str());
+  const line head((sj("* 杭リストNo = ") + result_int("%3d", p.r.pile_list) + sj("      杭長         m")).c_str());
   pd_text(4, R + 2, head.str());
   line len;
   len.num(0, "F6.2", p.r.L);
   pd_text(34, R + 2, len.str());
   pd_say(6, R + 4, "Ｎｓ (砂質土部分の平均値)    ｑｕ（粘性土部分の平均値)    Ｎｈ（腐植土部分の平均値)");
-  const float Ns = p.F(136), qu = p.F(1160), Nh = p.F(1416);
+  const float Ns = p.r.Ns[0], qu = p.r.qu[0], Nh = p.r.Nh[0];
   if (!(Ns >= 0.00001f || qu >= 0.00001f)) return;
   pd_say(4, R + 5, "     Ｎｓ        Ｌｓ(m)          ｑｕ        Ｌｃ(m)          Ｎｈ        Ｌｈ(m)");
   line v;
   if (Ns > 0.00001f) {
     v.num(0, "F7.2", Ns);
-    v.num(12, "F7.2", p.F(648));
+    v.num(12, "F7.2", p.r.Ls[0]);
   }
   if (qu > 0.00001f) {
     v.num(29, "F7.2", qu);
-    v.num(41, "F7.2", p.F(1672));
+    v.num(41, "F7.2", p.r.Lc[0]);
   }
   if (Nh > 0.00001f) {
     v.num(58, "F7.2", Nh);
-    v.num(70, "F7.2", p.F(1928));
+    v.num(70, "F7.2", p.r.Lh[0]);
   }
   pd_text(7, R + 6, v.str());
 }
 
 void column_headings(const cond& p, int R) {
   R = R + 1;
-  if (p.S(18) > 0 && p.cast()) {
+  if (p.r.pile_list > 0 && p.cast()) {
     line f(sj("Fc =        N/mm2     fc(長期) =        N/mm2     fs(長期) =        N/mm2 "));
-    f.num(4, "F7.2", p.F(2300));
-    f.num(32, "F7.2", p.F(2304));
-    f.num(60, "F7.2", p.F(2308));
+    f.num(4, "F7.2", p.r.Fc);
+    f.num(32, "F7.2", p.r.fc_long);
+    f.num(60, "F7.2", p.r.fs_long);
     pd_text(91, R + 1, f.str());
   }
   pd_say(5, R + 3, "               杭                                                                  低 減 率");
@@ -216,47 +217,47 @@ void column_headings(const cond& p, int R) {
 
 void data_row(const cond& p, int R) {
   line l;
-  const bool in_m = p.kind() == 5;
-  l.num(0, "F6.1", in_m ? p.F(36) / 1000.0 : p.F(36));
-  if (p.F(48) > 0.00001f) {
+  const bool in_m = pile_dia_in_m(p.kind());
+  l.num(0, "F6.1", in_m ? p.r.D / 1000.0 : p.r.D);
+  if (p.r.D2 > 0.00001f) {
     l.text(6, "(");
-    l.num(7, "F5.1", in_m ? p.F(48) / 1000.0 : p.F(48));
+    l.num(7, "F5.1", in_m ? p.r.D2 / 1000.0 : p.r.D2);
     l.text(12, ")");
   }
-  l.num(14, "I3", p.S(20));
-  if (p.F(68) > 0.00001f) l.num(19, "F7.2", p.F(68));
-  l.num(28, "F7.4", p.F(60));
-  l.num(38, "F6.3", p.F(64));
+  l.num(14, "I3", p.r.n);
+  if (p.r.N > 0.00001f) l.num(19, "F7.2", p.r.N);
+  l.num(28, "F7.4", p.r.Ap);
+  l.num(38, "F6.3", p.r.phi);
   if (p.cast()) {
-    l.num(46, "F7.3", p.F(2296));
-    l.num(55, "F7.2", p.F(2292));
+    l.num(46, "F7.3", p.r.beta);
+    l.num(55, "F7.2", p.r.W);
   }
   const char* dash = sj("－");
   if (p.by_ground()) {
-    l.num(64, "F6.2", p.F(84));
-    l.num(71, "F6.1", p.F(88));
+    l.num(64, "F6.2", p.r.LD);
+    l.num(71, "F6.1", p.r.ld_reduction);
   } else {
     l.text(67, dash);
     l.text(75, dash);
   }
-  l.num(80, "I3", p.F(92));
-  l.num(85, "I3", p.F(96));
-  l.num(90, "I3", p.F(100));
-  l.num(95, "F8.1", p.F(104));
-  l.num(105, "F8.1", p.F(112));
+  l.num(80, "I3", p.r.joint);
+  l.num(85, "I3", p.r.single);
+  l.num(90, "I3", p.r.adjacent);
+  l.num(95, "F8.1", p.r.Ra[0]);
+  l.num(105, "F8.1", p.r.material[0]);
   // The ground's capacity shows only where it applies and the master gives one.
-  if (p.by_ground() && p.F(120) > kGiven)
-    l.num(115, "F8.1", p.F(120));
+  if (p.by_ground() && p.r.ground[0] > kGiven)
+    l.num(115, "F8.1", p.r.ground[0]);
   else
     l.text(118, dash);
-  l.num(125, "F8.1", p.F(128));
-  l.num(135, "F8.1", p.F(108));
-  l.num(145, "F8.1", p.F(116));
-  if (p.by_ground() && p.F(124) > kGiven)
-    l.num(155, "F8.1", p.F(124));
+  l.num(125, "F8.1", p.r.design[0]);
+  l.num(135, "F8.1", p.r.Ra[1]);
+  l.num(145, "F8.1", p.r.material[1]);
+  if (p.by_ground() && p.r.ground[1] > kGiven)
+    l.num(155, "F8.1", p.r.ground[1]);
   else
     l.text(158, dash);
-  l.num(165, "F8.1", p.F(132));
+  l.num(165, "F8.1", p.r.design[1]);
   pd_text(5, R + 1, l.str());
   row_rules(R);
 }
@@ -279,8 +280,8 @@ void formula_block(const cond& p, int R) {
   float c9[9];
   line l1, l2;
   const int kind = p.kind();
-  if (p.B(12) == 1 || p.B(12) == 2) {
-    const bool fixing = p.B(12) == 2;
+  if (p.r.fixing == 1 || p.r.fixing == 2) {
+    const bool fixing = p.r.fixing == 2;
     std::memcpy(c9, reinterpret_cast<const char*>(&p.r) + (fixing ? 2220 : 2256), sizeof c9);
     if (!fixing) {
       l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)   固定液を使用しない                               α =                                                     ( l/D ≦        )"));
@@ -295,7 +296,7 @@ void formula_block(const cond& p, int R) {
       l2.num(66, "F5.1", c9[3]);
     }
     alpha_values(l1, l2, c9);
-  } else if (kind == 8) {
+  } else if (kind == PK_NODE) {
     l1 = line(sj("長 期 許 容 支 持 力 算 定 式 (kN)          Ra = 1 / 3・(Rp + Rf)                                             "));
     l2 = line(sj("  Rp =      ・N・Ap  ,  Rf = (     +    ・Ns)・Ls・φ + (     +    ・Nc)・Lc・φ + (   ・Nh)・Lh・φ          "));
     l2.num(7, "F5.1", f[540]);
@@ -304,13 +305,13 @@ void formula_block(const cond& p, int R) {
     l2.num(57, "F4.1", f[543]);
     l2.num(63, "F4.1", f[544]);
     l2.num(84, "F3.1", f[545]);
-  } else if (kind == 5 && p.by_ground()) {
+  } else if (kind == PK_CAST && p.by_ground()) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              "));
     const size_t at[6] = {15, 22, 42, 57, 64, 79};
     l2.fit(at[0], 5, 2, f[540]);
     for (int i = 1; i < 6; ++i) l2.num(at[i], "F5.1", f[540 + i]);
-  } else if (kind == 5) {
+  } else if (kind == PK_CAST) {
     l1 = line(sj(T5));
     l2 = line(sj("  Ra = 1 / 3・{      ・β・N・Ap + (τs・Ls + τc・Lc )・φ } - W             τs = 3.3・Ns  ,  τc = qu / 2.0 "));
     l2.num(15, "F6.1", f[546]);
@@ -367,7 +368,7 @@ int draw_pile_bearing(const std::vector<ftverp_rec>& k) {
       group_start(p, R);
     } else {
       const cond q{k[i - 1]};
-      if (p.S(16) != q.S(16) || p.S(18) != q.S(18) || std::fabs(k[i].L - k[i - 1].L) > 0.0001f) {
+      if (p.S(16) != q.S(16) || p.r.pile_list != q.r.pile_list || std::fabs(k[i].L - k[i - 1].L) > 0.0001f) {
         group_end(q, R);
         R = page_last_row();
         group_start(p, R);

@@ -20,6 +20,7 @@
 #include "common/numerics/pile_ring.h"
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/found.h"
+#include "common/recfile/records/limits.h"
 #include "common/recfile/records/pile.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
@@ -32,23 +33,18 @@
 
 namespace {
 
-constexpr double kG = 9.80665;
-
-float F(const k_psan_rec& r, size_t o) { return result_at<float>(r, o); }
-
 // ---- The conditions ------------------------------------------------------------------------
 
 pile_nm_cond cond_of(const k_psan_rec& r, int32_t rec, int d) {
   pile_nm_cond c;
-  const size_t one = 12 * static_cast<size_t>(d), two = 48 * static_cast<size_t>(d);
-  c.D = F(r, 4);
-  c.t = F(r, 16);
-  c.ts = F(r, 28);
-  c.head = std::max(F(r, 616 + two), F(r, 628 + two));
-  c.nmin = F(r, 484 + one);
-  c.nmax = F(r, 508) + F(r, 1024) + std::max(F(r, 520 + two), F(r, 532 + two));
-  c.cast_key = std::max(F(r, 1080), F(r, 1088));
-  c.maxm = std::max(F(r, 712 + two), F(r, 724 + two));
+  c.D = r.D[0];
+  c.t = r.t[0];
+  c.ts = r.ts[0];
+  c.head = std::max(r.head_m[d][0], r.head_m[d][3]);
+  c.nmin = r.Nkmin[d][0];
+  c.nmax = r.NL[0] + r.wf[0] + std::max(r.Nk[d][0], r.Nk[d][3]);
+  c.cast_key = std::max(r.ag[0][0], r.ag[1][0]);
+  c.maxm = std::max(r.lm_m[d][0], r.lm_m[d][3]);
   c.design = std::max(c.head, c.maxm);
   c.first = rec;
   c.sui = static_cast<int16_t>(r.sui_no - 1);
@@ -60,10 +56,10 @@ pile_nm_cond cond_of(const k_psan_rec& r, int32_t rec, int d) {
 bool same_condition(const pile_nm_cond& a, const pile_nm_cond& b) {
   if (a.kind != b.kind || std::fabs(a.D - b.D) >= 0.0001f) return false;
   switch (a.kind) {
-    case 1: case 2: case 7: case 8: return a.cls == b.cls;
-    case 3: return a.t == b.t;
-    case 4: return a.t == b.t && a.ts == b.ts;
-    case 5: return a.cast_key == b.cast_key;
+    case PK_PHC_DRIVEN: case PK_PHC_BORED: case PK_PRC: case PK_NODE: return a.cls == b.cls;
+    case PK_STEEL_PIPE: return a.t == b.t;
+    case PK_SC: return a.t == b.t && a.ts == b.ts;
+    case PK_CAST: return a.cast_key == b.cast_key;
     default: return true;
   }
 }
@@ -72,10 +68,10 @@ bool same_condition(const pile_nm_cond& a, const pile_nm_cond& b) {
 bool before(const pile_nm_cond& b, const pile_nm_cond& a, int order) {
   const bool same_d = std::fabs(a.D - b.D) < 0.0001f;
   switch (order) {
-    case 3: return b.D < a.D || (same_d && b.t < a.t);
-    case 4: return b.D < a.D || (same_d && (b.t < a.t || (b.t == a.t && b.ts < a.ts)));
-    case 5: return b.D < a.D;
-    case 6: return false;
+    case PK_STEEL_PIPE: return b.D < a.D || (same_d && b.t < a.t);
+    case PK_SC: return b.D < a.D || (same_d && (b.t < a.t || (b.t == a.t && b.ts < a.ts)));
+    case PK_CAST: return b.D < a.D;
+    case PK_TB: return false;
     default: return b.cls < a.cls || (b.cls == a.cls && b.D < a.D);
   }
 }
@@ -84,7 +80,8 @@ bool before(const pile_nm_cond& b, const pile_nm_cond& a, int order) {
 
 std::vector<pile_nm_cond> pile_nm_conditions(const std::vector<k_psan_rec>& recs, int d) {
   std::vector<pile_nm_cond> out;
-  const int groups[6][2] = {{1, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 7}, {8, 8}};
+  const int groups[6][2] = {{PK_PHC_DRIVEN, PK_PHC_BORED}, {PK_STEEL_PIPE, PK_STEEL_PIPE}, {PK_SC, PK_SC},
+                            {PK_CAST, PK_CAST}, {PK_PRC, PK_PRC}, {PK_NODE, PK_NODE}};
   for (const auto& g : groups)
     for (size_t r = 0; r < recs.size(); ++r) {
       const int kind = recs[r].kind[0];
@@ -118,8 +115,8 @@ std::vector<pile_nm_cond> pile_nm_conditions(const std::vector<k_psan_rec>& recs
 
 pile_nm_plot phc_curve(const k_psan_rec& p) {
   pile_nm_plot c;
-  const double r = p.D[0] / 10.0 / 2.0, st = F(p, 148) * 100.0, sc = F(p, 160) * 100.0;
-  const double se = F(p, 72) * 100.0, A = F(p, 100), I = F(p, 124);
+  const double r = p.D[0] / 10.0 / 2.0, st = p.fb[0] * 100.0, sc = p.fc[0] * 100.0;
+  const double se = p.sigma_e[0] * 100.0, A = p.Ae[0], I = p.Ie[0];
   double lim[2] = {0, 0}, Mb = 0, Nb = 0;
   phc_axial_limits(r, st, sc, A, I, se, 0, lim);
   phc_balance_point(r, st, sc, A, I, se, Mb, Nb);
@@ -134,19 +131,19 @@ pile_nm_plot phc_curve(const k_psan_rec& p) {
 pile_nm_plot pipe_curve(const k_psan_rec& p) {
   pile_nm_plot c;
   const double D = p.D[0] / 10.0, t = p.t[0] / 10.0;
-  const double corr[2] = {F(p, 40) / 10.0, F(p, 44) / 10.0};
+  const double corr[2] = {p.corr[0][0] / 10.0, p.corr[0][1] / 10.0};
   const double y = D / 2 - corr[0];
   double A = 0, I = 0;
   for (int i = 0; i < 3; ++i)
-    if (F(p, 100 + 4 * static_cast<size_t>(i)) > 0.00001f) {
-      A = F(p, 100 + 4 * static_cast<size_t>(i));
-      I = F(p, 124 + 4 * static_cast<size_t>(i));
+    if (p.Ae[i] > 0.00001f) {
+      A = p.Ae[i];
+      I = p.Ie[i];
     }
   if (!(A > 0.00001) || !(I > 0.00001)) {
     double gross = 0, gross_i = 0;
     pipe_section_props(D, t, corr, gross, A, gross_i, I);
   }
-  const double s1 = F(p, 208) * 100.0, s2 = F(p, 220) * 100.0;
+  const double s1 = p.fsc[0] * 100.0, s2 = p.ft[0] * 100.0;
   double Mc = 0, Mt = 0, ac[2] = {0, 0}, at[2] = {0, 0};
   pipe_capacity2(s1, s1, A, I, y, Mc, ac);
   pipe_capacity1(s2, A, I, y, Mt, at);
@@ -166,12 +163,12 @@ hollow_section sc_section(const k_psan_rec& p) {
   s.D = p.D[0] / 10.0;
   s.tw = p.t[0] / 10.0;
   s.ts = p.ts[0] / 10.0;
-  s.Ec = F(p, 64) * 1000 / 98.0665;
-  s.Es = F(p, 68) * 1000 / 98.0665;
-  s.fc = F(p, 160) / 0.0980665;
-  s.fsc = F(p, 208) / 0.0980665;
-  s.fst = F(p, 220) / 0.0980665;
-  s.c_mm = F(p, 40);
+  s.Ec = p.Ec * 1000 / KOBU_TF_CM2;
+  s.Es = p.Es * 1000 / KOBU_TF_CM2;
+  s.fc = p.fc[0] / KOBU_KGF_CM2;
+  s.fsc = p.fsc[0] / KOBU_KGF_CM2;
+  s.fst = p.ft[0] / KOBU_KGF_CM2;
+  s.c_mm = p.corr[0][0];
   return s;
 }
 
@@ -195,9 +192,9 @@ pile_nm_plot sc_curve(const k_psan_rec& p) {
     const double N = n * 1000.0;
     double M = 0;
     if (pile_hollow_mcap(s, N, M) == -1) continue;
-    if (n < 0 && first_negative) c.pts.push_back({N / 1000 * kG, 0});
+    if (n < 0 && first_negative) c.pts.push_back({N / 1000 * KOBU_GRAVITY, 0});
     first_negative = false;
-    c.pts.push_back({N / 1000 * kG, M / 100000 * kG});
+    c.pts.push_back({N / 1000 * KOBU_GRAVITY, M / 100000 * KOBU_GRAVITY});
   }
   std::sort(c.pts.begin(), c.pts.end(), [](const fig_point& a, const fig_point& b) { return a.x < b.x; });
   if (c.pts.empty()) return c;
@@ -209,7 +206,7 @@ pile_nm_plot sc_curve(const k_psan_rec& p) {
   pile_nm_rec ends;
   pile_nm_curve(s, 0.0, ends);
   if (ends.count > 0) {
-    const double lo = ends.pt[0][0] * kG, hi = ends.pt[ends.count - 1][0] * kG;
+    const double lo = ends.pt[0][0] * KOBU_GRAVITY, hi = ends.pt[ends.count - 1][0] * KOBU_GRAVITY;
     std::vector<fig_point> inside{{lo, 0}};
     for (size_t i = 1; i + 1 < c.pts.size(); ++i)
       if (c.pts[i].x > lo && c.pts[i].x < hi) inside.push_back(c.pts[i]);
@@ -232,8 +229,8 @@ pile_nm_plot sc_curve(const k_psan_rec& p) {
 pile_nm_plot cast_curve(const k_psan_rec& p) {
   pile_nm_plot c;
   c.cast = true;
-  const double D = p.D[0] / 10.0, Ac = 3.141592654 * (D / 2) * (D / 2);
-  const double As = std::max(F(p, 1080), F(p, 1088)), fc = F(p, 1040) * 100.0, fs = F(p, 1056) * 100.0;
+  const double D = p.D[0] / 10.0, Ac = KOBU_PI_9 * (D / 2) * (D / 2);
+  const double As = std::max(p.ag[0][0], p.ag[1][0]), fc = p.fcS * 100.0, fs = p.ftS[0] * 100.0;
   const double dt = p.dt, step = (As * fs + Ac * fc + 15 * fc * As) / 100;
   constexpr size_t kPoints = 200;
   if (step > 0) {
@@ -311,11 +308,11 @@ pile_nm_plot prc_curve(const k_psan_rec& p) {
   const double D = p.D[0] / 10.0, t = p.t[0] / 10.0;
   s[PS_D] = D;
   s[PS_T] = t;
-  s[PS_AE] = F(p, 100);
-  s[PS_I] = F(p, 124);
-  s[PS_EC] = F(p, 64) * 1000 / 98.0665;
-  s[PS_FC] = F(p, 1040) / 0.0980665;
-  s[PS_ES] = F(p, 68) * 1000 / 98.0665;
+  s[PS_AE] = p.Ae[0];
+  s[PS_I] = p.Ie[0];
+  s[PS_EC] = p.Ec * 1000 / KOBU_TF_CM2;
+  s[PS_FC] = p.fcS / KOBU_KGF_CM2;
+  s[PS_ES] = p.Es * 1000 / KOBU_TF_CM2;
   ftpil_rec list{};
   const bool have_list = p.list_no > 0 && view_read(WF_FTPIL, p.list_no - 1, list) == 0;
   const int m = list.master, type = list.group[0], e = list.entry[0];
@@ -324,12 +321,11 @@ pile_nm_plot prc_curve(const k_psan_rec& p) {
     const auto g = std::make_unique<pmas_rec>();
     if (view_read(WF_SISIN_MAST, m - 1, *g) < 0) std::memset(g.get(), 0, sizeof(pmas_rec));
     const pmas_item& it = g->groups[type - 1].items[e - 1];
-    const auto at = [&](size_t off) { return result_at<float>(it, off); };
-    s[PS_EC_T] = at(316) * 1000 / 98.0665;
-    s[PS_EP] = at(312) * 1000 / 98.0665;
-    s[PS_FT] = -at(144) / 0.0980665;
+    s[PS_EC_T] = it.f[PMAS_E_DEMOULD] * 1000 / KOBU_TF_CM2;
+    s[PS_EP] = it.f[PMAS_E_PC] * 1000 / KOBU_TF_CM2;
+    s[PS_FT] = -it.f[PMAS_STEEL_FY] / KOBU_KGF_CM2;
     const int k = p.dia_no[0];
-    if (k >= 1 && k <= PMAS_SIZE_COLUMNS) s[PS_SPI] = at(388 + 80 * static_cast<size_t>(k - 1)) / kG;
+    if (k >= 1 && k <= PMAS_SIZE_COLUMNS) s[PS_SPI] = it.size(k - 1, PMAS_INIT_TENSION) / KOBU_GRAVITY;
     const int table = it.company == 0 ? 1 : it.company;
     prc_bars b;
     if ((table == 1 || table == 2) && prc_bar_row(table, p.cls2[0], D, b)) {
@@ -354,10 +350,10 @@ pile_nm_plot prc_curve(const k_psan_rec& p) {
       if (w == 2 && rc == -1) break;
       const double M = s[PS_M];
       if (M < 0.00001) {
-        if (sweeps[w].keep_last) c.pts.push_back({N / 1000 * kG, M / 100000 * kG});
+        if (sweeps[w].keep_last) c.pts.push_back({N / 1000 * KOBU_GRAVITY, M / 100000 * KOBU_GRAVITY});
         break;
       }
-      c.pts.push_back({N / 1000 * kG, M / 100000 * kG});
+      c.pts.push_back({N / 1000 * KOBU_GRAVITY, M / 100000 * KOBU_GRAVITY});
     }
   std::sort(c.pts.begin(), c.pts.end(), [](const fig_point& a, const fig_point& b) { return a.x < b.x; });
   if (c.pts.empty()) return c;
@@ -370,11 +366,11 @@ pile_nm_plot prc_curve(const k_psan_rec& p) {
 
 pile_nm_plot pile_nm_curve_of(const k_psan_rec& p) {
   switch (p.kind[0]) {
-    case 1: case 2: case 8: return phc_curve(p);
-    case 3: return pipe_curve(p);
-    case 4: return sc_curve(p);
-    case 5: return cast_curve(p);
-    case 7: return prc_curve(p);
+    case PK_PHC_DRIVEN: case PK_PHC_BORED: case PK_NODE: return phc_curve(p);
+    case PK_STEEL_PIPE: return pipe_curve(p);
+    case PK_SC: return sc_curve(p);
+    case PK_CAST: return cast_curve(p);
+    case PK_PRC: return prc_curve(p);
     default: return {};
   }
 }
@@ -429,12 +425,12 @@ namespace {
 
 const char* kind_name(int k) {
   switch (k) {
-    case 1: case 2: return "PHC ";
-    case 3: return " S  ";
-    case 4: return " SC ";
-    case 5: return sj("場所");
-    case 7: return "PRC ";
-    case 8: return " HC ";
+    case PK_PHC_DRIVEN: case PK_PHC_BORED: return "PHC ";
+    case PK_STEEL_PIPE: return " S  ";
+    case PK_SC: return " SC ";
+    case PK_CAST: return sj("場所");
+    case PK_PRC: return "PRC ";
+    case PK_NODE: return " HC ";
     default: return "    ";
   }
 }
@@ -442,7 +438,7 @@ const char* class_name(int kind, int c) {
   static const char* const kPhc[7] = {"   ", "A種", "B種", "C種", "D種", "E種", "F種"};
   static const char* const kPrc[7] = {"   ", "1種", "2種", "3種", "4種", "5種", "6種"};
   if (c < 0 || c > 6) return "   ";
-  return sj(kind == 7 ? kPrc[c] : kPhc[c]);
+  return sj(kind == PK_PRC ? kPrc[c] : kPhc[c]);
 }
 
 constexpr int kTableCols[13] = {0, 6, 14, 22, 30, 38, 44, 52, 62, 72, 84, 92, 104};
@@ -472,16 +468,16 @@ void condition_table(const std::vector<pile_nm_cond>& conds, const std::vector<p
     const int row = page_last_row() + 1;
     fts_sui_rec s{};
     if (c.sui < 0 || view_read(WF_FTS_SUI, c.sui, s) < 0) s = fts_sui_rec{};
-    const float depth = result_at<float>(s, 540 + 16 * static_cast<size_t>(d));
+    const float depth = s.lm[d][0];
     char buf[200];
     const double tail[6] = {s.L, c.nmin, c.nmax, c.head, depth, c.maxm};
     switch (c.kind) {
-      case 3: case 4:
+      case PK_STEEL_PIPE: case PK_SC:
         std::snprintf(buf, sizeof buf, "%3d   %6s          %6.1f  %6.1f  %3d  %6.1f  %8.1f  %8.1f  %10.2f  %6.1f  %10.2f",
-                      c.number, kind_name(c.kind), static_cast<double>(c.D), static_cast<double>(c.kind == 3 ? c.t : c.ts),
+                      c.number, kind_name(c.kind), static_cast<double>(c.D), static_cast<double>(c.kind == PK_STEEL_PIPE ? c.t : c.ts),
                       c.number, tail[0], tail[1], tail[2], tail[3], tail[4], tail[5]);
         break;
-      case 5:
+      case PK_CAST:
         std::snprintf(buf, sizeof buf, "%3d   %6s          %6.1f          %3d  %6.1f  %8.1f  %8.1f  %10.2f  %6.1f  %10.2f",
                       c.number, kind_name(c.kind), static_cast<double>(c.D), c.number, tail[0], tail[1], tail[2],
                       tail[3], tail[4], tail[5]);
@@ -529,19 +525,19 @@ std::string pile_label(const pile_nm_cond& c) {
   const std::string phi = sj("φ");
   size_t end = 15;
   switch (c.kind) {
-    case 1: case 2: case 7: case 8:
-      put(0, c.kind == 8 ? "HC-" : c.kind == 7 ? "PRC-" : "PHC-");
-      put(c.kind == 8 ? 3 : 4, class_name(c.kind, c.cls));
+    case PK_PHC_DRIVEN: case PK_PHC_BORED: case PK_PRC: case PK_NODE:
+      put(0, c.kind == PK_NODE ? "HC-" : c.kind == PK_PRC ? "PRC-" : "PHC-");
+      put(c.kind == PK_NODE ? 3 : 4, class_name(c.kind, c.cls));
       std::snprintf(num, sizeof num, "%4.0f", static_cast<double>(c.D));
       put(9, num + phi);
       break;
-    case 3: case 4:
-      put(0, c.kind == 3 ? "S" : "SC");
+    case PK_STEEL_PIPE: case PK_SC:
+      put(0, c.kind == PK_STEEL_PIPE ? "S" : "SC");
       std::snprintf(num, sizeof num, "%5.1f", static_cast<double>(c.D));
-      put(c.kind == 3 ? 3 : 4, num + phi);
-      end = c.kind == 3 ? 10 : 11;
+      put(c.kind == PK_STEEL_PIPE ? 3 : 4, num + phi);
+      end = c.kind == PK_STEEL_PIPE ? 10 : 11;
       break;
-    case 5:
+    case PK_CAST:
       put(0, sj("場所打ち"));
       std::snprintf(num, sizeof num, "%4.0f", static_cast<double>(c.D));
       put(9, num + phi);
@@ -569,7 +565,7 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_plot& curve, cons
   fig_text_at(o.x - 6, o.y + 80, 10, buf);
   fig_text_at(o.x - 6, o.y + 75, 8, sj("M(*10kN・m)"));
   fig_text_at(o.x + 75, o.y + 76, 10, pile_label(c));
-  if (c.kind == 3) {
+  if (c.kind == PK_STEEL_PIPE) {
     pd_style(2);
     const fig_point a[2] = {{o.x + 42, o.y - 11}, {o.x + 48, o.y - 11}};
     pd_lines(2, a);
@@ -600,7 +596,7 @@ void diagram(fig_point o, const pile_nm_cond& c, const pile_nm_plot& curve, cons
     pd_lines(static_cast<int>(q.size()), q.data());
   };
   outline(curve.pts, 2);
-  if (c.kind == 3) outline(curve.second, 4);
+  if (c.kind == PK_STEEL_PIPE) outline(curve.second, 4);
   if (!curve.label.empty()) fig_text_at(o.x + curve.label_at.x, o.y + curve.label_at.y, 8, curve.label);
   grid_lines(o, s);
 }
@@ -643,7 +639,7 @@ int draw_pile_nm(bool page, int16_t item, int printed) {
   for (int32_t r = 0; r < n; ++r)
     if (view_read(WF_K_PSAN, r, recs[static_cast<size_t>(r)]) < 0) recs[static_cast<size_t>(r)] = k_psan_rec{};
   for (const k_psan_rec& p : recs)
-    if (p.kind[0] > 8) comp_logf("pile N-M diagram: a pile of kind %d is left out\n", p.kind[0]);
+    if (p.kind[0] > PILE_KINDS) comp_logf("pile N-M diagram: a pile of kind %d is left out\n", p.kind[0]);
   if (printed)
     pd_break();
   else

@@ -87,30 +87,30 @@ const char* layer_text(int16_t code, char (&buf)[12]) {
 // The name of the beam's list entry: the beam section list's name, else the number of its
 // own reinforcement, else nothing.
 std::string list_name(const kw_gdaw_rec& g) {
-  if (g.section_list != 0) {
+  if (g.head.section_list != 0) {
     gdlist_rec d{};
-    view_read(WF_GDLIST, g.section_list - 1, d);
+    view_read(WF_GDLIST, g.head.section_list - 1, d);
     char buf[32];
     plat_snprintf(buf, sizeof buf, "%8s", result_name(d.name).c_str());
     return buf;
   }
-  if (g.own_bars != 0) return result_int("No.(%d)", g.own_bars);
+  if (g.head.own_bars != 0) return result_int("No.(%d)", g.head.own_bars);
   return "";
 }
 
 void sheet(result_list& rl, const kw_gdaw_rec& g, const wt_elm_rec& e, bool bond) {
   const bool capacity = rl.code == kCapacity;
 
-  rl.text(0, "%s  %s  %s %s %s", result_name(g.label).c_str(), list_name(g).c_str(),
-          g.bend_ng != 0 || g.shear_ng != 0 ? "NG" : "", g.bond_ng != 0 ? "*1" : "",
-          g.pw_max_cut != 0 || g.pw_min_raised != 0 ? "*2" : "");
+  rl.text(0, "%s  %s  %s %s %s", result_name(g.head.label).c_str(), list_name(g).c_str(),
+          g.head.bend_ng != 0 || g.head.shear_ng != 0 ? "NG" : "", g.head.bond_ng != 0 ? "*1" : "",
+          g.head.pw_max_cut != 0 || g.head.pw_min_raised != 0 ? "*2" : "");
   char pos[64];
   member_pos_name(pos, sizeof pos, e);
-  rl.text(1, " %5s %5s%s %s", result_beam_storey(g.level).c_str(), result_line_name(g.dir == 0 ? 0 : 1, g.line).c_str(),
+  rl.text(1, " %5s %5s%s %s", result_beam_storey(g.head.level).c_str(), result_line_name(g.head.dir == 0 ? 0 : 1, g.head.line).c_str(),
           sj("通り"), pos);
   rl.text(2, "    %s     |    %s", result_num("%6.3f", g.span / 100.0).c_str(), result_num("%6.3f", g.clear_span / 100.0).c_str());
   rl.text(3, "    %s     |    %s", result_num("%6.3f", g.a1 / 100.0).c_str(), result_num("%6.3f", g.a1_l / 100.0).c_str());
-  rl.text(4, "    %d    |    %s  |     %d", g.shear_choice + 1, result_num("%4.2f", g.alpha3).c_str(), g.ultimate + 1);
+  rl.text(4, "    %d    |    %s  |     %d", g.head.shear_choice + 1, result_num("%4.2f", g.alpha3).c_str(), g.head.ultimate + 1);
   rl.text(5, "%s", sj(" 左  端  |  中  央  |  右  端"));
   const tri* section[4] = {&g.b, &g.D, &g.d, &g.j};
   for (int i = 0; i < 4; ++i) {
@@ -228,9 +228,9 @@ void sheet(result_list& rl, const kw_gdaw_rec& g, const wt_elm_rec& e, bool bond
 struct subset {
   std::vector<kw_gdaw_rec> recs;
   const kw_gdaw_rec* find(const kw_gdaw_rec& g) const {
-    const std::string label = result_name(g.label);
+    const std::string label = result_name(g.head.label);
     for (const kw_gdaw_rec& r : recs)
-      if (r.number == g.number && result_name(r.label) == label) return &r;
+      if (r.head.number == g.head.number && result_name(r.head.label) == label) return &r;
     return nullptr;
   }
 };
@@ -265,7 +265,7 @@ int case_beam_sheets(result_list& rl) {
       rl.skip(WF_KW_GDAW, e.check_rec, "cannot be read");
       return WALK_ON;
     }
-    if (g.label[0] == 0) return WALK_ON;
+    if (g.head.label[0] == 0) return WALK_ON;
     if (rl.code != kAll) {
       const kw_gdaw_rec* s = sub.find(g);
       if (!s) return WALK_ON;

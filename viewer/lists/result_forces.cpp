@@ -33,7 +33,7 @@ void values(result_list& rl, const float (&q)[5]) {
 void keys(result_list& rl, const wt_elm_rec& e) {
   rl.int16(1, e.dir);
   rl.int16(3, e.line);
-  rl.int16(5, e.storey);
+  rl.int16(5, e.level);
   rl.int16(7, e.member);
 }
 
@@ -49,7 +49,7 @@ bool member_lines(result_list& rl, const wt_elm_rec& e, int force_file, int wind
     if (c == FC_LONG) {
       rl.text(0, "%s", result_dir_text(e.dir));
       rl.text(2, "%s", result_line_name(e.dir, e.line).c_str());
-      const std::string storey = rl.code == kCodeBeams ? result_beam_storey(e.storey) : result_column_storey(e.storey);
+      const std::string storey = rl.code == kCodeBeams ? result_beam_storey(e.level) : result_column_storey(e.level);
       rl.text(4, "%s", storey.c_str());
       char pos[64];
       member_pos_name(pos, sizeof pos, e);
@@ -74,7 +74,7 @@ int case_forces(result_list& rl) {
   result_patch(*rl.page, 1, 60, snow ? sj("[長期・積雪・地震・風の順]") : sj("[長期・地震・風の順]"));
   result_frame_walk(rl, [&](const wt_elm_rec& e, int32_t n) {
     if (e.kind != (beams ? WT_BEAM : WT_PIER)) return WALK_ON;
-    if (!result_line_in(e.dir == 0 ? 0 : 1, e.line) || !result_storey_in(e.storey)) {
+    if (!result_line_in(e.dir == 0 ? 0 : 1, e.line) || !result_storey_in(e.level)) {
       rl.skip(WF_WT_ELM, n, "its storey or grid line is not one of the building");
       return WALK_ON;
     }

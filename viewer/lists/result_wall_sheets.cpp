@@ -94,7 +94,7 @@ void sheet(result_list& rl, const kw_cdaw_rec& w, const wt_elm_rec& e, bool bond
     rl.text(8 + i, "%s", by_pos("%6.3f", " |   ", " |    ", "   ", w.d, static_cast<size_t>(i), 100.0).c_str());
   rl.text(10, "              %s", result_num("%5.1f", w.dc).c_str());
   rl.text(11, "              %s", result_num("%5.1f", w.n_long).c_str());
-  // Two values the check leaves unnamed (written 0).
+  // Two values the layout leaves unnamed (bytes 256-267; the check writes 0).
   rl.text(12, "     %s      |    %s", result_num("%5.1f", result_at<float>(w, 260)).c_str(),
           result_num("%5.1f", result_at<float>(w, 264)).c_str());
   rl.text(13, "%s", by_pos("%7.1f", "  | ", "  |  ", " ", w.m_col, 0).c_str());
@@ -139,11 +139,9 @@ void sheet(result_list& rl, const kw_cdaw_rec& w, const wt_elm_rec& e, bool bond
     rl.text(34 + i, "%s", by_pos("%8.1f", " | ", " |  ", " ", w.qd12, static_cast<size_t>(i), 1000.0).c_str());
   rl.text(36, "%s",
           wall_bar_text(w.v_size[0], w.v_size[1], w.v_pitch, w.h_size[0], w.h_size[1], w.h_pitch, w.layout).c_str());
-  // A second set of wall bars the check leaves unnamed (written 0).
+  // The second set of wall bars (the check writes 0).
   rl.text(37, "%s",
-          wall_bar_text(result_at<uint8_t>(w, 570), result_at<uint8_t>(w, 571), result_at<int16_t>(w, 578),
-                        result_at<uint8_t>(w, 574), result_at<uint8_t>(w, 575), result_at<int16_t>(w, 582),
-                        result_at<uint8_t>(w, 585))
+          wall_bar_text(w.v_size2[0], w.v_size2[1], w.v_pitch2, w.h_size2[0], w.h_size2[1], w.h_pitch2, w.layout2)
               .c_str());
   rl.text(38, "      %s     |       %s", result_num("%5.2f", w.pw_req_top).c_str(),
           result_num("%4.1f", w.reduction_top).c_str());

@@ -7,6 +7,7 @@
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/elm.h"
 #include "common/recfile/records/project.h"
+#include "common/recfile/records/wallframe.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"
 #include "viewer/core/read.h"
@@ -17,9 +18,6 @@
 #include "viewer/print/prnjob.h"
 
 namespace {
-
-constexpr int kHosf = 58;     // the options record that code 59 needs
-constexpr int kWtCtl = 138;   // wall element table, one record per frame line
 
 int32_t n_of(int file) {
   const int32_t n = wfc_rcnt(file);
@@ -191,7 +189,7 @@ int32_t capacity_of(int16_t code) {
     case 608: return n_of(270);
     case 701: case 702: return n_of(115);
     case 703: case 726: return n_of(50);
-    case 704: case 710: case 722: return sum_i16(kWtCtl, 4, -32768, 0) + sum_i16(kWtCtl, 6, -32768, 0);
+    case 704: case 710: case 722: return sum_i16(WF_WT_CTL, 4, -32768, 0) + sum_i16(WF_WT_CTL, 6, -32768, 0);
     case 711: case 712: case 713: case 714: case 715: case 716: return 2 * n_of(146);
     case 717: return n_of(193);
     case 718: return n_of(194);
@@ -330,7 +328,7 @@ int32_t item_capacity(int16_t item) {
   const int16_t code = outlst(item).code;
   p->code = code;
   if (code == 59) {
-    const std::vector<unsigned char> b = raw(kHosf, 0);
+    const std::vector<unsigned char> b = raw(WF_HOSF, 0);
     if (b.empty() || b[0] == 0) return p->dnt_max = 0;
   }
   const int32_t n = bounded(capacity_of(code));

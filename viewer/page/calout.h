@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "viewer/core/ctx.h"
 
 enum : int { CALOUT_PAINT = 0, CALOUT_PRINT = 1, CALOUT_LAYOUT = 2, CALOUT_BUILD = 3 };

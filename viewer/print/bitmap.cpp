@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/plat_drawing.h"
+#include "toolkit/plat_drawing.h"
 #include "platform/plat_file.h"
 #include "viewer/print/prnjob.h"
 

@@ -5,10 +5,10 @@
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/viewer.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "viewer/core/read.h"
 #include "viewer/page/calout.h"
 #include "viewer/print/prnjob.h"

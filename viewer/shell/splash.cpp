@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/recfile/version.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_surface.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 namespace {
 

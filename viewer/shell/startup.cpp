@@ -14,7 +14,7 @@
 #include "common/recfile/records/yaned.h"
 #include "platform/plat_file.h"
 #include "platform/plat_ini.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
@@ -112,11 +112,11 @@ void item_off(int item, int16_t reason, const std::string& detail = "") {
 
 int wsdir_init() {
   const std::string ini = plat_windows_dir() + "\\KOBU_3.INI";
-  FILE* f = plat_fopen(ini, "rb");
-  if (!f) return 0;
+  std::string bytes;
+  if (!plat_file_read_kept(ini, bytes)) return 0;
   char buf[kIniRead + 1] = {};
-  const size_t got = std::fread(buf, 1, kIniRead, f);
-  std::fclose(f);
+  const size_t got = std::min(bytes.size(), static_cast<size_t>(kIniRead));
+  std::memcpy(buf, bytes.data(), got);
   buf[got] = '\0';
   size_t n = 0;
   while (n < got && n < kFolderMax && buf[n] != '\r' && buf[n] != '\n' && buf[n] != '\0') ++n;

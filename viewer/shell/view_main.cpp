@@ -5,7 +5,7 @@
 #include "common/recfile/recfile.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_script.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "platform/plat_text.h"
 #include "viewer/figures/fig_ctx.h"
 #include "viewer/figures/figures.h"

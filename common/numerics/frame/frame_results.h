@@ -1,14 +1,11 @@
-// Records of the plane-frame result files (work files 199 to 213). The result tables in memory
+// Records of the plane-frame result files (work files WF_FQ7FOA to WF_FQ7FOO, 199 to 213). The result tables in memory
 // have exactly these layouts and are written to the files byte for byte. Little-endian, int32
 // signed, IEEE doubles; bytes not named are 0.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-enum {
-  FRAME_FILE_FIRST = 199,  // FQ7FOA
-  FRAME_FILE_LAST = 213,   // FQ7FOO
-};
+#include "common/recfile/records/engine.h"
 
 struct fq7_counts_rec {     // 199 FQ7FOA, one record
   int32_t nodes, materials, members, supports, cases, shear;

@@ -677,16 +677,16 @@ void Solver::write_files() {
   if (!frame_solver().write_files) return;
   plat_sync_defer(true);
   write_tables();
-  for (int f = FRAME_FILE_FIRST; f <= FRAME_FILE_LAST; ++f) wfc_setfile(f);
+  for (int f = WF_FQ7FOA; f <= WF_FQ7FOO; ++f) wfc_setfile(f);
   plat_sync_defer(false);
 }
 
 void Solver::write_tables() {
-  wfc_writ(199, 0, 1, frame_rows<void>(FT_RES_A));
+  wfc_writ(WF_FQ7FOA, 0, 1, frame_rows<void>(FT_RES_A));
   const int one_d[] = {nc_, nc_, ms_, mc_, ns_, 0, lc_};
   for (int t = FT_RES_B; t <= FT_RES_H; ++t) {
     int n = one_d[t - FT_RES_B];
-    wfc_writ(FRAME_FILE_FIRST + (t - FT_RES_A), 0, t == FT_RES_G ? 1 : n + 1, frame_rows<void>(t));
+    wfc_writ(WF_FQ7FOA + (t - FT_RES_A), 0, t == FT_RES_G ? 1 : n + 1, frame_rows<void>(t));
   }
   const int per[] = {nc_, mc_, nc_, nc_, nc_, mc_, ns_};
   for (int t = FT_RES_I; t <= FT_RES_O; ++t) {
@@ -694,7 +694,7 @@ void Solver::write_tables() {
     char** rows = frame_cases<char>(t);
     size_t size = frame_row_size(t);
     for (int c = 1; c <= lc_ + 1; ++c)
-      wfc_writ(FRAME_FILE_FIRST + (t - FT_RES_A), (c - 1) * (n + 1), n + 1, rows[c] + size);
+      wfc_writ(WF_FQ7FOA + (t - FT_RES_A), (c - 1) * (n + 1), n + 1, rows[c] + size);
   }
 }
 
@@ -716,7 +716,7 @@ int32_t Solver::run(frame_skyline* assemble_only) {
     return -1;
   }
   if (!assemble_only)
-    for (int f = FRAME_FILE_FIRST; f <= FRAME_FILE_LAST; ++f) wfc_clear(f);
+    for (int f = WF_FQ7FOA; f <= WF_FQ7FOO; ++f) wfc_clear(f);
   if (frame_result_alloc(1) != 0) return -1;
   if (!tables_fit()) {
     progress_line("ERROR : TABLE SIZE\n");

@@ -27,10 +27,14 @@ constexpr uint8_t gdaw_bend_bit(int pos, int bottom) {
 
 #pragma pack(push, 1)
 
-struct kw_gdaw_rec {
+// The head both concrete beam designs write, the beam stage's (KW_GDAW) and the foundation
+// stage's (KM_GDAW): the element designed, its materials and the design's NG flags.
+struct gdaw_head {
   char label[10];          // the girder-load record's label, not terminated when 10 long
   uint8_t bend_ng;         // gdaw_bend_bit of every failing position and face
-  uint8_t bond_ng;         // 1 when the bond check of the chosen method failed
+  // 1 when the bond check of the chosen method failed; in KM_GDAW, when the perimeter check
+  // failed somewhere without the bond check (the foundation design's own, never copied)
+  uint8_t bond_ng;
   uint8_t pw_max_cut;      // 1 when pw was cut to pwMax in an entry
   uint8_t pw_min_raised;   // 1 when pw was raised to pwMin in an entry
   uint8_t shear_ng;        // bit pos when QD > QA in any column at pos
@@ -48,6 +52,17 @@ struct kw_gdaw_rec {
   int16_t stirrup_mat;     // stirrup material index (0-based)
   uint8_t own_bars;        // individual reinforcement number (low byte), 0 none
   uint8_t section_list;    // beam section list entry (low byte), 0 none
+};
+static_assert(sizeof(gdaw_head) == 38);
+static_assert(offsetof(gdaw_head, bend_ng) == 10 && offsetof(gdaw_head, bond_ng) == 11 &&
+              offsetof(gdaw_head, shear_ng) == 14 && offsetof(gdaw_head, level) == 16 &&
+              offsetof(gdaw_head, number) == 20 && offsetof(gdaw_head, zero_22) == 22 &&
+              offsetof(gdaw_head, dir) == 23 && offsetof(gdaw_head, ultimate) == 25 &&
+              offsetof(gdaw_head, conc) == 30 && offsetof(gdaw_head, stirrup_mat) == 34 &&
+              offsetof(gdaw_head, own_bars) == 36 && offsetof(gdaw_head, section_list) == 37);
+
+struct kw_gdaw_rec {
+  gdaw_head head;
   int16_t mlgir;           // reinforcement master record used (1-based)
   // Yield moments at the support centres. Clear span above 0: [1], [2] the left and right
   // node moments of column 1, [4] and [7] those of column 2. Otherwise [0]..[3] the end yield
@@ -122,12 +137,7 @@ struct kw_gdaw_rec {
   uint8_t tau_ng[3][2][2][2];  // [pos][k][face]: τa1 > fa, τa2 > 0.8 fa
 };
 static_assert(sizeof(kw_gdaw_rec) == 1356);
-static_assert(offsetof(kw_gdaw_rec, bend_ng) == 10 && offsetof(kw_gdaw_rec, bond_ng) == 11 &&
-              offsetof(kw_gdaw_rec, shear_ng) == 14 && offsetof(kw_gdaw_rec, level) == 16 &&
-              offsetof(kw_gdaw_rec, number) == 20 && offsetof(kw_gdaw_rec, zero_22) == 22 &&
-              offsetof(kw_gdaw_rec, dir) == 23 && offsetof(kw_gdaw_rec, ultimate) == 25 &&
-              offsetof(kw_gdaw_rec, conc) == 30 && offsetof(kw_gdaw_rec, stirrup_mat) == 34 &&
-              offsetof(kw_gdaw_rec, own_bars) == 36 && offsetof(kw_gdaw_rec, mlgir) == 38 &&
+static_assert(offsetof(kw_gdaw_rec, head) == 0 && offsetof(kw_gdaw_rec, mlgir) == 38 &&
               offsetof(kw_gdaw_rec, node_my) == 40 && offsetof(kw_gdaw_rec, mk) == 72 &&
               offsetof(kw_gdaw_rec, qk_max) == 84 && offsetof(kw_gdaw_rec, span) == 88 &&
               offsetof(kw_gdaw_rec, a1_l) == 104 && offsetof(kw_gdaw_rec, b) == 108 &&

@@ -224,9 +224,10 @@ static_assert(sizeof(senai_level_rec) == 264);
 static_assert(offsetof(senai_level_rec, ratio) == 24 && offsetof(senai_level_rec, moment) == 104 &&
               offsetof(senai_level_rec, factor) == 184);
 
-// Capacity-case frame forces: girders (KW_FOG layout) and walls (KW_FOW layout); the walls of
-// the storey-by-storey capacity runs of level n (1 to 9) in file 279 + 2n.
-enum { WF_KW_HFOG = 248, WF_KW_HFOW = 249 };
-constexpr int kw_hfow_level_file(int level) { return 279 + 2 * level; }
+// Capacity-case frame forces: girders (KW_FOG layout) and walls (KW_FOW layout); those of the
+// storey-by-storey capacity runs of level n (1 to 9) in KW_HFOGn and KW_HFOWn (280 to 297).
+enum { WF_KW_HFOG = 248, WF_KW_HFOW = 249, WF_KW_HFOG1 = 280, WF_KW_HFOW1 = 281, WF_KW_HFOW9 = 297 };
+constexpr int kw_hfog_level_file(int level) { return WF_KW_HFOG1 + 2 * (level - 1); }
+constexpr int kw_hfow_level_file(int level) { return WF_KW_HFOW1 + 2 * (level - 1); }
 
 #pragma pack(pop)

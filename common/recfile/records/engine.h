@@ -21,7 +21,9 @@ enum {
   WF_KW_KJGB = 99, WF_KW_KJCB = 100, WF_KW_KJGJ = 119, WF_KW_KJCJ = 120, WF_KICNT = 121,
   WF_KW_KJG = 122, WF_KW_KJC = 123, WF_KW_STOR = 124, WF_KW_MTD = 132, WF_KW_HEN = 133,
   WF_KW_GOU = 134, WF_KW_KJP = 236, WF_WKHAN = 43, WF_KW_WIND = 163,
-  WF_KW_WIND2 = 234
+  WF_KW_WIND2 = 234,
+  // The plane-frame result files FQ7FOA to FQ7FOO (common/numerics/frame/frame_results.h).
+  WF_FQ7FOA = 199, WF_FQ7FOO = 213
 };
 
 // Record sizes of the member-load records (their full layouts belong to the member loads).

@@ -338,7 +338,7 @@ struct ftverp_rec {
   uint8_t teigen;         // footing's adjacent-land mark (cast-in-place and TB piles)
   uint8_t specs;          // number of pile specifications
   uint8_t route;          // formula route: 1 route A, 2 route B (0: no specification)
-  int16_t res_16;
+  int16_t res_16;         // no name: the bearing table's first sort and group key, written 0
   int16_t pile_list;      // FTPIL entry (1-based)
   int16_t n;              // pile count (0: no pile found with a free count)
   int16_t dia_no;         // diameter number (0: no pile found)

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/recfile/records/beam_rc.h"
 #include "common/recfile/records/found.h"
 
 enum { WF_KM_GDAW = 179, WF_KM_GDAW2 = 270 };
@@ -21,26 +22,7 @@ enum { WF_KM_GDAW = 179, WF_KM_GDAW2 = 270 };
 #pragma pack(push, 1)
 
 struct km_gdaw_rec {
-  char label[10];          // the girder-load record's label, not terminated when 10 long
-  uint8_t bend_ng;         // bending NG bits (gdaw_bend_bit) over all columns
-  uint8_t bond_ng;         // 1 when the perimeter check failed somewhere without the bond check
-  uint8_t pw_max_cut;      // 1 when pw was cut to pwMax in an entry
-  uint8_t pw_min_raised;   // 1 when pw was raised to pwMin in an entry
-  uint8_t shear_ng;        // bit pos when QD > QA in any column at pos
-  uint8_t res_15;
-  int16_t level;           // wall element's level
-  int16_t line;            // its frame line
-  int16_t number;          // its number from the left along the frame line
-  uint8_t zero_22;         // always 0
-  uint8_t dir;             // 0 X, 1 Y
-  uint8_t shear_choice;    // design shear: 0 smaller of formulas 2 and 3, 1 formula 2, 2 formula 3
-  uint8_t ultimate;        // 1 when the ultimate-strength shear formula served a seismic column
-  uint8_t res_26[4];
-  int16_t conc;            // concrete master index (0-based) of the storey
-  int16_t main_mat;        // main-bar material index (0-based)
-  int16_t stirrup_mat;     // stirrup material index (0-based)
-  uint8_t own_bars;        // individual reinforcement number (low byte), 0 none
-  uint8_t section_list;    // beam section list entry (low byte), 0 none
+  gdaw_head head;          // as in KW_GDAW
   uint8_t res_38[2];
   float node_my[8];        // yield moments at the support centres, as in KW_GDAW
   float mk_left[3];        // lateral moment at the faces / mid-span, left loading, governing case
@@ -106,11 +88,8 @@ struct km_gdaw_rec {
   uint8_t res_1768[148];
 };
 static_assert(sizeof(km_gdaw_rec) == 1916);
-static_assert(offsetof(km_gdaw_rec, bend_ng) == 10 && offsetof(km_gdaw_rec, shear_ng) == 14 &&
-              offsetof(km_gdaw_rec, level) == 16 && offsetof(km_gdaw_rec, number) == 20 &&
-              offsetof(km_gdaw_rec, dir) == 23 && offsetof(km_gdaw_rec, ultimate) == 25 &&
-              offsetof(km_gdaw_rec, conc) == 30 && offsetof(km_gdaw_rec, stirrup_mat) == 34 &&
-              offsetof(km_gdaw_rec, section_list) == 37 && offsetof(km_gdaw_rec, node_my) == 40 &&
+static_assert(offsetof(km_gdaw_rec, head) == 0 && offsetof(km_gdaw_rec, res_38) == 38 &&
+              offsetof(km_gdaw_rec, node_my) == 40 &&
               offsetof(km_gdaw_rec, mk_left) == 72 && offsetof(km_gdaw_rec, mk_right) == 84 &&
               offsetof(km_gdaw_rec, qk_max) == 96 && offsetof(km_gdaw_rec, span) == 100 &&
               offsetof(km_gdaw_rec, a1_l) == 116 && offsetof(km_gdaw_rec, b) == 120 &&

@@ -51,8 +51,18 @@ constexpr int WINDADD_STOREYS = 11;
 
 // ---- Constants ---------------------------------------------------------------------------
 // pi to double precision, for angle conversions and circle areas of the suite's own
-// formulas. Routines that reproduce a stored result rounded with a shorter pi keep theirs.
+// formulas. The pile routines reproduce stored results rounded with a shorter pi, named here
+// once: nine decimals for the pile sections and N-M curves (KOBU_PI_9), eleven for the
+// sections the pile list merges and the bearing capacities (KOBU_PI_11).
 constexpr double KOBU_PI = 3.141592653589793;
+constexpr double KOBU_PI_9 = 3.141592654;
+constexpr double KOBU_PI_11 = 3.14159265359;
+// Standard gravity (m/s2): a kgf in N, a t in kN. The masters and older files hold
+// gravitational units; the conversions of stresses and moduli are its powers of ten, each
+// written out, since 10 x 9.80665 is not 98.0665 in double.
+constexpr double KOBU_GRAVITY = 9.80665;
+constexpr double KOBU_KGF_CM2 = 0.0980665;  // a kgf/cm2 in N/mm2
+constexpr double KOBU_TF_CM2 = 98.0665;     // a t/cm2 in N/mm2, a kgf/cm2 in kN/m2
 
 // ---- CAD import --------------------------------------------------------------------------
 // Lines one DXF import collects from all its files. Unit: lines.

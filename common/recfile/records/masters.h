@@ -13,6 +13,9 @@
 enum { WF_WK_SUNPO = 114, WF_CLT = 218, WF_OUR_K = 29, WF_MCONC = 101, WF_MTETSU = 102 };
 // Work-file number of the dead-load items that the floor and wall lists name.
 enum { WF_MSLBDL = 109 };
+// Work-file numbers of the bar master of the wall and beam masters and of the laminae of the
+// CLT panels.
+enum { WF_MHIWLL = 106, WF_LAMINA = 217 };
 // Work-file numbers of the two-by-four wall masters and the slab factors of beam sections.
 enum { WF_WK_KGTAI = 111, WF_WK_MENSEN = 112, WF_WK_SEINO = 115, WF_SL_GO = 28 };
 // Work-file numbers of the lumber grade and size-factor masters of the timber checks.

@@ -309,7 +309,11 @@ struct kw_bts_rec {
   uint8_t side;           // side of an edge-side panel
   uint8_t res_597[3];
   int32_t slist;          // SLIST entry (1-based)
-  uint8_t res_604[108];
+  // The slab bars as the slab sheets print them, which the slab design writes 0: size code and
+  // second size code, and the pitch per direction and moment position (4 p + position).
+  int8_t bar_size[2];
+  int16_t bar_pitch[8];
+  uint8_t res_622[90];
   // Slab design; r the pressure case (0 ground pressure, 1 pressure limit), p the direction
   // (0 short, 1 long).
   float cover;            // m

@@ -64,7 +64,7 @@ struct ftpil_rec {
   uint8_t bar_steel;                // MTETSU record of the bars of cast-in-place piles
   uint8_t res_199;
   float cover;                      // cover to the main bars, mm
-  uint8_t res_204[4];
+  uint8_t res_204[4];               // a float without a name that the pile list prints as stored
   float bar_ratio_min;              // minimum main-bar ratio, %
   float tip_n;                      // N value at the tip
   float ns;                         // average N of the sandy part

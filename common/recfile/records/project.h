@@ -20,7 +20,7 @@
 enum {
   WF_WEBASE = 20, WF_WEKST = 21, WF_WKAI = 22, WF_WSPX = 23, WF_WSPY = 24, WF_CDK = 40,
   WF_GHAN = 37, WF_WLIST = 50, WF_SLIST = 51, WF_KLIST = 52, WF_GLIST = 53, WF_TLIST = 54,
-  WF_CTLST = 55, WF_SLKL = 56, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65,
+  WF_CTLST = 55, WF_SLKL = 56, WF_HOSF = 58, WF_ALOD = 61, WF_GDLIST = 62, WF_KSLIST = 63, WF_FTPIND = 65,
   WF_KST = 66, WF_FTKYOPI = 68, WF_FTFTIN = 69, WF_WKLIST = 72, WF_WK_DODAI = 73, WF_KMM = 77,
   WF_WKHAN2 = 84, WF_WLIST120 = 91, WF_WEBASE2 = 96, WF_MLGIR = 105, WF_WK_TRUSS = 47,
   WF_DMSUMIPT = 48, WF_WK_2JIZAI = 191, WF_BOX_INP = 237, WF_OHAN_INP = 239, WF_KW_WARN = 158,
@@ -246,7 +246,7 @@ struct kmm_rec {
   char name[10];
   int16_t spans;          // spans between the two footings (1 one span)
   int16_t kslist[2];      // KSLIST entries (1-based) of the footings at ends I and J
-  uint8_t res_16[4];
+  uint8_t res_16[4];      // a float without a name that the grade-beam data list prints as stored
   float m_long[3];        // moment factors at end I, end J and the centre, long-term and snow
   float m_seismic[2];     // moment factors at ends I and J, seismic and pile-head cases
   uint8_t res_40[4];

@@ -53,6 +53,8 @@ struct kw_cdaw_rec {
   float d[3][2];           // per position: pier length D (cm), 0
   float dc;                // cm, end-bar centroid distance
   float n_long;            // long-term axial force of the seismic force record
+  // Bytes 256-267: three floats without a name of the check (it writes 0); the sheet prints the
+  // second and third on its row 12, as the stored format has them.
   uint8_t res_256[12];
   float m_col[3][4];       // per position: M of columns 0, 1, 3 and |M0| + |M1|
   uint8_t bar_count[2][3]; // end bars per end and row
@@ -73,16 +75,18 @@ struct kw_cdaw_rec {
   float my_after[2];       // the same for the beam after the pier
   float mu[2][2];          // N·cm, ultimate moments of the pier
   float qd12[3][2];        // N, design shears of columns 1 and 2 per position
+  // The wall bars, and a second set of them beside each value, which the check writes 0 and the
+  // sheet prints on its own line.
   uint8_t v_size[2];       // vertical wall bars: size code, second size code
-  uint8_t res_570[2];
+  uint8_t v_size2[2];
   uint8_t h_size[2];       // horizontal wall bars
-  uint8_t res_574[2];
+  uint8_t h_size2[2];
   int16_t v_pitch;         // mm
-  uint8_t res_578[2];
+  int16_t v_pitch2;
   int16_t h_pitch;         // mm
-  uint8_t res_582[2];
+  int16_t h_pitch2;
   uint8_t layout;          // 1 single, 2 double, 3 staggered
-  uint8_t res_585;
+  uint8_t layout2;
   int16_t wall_grade;      // steel grade of the wall bars
   uint8_t res_588[4];
   float pw_req_top;        // %, required shear-bar ratio at the top, column 1

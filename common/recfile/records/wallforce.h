@@ -19,8 +19,11 @@ enum {
   WF_KW_MOW01 = 272, WF_KW_MOW10 = 273, WF_KW_MOW11 = 274, WF_KW_MOW20 = 275,
   WF_KW_MOW21 = 276, WF_KW_MOWA = 278, WF_KW_MOW2A = 279, WF_KW_GSEPA = 231, WF_KW_OVH = 235
 };
-// Girder forces of the beams that use the B load set.
-enum { WF_KW_FOGB = 244, WF_KW_WFOGB = 246 };
+// Girder and wall forces of the seismic and wind cases under the B and the J load sets.
+enum {
+  WF_KW_FOGB = 244, WF_KW_FOWB = 245, WF_KW_WFOGB = 246, WF_KW_WFOWB = 247, WF_KW_FOGJ = 256,
+  WF_KW_FOWJ = 257, WF_KW_WFOGJ = 258, WF_KW_WFOWJ = 259
+};
 // Components of every force array: the long-term and the snow case, then the horizontal load
 // of the file's own case, then one not used (the arrays hold four).
 constexpr load_case kWallForceCases[] = {LC_LONG, LC_SNOW};

@@ -43,7 +43,8 @@ enum { WZ_LD = 0, WZ_RD = 1, WZ_RU = 2, WZ_LU = 3 };
 struct wt_elm_rec {
   uint8_t dir;            // 0 X, other Y
   uint8_t line;           // grid line (as WT_CTL)
-  uint8_t storey;         // output level
+  uint8_t level;          // frame level from the lowest (0 the foundation beams); the piers
+                          // of level z stand on the beams of level z - 1
   uint8_t index;          // index within the level (live elements in position order)
   int32_t wza[4][2];      // corners WZ_*: position, height
   float section;          // section measure, m2 (see the builder)
@@ -144,7 +145,7 @@ static_assert(offsetof(wt_elm_rec, wza) == 4 && offsetof(wt_elm_rec, section) ==
 // ---- WTJT (143): joints of the wall frame elements -----------------------------------------
 struct wtjt_rec {
   int16_t x, y;           // lattice cell of the joint
-  int16_t level;          // lattice storey
+  int16_t level;          // lattice level z
   int16_t sub;            // member index within the cell's element
   uint8_t res_8[16];
 };

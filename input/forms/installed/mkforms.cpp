@@ -1,6 +1,6 @@
 // Builds the installed form data of the input program from its source folder:
 //   wsr/*.ws, wvr/*.wv  UTF-8 text in the repository, written as CP932 with CR LF line ends;
-//   scr/*.pic           line drawings (platform/plat_drawing.h), rendered as uncompressed BMP
+//   scr/*.pic           line drawings (toolkit/plat_drawing.h), rendered as uncompressed BMP
 //                       files (24 bits a pixel, or one with "bits 1").
 // Usage: mkforms [--sources] <source folder> <output folder>; the output gets wsr/, wvr/ and
 // scr/. With --sources each drawing is also installed beside its bitmap, with the digest of
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/plat_drawing.h"
+#include "toolkit/plat_drawing.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
 

@@ -1,6 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/plat_file.h"
+#include "platform/plat_ini.h"
 #include "tests/common/recfile/fixture.h"
 
 namespace {
@@ -173,4 +178,30 @@ TEST_F(Install, DataRootRoundTrip) {
   put("C:\\KOBU\\CRDIR.DAT", f48 + "\r\n");
   wfc_ini_read();
   EXPECT_EQ(std::string(wfc_dataroot()), f48);
+}
+
+// The settings chain is read once in a run: later reads of KOBU_3.INI and CRDIR.DAT (line 1
+// or a profile key) cost no open while the files stand; another program's change is read.
+TEST_F(Install, SettingsAreReadOncePerRunAndAgainAfterAChange) {
+  const std::string ini = "C:\\WINDOWS\\KOBU_3.INI";
+  auto settle = [&](const std::string& win) {
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, root.host(win).c_str(), old, 0), 0);
+  };
+  put(ini, "C:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=3\r\n");
+  settle(ini);
+  settle("C:\\KOBU\\CRDIR.DAT");
+  ::usleep(60'000);
+  plat_fault_clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(wfc_ini_read(), 0);
+    EXPECT_EQ(wfc_ini_fault(), "");
+    EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 0, ini), 3);
+  }
+  EXPECT_EQ(plat_fault_counters().opens, 2);  // KOBU_3.INI and CRDIR.DAT, once each
+  // Another program (a child that has ended) rewrote it: read again.
+  put(ini, "E:\\KOBU\r\n[WINDOW]\r\nw_zoom_x=4\r\n");
+  EXPECT_EQ(plat_profile_get_int("WINDOW", "w_zoom_x", 0, ini), 4);
+  wfc_ini_read();
+  EXPECT_STREQ(wfc_drive(), "E:");
 }

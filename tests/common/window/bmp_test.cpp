@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/window/draw.h"
+#include "platform/plat_file.h"
 #include "common/window/win_surface.h"
 #include "tests/common/window/win_double.h"
 #include "tests/support/temp_root.h"
@@ -217,3 +222,21 @@ TEST_F(Bmp, OwnWindowTakesSlotTenSizedToTheBitmap) {
 }
 
 }  // namespace
+
+// A picture drawn at every redraw is read once in a run, and again once the file changed.
+TEST_F(Bmp, APictureIsReadOnceAndAgainWhenItChanges) {
+  const std::string win = file(make(rgb24()));
+  const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (root_.host() + "/c/pic/a.bmp").c_str(), old, 0), 0);
+  ::usleep(60'000);
+  plat_fault_clear();
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(dib_load(win.c_str()));
+  EXPECT_EQ(plat_fault_counters().opens, 1);
+  bmp_spec wide = rgb24();
+  wide.width = 2;
+  wide.bits = std::string(8, '\x7f') + std::string(8, '\x7f');
+  file(make(wide));
+  auto b = dib_load(win.c_str());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->width, 2);
+}

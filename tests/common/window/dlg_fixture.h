@@ -7,7 +7,7 @@
 
 #include "common/window/win_dialogs.h"
 #include "platform/plat_script.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/recfile/fixture.h"
 #include "tests/support/snapshot.h"
 

@@ -10,7 +10,7 @@
 #include "common/recfile/records/masters.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/recfile/fixture.h"
 #include "tests/support/snapshot.h"
 

@@ -7,7 +7,7 @@
 #include "common/recfile/records/masters.h"
 #include "common/window/win_slot.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/recfile/fixture.h"
 #include "tests/common/window/win_double.h"
 #include "tests/support/snapshot.h"

@@ -9,7 +9,7 @@
 
 #include "platform/plat_png.h"
 #include "platform/plat_script.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/recfile/fixture.h"
 #include "tests/support/snapshot.h"
 

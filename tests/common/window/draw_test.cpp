@@ -6,7 +6,7 @@
 
 #include "platform/plat_clip.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "platform/plat_png.h"
 #include "common/window/win_surface.h"
 #include "tests/common/window/win_double.h"

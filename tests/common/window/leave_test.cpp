@@ -21,7 +21,7 @@
 #include "common/window/dlg_wind.h"
 #include "engine/control/dialog.h"
 #include "engine/control/driver.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "tests/common/window/dlg_fixture.h"
 
 namespace {

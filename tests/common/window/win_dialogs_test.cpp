@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/plat_clip.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 
 int main(int argc, char** argv) {
   const char* how = argc > 1 ? argv[1] : "";

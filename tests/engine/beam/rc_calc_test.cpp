@@ -243,7 +243,7 @@ TEST(RcBending, CheckOfProvidedBarsMarksTheFailingFace) {
   hari_rc_bend_check(p, a);
   EXPECT_NEAR(a.ma_top, cap, 1e-6 * cap);
   EXPECT_EQ(a.ma_bot, 0);
-  EXPECT_EQ(p.r.bend_ng, 0);
+  EXPECT_EQ(p.r.head.bend_ng, 0);
   EXPECT_EQ(a.psi_top, 21);
   // Right end, right loading, bottom bars in tension over their capacity.
   p.w.pos = 2;
@@ -252,7 +252,7 @@ TEST(RcBending, CheckOfProvidedBarsMarksTheFailingFace) {
   b.m_neg = 1;
   b.M = allowable_coef({2 * 3.87 / (30 * 55), 1.0, 5.0 / 55, 1600, 29500}) * 30 * 55 * 55 * 1.01;
   hari_rc_bend_check(p, b);
-  EXPECT_EQ(p.r.bend_ng, 0x20);
+  EXPECT_EQ(p.r.head.bend_ng, 0x20);
   EXPECT_EQ(p.r.bend_ng_col[2], 0x20);
   EXPECT_EQ(p.r.bend_ng_col[1], 0);
 }
@@ -281,7 +281,7 @@ TEST(RcLimits, ShearAndBondAtTheirLimits) {
     e.QA = 100000;
     e.QD = 100000 * f;
     hari_rc_shear_check(p);
-    EXPECT_EQ(p.r.shear_ng, over ? 0x4 : 0) << f;
+    EXPECT_EQ(p.r.head.shear_ng, over ? 0x4 : 0) << f;
 
     // Bond: j = 55 x 7 / 8 cm; Q = fa ψ j in N (stress N/mm², lengths mm).
     const double j = 55 * 7.0 / 8 * 10, psi = 3 * 60.0;
@@ -300,7 +300,7 @@ TEST(RcLimits, ShearAndBondAtTheirLimits) {
     EXPECT_EQ(b.r.tau_ng[0][0][1][0], over) << f;
     EXPECT_EQ(b.r.tau_ng[0][1][1][0], over) << f;
     EXPECT_EQ(b.r.tau_ng[0][0][1][1], over) << f;
-    EXPECT_EQ(b.r.bond_ng, 1);  // the top face has no bars
+    EXPECT_EQ(b.r.head.bond_ng, 1);  // the top face has no bars
   }
 }
 
@@ -330,7 +330,7 @@ TEST(RcShear, AllowableShearOfBothFormulas) {
   EXPECT_NEAR(p.w.c[0][0].QA, qa_allowable(30, j, 4.0 / 3, 73, 19500, pw), 1e-6);
   EXPECT_NEAR(p.w.c[0][1].QA / 1000, 231.79, 0.01);
   EXPECT_NEAR(p.w.c[0][1].QA / 1000, qa_ultimate_kN(30, j, 0.5, 24, 2.0, pw, 295), 1e-6);
-  EXPECT_EQ(p.r.ultimate, 1);
+  EXPECT_EQ(p.r.head.ultimate, 1);
   // The allowable-stress formula in the seismic columns too.
   p = beam_pass();
   p.opt.shear_formula = 1;
@@ -343,7 +343,7 @@ TEST(RcShear, AllowableShearOfBothFormulas) {
   hari_rc_shear(p);
   EXPECT_NEAR(e.QA / 1000, 218.60, 0.01);
   EXPECT_NEAR(e.QA, qa_allowable(30, j, 4.0 / 3, 109.5, 29500, pw), 1e-6);
-  EXPECT_EQ(p.r.ultimate, 0);
+  EXPECT_EQ(p.r.head.ultimate, 0);
 }
 
 TEST(RcShear, ShearSpanFactorAndStirrupBounds) {
@@ -387,7 +387,7 @@ TEST(RcShear, FailingSeismicColumnAsksForTheStirrupsThatWouldCarryIt) {
   e.QA = 100000;
   e.QD = 300000;
   hari_rc_shear_check(p);
-  EXPECT_EQ(p.r.shear_ng, 0x2);
+  EXPECT_EQ(p.r.head.shear_ng, 0x2);
   EXPECT_EQ(p.r.shear_ng_col[1], 0x2);
   // The required pw gives QA = QD in the allowable-stress formula.
   const double pwn = p.r.pw_req[1] / 100.0;
@@ -396,7 +396,7 @@ TEST(RcShear, FailingSeismicColumnAsksForTheStirrupsThatWouldCarryIt) {
   rc_pass q = beam_pass();
   q.w.c[0][1].QD = 1e9;
   hari_rc_shear_check(q);
-  EXPECT_EQ(q.r.shear_ng, 0);
+  EXPECT_EQ(q.r.head.shear_ng, 0);
 }
 
 TEST(RcForces, MomentLineFacesAndTheChoiceOfTheLateralCase) {
@@ -497,7 +497,7 @@ TEST(RcBond, FacesWithoutBarsOrBondLengthFailWithoutInfinity) {
         EXPECT_EQ(p.r.tau_ng[pos][k][face][1], 1);
         EXPECT_EQ(p.r.tau_ng[pos][k][face][0], face == 0 ? 1 : 0);
       }
-  EXPECT_EQ(p.r.bond_ng, 1);
+  EXPECT_EQ(p.r.head.bond_ng, 1);
   // With a span the bottom face's mean bond stress is σt db / (4 ld).
   p = beam_pass();
   for (rc_beam_case& e : p.w.c[0]) {

@@ -145,7 +145,7 @@ struct rc_frame {
     w.wza[WZ_LU][0] = 500;
     w.wza[WZ_RU][0] = 4500;
     w.kind = WT_BEAM;
-    w.storey = 1;
+    w.level = 1;
     w.member = 1;
     w.joints = joints;
     w.length = 4000;
@@ -157,7 +157,7 @@ struct rc_frame {
       // values 3000 and 1000 N.
       wt_elm_rec pier{};
       pier.kind = WT_PIER;
-      pier.storey = 2;
+      pier.level = 2;
       pier.wza[WZ_LD][0] = 1500;
       pier.wza[WZ_RD][0] = 2500;
       elems.push_back(pier);

@@ -84,23 +84,23 @@ TEST_F(RcGenerated, EveryBeamElementGetsItsRecordWithTheStressStagesMoments) {
       EXPECT_EQ(std::count(seen.begin(), seen.end(), e.check_rec), 0);
       seen.push_back(e.check_rec);
       const kw_gdaw_rec& r = gdaw[static_cast<size_t>(e.check_rec)];
-      EXPECT_EQ(r.level, e.storey);
-      EXPECT_EQ(r.line, e.line);
+      EXPECT_EQ(r.head.level, e.level);
+      EXPECT_EQ(r.head.line, e.line);
       ASSERT_LT(static_cast<size_t>(e.force_rec), fog.size());
       // Both lateral cases carry the same long-term forces; mid-span long-term moment:
       // -(sL w5 + w4 + (w8 - w0)/2 - kC (w8 - w0)/2), the long-term moments scaled by the
       // storey's stress increase factor.
       const kw_fog_rec& f = fog[static_cast<size_t>(e.force_rec)];
       EXPECT_FLOAT_EQ(wfog[static_cast<size_t>(e.force_rec)].MC[0], f.MC[0]);
-      const size_t row = static_cast<size_t>(levels - e.storey - 1);
-      const double k = row < owari.size() ? owari[row].beam[r.dir] : 1.0;
+      const size_t row = static_cast<size_t>(levels - e.level - 1);
+      const double k = row < owari.size() ? owari[row].beam[r.head.dir] : 1.0;
       const double sl = sn.kind == 2 ? sn.f_long : 0.0;
       const double half = (f.MR[0] - f.ML[0]) * k / 2;
       const double want = -(sl * f.MC[1] + f.MC[0] * k + half - jk.k_centre * half);
       EXPECT_NEAR(r.m[1][0], want, 1e-5 * std::fmax(1.0, std::fabs(want)));
       EXPECT_NE(want, 0.0);
       EXPECT_GT(r.b[1], 0);
-      if (r.bend_ng || r.shear_ng) ++ng;
+      if (r.head.bend_ng || r.head.shear_ng) ++ng;
       // Mid-span, long-term, bottom bars in tension: the bars left out fail there.
       EXPECT_EQ((r.bend_ng_col[0] & gdaw_bend_bit(1, 1)) != 0, weak && r.m[1][0] < 0);
     }
@@ -148,16 +148,16 @@ TEST_F(RcGenerated, EachBeamOfAMixedBuildingGetsTheCheckOfItsMaterial) {
   const kw_gdaw_rec zero{};
   int concrete = 0, lintels = 0;
   for (const wt_elm_rec& e : elm) {
-    if (e.kind != WT_BEAM || (e.storey != 1 && e.storey != 2)) continue;
-    SCOPED_TRACE(testing::Message() << "level " << int(e.storey) << " line " << int(e.line));
+    if (e.kind != WT_BEAM || (e.level != 1 && e.level != 2)) continue;
+    SCOPED_TRACE(testing::Message() << "level " << int(e.level) << " line " << int(e.line));
     ASSERT_GE(e.check_rec, 0);
     ASSERT_LT(static_cast<size_t>(e.check_rec), gdaw.size());
     const kw_gdaw_rec& r = gdaw[static_cast<size_t>(e.check_rec)];
-    if (e.storey == 1) {
+    if (e.level == 1) {
       // Concrete: no timber record, a designed concrete record.
       EXPECT_EQ(e.cd2x4_rec, -1);
-      EXPECT_EQ(r.level, 1);
-      EXPECT_EQ(r.line, e.line);
+      EXPECT_EQ(r.head.level, 1);
+      EXPECT_EQ(r.head.line, e.line);
       EXPECT_GT(r.b[1], 0);
       ++concrete;
     } else {

@@ -65,9 +65,9 @@ TEST_F(RcHoyu, CapacityForcesAloneInTheBeamStagesNumbering) {
     ASSERT_GE(e.check_rec, 0);
     const kw_gdaw_rec& b = beam[static_cast<size_t>(e.check_rec)];
     const kw_gdaw_rec& c = cap[static_cast<size_t>(e.check_rec)];
-    EXPECT_EQ(std::memcmp(b.label, c.label, sizeof b.label), 0);
-    EXPECT_EQ(b.level, c.level);
-    EXPECT_EQ(b.line, c.line);
+    EXPECT_EQ(std::memcmp(b.head.label, c.head.label, sizeof b.head.label), 0);
+    EXPECT_EQ(b.head.level, c.head.level);
+    EXPECT_EQ(b.head.line, c.head.line);
     // The lateral line from -120 to 120 between the support centres (500 + 4000 + 500 mm):
     // -96 and 96 at the faces; the capacity shear 48 kN; no wind values.
     EXPECT_NEAR(c.mk[0], -96, 1e-4);

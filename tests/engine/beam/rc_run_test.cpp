@@ -74,8 +74,8 @@ TEST_F(RcRun, DesignMomentsAreTheLoadColumnsOfTheFrameForces) {
   const auto r = gdaw("KW_GDAW");
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(check_rec(), 0);
-  EXPECT_EQ(std::memcmp(r[0].label, "G1\0\0\0\0\0\0\0\0", 10), 0);
-  EXPECT_EQ(r[0].dir, 0);
+  EXPECT_EQ(std::memcmp(r[0].head.label, "G1\0\0\0\0\0\0\0\0", 10), 0);
+  EXPECT_EQ(r[0].head.dir, 0);
   EXPECT_EQ(r[0].mlgir, 1);
   // Long-term: kL = kC = 1: ends -(-60)... top bars in tension at the ends, bottom at mid-span.
   EXPECT_FLOAT_EQ(r[0].m[0][0], 60);
@@ -107,7 +107,7 @@ TEST_F(RcRun, DesignMomentsAreTheLoadColumnsOfTheFrameForces) {
   EXPECT_EQ(r[0].ma[0][1], 0);
   EXPECT_GT(r[0].ma[1][1], 0);
   EXPECT_EQ(r[0].ma[1][0], 0);
-  EXPECT_EQ(r[0].bend_ng, 0);
+  EXPECT_EQ(r[0].head.bend_ng, 0);
   EXPECT_TRUE(read<kw_gdaw_rec>("KW_GDAWN").empty());
   EXPECT_EQ(warn_get(40), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(RcRun, UnderReinforcedBeamIsMarkedAndCounted) {
   // 3-D22 at d 55 carry about 3 x 3.87 x 29500 x 0.875 x 55 = 165 kN·m short term: the
   // ends fail with their top bars in tension under one loading and the bottom bars under
   // the other.
-  EXPECT_EQ(r[0].bend_ng & 0x33, 0x33);
+  EXPECT_EQ(r[0].head.bend_ng & 0x33, 0x33);
   EXPECT_EQ(r[0].bend_ng_col[0], 0);
   const auto n = gdaw("KW_GDAWN");
   ASSERT_EQ(n.size(), 1u);
@@ -279,8 +279,8 @@ TEST_F(RcRun, BeamSectionListEntryMustFitThePlacedBeam) {
       EXPECT_TRUE(logged(m.c_str())) << runlog();
     } else {
       ASSERT_EQ(r.size(), 1u);
-      EXPECT_EQ(r[0].section_list, c.in_use);
-      EXPECT_EQ(r[0].own_bars, c.in_use);
+      EXPECT_EQ(r[0].head.section_list, c.in_use);
+      EXPECT_EQ(r[0].head.own_bars, c.in_use);
       EXPECT_EQ(r[0].mlgir, 1);
     }
   }

@@ -45,7 +45,7 @@ class TimberFail : public EngineTest {
     ASSERT_EQ(calc_write(WF_WT_CTL, 0, 1, &c), 0);
     wt_elm_rec e[2]{};
     e[0].kind = WT_PIER;
-    e[1].kind = WT_BEAM, e[1].storey = 0;
+    e[1].kind = WT_BEAM, e[1].level = 0;
     e[1].check_rec = 5, e[1].cd2x4_rec = 5;
     ASSERT_EQ(calc_write(WF_WT_ELM, 0, 2, e), 0);
   }

@@ -103,7 +103,7 @@ TEST_F(Hoyu2x4Run, RouteTwoRefusesThenTheStageRunsWhole) {
     ASSERT_LE(static_cast<size_t>(e.hstw_rec), hstw.size());
     const kw_hstw_rec& r = hstw[static_cast<size_t>(e.hstw_rec - 1)];
     ++seen;
-    EXPECT_EQ(r.level, e.storey);
+    EXPECT_EQ(r.level, e.level);
     EXPECT_GT(r.Qu, 0.0f);
     EXPECT_NEAR(r.Qu, e.q_ult / 1000.0, 1e-5 * r.Qu);
     EXPECT_NEAR(r.pa, e.length / 1000.0 * e.dir_factor, 1e-6);
@@ -135,12 +135,12 @@ TEST_F(Hoyu2x4Run, RouteTwoRefusesThenTheStageRunsWhole) {
   const auto elm = all<wt_elm_rec>(WF_WT_ELM);
   int stacked = 0;
   for (const wt_elm_rec& u : elm) {
-    if (u.hstw_rec <= 0 || u.storey != 2) continue;
+    if (u.hstw_rec <= 0 || u.level != 2) continue;
     const kw_hstw_rec& ru = hstw[static_cast<size_t>(u.hstw_rec - 1)];
     EXPECT_NEAR(ru.NL, -ru.M / ru.pa * 1000, 1e-4 * std::fabs(ru.NL) + 1e-3);
     EXPECT_NEAR(ru.NR, ru.M / ru.pa * 1000, 1e-4 * std::fabs(ru.NR) + 1e-3);
     for (const wt_elm_rec& l : elm) {
-      if (l.hstw_rec <= 0 || l.storey != 1 || l.dir != u.dir || l.line != u.line) continue;
+      if (l.hstw_rec <= 0 || l.level != 1 || l.dir != u.dir || l.line != u.line) continue;
       if (l.wza[WZ_LU][0] != u.wza[WZ_LD][0] || l.wza[WZ_RU][0] != u.wza[WZ_RD][0]) continue;
       const kw_hstw_rec& rl = hstw[static_cast<size_t>(l.hstw_rec - 1)];
       const double f = senai[1].factor[2][u.dir != 0 ? 1 : 0];

@@ -18,7 +18,7 @@ namespace {
 wt_elm_rec pier(int32_t x0, int32_t x1, int32_t h) {
   wt_elm_rec e{};
   e.kind = WT_PIER;
-  e.storey = 1;
+  e.level = 1;
   e.dir = 1;
   e.line = 3;
   e.wza[WZ_LD][0] = e.wza[WZ_LU][0] = x0;

@@ -413,7 +413,7 @@ class HoyuWall : public HoyuStage {
     for (int i = 0; i < n; ++i) {
       wt_elm_rec& e = el[static_cast<size_t>(i)];
       e.kind = WT_PIER;
-      e.storey = static_cast<uint8_t>(i + 1);
+      e.level = static_cast<uint8_t>(i + 1);
       e.index = 0;
       e.check_rec = 0;
       e.n_long = n_long[static_cast<size_t>(i)];
@@ -443,7 +443,7 @@ class HoyuWall : public HoyuStage {
                                  int32_t x1) {
     wt_elm_rec b{};
     b.kind = WT_BEAM;
-    b.storey = storey;
+    b.level = storey;
     b.index = index;
     b.check_rec = 0;
     b.h_left = b.h_right = 600;
@@ -461,7 +461,7 @@ class HoyuWall : public HoyuStage {
   }
   void beam_section() {
     kw_gdaw_rec g{};
-    g.stirrup_mat = 1;
+    g.head.stirrup_mat = 1;
     g.span = 400;
     for (int p = 0; p < 3; ++p) {
       g.b[p] = 30, g.D[p] = 60, g.d[p] = 52, g.j[p] = 45.5f;

@@ -129,7 +129,7 @@ TEST_F(HoyuWallRun, StoreyFilesForLevelsOneToNineAndTheWholeFileAbove) {
   const uint8_t level[4] = {1, 2, 10, 1};
   const uint8_t kind[4] = {WT_PIER, WT_NARROW_PIER, WT_PIER, WT_BEAM};
   for (int i = 0; i < 4; ++i) {
-    el[static_cast<size_t>(i)].storey = level[i];
+    el[static_cast<size_t>(i)].level = level[i];
     el[static_cast<size_t>(i)].kind = kind[i];
     el[static_cast<size_t>(i)].force_rec = i;
     el[static_cast<size_t>(i)].length = 1000;

@@ -61,7 +61,7 @@ class StudSample : public ::testing::Test {
 };
 
 bool same_place(const kw_cd2x4_rec& r, const wt_elm_rec& e) {
-  return r.storey == e.storey && r.line == e.line && r.number == e.member;
+  return r.storey == e.level && r.line == e.line && r.number == e.member;
 }
 
 TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturning) {
@@ -77,25 +77,25 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
   ASSERT_FALSE(cd.empty());
   int piers = 0, storeys[2] = {}, lowest = 99, failing = 0;
   for (const wt_elm_rec& e : elm0)
-    if (e.kind != WT_BEAM) lowest = std::min<int>(lowest, e.storey);
+    if (e.kind != WT_BEAM) lowest = std::min<int>(lowest, e.level);
   for (const wt_elm_rec& e : elm0) {
     if (e.kind == WT_BEAM) continue;
     ++piers;
     ASSERT_GE(e.cd2x4_rec, 0);
     ASSERT_LT(static_cast<size_t>(e.cd2x4_rec), cd.size());
     const kw_cd2x4_rec& r = cd[static_cast<size_t>(e.cd2x4_rec)];
-    EXPECT_TRUE(same_place(r, e)) << e.storey << " " << int(e.line) << " " << int(e.member);
+    EXPECT_TRUE(same_place(r, e)) << e.level << " " << int(e.line) << " " << int(e.member);
     EXPECT_NE(r.name[0], 0) << "a stud wall of a two-by-four storey has its member name";
     // Studs of the storey's wall height less the plates (11.4 cm), 38 x 89 as the wall list has
     // them: slenderness and buckling factor as the section gives them.
-    const size_t row = static_cast<size_t>(levels - e.storey);
+    const size_t row = static_cast<size_t>(levels - e.level);
     ASSERT_LT(row, wkai.size());
     EXPECT_NEAR(r.lk, wkai[row].wall_height / 10.0 - 11.4, 1e-4);
     EXPECT_NEAR(r.lambda, r.lk / (r.d / std::sqrt(12.0)), 1e-3);
     EXPECT_NEAR(r.eta, stud_eta(r.lambda), 1e-6);
-    if (e.storey - lowest < 2) ++storeys[e.storey - lowest];
+    if (e.level - lowest < 2) ++storeys[e.level - lowest];
     if (std::any_of(r.ng, r.ng + 6, [](uint8_t b) { return b != 0; })) ++failing;
-    if (e.storey != lowest) continue;
+    if (e.level != lowest) continue;
     // The stage-0 axial force of the wall column whose label the record carries.
     const auto c = std::find_if(kjc.begin(), kjc.end(),
                                 [&](const kw_kjc_rec& k) { return std::memcmp(k.head.label, r.name, 10) == 0; });
@@ -109,7 +109,7 @@ TEST_F(StudSample, EveryStudWallHasItsRecordAndTheEndStudsCarryAxialAndOverturni
     EXPECT_GT(share, 0.0);
     const double carried = std::max(r.nc[0][0], r.nc[0][1]);
     EXPECT_GE(carried, c->N_T * 1000.0 / 2.0 + share - 1e-2 * std::max(1.0, share))
-        << e.storey << " " << int(e.line) << " " << int(e.member);
+        << e.level << " " << int(e.line) << " " << int(e.member);
   }
   EXPECT_EQ(static_cast<size_t>(piers), cd.size());
   EXPECT_GT(storeys[0], 0);
@@ -198,7 +198,7 @@ TEST_F(StudSample, TheCapacityVerdictPutsTheJointsBesideQuQun) {
     for (int d = 0; d < 2; ++d) {
       int piers = 0, failing = 0, ends = 0;
       for (const wt_elm_rec& e : elm) {
-        if (e.kind != WT_PIER || e.storey != k.kai + 1 || e.cd2x4_rec < 0 || cd[static_cast<size_t>(e.cd2x4_rec)].dir != d)
+        if (e.kind != WT_PIER || e.level != k.kai + 1 || e.cd2x4_rec < 0 || cd[static_cast<size_t>(e.cd2x4_rec)].dir != d)
           continue;
         ++piers;
         int n = 0;
@@ -255,7 +255,7 @@ TEST_F(StudSample, TheOrthogonalShareReadsTheNeighboursByTheirLevel) {
   const auto rows = wfc_read_all<wt_ctl_rec>(WF_WT_CTL);
   ASSERT_FALSE(elm.empty());
   int lowest = 99;
-  for (const wt_elm_rec& e : elm) lowest = std::min<int>(lowest, e.storey);
+  for (const wt_elm_rec& e : elm) lowest = std::min<int>(lowest, e.level);
   // The frame line (first record, count) of each record.
   std::vector<std::pair<int, int>> row_of(elm.size(), {0, 0});
   for (const wt_ctl_rec& c : rows)
@@ -285,10 +285,10 @@ TEST_F(StudSample, TheOrthogonalShareReadsTheNeighboursByTheirLevel) {
   };
   int tried = 0;
   for (const wt_elm_rec& p : elm) {
-    if (p.kind != WT_PIER || p.storey == lowest || p.joints <= 0) continue;
+    if (p.kind != WT_PIER || p.level == lowest || p.joints <= 0) continue;
     for (size_t q = 0; q < elm.size(); ++q) {
       const wt_elm_rec& o = elm[q];
-      if (o.kind == WT_BEAM || o.dir == p.dir || o.storey != p.storey) continue;
+      if (o.kind == WT_BEAM || o.dir == p.dir || o.level != p.level) continue;
       ASSERT_NO_FATAL_FAILURE(shears(static_cast<int>(q)));
       const double alone = share(p, nullptr);
       if (!(alone > 0 && alone < kHuge / 1e6)) continue;  // q does not join p
@@ -297,7 +297,7 @@ TEST_F(StudSample, TheOrthogonalShareReadsTheNeighboursByTheirLevel) {
       const auto [first, count] = row_of[q];
       for (int b = first; b < first + count; ++b) {
         const wt_elm_rec& B = elm[static_cast<size_t>(b)];
-        if (B.kind != WT_BEAM || B.storey != o.storey || B.length <= 0) continue;
+        if (B.kind != WT_BEAM || B.level != o.level || B.length <= 0) continue;
         const wt_elm_rec& other = elm.at(B.index);
         if (&other == &B || (other.kind == WT_BEAM && other.length == B.length)) continue;
         std::vector<wt_elm_rec> frame = elm;
@@ -322,9 +322,9 @@ class StudHardwareSample : public StudSample {
     const auto elm = wfc_read_all<wt_elm_rec>(WF_WT_ELM);
     int lowest = 99;
     for (const wt_elm_rec& e : elm)
-      if (e.kind == WT_PIER) lowest = std::min<int>(lowest, e.storey);
+      if (e.kind == WT_PIER) lowest = std::min<int>(lowest, e.level);
     for (const wt_elm_rec& e : elm)
-      if (e.kind == WT_PIER && e.storey == lowest) {
+      if (e.kind == WT_PIER && e.level == lowest) {
         pier = e;
         break;
       }
@@ -355,14 +355,14 @@ class StudHardwareSample : public StudSample {
       float kn;
       uint8_t cls;
     } kana[] = {{20, 1}, {10, 1}, {40, 2}, {30, 1}};
-    wfc_clear(WF_WK_KANA_FILE);
+    wfc_clear(WF_WK_KANA);
     for (int i = 0; i < 4; ++i) {
       wk_kana_rec k{};
       std::snprintf(k.name, sizeof k.name, "HD%d", i + 1);
       for (float& c : k.capacity) c = kana[i].kn;
       k.short_term = 1;
       k.class_code = kana[i].cls;
-      ASSERT_GE(wfc_writ(WF_WK_KANA_FILE, i, 1, &k), 0);
+      ASSERT_GE(wfc_writ(WF_WK_KANA, i, 1, &k), 0);
     }
   }
   void storey_connector(int16_t connector, float capacity) {
@@ -402,7 +402,6 @@ class StudHardwareSample : public StudSample {
     char dir[160];
     return wfc_project_dir(1, dir, sizeof dir) ? kobu_test::TempRoot::read_file(root.host(std::string(dir) + "\\CERR.DAT")) : "";
   }
-  static constexpr int WF_WK_KANA_FILE = 116;
   wt_elm_rec pier{};
   wtjt_rec joint{};
   int levels = 0, ki_rec = 0;
@@ -591,7 +590,7 @@ TEST_F(StudHardwareSample, ConcreteAndLowStoreysGetZeroRecords) {
       const kw_cd2x4_rec& r = cd[static_cast<size_t>(e.cd2x4_rec)];
       const kw_cd2x4_rec blank{};
       const bool is_zero = std::memcmp(&r, &blank, sizeof r) == 0;
-      if (e.storey == pier.storey) {
+      if (e.level == pier.level) {
         EXPECT_TRUE(is_zero);
         ++zero;
       } else {

@@ -99,16 +99,16 @@ TEST_F(WallCheckRun, ConcretePiersCarryTheStageZeroAxialForcePlusTheOverturningS
     ASSERT_GE(e.check_rec, 0);
     ASSERT_LT(static_cast<size_t>(e.check_rec), cdaw.size());
     const kw_cdaw_rec& r = cdaw[static_cast<size_t>(e.check_rec)];
-    if (e.storey != 1) {
+    if (e.level != 1) {
       // A two-by-four pier: an all-zero record.
       const kw_cdaw_rec zero{};
-      EXPECT_EQ(std::memcmp(&r, &zero, sizeof r), 0) << "level " << int(e.storey);
+      EXPECT_EQ(std::memcmp(&r, &zero, sizeof r), 0) << "level " << int(e.level);
       ++timber;
       continue;
     }
     ++concrete;
     SCOPED_TRACE(testing::Message() << "line " << int(e.line) << " dir " << int(e.dir) << " pier " << int(e.member));
-    EXPECT_EQ(r.level, e.storey);
+    EXPECT_EQ(r.level, e.level);
     EXPECT_EQ(r.line, e.line);
     EXPECT_NE(r.label[0], 0);
     EXPECT_FLOAT_EQ(r.d[0][0], e.length / 10.0f);

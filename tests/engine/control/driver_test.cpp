@@ -8,7 +8,7 @@
 #include "common/recfile/records/found.h"
 #include "engine/control/calc_io.h"
 #include "engine/control/inputs.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/engine/control/engine_test.h"
 #include "tests/support/snapshot.h"
 

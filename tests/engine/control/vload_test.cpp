@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/recfile/memtrace.h"
+#include "common/recfile/records/masters.h"
 #include "common/recfile/records/storey.h"
 #include "engine/control/stage0prep.h"
 #include "engine/control/vload.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int F_MCONC = 101, F_MSLBDL = 109;
 
 mconc_rec conc(float gamma) {
   mconc_rec c{};
@@ -76,8 +76,8 @@ struct Model {
     Building::put(WF_WSEG, wseg);
     Building::put(WF_WLIST, wlist);
     Building::put(WF_GLIST, glist);
-    Building::put(F_MSLBDL, mslbdl);
-    Building::put(F_MCONC, mconc);
+    Building::put(WF_MSLBDL, mslbdl);
+    Building::put(WF_MCONC, mconc);
     Building::put(WF_KI_WL, kiwl);
     Building::put(WF_SO_GS, sogs);
     Building::put(WF_KLIST2X4, klist);

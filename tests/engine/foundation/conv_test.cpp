@@ -164,7 +164,8 @@ TEST(FoundConv, ConditionsLeaveRecordsAndItemsAlone) {
   EXPECT_FLOAT_EQ(at(&v, 1160), 1.0f / 9.80665f);
 }
 
-// The gravitational constant appears in the foundation sources only in the conversion module.
+// Gravity is named once (KOBU_GRAVITY and its conversions, common/recfile/records/limits.h):
+// no foundation source writes it as a number, and the conversion module uses the names.
 TEST(FoundConv, GravityOnlyInTheConversionHelpers) {
   const char* src = std::getenv("KOBU_SOURCE_DIR");
   ASSERT_NE(src, nullptr);
@@ -177,7 +178,10 @@ TEST(FoundConv, GravityOnlyInTheConversionHelpers) {
     ++files;
     const bool has = text.str().find("9.80665") != std::string::npos ||
                      text.str().find("0.0980665") != std::string::npos;
-    EXPECT_EQ(has, f.path().filename() == "si_conv.cpp") << f.path();
+    EXPECT_FALSE(has) << f.path();
+    if (f.path().filename() == "si_conv.cpp") {
+      EXPECT_NE(text.str().find("KOBU_GRAVITY"), std::string::npos) << f.path();
+    }
   }
   EXPECT_GT(files, 3);
 }

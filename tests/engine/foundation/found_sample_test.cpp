@@ -67,7 +67,7 @@ TEST_P(FoundSample, ItsRoutinesRunAndTheLoadPointsCarryTheLowestLevel) {
     ASSERT_GE(e.found_rec, 0);
     ASSERT_LT(static_cast<size_t>(e.found_rec), stress.size());
     EXPECT_NE(e.fogkm, 0);
-    EXPECT_EQ(stress[static_cast<size_t>(e.found_rec)].level, capacity[static_cast<size_t>(e.found_rec)].level);
+    EXPECT_EQ(stress[static_cast<size_t>(e.found_rec)].head.level, capacity[static_cast<size_t>(e.found_rec)].head.level);
     ++numbered;
   }
   EXPECT_EQ(numbered, stress.size());

@@ -115,11 +115,11 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
     const kw_fogkm_rec& g = fogkm[static_cast<size_t>(e.fogkm - 1)];
     ASSERT_LT(static_cast<size_t>(e.check_rec), gdaw.size());
     const kw_gdaw_rec& stage = gdaw[static_cast<size_t>(e.check_rec)];
-    EXPECT_EQ(r.level, e.storey);
-    EXPECT_EQ(r.line, e.line);
+    EXPECT_EQ(r.head.level, e.level);
+    EXPECT_EQ(r.head.line, e.line);
     // The storey's stress increase factors on the frame forces only.
-    const size_t row = static_cast<size_t>(levels - e.storey - 1);
-    const int d = r.dir;
+    const size_t row = static_cast<size_t>(levels - e.level - 1);
+    const int d = r.head.dir;
     const double kl = row < owari.size() ? owari[row].beam[d] : 1.0;
     const double kh = row < owari.size() ? owari[row].beam[4 + d] : 1.0;
     const double sL = sn.kind == 2 ? sn.f_long : 0.0, sE = sn.kind == 2 ? sn.f_seismic_beam : 0.0;
@@ -153,7 +153,7 @@ TEST_F(KisoGenerated, EachGirderHoldsItsForcesWithTheGroundReaction) {
       EXPECT_FLOAT_EQ(r.stage_mk[pos][0], stage.mk_case[pos][0]);
     }
     // The first girder's left end: about 400 kN·m against 3 x 2.87 x 19500 x 7/8 d.
-    EXPECT_EQ((r.bend_ng & gdaw_bend_bit(0, 0)) != 0, e.fogkm == 1);
+    EXPECT_EQ((r.head.bend_ng & gdaw_bend_bit(0, 0)) != 0, e.fogkm == 1);
   }
   EXPECT_EQ(next, static_cast<int32_t>(km.size()));
 }

@@ -110,9 +110,9 @@ TEST_F(KisoBeam, DesignColumnsAreTheFrameForcesWithTheSignedGroundReaction) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(numbers(), std::vector<int16_t>{0});
   const km_gdaw_rec& k = r[0];
-  EXPECT_EQ(std::memcmp(k.label, "G1\0\0\0\0\0\0\0\0", 10), 0);
-  EXPECT_EQ(k.level, 1);
-  EXPECT_EQ(k.number, 1);
+  EXPECT_EQ(std::memcmp(k.head.label, "G1\0\0\0\0\0\0\0\0", 10), 0);
+  EXPECT_EQ(k.head.level, 1);
+  EXPECT_EQ(k.head.number, 1);
   EXPECT_EQ(k.fogkm.kmm, 2);
   // No beam-stage record (its number 7 is beyond KW_GDAW): the copies are 0 and the wind case
   // (lateral end moments 10) governs everywhere. Its lateral line runs from -10 at the left
@@ -160,7 +160,7 @@ TEST_F(KisoBeam, DesignColumnsAreTheFrameForcesWithTheSignedGroundReaction) {
   EXPECT_EQ(k.ma[0][1], 0);
   EXPECT_EQ(k.ma[1][0], 0);
   EXPECT_GT(k.ma[1][1], 0);
-  EXPECT_EQ(k.bend_ng, 0);
+  EXPECT_EQ(k.head.bend_ng, 0);
   EXPECT_EQ(k.jintsu, 0);
   for (int pos = 0; pos < 3; ++pos)
     for (int i = 0; i < 2; ++i) EXPECT_EQ(k.o_bend[pos][i] + k.o_shear[pos][i] + k.o_qa[pos][i], 0.0f);
@@ -232,9 +232,9 @@ TEST_F(KisoBeam, AGroundReactionTheBarsCannotCarryMakesTheBeamNg) {
   const auto r = km("KM_GDAW");
   ASSERT_EQ(r.size(), 1u);
   EXPECT_NEAR(r[0].m[0][0], 360, 1e-4);
-  EXPECT_TRUE(r[0].bend_ng & gdaw_bend_bit(0, 0));
+  EXPECT_TRUE(r[0].head.bend_ng & gdaw_bend_bit(0, 0));
   EXPECT_TRUE(r[0].bend_ng_col[0] & gdaw_bend_bit(0, 0));
-  EXPECT_EQ(r[0].bend_ng & gdaw_bend_bit(2, 0), 0);
+  EXPECT_EQ(r[0].head.bend_ng & gdaw_bend_bit(2, 0), 0);
   // The frame forces alone pass.
   reset();
   rc_reset();
@@ -242,7 +242,7 @@ TEST_F(KisoBeam, AGroundReactionTheBarsCannotCarryMakesTheBeamNg) {
   fogkm[0] = kw_fogkm_rec{};
   build();
   ASSERT_EQ(hari_dan_kiso(), 0);
-  EXPECT_EQ(km("KM_GDAW").at(0).bend_ng, 0);
+  EXPECT_EQ(km("KM_GDAW").at(0).head.bend_ng, 0);
 }
 
 TEST_F(KisoBeam, AccessOpeningGetsItsRatiosAtAllThreePositionsFromOneEntry) {
@@ -349,7 +349,7 @@ TEST_F(KisoBeam, BothRunsNumberTheSameBeamsAlike) {
   EXPECT_NEAR(h[0].m[1][0], -3, 1e-4);
   EXPECT_NEAR(h[0].m[0][3], -7.3, 1e-4);
   EXPECT_NEAR(h[0].qk_max, 2.1, 1e-5);  // |0.6 + 1.5|
-  EXPECT_EQ(std::memcmp(h[0].label, r[0].label, sizeof r[0].label), 0);
+  EXPECT_EQ(std::memcmp(h[0].head.label, r[0].head.label, sizeof r[0].head.label), 0);
   EXPECT_FLOAT_EQ(r[0].stage_m[0][0], 1);
   EXPECT_FLOAT_EQ(h[0].stage_m[0][0], 2);
   EXPECT_FLOAT_EQ(h[0].stage_mk[0][1], 100);

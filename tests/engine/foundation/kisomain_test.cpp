@@ -158,6 +158,27 @@ TEST_F(Kisomain, MasterLoadsConvertsAndLandsInSisinMast) {
   EXPECT_TRUE(file("C:\\DATA\\zd001\\FTPMAS.DAT").empty());
 }
 
+// Each pile master file is read once, whole, and its records come from the bytes its check
+// read: a run with FTPMAS.DAT as well opens and reads one file once more than one without.
+TEST_F(Kisomain, EachMasterFileIsReadOnceWhole) {
+  put(kMaster2, master_file(master_image()));
+  footings();
+  go();
+  bind_steps();
+  ASSERT_EQ(kisomain(), 0) << runlog();  // the first run makes the files a rerun finds
+  plat_fault_clear();
+  ASSERT_EQ(kisomain(), 0) << runlog();
+  const plat_fault_counts without = plat_fault_counters();
+  put("C:\\DATA\\zd001\\FTPMAS.DAT", master_file(master_image()));
+  plat_fault_clear();
+  ASSERT_EQ(kisomain(), 0) << runlog();
+  const plat_fault_counts with = plat_fault_counters();
+  EXPECT_EQ(with.opens - without.opens, 1);
+  EXPECT_EQ(with.reads - without.reads, 1);
+  EXPECT_EQ(with.writes, without.writes);  // its header is not written back
+  EXPECT_TRUE(logged(")  = 6")) << runlog();  // the count its header gives
+}
+
 TEST_F(Kisomain, DamagedMasterIsRefusedAndTheProjectUntouched) {
   footings();
   go();

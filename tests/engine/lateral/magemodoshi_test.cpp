@@ -24,13 +24,13 @@ class BendingReturn : public EngineTest {
   // starts at 3100 + 150 (its start extension 150); pier 3 above, ending at 3300.
   std::vector<wt_elm_rec> line() {
     std::vector<wt_elm_rec> e(4);
-    e[0].kind = WT_BEAM, e[0].storey = 1, e[0].index = 0, e[0].cl_end[0] = 3000;
+    e[0].kind = WT_BEAM, e[0].level = 1, e[0].index = 0, e[0].cl_end[0] = 3000;
     e[0].end_right = 100, e[0].force_rec = 0, e[0].check_rec = 0;
-    e[1].kind = WT_PIER, e[1].storey = 1, e[1].index = 1, e[1].cl_start[0] = 3100;
+    e[1].kind = WT_PIER, e[1].level = 1, e[1].index = 1, e[1].cl_start[0] = 3100;
     e[1].h_left = 2400, e[1].h_right = 2600, e[1].force_rec = 0;
-    e[2].kind = WT_BEAM, e[2].storey = 1, e[2].index = 2, e[2].cl_start[0] = 3250;
+    e[2].kind = WT_BEAM, e[2].level = 1, e[2].index = 2, e[2].cl_start[0] = 3250;
     e[2].end_left = 150, e[2].force_rec = 1, e[2].check_rec = 1;
-    e[3].kind = WT_PIER, e[3].storey = 2, e[3].index = 0, e[3].cl_end[0] = 3300, e[3].force_rec = 1;
+    e[3].kind = WT_PIER, e[3].level = 2, e[3].index = 0, e[3].cl_end[0] = 3300, e[3].force_rec = 1;
     return e;
   }
   void write(const kw_gdaw_rec& start, const kw_gdaw_rec& end) {

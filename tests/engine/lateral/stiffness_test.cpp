@@ -182,7 +182,7 @@ class Drift : public EngineTest {
     piers.assign(4, wt_elm_rec{});
     for (int i = 0; i < 4; ++i) {
       piers[static_cast<size_t>(i)].dir = static_cast<uint8_t>(i % 2);
-      piers[static_cast<size_t>(i)].storey = static_cast<uint8_t>(1 + i / 2);
+      piers[static_cast<size_t>(i)].level = static_cast<uint8_t>(1 + i / 2);
       piers[static_cast<size_t>(i)].kind = WT_PIER;
       piers[static_cast<size_t>(i)].stiffness = 10000.0f;
     }

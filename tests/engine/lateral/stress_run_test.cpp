@@ -98,7 +98,7 @@ std::map<line_key, double> line_sums(const std::vector<wt_elm_rec>& elm, const s
     if (e.kind == WT_BEAM) continue;
     EXPECT_LT(static_cast<size_t>(e.force_rec), f.size());
     if (static_cast<size_t>(e.force_rec) >= f.size()) continue;
-    s[{e.storey, e.dir, e.line}] += f[static_cast<size_t>(e.force_rec)].Q_top[2];
+    s[{e.level, e.dir, e.line}] += f[static_cast<size_t>(e.force_rec)].Q_top[2];
   }
   return s;
 }
@@ -179,7 +179,7 @@ TEST_F(StressRun, ForceRecordNumbersPairTheElementTableWithTheForceFiles) {
     // The section record names the pier's line, direction and level.
     EXPECT_EQ(gostc[r].span, e.line);
     EXPECT_EQ(gostc[r].dir_flag, e.dir);
-    EXPECT_EQ(gostc[r].value18, e.storey);
+    EXPECT_EQ(gostc[r].value18, e.level);
     // The wall-end record carries the axial forces of the same pier's wall-force record.
     ASSERT_LT(r, mow.size());
     EXPECT_EQ(mow[r].n_copy[0], fow[r].N[0]);
@@ -220,14 +220,14 @@ TEST_F(StressRun, AWallOnItsFoundationBeamHasAWayDownAndOneOverAnOpeningHasNone)
   const auto elm = all<wt_elm_rec>(WF_WT_ELM);
   int front = -1;
   for (const wt_elm_rec& e : elm)
-    if (e.kind == WT_BEAM && e.storey == 1 && e.dir == 0) front = e.line;
+    if (e.kind == WT_BEAM && e.level == 1 && e.dir == 0) front = e.line;
   ASSERT_GE(front, 0) << "the beam over the opening";
   int piers = 0;
   for (const wt_elm_rec& e : elm) {
     if (e.kind == WT_BEAM) continue;
     ++piers;
-    const bool over_opening = e.storey == 2 && e.dir == 0 && e.line == front;
-    EXPECT_EQ(e.path_mark || e.support2, over_opening) << int(e.storey) << " " << int(e.dir) << " " << int(e.line);
+    const bool over_opening = e.level == 2 && e.dir == 0 && e.line == front;
+    EXPECT_EQ(e.path_mark || e.support2, over_opening) << int(e.level) << " " << int(e.dir) << " " << int(e.line);
   }
   EXPECT_EQ(piers, 8);  // one on each of the four lines of each storey
 }
@@ -251,7 +251,7 @@ TEST_F(StressRun, WallEndForcesOfStackedWallsAddUpDownTheStoreys) {
   ASSERT_EQ(h.size(), 8u);
   std::map<std::pair<int, int>, const wt_elm_rec*> upper;
   for (const wt_elm_rec& e : elm)
-    if (e.storey == 2) upper[{e.dir, e.line}] = &e;
+    if (e.level == 2) upper[{e.dir, e.line}] = &e;
   for (const wt_elm_rec& e : elm) {
     ASSERT_GT(e.wallend_rec, 0);
     const hstw& r = h[static_cast<size_t>(e.wallend_rec - 1)];
@@ -260,13 +260,13 @@ TEST_F(StressRun, WallEndForcesOfStackedWallsAddUpDownTheStoreys) {
     EXPECT_NEAR(r.h, H, 1e-4);
     EXPECT_NEAR(r.m, q * H, 1e-4 * q);
     double nl = -q * H / L * 1000, nr = q * H / L * 1000;
-    if (e.storey == 1) {
+    if (e.level == 1) {
       // The wall above stands on it end to end and brings its end forces down whole.
       const hstw& u = h[static_cast<size_t>(upper.at({e.dir, e.line})->wallend_rec - 1)];
       nl += u.nl;
       nr += u.nr;
     }
-    EXPECT_NEAR(r.nl, nl, 1e-3 * std::fabs(nl)) << int(e.storey);
+    EXPECT_NEAR(r.nl, nl, 1e-3 * std::fabs(nl)) << int(e.level);
     EXPECT_NEAR(r.nr, nr, 1e-3 * std::fabs(nr));
     // The wall-end forces of the stage take their couples from these records.
     const float* s0 = mow[static_cast<size_t>(e.force_rec)].slot[0].v;

@@ -301,7 +301,7 @@ TEST_F(WallFrame, APortalIsWrittenByteExactlyWithUnsetBytesZero) {
   ASSERT_EQ(r.size(), 3u);
   auto expect = [&](int k, int32_t x0, int32_t x1, bool is_pier) {
     wt_elm_rec w{};
-    w.storey = 1;
+    w.level = 1;
     w.index = static_cast<uint8_t>(k);
     const int32_t lo = is_pier ? 3000 : 2400, hi = is_pier ? 5700 : 3000;
     const int32_t c[4][2] = {{x0, lo}, {x1, lo}, {x1, hi}, {x0, hi}};
@@ -367,14 +367,14 @@ TEST_F(WallFrame, SearchesNeverReportElementZeroAndMatchBeamsWithinFiveMillimetr
   std::vector<wt_elm_rec> v(4);
   v[0].kind = v[2].kind = WT_BEAM;
   for (int k = 0; k < 3; ++k) {
-    v[static_cast<size_t>(k)].storey = 1;
+    v[static_cast<size_t>(k)].level = 1;
     v[static_cast<size_t>(k)].index = static_cast<uint8_t>(k);
   }
   v[1].cl_start[0] = v[1].cl_end[0] = 1000;
   v[0].cl_end[0] = 495;
   v[2].cl_start[0] = 1500;
   v[2].end_left = 495;
-  v[3].storey = 2;
+  v[3].level = 2;
   v[3].cl_end[0] = 1000;
   EXPECT_EQ(wt_upper_pier_find(v.data(), 4, 1, 1), 3);
   int l = -1, r = -1;
@@ -392,7 +392,7 @@ TEST_F(WallFrame, SearchesNeverReportElementZeroAndMatchBeamsWithinFiveMillimetr
   EXPECT_EQ(wt_upper_pier_find(v.data(), 4, 1, 1), 0);
   // Pier 0 found below a pier of level 3 as element 1 is.
   std::vector<wt_elm_rec> w = {v[1], v[0]};
-  w[1].storey = 2;
+  w[1].level = 2;
   w[1].cl_start[0] = 1300;
   EXPECT_EQ(wt_lower_pier_find(w.data(), 2, 1), 0);
   std::swap(w[0], w[1]);

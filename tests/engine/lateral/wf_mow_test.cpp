@@ -28,7 +28,7 @@ class WallEnds : public EngineTest {
   }
   static wt_elm_rec pier(int storey, int index, int rec, uint8_t kind = WT_PIER) {
     wt_elm_rec e{};
-    e.storey = static_cast<uint8_t>(storey);
+    e.level = static_cast<uint8_t>(storey);
     e.index = static_cast<uint8_t>(index);
     e.kind = kind;
     e.length = 2000;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/recfile/records/wallforce.h"
 #include "engine/lateral/lateral.h"
 #include "engine/lateral/wallframe.h"
 #include "engine/lateral/wf_stress.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFowB = 245;  // KW_FOWB, the wall-force file of the B load set
 
 class WallPost : public EngineTest {
  protected:
@@ -28,7 +28,7 @@ class WallPost : public EngineTest {
   }
   static wt_elm_rec pier(int storey, int index, int x0, int x1, int rec) {
     wt_elm_rec e{};
-    e.storey = static_cast<uint8_t>(storey);
+    e.level = static_cast<uint8_t>(storey);
     e.index = static_cast<uint8_t>(index);
     e.kind = WT_PIER;
     const int y0 = (storey - 1) * 2400, y1 = storey * 2400;
@@ -41,7 +41,7 @@ class WallPost : public EngineTest {
   }
   static wt_elm_rec beam(int storey, int index, int x0, int x1, int ext, int rec) {
     wt_elm_rec e{};
-    e.storey = static_cast<uint8_t>(storey);
+    e.level = static_cast<uint8_t>(storey);
     e.index = static_cast<uint8_t>(index);
     e.kind = WT_BEAM;
     e.cl_start[0] = x0;
@@ -127,7 +127,7 @@ TEST_F(WallPost, AVariantRunTakesTheWholeBeamNotTheSplitPiecesOfAnotherFile) {
   ASSERT_EQ(read<wt_elm_rec>("WT_ELM")[1].split_chain, 1);
   kw_fog_rec g{};
   g.ML[2] = -4.5f, g.MR[2] = -4.5f, g.QL[2] = g.QR[2] = -2.0f;  // (ML + MR) / 4.5 m
-  ASSERT_EQ(calc_write(kFowB, 0, static_cast<int32_t>(w.size()), w.data()), 0);
+  ASSERT_EQ(calc_write(WF_KW_FOWB, 0, static_cast<int32_t>(w.size()), w.data()), 0);
   ASSERT_EQ(calc_write(WF_KW_FOGB, 0, 1, &g), 0);
   EXPECT_EQ(wallframe_post(0, 1, 0), 0);
   EXPECT_EQ(read<kw_fog_rec>("KW_FOGB").size(), 1u);

@@ -23,8 +23,8 @@ std::vector<wt_elm_rec> line_of(int n, uint32_t seed, bool level_order) {
     wt_elm_rec& e = a[static_cast<size_t>(i)];
     const uint32_t k = next(10);
     e.kind = k < 5 ? WT_PIER : k < 8 ? WT_BEAM : k < 9 ? WT_NARROW_PIER : 7;
-    e.storey = static_cast<uint8_t>(level_order ? i * 5 / n : next(5));
-    if (i == n - 1) e.storey = 255;
+    e.level = static_cast<uint8_t>(level_order ? i * 5 / n : next(5));
+    if (i == n - 1) e.level = 255;
     e.index = static_cast<uint8_t>(next(8));
     e.cl_start[0] = static_cast<int32_t>(next(12)) * 300;
     e.cl_end[0] = static_cast<int32_t>(next(12)) * 300 + static_cast<int32_t>(next(3));

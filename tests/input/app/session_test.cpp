@@ -17,7 +17,7 @@
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/building.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/building.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"

@@ -18,7 +18,7 @@
 #include "input/place/place.h"
 #include "input/views/views.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
 

@@ -179,10 +179,10 @@ TEST_F(Transfer, SmallBeamsAreReadFromTheRegionsOriginPanel) {
   std::memcpy(o.beam_glist, glist, sizeof glist);
   std::memcpy(o.pitch, pitch, sizeof pitch);
   id(kobu_test::panel(1, 0, 2)).flags |= PANEL_SMALL_BEAMS;
-  g_pick = pick_setup_rec{};
-  g_pick.attr_kind = 4;
-  g_pick.cursor_kind = 8;
-  g_pick.set_flags = PANEL_SMALL_BEAMS;
+  menu_st().pick = pick_setup_rec{};
+  menu_st().pick.attr_kind = 4;
+  menu_st().pick.cursor_kind = 8;
+  menu_st().pick.set_flags = PANEL_SMALL_BEAMS;
   ASSERT_EQ(wv_value_set(5, 7), 0);
   // A panel without small beams transfers nothing.
   const int32_t before = wv_value(0);

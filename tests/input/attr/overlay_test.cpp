@@ -62,14 +62,14 @@ TEST_F(Attr, DefaultOverlayShowsSlotsButNothingForACommandWithItsOwnCellRoutine)
   g_app.view.level = 1;
   ws(x_edge(1, 1, 1)).slot[WS_SLKL] = 0x00030002;
   views_command_set(37);
-  g_pick.cell_fn = nullptr;
+  menu_st().pick.cell_fn = nullptr;
   attr_overlay_draw(2, WS_SLKL);
   ASSERT_EQ(texts(), std::vector<std::string>{"2:[3]"});
   // Label point of the edge from (1000, 1000) to (2000, 1000) mm, 8 below: (170, 112).
   EXPECT_EQ(drawn()[0].x, 170);
   EXPECT_EQ(drawn()[0].y, 112);
   drawn().clear();
-  g_pick.cell_fn = g_cmd_routines.wall_end_set;
+  menu_st().pick.cell_fn = menu_st().routines.wall_end_set;
   attr_overlay_draw(2, WS_SLKL);
   attr_overlay_draw(4, WS_SLKL);
   EXPECT_TRUE(drawn().empty());

@@ -14,7 +14,7 @@
 #include "input/app/app.h"
 #include "input/backup/backup.h"
 #include "platform/plat_file.h"
-#include "platform/plat_msgbox.h"
+#include "toolkit/plat_msgbox.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"
 #include "tests/common/recfile/fixture.h"

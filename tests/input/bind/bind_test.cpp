@@ -70,15 +70,15 @@ const std::set<std::string> kNotBuilt = {};
 TEST_F(Bind, TheProgramResetLeavesNothingOfARun) {
   load();
   ASSERT_NE(g_model.idseg, nullptr);
-  g_pick.attr_kind = 4;
-  g_edit_kind = 3;
+  menu_st().pick.attr_kind = 4;
+  menu_st().edit_kind = 3;
   g_shell.edit_state = 2;
   ASSERT_NE(g_shell.model_freeing, nullptr);
   ASSERT_NE(g_tables_hooks.yuka_place, nullptr);
   input_reset();
   EXPECT_EQ(g_model.idseg, nullptr);
-  EXPECT_EQ(g_pick.attr_kind, 0);
-  EXPECT_EQ(g_edit_kind, 0);
+  EXPECT_EQ(menu_st().pick.attr_kind, 0);
+  EXPECT_EQ(menu_st().edit_kind, 0);
   EXPECT_EQ(g_shell.edit_state, 1);
   EXPECT_EQ(g_shell.model_freeing, nullptr);
   EXPECT_EQ(g_tables_hooks.yuka_place, nullptr);
@@ -114,23 +114,23 @@ TEST_F(Bind, EachBoundCodeReachesItsScreen) {
   load();
   // A named list is told its command and data kind; its end takes the drawing callback away.
   command_exec(221);
-  EXPECT_TRUE(g_list.open);
-  EXPECT_EQ(g_list.file, 101);
-  EXPECT_EQ(g_forms.cmd, 221);
-  EXPECT_EQ(g_forms.edit_kind, 55);
+  EXPECT_TRUE(forms_st().list.open);
+  EXPECT_EQ(forms_st().list.file, 101);
+  EXPECT_EQ(forms_st().ctx.cmd, 221);
+  EXPECT_EQ(forms_st().ctx.edit_kind, 55);
   command_exec(21);
-  EXPECT_EQ(g_list.file, 50);
-  EXPECT_NE(g_pick.after_fn, nullptr);
+  EXPECT_EQ(forms_st().list.file, 50);
+  EXPECT_NE(menu_st().pick.after_fn, nullptr);
   list_close();
-  EXPECT_EQ(g_pick.after_fn, nullptr);
-  EXPECT_EQ(g_pick.attr_kind, 0);
+  EXPECT_EQ(menu_st().pick.after_fn, nullptr);
+  EXPECT_EQ(menu_st().pick.attr_kind, 0);
 
   // The floor selection marks the command's data kind, and its entry opens the sheet form
   // over the whole record (no form file is installed here: the form says so).
   command_exec(9);
   EXPECT_EQ(floor_select_selected(), 0);
   EXPECT_EQ(g_tables_kind, 11);
-  EXPECT_EQ(g_forms.edit_kind, 11);
+  EXPECT_EQ(forms_st().ctx.edit_kind, 11);
   script("answer ok\n");
   floor_select_edit();
   EXPECT_TRUE(box_has("ki_wl.ws error")) << (boxes().empty() ? "" : boxes().back());

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kMconc = 101, kSnows = 27;  // work files of the concrete list and the snow sheet
 
 class BindSession : public Session {
  protected:
@@ -34,7 +33,7 @@ class BindSession : public Session {
 
 TEST_F(BindSession, TheMenuOpensTheTableListSheetAndDialogScreens) {
   wfc_project_set(1);
-  const int32_t concretes = wfc_rcnt(kMconc);
+  const int32_t concretes = wfc_rcnt(WF_MCONC);
   ASSERT_GE(concretes, 0);
   ASSERT_LT(concretes, 40);
   wfc_closeall();
@@ -61,13 +60,13 @@ TEST_F(BindSession, TheMenuOpensTheTableListSheetAndDialogScreens) {
   ASSERT_GE(wfc_read(WF_WKAI, 0, 3, kai, sizeof kai), 0);
   EXPECT_EQ(kai[1].height, 3000);
   mconc_rec m{};
-  ASSERT_EQ(wfc_rcnt(kMconc), concretes + 1);
-  ASSERT_GE(wfc_read(kMconc, concretes, 1, &m, sizeof m), 0);
+  ASSERT_EQ(wfc_rcnt(WF_MCONC), concretes + 1);
+  ASSERT_GE(wfc_read(WF_MCONC, concretes, 1, &m, sizeof m), 0);
   EXPECT_EQ(std::string(m.name, 3), "C24");
   EXPECT_FLOAT_EQ(m.fc, 2400);
   uint8_t snow[56] = {};
-  ASSERT_GE(wfc_rcnt(kSnows), 1);
-  ASSERT_GE(wfc_read(kSnows, 0, 1, snow, sizeof snow), 0);
+  ASSERT_GE(wfc_rcnt(WF_SNOWS), 1);
+  ASSERT_GE(wfc_read(WF_SNOWS, 0, 1, snow, sizeof snow), 0);
   int16_t depth = 0;
   std::memcpy(&depth, snow + 6, 2);
   EXPECT_EQ(depth, 45);

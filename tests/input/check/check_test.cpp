@@ -1,6 +1,7 @@
 // The data check driver: the single record of a clean check, the kept findings of the other
 // programs, the places of the findings, the report CHECK.TXT byte for byte, and the
 // commands that run the check.
+#include "common/recfile/memtrace.h"
 #include "tests/input/check/check_fixture.h"
 
 namespace {
@@ -125,12 +126,13 @@ TEST_F(Check, PlacesFollowTheCellKindAndABadCellIsRefused) {
 
 TEST_F(Check, AStepWithoutMemoryCountsAsAHeavyFinding) {
   load(two_storeys());
-  check_alloc_set([](size_t) -> void* { return nullptr; });
+  seam_alloc_bind([](size_t) -> void* { return nullptr; });
   script("answer cancel\n");
   EXPECT_GE(data_check(0), 1);
   EXPECT_NE(box().find("buf malloc error"), std::string::npos) << box();
   script("answer cancel\nanswer ok\n");
   command_exec(55);
+  seam_alloc_bind(nullptr);
   EXPECT_NE(box().find("個のエラーあり"), std::string::npos) << box();
 }
 

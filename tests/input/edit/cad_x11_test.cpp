@@ -6,9 +6,9 @@
 
 #include "common/window/win_dialogs.h"
 #include "input/edit/cad.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/input/edit/cad_fixture.h"
 #include "tests/support/snapshot.h"
 

@@ -402,7 +402,7 @@ TEST_F(Forms, EmptyListShows400EntriesAndPagesTo384) {
   g_app.entry = 1;  // set by the command: the list screen routes slot 4 while it is not 0
   ASSERT_EQ(list_select(WF_WLIST, "wlist", 0), 0);
   EXPECT_EQ(g_app.entry, 1);
-  EXPECT_EQ(g_list.capacity, 400);
+  EXPECT_EQ(forms_st().list.capacity, 400);
   EXPECT_EQ(list_cell_text(0), "|  1|          |");
   win_event_rec down{};
   down.code = WIN_EV_LDOWN;
@@ -410,7 +410,7 @@ TEST_F(Forms, EmptyListShows400EntriesAndPagesTo384) {
   down.x = 650;
   down.y = 160;
   for (int i = 0; i < 30; ++i) main_event(&down);  // slot 4 reaches the list screen
-  EXPECT_EQ(g_list.page, 384);
+  EXPECT_EQ(forms_st().list.page, 384);
   EXPECT_EQ(list_cell_text(399), "|400|          |");
   EXPECT_EQ(list_cell_text(400), "|401|----------|");
   EXPECT_EQ(list_cell_text(431), "|432|----------|");
@@ -422,15 +422,15 @@ TEST_F(Forms, EmptyListShows400EntriesAndPagesTo384) {
   at.x = 20;
   at.y = 140;
   list_click(&at);
-  EXPECT_EQ(g_list.selected, 384);
+  EXPECT_EQ(forms_st().list.selected, 384);
   EXPECT_EQ(g_app.entry, 385);
   at.x = 8 + 2 * 128 + 5;  // column 2: index 384 + 16 = 400
   list_click(&at);
-  EXPECT_EQ(g_list.selected, 384);
+  EXPECT_EQ(forms_st().list.selected, 384);
   win_event_rec up = down;
   up.x = 500;
   list_click(&up);
-  EXPECT_EQ(g_list.page, 368);
+  EXPECT_EQ(forms_st().list.page, 368);
   list_close();
   EXPECT_EQ(g_app.entry, 0);
   EXPECT_EQ(win_slots[4].state, 0);
@@ -440,7 +440,7 @@ TEST_F(Forms, EnterBeyondTheEndWritesZeroRecordsUpToTheNewEntry) {
   project(3);
   forms_command_set(24, 7);
   ASSERT_EQ(list_select(WF_GLIST, "glist", 0), 0);
-  g_list.selected = 10;
+  forms_st().list.selected = 10;
   script("focus 5\ntype N11\nkey Esc\n");
   list_enter();
   EXPECT_EQ(wfc_rcnt(WF_GLIST), 11);
@@ -448,12 +448,12 @@ TEST_F(Forms, EnterBeyondTheEndWritesZeroRecordsUpToTheNewEntry) {
   EXPECT_EQ(rec(WF_GLIST, 10).substr(0, 9), "N11      ");
   EXPECT_EQ(list_cell_text(10), "| 11| N11       |");
   // A master entry's name ends with NUL: shown to the same width.
-  std::memcpy(g_list.names.data() + 9 * 9, "2x4\0\0\0\0\0\0", 9);
+  std::memcpy(forms_st().list.names.data() + 9 * 9, "2x4\0\0\0\0\0\0", 9);
   EXPECT_EQ(list_cell_text(9), "| 10| 2x4       |");
   EXPECT_EQ(g_model.ccpm.kind_changed[7], 1);
   // Copy into the first free entry (index 3), which becomes the selection.
   list_copy();
-  EXPECT_EQ(g_list.selected, 3);
+  EXPECT_EQ(forms_st().list.selected, 3);
   EXPECT_EQ(rec(WF_GLIST, 3).substr(0, 3), "N11");
 }
 
@@ -465,13 +465,13 @@ TEST_F(Forms, DeleteIsRefusedWhileTheModelUsesTheEntry) {
   project(0, b);
   forms_command_set(21, 1);
   ASSERT_EQ(list_select(WF_WLIST, "wlist", 0), 0);
-  g_list.selected = 0;
+  forms_st().list.selected = 0;
   script("answer ok\n");
   list_delete();
   EXPECT_NE(boxes().back().find("現在使用されているリストです"), std::string::npos);
   EXPECT_EQ(rec(WF_WLIST, 0).substr(0, 8), "5.0-204 ");
   // Entry 2 is not placed: deleted after the question, shown empty, the count kept.
-  g_list.selected = 1;
+  forms_st().list.selected = 1;
   script("answer yes\n");
   list_delete();
   EXPECT_EQ(rec(WF_WLIST, 1), std::string(188, '\0'));
@@ -508,7 +508,7 @@ TEST_F(Forms, ConcreteValuesAreShownAndStoredInTheirUnits) {
   std::memcpy(&fc, rec(101, 0).data() + 12, 4);
   EXPECT_FLOAT_EQ(fc, 2100);
   // A new entry beyond the end, typed as 24: stored as 2400.
-  g_list.selected = 3;
+  forms_st().list.selected = 3;
   script("focus 5\ntype C24\nkey Enter\ntype 24\nkey Esc\n");
   list_enter();
   ASSERT_EQ(wfc_rcnt(101), 4);
@@ -548,8 +548,8 @@ TEST_F(Forms, PictureChooserSetsTheTypeAndOpensItsRecordForm) {
   EXPECT_EQ(r.substr(0, 9), "UN       ");
   EXPECT_EQ(g_model.ccpm.kind_changed[9], 1);
   // A chooser file that is missing: the message, nothing written.
-  g_list.selected = 5;
-  std::strcpy(g_list.name, "nolist");
+  forms_st().list.selected = 5;
+  std::strcpy(forms_st().list.name, "nolist");
   script("answer ok\n");
   list_enter();
   EXPECT_NE(boxes().back().find("nolist.ws error"), std::string::npos);

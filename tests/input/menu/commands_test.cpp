@@ -10,7 +10,7 @@
 
 #include "common/recfile/records/masters.h"
 #include "common/window/dlg_import.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "common/recfile/records/model.h"
 #include "tests/input/menu/menu_fixture.h"
 
@@ -213,8 +213,8 @@ TEST_F(Menu, EveryMenuCodeIsInTheTableAndItsMissingRoutinesAreNamed) {
   // A code whose action is this library's own needs nothing beyond the routine slots.
   for (int code : {1, 45, 92, 95, 98, 501, 502, 503, 507, 510, 555})
     EXPECT_STREQ(command_missing(code), "") << code;
-  g_cmd_routines.list_select = [](int, const char*, int) { return 0; };
-  g_cmd_routines.wall_draw = [](int, const int16_t*) { return 0; };
+  menu_st().routines.list_select = [](int, const char*, int) { return 0; };
+  menu_st().routines.wall_draw = [](int, const int16_t*) { return 0; };
   g_app.hooks.view_redraw = [] { return 0; };
   EXPECT_STREQ(command_missing(21), "");
   EXPECT_STREQ(command_missing(22), "opening_draw");
@@ -232,28 +232,28 @@ struct calls {
 TEST_F(Menu, WallCommandOpensItsListAndPlacesOnRelease) {
   window_layout_open();
   calls::log.clear();
-  g_cmd_routines.list_select = [](int f, const char* n, int flag) {
+  menu_st().routines.list_select = [](int f, const char* n, int flag) {
     calls::log.push_back("list " + std::to_string(f) + " " + n + " " + std::to_string(flag));
     return 0;
   };
-  g_cmd_routines.wall_draw = [](int, const int16_t*) { return 0; };
-  g_cmd_routines.elem_pick_apply = [](int mode, const pick_points* p) {
+  menu_st().routines.wall_draw = [](int, const int16_t*) { return 0; };
+  menu_st().routines.elem_pick_apply = [](int mode, const pick_points* p) {
     calls::log.push_back("apply " + std::to_string(mode) + " " + std::to_string(p->x1) + "," +
                          std::to_string(p->y1) + "-" + std::to_string(p->x2) + "," +
                          std::to_string(p->y2));
     return 0;
   };
-  g_cmd_routines.view_zoom_rect = [](const pick_points*) {
+  menu_st().routines.view_zoom_rect = [](const pick_points*) {
     calls::log.push_back("zoom");
     return 0;
   };
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
   command_exec(21);
-  EXPECT_EQ(g_edit_kind, 20);
+  EXPECT_EQ(menu_st().edit_kind, 20);
   EXPECT_EQ(g_app.entry, 1);
-  EXPECT_EQ(g_pick.after_fn, g_cmd_routines.wall_draw);
-  EXPECT_EQ(g_pick.cell_fn, nullptr);
+  EXPECT_EQ(menu_st().pick.after_fn, menu_st().routines.wall_draw);
+  EXPECT_EQ(menu_st().pick.cell_fn, nullptr);
 
   auto ev = [](int code, int x, int y) {
     win_event_rec e{};
@@ -275,7 +275,7 @@ TEST_F(Menu, WallCommandOpensItsListAndPlacesOnRelease) {
   EXPECT_EQ(calls::log, (std::vector<std::string>{"list 50 wlist 0", "apply 1 10,20-30,40",
                                                   "apply 0 5,6-7,8", "zoom"}));
   // A press handler takes the press; with Shift held it does not.
-  g_cmd_routines.distance_measure = [](int b, int x, int) {
+  menu_st().routines.distance_measure = [](int b, int x, int) {
     calls::log.push_back("measure " + std::to_string(b) + " " + std::to_string(x));
     return 0;
   };
@@ -290,19 +290,19 @@ TEST_F(Menu, PlanOnlyCommandsWaitInAnAxisViewAndStorageCopyOnlyThere) {
   window_layout_open();
   win_double::open(0, 616, 528);
   static int divides = 0;
-  g_cmd_routines.span_divide = [](int, const pick_points*) { return ++divides, 0; };
+  menu_st().routines.span_divide = [](int, const pick_points*) { return ++divides, 0; };
   group(12);  // 規模変更
   g_app.view.kind = 1;
   row(2);     // スパン分割, plan only
-  EXPECT_EQ(g_menu.row, 2) << "the row stays pressed";
-  EXPECT_EQ(g_pick.pick_fn, nullptr);
+  EXPECT_EQ(menu_st().menu.row, 2) << "the row stays pressed";
+  EXPECT_EQ(menu_st().pick.pick_fn, nullptr);
   g_app.view.kind = 0;
   row(2);
-  EXPECT_EQ(g_pick.pick_fn, g_cmd_routines.span_divide);
-  EXPECT_EQ(g_edit_kind, 77);
+  EXPECT_EQ(menu_st().pick.pick_fn, menu_st().routines.span_divide);
+  EXPECT_EQ(menu_st().edit_kind, 77);
   script("answer ok\n");
   row(1);  // 階 複 写 in the plan: warning, finished
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().menu.row, -1);
   EXPECT_EQ(box(), "軸図のみです");
 }
 
@@ -310,18 +310,18 @@ TEST_F(Menu, PerElementCommandsNeedTheirRecordsExceptFortyAndTwoTwentySix) {
   window_layout_open();
   static int opened = 0;
   opened = 0;
-  g_cmd_routines.wl_sqar_open = [](int) { return 0; };
-  g_cmd_routines.list_select = [](int, const char*, int) { return ++opened, 0; };
+  menu_st().routines.wl_sqar_open = [](int) { return 0; };
+  menu_st().routines.list_select = [](int, const char*, int) { return ++opened, 0; };
   group(4);
   row(7);  // 梁断面 (78): no records, finished, nothing opens
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().menu.row, -1);
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(g_app.entry, 0);
   command_exec(40);  // 壁端部金物: released, but the set-up and the list still run
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(g_app.entry, 1);
-  EXPECT_EQ(g_pick.need_flags, 0x5);
-  g_cmd_routines.wl_sqar_open = [](int) { return 3; };
+  EXPECT_EQ(menu_st().pick.need_flags, 0x5);
+  menu_st().routines.wl_sqar_open = [](int) { return 3; };
   command_exec(78);
   EXPECT_EQ(opened, 2);
 }
@@ -331,7 +331,7 @@ TEST_F(Menu, BeamCheckFactorNearZeroBecomesPointNine) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   static float seen = 0;
   static int mode = -1;
-  g_cmd_routines.sheet_form = [](int m, const char* form, void* rec, int32_t size) {
+  menu_st().routines.sheet_form = [](int m, const char* form, void* rec, int32_t size) {
     EXPECT_STREQ(form, "ghan");
     EXPECT_EQ(size, 56);
     mode = m;
@@ -362,7 +362,7 @@ TEST_F(Menu, BeamCheckFactorNearZeroBecomesPointNine) {
 
 TEST_F(Menu, FrameCheckFormCopiesItsHeadIntoTheFirstCheckRecord) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
-  g_cmd_routines.sheet_form = [](int, const char*, void* rec, int32_t size) {
+  menu_st().routines.sheet_form = [](int, const char*, void* rec, int32_t size) {
     EXPECT_EQ(size, 184);
     for (int i = 0; i < size; ++i) static_cast<uint8_t*>(rec)[i] = static_cast<uint8_t>(i);
     return 0;
@@ -382,7 +382,7 @@ TEST_F(Menu, OutputScaleEditAfterACalculationAsksBeforeTheResultsGoStale) {
   ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
   ASSERT_EQ(project_load(), LOAD_OK);
   static bool edit = true;
-  g_cmd_routines.sheet_form = [](int, const char*, void* rec, int32_t) {
+  menu_st().routines.sheet_form = [](int, const char*, void* rec, int32_t) {
     if (edit) std::memcpy(rec, "NEW", 3);
     kind_mark(52);  // the form marks its edit kind on every field it passes
     return 0;
@@ -426,7 +426,7 @@ TEST_F(Menu, HeaderCommandTakesOnlyTheName) {
   command_exec(1);
   wfc_closeall();
   EXPECT_EQ(dat("WKIBO"), before);
-  EXPECT_EQ(g_edit_kind, 1);
+  EXPECT_EQ(menu_st().edit_kind, 1);
   // A new name with other counts: the name only.
   script("dlg_type 120 1000 \"HOUSE\"\ndlg_type 120 1086 \"3\"\ndlg_type 120 1089 \"9\"\n"
          "dlg_key 120 enter\n");
@@ -460,24 +460,24 @@ TEST_F(Menu, CoordinateResetAsksFirstAndFloorResetMarksItsKind) {
   window_layout_open();
   static int resets = 0;
   resets = 0;
-  g_cmd_routines.kai_elev_set = [] { return ++resets, 0; };
-  g_cmd_routines.span_coord_set = [] { return ++resets, 0; };
+  menu_st().routines.kai_elev_set = [] { return ++resets, 0; };
+  menu_st().routines.span_coord_set = [] { return ++resets, 0; };
   group(10);
   script("answer no\n");
   row(2);
-  EXPECT_EQ(g_menu.row, 2) << "No: the row stays pressed";
+  EXPECT_EQ(menu_st().menu.row, 2) << "No: the row stays pressed";
   EXPECT_EQ(resets, 0);
   script("answer yes\n");
   row(2);
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().menu.row, -1);
   EXPECT_EQ(resets, 2);
-  EXPECT_EQ(g_edit_kind, 62);
+  EXPECT_EQ(menu_st().edit_kind, 62);
   // The marks are applied at the end of the command: kind 62 is no longer pending.
   EXPECT_EQ(g_model.ccpm.kind_changed[62], 0);
   g_model.ccpm.done = 0x7fffffff;
   g_model.ccpm.run = 3;
   row(3);  // 床位置ﾘｾｯﾄ
-  EXPECT_EQ(g_edit_kind, 63);
+  EXPECT_EQ(menu_st().edit_kind, 63);
   EXPECT_EQ(g_model.ccpm.run, 0) << "kind 63 was marked and applied";
 }
 
@@ -522,15 +522,15 @@ class Launch : public Menu {
     window_layout_open();
     runs().clear();
     checks().clear();
-    g_cmd_routines.run = [](uint8_t flags, const char* line) {
+    menu_st().routines.run = [](uint8_t flags, const char* line) {
       runs().push_back(std::to_string(flags) + " " + (line ? line : "(no program)"));
       return run_and_wait(flags, line);
     };
-    g_cmd_routines.data_check = [](int g) {
+    menu_st().routines.data_check = [](int g) {
       checks().push_back("check " + std::to_string(g));
       return findings();
     };
-    g_cmd_routines.check_txt_write = [] {
+    menu_st().routines.check_txt_write = [] {
       checks().push_back("report");
       return 0;
     };
@@ -605,7 +605,7 @@ TEST_F(Launch, FindingsOrAFailedCheckStopTheCalculationAndTheReportIsWritten) {
     EXPECT_EQ(box(), c.box);
   }
   // No data check bound: the calculation does not start unchecked.
-  g_cmd_routines.data_check = nullptr;
+  menu_st().routines.data_check = nullptr;
   script("answer ok\n");
   command_exec(53);
   EXPECT_TRUE(runs().empty());
@@ -686,7 +686,7 @@ TEST_F(Launch, ViewerAndPileMasterTakeACheckedProjectNumber) {
   install("KOBUFOUND.EXE");
   command_exec(92);
   command_exec(227);
-  EXPECT_EQ(g_edit_kind, 37);
+  EXPECT_EQ(menu_st().edit_kind, 37);
   // The programs run beside this one: wait for their lines.
   for (int i = 0; i < 200 && started().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto s = started();

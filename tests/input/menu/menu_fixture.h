@@ -9,7 +9,7 @@
 #include "input/app/app.h"
 #include "input/menu/menu.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/common/window/win_double.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"

@@ -51,40 +51,40 @@ TEST_F(Menu, MasterModeOffersOnlyTheMasterRows) {
   window_layout_open();
   auto active = [] {
     std::string s;
-    for (const menu_row_rec& r : g_menu.rows) s += r.active ? '1' : '.';
+    for (const menu_row_rec& r : menu_st().menu.rows) s += r.active ? '1' : '.';
     return s;
   };
   group(1);
   EXPECT_EQ(active(), "1111111111111111");
-  EXPECT_EQ(g_cmd_code, 1);
+  EXPECT_EQ(menu_st().cmd_code, 1);
   wfc_env.project = 981;  // standard master set 1
   group(1);  // 建物規模, 地震係数, 積雪考慮, 剛性係数, 枠 判定, 応力解析 at their rows
   EXPECT_EQ(active(), "1..11111........");
-  EXPECT_EQ(g_menu.rows[6].cmd_code, 80);
+  EXPECT_EQ(menu_st().menu.rows[6].cmd_code, 80);
   group(3);  // 部材２: a blank button; its rows stay inactive and blank
   EXPECT_EQ(active(), "................");
-  EXPECT_EQ(g_menu.group, 3);
+  EXPECT_EQ(menu_st().menu.group, 3);
   group(8);  // マスター: all but 杭支持力
   EXPECT_EQ(active(), "111111.11111111.");
   wfc_env.project = 1;
   group(4);  // 断面検定 has group code 5 and 13 rows
-  EXPECT_EQ(g_cmd_code, 5);
+  EXPECT_EQ(menu_st().cmd_code, 5);
   EXPECT_EQ(active(), "1111111111111...");
 }
 
 TEST_F(Menu, ProjectAndQuitEndTheEditingLoopWithoutRows) {
   window_layout_open();
   group(2);
-  ASSERT_TRUE(g_menu.rows[0].active);
+  ASSERT_TRUE(menu_st().menu.rows[0].active);
   g_shell.edit_state = 1;
   group(0);
   EXPECT_EQ(g_shell.edit_state, 2);
   EXPECT_EQ(g_app.view.kind, 255);
-  for (const menu_row_rec& r : g_menu.rows) EXPECT_FALSE(r.active);
+  for (const menu_row_rec& r : menu_st().menu.rows) EXPECT_FALSE(r.active);
   g_shell.edit_state = 1;
   group(15);
   EXPECT_EQ(g_shell.edit_state, 0);
-  for (const menu_row_rec& r : g_menu.rows) EXPECT_FALSE(r.active);
+  for (const menu_row_rec& r : menu_st().menu.rows) EXPECT_FALSE(r.active);
 }
 
 TEST_F(Menu, EmptyRowsStayPressedBlankRowsRunTheirCodes) {
@@ -94,36 +94,36 @@ TEST_F(Menu, EmptyRowsStayPressedBlankRowsRunTheirCodes) {
   command_handler_set(62, [](int) -> int { return ++runs, CMD_GO; });
   group(6);  // 計算処理
   row(4);    // an empty row: nothing runs, the row stays pressed
-  EXPECT_EQ(g_menu.row, 4);
-  EXPECT_EQ(g_cmd_code, 0);
+  EXPECT_EQ(menu_st().menu.row, 4);
+  EXPECT_EQ(menu_st().cmd_code, 0);
   row(3);  // 床分割表示 finishes
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().menu.row, -1);
   row(3);  // the same row twice runs it twice
   EXPECT_EQ(runs, 2);
   group(7);
   row(4);  // blank row 93: finishes
-  EXPECT_EQ(g_cmd_code, 93);
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().cmd_code, 93);
+  EXPECT_EQ(menu_st().menu.row, -1);
   row(100 / 26);  // row 3 is code 95: the check report in the viewer (recorded)
-  EXPECT_EQ(g_cmd_code, 95);
+  EXPECT_EQ(menu_st().cmd_code, 95);
 }
 
 TEST_F(Menu, AGroupClickClearsThePickStateAndClosesTheListWindows) {
   window_layout_open();
   static int closed = 0;
   closed = 0;
-  g_cmd_routines.list_close = [] { return ++closed, 0; };
-  g_cmd_routines.floor_select_close = [] { return ++closed, 0; };
+  menu_st().routines.list_close = [] { return ++closed, 0; };
+  menu_st().routines.floor_select_close = [] { return ++closed, 0; };
   group(2);
   row(0);  // 壁: stays active with entry 1
   EXPECT_EQ(g_app.entry, 1);
-  EXPECT_EQ(g_pick.attr_kind, 2);
-  EXPECT_EQ(g_menu.row, 0);
+  EXPECT_EQ(menu_st().pick.attr_kind, 2);
+  EXPECT_EQ(menu_st().menu.row, 0);
   group(1);
   EXPECT_EQ(g_app.entry, 0);
-  EXPECT_EQ(g_pick.attr_kind, 0);
-  EXPECT_EQ(g_menu.row, -1);
+  EXPECT_EQ(menu_st().pick.attr_kind, 0);
+  EXPECT_EQ(menu_st().menu.row, -1);
   EXPECT_EQ(closed, 6);  // both windows at each of the three clicks
 }
 
@@ -133,8 +133,8 @@ TEST_F(Menu, ClosingTheListWindowByItsCloseBoxReleasesTheGroupButton) {
   window_layout_open();
   static int closed = 0;
   closed = 0;
-  g_cmd_routines.list_close = [] { return ++closed, win_close(4), 0; };
-  g_cmd_routines.floor_select_close = [] { return ++closed, 0; };
+  menu_st().routines.list_close = [] { return ++closed, win_close(4), 0; };
+  menu_st().routines.floor_select_close = [] { return ++closed, 0; };
   group(2);
   row(0);  // 壁: its list window stays open
   win_open(4, 0, 0, 200, 100, 5, "list");
@@ -144,8 +144,8 @@ TEST_F(Menu, ClosingTheListWindowByItsCloseBoxReleasesTheGroupButton) {
   EXPECT_EQ(closed, 2);
   EXPECT_EQ(win_slots[4].state, 0);
   EXPECT_EQ(g_app.entry, 0);
-  EXPECT_EQ(g_pick.attr_kind, 0);
-  EXPECT_EQ(g_menu.row, 0);
+  EXPECT_EQ(menu_st().pick.attr_kind, 0);
+  EXPECT_EQ(menu_st().menu.row, 0);
   plat_surface* s = plat_window_surface(win_slots[3].window);
   ASSERT_NE(s, nullptr);
   auto px = [&](int x, int y) { return s->row(s->height - 1 - y)[x]; };

@@ -93,13 +93,13 @@ class Place : public Shell {
   sseg_rec& ss(kobu_test::cell c) { return g_model.sseg[id(c).index]; }
   // A command's pick set-up for edges or panels.
   void setup(int attr, int cursor, int32_t set, int32_t need, int slot, cell_fn_t fn = nullptr) {
-    g_pick = pick_setup_rec{};
-    g_pick.attr_kind = static_cast<int16_t>(attr);
-    g_pick.cursor_kind = static_cast<int16_t>(cursor);
-    g_pick.set_flags = set;
-    g_pick.need_flags = need;
-    g_pick.slot = static_cast<int16_t>(slot);
-    g_pick.cell_fn = fn;
+    menu_st().pick = pick_setup_rec{};
+    menu_st().pick.attr_kind = static_cast<int16_t>(attr);
+    menu_st().pick.cursor_kind = static_cast<int16_t>(cursor);
+    menu_st().pick.set_flags = set;
+    menu_st().pick.need_flags = need;
+    menu_st().pick.slot = static_cast<int16_t>(slot);
+    menu_st().pick.cell_fn = fn;
     g_app.entry = 1;
   }
   // A click on text row r of the level list (row 2 is the top level in the plan).

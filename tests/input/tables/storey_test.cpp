@@ -3,7 +3,7 @@
 // WEKST, WKOUZSN and HAN_I when the storeys change.
 #include "common/recfile/records/storey.h"
 #include "platform/plat_text.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/input/tables/tables_fixture.h"
 
 namespace {

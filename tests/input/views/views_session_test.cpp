@@ -9,7 +9,7 @@
 #include "common/recfile/recfile.h"
 #include "platform/plat_clip.h"
 #include "platform/plat_process.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/input/views/views_fixture.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/temp_root.h"

@@ -14,7 +14,7 @@
 #include "common/window/win_surface.h"
 #include "input/app/app.h"
 #include "input/views/views.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
 #include "tests/support/snapshot.h"

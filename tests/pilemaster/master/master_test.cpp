@@ -22,7 +22,7 @@
 #include "pilemaster/screen/xw_screen.h"
 #include "pilemaster/shell/pm_shell.h"
 #include "platform/plat_file.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/pilemaster/pm_harness.h"
 #include "tests/support/snapshot.h"
 

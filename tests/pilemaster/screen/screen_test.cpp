@@ -12,7 +12,7 @@
 #include "pilemaster/screen/pm_form.h"
 #include "pilemaster/screen/tw_widgets.h"
 #include "pilemaster/screen/xw_screen.h"
-#include "platform/plat_window.h"
+#include "toolkit/plat_window.h"
 #include "tests/pilemaster/pm_harness.h"
 
 namespace {

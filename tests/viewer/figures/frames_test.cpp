@@ -101,7 +101,7 @@ elm_rec element(int32_t h0, int32_t v0, int32_t len, int32_t h, std::initializer
 // A wall-frame element: corners LD, RD, RU, LU and the axis ends.
 wt_elm_rec frame_element(uint8_t kind, uint8_t storey, std::array<int32_t, 8> c, std::array<int32_t, 4> axis) {
   wt_elm_rec e{};
-  e.kind = kind, e.storey = storey;
+  e.kind = kind, e.level = storey;
   for (int i = 0; i < 4; ++i) e.wza[i][0] = c[2 * i], e.wza[i][1] = c[2 * i + 1];
   e.cl_start[0] = axis[0], e.cl_start[1] = axis[1], e.cl_end[0] = axis[2], e.cl_end[1] = axis[3];
   e.cd2x4_rec = -1;
@@ -678,7 +678,7 @@ class PierPlans : public Frames {
     a.length = 5185, a.rating = 2.5f, a.joint_first = 0, a.joints = 2;
     b.dir = 1, b.length = 3640, b.rating = 2.0f, b.joint_first = 2, b.joints = 1;
     beam.joint_first = 0, beam.joints = 1;
-    up.storey = 2, up.length = 3640, up.rating = 4, up.joint_first = 3, up.joints = 1;
+    up.level = 2, up.length = 3640, up.rating = 4, up.joint_first = 3, up.joints = 1;
     wall_frame({{a, beam, up}, {}, {b}, {}, {}},
                {joint(x_edge(0, 0, 1), 0), joint(x_edge(1, 0, 1), 0), joint(y_edge(0, 0, 1), 0), joint(x_edge(0, 0, 2), 0)});
     put1(WF_WKHAN2, wkhan2_rec{});

@@ -53,7 +53,7 @@
 #include "common/recfile/records/wallframe.h"
 #include "platform/plat_png.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 #include "tests/viewer/pdf_check.h"
@@ -505,7 +505,7 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       for (int32_t r = 0; r < wfc_rcnt(WF_WT_ELM); ++r) {
         wt_elm_rec e{};
         ASSERT_GE(wfc_read(WF_WT_ELM, r, 1, &e, sizeof e), 0);
-        if (e.kind != WT_PIER || e.storey != z || e.cd2x4_rec < 0 || e.force_rec < 0) continue;
+        if (e.kind != WT_PIER || e.level != z || e.cd2x4_rec < 0 || e.force_rec < 0) continue;
         kw_mow_rec m{};
         ASSERT_GE(wfc_read(WF_KW_MOW2, e.force_rec, 1, &m, sizeof m), 0);
         float t[2];
@@ -598,7 +598,7 @@ class FigureSamples : public ::testing::TestWithParam<int> {
       const bool summed = k.kind == 0 && k.height > 500;
       std::array<double, 2> want = {summed ? 0.0 : -2.0, summed ? 0.0 : -2.0};
       for (const wt_elm_rec& e : elm) {
-        if (e.kind != WT_PIER || e.storey != z || e.joints <= 0 || !summed) continue;
+        if (e.kind != WT_PIER || e.level != z || e.joints <= 0 || !summed) continue;
         const wtjt_rec& j = joints[static_cast<size_t>(e.joint_first)];
         const idseg_rec* c = model_cell(m, j.x, j.y, z);
         ASSERT_NE(c, nullptr);

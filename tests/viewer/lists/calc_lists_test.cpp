@@ -351,7 +351,7 @@ class CalcPiers : public CalcLists {
     const float qa[6] = {5000, 3000, 0, 1000, 4000, 1000};
     for (size_t i = 0; i < e.size(); ++i) {
       e[i].dir = i >= 4 ? 1 : 0;
-      e[i].storey = storey[i];
+      e[i].level = storey[i];
       e[i].length = length[i];
       e[i].dir_factor = 1.0f;
       e[i].stiffness = stiffness[i];
@@ -1158,7 +1158,7 @@ TEST_F(CalcAxial, OrthogonalWallAxialForce) {
   e[4].length = 1500, e[4].nb_right = 3;
   e[2].length = 3001;  // WT_ELM record 3 is not the neighbour: the number counts on the level
   e.resize(7);
-  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].storey = 1, e[6].index = 2, e[6].length = 1001;
+  e[6].kind = WT_BEAM, e[6].dir = 1, e[6].level = 1, e[6].index = 2, e[6].length = 1001;
   put(WF_WT_ELM, e);
   std::vector<wt_ctl_rec> ctl(2);
   ctl[0].dir = 0, ctl[0].piers = 3, ctl[0].others = 1, ctl[0].first = 0;
@@ -1206,7 +1206,6 @@ enum : int16_t {
   kFloorLoads = 96,  // 723
   kWallLoads = 98    // 725
 };
-constexpr int kMload = 103, kMslbdl = 109;
 
 // Fixed loads: 1 per mm of thickness (20 kN/m3), 2 per area (150 N/m2).
 std::vector<mslbdl_rec> fixed_loads() {
@@ -1225,11 +1224,11 @@ std::vector<mslbdl_rec> fixed_loads() {
 // a flat concrete floor with the slab of the lowest level's concrete; an entry whose load
 // master record has no name is left out.
 TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
-  put(kMslbdl, fixed_loads());
+  put(WF_MSLBDL, fixed_loads());
   std::vector<mload_rec> ml(2);
   name(ml[0].name, "L1");
   ml[0].snow = 600, ml[0].live[0] = 1800, ml[0].live[1] = 1300, ml[0].live[2] = 1300, ml[0].live[3] = 600;
-  put(kMload, ml);
+  put(WF_MLOAD, ml);
   std::vector<slist_rec> s(4);
   name(s[0].name, "S1");
   s[0].slope = 4.0f, s[0].from_mload = 1, s[0].mload = 1, s[0].finish_weight = 100;
@@ -1305,7 +1304,7 @@ TEST_F(CalcLists, FloorLoadsWithSlopeAndSlab) {
 // read (its total then on the block's last line), an entry without layers or finishes; an
 // entry placed on a hidden edge only, and one not placed, print nothing.
 TEST_F(CalcLists, WallLoadsOfThePlacedEntries) {
-  put(kMslbdl, fixed_loads());
+  put(WF_MSLBDL, fixed_loads());
   model_state& mdl = view().job.model;
   mdl.rcnt.nx2 = 7, mdl.rcnt.ny2 = 5, mdl.rcnt.idseg_count = 7 * 5 * 3, mdl.rcnt.wseg_count = 4;
   ASSERT_EQ(model_alloc(mdl), nullptr);
@@ -1394,7 +1393,7 @@ class CalcRatio : public CalcLists {
     const uint8_t dir[5] = {0, 0, 0, 1, 1}, storey[5] = {1, 2, 1, 1, 2};
     const int32_t length[5] = {4000, 3000, 910, 5000, 2000};
     const float rating[5] = {2.0f, 1.0f, 9.0f, 1.5f, 2.5f};
-    for (size_t k = 0; k < e.size(); ++k) e[k].dir = dir[k], e[k].storey = storey[k], e[k].length = length[k], e[k].rating = rating[k];
+    for (size_t k = 0; k < e.size(); ++k) e[k].dir = dir[k], e[k].level = storey[k], e[k].length = length[k], e[k].rating = rating[k];
     e[2].kind = WT_BEAM;
     put(WF_WT_ELM, e);
     std::vector<kw_jis_rec> jis(6);

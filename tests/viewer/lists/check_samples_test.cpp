@@ -157,9 +157,9 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
   for (int32_t r = 0; r < wfc_rcnt(WF_KW_GDAW); ++r) {
     kw_gdaw_rec g{};
     ASSERT_GE(wfc_read(WF_KW_GDAW, r, 1, &g, sizeof g), 0);
-    if (g.label[0] == 0) continue;
-    beam_labels.insert(trimmed(g.label, sizeof g.label));
-    beam_rec.emplace(trimmed(g.label, sizeof g.label), g);
+    if (g.head.label[0] == 0) continue;
+    beam_labels.insert(trimmed(g.head.label, sizeof g.head.label));
+    beam_rec.emplace(trimmed(g.head.label, sizeof g.head.label), g);
   }
   for (int32_t r = 0; r < wfc_rcnt(WF_WSPY); ++r) {
     wspn_rec y{};
@@ -331,13 +331,13 @@ TEST(CheckSamples, ConcreteSampleListsHoldTheirRelations) {
       if (s.capacity) continue;
       ASSERT_EQ(beam_rec.count(s.label), 1u) << s.label;
       const kw_gdaw_rec& g = beam_rec[s.label];
-      ASSERT_EQ(steel.count(g.main_mat + 1), 1u) << s.label << ": main bars of list number " << g.main_mat + 1;
-      ASSERT_EQ(steel.count(g.stirrup_mat + 1), 1u) << s.label << ": stirrups of list number " << g.stirrup_mat + 1;
-      ASSERT_EQ(concrete.count(g.conc + 1), 1u) << s.label << ": concrete of list number " << g.conc + 1;
-      const std::vector<double>& main = steel[g.main_mat + 1];
-      const double fc[2] = {concrete[g.conc + 1][1], concrete[g.conc + 1][3]};
-      const double fs[2] = {concrete[g.conc + 1][2], concrete[g.conc + 1][4]};
-      const std::vector<double>& shear = steel[g.stirrup_mat + 1];
+      ASSERT_EQ(steel.count(g.head.main_mat + 1), 1u) << s.label << ": main bars of list number " << g.head.main_mat + 1;
+      ASSERT_EQ(steel.count(g.head.stirrup_mat + 1), 1u) << s.label << ": stirrups of list number " << g.head.stirrup_mat + 1;
+      ASSERT_EQ(concrete.count(g.head.conc + 1), 1u) << s.label << ": concrete of list number " << g.head.conc + 1;
+      const std::vector<double>& main = steel[g.head.main_mat + 1];
+      const double fc[2] = {concrete[g.head.conc + 1][1], concrete[g.head.conc + 1][3]};
+      const double fs[2] = {concrete[g.head.conc + 1][2], concrete[g.head.conc + 1][4]};
+      const std::vector<double>& shear = steel[g.head.stirrup_mat + 1];
       ASSERT_EQ(s.top.size(), 3u) << s.label;
       ASSERT_EQ(s.legs.size(), 3u) << s.label;
       for (size_t p = 0; p < 3; ++p) {

@@ -874,14 +874,14 @@ class GradeBeams : public FoundLists {
     jt[1].x = 4;
     put(WF_WTJT, jt);
     std::vector<kw_gdaw_rec> k(2);
-    name(k[0].label, "FG1");
-    k[0].number = 9;
-    name(k[1].label, "FG1");
-    k[1].number = 3;
+    name(k[0].head.label, "FG1");
+    k[0].head.number = 9;
+    name(k[1].head.label, "FG1");
+    k[1].head.number = 3;
     put(WF_KW_GDAW, k);
-    name(b.label, "FG1");
-    b.number = 3;
-    b.level = 0;
+    name(b.head.label, "FG1");
+    b.head.number = 3;
+    b.head.level = 0;
     b.D[0] = 60;
     b.b[0] = 15;
   }
@@ -895,8 +895,8 @@ class GradeBeams : public FoundLists {
   // The beam-stage record of the beam (the second of two), a bond row value of 2.5 marked.
   void bond_record() {
     kw_gdaw_rec k[2]{};
-    name(k[1].label, "FG1");
-    k[1].number = 3;
+    name(k[1].head.label, "FG1");
+    k[1].head.number = 3;
     at(k[1], 1220, 2.5f);
     at(k[1], 1332, static_cast<uint8_t>(1));
     put(WF_KW_GDAW, std::vector<kw_gdaw_rec>{k[0], k[1]});
@@ -921,7 +921,7 @@ TEST_F(GradeBeams, RatiosAndTheirMarks) {
   b.ma[1][2] = 10;
   b.m[1][5] = -12;
   b.ma[1][5] = 10;
-  b.bend_ng = 1;
+  b.head.bend_ng = 1;
   // Shears: QL / QAL at the left end above 1.0.
   b.q[0][0] = 21;
   b.qa[0][0] = 20;
@@ -991,7 +991,7 @@ TEST_F(GradeBeams, AccessOpeningAndBondRows) {
   EXPECT_EQ(u(kBeams, 47, 0).substr(0, 18), "    2.50*   0.00  ");
   EXPECT_EQ(u(kBeams, 51, 0).substr(0, 6), "W=60.0");
   // A beam whose beam-stage record is not found is not listed.
-  b.number = 4;
+  b.head.number = 4;
   ASSERT_EQ(sheet(kBeams), 0);
   EXPECT_EQ(lines(kBeams), 0);
 }

@@ -280,7 +280,7 @@ TEST_F(FoundPiles, PilesOfSampleFour) {
   km_gdaw_rec b{};
   ASSERT_GE(wfc_read(WF_KM_GDAW, 0, 1, &b, sizeof b), 0);
   mtetsu_rec m{};
-  ASSERT_GE(wfc_read(WF_MTETSU, b.main_mat, 1, &m, sizeof m), 0);
+  ASSERT_GE(wfc_read(WF_MTETSU, b.head.main_mat, 1, &m, sizeof m), 0);
   const double at = b.bars[0][0][0] * rebar_area(1, b.bars[0][0][1]) + b.bars[0][0][2] * rebar_area(1, b.bars[0][0][3]);
   const double ft = m.ft_long / 1000.0;  // kN/cm2
   std::smatch ma;

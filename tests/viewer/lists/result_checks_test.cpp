@@ -76,16 +76,16 @@ class ResultChecks : public ResultLists {
 
 kw_gdaw_rec beam(const char* label, int16_t number) {
   kw_gdaw_rec g{};
-  name(g.label, label);
-  g.number = number;
-  g.level = 1;  // storey 1: the beam level 2FL
-  g.line = 1;   // Y2
+  name(g.head.label, label);
+  g.head.number = number;
+  g.head.level = 1;  // storey 1: the beam level 2FL
+  g.head.line = 1;   // Y2
   g.span = 364.0f;
   g.clear_span = 300.0f;
   g.a1 = 32.0f;
   g.a1_l = 332.0f;
-  g.shear_choice = 1;
-  g.ultimate = 0;
+  g.head.shear_choice = 1;
+  g.head.ultimate = 0;
   g.alpha3 = 1.5f;
   for (int p = 0; p < 3; ++p) {
     g.b[p] = 25.0f;
@@ -102,9 +102,9 @@ kw_gdaw_rec beam(const char* label, int16_t number) {
 
 TEST_F(ResultChecks, BeamSheetRowsFromTheCheckRecord) {
   kw_gdaw_rec g = beam("G1", 7);
-  g.own_bars = 3;
-  g.bend_ng = 1;
-  g.pw_max_cut = 1;
+  g.head.own_bars = 3;
+  g.head.bend_ng = 1;
+  g.head.pw_max_cut = 1;
   // Moments of the snow column: a triple with a value off zero prints its excess over the
   // long-term one; the shears print their own values unless one is 0.00001 or more.
   g.m_group[0][0] = 1.0f;

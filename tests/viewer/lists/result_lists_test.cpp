@@ -737,7 +737,7 @@ class ResultForces : public ResultLists {
       wt_elm_rec e{};
       e.kind = kind;
       e.line = 1;
-      e.storey = 1;
+      e.level = 1;
       e.member = member;
       e.force_rec = force;
       e.joint_first = 0;

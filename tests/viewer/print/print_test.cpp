@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/plat_drawing.h"
+#include "toolkit/plat_drawing.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_text.h"

@@ -8,7 +8,7 @@
 
 #include "common/recfile/records/engine.h"
 #include "common/recfile/records/masters.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/lists/dispatch.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_script.h"
 #include "tests/viewer/shell/shell_test.h"
 #include "viewer/shell/frame.h"

@@ -3,7 +3,7 @@
 // the edits, the saved selection restored, グループ別, the option dialogs and the storey choice.
 #include <gtest/gtest.h>
 
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
 #include "platform/plat_script.h"
 #include "platform/plat_text.h"

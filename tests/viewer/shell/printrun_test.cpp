@@ -8,7 +8,7 @@
 #include <set>
 
 #include "common/recfile/records/input.h"
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
 #include "platform/plat_script.h"

@@ -5,7 +5,7 @@
 
 #include "common/window/win_launch.h"
 #include "platform/plat_path.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "platform/plat_ini.h"
 #include "tests/viewer/shell/shell_test.h"
 

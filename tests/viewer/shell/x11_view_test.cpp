@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/dialog.h"
+#include "toolkit/dialog.h"
 #include "platform/plat_ini.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/support/job_spawn.h"
 #include "tests/support/snapshot.h"
 #include "tests/viewer/shell/shell_test.h"

@@ -73,7 +73,7 @@ TEST_F(FrameGen, FramesOnRollersOnlyAreReportedAsMechanisms) {
     std::string p = take_progress();
     EXPECT_NE(p.find("STOP - STIFFNESS MATRIX NOT POSITIVE DEFINITE\n"), std::string::npos) << p;
     EXPECT_NE(p.find("       NONPOSITIVE PIVOT FOR EQUATION  N="), std::string::npos) << p;
-    EXPECT_EQ(wfc_rcnt(FRAME_FILE_FIRST + 12), 0);  // no reactions written
+    EXPECT_EQ(wfc_rcnt(WF_FQ7FOA + 12), 0);  // no reactions written
     EXPECT_NE(take_trace().find(sj(" <<<  応 力 計 算 エ ラ ー  >>> \n")), std::string::npos);
   }
 }

@@ -270,7 +270,7 @@ TEST_F(Frame, NoEquationsAndMechanisms) {
   nodal(1, 1, 2, 0, 1);
   EXPECT_EQ(q7load(), -1);
   EXPECT_EQ(take_progress(), "Error ! : NEQ = 0 \n");
-  EXPECT_EQ(wfc_rcnt(FRAME_FILE_FIRST + 12), 0);  // result files stay empty
+  EXPECT_EQ(wfc_rcnt(WF_FQ7FOA + 12), 0);  // result files stay empty
 }
 
 TEST_F(Frame, NegativePivotStopsTheSolution) {
@@ -289,7 +289,7 @@ TEST_F(Frame, NegativePivotStopsTheSolution) {
   EXPECT_NE(p.find("       NONPOSITIVE PIVOT FOR EQUATION  N=       3:SSS["),
             std::string::npos)
       << p;
-  EXPECT_EQ(wfc_rcnt(FRAME_FILE_FIRST + 12), 0);
+  EXPECT_EQ(wfc_rcnt(WF_FQ7FOA + 12), 0);
 }
 
 TEST_F(Frame, UnstiffenedFreedomGetsAUnitDiagonal) {

@@ -5,7 +5,7 @@
 #include "tests/common/numerics/frame/frame_fixture.h"
 
 namespace {
-constexpr int kDispFile = 211;  // displacements, per case (lc + 1) x (nc + 1) records
+constexpr int kDispFile = WF_FQ7FOA + 12;  // displacements, per case (lc + 1) x (nc + 1) records
 std::string g_seen;
 int seen(const char* text) {
   g_seen += text;

@@ -23,7 +23,7 @@
 #include "input/forms/text_lines.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/common/window/win_double.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
@@ -57,7 +57,7 @@ class Installed : public Shell {
   R enter(int file, const char* list, const std::string& keys, const char* picture = nullptr) {
     forms_command_set(0, 3);
     EXPECT_EQ(list_select(file, list, 0), 0);
-    g_list.selected = 0;
+    forms_st().list.selected = 0;
     std::string s = "focus 5\n";
     if (picture) s += "snapshot 5 \"" + root.host() + "/" + picture + ".png\"\n";
     script(s + keys);
@@ -214,7 +214,7 @@ TEST_F(Installed, HardwareFootingAndFoundationBeamEntriesAreSavedAtTheirOffsets)
 TEST_F(Installed, SpecialLoadShapeIsPickedFromItsPictureAndEnteredInItsForm) {
   forms_command_set(31, 9);
   ASSERT_EQ(list_select(WF_TLIST, "tlist", 1), 0);
-  g_list.selected = 0;
+  forms_st().list.selected = 0;
   // The default shape's form opens first; the picture of shape 22 (row 2, column 5 of the
   // selection, text cell (36, 9); window y counts upwards) sets the shape and opens its form.
   script("paint 7\nfocus 5\nkey Esc\npress left 7 298 100\nfocus 5\n"

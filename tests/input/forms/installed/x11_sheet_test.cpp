@@ -10,7 +10,7 @@
 #include "input/forms/forms.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
-#include "platform/raster.h"
+#include "toolkit/raster.h"
 #include "tests/input/shell/shell_fixture.h"
 #include "tests/support/building.h"
 #include "tests/support/snapshot.h"
