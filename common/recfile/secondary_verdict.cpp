@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint8_t kStud = 6, kWindBeam = 7;
-
 void judge(secondary_judgement& j, double value, double limit, int32_t divisor = 0) {
   j.made = true;
   j.value = value;
@@ -28,7 +26,7 @@ bool secondary_verdict::ok() const {
 
 secondary_verdict secondary_verdict_of(const kw_2jizai_rec& r) {
   secondary_verdict v;
-  if (r.kind == kStud) {
+  if (r.kind == NK_STUD) {
     // The slenderness limit is 150 for a stud of one ply, else 200; past it every axial line fails.
     v.lambda_max = r.pieces == 1 ? 150.0 : 200.0;
     v.slender = r.lambda > v.lambda_max;
@@ -51,14 +49,14 @@ secondary_verdict secondary_verdict_of(const kw_2jizai_rec& r) {
   v.length = x;
   // The entered limit l/n of the creep (a wind beam's short-term) deflection; n 0 reads as 1.
   const int32_t m = r.input_40 != 0 ? r.input_40 : 1;
-  if (r.kind == kWindBeam) {
+  if (r.kind == NK_WIND_BEAM) {
     judge(v.check[SC_DEFL], r.delta, x / m, r.input_40);
     return v;
   }
   const bool small = small_ratio(r.e_percent);
   int32_t d1 = 200, d2 = 200, d3 = 150;
-  const bool rafter_or_beam = r.kind == 0 || r.kind == 1 || r.kind == 2;
-  if (r.kind == 5) {
+  const bool rafter_or_beam = r.kind == NK_RAFTER || r.kind == NK_EAVES_RAFTER || r.kind == NK_BEAM;
+  if (r.kind == NK_JOIST) {
     d1 = small ? 300 : 600;
   } else if (rafter_or_beam) {
     if (std::fabs(r.live) < 0.0001f) {
@@ -81,7 +79,7 @@ secondary_verdict secondary_verdict_of(const kw_2jizai_rec& r) {
 const char* secondary_check_name(int check, uint8_t kind) {
   switch (check) {
     case SC_BENDING:
-      return kind == kStud ? "compression and bending" : "bending";
+      return kind == NK_STUD ? "compression and bending" : "bending";
     case SC_SHEAR:
       return "shear";
     case SC_DEFL:

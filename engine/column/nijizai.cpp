@@ -29,7 +29,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   wk_sunpo_rec size{};
   lumber_record(WF_WK_SUNPO, in.sunpo, size);
   double B = size.b / 10.0, D = size.d / 10.0;
-  if ((kind == 6 && in.swap6 == 1) || (kind != 6 && in.swap == 1)) std::swap(B, D);
+  if ((kind == NK_STUD && in.swap6 == 1) || (kind != NK_STUD && in.swap == 1)) std::swap(B, D);
   if (B < 0 || D < 0) {
     progress_linef(sj("寸法エラー：材幅   = %8.3f (cm)\n"), B);
     progress_linef(sj("寸法エラー：材せい = %8.3f (cm)\n"), D);
@@ -91,9 +91,10 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   out.creep_factor = f32(creep_f);
 
   // Span, loads and the snow duration factors.
-  const double L = (kind == 1 || kind == 3) ? in.cantilever : in.span;
+  const double L = (kind == NK_EAVES_RAFTER || kind == NK_CANTILEVER) ? in.cantilever : in.span;
   const double w = in.width, p = in.pitch;
-  const bool no_floor_loads = kind == 6 || kind == 7, no_snow = kind == 5 || kind == 6 || kind == 7;
+  const bool no_floor_loads = kind == NK_STUD || kind == NK_WIND_BEAM;
+  const bool no_snow = kind == NK_JOIST || kind == NK_STUD || kind == NK_WIND_BEAM;
   const double Wg = no_floor_loads ? 0 : in.dead, Wl = no_floor_loads ? 0 : in.live;
   const double Wld = no_floor_loads ? 0 : in.live_defl;
   // The snow loads as entered, as far as the Order's combinations of the snow region take them:
@@ -119,7 +120,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   // Section of the pieces together; strengths from here in N/cm2.
   const int n = in.pieces < 1 ? 1 : in.pieces;
   const timber_section sec = timber_section_of(B, D, n);  // a wind beam bends about its width
-  const double A = sec.a, Z = kind == 7 ? sec.zy : sec.zx, I = kind == 7 ? sec.iy : sec.ix;
+  const double A = sec.a, Z = kind == NK_WIND_BEAM ? sec.zy : sec.zx, I = kind == NK_WIND_BEAM ? sec.iy : sec.ix;
   out.a = f32(A);
   out.z = f32(Z);
   out.i = f32(I);
@@ -129,7 +130,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   out.alpha_e = f32(aE / 100);
 
   // Slope, line loads and wind.
-  const double s = (p != 0 && (kind == 0 || kind == 1)) ? std::sqrt(p * p + 100) / 10 : 1.0;
+  const double s = (p != 0 && (kind == NK_RAFTER || kind == NK_EAVES_RAFTER)) ? std::sqrt(p * p + 100) / 10 : 1.0;
   out.slope = f32(s);
   const double Lp = L * s;
   const double wL = (Wg + Wl) * w / 100 / s, wD = (Wg + Wld) * w / 100 / s;
@@ -146,7 +147,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
 
   // Built-up stud: axial force with buckling.
   double eta = 1, Nmax = 0;
-  if (kind == 6) {
+  if (kind == NK_STUD) {
     const double a = in.axial[0], b = in.axial[1], c = in.axial[2], d = in.axial[3];
     const double Nl = (a + c) * 1000, Ns = (a + b + d) * 1000;
     Nmax = Nl > Ns ? Nl : Ns;
@@ -171,8 +172,8 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   }
 
   // Design loads.
-  const double wSl = (kind <= 4 && Sl != 0) ? Sl * w / 100 * s : 0;
-  const double wSs = (kind <= 4 && Ss != 0) ? Ss * w / 100 * s : 0;
+  const double wSl = (kind <= NK_SNOW_BEAM && Sl != 0) ? Sl * w / 100 * s : 0;
+  const double wSs = (kind <= NK_SNOW_BEAM && Ss != 0) ? Ss * w / 100 * s : 0;
   out.w_snow_l = f32(wSl);
   out.w_snow_s = f32(wSs);
   // The combinations of the Order's table, each term taking the one of the largest load over
@@ -182,20 +183,21 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   // no wind, kinds 5-7 no snow. (The snow's factors held the wind too, and a long-term snow
   // left G + P unchecked.)
   double om_l = wL, lf = 1;
-  if (kind <= 4 && Sl > kSnowGiven && std::fabs(wL + wSl) / 1.3 > std::fabs(wL)) om_l = wL + wSl, lf = 1.3;
-  const double om_d = kind == 5 ? wD : wD + wSl;
+  if (kind <= NK_SNOW_BEAM && Sl > kSnowGiven && std::fabs(wL + wSl) / 1.3 > std::fabs(wL)) om_l = wL + wSl, lf = 1.3;
+  const double om_d = kind == NK_JOIST ? wD : wD + wSl;
   double om_s = 0, sf = 1;
-  if (kind == 6) {
+  if (kind == NK_STUD) {
     om_s = wW;
-  } else if (kind == 7) {
+  } else if (kind == NK_WIND_BEAM) {
     om_s = q * C * w / 100;
-  } else if (kind <= 4) {
-    om_s = kind == 4 ? wL : wL + wW;
-    if (kind <= 3 && lc.has[CB_WIND_SNOW] && Ss > kSnowGiven) {
+  } else if (kind <= NK_SNOW_BEAM) {
+    om_s = kind == NK_SNOW_BEAM ? wL : wL + wW;
+    if (kind <= NK_CANTILEVER && lc.has[CB_WIND_SNOW] && Ss > kSnowGiven) {
       const double with_snow = wL + lc.snow[CB_WIND_SNOW] * wSs + wW;
       if (std::fabs(with_snow) > std::fabs(om_s)) om_s = with_snow;
     }
-    if (Ss > kSnowGiven && (kind == 4 || std::fabs(wL + wSs) / 0.8 > std::fabs(om_s))) om_s = wL + wSs, sf = 0.8;
+    if (Ss > kSnowGiven && (kind == NK_SNOW_BEAM || std::fabs(wL + wSs) / 0.8 > std::fabs(om_s)))
+      om_s = wL + wSs, sf = 0.8;
   }
   fb_l *= lf;
   fs_l *= lf;
@@ -219,21 +221,21 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   const double lm = L / 100, lpm = Lp / 100;
   const bool short_b = al * rb <= as, short_s = al * rs <= as;
   double Ml = 0, Ms = 0, Ql = 0, Qs = 0;
-  if (kind == 1 || kind == 3) {
+  if (kind == NK_EAVES_RAFTER || kind == NK_CANTILEVER) {
     Ml = lpm * lpm * al / 2;
     Ms = short_b ? lpm * lpm * as / 2 : Ml;
     Ql = lpm * al;
     Qs = short_s ? lpm * as : Ql;
-  } else if (kind == 4 && om_s == 0) {
+  } else if (kind == NK_SNOW_BEAM && om_s == 0) {
     Ms = Ml = lpm * lpm * al / 8;
     Qs = Ql = lm * al / 2;
-  } else if (kind == 4 && om_l == 0) {
+  } else if (kind == NK_SNOW_BEAM && om_l == 0) {
     Ms = lm * lm * as / 8;
     Qs = lm * as / 2;
-  } else if (kind == 5) {
+  } else if (kind == NK_JOIST) {
     Ms = Ml = lpm * lpm * al / 8;
     Ql = lm * al / 2;
-  } else if (kind == 7) {
+  } else if (kind == NK_WIND_BEAM) {
     Ms = lm * lm * as / 8;
     Qs = lm * as / 2;
   } else {  // kinds 0, 2, 6, and 4 with both loads (no slope factor: L' = L)
@@ -242,7 +244,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
     Ql = lpm * al / 2;
     Qs = short_s ? lpm * as / 2 : Ql;
   }
-  const double M = Ms * 100, Q = kind == 5 ? Ql : Qs;  // N·cm, N
+  const double M = Ms * 100, Q = kind == NK_JOIST ? Ql : Qs;  // N·cm, N
   out.m_short = f32(M);
   out.m_long = f32(Ml * 100);
   out.moment = f32(M);
@@ -252,7 +254,7 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   // Stresses (N/mm2).
   double sigma = M / Z / 100;
   const double tau = Q * shape_f / A / 100;
-  if (kind == 6) sigma = (Nmax / A + (fb_s > 0 ? eta * fc_s / fb_s : 1.0) * M / Z) / 100;
+  if (kind == NK_STUD) sigma = (Nmax / A + (fb_s > 0 ? eta * fc_s / fb_s : 1.0) * M / Z) / 100;
   out.sigma = f32(sigma);
   out.tau = f32(tau);
 
@@ -260,16 +262,16 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   out.defl_case = 1;
   const double L4 = L * L * L * L, Lp4 = Lp * Lp * Lp * Lp;
   double delta = 0, dc = 0;
-  if (kind == 6) {
+  if (kind == NK_STUD) {
     delta = std::fabs(wW) / 100 * Lp4 / (8 * Ec * I);
     out.defl_alpha = f32(delta);
-  } else if (kind == 5) {
+  } else if (kind == NK_JOIST) {
     delta = 5 * std::fabs(wL) / 100 * L4 / (384 * aE * I);
     dc = 5 * std::fabs(wD) / 100 * L4 / (384 * aE * I) * creep_f;
     out.defl_creep = f32(dc);
   } else {
     double ds, dl;
-    if (kind == 1 || kind == 3) {
+    if (kind == NK_EAVES_RAFTER || kind == NK_CANTILEVER) {
       ds = as / 100 * Lp4 / (8 * Ec * I);
       dl = al / 100 * Lp4 / (8 * aE * I);
       dc = std::fabs(om_d) / 100 * Lp4 / (8 * Ec * I) * creep_f;
@@ -301,12 +303,12 @@ void nijizai_member_check(const wk_2jizai_rec& in, kw_2jizai_rec& out) {
   out.delta = f32(delta);
 
   // Judgements.
-  if (kind == 5) {
+  if (kind == NK_JOIST) {
     out.bending_mark = sigma > fb_l ? 2 : 1;
     out.bending_case = 1;
     out.shear_mark = tau > fs_l ? 2 : 1;
     out.shear_case = 1;
-  } else if (kind == 6) {
+  } else if (kind == NK_STUD) {
     out.bending_mark = sigma > eta * fc_s ? 2 : 1;
     out.bending_case = 2;
     out.shear_mark = tau >= fs_s ? 2 : 1;

@@ -104,21 +104,19 @@ int lumber_strengths(result_list& rl) {
 
 // ---- 720, 721 ----------------------------------------------------------------------------
 
-constexpr uint8_t kCombinedStud = 6;
-
 const char* member_kind_text(uint8_t kind) {
   switch (kind) {
-    case 0:
+    case NK_RAFTER:
       return sj("たる木(一般)");
-    case 1:
+    case NK_EAVES_RAFTER:
       return sj("たる木(軒)");
-    case 2:
+    case NK_BEAM:
       return sj("梁(一般)");
-    case 3:
+    case NK_CANTILEVER:
       return sj("梁(片持)");
-    case 5:
+    case NK_JOIST:
       return sj("根太");
-    case 7:
+    case NK_WIND_BEAM:
       return sj("耐風梁");
     default:
       return "";
@@ -182,7 +180,7 @@ void secondary_line(result_list& rl, const kw_2jizai_rec& r) {
           num("%6.2f", shear.limit).c_str());
 
   // Deflections against their limits l / n.
-  if (r.kind == 7) {
+  if (r.kind == NK_WIND_BEAM) {
     rl.text(31, "%s", deflection(v.check[SC_DEFL], true).c_str());
     return;
   }
@@ -197,7 +195,7 @@ int secondary_members(result_list& rl) {
   for (int32_t i = 0; i < wfc_rcnt(WF_KW_2JIZAI); ++i) {
     kw_2jizai_rec r{};
     if (view_read(WF_KW_2JIZAI, i, r) < 0) return -1;
-    if (r.name[0] == 0 || r.kind == kCombinedStud) continue;
+    if (r.name[0] == 0 || r.kind == NK_STUD) continue;
     if (!rl.room()) break;
     secondary_line(rl, r);
     rl.next();
@@ -249,7 +247,7 @@ int combined_studs(result_list& rl) {
   for (int32_t i = 0; i < wfc_rcnt(WF_KW_2JIZAI); ++i) {
     kw_2jizai_rec r{};
     if (view_read(WF_KW_2JIZAI, i, r) < 0) return -1;
-    if (r.name[0] == 0 || r.kind != kCombinedStud) continue;
+    if (r.name[0] == 0 || r.kind != NK_STUD) continue;
     if (!rl.room()) break;
     stud_line(rl, r);
     rl.next();

@@ -10,6 +10,18 @@
 
 enum { WF_KW_2JIZAI = 190 };
 
+// Secondary member kinds: byte 10 of the input record WK_2JIZAI, copied to byte 30 here.
+enum nijizai_kind : uint8_t {
+  NK_RAFTER = 0,        // たる木(一般): simple span, slope-corrected
+  NK_EAVES_RAFTER = 1,  // たる木(軒): cantilever, slope-corrected
+  NK_BEAM = 2,          // 梁(一般): simple span
+  NK_CANTILEVER = 3,    // 梁(片持)
+  NK_SNOW_BEAM = 4,     // no name in the lists: long-term load plus short-term snow, no wind
+  NK_JOIST = 5,         // 根太: long-term load only, no snow
+  NK_STUD = 6,          // たて枠: built-up stud, axial force with buckling and wind bending
+  NK_WIND_BEAM = 7,     // 耐風梁: wind only, bent about the member's width
+};
+
 #pragma pack(push, 1)
 
 struct kw_2jizai_rec {
