@@ -622,7 +622,7 @@ bool read_state(int16_t project, road_state& s) {
     const auto kjcw = wfc_read_all<kjcw_rec>(WF_KW_KJCW);
     // Where snow lies long, its long-term share is a long-term load.
     const auto snows = wfc_read_all<snows_rec>(WF_SNOWS);
-    const double snow_long = !snows.empty() && snows[0].kind == 2 ? snows[0].f_long : 0.0;
+    const double snow_long = !snows.empty() && snows[0].kind == SNOW_MULTI ? snows[0].f_long : 0.0;
     s.snow_long = snow_long;
     for (const kw_kjc_rec& c : kjc)
       if (s.lowest_level < 0 || c.head.level < s.lowest_level) s.lowest_level = c.head.level;

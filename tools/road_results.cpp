@@ -387,7 +387,7 @@ pier_ends wall_ends(const std::vector<kw_cd2x4_rec>& set1, const std::vector<kw_
   const auto kana = read_all<wk_kana_rec>(WF_WK_KANA);
   const auto snows = read_all<snows_rec>(WF_SNOWS);
   // The snow cases (2, 3 and the capacity's 5) count only where snow lies long.
-  const bool heavy = !snows.empty() && snows[0].kind == 2;
+  const bool heavy = !snows.empty() && snows[0].kind == SNOW_MULTI;
   for (size_t i = 0; i < set1.size(); ++i) {
     if (set1[i].name[0] == 0) continue;  // the all-zero record of a concrete pier
     p.ends += 2;
@@ -808,7 +808,7 @@ void ground(std::vector<std::string>& out, ng_list& ng) {
           if (t.sig.seismic(q, k) > shortest) shortest = t.sig.seismic(q, k), short_name = text_of(t.name, sizeof t.name);
     }
   const auto sn = read_all<snows_rec>(WF_SNOWS);
-  const bool multi = !sn.empty() && sn[0].kind == 2;
+  const bool multi = !sn.empty() && sn[0].kind == SNOW_MULTI;
   if (shortest >= 0) {
     // Without seismic axial forces the seismic cases carry the long-term loads, a multi-snow
     // area's snow at 0.35 S, as the Order's combination takes it.

@@ -156,7 +156,7 @@ void timber_forces(timber_member& m, const kw_fog_rec& f, const kw_fog_rec& w,
   Q[kLeft][TC_LONG] = f.QL[0] + s * f.QL[1];
   Q[kRight][TC_LONG] = f.QR[0] + s * f.QR[1];
   Q[kCentre][TC_LONG] = (Q[kLeft][TC_LONG] + Q[kRight][TC_LONG]) / 2;
-  if (st.snow.kind != 0) {
+  if (st.snow.kind != SNOW_NONE) {
     M[kLeft][TC_SNOW] = f.ML[1];
     M[kCentre][TC_SNOW] = f.MC[1];
     M[kRight][TC_SNOW] = f.MR[1];
@@ -311,7 +311,7 @@ void timber_result(timber_member& m, const timber_settings& st, kw_gd2x4_rec& r)
   const double a = st.defl_mm / 10.0;
   uint8_t defl = 0;
   if (over_limit(dl, l, div, a)) defl |= GD_DEFL_LONG;
-  if (over_limit(sn.kind == 0 ? dl : dl + ds, l, div, a)) defl |= GD_DEFL_SNOW;
+  if (over_limit(sn.kind == SNOW_NONE ? dl : dl + ds, l, div, a)) defl |= GD_DEFL_SNOW;
   if (over_limit(dw, l, 150.0, 2.0)) defl |= GD_DEFL_OOP;
   r.ng_defl = defl;
 

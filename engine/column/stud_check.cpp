@@ -95,7 +95,8 @@ int tatewaku_elem(int index, int count, const wt_elm_rec* elems, const wt_line_i
   tatewaku_judge(w, r);
   calc_write(f.mow, e.force_rec, 1, &w.mow);
   if (g_stud.mode == 2 && g_stud.variant == 0)
-    capacity_joints_add(g_stud.capacity, e.level, r.dir, capacity_failing_ends(r, w.mow, g_stud.snows.kind == 2));
+    capacity_joints_add(g_stud.capacity, e.level, r.dir,
+                        capacity_failing_ends(r, w.mow, g_stud.snows.kind == SNOW_MULTI));
   return 0;
 }
 

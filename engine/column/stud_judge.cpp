@@ -281,7 +281,7 @@ void hardware(stud_work& w) {
       }
     }
   }
-  const bool heavy = st.snows.kind == 2;
+  const bool heavy = st.snows.kind == SNOW_MULTI;
   for (int k = 0; k < STUD_CASES; ++k) {
     if ((k == 2 || k == 3 || k == 5) && !heavy) continue;
     for (int e = 0; e < 2; ++e) {
@@ -414,15 +414,15 @@ void stud_wall_judge(stud_work& w, kw_cd2x4_rec& r) {
   short_term(2, 1.0, &r.side_set1, &r.ratio_short1[0], &r.ratio_short1[2]);
   short_term(3, 1.0, &r.side_set2, &r.ratio_short2[0], &r.ratio_short2[2]);
   // Snow.
-  if (sf.kind != 0 && w.ns > 0 && A > 0) {
+  if (sf.kind != SNOW_NONE && w.ns > 0 && A > 0) {
     const double n1 = (N + w.n_snow * sf.s2) * 1000.0, n2 = (N + w.n_snow * sf.s1) * 1000.0;
     const double c1 = ratio(n1 / w.ns / A, 100.0 * w.al.med[0][0]), b1 = ratio(n1 / w.ns / A, 100.0 * w.al.med[0][4]);
     double c2 = 0, b2 = 0;
-    if (sf.kind == 2) {
+    if (sf.kind == SNOW_MULTI) {
       c2 = ratio(n2 / w.ns / A, 100.0 * w.al.med[1][0]);
       b2 = ratio(n2 / w.ns / A, 100.0 * w.al.med[1][4]);
     }
-    const int g = (sf.kind == 2 && std::max(c2, b2) > std::max(c1, b1)) ? 1 : 0;
+    const int g = (sf.kind == SNOW_MULTI && std::max(c2, b2) > std::max(c1, b1)) ? 1 : 0;
     r.snow_heavy = static_cast<uint8_t>(g);
     const double Np = g ? n2 : n1, fcm = w.al.med[g][0], fvm = w.al.med[g][4];
     if (Np / w.ns / A > 100.0 * fcm) r.ng[0] = 1;
@@ -439,7 +439,7 @@ void stud_wall_judge(stud_work& w, kw_cd2x4_rec& r) {
   }
   // Capacity cases, with the allowables times 1.5.
   short_term(4, 1.5, &r.side_cap, nullptr, nullptr);
-  if (sf.kind == 2) short_term(5, 1.5, &r.side_cap, nullptr, nullptr);
+  if (sf.kind == SNOW_MULTI) short_term(5, 1.5, &r.side_cap, nullptr, nullptr);
   hardware(w);
   out_of_plane_judge(w, r, FL, FR);
   set_ng(r);
@@ -452,9 +452,9 @@ void column_judge(stud_work& w, kw_cd2x4_rec& r) {
   r.n_stud = fl(Ns);
   r.ratio_long[0] = fl(ratio(Ns, w.na[0]));
   r.judge[0] = (w.na[0] > 0.0001 ? Ns / w.na[0] >= 1.0 : Ns > 0) ? 2 : 1;
-  if (sf.kind != 0) {
+  if (sf.kind != SNOW_NONE) {
     const double c1 = ratio((N + w.n_snow * sf.s2) * 1000.0, 100.0 * w.al.med[0][0] * A);
-    const double c2 = sf.kind == 2 ? ratio((N + w.n_snow * sf.s1) * 1000.0, 100.0 * w.al.med[1][0] * A) : 0.0;
+    const double c2 = sf.kind == SNOW_MULTI ? ratio((N + w.n_snow * sf.s1) * 1000.0, 100.0 * w.al.med[1][0] * A) : 0.0;
     r.snow_heavy = c2 > c1 ? 1 : 0;
     const double c = std::max(c1, c2);
     if (c > 1.0) r.ng[0] = 1;
@@ -547,13 +547,13 @@ void clt_judge(stud_work& w, kw_cd2x4_rec& r) {
   short_term(2, 1.0, 0, &r.side_set1, &r.ratio_short1[0]);
   short_term(3, 1.0, 1, &r.side_set2, &r.ratio_short2[0]);
   short_term(4, 1.5, 4, &r.side_cap, nullptr);
-  if (sf.kind == 2) short_term(5, 1.5, 4, &r.side_cap, nullptr);
+  if (sf.kind == SNOW_MULTI) short_term(5, 1.5, 4, &r.side_cap, nullptr);
   // Snow.
-  if (sf.kind != 0 && A > 0 && den > 0) {
+  if (sf.kind != SNOW_NONE && A > 0 && den > 0) {
     const double n1 = L * (N + w.n_snow * sf.s2) * 1000.0 / den, n2 = L * (N + w.n_snow * sf.s1) * 1000.0 / den;
     const double c1 = ratio(n1 / A, 100.0 * w.al.med[0][0]);
-    const double c2 = sf.kind == 2 ? ratio(n2 / A, 100.0 * w.al.med[1][0]) : 0.0;
-    const int h = sf.kind == 2 && c2 > c1 ? 1 : 0;
+    const double c2 = sf.kind == SNOW_MULTI ? ratio(n2 / A, 100.0 * w.al.med[1][0]) : 0.0;
+    const int h = sf.kind == SNOW_MULTI && c2 > c1 ? 1 : 0;
     r.snow_heavy = static_cast<uint8_t>(h);
     if (std::max(c1, c2) > 1.0 && (h ? c2 : c1) > 1.0) r.ng[0] = 1;
     r.ratio_snow[0] = fl(h ? c2 : c1);

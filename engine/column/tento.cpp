@@ -95,7 +95,7 @@ int tento_check() {
   // takes the weight without it.
   snows_rec sn{};
   if (calc_read(WF_SNOWS, 0, 1, &sn) != 1) sn = snows_rec{};
-  const double snow_out = sn.kind == 2 ? std::max(finite_or_0(sn.f_seismic), 0.0) * building_snow() : 0.0;
+  const double snow_out = sn.kind == SNOW_MULTI ? std::max(finite_or_0(sn.f_seismic), 0.0) * building_snow() : 0.0;
   const double w_wind = std::max(w - snow_out, 0.0);
   double xb[2] = {0, 0}, xw[2] = {0, 0};
   const double mr[2] = {tento_resist(w, ss, bx, nx, lx, ly, 1e-10, &xb[0]),

@@ -416,7 +416,7 @@ int wall_on_beam(int x, int y, int z, int k) {
   if (place && L > 0) {
     const double start = member_start(*e, k);
     const double GS = start + cL, GE = start + mm_trunc(std::round(L * 1000.0)) - cR;
-    const bool heavy_snow = snow.kind == 2;
+    const bool heavy_snow = snow.kind == SNOW_MULTI;
     line_columns(x, y, z + 1, [&](const elm_rec& ue, int j) {
       const double CS = member_start(ue, j), CE = CS + ue.atm[j].OT[0];
       double ratio, from, len;

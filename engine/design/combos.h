@@ -31,7 +31,7 @@ struct load_combos {
   double snow[CB_COUNT] = {};   // the case's factor on the snow load S (0 where it takes none)
   double held = 0;              // the share of S the long-term totals hold (f_long, kind 2)
 
-  bool multi() const { return kind == 2; }
+  bool multi() const { return kind == SNOW_MULTI; }
   // The factor on S to add to a value of G+P that holds `held` x S for case c.
   double added(load_combo c, double held_share) const { return snow[c] - held_share; }
   // The same for a long-term total as stage 0 leaves it (holding `held` x S).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/recfile/records/masters.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -456,12 +457,12 @@ struct variant_rule {
   option_test when;
   const char* name;
 };
-bool s_no_h_r0(const template_options& o) { return o.snow_kind != 0 && o.capacity_dirs == 0 && o.route2 == 0; }
-bool s_no_h_r(const template_options& o) { return o.snow_kind != 0 && o.capacity_dirs == 0 && o.route2 != 0; }
-bool h_s0(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == 0; }
-bool h_s1(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == 1; }
-bool h_s2(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == 2; }
-bool none_r1(const template_options& o) { return o.snow_kind == 0 && o.capacity_dirs == 0 && o.route2 == 1; }
+bool s_no_h_r0(const template_options& o) { return o.snow_kind != SNOW_NONE && o.capacity_dirs == 0 && o.route2 == 0; }
+bool s_no_h_r(const template_options& o) { return o.snow_kind != SNOW_NONE && o.capacity_dirs == 0 && o.route2 != 0; }
+bool h_s0(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == SNOW_NONE; }
+bool h_s1(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == SNOW_GENERAL; }
+bool h_s2(const template_options& o) { return o.capacity_dirs != 0 && o.snow_kind == SNOW_MULTI; }
+bool none_r1(const template_options& o) { return o.snow_kind == SNOW_NONE && o.capacity_dirs == 0 && o.route2 == 1; }
 bool r1(const template_options& o) { return o.route2 == 1; }
 bool h(const template_options& o) { return o.capacity_dirs != 0; }
 bool mat(const template_options& o) { return o.mat_variant != 0; }

@@ -92,7 +92,7 @@ int axial_plan_draw(fig_call& c) {
   if (c.paint()) fig_grid_draw(FIG_SCREEN, c.dc, c.cls, z);
   const view_select& s = view().sel;
   const bool shown = s.options[OMO_552_AXIAL] != 0, seismic = s.options[OMO_552_SEISMIC] != 0;
-  const bool snow = view().shared.snow_kind != 0;
+  const bool snow = view().shared.snow_kind != SNOW_NONE;
   fig_ctx& f = figs();
   return wall_columns(c, "wall axial-force plan", [&](const fig_edge& e, const elm_atm& a) {
     column_texts t;
@@ -124,8 +124,8 @@ int roof_axial_draw(fig_call& c) {
   snows_rec sn{};
   fig_read(WF_SNOWS, 0, sn, "wall axial-force plan with the roof");
   // The long-term share of the snow: the long-term factor where snow counts in the long term.
-  const float k_long = sn.kind == 2 ? sn.f_long : 0.0f;
-  const bool snow = view().shared.snow_kind != 0;
+  const float k_long = sn.kind == SNOW_MULTI ? sn.f_long : 0.0f;
+  const bool snow = view().shared.snow_kind != SNOW_NONE;
   fig_roof_outlines(c, *im);
   const int result = wall_columns(c, "wall axial-force plan with the roof", [&](const fig_edge& e, const elm_atm& a) {
     column_texts t;

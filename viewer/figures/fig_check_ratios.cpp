@@ -161,7 +161,7 @@ void lumber_beam(labeller& l, const std::vector<unsigned char>& r, bool long_ter
     return e(best_g == F2 ? S2 : S4, best_e);
   };
   const double Sa = pick(2), Sb = pick(4);
-  const bool snow = snow_kind == 2;
+  const bool snow = snow_kind == SNOW_MULTI;
   const double B = snow ? e(S0, 0) - fs * e(S0, 1) : e(S0, 0);
   const double Q = snow ? e(Sg, 0) - fs * e(Sg, 1) : e(Sg, 0);
   auto over = [](double v, double a) { return a > 0.0001 ? v / a : 0.0; };
@@ -188,7 +188,7 @@ int check_ratios_draw(fig_call& c) {
   const bool long_term = c.kind == 60;
   snows_rec sn{};
   fig_read(WF_SNOWS, 0, sn, kWhat);
-  const double fs = sn.kind == 2 ? sn.f_long : sn.kind == 1 ? sn.f_short : 1.0;
+  const double fs = sn.kind == SNOW_MULTI ? sn.f_long : sn.kind == SNOW_GENERAL ? sn.f_short : 1.0;
   wkai_rec lowest{};
   fig_storey_row(1, lowest, kWhat);
   fig_pier_regions(c, w);

@@ -130,7 +130,7 @@ int hardware_draw(fig_call& c) {
       }
       std::string t[2] = {kBlank, kBlank};
       if (c.kind == 22) {
-        hardware_texts(v, sn.kind == 2, numbers, t);
+        hardware_texts(v, sn.kind == SNOW_MULTI, numbers, t);
       } else {
         for (int side = 0; side < 2; ++side) {
           const float nt = v.check.nt[load_case][side];

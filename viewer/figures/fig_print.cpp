@@ -112,7 +112,8 @@ bool level_has_roof(int32_t z) {
 // The first legend line of the wall axial-force plans.
 const char* axial_legend(bool shown) {
   if (!shown) return sj("壁NO");
-  if (view().shared.snow_kind != 0) return sj("壁NO　 上段：長期軸力  中段：地震荷重軸力 下段：積雪軸力100%（KN)");
+  if (view().shared.snow_kind != SNOW_NONE)
+    return sj("壁NO　 上段：長期軸力  中段：地震荷重軸力 下段：積雪軸力100%（KN)");
   return sj("壁NO　 上段：長期軸力  下段：地震荷重軸力（KN)");
 }
 

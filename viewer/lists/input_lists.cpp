@@ -319,7 +319,9 @@ int case_snow(list_line& ln, int32_t r) {
   item_page& p = *ln.page;
   field_put_int16(p, 0, ln.line, sn.depth);
   field_put_int32(p, 1, ln.line, sn.unit_weight);
-  const char* kind = sn.kind == 0 ? "考 慮 し な い" : sn.kind == 1 ? "短 期 で 考 慮" : "短期・長期で考慮";
+  const char* kind = sn.kind == SNOW_NONE      ? "考 慮 し な い"
+                     : sn.kind == SNOW_GENERAL ? "短 期 で 考 慮"
+                                               : "短期・長期で考慮";
   field_printf(p, 2, ln.line, "%s", sj(kind));
   const float f[5] = {sn.f_long, sn.f_short, sn.f_seismic_beam, sn.f_seismic, sn.f_wind};
   for (int i = 0; i < 5; ++i) field_put_float(p, 3 + i, ln.line, f[i]);

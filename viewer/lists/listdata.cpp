@@ -169,7 +169,7 @@ int patch_shear_coefficients(item_page& p) {
     put_text(p, kPlace[i].line, kPlace[i].col, t, false);
   }
   const view_shared& s = view().shared;
-  if (s.snows_loaded && s.snows.kind == 2) {
+  if (s.snows_loaded && s.snows.kind == SNOW_MULTI) {
     const float share = (s.snows.f_seismic + 0.0001f) * 100;
     const int pct = std::isfinite(share) && std::fabs(share) < 1e9f ? static_cast<int>(share) : 0;
     char note[96];

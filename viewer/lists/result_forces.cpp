@@ -70,7 +70,7 @@ bool member_lines(result_list& rl, const wt_elm_rec& e, int force_file, int wind
 
 int case_forces(result_list& rl) {
   const bool beams = rl.code == kCodeBeams;
-  const bool snow = view().shared.snow_kind != 0;
+  const bool snow = view().shared.snow_kind != SNOW_NONE;
   result_patch(*rl.page, 1, 60, snow ? sj("[長期・積雪・地震・風の順]") : sj("[長期・地震・風の順]"));
   result_frame_walk(rl, [&](const wt_elm_rec& e, int32_t n) {
     if (e.kind != (beams ? WT_BEAM : WT_PIER)) return WALK_ON;

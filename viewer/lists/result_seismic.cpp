@@ -27,7 +27,7 @@ int case_weights(result_list& rl) {
   const view_shared& sh = view().shared;
   // Where snow lies long, the seismic weight of the floors holds a share of it that the list
   // takes out.
-  const bool heavy_snow = sh.snows_loaded && sh.snows.kind == 2;
+  const bool heavy_snow = sh.snows_loaded && sh.snows.kind == SNOW_MULTI;
   const float factor = sh.snows.f_seismic_beam;
   const int32_t n = wfc_rcnt(WF_KW_SUI);
   if (n > sh.sui_count)

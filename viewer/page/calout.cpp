@@ -135,7 +135,7 @@ int32_t capacity_of(int16_t code) {
     case 64: return 30 * n_of(64);
     case 66: case 108: return 20 * n_of(code);
     case 123: case 127: return n_of(code) + 12;
-    case 136: case 137: return (v.shared.snow_kind != 0 ? 5 : 4) * n_of(code);
+    case 136: case 137: return (v.shared.snow_kind != SNOW_NONE ? 5 : 4) * n_of(code);
     case 154: case 155: case 175: case 234: return 2 * n_of(code);
     case 172: case 173: case 177: case 178: return n_of(code) + S;
     case 174: return n_of(174) + n_of(173) + S;

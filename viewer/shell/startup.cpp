@@ -644,9 +644,9 @@ void items_prepare() {
     if (step && v.hooks.prepare_step) v.hooks.prepare_step(i + 1);
   }
   // The snow rules, from the snow condition the snow condition list has recorded.
-  if (v.shared.snow_kind == 0)
+  if (v.shared.snow_kind == SNOW_NONE)
     for (int i : {127, 132, 133, 191}) item_off(i, ITEM_SNOW);
-  if (v.shared.snow_kind != 2)
+  if (v.shared.snow_kind != SNOW_MULTI)
     for (int i : {167, 168, 193}) item_off(i, ITEM_SNOW);
 }
 

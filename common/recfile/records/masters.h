@@ -86,6 +86,12 @@ static_assert(sizeof(gr_prs_rec) == 48);
 
 // ---- SNOWS (27): snow ----------------------------------------------------------------------
 enum { WF_SNOWS = 27 };
+// The snow region (kind): where the Order takes snow, and in which cases.
+enum snow_region : int16_t {
+  SNOW_NONE = 0,     // not considered
+  SNOW_GENERAL = 1,  // a general area: short term only
+  SNOW_MULTI = 2,    // a multi-snow area: short and long term
+};
 struct snows_rec {
   int16_t depth;         // cm
   uint8_t res_2[2];
