@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/recfile/recfile.h"
+#include "common/recfile/records/elm.h"
 #include "common/recfile/records/found.h"
 #include "common/recfile/records/masters.h"
 #include "common/recfile/records/project.h"

@@ -2,6 +2,8 @@
 // folder starts the input program on the X display (a private Xvfb): its title window shows,
 // Enter brings the project list of the fresh installation, Escape there ends the program
 // normally.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
