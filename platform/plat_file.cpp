@@ -664,10 +664,16 @@ int mirror_bytes(const std::string& dst, std::string_view bytes) {
   if (out) {
     const int64_t len = plat_file_length(out);
     if (len == static_cast<int64_t>(bytes.size())) {
-      std::string old;
-      old.resize(bytes.size());
-      if (plat_file_pread(out, old.data(), old.size(), 0) == len && old == bytes)
-        return plat_file_close(out) ? 0 : -1;
+      // Compared piece by piece: a copy that stands is read into no buffer of its size.
+      static thread_local char old[1 << 16];
+      bool same = true;
+      for (int64_t pos = 0; same && pos < len;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof old, len - pos));
+        same = plat_file_pread(out, old, n, pos) == static_cast<int64_t>(n) &&
+               std::memcmp(old, bytes.data() + pos, n) == 0;
+        pos += static_cast<int64_t>(n);
+      }
+      if (same) return plat_file_close(out) ? 0 : -1;
     }
     // Cut to the new length first: the write then leaves no old tail.
     if (len > static_cast<int64_t>(bytes.size()) && !plat_file_truncate(out, static_cast<int64_t>(bytes.size()))) {

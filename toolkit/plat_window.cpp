@@ -51,7 +51,7 @@ struct State {
   // fault per page each time.
   std::vector<std::vector<uint32_t>> spare_pixels;
 };
-constexpr size_t kSparePixels = 4;
+constexpr size_t kSparePixels = 8;
 
 State& st() {
   static State s;
@@ -135,9 +135,16 @@ bool plat_destroy_window(plat_hwnd w) {
   if (!find(w)) return true;  // the procedure destroyed it itself
   tell(&plat_display::destroyed, w);
   if (std::vector<uint32_t>& px = find(w)->surface.px; px.capacity() > 0) {
-    if (s.spare_pixels.size() >= kSparePixels) s.spare_pixels.erase(s.spare_pixels.begin());
+    // Kept in place of the smallest one kept when as many are kept as are taken again.
+    auto& spare = s.spare_pixels;
     px.clear();
-    s.spare_pixels.push_back(std::move(px));
+    if (spare.size() < kSparePixels) {
+      spare.push_back(std::move(px));
+    } else if (auto least = std::min_element(spare.begin(), spare.end(),
+                                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+               least->capacity() < px.capacity()) {
+      *least = std::move(px);
+    }
   }
   s.windows.erase(w);
   std::erase(s.z_order, w);
@@ -228,7 +235,10 @@ plat_surface* plat_window_surface(plat_hwnd w) {
     const size_t need = static_cast<size_t>(win->surface.width) * static_cast<size_t>(win->surface.height);
     auto& spare = st().spare_pixels;
     if (win->surface.px.capacity() < need) {
-      auto fit = std::find_if(spare.begin(), spare.end(), [need](const auto& v) { return v.capacity() >= need; });
+      // The smallest that holds it: the larger ones stay for larger windows.
+      auto fit = spare.end();
+      for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (it->capacity() >= need && (fit == spare.end() || it->capacity() < fit->capacity())) fit = it;
       if (fit != spare.end()) {
         win->surface.px.swap(*fit);
         spare.erase(fit);

@@ -104,7 +104,9 @@ picture_store& pictures() {
 const picture* load(const char* path) {
   if (!path) return nullptr;
   picture_store& ps = pictures();
-  std::string all;
+  // One buffer for the bytes read: a picture drawn again is compared with the bytes it was
+  // made from without fresh pages of its size.
+  static std::string all;
   const bool read = read_file(path, all);
   auto it = ps.by_path.find(path);
   if (read && it != ps.by_path.end() && it->second.file == all) return &it->second;
