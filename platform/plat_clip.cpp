@@ -226,6 +226,12 @@ bool plat_clip_get_text(std::string& out) {
 
 void plat_clip_set_text(const std::string& bytes) { put("text", bytes); }
 
+bool plat_clip_holds_own_text(const std::string& bytes, bool emptied) {
+  // A use of another process under way reads as after this look: the set it saves would have
+  // come before that use.
+  return g_clip.depth == 0 && !g_clip.emptied && stands_as_left("text", bytes, emptied);
+}
+
 long plat_clip_text_owner() {
   settle();
   return owner_of("text");

@@ -353,6 +353,8 @@ TEST(Clipboard, TheSameUseAgainWritesNothingUntilTheClipboardChanged) {
   clip_use("ENDSIM");
   clip_use("ENDSIM");
   EXPECT_EQ(plat_clip_sequence(), seq);
+  EXPECT_TRUE(plat_clip_holds_own_text("ENDSIM", true));
+  EXPECT_FALSE(plat_clip_holds_own_text("START", false));
   struct stat after {};
   ASSERT_EQ(stat(text.c_str(), &after), 0);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
@@ -362,6 +364,7 @@ TEST(Clipboard, TheSameUseAgainWritesNothingUntilTheClipboardChanged) {
   ASSERT_TRUE(plat_clip_open());
   plat_clip_set_bitmap(2, 1, px);
   plat_clip_close();
+  EXPECT_FALSE(plat_clip_holds_own_text("ENDSIM", true));
   clip_use("ENDSIM");
   EXPECT_EQ(plat_clip_sequence(), seq + 2);
   int w = 0, h = 0;
@@ -370,6 +373,7 @@ TEST(Clipboard, TheSameUseAgainWritesNothingUntilTheClipboardChanged) {
   // Another writer's text and counter: the use puts its own text back.
   TempRoot::write_file(text, "");
   TempRoot::write_file(plat_clip_dir() + "/seq", "00000000000000000100");
+  EXPECT_FALSE(plat_clip_holds_own_text("ENDSIM", false));
   clip_use("ENDSIM");
   EXPECT_EQ(plat_clip_sequence(), 101u);
   ASSERT_TRUE(plat_clip_get_text(t));
