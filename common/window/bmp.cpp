@@ -78,14 +78,14 @@ std::unique_ptr<dib_block> from_file(const std::string& all) {
 }
 
 // The whole file, read once in a run and kept (read again when the file changed).
-bool read_file(const char* path, std::string& all) {
-  return plat_file_read_kept(path, all, nullptr, static_cast<size_t>(kMaxFile));
+std::shared_ptr<const std::string> read_file(const char* path) {
+  return plat_file_read_kept_shared(path, nullptr, static_cast<size_t>(kMaxFile));
 }
 
 // A picture as drawn: the file's bytes it was made from, its size and its pixels. The same
 // pictures are drawn at every redraw, so each is decoded once per content of its file.
 struct picture {
-  std::string file;
+  std::shared_ptr<const std::string> file;
   int width = 0, height = 0;
   plat_surface pixels;
 };
@@ -104,17 +104,18 @@ picture_store& pictures() {
 const picture* load(const char* path) {
   if (!path) return nullptr;
   picture_store& ps = pictures();
-  // One buffer for the bytes read: a picture drawn again is compared with the bytes it was
-  // made from without fresh pages of its size.
-  static std::string all;
-  const bool read = read_file(path, all);
+  std::shared_ptr<const std::string> all = read_file(path);
   auto it = ps.by_path.find(path);
-  if (read && it != ps.by_path.end() && it->second.file == all) return &it->second;
+  // The same kept bytes, or bytes read again that are the same.
+  if (all && it != ps.by_path.end() && (it->second.file == all || *it->second.file == *all)) {
+    it->second.file = std::move(all);
+    return &it->second;
+  }
   if (it != ps.by_path.end()) {
     ps.bytes -= it->second.pixels.px.size() * sizeof(uint32_t);
     ps.by_path.erase(it);
   }
-  std::unique_ptr<dib_block> b = read ? from_file(all) : nullptr;
+  std::unique_ptr<dib_block> b = all ? from_file(*all) : nullptr;
   if (!b) return nullptr;
   picture p{std::move(all), b->width, b->height, b->to_surface()};
   const size_t size = p.pixels.px.size() * sizeof(uint32_t);
@@ -165,8 +166,8 @@ plat_surface dib_block::to_surface() const {
 }
 
 std::unique_ptr<dib_block> dib_load(const char* path) {
-  std::string all;
-  return path && read_file(path, all) ? from_file(all) : nullptr;
+  const auto all = path ? read_file(path) : nullptr;
+  return all ? from_file(*all) : nullptr;
 }
 
 int bmp_draw(int x, int y, const char* path) {
