@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -54,6 +55,16 @@ struct plat_pdf {
     // Each line is a subpath of its own (a dash pattern starts afresh at each, as it would
     // alone): its first point in points and whether it is closed.
     std::vector<std::pair<size_t, bool>> subpaths;
+    // Solid lines along x or y: the line (0 along x at coordinate y, 1 along y at x) and its
+    // span, joined with the others of their line where they meet or overlap when the run is
+    // drawn. A solid pen's butt-ended lines on one line that meet cover what their union covers,
+    // so the page looks the same with far fewer subpaths (a table's bars are drawn a row at a
+    // time, each overlapping the next).
+    struct rule {
+      int axis;
+      double at, from, to;
+    };
+    std::vector<rule> rules;
   };
   std::vector<stroke_run> strokes;
   // The boxes (x0, y0, x1, y1, device units) that the waiting drawing covers, each line and
@@ -85,12 +96,36 @@ void to_device(plat_pdf* d) {
 
 bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen);
 
+// The rules of a solid pen as subpaths: those of one line sorted along it, and each set that
+// meets or overlaps drawn as one line from its first end to its last.
+void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules) {
+  using rule = plat_pdf::stroke_run::rule;
+  std::sort(rules.begin(), rules.end(), [](const rule& a, const rule& b) {
+    return a.axis != b.axis ? a.axis < b.axis : a.at != b.at ? a.at < b.at : a.from < b.from;
+  });
+  for (size_t i = 0; i < rules.size();) {
+    const rule& r = rules[i];
+    double to = r.to;
+    size_t j = i + 1;
+    for (; j < rules.size() && rules[j].axis == r.axis && rules[j].at == r.at && rules[j].from <= to; ++j)
+      to = std::max(to, rules[j].to);
+    if (r.axis == 0) {
+      cairo_move_to(cr, r.from, r.at);
+      cairo_line_to(cr, to, r.at);
+    } else {
+      cairo_move_to(cr, r.at, r.from);
+      cairo_line_to(cr, r.at, to);
+    }
+    i = j;
+  }
+}
+
 // The black drawing that waits, drawn: each pen's lines stroked once, each font's texts as one
 // text object.
 void run_flush(plat_pdf* d) {
   if (d->strokes.empty() && d->runs.empty()) return;
   to_device(d);
-  for (const plat_pdf::stroke_run& s : d->strokes) {
+  for (plat_pdf::stroke_run& s : d->strokes) {
     plat_pdf_pen pen;
     pen.on = true;
     pen.dash = s.dash;
@@ -104,6 +139,7 @@ void run_flush(plat_pdf* d) {
       for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, s.points[i].x, s.points[i].y);
       if (s.subpaths[k].second) cairo_close_path(d->cr);
     }
+    rules_path(d->cr, s.rules);
     cairo_stroke(d->cr);
   }
   d->strokes.clear();
@@ -235,11 +271,17 @@ void stroke_join(plat_pdf* d, const plat_pdf_pen& pen, const plat_pdf_point* p, 
   for (plat_pdf::stroke_run& r : d->strokes)
     if (r.dash == pen.dash && r.width == width_of(pen)) s = &r;
   if (!s) {
-    d->strokes.push_back({pen.dash, width_of(pen), {}, {}});
+    d->strokes.push_back({pen.dash, width_of(pen), {}, {}, {}});
     s = &d->strokes.back();
   }
-  s->subpaths.emplace_back(s->points.size(), closed);
-  s->points.insert(s->points.end(), p, p + n);
+  if (pen.dash == PDF_SOLID && n == 2 && !closed && (p[0].x == p[1].x || p[0].y == p[1].y)) {
+    const bool along_x = p[0].y == p[1].y;
+    const double a = along_x ? p[0].x : p[0].y, b = along_x ? p[1].x : p[1].y;
+    s->rules.push_back({along_x ? 0 : 1, along_x ? p[0].y : p[0].x, std::min(a, b), std::max(a, b)});
+  } else {
+    s->subpaths.emplace_back(s->points.size(), closed);
+    s->points.insert(s->points.end(), p, p + n);
+  }
   // A miter join reaches at most 5 widths beyond its point (the limit is 10).
   std::array<double, 4> b;
   if (box_of(p, n, 5 * width_of(pen) + 2, b)) cover(d, b[0], b[1], b[2], b[3], 0);
