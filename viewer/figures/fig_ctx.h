@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "toolkit/raster.h"
 #include "viewer/print/figure.h"
@@ -110,6 +111,11 @@ struct fig_ctx {
   std::vector<placed> labels;
   bool labels_held = false;
   int labels_page = -1;
+  // Which levels have a roof (1 yes, 0 no, -1 not read yet), as the work files stood when
+  // wfc_changes() was roof_changes: a level's roof image is 5 MB to read, and the roof
+  // figures ask for every level more than once.
+  std::vector<int8_t> roof_levels;
+  uint32_t roof_changes = 0;
 };
 
 fig_ctx& figs();

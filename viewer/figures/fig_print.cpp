@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,17 @@ bool two_by_four_level(int32_t nz, int32_t z) {
 
 bool level_has_roof(int32_t z) {
   if (z < 0 || z >= YANE_FLOORS) return false;
-  std::vector<yane_image> im(1);
-  return yaned_load(z, im.data()) > 0 && im[0].plane_count > 0;
+  fig_ctx& f = figs();
+  if (f.roof_levels.empty() || f.roof_changes != wfc_changes()) {
+    f.roof_levels.assign(YANE_FLOORS, -1);
+    f.roof_changes = wfc_changes();
+  }
+  int8_t& known = f.roof_levels[static_cast<size_t>(z)];
+  if (known < 0) {
+    const std::unique_ptr<yane_image> im(new yane_image);
+    known = yaned_load(z, im.get()) > 0 && im->plane_count > 0 ? 1 : 0;
+  }
+  return known == 1;
 }
 
 // The first legend line of the wall axial-force plans.
