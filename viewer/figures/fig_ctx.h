@@ -10,11 +10,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/recfile/records/yaned.h"
 #include "toolkit/raster.h"
 #include "viewer/print/figure.h"
 
@@ -111,10 +113,11 @@ struct fig_ctx {
   std::vector<placed> labels;
   bool labels_held = false;
   int labels_page = -1;
-  // Which levels have a roof (1 yes, 0 no, -1 not read yet), as the work files stood when
-  // wfc_changes() was roof_changes: a level's roof image is 5 MB to read, and the roof
+  // The roof image of each level read so far (nullptr: the level has no roof), as the work
+  // files stood when wfc_changes() was roof_changes: an image is 5 MB to read, and the roof
   // figures ask for every level more than once.
-  std::vector<int8_t> roof_levels;
+  std::vector<std::unique_ptr<yane_image>> roofs;
+  std::vector<bool> roofs_read;
   uint32_t roof_changes = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "viewer/figures/fig_geom.h"
 #include "viewer/figures/fig_model.h"
 #include "viewer/figures/fig_paper.h"
+#include "viewer/figures/fig_plan.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/print/prnjob.h"
@@ -104,20 +104,7 @@ bool two_by_four_level(int32_t nz, int32_t z) {
   return k.kind == 0;
 }
 
-bool level_has_roof(int32_t z) {
-  if (z < 0 || z >= YANE_FLOORS) return false;
-  fig_ctx& f = figs();
-  if (f.roof_levels.empty() || f.roof_changes != wfc_changes()) {
-    f.roof_levels.assign(YANE_FLOORS, -1);
-    f.roof_changes = wfc_changes();
-  }
-  int8_t& known = f.roof_levels[static_cast<size_t>(z)];
-  if (known < 0) {
-    const std::unique_ptr<yane_image> im(new yane_image);
-    known = yaned_load(z, im.get()) > 0 && im->plane_count > 0 ? 1 : 0;
-  }
-  return known == 1;
-}
+bool level_has_roof(int32_t z) { return fig_roof_image(z) != nullptr; }
 
 // The first legend line of the wall axial-force plans.
 const char* axial_legend(bool shown) {
