@@ -356,10 +356,6 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
   }
   cairo_pdf_surface_set_metadata(d->surf, CAIRO_PDF_METADATA_CREATOR, "kobuview");
   d->cr = cairo_create(d->surf);
-  d->layout = pango_cairo_create_layout(d->cr);
-  cairo_font_options_t* fo = unhinted_options();
-  pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
-  cairo_font_options_destroy(fo);
   return d;
 }
 
@@ -459,7 +455,16 @@ void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
 
 namespace {
 
+// The text layout in the font f, made at the document's first text that needs one (styled
+// text, the proportional faces, characters the fixed fonts lack): most documents need none,
+// and the layout's font machinery costs more to start than their text does to draw.
 void layout_font(plat_pdf* d, const plat_pdf_font& f) {
+  if (!d->layout) {
+    d->layout = pango_cairo_create_layout(d->cr);
+    cairo_font_options_t* fo = unhinted_options();
+    pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
+    cairo_font_options_destroy(fo);
+  }
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, family(f.face));
   pango_font_description_set_absolute_size(desc, f.em * PANGO_SCALE);
@@ -487,9 +492,12 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
     cairo_scaled_font_destroy(font);
     return -1;
   }
-  layout_font(d, f);
-  pango_layout_set_text(d->layout, "A", 1);
-  const double baseline = static_cast<double>(pango_layout_get_baseline(d->layout)) / PANGO_SCALE;
+  // The layout puts a line's baseline its font's ascent below its top, the size and the ascent
+  // each in whole layout units (the size cut, the ascent rounded): taken from the font itself,
+  // so that no layout (and no font matching) is made for it.
+  cairo_font_extents_t e;
+  cairo_scaled_font_extents(font, &e);
+  const double baseline = std::round(e.ascent / f.em * std::floor(f.em * PANGO_SCALE)) / PANGO_SCALE;
   d->fixed.push_back({f.face, f.em, font, baseline});
   return static_cast<int>(d->fixed.size()) - 1;
 }
