@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/plat_file.h"
@@ -27,11 +28,19 @@ struct plat_pdf {
   cairo_t* cr = nullptr;
   PangoLayout* layout = nullptr;
   // The fixed faces' fonts met so far (see plat_pdf_text).
+  // A character of a fixed font: its glyph, advance and ink box from the glyph's origin
+  // (width 0 for a glyph without ink), looked up once a document.
+  struct fixed_glyph {
+    unsigned long index = 0;
+    double advance = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   struct fixed_font {
     ras_face face;
     double em;
     cairo_scaled_font_t* font;
     double baseline;  // below the text's top, as the layout places it
+    std::unordered_map<uint32_t, fixed_glyph> glyphs;
   };
   std::vector<fixed_font> fixed;
   // Lines, polylines and upright text of the fixed faces are all black: painted black over
@@ -498,8 +507,86 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
   cairo_font_extents_t e;
   cairo_scaled_font_extents(font, &e);
   const double baseline = std::round(e.ascent / f.em * std::floor(f.em * PANGO_SCALE)) / PANGO_SCALE;
-  d->fixed.push_back({f.face, f.em, font, baseline});
+  d->fixed.push_back({f.face, f.em, font, baseline, {}});
   return static_cast<int>(d->fixed.size()) - 1;
+}
+
+// The next character of UTF-8 text at p (p moved past it); false at a sequence that is not
+// UTF-8 (a byte that cannot start one, a short or overlong one, a surrogate, past U+10FFFF).
+bool next_char(const std::string& s, size_t& p, uint32_t& c) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(p);
+  const int n = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || p + static_cast<size_t>(n) >= s.size()) return false;
+  c = n == 0 ? lead : lead & (0x3F >> n);
+  for (int i = 1; i <= n; ++i) {
+    if ((b(p + static_cast<size_t>(i)) & 0xC0) != 0x80) return false;
+    c = (c << 6) | (b(p + static_cast<size_t>(i)) & 0x3F);
+  }
+  static const uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  p += static_cast<size_t>(n) + 1;
+  return true;
+}
+
+// The glyph of character c in font k, looked up the first time it is asked for; nullptr when the
+// font lacks it.
+const plat_pdf::fixed_glyph* glyph_of(plat_pdf::fixed_font& k, uint32_t c, const std::string& utf8, size_t from,
+                                      size_t to) {
+  const auto at = k.glyphs.find(c);
+  if (at != k.glyphs.end()) return at->second.index != 0 ? &at->second : nullptr;
+  plat_pdf::fixed_glyph g;
+  cairo_glyph_t* one = nullptr;
+  int n = 0;
+  if (cairo_scaled_font_text_to_glyphs(k.font, 0, 0, utf8.data() + from, static_cast<int>(to - from), &one, &n, nullptr,
+                                       nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+      n == 1 && one[0].index != 0) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(k.font, one, 1, &e);
+    g.index = one[0].index;
+    g.advance = e.x_advance;
+    if (e.width > 0 && e.height > 0) g = {g.index, g.advance, e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height};
+  }
+  cairo_glyph_free(one);
+  const plat_pdf::fixed_glyph& kept = k.glyphs.emplace(c, g).first->second;
+  return kept.index != 0 ? &kept : nullptr;
+}
+
+// The glyphs of text of a fixed font placed one after another at their advances from (x, y +
+// baseline), as the font's own text-to-glyphs places them, with one cluster a character, and
+// their ink box (none: the first glyph's origin); the text's advance, or -1 when the text is
+// not UTF-8 or the font lacks a character.
+struct placed_text {
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  double ink[4] = {0, 0, 0, 0};
+};
+double place_glyphs(plat_pdf::fixed_font& k, double x, double y, const std::string& utf8, placed_text& t) {
+  t.glyphs.clear();
+  t.clusters.clear();
+  double gx = x;
+  const double gy = y + k.baseline;
+  bool inked = false;
+  for (size_t p = 0; p < utf8.size();) {
+    const size_t from = p;
+    uint32_t c = 0;
+    if (!next_char(utf8, p, c)) return -1;
+    const plat_pdf::fixed_glyph* g = glyph_of(k, c, utf8, from, p);
+    if (!g) return -1;
+    t.glyphs.push_back({g->index, gx, gy});
+    t.clusters.push_back({static_cast<int>(p - from), 1});
+    if (g->x1 > g->x0) {
+      const double box[4] = {gx + g->x0, gy + g->y0, gx + g->x1, gy + g->y1};
+      if (!inked) std::copy(box, box + 4, t.ink);
+      t.ink[0] = std::min(t.ink[0], box[0]), t.ink[1] = std::min(t.ink[1], box[1]);
+      t.ink[2] = std::max(t.ink[2], box[2]), t.ink[3] = std::max(t.ink[3], box[3]);
+      inked = true;
+    }
+    gx += g->advance;
+  }
+  if (t.glyphs.empty()) return -1;
+  if (!inked) t.ink[0] = t.ink[2] = x, t.ink[1] = t.ink[3] = gy;
+  return gx - x;
 }
 
 // Text of a fixed face at (x, y) as its glyphs at the font's own advances (a half-width
@@ -508,49 +595,31 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
 // its font; rotated text is drawn at once in the space set by the caller (x, y at its origin).
 // Its advance; -1 when the font lacks a character (the layout then finds one that has it).
 double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& utf8, bool upright) {
-  const plat_pdf::fixed_font& k = d->fixed[static_cast<size_t>(font)];
-  cairo_glyph_t* glyphs = nullptr;
-  cairo_text_cluster_t* clusters = nullptr;
-  int n = 0, nc = 0;
-  cairo_text_cluster_flags_t flags{};
-  const double ox = upright ? x : 0, oy = upright ? y : 0;
-  const bool made = cairo_scaled_font_text_to_glyphs(k.font, ox, oy + k.baseline, utf8.c_str(),
-                                                     static_cast<int>(utf8.size()), &glyphs, &n, &clusters, &nc,
-                                                     &flags) == CAIRO_STATUS_SUCCESS;
-  double advance = -1;
-  bool whole = made && n > 0 && flags == 0;
-  for (int i = 0; i < n && whole; ++i) whole = glyphs[i].index != 0;
-  if (whole) {
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(k.font, &glyphs[n - 1], 1, &e);
-    advance = glyphs[n - 1].x + e.x_advance - ox;
-    if (upright) {
-      plat_pdf::text_run* run = nullptr;
-      for (plat_pdf::text_run& r : d->runs)
-        if (r.font == font) run = &r;
-      if (!run) {
-        d->runs.emplace_back();
-        run = &d->runs.back();
-        run->font = font;
-      }
-      plat_pdf::text_run& r = *run;
-      // The glyphs' ink, from the first glyph's origin.
-      cairo_text_extents_t ink;
-      cairo_scaled_font_glyph_extents(k.font, glyphs, n, &ink);
-      const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
-      cover(d, left, top, left + ink.width, top + ink.height, 2);
-      r.utf8 += utf8;
-      r.glyphs.insert(r.glyphs.end(), glyphs, glyphs + n);
-      r.clusters.insert(r.clusters.end(), clusters, clusters + nc);
-      d->drawn = true;
-    } else {
-      cairo_set_scaled_font(d->cr, k.font);
-      cairo_set_source_rgb(d->cr, 0, 0, 0);
-      cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, n, clusters, nc, flags);
-    }
+  plat_pdf::fixed_font& k = d->fixed[static_cast<size_t>(font)];
+  thread_local placed_text t;
+  const double advance = place_glyphs(k, x, y, utf8, t);
+  if (advance < 0) return advance;
+  if (!upright) {
+    cairo_set_scaled_font(d->cr, k.font);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), t.glyphs.data(),
+                           static_cast<int>(t.glyphs.size()), t.clusters.data(), static_cast<int>(t.clusters.size()),
+                           cairo_text_cluster_flags_t{});
+    return advance;
   }
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
+  plat_pdf::text_run* run = nullptr;
+  for (plat_pdf::text_run& r : d->runs)
+    if (r.font == font) run = &r;
+  if (!run) {
+    d->runs.emplace_back();
+    run = &d->runs.back();
+    run->font = font;
+  }
+  cover(d, t.ink[0], t.ink[1], t.ink[2], t.ink[3], 2);
+  run->utf8 += utf8;
+  run->glyphs.insert(run->glyphs.end(), t.glyphs.begin(), t.glyphs.end());
+  run->clusters.insert(run->clusters.end(), t.clusters.begin(), t.clusters.end());
+  d->drawn = true;
   return advance;
 }
 

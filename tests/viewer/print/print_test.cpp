@@ -426,6 +426,9 @@ TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
   EXPECT_NEAR(plat_pdf_text(prn().doc, 300, 900, text, bold), 120.0, 0.05);
   plain.face = RAS_GOTHIC;
   EXPECT_NEAR(plat_pdf_text(prn().doc, 1500, 600, "12.50", plain), 100.0, 1e-6);
+  // A character the fixed face lacks sends the whole text to the layout, which finds a face
+  // for it: the text is drawn whole, nothing of it joined twice.
+  EXPECT_GT(plat_pdf_text(prn().doc, 1500, 1200, "XY\U0001F600", plain), 80.0);
   page_end();
   ASSERT_EQ(prn_end_job(0), 0);
   std::string out;
@@ -436,6 +439,9 @@ TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
   for (std::sregex_iterator i(out.begin(), out.end(), re), e; i != e; ++i)
     if ((*i)[3] == text || (*i)[3] == "12.50") at.emplace_back(std::stod((*i)[1]), std::stod((*i)[2]));
   ASSERT_EQ(at.size(), 3u) << out;
+  size_t joined = 0;
+  for (size_t p = out.find(">XY"); p != std::string::npos; p = out.find(">XY", p + 1)) ++joined;
+  EXPECT_EQ(joined, 1u) << out;
   std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) {
     return std::lround(a.second) != std::lround(b.second) ? a.second < b.second : a.first < b.first;
   });
