@@ -103,11 +103,19 @@ void to_device(plat_pdf* d) {
   cairo_translate(d->cr, d->g.margin, d->g.margin);
 }
 
-bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen);
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen, double scale = 1);
+
+// Device units onto the page's points, for drawing in the page's own space: there the page
+// output writes a stroke without a transformation of its own (one for every stroked path in
+// the device space), and the numbers of the path are the same.
+struct page_points {
+  double k, m;  // points a device unit, the margin in device units
+  double operator()(double v) const { return (v + m) * k; }
+};
 
 // The rules of a solid pen as subpaths: those of one line sorted along it, and each set that
 // meets or overlaps drawn as one line from its first end to its last.
-void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules) {
+void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules, const page_points& pt) {
   using rule = plat_pdf::stroke_run::rule;
   std::sort(rules.begin(), rules.end(), [](const rule& a, const rule& b) {
     return a.axis != b.axis ? a.axis < b.axis : a.at != b.at ? a.at < b.at : a.from < b.from;
@@ -119,11 +127,11 @@ void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules) {
     for (; j < rules.size() && rules[j].axis == r.axis && rules[j].at == r.at && rules[j].from <= to; ++j)
       to = std::max(to, rules[j].to);
     if (r.axis == 0) {
-      cairo_move_to(cr, r.from, r.at);
-      cairo_line_to(cr, to, r.at);
+      cairo_move_to(cr, pt(r.from), pt(r.at));
+      cairo_line_to(cr, pt(to), pt(r.at));
     } else {
-      cairo_move_to(cr, r.at, r.from);
-      cairo_line_to(cr, r.at, to);
+      cairo_move_to(cr, pt(r.at), pt(r.from));
+      cairo_line_to(cr, pt(r.at), pt(to));
     }
     i = j;
   }
@@ -133,25 +141,27 @@ void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules) {
 // text object.
 void run_flush(plat_pdf* d) {
   if (d->strokes.empty() && d->runs.empty()) return;
-  to_device(d);
+  const page_points pt{72.0 / d->g.dpi, d->g.margin};
+  cairo_identity_matrix(d->cr);
   for (plat_pdf::stroke_run& s : d->strokes) {
     plat_pdf_pen pen;
     pen.on = true;
     pen.dash = s.dash;
     pen.width = s.width;
-    stroke_with(d->cr, pen);
+    stroke_with(d->cr, pen, pt.k);
     cairo_new_path(d->cr);
     for (size_t k = 0; k < s.subpaths.size(); ++k) {
       const size_t from = s.subpaths[k].first;
       const size_t to = k + 1 < s.subpaths.size() ? s.subpaths[k + 1].first : s.points.size();
-      cairo_move_to(d->cr, s.points[from].x, s.points[from].y);
-      for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, s.points[i].x, s.points[i].y);
+      cairo_move_to(d->cr, pt(s.points[from].x), pt(s.points[from].y));
+      for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, pt(s.points[i].x), pt(s.points[i].y));
       if (s.subpaths[k].second) cairo_close_path(d->cr);
     }
-    rules_path(d->cr, s.rules);
+    rules_path(d->cr, s.rules, pt);
     cairo_stroke(d->cr);
   }
   d->strokes.clear();
+  to_device(d);
   cairo_set_source_rgb(d->cr, 0, 0, 0);
   for (const plat_pdf::text_run& r : d->runs) {
     cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
@@ -211,21 +221,27 @@ void rgb(cairo_t* cr, uint32_t c) {
 
 double width_of(const plat_pdf_pen& pen) { return pen.width > 0 ? pen.width : 1; }
 
-bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen) {
+// The pen's width and dashes in device units times scale.
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen, double scale) {
   if (!pen.on) return false;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, width_of(pen));
+  cairo_set_line_width(cr, width_of(pen) * scale);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   static const double dot[] = {6, 6}, dash[] = {24, 12}, dash_dot[] = {24, 8, 6, 8},
                       dash_dot_dot[] = {24, 8, 6, 8, 6, 8};
+  const double* pattern = nullptr;
+  int n = 0;
   switch (pen.dash) {
-    case PDF_DOT: cairo_set_dash(cr, dot, 2, 0); break;
-    case PDF_DASH: cairo_set_dash(cr, dash, 2, 0); break;
-    case PDF_DASH_DOT: cairo_set_dash(cr, dash_dot, 4, 0); break;
-    case PDF_DASH_DOT_DOT: cairo_set_dash(cr, dash_dot_dot, 6, 0); break;
-    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+    case PDF_DOT: pattern = dot, n = 2; break;
+    case PDF_DASH: pattern = dash, n = 2; break;
+    case PDF_DASH_DOT: pattern = dash_dot, n = 4; break;
+    case PDF_DASH_DOT_DOT: pattern = dash_dot_dot, n = 6; break;
+    default: break;
   }
+  double scaled[6];
+  for (int i = 0; i < n; ++i) scaled[i] = pattern[i] * scale;
+  cairo_set_dash(cr, n ? scaled : nullptr, n, 0);
   return true;
 }
 
