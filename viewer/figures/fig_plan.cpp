@@ -199,6 +199,12 @@ void fig_cantilever_floor(fig_call& c, const fig_edge& e, int32_t z, int s, cons
 namespace {
 
 std::unique_ptr<yane_image> roof_image_read(int32_t level) {
+  // A level whose header names no roof plane has none (an image takes no more planes than its
+  // header names): no 5 MB image is unpacked to find that out.
+  if (wfc_rcnt(WF_YANED) >= 1) {
+    yaned_rec0 h{};
+    if (fig_read(WF_YANED, 0, h, "roof data") == 0 && h.floor[level].planes <= 0) return nullptr;
+  }
   std::unique_ptr<yane_image> im(new yane_image);
   if (yaned_load(level, im.get()) <= 0 || im->plane_count <= 0) return nullptr;
   // A header that names more items than the file holds (or the arrays take): the items held.
