@@ -202,7 +202,7 @@ starts=$(( $(cat "$work/starts") - 1 ))
 # each run behind a wrapper. The wrapper waits for its program and notes its own id, its
 # program's, its maker's, the program's name and the user and system seconds the program and
 # the programs it waited for used (bash's times); a program's own CPU is that less what the
-# programs it started used.
+# programs it started used. The program takes the wrapper for the parent it watches.
 rm -rf "$work/root"
 cp -a "$work/clean" "$work/root"
 for prog in "$work/root/c/KOBU"/*; do
@@ -210,11 +210,14 @@ for prog in "$work/root/c/KOBU"/*; do
   mv "$prog" "$prog.real"
   cat >"$prog" <<'WRAP'
 #!/usr/bin/env bash
-"$0.real" "$@" <&0 &
+KOBU_PARENT=$$ "$0.real" "$@" <&0 &
 pid=$!
 wait "$pid"
 rc=$?
-{ read -r _ _; read -r u s; } < <(times)
+# times, in this shell (a subshell has no children's times of its own).
+times >"${0%/*}/KOBU_CPU.$$"
+{ read -r _ _; read -r u s; } <"${0%/*}/KOBU_CPU.$$"
+rm -f "${0%/*}/KOBU_CPU.$$"
 echo "$$ $pid $PPID ${0##*/} $u $s" >>"${0%/*}/KOBU_CPU.LOG"
 exit "$rc"
 WRAP
