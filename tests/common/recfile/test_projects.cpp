@@ -235,7 +235,10 @@ TEST_F(Install, DeletingAProjectKeepsForeignFiles) {
   wfc_project_del(3);
   EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003"), std::vector<std::string>{"MINE.TXT"});
   plat_remove("C:\\DATA\\zd003\\MINE.TXT");
+  // The claims of results and of copies are the project's own files.
   wfc_project_make(3, 1);
+  put("C:\\DATA\\zd003\\CLAIM.TXT", "kobu claim 1\n");
+  put("C:\\DATA\\zd003\\COPIES.TXT", "kobu copies 1\n");
   wfc_project_del(3);
   EXPECT_FALSE(plat_exists("C:\\DATA\\zd003"));
 }
