@@ -156,6 +156,8 @@ std::vector<std::string> plat_host_list(const std::string& host_dir);  // names,
 // can set back: a file that still has both was not written since they were taken. false for
 // a file that is not there or not a plain file.
 bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns);
+// The inode number of an open file (a temporary about to take a name keeps it). false on error.
+bool plat_file_identity(plat_file* f, uint64_t& ino);
 
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);

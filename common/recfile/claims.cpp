@@ -55,9 +55,13 @@ bool claim_parse(const std::string& text, std::string& boot, std::vector<claim_f
     f.name = name;
     f.size = size;
     f.digest = digest;
-    // The file's bytes in hexadecimal after the name, when claimed with them.
+    // The file's inode and its bytes in hexadecimal after the name, when claimed with them.
     if (static_cast<size_t>(used) != l.size()) {
-      const std::string hex = l.substr(static_cast<size_t>(used));
+      unsigned long long ino = 0;
+      int more = 0;
+      if (std::sscanf(l.c_str() + used, " %llu%n", &ino, &more) != 1) return false;
+      f.ino = ino;
+      const std::string hex = l.substr(static_cast<size_t>(used + more));
       if (hex.size() != 1 + 2 * static_cast<size_t>(size) || hex[0] != ' ') return false;
       for (size_t k = 1; k < hex.size(); k += 2) {
         const auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
@@ -91,7 +95,7 @@ bool claim_put(std::string_view win_dir, const std::vector<claim_file>& files) {
                   name.c_str());
     text += line;
     static const char kHex[] = "0123456789abcdef";
-    if (!f.bytes.empty()) text += ' ';
+    if (!f.bytes.empty()) text += ' ' + std::to_string(f.ino) + ' ';
     for (const char c : f.bytes) {
       text += kHex[static_cast<unsigned char>(c) >> 4];
       text += kHex[static_cast<unsigned char>(c) & 15];
@@ -121,9 +125,16 @@ int claims_settle(std::string_view win_dir) {
     for (const claim_file& f : files) {
       std::string bytes;
       const std::string at = std::string(win_dir) + "\\" + f.name;
-      // A file claimed with its bytes is put back from them when the disk did not keep it.
-      if (!f.bytes.empty() && !(plat_file_read_all(at, bytes) && bytes == f.bytes)) {
-        if (plat_file_replace(at, f.bytes) && plat_folder_sync(win_dir))
+      // A file claimed with its bytes is put back from them when the disk did not keep them;
+      // one another save has put in its place since (or whose own putting in place was lost)
+      // is not the claim's.
+      if (!f.bytes.empty()) {
+        uint64_t ino = 0;
+        int64_t ctime = 0;
+        const std::string host = plat_host_path(at);
+        if (host.empty() || !plat_host_identity(host, ino, ctime) || ino != f.ino) continue;
+        if (!(plat_file_read_all(at, bytes) && bytes == f.bytes) && plat_file_replace(at, f.bytes) &&
+            plat_folder_sync(win_dir))
           comp_logf("%s: %s put back as claimed before the machine last started\n", std::string(win_dir).c_str(),
                     f.name.c_str());
       }

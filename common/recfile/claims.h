@@ -13,13 +13,16 @@
 #include <vector>
 
 // One claimed file: its name in the folder, its size and its digest (plat_digest). The file of
-// the completion bits (CCPM, a few hundred bytes) is claimed with its bytes, from which the
-// claim puts it back after a boot that lost it; it then needs no sync of its own.
+// the completion bits (CCPM, a few hundred bytes) is claimed with its bytes and the inode it is
+// put in place with, from which the claim puts it back after a boot that lost its bytes; it
+// then needs no sync of its own. A CCPM that another save has replaced since (another inode)
+// is that save's, and is neither put back nor checked.
 struct claim_file {
   std::string name;
   int64_t size = 0;
   uint64_t digest = 0;
   std::string bytes;  // the whole file, or empty
+  uint64_t ino = 0;   // with bytes: the file's inode
 };
 
 // The name of the claim in a project folder.

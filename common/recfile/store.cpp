@@ -510,10 +510,11 @@ bool close_slot(int n, bool write_header, bool keep) {
       const int64_t len = plat_file_length(o.f);
       const wfc_slot_rec h = header_image(n);
       std::string bytes(static_cast<size_t>(std::max<int64_t>(len, 0)), '\0');
+      uint64_t ino = 0;
       if (len >= static_cast<int64_t>(sizeof h) && len <= 4096 &&
-          plat_file_pread(o.f, bytes.data(), bytes.size(), 0) == len) {
+          plat_file_pread(o.f, bytes.data(), bytes.size(), 0) == len && plat_file_identity(o.f, ino)) {
         std::memcpy(bytes.data(), &h, sizeof h);
-        g_syncs.bits = claim_file{o.host.substr(o.host.rfind('/') + 1), len, plat_digest(bytes), std::move(bytes)};
+        g_syncs.bits = claim_file{o.host.substr(o.host.rfind('/') + 1), len, plat_digest(bytes), std::move(bytes), ino};
       }
     }
     if (ok && file_path(n, path) && !sync_pending(path)) {
@@ -576,7 +577,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
   if (noted && ok && g_syncs.at_bits && o.bytes.held())
     g_syncs.claimed[o.host] =
-        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length()))), {}};
+        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length()))), {}, 0};
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);

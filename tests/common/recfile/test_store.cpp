@@ -827,6 +827,9 @@ TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
       // CCPM is claimed with its bytes and synced only with its claim: lost, it is put back.
       {"the bits lost, left holding zeros", [&]() { put(kCcpm, std::string(300, '\0')); }, "boot-b", true, nullptr},
       {"the bits lost, the file before them kept", [&]() { put(kCcpm, ccpm_before); }, "boot-b", true, nullptr},
+      // A save that put another CCPM in place since holds the bits it wrote.
+      {"the bits replaced by a later save", [&]() { ASSERT_TRUE(plat_file_replace(kCcpm, ccpm_before)); }, "boot-b",
+       false, nullptr},
       // A program that saves a claimed file with its own sync writes no claim: its save stands,
       // and the bits that rested on the file as claimed go.
       {"rewritten by a program that syncs its own", [&]() {
@@ -852,7 +855,9 @@ TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
     comp_log(nullptr);
     plat_boot_id_set(c.boot);
     ASSERT_EQ(wfc_project_set(1), 0);
-    EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, c.kept ? CCPM_WALLS | CCPM_FLOORS : 0);
+    const bool replaced = std::string(c.what) == "the bits replaced by a later save";
+    EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done,
+              replaced ? CCPM_WALLS : c.kept ? CCPM_WALLS | CCPM_FLOORS : 0);
     const std::string log = runlog();
     if (std::string(c.what).rfind("the bits lost", 0) == 0) {
       EXPECT_NE(log.find("CCPM.DAT put back as claimed before the machine last started"), std::string::npos) << log;
@@ -910,12 +915,11 @@ TEST_F(Install, AKillWhileClaimingLeavesTheOldClaimOrTheNewOneBeforeTheBits) {
           EXPECT_EQ(done, CCPM_WALLS | CCPM_FLOORS);
           EXPECT_NE(claim.find(" WKIBO.DAT\n"), std::string::npos) << "bits set before their claim";
         }
-        // After another boot, with the files as the kill left them, the bits stand as found, or
-        // as the new claim holds them once it is in place (CCPM is put back from it).
+        // After another boot, with the files as the kill left them, the bits stand as found.
         {
           boot_as other("boot-b");
           ASSERT_EQ(wfc_project_set(1), 0);
-          EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, claim == old_claim ? done : CCPM_WALLS | CCPM_FLOORS);
+          EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, done);
           EXPECT_FALSE(plat_exists(kClaim));
           wfc_closeall();
         }
