@@ -194,6 +194,11 @@ TEST(Paths, ALinkOnTheWayToAFileIsRefusedAndNamed) {
 TEST(Text, Cp932IsWindows31J) {
   EXPECT_EQ(plat_utf8_to_cp932("～㎡"), "\x81\x60\x87\x75");
   EXPECT_EQ(plat_cp932_to_utf8("\x81\x60\x87\x75"), "～㎡");
+  // ASCII is the same bytes both ways, the backslash and tilde too; a trail byte in the ASCII
+  // range stays the second byte of its character.
+  EXPECT_EQ(plat_cp932_to_utf8("A\\~ 1.50"), "A\\~ 1.50");
+  EXPECT_EQ(plat_utf8_to_cp932("A\\~ 1.50"), "A\\~ 1.50");
+  EXPECT_EQ(plat_cp932_to_utf8("\x94\x5c\\"), "能\\");
   EXPECT_STREQ(sj("！！！"), "\x81\x49\x81\x49\x81\x49");
   const char* s = sj("あい");  // two double-byte characters
   EXPECT_EQ(plat_cp932_cut(s, 4, 3), 2u);
