@@ -899,6 +899,21 @@ bool plat_host_is_dir(const std::string& host_path) {
   return lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool plat_file_identity(plat_file* f, uint64_t& ino) {
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return false;
+  ino = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns) {
+  struct stat st;
+  if (lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  ino = static_cast<uint64_t>(st.st_ino);
+  ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool plat_host_is_symlink(const std::string& host_path) {
   struct stat st;
   return lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);

@@ -157,6 +157,13 @@ bool plat_host_exists(const std::string& host_path);
 bool plat_host_is_dir(const std::string& host_path);        // a folder, not a link to one
 bool plat_host_is_symlink(const std::string& host_path);    // the entry itself is a link
 std::vector<std::string> plat_host_list(const std::string& host_dir);  // names, sorted
+// A file's inode number and the time its data or status last changed (ns), which no program
+// can set back: a file that still has both was not written since they were taken. false for
+// a file that is not there or not a plain file.
+bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns);
+// The inode number of an open file (a temporary about to take a name keeps it). false on error.
+bool plat_file_identity(plat_file* f, uint64_t& ino);
+
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);
 
