@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,14 @@ class file_bytes {
   int64_t length() const { return length_; }
   const char* data() const { return bytes_.data(); }
   bool held() const { return held_; }  // the whole file is in memory
+  // The digest of the bytes held (a file closed again unchanged is not digested again).
+  uint64_t digest() const {
+    if (!digested_) {
+      digest_ = plat_digest(std::string_view(bytes_.data(), bytes_.size()));
+      digested_ = true;
+    }
+    return digest_;
+  }
   // Takes f: whole when it is no larger than kHeldMax, else the first `first` bytes (or fewer).
   // 0, or the errno of a read that failed.
   int take(plat_file* f, int64_t first) {
@@ -63,6 +72,7 @@ class file_bytes {
   // The n bytes at pos, written through the slot into the file.
   void put(int64_t pos, const void* p, int64_t n) {
     if (n <= 0) return;
+    digested_ = false;
     if (held_ && pos + n > kHeldMax) {
       held_ = false;  // grown beyond what is held: read from the file from now on
       std::vector<char>().swap(bytes_);
@@ -76,6 +86,7 @@ class file_bytes {
   // The file cut to len bytes.
   void cut(int64_t len) {
     if (len >= length_) return;
+    digested_ = false;
     length_ = len;
     if (held_) bytes_.resize(static_cast<size_t>(len));
   }
@@ -110,6 +121,8 @@ class file_bytes {
   std::vector<char> bytes_;  // the whole file when held, else its first bytes
   int64_t length_ = 0;
   bool held_ = false;
+  mutable bool digested_ = false;
+  mutable uint64_t digest_ = 0;
 };
 
 // An open work file. A write of the whole file (from record 0 over every record it holds)
@@ -314,11 +327,17 @@ void kept_drop(int n) {
   g_kept[n] = kept_handle{};
 }
 
+// Whether two slot names name one file (case aside); most differ in their first letter.
+bool same_name(const char* a, const char* b) {
+  return std::tolower(static_cast<unsigned char>(a[0])) == std::tolower(static_cast<unsigned char>(b[0])) &&
+         strncasecmp(a, b, 16) == 0;
+}
+
 // Drops the kept handles of n and of every other slot naming the same file.
 void kept_drop_file(int n) {
   kept_drop(n);
   for (int k = 0; k < WFC_SLOTS; ++k)
-    if (k != n && g_kept[k].f && strncasecmp(g_slot[k].name, g_slot[n].name, 16) == 0) kept_drop(k);
+    if (k != n && g_kept[k].f && same_name(g_slot[k].name, g_slot[n].name)) kept_drop(k);
 }
 
 void kept_drop_all() {
@@ -556,7 +575,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
   if (noted && ok && g_syncs.at_bits && o.bytes.held())
     g_syncs.claimed[o.host] =
-        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length())))};
+        claim_file{"", o.bytes.length(), o.bytes.digest()};
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
