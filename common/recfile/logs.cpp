@@ -109,18 +109,26 @@ void restart(const std::string& path, const char* line) {
 // A job that runs several programs in turn names a file in KOBU_LOG_COPY: every line of every
 // run log is also appended there after the log's name and a tab, so that no line is lost
 // when a later program starts a log afresh before the job has read it. The copy stays open
-// for appending, as the logs do (opened again once it was removed).
+// for appending, as the logs do (opened again once it was removed, looked at once a second).
 void copy_line(const std::string& path, const std::string& text) {
   static const char* copy = plat_env("KOBU_LOG_COPY");
   static plat_file* f = nullptr;
+  static int64_t looked = 0;
   if (!copy || !*copy) return;
   const size_t slash = path.find_last_of("\\/");
   const std::string line = path.substr(slash == std::string::npos ? 0 : slash + 1) + "\t" + text;
-  if (f && plat_file_links(f) <= 0) {
-    plat_file_close(f);
-    f = nullptr;
+  const int64_t now = now_ns();
+  if (f && now - looked >= kLookEvery) {
+    looked = now;
+    if (plat_file_links(f) <= 0) {
+      plat_file_close(f);
+      f = nullptr;
+    }
   }
-  if (!f) f = plat_file_open_host(copy, PLAT_APPEND);
+  if (!f) {
+    f = plat_file_open_host(copy, PLAT_APPEND);
+    looked = now;
+  }
   if (f && plat_file_pwrite(f, line.data(), line.size(), 0) != static_cast<int64_t>(line.size())) {
     plat_file_close(f);  // a failed stream is not used again
     f = nullptr;

@@ -135,13 +135,33 @@ struct open_file {
   bool whole = false;   // a whole-file write in place (a result file that held no records)
   bool same = false;    // a whole-file write that has so far written the bytes the file holds
   bool dirty = false;   // records were written since the file was opened
-  file_bytes bytes;      // the bytes of f as they stand
+  file_bytes bytes;      // the bytes of f as they stand (written or not)
+  // The bytes of a whole-file write held and not yet written to f, [unwritten_from,
+  // unwritten_to): such a write goes to f in one piece when the slot is closed (before its
+  // header), so that a file of records written one at a time costs one write.
+  int64_t unwritten_from = 0, unwritten_to = 0;
   uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
   std::string host;      // the host path of the work file
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
 open_file g_open[WFC_SLOTS];
+
+// Whether a write of n bytes at pos through o is held until the close: a whole-file write
+// (a temporary file, or a result file that held no records written in place) whose bytes stay
+// in memory.
+bool held_back(const open_file& o, int64_t pos, int64_t n) {
+  return (o.shadow || o.whole) && o.bytes.held() && pos + n <= kHeldMax;
+}
+
+// The bytes held back written to the file. true when they are (or none were held).
+bool write_held_back(open_file& o) {
+  const int64_t n = o.unwritten_to - o.unwritten_from;
+  if (n <= 0) return true;
+  const bool ok = plat_file_pwrite(o.f, o.bytes.data() + o.unwritten_from, static_cast<size_t>(n), o.unwritten_from) == n;
+  o.unwritten_from = o.unwritten_to = 0;
+  return ok;
+}
 
 // A file whose stream the store closed to make room (the ninth open, the files closed before
 // the completion bits, a clear) keeps its handle, so that opening it again costs no lookup of
@@ -528,6 +548,12 @@ bool close_slot(int n, bool write_header, bool keep) {
       write_header = false;
     }
   }
+  // The records of a whole-file write go to the file before its header; without the header a
+  // write in place leaves them where they would have been written, as its file held them.
+  if ((write_header || !o.shadow) && !write_held_back(o)) {
+    ok = false;
+    write_header = false;
+  }
   if (write_header) {
     wfc_slot_rec h = header_image(n);
     // A file that failed the file check and was not written keeps its header as it is.
@@ -888,9 +914,17 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   if (total > 0) {
     ++g_changes;
     errno = 0;
-    int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
-    done = w > 0 ? w : 0;
-    o.bytes.put(pos, buf, done);
+    if (held_back(o, pos, total)) {
+      // Held until the close: one write of the whole file then.
+      o.bytes.put(pos, buf, total);
+      o.unwritten_from = o.unwritten_to > o.unwritten_from ? std::min(o.unwritten_from, pos) : pos;
+      o.unwritten_to = std::max(o.unwritten_to, pos + total);
+      done = total;
+    } else {
+      int64_t w = write_held_back(o) ? plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos) : -1;
+      done = w > 0 ? w : 0;
+      o.bytes.put(pos, buf, done);
+    }
     if (done != total) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);

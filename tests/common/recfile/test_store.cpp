@@ -324,10 +324,12 @@ TEST_F(Install, FailedWriteNeverClaimsMissingRecords) {
   rlimit lim = old;
   lim.rlim_cur = 40 + 76 * 3 + 10;  // room for one more record and a bit
   setrlimit(RLIMIT_FSIZE, &lim);
-  int32_t r = wfc_writ(6, 2, 3, rec.data());
+  // The records of the whole-file write are held until the close, which writes them and fails.
+  EXPECT_EQ(wfc_writ(6, 2, 3, rec.data()), 228);
+  EXPECT_NE(wfc_closeall(), 0);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(r, -1);
+  EXPECT_TRUE(wfc_write_failed());
   EXPECT_LE(wfc_rcnt(6), 3);
   wfc_closeall();
   std::string disk = file(kWkibo);
@@ -745,6 +747,7 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
       plat_fault_set(f);
       std::vector<char> recs(76 * 500, 'n');
       wfc_writ(6, 0, 500, recs.data());
+      wfc_closeall();  // the records held until the close are written there
       _exit(0);
     }
     int status = 0;
