@@ -85,6 +85,24 @@ int in_poly(int n, At at, const pt2d& q, double tol) {
     const int st = pt_seg_dist(a, b, q, d);
     if (d < tol) return st == 0 ? 2 : 3;
   }
+  // No edge is within tol of Q, so every crossing of Q's row lies at least tol from Q. With no
+  // vertex near the row either, each edge crosses it clearly or not at all: the rays' counts
+  // are the crossings right and left of Q, which no rounding can move across Q or past an
+  // edge's end. Otherwise the rays are intersected edge by edge.
+  const double row_gap = 1e-2 + 1e-9 * big;
+  bool clear = true;
+  for (int i = 0; i < n && clear; ++i) clear = std::fabs(at(i).y - q.y) > row_gap;
+  if (clear) {
+    int right = 0, left = 0;
+    for (int i = 0; i < n; ++i) {
+      const pt2d a = at(i), b = at((i + 1) % n);
+      if ((a.y > q.y) == (b.y > q.y)) continue;
+      const double x = a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y);
+      ++(x > q.x ? right : left);
+    }
+    if (right % 2 == 0) return 0;
+    return left % 2 == 0 ? 0 : 1;
+  }
   double xmin = at(0).x, xmax = xmin;
   for (int i = 1; i < n; ++i) {
     xmin = lesser(xmin, at(i).x);

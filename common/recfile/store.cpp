@@ -42,14 +42,6 @@ class file_bytes {
   int64_t length() const { return length_; }
   const char* data() const { return bytes_.data(); }
   bool held() const { return held_; }  // the whole file is in memory
-  // The digest of the bytes held (a file closed again unchanged is not digested again).
-  uint64_t digest() const {
-    if (!digested_) {
-      digest_ = plat_digest(std::string_view(bytes_.data(), bytes_.size()));
-      digested_ = true;
-    }
-    return digest_;
-  }
   // Takes f: whole when it is no larger than kHeldMax, else the first `first` bytes (or fewer).
   // 0, or the errno of a read that failed.
   int take(plat_file* f, int64_t first) {
@@ -72,7 +64,6 @@ class file_bytes {
   // The n bytes at pos, written through the slot into the file.
   void put(int64_t pos, const void* p, int64_t n) {
     if (n <= 0) return;
-    digested_ = false;
     if (held_ && pos + n > kHeldMax) {
       held_ = false;  // grown beyond what is held: read from the file from now on
       std::vector<char>().swap(bytes_);
@@ -86,7 +77,6 @@ class file_bytes {
   // The file cut to len bytes.
   void cut(int64_t len) {
     if (len >= length_) return;
-    digested_ = false;
     length_ = len;
     if (held_) bytes_.resize(static_cast<size_t>(len));
   }
@@ -121,8 +111,6 @@ class file_bytes {
   std::vector<char> bytes_;  // the whole file when held, else its first bytes
   int64_t length_ = 0;
   bool held_ = false;
-  mutable bool digested_ = false;
-  mutable uint64_t digest_ = 0;
 };
 
 // An open work file. A write of the whole file (from record 0 over every record it holds)
@@ -227,9 +215,10 @@ struct store_syncs {
   // they stand, which no sync of their own makes a whole step (each synced once when the
   // program ends).
   std::set<std::string> unsynced;
-  // Under the bits' rule, the claims (claims.h) of unsynced files taken from the bytes the
-  // store held when it put them in place; a file noted since without them is read for its claim.
-  std::map<std::string, claim_file> claimed;
+  // Under the bits' rule, the bytes the store held when it put unsynced files in place, for
+  // their claims (claims.h): digested when claimed, once however often a file was closed
+  // before; a file noted since without them is read for its claim.
+  std::map<std::string, std::string> claimed;
   bool names = false;    // under the bits' rule, names were made in the project folder since
                          // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
@@ -285,8 +274,8 @@ bool sync_deferred(int n, bool named, const std::string& host) {
 bool claim_of(const std::string& host, claim_file& c) {
   c.name = host.substr(host.rfind('/') + 1);
   if (const auto it = g_syncs.claimed.find(host); it != g_syncs.claimed.end()) {
-    c.size = it->second.size;
-    c.digest = it->second.digest;
+    c.size = static_cast<int64_t>(it->second.size());
+    c.digest = plat_digest(it->second);
     return true;
   }
   std::string bytes;
@@ -600,8 +589,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   }
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
   if (noted && ok && g_syncs.at_bits && o.bytes.held())
-    g_syncs.claimed[o.host] =
-        claim_file{"", o.bytes.length(), o.bytes.digest()};
+    g_syncs.claimed[o.host].assign(o.bytes.data(), static_cast<size_t>(o.bytes.length()));
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
