@@ -135,13 +135,6 @@ struct open_file {
 wfc_slot_rec g_slot[WFC_SLOTS];
 open_file g_open[WFC_SLOTS];
 
-// Whether a write of n bytes at pos through o is held until the close: a whole-file write
-// (a temporary file, or a result file that held no records written in place) whose bytes stay
-// in memory.
-bool held_back(const open_file& o, int64_t pos, int64_t n) {
-  return (o.shadow || o.whole) && o.bytes.held() && pos + n <= kHeldMax;
-}
-
 // The bytes held back written to the file. true when they are (or none were held).
 bool write_held_back(open_file& o) {
   const int64_t n = o.unwritten_to - o.unwritten_from;
@@ -238,14 +231,27 @@ bool sync_unsynced() {
 bool claim_unsynced(const std::string& any_path);
 
 // At the program's end (an exit handler: the run log may be closed already, so a failure is
-// said on the standard error). Files written after the last bits of a program that claims its
-// files are claimed too, so that the claim never names a file as it no longer is.
+// said on the standard error). The records held back by slots still open are written where
+// they stand first, as a write in place leaves them. Files written after the last bits of a
+// program that claims its files are claimed too, so that the claim never names a file as it
+// no longer is.
 void sync_at_exit() {
+  for (open_file& o : g_open)
+    if (o.f && !o.shadow && !write_held_back(o))
+      std::fprintf(stderr, "%s: records not written (%s)\n", o.host.c_str(), std::strerror(errno));
   if (g_syncs.unsynced.empty()) return;
   if (g_syncs.at_bits && !g_syncs.claim_at.empty() && claim_unsynced(g_syncs.claim_at)) return;
   if (!sync_unsynced())
     std::fprintf(stderr, "%s: not all brought to the disk (%s)\n", g_syncs.unsynced.begin()->c_str(),
                  std::strerror(errno));
+}
+
+// The handler at the program's end registered (once).
+void at_exit_register() {
+  if (!g_syncs.at_exit) {
+    g_syncs.at_exit = true;
+    std::atexit(sync_at_exit);
+  }
 }
 
 // A work file (its host path) changed without its own sync: noted for the sync before the bits
@@ -254,10 +260,15 @@ void unsynced_note(const std::string& host) {
   if (host.empty()) return;
   g_syncs.unsynced.insert(host);
   g_syncs.claimed.erase(host);
-  if (!g_syncs.at_exit) {
-    g_syncs.at_exit = true;
-    std::atexit(sync_at_exit);
-  }
+  at_exit_register();
+}
+
+// Whether a write of n bytes at pos through o is held until the close, its bytes staying in
+// memory: a whole-file write (a temporary file, or a result file that held no records written
+// in place), and under the bits' rule every write (the files are results, claimed only once
+// written and synced at the bits; nothing else reads them meanwhile).
+bool held_back(const open_file& o, int64_t pos, int64_t n) {
+  return (o.shadow || o.whole || g_syncs.at_bits) && o.bytes.held() && pos + n <= kHeldMax;
 }
 
 // Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
@@ -904,6 +915,7 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
     errno = 0;
     if (held_back(o, pos, total)) {
       // Held until the close: one write of the whole file then.
+      at_exit_register();
       o.bytes.put(pos, buf, total);
       o.unwritten_from = o.unwritten_to > o.unwritten_from ? std::min(o.unwritten_from, pos) : pos;
       o.unwritten_to = std::max(o.unwritten_to, pos + total);
