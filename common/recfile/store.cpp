@@ -611,6 +611,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   o = open_file{};
   g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
   if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  if (n == WF_CCPM) wfc_log_flush();  // a step's end: its run-log lines written too
   if (!ok) {
     const int err = errno ? errno : EIO;
     fault_note(n, err, true);
