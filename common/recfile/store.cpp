@@ -208,10 +208,17 @@ struct store_syncs {
   // they stand, which no sync of their own makes a whole step (each synced once when the
   // program ends).
   std::set<std::string> unsynced;
-  // Under the bits' rule, the bytes the store held when it put unsynced files in place, for
-  // their claims (claims.h): digested when claimed, once however often a file was closed
-  // before; a file noted since without them is read for its claim.
-  std::map<std::string, std::string> claimed;
+  // Under the bits' rule, the claims (claims.h) of unsynced files taken from the bytes the
+  // store held when it put them in place; a file noted since without them is read for its claim.
+  // A small file (closed again and again while a step writes it) keeps a copy of its bytes,
+  // digested once when claimed; a large one is digested when it is put in place.
+  struct held_claim {
+    int64_t size = 0;
+    uint64_t digest = 0;
+    bool copied = false;
+    std::string bytes;  // when copied
+  };
+  std::map<std::string, held_claim> claimed;
   bool names = false;    // under the bits' rule, names were made in the project folder since
                          // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
@@ -264,11 +271,12 @@ void unsynced_note(const std::string& host) {
 }
 
 // Whether a write of n bytes at pos through o is held until the close, its bytes staying in
-// memory: a whole-file write (a temporary file, or a result file that held no records written
-// in place), and under the bits' rule every write (the files are results, claimed only once
-// written and synced at the bits; nothing else reads them meanwhile).
+// memory: under the bits' rule every write is (the files are results, claimed only once
+// written and synced at the bits, which a failed write keeps as they were; nothing else reads
+// them meanwhile). Elsewhere a write goes to the file at once, so that its caller learns of a
+// failure (a save that fails keeps the designer's changes in memory).
 bool held_back(const open_file& o, int64_t pos, int64_t n) {
-  return (o.shadow || o.whole || g_syncs.at_bits) && o.bytes.held() && pos + n <= kHeldMax;
+  return g_syncs.at_bits && o.bytes.held() && pos + n <= kHeldMax;
 }
 
 // Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
@@ -285,8 +293,8 @@ bool sync_deferred(int n, bool named, const std::string& host) {
 bool claim_of(const std::string& host, claim_file& c) {
   c.name = host.substr(host.rfind('/') + 1);
   if (const auto it = g_syncs.claimed.find(host); it != g_syncs.claimed.end()) {
-    c.size = static_cast<int64_t>(it->second.size());
-    c.digest = plat_digest(it->second);
+    c.size = it->second.size;
+    c.digest = it->second.copied ? plat_digest(it->second.bytes) : it->second.digest;
     return true;
   }
   std::string bytes;
@@ -599,8 +607,19 @@ bool close_slot(int n, bool write_header, bool keep) {
     noted = true;
   }
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
-  if (noted && ok && g_syncs.at_bits && o.bytes.held())
-    g_syncs.claimed[o.host].assign(o.bytes.data(), static_cast<size_t>(o.bytes.length()));
+  if (noted && ok && g_syncs.at_bits && o.bytes.held()) {
+    constexpr int64_t kCopiedMax = int64_t{256} << 10;
+    const std::string_view bytes(o.bytes.data(), static_cast<size_t>(o.bytes.length()));
+    store_syncs::held_claim& c = g_syncs.claimed[o.host];
+    c.size = o.bytes.length();
+    c.copied = c.size <= kCopiedMax;
+    if (c.copied) {
+      c.bytes.assign(bytes);
+    } else {
+      c.digest = plat_digest(bytes);
+      c.bytes.clear();
+    }
+  }
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);

@@ -324,12 +324,10 @@ TEST_F(Install, FailedWriteNeverClaimsMissingRecords) {
   rlimit lim = old;
   lim.rlim_cur = 40 + 76 * 3 + 10;  // room for one more record and a bit
   setrlimit(RLIMIT_FSIZE, &lim);
-  // The records of the whole-file write are held until the close, which writes them and fails.
-  EXPECT_EQ(wfc_writ(6, 2, 3, rec.data()), 228);
-  EXPECT_NE(wfc_closeall(), 0);
+  int32_t r = wfc_writ(6, 2, 3, rec.data());
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, old_handler);
-  EXPECT_TRUE(wfc_write_failed());
+  EXPECT_EQ(r, -1);
   EXPECT_LE(wfc_rcnt(6), 3);
   wfc_closeall();
   std::string disk = file(kWkibo);
@@ -766,6 +764,30 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
     EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], held ? 1 : 0);
     EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 4) + std::string(recs.begin(), recs.end()));
   }
+  wfc_sync_at_bits(false);
+}
+
+// Under the bits' rule a step's writes are held until the close, which writes each file in one
+// piece: a full disk fails that close, which names the file and leaves it as it was.
+TEST_F(Install, HeldWritesFailAtTheCloseAndLeaveTheFileAsItWas) {
+  wfc_sync_at_bits(true);
+  std::vector<char> recs(76 * 3, 'o');
+  ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+  ASSERT_EQ(wfc_closeall(), 0);
+  const std::string before = file(kWkibo);
+  std::fill(recs.begin(), recs.end(), 'n');
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = 0;
+  plat_fault_set(f);
+  EXPECT_EQ(wfc_writ(6, 1, 1, recs.data()), 76);  // in place, held
+  EXPECT_EQ(plat_fault_counters().writes, 0);
+  EXPECT_NE(wfc_closeall(), 0);
+  plat_fault_clear();
+  EXPECT_TRUE(wfc_write_failed());
+  EXPECT_EQ(std::string(wfc_fault()), "WKIBO.DAT: No space left on device");
+  EXPECT_EQ(file(kWkibo), before);
+  wfc_fault_clear();
   wfc_sync_at_bits(false);
 }
 
