@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,10 @@ bool plat_file_read_all_host(const std::string& host_path, std::string& out);
 // read (false). *opened, when given, says whether the file could be opened.
 bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened = nullptr,
                          size_t max = SIZE_MAX);
+// The same, the kept bytes shared instead of copied (nullptr where that gives false): a reader
+// that keeps what it made of them knows them again by the pointer while the file stands.
+std::shared_ptr<const std::string> plat_file_read_kept_shared(std::string_view win_path, bool* opened = nullptr,
+                                                              size_t max = SIZE_MAX);
 // Drops every kept file: a child program that may have written them has ended (the process
 // waits call it), or a test sets a fault that must strike the next read.
 void plat_file_kept_forget();

@@ -3,12 +3,14 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/plat_file.h"
@@ -26,11 +28,19 @@ struct plat_pdf {
   cairo_t* cr = nullptr;
   PangoLayout* layout = nullptr;
   // The fixed faces' fonts met so far (see plat_pdf_text).
+  // A character of a fixed font: its glyph, advance and ink box from the glyph's origin
+  // (width 0 for a glyph without ink), looked up once a document.
+  struct fixed_glyph {
+    unsigned long index = 0;
+    double advance = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   struct fixed_font {
     ras_face face;
     double em;
     cairo_scaled_font_t* font;
     double baseline;  // below the text's top, as the layout places it
+    std::unordered_map<uint32_t, fixed_glyph> glyphs;
   };
   std::vector<fixed_font> fixed;
   // Lines, polylines and upright text of the fixed faces are all black: painted black over
@@ -54,6 +64,16 @@ struct plat_pdf {
     // Each line is a subpath of its own (a dash pattern starts afresh at each, as it would
     // alone): its first point in points and whether it is closed.
     std::vector<std::pair<size_t, bool>> subpaths;
+    // Solid lines along x or y: the line (0 along x at coordinate y, 1 along y at x) and its
+    // span, joined with the others of their line where they meet or overlap when the run is
+    // drawn. A solid pen's butt-ended lines on one line that meet cover what their union covers,
+    // so the page looks the same with far fewer subpaths (a table's bars are drawn a row at a
+    // time, each overlapping the next).
+    struct rule {
+      int axis;
+      double at, from, to;
+    };
+    std::vector<rule> rules;
   };
   std::vector<stroke_run> strokes;
   // The boxes (x0, y0, x1, y1, device units) that the waiting drawing covers, each line and
@@ -83,30 +103,65 @@ void to_device(plat_pdf* d) {
   cairo_translate(d->cr, d->g.margin, d->g.margin);
 }
 
-bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen);
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen, double scale = 1);
+
+// Device units onto the page's points, for drawing in the page's own space: there the page
+// output writes a stroke without a transformation of its own (one for every stroked path in
+// the device space), and the numbers of the path are the same.
+struct page_points {
+  double k, m;  // points a device unit, the margin in device units
+  double operator()(double v) const { return (v + m) * k; }
+};
+
+// The rules of a solid pen as subpaths: those of one line sorted along it, and each set that
+// meets or overlaps drawn as one line from its first end to its last.
+void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules, const page_points& pt) {
+  using rule = plat_pdf::stroke_run::rule;
+  std::sort(rules.begin(), rules.end(), [](const rule& a, const rule& b) {
+    return a.axis != b.axis ? a.axis < b.axis : a.at != b.at ? a.at < b.at : a.from < b.from;
+  });
+  for (size_t i = 0; i < rules.size();) {
+    const rule& r = rules[i];
+    double to = r.to;
+    size_t j = i + 1;
+    for (; j < rules.size() && rules[j].axis == r.axis && rules[j].at == r.at && rules[j].from <= to; ++j)
+      to = std::max(to, rules[j].to);
+    if (r.axis == 0) {
+      cairo_move_to(cr, pt(r.from), pt(r.at));
+      cairo_line_to(cr, pt(to), pt(r.at));
+    } else {
+      cairo_move_to(cr, pt(r.at), pt(r.from));
+      cairo_line_to(cr, pt(r.at), pt(to));
+    }
+    i = j;
+  }
+}
 
 // The black drawing that waits, drawn: each pen's lines stroked once, each font's texts as one
 // text object.
 void run_flush(plat_pdf* d) {
   if (d->strokes.empty() && d->runs.empty()) return;
-  to_device(d);
-  for (const plat_pdf::stroke_run& s : d->strokes) {
+  const page_points pt{72.0 / d->g.dpi, d->g.margin};
+  cairo_identity_matrix(d->cr);
+  for (plat_pdf::stroke_run& s : d->strokes) {
     plat_pdf_pen pen;
     pen.on = true;
     pen.dash = s.dash;
     pen.width = s.width;
-    stroke_with(d->cr, pen);
+    stroke_with(d->cr, pen, pt.k);
     cairo_new_path(d->cr);
     for (size_t k = 0; k < s.subpaths.size(); ++k) {
       const size_t from = s.subpaths[k].first;
       const size_t to = k + 1 < s.subpaths.size() ? s.subpaths[k + 1].first : s.points.size();
-      cairo_move_to(d->cr, s.points[from].x, s.points[from].y);
-      for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, s.points[i].x, s.points[i].y);
+      cairo_move_to(d->cr, pt(s.points[from].x), pt(s.points[from].y));
+      for (size_t i = from + 1; i < to; ++i) cairo_line_to(d->cr, pt(s.points[i].x), pt(s.points[i].y));
       if (s.subpaths[k].second) cairo_close_path(d->cr);
     }
+    rules_path(d->cr, s.rules, pt);
     cairo_stroke(d->cr);
   }
   d->strokes.clear();
+  to_device(d);
   cairo_set_source_rgb(d->cr, 0, 0, 0);
   for (const plat_pdf::text_run& r : d->runs) {
     cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
@@ -166,21 +221,27 @@ void rgb(cairo_t* cr, uint32_t c) {
 
 double width_of(const plat_pdf_pen& pen) { return pen.width > 0 ? pen.width : 1; }
 
-bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen) {
+// The pen's width and dashes in device units times scale.
+bool stroke_with(cairo_t* cr, const plat_pdf_pen& pen, double scale) {
   if (!pen.on) return false;
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, width_of(pen));
+  cairo_set_line_width(cr, width_of(pen) * scale);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   static const double dot[] = {6, 6}, dash[] = {24, 12}, dash_dot[] = {24, 8, 6, 8},
                       dash_dot_dot[] = {24, 8, 6, 8, 6, 8};
+  const double* pattern = nullptr;
+  int n = 0;
   switch (pen.dash) {
-    case PDF_DOT: cairo_set_dash(cr, dot, 2, 0); break;
-    case PDF_DASH: cairo_set_dash(cr, dash, 2, 0); break;
-    case PDF_DASH_DOT: cairo_set_dash(cr, dash_dot, 4, 0); break;
-    case PDF_DASH_DOT_DOT: cairo_set_dash(cr, dash_dot_dot, 6, 0); break;
-    default: cairo_set_dash(cr, nullptr, 0, 0); break;
+    case PDF_DOT: pattern = dot, n = 2; break;
+    case PDF_DASH: pattern = dash, n = 2; break;
+    case PDF_DASH_DOT: pattern = dash_dot, n = 4; break;
+    case PDF_DASH_DOT_DOT: pattern = dash_dot_dot, n = 6; break;
+    default: break;
   }
+  double scaled[6];
+  for (int i = 0; i < n; ++i) scaled[i] = pattern[i] * scale;
+  cairo_set_dash(cr, n ? scaled : nullptr, n, 0);
   return true;
 }
 
@@ -235,11 +296,17 @@ void stroke_join(plat_pdf* d, const plat_pdf_pen& pen, const plat_pdf_point* p, 
   for (plat_pdf::stroke_run& r : d->strokes)
     if (r.dash == pen.dash && r.width == width_of(pen)) s = &r;
   if (!s) {
-    d->strokes.push_back({pen.dash, width_of(pen), {}, {}});
+    d->strokes.push_back({pen.dash, width_of(pen), {}, {}, {}});
     s = &d->strokes.back();
   }
-  s->subpaths.emplace_back(s->points.size(), closed);
-  s->points.insert(s->points.end(), p, p + n);
+  if (pen.dash == PDF_SOLID && n == 2 && !closed && (p[0].x == p[1].x || p[0].y == p[1].y)) {
+    const bool along_x = p[0].y == p[1].y;
+    const double a = along_x ? p[0].x : p[0].y, b = along_x ? p[1].x : p[1].y;
+    s->rules.push_back({along_x ? 0 : 1, along_x ? p[0].y : p[0].x, std::min(a, b), std::max(a, b)});
+  } else {
+    s->subpaths.emplace_back(s->points.size(), closed);
+    s->points.insert(s->points.end(), p, p + n);
+  }
   // A miter join reaches at most 5 widths beyond its point (the limit is 10).
   std::array<double, 4> b;
   if (box_of(p, n, 5 * width_of(pen) + 2, b)) cover(d, b[0], b[1], b[2], b[3], 0);
@@ -314,10 +381,6 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
   }
   cairo_pdf_surface_set_metadata(d->surf, CAIRO_PDF_METADATA_CREATOR, "kobuview");
   d->cr = cairo_create(d->surf);
-  d->layout = pango_cairo_create_layout(d->cr);
-  cairo_font_options_t* fo = unhinted_options();
-  pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
-  cairo_font_options_destroy(fo);
   return d;
 }
 
@@ -417,7 +480,16 @@ void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
 
 namespace {
 
+// The text layout in the font f, made at the document's first text that needs one (styled
+// text, the proportional faces, characters the fixed fonts lack): most documents need none,
+// and the layout's font machinery costs more to start than their text does to draw.
 void layout_font(plat_pdf* d, const plat_pdf_font& f) {
+  if (!d->layout) {
+    d->layout = pango_cairo_create_layout(d->cr);
+    cairo_font_options_t* fo = unhinted_options();
+    pango_cairo_context_set_font_options(pango_layout_get_context(d->layout), fo);
+    cairo_font_options_destroy(fo);
+  }
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, family(f.face));
   pango_font_description_set_absolute_size(desc, f.em * PANGO_SCALE);
@@ -445,11 +517,92 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
     cairo_scaled_font_destroy(font);
     return -1;
   }
-  layout_font(d, f);
-  pango_layout_set_text(d->layout, "A", 1);
-  const double baseline = static_cast<double>(pango_layout_get_baseline(d->layout)) / PANGO_SCALE;
-  d->fixed.push_back({f.face, f.em, font, baseline});
+  // The layout puts a line's baseline its font's ascent below its top, the size and the ascent
+  // each in whole layout units (the size cut, the ascent rounded): taken from the font itself,
+  // so that no layout (and no font matching) is made for it.
+  cairo_font_extents_t e;
+  cairo_scaled_font_extents(font, &e);
+  const double baseline = std::round(e.ascent / f.em * std::floor(f.em * PANGO_SCALE)) / PANGO_SCALE;
+  d->fixed.push_back({f.face, f.em, font, baseline, {}});
   return static_cast<int>(d->fixed.size()) - 1;
+}
+
+// The next character of UTF-8 text at p (p moved past it); false at a sequence that is not
+// UTF-8 (a byte that cannot start one, a short or overlong one, a surrogate, past U+10FFFF).
+bool next_char(const std::string& s, size_t& p, uint32_t& c) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(p);
+  const int n = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || p + static_cast<size_t>(n) >= s.size()) return false;
+  c = n == 0 ? lead : lead & (0x3F >> n);
+  for (int i = 1; i <= n; ++i) {
+    if ((b(p + static_cast<size_t>(i)) & 0xC0) != 0x80) return false;
+    c = (c << 6) | (b(p + static_cast<size_t>(i)) & 0x3F);
+  }
+  static const uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  p += static_cast<size_t>(n) + 1;
+  return true;
+}
+
+// The glyph of character c in font k, looked up the first time it is asked for; nullptr when the
+// font lacks it.
+const plat_pdf::fixed_glyph* glyph_of(plat_pdf::fixed_font& k, uint32_t c, const std::string& utf8, size_t from,
+                                      size_t to) {
+  const auto at = k.glyphs.find(c);
+  if (at != k.glyphs.end()) return at->second.index != 0 ? &at->second : nullptr;
+  plat_pdf::fixed_glyph g;
+  cairo_glyph_t* one = nullptr;
+  int n = 0;
+  if (cairo_scaled_font_text_to_glyphs(k.font, 0, 0, utf8.data() + from, static_cast<int>(to - from), &one, &n, nullptr,
+                                       nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+      n == 1 && one[0].index != 0) {
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(k.font, one, 1, &e);
+    g.index = one[0].index;
+    g.advance = e.x_advance;
+    if (e.width > 0 && e.height > 0) g = {g.index, g.advance, e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height};
+  }
+  cairo_glyph_free(one);
+  const plat_pdf::fixed_glyph& kept = k.glyphs.emplace(c, g).first->second;
+  return kept.index != 0 ? &kept : nullptr;
+}
+
+// The glyphs of text of a fixed font placed one after another at their advances from (x, y +
+// baseline), as the font's own text-to-glyphs places them, with one cluster a character, and
+// their ink box (none: the first glyph's origin); the text's advance, or -1 when the text is
+// not UTF-8 or the font lacks a character.
+struct placed_text {
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  double ink[4] = {0, 0, 0, 0};
+};
+double place_glyphs(plat_pdf::fixed_font& k, double x, double y, const std::string& utf8, placed_text& t) {
+  t.glyphs.clear();
+  t.clusters.clear();
+  double gx = x;
+  const double gy = y + k.baseline;
+  bool inked = false;
+  for (size_t p = 0; p < utf8.size();) {
+    const size_t from = p;
+    uint32_t c = 0;
+    if (!next_char(utf8, p, c)) return -1;
+    const plat_pdf::fixed_glyph* g = glyph_of(k, c, utf8, from, p);
+    if (!g) return -1;
+    t.glyphs.push_back({g->index, gx, gy});
+    t.clusters.push_back({static_cast<int>(p - from), 1});
+    if (g->x1 > g->x0) {
+      const double box[4] = {gx + g->x0, gy + g->y0, gx + g->x1, gy + g->y1};
+      if (!inked) std::copy(box, box + 4, t.ink);
+      t.ink[0] = std::min(t.ink[0], box[0]), t.ink[1] = std::min(t.ink[1], box[1]);
+      t.ink[2] = std::max(t.ink[2], box[2]), t.ink[3] = std::max(t.ink[3], box[3]);
+      inked = true;
+    }
+    gx += g->advance;
+  }
+  if (t.glyphs.empty()) return -1;
+  if (!inked) t.ink[0] = t.ink[2] = x, t.ink[1] = t.ink[3] = gy;
+  return gx - x;
 }
 
 // Text of a fixed face at (x, y) as its glyphs at the font's own advances (a half-width
@@ -458,49 +611,31 @@ int fixed_font_of(plat_pdf* d, const plat_pdf_font& f) {
 // its font; rotated text is drawn at once in the space set by the caller (x, y at its origin).
 // Its advance; -1 when the font lacks a character (the layout then finds one that has it).
 double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& utf8, bool upright) {
-  const plat_pdf::fixed_font& k = d->fixed[static_cast<size_t>(font)];
-  cairo_glyph_t* glyphs = nullptr;
-  cairo_text_cluster_t* clusters = nullptr;
-  int n = 0, nc = 0;
-  cairo_text_cluster_flags_t flags{};
-  const double ox = upright ? x : 0, oy = upright ? y : 0;
-  const bool made = cairo_scaled_font_text_to_glyphs(k.font, ox, oy + k.baseline, utf8.c_str(),
-                                                     static_cast<int>(utf8.size()), &glyphs, &n, &clusters, &nc,
-                                                     &flags) == CAIRO_STATUS_SUCCESS;
-  double advance = -1;
-  bool whole = made && n > 0 && flags == 0;
-  for (int i = 0; i < n && whole; ++i) whole = glyphs[i].index != 0;
-  if (whole) {
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(k.font, &glyphs[n - 1], 1, &e);
-    advance = glyphs[n - 1].x + e.x_advance - ox;
-    if (upright) {
-      plat_pdf::text_run* run = nullptr;
-      for (plat_pdf::text_run& r : d->runs)
-        if (r.font == font) run = &r;
-      if (!run) {
-        d->runs.emplace_back();
-        run = &d->runs.back();
-        run->font = font;
-      }
-      plat_pdf::text_run& r = *run;
-      // The glyphs' ink, from the first glyph's origin.
-      cairo_text_extents_t ink;
-      cairo_scaled_font_glyph_extents(k.font, glyphs, n, &ink);
-      const double left = glyphs[0].x + ink.x_bearing, top = glyphs[0].y + ink.y_bearing;
-      cover(d, left, top, left + ink.width, top + ink.height, 2);
-      r.utf8 += utf8;
-      r.glyphs.insert(r.glyphs.end(), glyphs, glyphs + n);
-      r.clusters.insert(r.clusters.end(), clusters, clusters + nc);
-      d->drawn = true;
-    } else {
-      cairo_set_scaled_font(d->cr, k.font);
-      cairo_set_source_rgb(d->cr, 0, 0, 0);
-      cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), glyphs, n, clusters, nc, flags);
-    }
+  plat_pdf::fixed_font& k = d->fixed[static_cast<size_t>(font)];
+  thread_local placed_text t;
+  const double advance = place_glyphs(k, x, y, utf8, t);
+  if (advance < 0) return advance;
+  if (!upright) {
+    cairo_set_scaled_font(d->cr, k.font);
+    cairo_set_source_rgb(d->cr, 0, 0, 0);
+    cairo_show_text_glyphs(d->cr, utf8.c_str(), static_cast<int>(utf8.size()), t.glyphs.data(),
+                           static_cast<int>(t.glyphs.size()), t.clusters.data(), static_cast<int>(t.clusters.size()),
+                           cairo_text_cluster_flags_t{});
+    return advance;
   }
-  cairo_glyph_free(glyphs);
-  cairo_text_cluster_free(clusters);
+  plat_pdf::text_run* run = nullptr;
+  for (plat_pdf::text_run& r : d->runs)
+    if (r.font == font) run = &r;
+  if (!run) {
+    d->runs.emplace_back();
+    run = &d->runs.back();
+    run->font = font;
+  }
+  cover(d, t.ink[0], t.ink[1], t.ink[2], t.ink[3], 2);
+  run->utf8 += utf8;
+  run->glyphs.insert(run->glyphs.end(), t.glyphs.begin(), t.glyphs.end());
+  run->clusters.insert(run->clusters.end(), t.clusters.begin(), t.clusters.end());
+  d->drawn = true;
   return advance;
 }
 

@@ -26,9 +26,13 @@ struct converter {
 };
 
 // Convert with iconv; bytes that do not convert become '?' so that no text is lost whole.
+// Text of ASCII alone is the same bytes in CP932 and UTF-8 (most of a list's lines are digits
+// and blanks), and is not handed to iconv.
 std::string convert(converter& c, std::string_view in) {
   iconv_t cd = c.cd;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  if (cd == reinterpret_cast<iconv_t>(-1) ||
+      std::all_of(in.begin(), in.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+    return std::string(in);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the initial shift state
   std::string out;
   out.resize(in.size() * 4 + 8);

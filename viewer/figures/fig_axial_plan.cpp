@@ -117,7 +117,7 @@ int axial_plan_draw(fig_call& c) {
 
 int roof_axial_draw(fig_call& c) {
   const int32_t z = c.level;
-  const std::unique_ptr<yane_image> im = fig_roof_image(z);
+  const yane_image* im = fig_roof_image(z);
   if (!im) return -1;
   if (c.check()) return 1;
   if (c.paint()) fig_grid_draw(FIG_SCREEN, c.dc, c.cls, z);

@@ -10,10 +10,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "common/recfile/records/yaned.h"
 #include "toolkit/raster.h"
 #include "viewer/print/figure.h"
 
@@ -110,6 +113,12 @@ struct fig_ctx {
   std::vector<placed> labels;
   bool labels_held = false;
   int labels_page = -1;
+  // The roof image of each level read so far (nullptr: the level has no roof), as the work
+  // files stood when wfc_changes() was roof_changes: an image is 5 MB to read, and the roof
+  // figures ask for every level more than once.
+  std::vector<std::unique_ptr<yane_image>> roofs;
+  std::vector<bool> roofs_read;
+  uint32_t roof_changes = 0;
 };
 
 fig_ctx& figs();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "common/recfile/recfile.h"
 #include "common/recfile/records/model.h"
 #include "platform/plat_text.h"
 #include "viewer/core/ctx.h"
@@ -194,8 +196,15 @@ void fig_cantilever_floor(fig_call& c, const fig_edge& e, int32_t z, int s, cons
   }
 }
 
-std::unique_ptr<yane_image> fig_roof_image(int32_t level) {
-  if (level < 0 || level >= YANE_FLOORS) return nullptr;
+namespace {
+
+std::unique_ptr<yane_image> roof_image_read(int32_t level) {
+  // A level whose header names no roof plane has none (an image takes no more planes than its
+  // header names): no 5 MB image is unpacked to find that out.
+  if (wfc_rcnt(WF_YANED) >= 1) {
+    yaned_rec0 h{};
+    if (fig_read(WF_YANED, 0, h, "roof data") == 0 && h.floor[level].planes <= 0) return nullptr;
+  }
   std::unique_ptr<yane_image> im(new yane_image);
   if (yaned_load(level, im.get()) <= 0 || im->plane_count <= 0) return nullptr;
   // A header that names more items than the file holds (or the arrays take): the items held.
@@ -215,6 +224,25 @@ std::unique_ptr<yane_image> fig_roof_image(int32_t level) {
                  k.held);
   }
   return im;
+}
+
+}  // namespace
+
+const yane_image* fig_roof_image(int32_t level) {
+  if (level < 0 || level >= YANE_FLOORS) return nullptr;
+  fig_ctx& f = figs();
+  if (f.roofs_read.empty() || f.roof_changes != wfc_changes()) {
+    f.roofs.clear();
+    f.roofs.resize(YANE_FLOORS);
+    f.roofs_read.assign(YANE_FLOORS, false);
+    f.roof_changes = wfc_changes();
+  }
+  const auto z = static_cast<size_t>(level);
+  if (!f.roofs_read[z]) {
+    f.roofs[z] = roof_image_read(level);
+    f.roofs_read[z] = true;
+  }
+  return f.roofs[z].get();
 }
 
 bool fig_roof_point(const double* p, fig_mpt& out) {

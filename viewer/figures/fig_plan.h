@@ -5,7 +5,6 @@
 // the roof image of a level in the plan's coordinates.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "common/model/model.h"
@@ -118,8 +117,9 @@ void fig_cantilever_floor(fig_call& c, const fig_edge& e, int32_t z, int s, cons
 
 // The roof image of floor level `level` (the roof storey level + 1 in the roof data), with
 // its counts bounded by what the file holds (a count the header gives beyond it logged);
-// nullptr when the level has no roof plane.
-std::unique_ptr<yane_image> fig_roof_image(int32_t level);
+// nullptr when the level has no roof plane. Read once while the work files stand unchanged
+// (figs() keeps it).
+const yane_image* fig_roof_image(int32_t level);
 // A point (x, y, z) of the roof data in the plan's coordinates: the start-up's shift
 // subtracted (the roof data is kept in the model's coordinates, the nodes are shifted), cut
 // toward zero. false (logged) for a coordinate that is no number.

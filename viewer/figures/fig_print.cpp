@@ -18,6 +18,7 @@
 #include "viewer/figures/fig_geom.h"
 #include "viewer/figures/fig_model.h"
 #include "viewer/figures/fig_paper.h"
+#include "viewer/figures/fig_plan.h"
 #include "viewer/figures/fig_render.h"
 #include "viewer/figures/fig_screen.h"
 #include "viewer/print/prnjob.h"
@@ -103,11 +104,7 @@ bool two_by_four_level(int32_t nz, int32_t z) {
   return k.kind == 0;
 }
 
-bool level_has_roof(int32_t z) {
-  if (z < 0 || z >= YANE_FLOORS) return false;
-  std::vector<yane_image> im(1);
-  return yaned_load(z, im.data()) > 0 && im[0].plane_count > 0;
-}
+bool level_has_roof(int32_t z) { return fig_roof_image(z) != nullptr; }
 
 // The first legend line of the wall axial-force plans.
 const char* axial_legend(bool shown) {

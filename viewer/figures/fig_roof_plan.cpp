@@ -55,7 +55,7 @@ void line(fig_call& c, const fig_mpt* seg, int style, int width) {
 }  // namespace
 
 int roof_plan_draw(fig_call& c) {
-  const std::unique_ptr<yane_image> im = fig_roof_image(c.level);
+  const yane_image* im = fig_roof_image(c.level);
   if (!im) return -1;
   if (c.check()) return 1;
   if (c.paint()) fig_grid_draw(FIG_SCREEN, c.dc, c.cls, c.level);

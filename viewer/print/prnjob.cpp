@@ -59,9 +59,25 @@ const prn_paper& prn_paper_of(int code) {
   return kPapers[0];
 }
 
+namespace {
+
+// The face of a font name, kept for the last name asked: the texts of a page come in one or two
+// fonts, and finding the face in the name costs more than drawing most texts.
+ras_face face_of(const std::string& name) {
+  thread_local std::string last;
+  thread_local ras_face face = ras_face_for("");
+  if (name != last) {
+    last = name;
+    face = ras_face_for(name);
+  }
+  return face;
+}
+
+}  // namespace
+
 plat_pdf_font prn_pdf_font(const prn_font& f, double unit) {
   plat_pdf_font o;
-  o.face = ras_face_for(f.face);
+  o.face = face_of(f.face);
   o.em = (f.height < 0 ? -f.height : f.height) * unit;
   o.angle = -f.escapement / 10.0;
   o.bold = f.weight >= 600;

@@ -426,6 +426,9 @@ TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
   EXPECT_NEAR(plat_pdf_text(prn().doc, 300, 900, text, bold), 120.0, 0.05);
   plain.face = RAS_GOTHIC;
   EXPECT_NEAR(plat_pdf_text(prn().doc, 1500, 600, "12.50", plain), 100.0, 1e-6);
+  // A character the fixed face lacks sends the whole text to the layout, which finds a face
+  // for it: the text is drawn whole, nothing of it joined twice.
+  EXPECT_GT(plat_pdf_text(prn().doc, 1500, 1200, "XY\U0001F600", plain), 80.0);
   page_end();
   ASSERT_EQ(prn_end_job(0), 0);
   std::string out;
@@ -436,6 +439,9 @@ TEST_F(Print, FixedFaceTextAdvancesAndSitsAsLaidOut) {
   for (std::sregex_iterator i(out.begin(), out.end(), re), e; i != e; ++i)
     if ((*i)[3] == text || (*i)[3] == "12.50") at.emplace_back(std::stod((*i)[1]), std::stod((*i)[2]));
   ASSERT_EQ(at.size(), 3u) << out;
+  size_t joined = 0;
+  for (size_t p = out.find(">XY"); p != std::string::npos; p = out.find(">XY", p + 1)) ++joined;
+  EXPECT_EQ(joined, 1u) << out;
   std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) {
     return std::lround(a.second) != std::lround(b.second) ? a.second < b.second : a.first < b.first;
   });
@@ -576,6 +582,50 @@ TEST_F(Print, BlackDrawingGoesToThePageOnceForEachPenAndFont) {
   EXPECT_GT(dark(300, 1220, 500, 1260), 20) << "text on the grey box";
   const std::string text = pdf_check::text(host(), 1);
   for (const char* w : {"0", "29", "ON GREY"}) EXPECT_NE(text.find(w), std::string::npos) << w;
+}
+
+// Solid rules on one line that overlap or meet go to the page as one line, as a table's bars
+// drawn a row at a time do; rules apart keep their gap, and dashed or slanting lines stay
+// lines of their own (a dash pattern starts afresh at each).
+TEST_F(Print, SolidRulesOnOneLineJoinWhereTheyMeet) {
+  plat_pdf_geometry g;
+  g.page_w = 3508;
+  g.page_h = 2480;
+  plat_pdf* doc = plat_pdf_open(pdf, g);
+  ASSERT_NE(doc, nullptr);
+  plat_pdf_pen pen, dashed;
+  pen.width = 6;
+  dashed.width = 6;
+  dashed.dash = PDF_DASH;
+  for (int k = 0; k < 20; ++k)
+    for (double x : {400.0, 600.0}) plat_pdf_line(doc, x, 600 + 40 * k, x, 660 + 40 * k, pen);  // 600 to 1420
+  plat_pdf_line(doc, 400, 1500, 800, 1500, pen);
+  plat_pdf_line(doc, 1300, 1500, 900, 1500, pen);  // apart: the gap 800 to 900 stays
+  plat_pdf_line(doc, 400, 1600, 800, 1600, pen);
+  plat_pdf_line(doc, 800, 1600, 1300, 1600, pen);  // meets the one before
+  plat_pdf_line(doc, 1500, 600, 1500, 900, dashed);
+  plat_pdf_line(doc, 1500, 800, 1500, 1100, dashed);
+  plat_pdf_line(doc, 1700, 600, 1900, 800, pen);
+  plat_pdf_line(doc, 1800, 700, 2000, 900, pen);
+  ASSERT_TRUE(plat_pdf_close(doc));
+  const std::string ops = page_contents(host());
+  // Two bars, two rules apart, one joined, two dashed and two slanting lines.
+  EXPECT_EQ(count_of(ops, "m"), 9) << ops;
+  plat_surface r;
+  ASSERT_TRUE(ras_load_png(pdf_check::render(host(), 1, 100, "rules"), r));
+  auto dark = [&](double x0, double y0, double x1, double y1) {
+    int n = 0;
+    for (int y = static_cast<int>(y0 / 3); y < static_cast<int>(y1 / 3); ++y)
+      for (int x = static_cast<int>(x0 / 3); x < static_cast<int>(x1 / 3); ++x)
+        if (r.inside(x, y) && (r.row(y)[x] & 0xFF) < 100) ++n;
+    return n;
+  };
+  for (double x : {400.0, 600.0}) {
+    EXPECT_GE(dark(x - 6, 600, x + 6, 1420), 270) << "the bar at " << x << " along its whole length";
+    EXPECT_EQ(dark(x - 6, 1430, x + 6, 1490), 0) << "nothing past the bar's end at " << x;
+  }
+  EXPECT_EQ(dark(806, 1494, 894, 1506), 0) << "the gap between the rules apart";
+  EXPECT_GE(dark(400, 1594, 1300, 1606), 290) << "the rules that meet";
 }
 
 // A standard drawing whose source lies beside its bitmap, the bitmap still the one drawn from
