@@ -192,6 +192,7 @@ int plan_run() {
   wfc_ini_read();
   wfc_install_sweep();
   wfc_set_lognames("WJIDO.LOG", "JERR");
+  wfc_log_hold(true);  // it starts no other program: its run-log lines are written in pieces
   wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
   p.project = wfc_bukno(0);

@@ -1,5 +1,6 @@
 // Byte-order conversion of af headers and records, driven by per-file layouts.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,7 +58,27 @@ const layout_tables& tables() {
   return t;
 }
 
-void swap_bytes(unsigned char* p, int size) { std::reverse(p, p + size); }
+// n numbers of size bytes (2, 4 or 8) from p, each turned end for end.
+void swap_run(unsigned char* p, size_t size, size_t n) {
+  for (size_t i = 0; i < n; ++i, p += size) {
+    if (size == 2) {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      v = __builtin_bswap16(v);
+      std::memcpy(p, &v, 2);
+    } else if (size == 4) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      v = __builtin_bswap32(v);
+      std::memcpy(p, &v, 4);
+    } else {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      v = __builtin_bswap64(v);
+      std::memcpy(p, &v, 8);
+    }
+  }
+}
 
 // Walks one layout list from p; false when the end of the data stopped it.
 bool walk(const af_layout_pair* list, unsigned char* buf, size_t len, size_t& p, bool header) {
@@ -65,11 +86,12 @@ bool walk(const af_layout_pair* list, unsigned char* buf, size_t len, size_t& p,
     const int type = list[k].type;
     const size_t count = list[k].count > 0 ? static_cast<size_t>(list[k].count) : 0;
     if (type == 2 || type == 4 || type == 8) {
-      for (size_t i = 0; i < count; ++i) {
-        if (p + type > len) return false;
-        swap_bytes(buf + p, type);
-        p += type;
-      }
+      // The numbers that fit are swapped in one run; one cut off by the end stops the walk.
+      const size_t size = static_cast<size_t>(type);
+      const size_t fit = std::min(count, (len - std::min(p, len)) / size);
+      swap_run(buf + p, size, fit);
+      p += fit * size;
+      if (fit < count) return false;
     } else {
       if (type != 1)
         af_trace(header ? "CONV === CCC(HED) typ Error !! HST[%d] = %d\n"

@@ -5,9 +5,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/recfile/recfile.h"
 #include "platform/plat_path.h"
@@ -45,8 +47,12 @@ struct open_entry {
   FILE* fp;
   int32_t count;
   int32_t hedval;
+  bool touched;  // handed out since the table was last cleared (listed in g_touched)
 };
 open_entry g_table[AF_FOLDERS][AF_FILES];
+// The entries handed out since the table was last cleared (folder * AF_FILES + file, each
+// once): clearing the table and closing every file visit only these, not the whole table.
+std::vector<int32_t> g_touched;
 
 int32_t g_bno = 0;
 int32_t g_opens = 0;  // successful opens since the last sweep
@@ -55,7 +61,14 @@ char g_open_text[512];  // text of the last open
 
 enum class path_form { af, wks_local, wks_root };
 
-open_entry& entry(int no, int bno) { return g_table[bno][no]; }
+open_entry& entry(int no, int bno) {
+  open_entry& e = g_table[bno][no];
+  if (!e.touched) {
+    e.touched = true;
+    g_touched.push_back(bno * AF_FILES + no);
+  }
+  return e;
+}
 
 bool valid(int no, int bno) { return af_no_valid(no) && af_bno_valid(bno); }
 
@@ -370,12 +383,14 @@ int32_t af_init() {
   if (g_inited) af_closeall();
   // A file whose header could not be written back keeps its stream; let it go rather than
   // lose track of it when the table is cleared.
-  for (auto& folder_row : g_table)
-    for (open_entry& e : folder_row)
-      if (e.fp) std::fclose(e.fp);
+  for (const int32_t k : g_touched) {
+    open_entry& e = g_table[k / AF_FILES][k % AF_FILES];
+    if (e.fp) std::fclose(e.fp);
+    e = open_entry{};
+  }
+  g_touched.clear();
   g_inited = true;
   g_bno = 0;
-  std::memset(g_table, 0, sizeof g_table);
   for (int i = 0; i < AF_FILES; ++i) {
     af_table[i] = make_row(i);
     af_table[i].recsize = kCatalogue[i].recsize;
@@ -391,9 +406,11 @@ int32_t af_closeall() {
 }
 
 int32_t af_close_every() {
-  for (int b = 0; b < AF_FOLDERS; ++b)
-    for (int n = 0; n < AF_FILES; ++n)
-      if (g_table[b][n].fp) af_close(n, b);
+  // In the order of the folders and files, as a sweep of the whole table closes them.
+  std::vector<int32_t> open = g_touched;
+  std::sort(open.begin(), open.end());
+  for (const int32_t k : open)
+    if (g_table[k / AF_FILES][k % AF_FILES].fp) af_close(k % AF_FILES, k / AF_FILES);
   return 0;
 }
 

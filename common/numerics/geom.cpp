@@ -92,6 +92,16 @@ int pt_line_foot(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out) {
   return (f.s < 0 || f.s > f.len) ? 1 : 0;
 }
 
+void pt_seg_line_dist(const pt2d& p1, const pt2d& p2, const pt2d& q, double& seg, double& line) {
+  const foot_rec f = foot_on(p1, p2, q);
+  if (f.len == 0) {
+    seg = line = dist2(q, p1);
+    return;
+  }
+  seg = f.s < 0 ? dist2(q, p1) : f.s > f.len ? dist2(q, p2) : f.perp;
+  line = f.perp;
+}
+
 int line_angle_cross(const pt2d& p1, const pt2d& p2, const pt2d& q, double deg, pt2d& out) {
   const double dx = p2.x - p1.x, dy = p2.y - p1.y;
   const double a = deg_to_rad(deg);

@@ -46,6 +46,8 @@ int seg_offset(const pt2d& p1, const pt2d& p2, double d, pt2d& o1, pt2d& o2);
 int pt_seg_dist(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out);
 // Distance of q from the infinite line: 0 foot inside, 1 outside, 2 zero-length segment.
 int pt_line_foot(const pt2d& p1, const pt2d& p2, const pt2d& q, double& out);
+// Both at once: the distance of q from the segment (pt_seg_dist) and from its line (pt_line_foot).
+void pt_seg_line_dist(const pt2d& p1, const pt2d& p2, const pt2d& q, double& seg, double& line);
 // Line p1p2 against the line through q at angle deg: 0 inside p1p2, 2 outside, 4 parallel.
 int line_angle_cross(const pt2d& p1, const pt2d& p2, const pt2d& q, double deg, pt2d& out);
 // 4 parallel (no point); else 0 plus 2 when outside p1p2, plus 1 when outside q1q2.

@@ -21,13 +21,37 @@ double shoelace(int n, At at) {
   return std::fabs(sum) / 2;
 }
 
-// Ray count of one side: crossings of the ray Q-end with the edges, a crossing exactly at an
-// edge's end vertex being settled against the first non-horizontal vertex after it.
+// The margin of the bounds below for coordinates up to magnitude big: far above their
+// rounding and far below any length the tests tell apart, so that a bound off by less than it
+// decides nothing. A NaN makes every comparison false: nothing is skipped.
+inline double slack(double big) { return 1e-6 + 1e-12 * big; }
+
+// Whether the edge a-b lies wholly above or below the row y (by more than m): a ray along the
+// row cannot cross it within the edge.
+inline bool misses_row(const pt2d& a, const pt2d& b, double y, double m) {
+  return (a.y > y + m && b.y > y + m) || (a.y < y - m && b.y < y - m);
+}
+
+// Whether q lies farther than far from the box of the segment a-b, so that its distance from
+// the segment is more than far as well.
+inline bool beyond_box(const pt2d& a, const pt2d& b, const pt2d& q, double far) {
+  return (q.x < a.x - far && q.x < b.x - far) || (q.x > a.x + far && q.x > b.x + far) ||
+         (q.y < a.y - far && q.y < b.y - far) || (q.y > a.y + far && q.y > b.y + far);
+}
+
+// fmin and fmax (a NaN gives way to the other value) without the library call.
+inline double lesser(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : b < a ? b : a; }
+inline double greater(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : b > a ? b : a; }
+
+// Ray count of one side: crossings of the ray Q-end (along the row of Q) with the edges, a
+// crossing exactly at an edge's end vertex being settled against the first non-horizontal
+// vertex after it. An edge off the row is no crossing and is not intersected.
 template <class At>
-int ray_count(int n, At at, const pt2d& q, const pt2d& end, const pt2d& lft, const pt2d& rgt) {
+int ray_count(int n, At at, const pt2d& q, const pt2d& end, const pt2d& lft, const pt2d& rgt, double m) {
   int count = 0;
   for (int i = 0; i < n; ++i) {
     const pt2d a = at(i), b = at((i + 1) % n);
+    if (misses_row(a, b, q.y, m)) continue;
     pt2d x;
     if (line_cross(q, end, a, b, x) != 0) continue;
     ++count;
@@ -47,23 +71,46 @@ int ray_count(int n, At at, const pt2d& q, const pt2d& end, const pt2d& lft, con
 template <class At>
 int in_poly(int n, At at, const pt2d& q, double tol) {
   if (n <= 0) return 0;
+  double big = std::fabs(q.x) + std::fabs(q.y);
   for (int i = 0; i < n; ++i) {
     const pt2d v = at(i);
     if (v.x == q.x && v.y == q.y) return 3;
+    big = greater(big, std::fabs(v.x) + std::fabs(v.y));
   }
+  const double m = slack(big);
   for (int i = 0; i < n; ++i) {
+    const pt2d a = at(i), b = at((i + 1) % n);
+    if (beyond_box(a, b, q, tol + m)) continue;
     double d;
-    const int st = pt_seg_dist(at(i), at((i + 1) % n), q, d);
+    const int st = pt_seg_dist(a, b, q, d);
     if (d < tol) return st == 0 ? 2 : 3;
+  }
+  // No edge is within tol of Q, so every crossing of Q's row lies at least tol from Q. With no
+  // vertex near the row either, each edge crosses it clearly or not at all: the rays' counts
+  // are the crossings right and left of Q, which no rounding can move across Q or past an
+  // edge's end. Otherwise the rays are intersected edge by edge.
+  const double row_gap = 1e-2 + 1e-9 * big;
+  bool clear = true;
+  for (int i = 0; i < n && clear; ++i) clear = std::fabs(at(i).y - q.y) > row_gap;
+  if (clear) {
+    int right = 0, left = 0;
+    for (int i = 0; i < n; ++i) {
+      const pt2d a = at(i), b = at((i + 1) % n);
+      if ((a.y > q.y) == (b.y > q.y)) continue;
+      const double x = a.x + (b.x - a.x) * (q.y - a.y) / (b.y - a.y);
+      ++(x > q.x ? right : left);
+    }
+    if (right % 2 == 0) return 0;
+    return left % 2 == 0 ? 0 : 1;
   }
   double xmin = at(0).x, xmax = xmin;
   for (int i = 1; i < n; ++i) {
-    xmin = std::fmin(xmin, at(i).x);
-    xmax = std::fmax(xmax, at(i).x);
+    xmin = lesser(xmin, at(i).x);
+    xmax = greater(xmax, at(i).x);
   }
   const pt2d rgt{xmax + 10, q.y}, lft{xmin - 10, q.y};
-  if (ray_count(n, at, q, rgt, lft, rgt) % 2 == 0) return 0;
-  return ray_count(n, at, q, lft, lft, rgt) % 2 == 0 ? 0 : 1;
+  if (ray_count(n, at, q, rgt, lft, rgt, m) % 2 == 0) return 0;
+  return ray_count(n, at, q, lft, lft, rgt, m) % 2 == 0 ? 0 : 1;
 }
 
 }  // namespace

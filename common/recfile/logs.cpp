@@ -1,6 +1,9 @@
 // Run log (installation folder) and calculation error register (project folder).
+#include <signal.h>
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -44,17 +47,57 @@ bool register_path(std::string& out) {
 // it where it stands, so the streams other programs hold on it stay the log's. A log removed
 // or replaced meanwhile is opened again by its name: looked at once a second, not for every
 // line.
-struct log_stream {
-  std::string path;  // the root folder and the log's path: a test may move the root
-  plat_file* f = nullptr;
-  int64_t looked = 0;  // when the stream was last found to be the log's (steady clock, ns)
-};
-constexpr int64_t kLookEvery = 1000000000;
-
 int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// Lines held for one stream (wfc_log_hold). The count of bytes is set after the bytes are
+// copied, so that a signal handler writes only whole lines.
+bool g_hold = false;
+constexpr size_t kHeldBytes = 32768;
+constexpr int64_t kHoldFor = 100000000;  // ns
+struct held_lines {
+  char bytes[kHeldBytes];
+  volatile sig_atomic_t len = 0;
+  int64_t since = 0;  // when the first of them was held
+  // The lines written to f. true when they are (or none were held).
+  bool put(plat_file* f) {
+    const size_t n = static_cast<size_t>(len);
+    if (n == 0) return true;
+    len = 0;
+    return f && plat_file_pwrite(f, bytes, n, 0) == static_cast<int64_t>(n);
+  }
+};
+
+// text written to f, or held with the lines before it. false when a write failed.
+bool write_or_hold(plat_file* f, held_lines& h, const std::string& text) {
+  if (!g_hold || text.size() > kHeldBytes) {
+    return h.put(f) && plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size());
+  }
+  bool ok = true;
+  if (static_cast<size_t>(h.len) + text.size() > kHeldBytes) ok = h.put(f);
+  const int64_t now = now_ns();
+  if (h.len == 0) h.since = now;
+  std::memcpy(h.bytes + h.len, text.data(), text.size());
+  h.len = static_cast<sig_atomic_t>(h.len + text.size());
+  if (now - h.since >= kHoldFor) ok = h.put(f) && ok;
+  return ok;
+}
+
+struct log_stream {
+  std::string path;  // the root folder and the log's path: a test may move the root
+  plat_file* f = nullptr;
+  int64_t looked = 0;  // when the stream was last found to be the log's (steady clock, ns)
+  held_lines held;
+  // The stream closed, what it holds written first.
+  void close() {
+    held.put(f);
+    plat_file_close(f);
+    f = nullptr;
+  }
+};
+constexpr int64_t kLookEvery = 1000000000;
 struct log_streams {
   static constexpr size_t kKept = 3;
   log_stream kept[kKept];
@@ -62,8 +105,9 @@ struct log_streams {
   void drop(const std::string& key) {
     for (log_stream& l : kept)
       if (l.f && l.path == key) {
-        plat_file_close(l.f);
-        l = log_stream{};
+        l.close();
+        l.path.clear();
+        l.looked = 0;
       }
   }
 };
@@ -71,25 +115,25 @@ log_streams g_streams;
 
 std::string stream_key(const std::string& path) { return plat_root() + '|' + path; }
 
-plat_file* stream_for(const std::string& path) {
+log_stream* stream_for(const std::string& path) {
   const std::string key = stream_key(path);
   const int64_t now = now_ns();
   for (log_stream& l : g_streams.kept)
     if (l.f && l.path == key) {
-      if (now - l.looked < kLookEvery) return l.f;
+      if (now - l.looked < kLookEvery) return &l;
       l.looked = now;
-      if (plat_file_links(l.f) > 0) return l.f;
-      plat_file_close(l.f);
+      if (plat_file_links(l.f) > 0) return &l;
+      l.close();
       l.f = plat_file_open(path, PLAT_APPEND);
-      return l.f;
+      return &l;
     }
   log_stream& l = g_streams.kept[g_streams.next];
   g_streams.next = (g_streams.next + 1) % log_streams::kKept;
-  if (l.f) plat_file_close(l.f);
+  if (l.f) l.close();
   l.path = key;
   l.f = plat_file_open(path, PLAT_APPEND);
   l.looked = now;
-  return l.f;
+  return &l;
 }
 
 // The log started afresh with its first line, cut where it stands (no new file, no rename):
@@ -109,22 +153,48 @@ void restart(const std::string& path, const char* line) {
 // A job that runs several programs in turn names a file in KOBU_LOG_COPY: every line of every
 // run log is also appended there after the log's name and a tab, so that no line is lost
 // when a later program starts a log afresh before the job has read it. The copy stays open
-// for appending, as the logs do (opened again once it was removed).
+// for appending, as the logs do (opened again once it was removed, looked at once a second).
+plat_file* g_copy = nullptr;
+held_lines g_copy_held;
+
 void copy_line(const std::string& path, const std::string& text) {
   static const char* copy = plat_env("KOBU_LOG_COPY");
-  static plat_file* f = nullptr;
+  plat_file*& f = g_copy;
+  static int64_t looked = 0;
   if (!copy || !*copy) return;
   const size_t slash = path.find_last_of("\\/");
   const std::string line = path.substr(slash == std::string::npos ? 0 : slash + 1) + "\t" + text;
-  if (f && plat_file_links(f) <= 0) {
-    plat_file_close(f);
-    f = nullptr;
+  const int64_t now = now_ns();
+  if (f && now - looked >= kLookEvery) {
+    looked = now;
+    if (plat_file_links(f) <= 0) {
+      g_copy_held.put(f);
+      plat_file_close(f);
+      f = nullptr;
+    }
   }
-  if (!f) f = plat_file_open_host(copy, PLAT_APPEND);
-  if (f && plat_file_pwrite(f, line.data(), line.size(), 0) != static_cast<int64_t>(line.size())) {
+  if (!f) {
+    f = plat_file_open_host(copy, PLAT_APPEND);
+    looked = now;
+  }
+  if (f && !write_or_hold(f, g_copy_held, line)) {
     plat_file_close(f);  // a failed stream is not used again
     f = nullptr;
   }
+}
+
+// Every line held written (an exit handler, and the handler of the signals that end the
+// program, which then ends it as the signal would have).
+void flush_all() {
+  for (log_stream& l : g_streams.kept)
+    if (l.f) l.held.put(l.f);
+  if (g_copy) g_copy_held.put(g_copy);
+}
+
+void flush_and_die(int sig) {
+  flush_all();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
 int write_log(const std::string& path, const char* first_line, const char* msg) {
@@ -135,14 +205,14 @@ int write_log(const std::string& path, const char* first_line, const char* msg) 
     restart(path, line);
     return 0;
   }
-  plat_file* f = stream_for(path);
-  if (!f) return -1;
+  log_stream* l = stream_for(path);
+  if (!l->f) return -1;
   std::string text = "(" + std::to_string(wfc_env.project) + ") ";
   for (const char* p = msg; *p; ++p) {
     if (*p == '\n') text += '\r';
     text += *p;
   }
-  if (plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size())) {
+  if (write_or_hold(l->f, l->held, text)) {
     copy_line(path, text);
     return 0;
   }
@@ -151,6 +221,26 @@ int write_log(const std::string& path, const char* first_line, const char* msg) 
 }
 
 }  // namespace
+
+void wfc_log_hold(bool on) {
+  if (on && !g_hold) {
+    static bool handlers = false;
+    if (!handlers) {
+      handlers = true;
+      std::atexit(flush_all);
+      // Only where nothing else handles the signal (a sanitizer, a test).
+      for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO))
+          std::signal(sig, flush_and_die);
+      }
+    }
+  }
+  if (!on) flush_all();
+  g_hold = on;
+}
+
+void wfc_log_flush() { flush_all(); }
 
 void wfc_set_lognames(const char* run_log, const char* err_register) {
   if (run_log) g_run_log = run_log;

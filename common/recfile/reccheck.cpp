@@ -52,22 +52,19 @@ double number_at(const unsigned char* p, uint8_t w) {
 }  // namespace
 
 std::string rc_number_why(double v, uint8_t w) {
+  if (rc_number_sound(v, w)) return "";
   if (!std::isfinite(v)) return "is not a finite number";
-  const double tiny = w == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
-  const double a = std::fabs(v);
-  if (a > rc_magnitude || (a != 0 && a < tiny)) return text_of(v, w) + " is no value a program writes";
-  return "";
+  return text_of(v, w) + " is no value a program writes";
 }
 
 namespace {
 
 std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
   for (uint32_t i = 0; i < s.count; ++i) {
-    const std::string why = rc_number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
-    if (!why.empty()) {
-      offset = static_cast<int32_t>(s.offset + i * s.width);
-      return why;
-    }
+    const double v = number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width);
+    if (rc_number_sound(v, s.width)) continue;
+    offset = static_cast<int32_t>(s.offset + i * s.width);
+    return rc_number_why(v, s.width);
   }
   return "";
 }
@@ -76,6 +73,7 @@ std::string real_fault(const unsigned char* rec, const rc_real& r, int32_t& offs
   for (uint32_t i = 0; i < r.count; ++i) {
     const uint32_t at = r.offset + i * r.width;
     const double v = number_at(rec + at, r.width);
+    if (rc_number_sound(v, r.width) && v >= r.lo && v <= r.hi) continue;
     std::string why = rc_number_why(v, r.width);
     if (why.empty() && (v < r.lo || v > r.hi))
       why = text_of(v, r.width) + " is outside " + text_of(r.lo) + "-" + text_of(r.hi);

@@ -4,6 +4,8 @@
 // another. The spans are taken from the record definitions by member, so that a layout can
 // only name a float where the record has one.
 #pragma once
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,12 @@ inline constexpr double rc_magnitude = 1e18;
 // Why a number of width w (4 a float, 8 a double) cannot be a value of a work file: not
 // finite, beyond rc_magnitude or subnormal; "" when it can.
 std::string rc_number_why(double v, uint8_t width);
+// Whether it can (rc_number_why gives ""): the test of every number read, without the text.
+inline bool rc_number_sound(double v, uint8_t width) {
+  const double a = std::fabs(v);
+  const double tiny = width == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
+  return std::isfinite(v) && a <= rc_magnitude && (a == 0 || a >= tiny);
+}
 
 // A check of the file as a whole: fed every record in order (record 0 first), then asked
 // once after the last; each returns "" or why, setting the offset (and at the end the

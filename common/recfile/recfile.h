@@ -131,6 +131,12 @@ bool wfc_put_unsynced(int n);
 // Names of this program's run log (installation folder) and error register (project folder,
 // without ".DAT"); defaults "WCOMP.LOG" and "CERR".
 void wfc_set_lognames(const char* run_log, const char* err_register);
+// A program that starts no other program may hold its run-log lines (and their copies) in
+// memory and write them in pieces: at most 32 KiB or 0.1 s of lines at a time, and all of
+// them when the completion bits are written, at wfc_log_flush, at the program's end and when
+// a signal ends it (a kill that cannot be caught loses what is held).
+void wfc_log_hold(bool on);
+void wfc_log_flush();
 int comp_log(const char* msg);       // nullptr restarts the log
 int comp_logf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int out_log(const char* msg);

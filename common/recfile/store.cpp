@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -122,13 +123,26 @@ struct open_file {
   bool whole = false;   // a whole-file write in place (a result file that held no records)
   bool same = false;    // a whole-file write that has so far written the bytes the file holds
   bool dirty = false;   // records were written since the file was opened
-  file_bytes bytes;      // the bytes of f as they stand
+  file_bytes bytes;      // the bytes of f as they stand (written or not)
+  // The bytes of a whole-file write held and not yet written to f, [unwritten_from,
+  // unwritten_to): such a write goes to f in one piece when the slot is closed (before its
+  // header), so that a file of records written one at a time costs one write.
+  int64_t unwritten_from = 0, unwritten_to = 0;
   uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
   std::string host;      // the host path of the work file
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
 open_file g_open[WFC_SLOTS];
+
+// The bytes held back written to the file. true when they are (or none were held).
+bool write_held_back(open_file& o) {
+  const int64_t n = o.unwritten_to - o.unwritten_from;
+  if (n <= 0) return true;
+  const bool ok = plat_file_pwrite(o.f, o.bytes.data() + o.unwritten_from, static_cast<size_t>(n), o.unwritten_from) == n;
+  o.unwritten_from = o.unwritten_to = 0;
+  return ok;
+}
 
 // A file whose stream the store closed to make room (the ninth open, the files closed before
 // the completion bits, a clear) keeps its handle, so that opening it again costs no lookup of
@@ -196,7 +210,15 @@ struct store_syncs {
   std::set<std::string> unsynced;
   // Under the bits' rule, the claims (claims.h) of unsynced files taken from the bytes the
   // store held when it put them in place; a file noted since without them is read for its claim.
-  std::map<std::string, claim_file> claimed;
+  // A small file (closed again and again while a step writes it) keeps a copy of its bytes,
+  // digested once when claimed; a large one is digested when it is put in place.
+  struct held_claim {
+    int64_t size = 0;
+    uint64_t digest = 0;
+    bool copied = false;
+    std::string bytes;  // when copied
+  };
+  std::map<std::string, held_claim> claimed;
   bool names = false;    // under the bits' rule, names were made in the project folder since
                          // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
@@ -218,14 +240,27 @@ bool sync_unsynced() {
 bool claim_unsynced(const std::string& any_path);
 
 // At the program's end (an exit handler: the run log may be closed already, so a failure is
-// said on the standard error). Files written after the last bits of a program that claims its
-// files are claimed too, so that the claim never names a file as it no longer is.
+// said on the standard error). The records held back by slots still open are written where
+// they stand first, as a write in place leaves them. Files written after the last bits of a
+// program that claims its files are claimed too, so that the claim never names a file as it
+// no longer is.
 void sync_at_exit() {
+  for (open_file& o : g_open)
+    if (o.f && !o.shadow && !write_held_back(o))
+      std::fprintf(stderr, "%s: records not written (%s)\n", o.host.c_str(), std::strerror(errno));
   if (g_syncs.unsynced.empty()) return;
   if (g_syncs.at_bits && !g_syncs.claim_at.empty() && claim_unsynced(g_syncs.claim_at)) return;
   if (!sync_unsynced())
     std::fprintf(stderr, "%s: not all brought to the disk (%s)\n", g_syncs.unsynced.begin()->c_str(),
                  std::strerror(errno));
+}
+
+// The handler at the program's end registered (once).
+void at_exit_register() {
+  if (!g_syncs.at_exit) {
+    g_syncs.at_exit = true;
+    std::atexit(sync_at_exit);
+  }
 }
 
 // A work file (its host path) changed without its own sync: noted for the sync before the bits
@@ -234,10 +269,16 @@ void unsynced_note(const std::string& host) {
   if (host.empty()) return;
   g_syncs.unsynced.insert(host);
   g_syncs.claimed.erase(host);
-  if (!g_syncs.at_exit) {
-    g_syncs.at_exit = true;
-    std::atexit(sync_at_exit);
-  }
+  at_exit_register();
+}
+
+// Whether a write of n bytes at pos through o is held until the close, its bytes staying in
+// memory: under the bits' rule every write is (the files are results, claimed only once
+// written and synced at the bits, which a failed write keeps as they were; nothing else reads
+// them meanwhile). Elsewhere a write goes to the file at once, so that its caller learns of a
+// failure (a save that fails keeps the designer's changes in memory).
+bool held_back(const open_file& o, int64_t pos, int64_t n) {
+  return g_syncs.at_bits && o.bytes.held() && pos + n <= kHeldMax;
 }
 
 // Under the bits' rule, slot n's file is put in place (named when named) without its own sync:
@@ -255,7 +296,7 @@ bool claim_of(const std::string& host, claim_file& c) {
   c.name = host.substr(host.rfind('/') + 1);
   if (const auto it = g_syncs.claimed.find(host); it != g_syncs.claimed.end()) {
     c.size = it->second.size;
-    c.digest = it->second.digest;
+    c.digest = it->second.copied ? plat_digest(it->second.bytes) : it->second.digest;
     return true;
   }
   std::string bytes;
@@ -318,11 +359,17 @@ void kept_drop(int n) {
   g_kept[n] = kept_handle{};
 }
 
+// Whether two slot names name one file (case aside); most differ in their first letter.
+bool same_name(const char* a, const char* b) {
+  return std::tolower(static_cast<unsigned char>(a[0])) == std::tolower(static_cast<unsigned char>(b[0])) &&
+         strncasecmp(a, b, 16) == 0;
+}
+
 // Drops the kept handles of n and of every other slot naming the same file.
 void kept_drop_file(int n) {
   kept_drop(n);
   for (int k = 0; k < WFC_SLOTS; ++k)
-    if (k != n && g_kept[k].f && strncasecmp(g_slot[k].name, g_slot[n].name, 16) == 0) kept_drop(k);
+    if (k != n && g_kept[k].f && same_name(g_slot[k].name, g_slot[n].name)) kept_drop(k);
 }
 
 void kept_drop_all() {
@@ -527,6 +574,12 @@ bool close_slot(int n, bool write_header, bool keep) {
       write_header = false;
     }
   }
+  // The records of a whole-file write go to the file before its header; without the header a
+  // write in place leaves them where they would have been written, as its file held them.
+  if ((write_header || !o.shadow) && !write_held_back(o)) {
+    ok = false;
+    write_header = false;
+  }
   if (write_header) {
     wfc_slot_rec h = header_image(n);
     // A file that failed the file check and was not written keeps its header as it is.
@@ -575,9 +628,19 @@ bool close_slot(int n, bool write_header, bool keep) {
     noted = true;
   }
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
-  if (noted && ok && g_syncs.at_bits && o.bytes.held())
-    g_syncs.claimed[o.host] =
-        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length()))), {}, 0};
+  if (noted && ok && g_syncs.at_bits && o.bytes.held()) {
+    constexpr int64_t kCopiedMax = int64_t{256} << 10;
+    const std::string_view bytes(o.bytes.data(), static_cast<size_t>(o.bytes.length()));
+    store_syncs::held_claim& c = g_syncs.claimed[o.host];
+    c.size = o.bytes.length();
+    c.copied = c.size <= kCopiedMax;
+    if (c.copied) {
+      c.bytes.assign(bytes);
+    } else {
+      c.digest = plat_digest(bytes);
+      c.bytes.clear();
+    }
+  }
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);
@@ -588,6 +651,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   o = open_file{};
   g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
   if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  if (n == WF_CCPM) wfc_log_flush();  // a step's end: its run-log lines written too
   if (!ok) {
     const int err = errno ? errno : EIO;
     fault_note(n, err, true);
@@ -890,9 +954,18 @@ int32_t wfc_writ(int n, int32_t r, int32_t c, const void* buf) {
   if (total > 0) {
     ++g_changes;
     errno = 0;
-    int64_t w = plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos);
-    done = w > 0 ? w : 0;
-    o.bytes.put(pos, buf, done);
+    if (held_back(o, pos, total)) {
+      // Held until the close: one write of the whole file then.
+      at_exit_register();
+      o.bytes.put(pos, buf, total);
+      o.unwritten_from = o.unwritten_to > o.unwritten_from ? std::min(o.unwritten_from, pos) : pos;
+      o.unwritten_to = std::max(o.unwritten_to, pos + total);
+      done = total;
+    } else {
+      int64_t w = write_held_back(o) ? plat_file_pwrite(o.f, buf, static_cast<size_t>(total), pos) : -1;
+      done = w > 0 ? w : 0;
+      o.bytes.put(pos, buf, done);
+    }
     if (done != total) {
       const int err = errno ? errno : EIO;
       fault_note(n, err, true);

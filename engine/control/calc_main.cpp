@@ -28,6 +28,7 @@ int calc_main(const char*) {
   wfc_ini_read();
   wfc_install_sweep();
   wfc_set_lognames("WCOMP.LOG", "CERR");
+  wfc_log_hold(true);  // it starts no other program: its run-log lines are written in pieces
   wfc_sync_at_bits(true);  // its work files are results: one sync before the completion bits
   progress_line_bind(progress_area_line);
 

@@ -66,6 +66,7 @@ std::string image_fault(const pmas_rec* recs) {
         return at(r, group + offsetof(pmas_kind, kind_no), std::to_string(k.kind_no) + " is outside 0-8");
       for (int i = 0; i < PMAS_ITEMS; ++i)
         for (int v = 0; v < PMAS_ITEM_FLOATS; ++v) {
+          if (rc_number_sound(k.items[i].f[v], sizeof(float))) continue;
           const std::string why = rc_number_why(k.items[i].f[v], sizeof(float));
           if (!why.empty())
             return at(r, group + offsetof(pmas_kind, items) + i * sizeof(pmas_item) + offsetof(pmas_item, f) + 4 * v,

@@ -275,6 +275,7 @@ auto_report auto_load_areas_storey(yane_image& y, int storey, const auto_options
     const int nv = plane_vertices(y.planes[pl]);
     const pt3d* v = vertices(y.planes[pl]);
     mark_plane_members(y, v, nv);
+    ctx.members_known = false;
     ctx.outline.clear();
     for (int k = 0; k < nv; ++k) ctx.outline.push_back({v[k].x, v[k].y});
     ctx.dir = 0;

@@ -1,5 +1,6 @@
 #include "roof/loadarea/zones.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/numerics/poly.h"
@@ -29,6 +30,14 @@ bool axis_distance(const pt2d& p, int dir, const pt2d& a, const pt2d& b, double&
   if (r != 0 && r != 1) return false;
   pt_dist(p, x, e);
   return true;
+}
+
+// The distance of p from the box of the segment a-b: never more than its distance from the
+// segment.
+double box_distance(const pt2d& a, const pt2d& b, const pt2d& p) {
+  const double dx = std::max({0.0, std::min(a.x, b.x) - p.x, p.x - std::max(a.x, b.x)});
+  const double dy = std::max({0.0, std::min(a.y, b.y) - p.y, p.y - std::max(a.y, b.y)});
+  return std::max(dx, dy);
 }
 
 }  // namespace
@@ -133,17 +142,35 @@ int nearest_subseg(const zone_ctx& ctx, const pt2d& p, int dir, double limit) {
   return answer;
 }
 
+// The members of ctx's image that a point's load may go to, as receiving_member weighs them.
+void take_members(const zone_ctx& ctx) {
+  const yane_image& y = *ctx.y;
+  ctx.beams.clear();
+  ctx.lines.clear();
+  ctx.struts.clear();
+  for (int i = 0; i < n_beams(y); ++i)
+    if (y.beams[i].in_plane == 1)
+      ctx.beams.push_back({{y.beams[i].p1[0], y.beams[i].p1[1]}, {y.beams[i].p2[0], y.beams[i].p2[1]}, i});
+  for (int i = 0; i < n_struts(y); ++i)
+    if (i16_read(y.struts[i].res_66 + 2) == 1) ctx.struts.push_back({as_pt2(y.struts[i].pos), i});
+  for (int i = 0; i < n_lines(y); ++i)
+    if (i16_read(y.lines[i].res_90 + 2) == 1)
+      ctx.lines.push_back({{y.lines[i].p1[0], y.lines[i].p1[1]}, {y.lines[i].p2[0], y.lines[i].p2[1]}, i});
+  ctx.members_known = true;
+}
+
 int receiving_member(const zone_ctx& ctx, const pt2d& p, int& kind, bool inside_test, int dir, double limit) {
   kind = 0;
   if (inside_test && !in_outline(ctx.outline, p)) return -1;
-  const yane_image& y = *ctx.y;
+  if (!ctx.members_known) take_members(ctx);
   int answer = -1;
   double best = 1000000, best_key = -1000000;
-  auto line_member = [&](const double* p1, const double* p2, int i, int k) {
-    const pt2d a{p1[0], p1[1]}, b{p2[0], p2[1]};
+  auto line_member = [&](const pt2d& a, const pt2d& b, int i, int k) {
+    // A member whose box is farther than the best distance and its tolerance (by a margin far
+    // above rounding) cannot be nearer: its distance is not worked out.
+    if (box_distance(a, b, p) > best + 0.002) return;
     double d = 0, key = 0;
-    pt_seg_dist(a, b, p, d);
-    pt_line_foot(a, b, p, key);
+    pt_seg_line_dist(a, b, p, d, key);
     if (!(d < best + 0.001 && (d <= best - 0.0010001 || key >= best_key))) return;
     if (dir == 0 || d < limit) {
       best = d;
@@ -156,21 +183,18 @@ int receiving_member(const zone_ctx& ctx, const pt2d& p, int& kind, bool inside_
     kind = k;
     best_key = key;
   };
-  for (int i = 0; i < n_beams(y); ++i)
-    if (y.beams[i].in_plane == 1) line_member(y.beams[i].p1, y.beams[i].p2, i, XFER_BEAM);
+  for (const zone_ctx::line_member& m : ctx.beams) line_member(m.a, m.b, m.index, XFER_BEAM);
   if (dir == 0)
-    for (int i = 0; i < n_struts(y); ++i) {
-      if (i16_read(y.struts[i].res_66 + 2) != 1) continue;
+    for (const zone_ctx::point_member& m : ctx.struts) {
       double d = 0;
-      pt_dist(as_pt2(y.struts[i].pos), p, d);
+      pt_dist(m.at, p, d);
       if (d < best) {
         best = d;
-        answer = i;
+        answer = m.index;
         kind = XFER_STRUT;
       }
     }
-  for (int i = 0; i < n_lines(y); ++i)
-    if (i16_read(y.lines[i].res_90 + 2) == 1) line_member(y.lines[i].p1, y.lines[i].p2, i, XFER_LINE);
+  for (const zone_ctx::line_member& m : ctx.lines) line_member(m.a, m.b, m.index, XFER_LINE);
   if (answer < 0 && dir != 0 && ctx.nearest_fallback) return receiving_member(ctx, p, kind, inside_test, 0, 0);
   return answer;
 }

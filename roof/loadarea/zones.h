@@ -23,6 +23,21 @@ struct zone_ctx {
   std::vector<seg> subsegs;
   int member = -1, kind = 0, sub = 0;
   long long tests = 0;  // membership tests made
+  // The members a point's load may go to, in the order the test weighs them, taken from the
+  // image when the first test needs them (so that a test does not scan every member of the
+  // block): the marked beams and support lines and the struts that take loads. Whoever marks
+  // the members of another plane sets members_known false.
+  struct line_member {
+    pt2d a, b;
+    int index;
+  };
+  struct point_member {
+    pt2d at;
+    int index;
+  };
+  mutable bool members_known = false;
+  mutable std::vector<line_member> beams, lines;
+  mutable std::vector<point_member> struts;
 };
 
 // Marks (in_plane) the members of the block lying in the outline; the number marked.

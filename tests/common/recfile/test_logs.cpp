@@ -1,6 +1,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/plat_text.h"
@@ -90,4 +92,38 @@ TEST_F(Install, LogsStartedAfreshByAnotherProgramKeepTheLinesOfThisOne) {
   usleep(1100000);
   comp_log("made again\n");
   EXPECT_EQ(runlog(), "(1) made again\r\n");
+}
+
+// A program that holds its run-log lines writes them in pieces and every one of them when it
+// ends: by exit, or by a signal that can be caught (the signal still ends it).
+TEST_F(Install, HeldRunLogLinesReachTheLogAtEveryEnd) {
+  const std::string lines = "Execute Compulate Number(1)\r\n(1) one\r\n(1) two\r\n";
+  for (int how : {0, SIGTERM, SIGABRT}) {
+    SCOPED_TRACE(how);
+    comp_log(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      wfc_log_hold(true);
+      comp_log("one\n");
+      comp_log("two\n");
+      if (how) raise(how);
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (how) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == how);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(runlog(), lines);
+  }
+  // Held here: not in the log until a flush (the completion bits make one).
+  wfc_log_hold(true);
+  comp_log("three\n");
+  EXPECT_EQ(runlog(), lines);
+  wfc_log_flush();
+  EXPECT_EQ(runlog(), lines + "(1) three\r\n");
+  wfc_log_hold(false);
 }

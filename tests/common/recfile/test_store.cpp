@@ -745,6 +745,7 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
       plat_fault_set(f);
       std::vector<char> recs(76 * 500, 'n');
       wfc_writ(6, 0, 500, recs.data());
+      wfc_closeall();  // the records held until the close are written there
       _exit(0);
     }
     int status = 0;
@@ -763,6 +764,30 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
     EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_RENAME], held ? 1 : 0);
     EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 4) + std::string(recs.begin(), recs.end()));
   }
+  wfc_sync_at_bits(false);
+}
+
+// Under the bits' rule a step's writes are held until the close, which writes each file in one
+// piece: a full disk fails that close, which names the file and leaves it as it was.
+TEST_F(Install, HeldWritesFailAtTheCloseAndLeaveTheFileAsItWas) {
+  wfc_sync_at_bits(true);
+  std::vector<char> recs(76 * 3, 'o');
+  ASSERT_EQ(wfc_writ(6, 0, 3, recs.data()), 228);
+  ASSERT_EQ(wfc_closeall(), 0);
+  const std::string before = file(kWkibo);
+  std::fill(recs.begin(), recs.end(), 'n');
+  plat_fault f;
+  f.kind = PLAT_FAULT_NOSPACE;
+  f.at = 0;
+  plat_fault_set(f);
+  EXPECT_EQ(wfc_writ(6, 1, 1, recs.data()), 76);  // in place, held
+  EXPECT_EQ(plat_fault_counters().writes, 0);
+  EXPECT_NE(wfc_closeall(), 0);
+  plat_fault_clear();
+  EXPECT_TRUE(wfc_write_failed());
+  EXPECT_EQ(std::string(wfc_fault()), "WKIBO.DAT: No space left on device");
+  EXPECT_EQ(file(kWkibo), before);
+  wfc_fault_clear();
   wfc_sync_at_bits(false);
 }
 
