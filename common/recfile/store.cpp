@@ -553,7 +553,8 @@ bool close_slot(int n, bool write_header, bool keep) {
     // Under the bits' rule CCPM is claimed with its bytes as it is about to be put in place: the
     // claim is then its one durable point, and a boot that lost it puts it back.
     g_syncs.bits = claim_file{};
-    if (ok && g_syncs.at_bits && o.shadow && !o.host.empty() && !plat_boot_id().empty()) {
+    // Its records held back go to its temporary file first, so that the claim holds them.
+    if (ok && g_syncs.at_bits && o.shadow && !o.host.empty() && !plat_boot_id().empty() && write_held_back(o)) {
       const int64_t len = plat_file_length(o.f);
       const wfc_slot_rec h = header_image(n);
       std::string bytes(static_cast<size_t>(std::max<int64_t>(len, 0)), '\0');

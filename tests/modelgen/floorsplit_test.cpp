@@ -522,8 +522,23 @@ TEST_F(FloorSplit, EndedAtAnyWriteTheBitsOnDiskClaimOnlyWholeFiles) {
     SCOPED_TRACE("ended at write " + std::to_string(at));
     if (bits & CCPM_FLOORS) {
       ++with_bits;
+      // The claim holds CCPM's bytes, which may differ as CCPM may: its other lines must not.
+      const auto without_bits = [](const std::string& t) {
+        std::string out;
+        for (size_t at = 0; at < t.size();) {
+          const size_t end = std::min(t.find('\n', at), t.size());
+          const std::string line = t.substr(at, end - at);
+          if (line.find(" CCPM.DAT ") == std::string::npos) out += line + "\n";
+          at = end + 1;
+        }
+        return out;
+      };
       for (const auto& [n, c] : after) {
         if (n == "CCPM.DAT" || plat_file_is_temp(n)) continue;
+        if (n == "CLAIM.TXT") {
+          EXPECT_TRUE(now.count(n) && without_bits(now.at(n)) == without_bits(c)) << n;
+          continue;
+        }
         EXPECT_TRUE(now.count(n) && now.at(n) == c) << n;
       }
     }
