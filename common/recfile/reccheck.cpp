@@ -1,10 +1,12 @@
 #include "common/recfile/reccheck.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/recfile/reccheck_layout.h"
@@ -51,22 +53,32 @@ double number_at(const unsigned char* p, uint8_t w) {
 
 }  // namespace
 
-std::string rc_number_why(double v, uint8_t w) {
-  if (!std::isfinite(v)) return "is not a finite number";
+namespace {
+
+// Whether a number of width w can be one a program wrote (rc_number_why's test, without its
+// text: the start-up checks test every number of every file).
+bool number_sound(double v, uint8_t w) {
   const double tiny = w == sizeof(float) ? double{FLT_MIN} : DBL_MIN;
   const double a = std::fabs(v);
-  if (a > rc_magnitude || (a != 0 && a < tiny)) return text_of(v, w) + " is no value a program writes";
-  return "";
+  return std::isfinite(v) && a <= rc_magnitude && (a == 0 || a >= tiny);
+}
+
+}  // namespace
+
+std::string rc_number_why(double v, uint8_t w) {
+  if (number_sound(v, w)) return "";
+  if (!std::isfinite(v)) return "is not a finite number";
+  return text_of(v, w) + " is no value a program writes";
 }
 
 namespace {
 
 std::string number_fault(const unsigned char* rec, const rc_span& s, int32_t& offset) {
   for (uint32_t i = 0; i < s.count; ++i) {
-    const std::string why = rc_number_why(number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width), s.width);
-    if (!why.empty()) {
+    const double v = number_at(rec + s.offset + static_cast<size_t>(i) * s.width, s.width);
+    if (!number_sound(v, s.width)) {
       offset = static_cast<int32_t>(s.offset + i * s.width);
-      return why;
+      return rc_number_why(v, s.width);
     }
   }
   return "";
@@ -76,6 +88,7 @@ std::string real_fault(const unsigned char* rec, const rc_real& r, int32_t& offs
   for (uint32_t i = 0; i < r.count; ++i) {
     const uint32_t at = r.offset + i * r.width;
     const double v = number_at(rec + at, r.width);
+    if (number_sound(v, r.width) && v >= r.lo && v <= r.hi) continue;
     std::string why = rc_number_why(v, r.width);
     if (why.empty() && (v < r.lo || v > r.hi))
       why = text_of(v, r.width) + " is outside " + text_of(r.lo) + "-" + text_of(r.hi);
@@ -133,16 +146,18 @@ std::string int_fault(const unsigned char* rec, const rc_int& f, int32_t& offset
 int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
   const rc_spans spans = l.spans ? l.spans() : rc_spans{};
   const std::unique_ptr<rc_tally> tally = l.tally ? l.tally() : nullptr;
-  std::vector<unsigned char> block(static_cast<size_t>(kBlock) * l.size);
+  // Room for the records of one block (every byte of it read before it is looked at).
+  const std::unique_ptr<unsigned char[]> block(
+      new unsigned char[static_cast<size_t>(std::min(count, kBlock)) * l.size]);
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t c = count - first < kBlock ? count - first : kBlock;
-    if (wfc_read(n, first, c, block.data(), static_cast<size_t>(c) * l.size) < 0) {
+    if (wfc_read(n, first, c, block.get(), static_cast<size_t>(c) * l.size) < 0) {
       f.record = first;
       f.why = std::string("cannot be read: ") + wfc_fault();
       return -1;
     }
     for (int32_t k = 0; k < c; ++k) {
-      const unsigned char* rec = block.data() + static_cast<size_t>(k) * l.size;
+      const unsigned char* rec = block.get() + static_cast<size_t>(k) * l.size;
       int32_t offset = -1;
       std::string why;
       for (const rc_span& s : spans)
