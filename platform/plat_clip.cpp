@@ -25,8 +25,19 @@ struct clip_state {
   // format and the change counter once, and the formats it does not set are emptied at the
   // close or at the first read before it.
   bool emptied = false;
+  // What this process's last set left: the change counter after it, its writer, format and
+  // bytes, and whether the other formats held nothing then. While the counter still holds
+  // that value nobody has changed the clipboard since, and the same set again would write
+  // the same files: it writes nothing and leaves the counter (a program puts the same finish
+  // signal there at every window it closes).
+  uint64_t left_seq = 0;
+  long left_pid = 0;
+  std::string left_format, left_bytes;
+  bool left_alone = false;
 };
 clip_state g_clip;
+// Bytes of a set remembered for that comparison at most (texts, small bitmaps).
+constexpr size_t kLeftMax = 4096;
 
 // The clipboard folder, made once for each root this process uses (a waiting launcher reads
 // the change counter often).
@@ -36,6 +47,7 @@ const std::string& dir(bool afresh = false) {
     root = plat_root();
     folder = plat_runtime_path("clipboard");
     plat_private_dir(folder);
+    g_clip.left_seq = 0;  // another clipboard, or this one made again: its counter afresh
   }
   return folder;
 }
@@ -76,12 +88,12 @@ bool write_in_place(const std::string& path, const std::string& bytes) {
 uint64_t digest(const std::string& bytes) { return plat_digest(bytes); }
 
 // A format's file: "<writer's process id> <length> <digest>\n" and the bytes; an empty file
-// holds none.
-void put_format(const std::string& format, const std::string& bytes) {
+// holds none. false when it could not be written whole.
+bool put_format(const std::string& format, const std::string& bytes) {
   char head[80];
   std::snprintf(head, sizeof head, "%ld %zu %016llx\n", static_cast<long>(getpid()), bytes.size(),
                 static_cast<unsigned long long>(digest(bytes)));
-  write_in_place(dir() + "/" + format, head + bytes);
+  return write_in_place(dir() + "/" + format, head + bytes);
 }
 
 bool get_format(const std::string& format, std::string& bytes, long* owner) {
@@ -106,15 +118,19 @@ long owner_of(const std::string& format) {
   return get_format(format, bytes, &pid) ? pid : 0;
 }
 
-// The change counter, twenty digits rewritten in place.
-void bump() {
-  const std::string path = dir() + "/seq";
+// The change counter (0 when there is none).
+uint64_t counter() {
   std::string s;
-  uint64_t n = 0;
-  if (read_all(path, s)) n = std::strtoull(s.c_str(), nullptr, 10);
+  return read_all(dir() + "/seq", s) ? std::strtoull(s.c_str(), nullptr, 10) : 0;
+}
+
+// The change counter, twenty digits rewritten in place; its new value.
+uint64_t bump() {
+  const uint64_t n = counter() + 1;
   char text[24];
-  std::snprintf(text, sizeof text, "%020llu", static_cast<unsigned long long>(n + 1));
-  write_in_place(path, text);
+  std::snprintf(text, sizeof text, "%020llu", static_cast<unsigned long long>(n));
+  write_in_place(dir() + "/seq", text);
+  return n;
 }
 
 // Every format that holds something but `keep` emptied.
@@ -129,19 +145,34 @@ void empty_formats(const char* keep) {
 void settle() {
   if (!g_clip.emptied) return;
   g_clip.emptied = false;
+  g_clip.left_seq = 0;
   empty_formats(nullptr);
   bump();
+}
+
+// Whether setting format to bytes (after an empty: empties) would leave the clipboard as
+// this process's last set left it, nobody having changed it since.
+bool stands_as_left(const char* format, const std::string& bytes, bool empties) {
+  const clip_state& c = g_clip;
+  return c.left_seq != 0 && c.left_pid == static_cast<long>(getpid()) && c.left_format == format &&
+         c.left_bytes == bytes && (c.left_alone || !empties) && counter() == c.left_seq;
 }
 
 // Format `format` is set: an empty left for later empties the other formats only, and the
 // set's own change of the counter stands for both.
 void put(const char* format, const std::string& bytes) {
-  if (g_clip.emptied) {
-    g_clip.emptied = false;
-    empty_formats(format);
-  }
-  put_format(format, bytes);
-  bump();
+  const bool empties = g_clip.emptied;
+  g_clip.emptied = false;
+  if (stands_as_left(format, bytes, empties)) return;
+  if (empties) empty_formats(format);
+  const bool written = put_format(format, bytes);
+  const uint64_t n = bump();
+  clip_state& c = g_clip;
+  c.left_seq = written && bytes.size() <= kLeftMax ? n : 0;
+  c.left_pid = static_cast<long>(getpid());
+  c.left_format = format;
+  c.left_bytes = c.left_seq ? bytes : std::string();
+  c.left_alone = empties;
 }
 
 }  // namespace
@@ -153,9 +184,11 @@ bool plat_clip_open() {
     ++g_clip.depth;
     return true;
   }
-  int fd = ::open((dir() + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Opened for reading only: its close is no change that a waiter watching the folder's
+  // written files wakes for.
+  int fd = ::open((dir() + "/lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
   // A folder removed since it was made is made again.
-  if (fd < 0 && errno == ENOENT) fd = ::open((dir(true) + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == ENOENT) fd = ::open((dir(true) + "/lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   for (int i = 0; i < 200; ++i) {  // about two seconds
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -192,6 +225,12 @@ bool plat_clip_get_text(std::string& out) {
 }
 
 void plat_clip_set_text(const std::string& bytes) { put("text", bytes); }
+
+bool plat_clip_holds_own_text(const std::string& bytes, bool emptied) {
+  // A use of another process under way reads as after this look: the set it saves would have
+  // come before that use.
+  return g_clip.depth == 0 && !g_clip.emptied && stands_as_left("text", bytes, emptied);
+}
 
 long plat_clip_text_owner() {
   settle();

@@ -21,6 +21,10 @@ bool plat_clip_get_text(std::string& out);
 void plat_clip_set_text(const std::string& bytes);
 // Process id of the writer of the current text (0 when unknown).
 long plat_clip_text_owner();
+// True when the clipboard holds the text bytes as this process's last set left it (after an
+// empty too when emptied: no other format beside it), nobody having changed it since: putting
+// it there again would change nothing. Looked at without opening the clipboard.
+bool plat_clip_holds_own_text(const std::string& bytes, bool emptied);
 // Bitmap (saved screen areas): 32-bit pixels, width x height. get: false when there is none.
 void plat_clip_set_bitmap(int width, int height, const uint32_t* pixels);
 bool plat_clip_get_bitmap(int& width, int& height, std::string& pixels);

@@ -189,7 +189,7 @@ struct kept_file {
   off_t size = 0;
   timespec mtime{}, ctime{};
   bool settled = false;  // last changed well before it was looked at
-  std::string bytes;
+  std::shared_ptr<const std::string> bytes;  // shared with the readers that took them
 };
 constexpr size_t kKeptMax = size_t{1} << 20;
 // File times advance in steps of the clock's tick: a file changed less than this before it
@@ -215,7 +215,9 @@ bool stands_as(const struct stat& st, const kept_file& k) {
 
 // Keeps bytes for host_path as the file stands after st (the caller holds the lock).
 // looked: the clock just before st was taken.
-void keep(const std::string& host_path, const struct stat& st, int64_t looked, std::string_view bytes) {
+// shared: the bytes as a reader holds them already (taken as they are).
+void keep(const std::string& host_path, const struct stat& st, int64_t looked, std::string_view bytes,
+          std::shared_ptr<const std::string> shared = nullptr) {
   if (bytes.size() > kKeptMax || static_cast<size_t>(st.st_size) != bytes.size()) {
     g_kept.erase(host_path);
     return;
@@ -227,7 +229,8 @@ void keep(const std::string& host_path, const struct stat& st, int64_t looked, s
   k.mtime = st.st_mtim;
   k.ctime = st.st_ctim;
   k.settled = ns_of(st.st_ctim) + kSettleNs < looked && ns_of(st.st_mtim) + kSettleNs < looked;
-  k.bytes.assign(bytes);
+  if (shared) k.bytes = std::move(shared);
+  else if (!k.bytes || *k.bytes != bytes) k.bytes = std::make_shared<const std::string>(bytes);
 }
 
 bool kept_holds(const std::string& host_path) {
@@ -664,10 +667,16 @@ int mirror_bytes(const std::string& dst, std::string_view bytes) {
   if (out) {
     const int64_t len = plat_file_length(out);
     if (len == static_cast<int64_t>(bytes.size())) {
-      std::string old;
-      old.resize(bytes.size());
-      if (plat_file_pread(out, old.data(), old.size(), 0) == len && old == bytes)
-        return plat_file_close(out) ? 0 : -1;
+      // Compared piece by piece: a copy that stands is read into no buffer of its size.
+      static thread_local char old[1 << 16];
+      bool same = true;
+      for (int64_t pos = 0; same && pos < len;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof old, len - pos));
+        same = plat_file_pread(out, old, n, pos) == static_cast<int64_t>(n) &&
+               std::memcmp(old, bytes.data() + pos, n) == 0;
+        pos += static_cast<int64_t>(n);
+      }
+      if (same) return plat_file_close(out) ? 0 : -1;
     }
     // Cut to the new length first: the write then leaves no old tail.
     if (len > static_cast<int64_t>(bytes.size()) && !plat_file_truncate(out, static_cast<int64_t>(bytes.size()))) {
@@ -733,7 +742,7 @@ void plat_boot_id_set(std::string_view id) {
   g_boot_id_read = !id.empty();
 }
 
-bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened, size_t max) {
+std::shared_ptr<const std::string> plat_file_read_kept_shared(std::string_view win_path, bool* opened, size_t max) {
   const std::string host = plat_host_path(win_path);
   const int64_t looked = clock_now();
   struct stat st;
@@ -742,9 +751,8 @@ bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* open
     auto it = g_kept.find(host);
     if (it != g_kept.end() && stands_as(st, it->second)) {
       if (opened) *opened = true;
-      if (it->second.bytes.size() > max) return false;
-      out = it->second.bytes;
-      return true;
+      if (it->second.bytes->size() > max) return nullptr;
+      return it->second.bytes;
     }
   } else {
     st = {};
@@ -752,20 +760,30 @@ bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* open
   kept_drop(host);
   plat_file* f = plat_file_open_host(host, PLAT_READ);
   if (opened) *opened = f != nullptr;
-  if (!f) return false;
+  if (!f) return nullptr;
   const int64_t len = plat_file_length(f);
   bool ok = len >= 0 && static_cast<uint64_t>(len) <= max;
+  std::string out;
   if (ok) {
     out.resize(static_cast<size_t>(len));
     ok = plat_file_pread(f, out.data(), out.size(), 0) == len;
   }
   plat_file_close(f);
+  if (!ok) return nullptr;
+  auto bytes = std::make_shared<const std::string>(std::move(out));
   // Kept as the file stood before the read: a change during the read shows at the next one.
-  if (ok && st.st_ino != 0) {
+  if (st.st_ino != 0) {
     std::lock_guard<std::mutex> hold(g_kept_lock);
-    keep(host, st, looked, out);
+    keep(host, st, looked, *bytes, bytes);
   }
-  return ok;
+  return bytes;
+}
+
+bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened, size_t max) {
+  const auto bytes = plat_file_read_kept_shared(win_path, opened, max);
+  if (!bytes) return false;
+  out = *bytes;
+  return true;
 }
 
 void plat_file_kept_forget() {
@@ -879,6 +897,21 @@ bool plat_host_exists(const std::string& host_path) {
 bool plat_host_is_dir(const std::string& host_path) {
   struct stat st;
   return lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool plat_file_identity(plat_file* f, uint64_t& ino) {
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return false;
+  ino = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns) {
+  struct stat st;
+  if (lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  ino = static_cast<uint64_t>(st.st_ino);
+  ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
 }
 
 bool plat_host_is_symlink(const std::string& host_path) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,10 @@ bool plat_file_read_all_host(const std::string& host_path, std::string& out);
 // read (false). *opened, when given, says whether the file could be opened.
 bool plat_file_read_kept(std::string_view win_path, std::string& out, bool* opened = nullptr,
                          size_t max = SIZE_MAX);
+// The same, the kept bytes shared instead of copied (nullptr where that gives false): a reader
+// that keeps what it made of them knows them again by the pointer while the file stands.
+std::shared_ptr<const std::string> plat_file_read_kept_shared(std::string_view win_path, bool* opened = nullptr,
+                                                              size_t max = SIZE_MAX);
 // Drops every kept file: a child program that may have written them has ended (the process
 // waits call it), or a test sets a fault that must strike the next read.
 void plat_file_kept_forget();
@@ -152,6 +157,13 @@ bool plat_host_exists(const std::string& host_path);
 bool plat_host_is_dir(const std::string& host_path);        // a folder, not a link to one
 bool plat_host_is_symlink(const std::string& host_path);    // the entry itself is a link
 std::vector<std::string> plat_host_list(const std::string& host_dir);  // names, sorted
+// A file's inode number and the time its data or status last changed (ns), which no program
+// can set back: a file that still has both was not written since they were taken. false for
+// a file that is not there or not a plain file.
+bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns);
+// The inode number of an open file (a temporary about to take a name keeps it). false on error.
+bool plat_file_identity(plat_file* f, uint64_t& ino);
+
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);
 

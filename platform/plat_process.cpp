@@ -303,19 +303,25 @@ plat_wait_display (*&wait_display_source())() {
 
 void plat_bind_wait_display(plat_wait_display (*current)()) { wait_display_source() = current; }
 
-plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status) {
+namespace {
+
+// plat_child_wait; with watch_clip false the clipboard is neither read nor watched.
+plat_wake child_wait(long pid, bool watch_clip, uint64_t clip_seq, int timeout_ms, int* status) {
   using clock = std::chrono::steady_clock;
   auto until = clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
   int pidfd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-  int ino = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (ino >= 0) inotify_add_watch(ino, plat_clip_dir().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  int ino = -1;
+  if (watch_clip) {
+    ino = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (ino >= 0) inotify_add_watch(ino, plat_clip_dir().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
   plat_wake result = plat_wake::timeout;
   for (;;) {
     if (plat_child_poll(pid, status)) {
       result = plat_wake::exited;
       break;
     }
-    if (plat_clip_sequence() != clip_seq) {
+    if (watch_clip && plat_clip_sequence() != clip_seq) {
       result = plat_wake::clipboard;
       break;
     }
@@ -326,7 +332,7 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
       wait_ms = static_cast<int>(left.count());
     }
     // Without a process descriptor or a change watch, look again every 100 ms.
-    if (pidfd < 0 || ino < 0) wait_ms = wait_ms < 0 || wait_ms > 100 ? 100 : wait_ms;
+    if (pidfd < 0 || (watch_clip && ino < 0)) wait_ms = wait_ms < 0 || wait_ms > 100 ? 100 : wait_ms;
     pollfd fds[3];
     nfds_t n = 0;
     if (pidfd >= 0) fds[n++] = pollfd{pidfd, POLLIN, 0};
@@ -348,6 +354,16 @@ plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* stat
   if (pidfd >= 0) close(pidfd);
   if (ino >= 0) close(ino);
   return result;
+}
+
+}  // namespace
+
+plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status) {
+  return child_wait(pid, true, clip_seq, timeout_ms, status);
+}
+
+plat_wake plat_child_wait(long pid, int timeout_ms, int* status) {
+  return child_wait(pid, false, 0, timeout_ms, status);
 }
 
 bool plat_status_ok(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
@@ -390,7 +406,7 @@ std::vector<std::pair<std::string, int>> plat_wait_started() {
   const std::vector<long> running(children().begin(), children().end());
   for (long p : running) {
     int st = 0;
-    while (plat_child_wait(p, plat_clip_sequence(), 200, &st) != plat_wake::exited) {
+    while (plat_child_wait(p, 200, &st) != plat_wake::exited) {
     }
     out.emplace_back(name_of(p), st);
   }

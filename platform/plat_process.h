@@ -34,6 +34,9 @@ int plat_exec(const std::string& cmdline, const std::string& install_dir, long* 
 // exit, status receives the wait status and the child is reaped.
 enum class plat_wake { exited, clipboard, timeout };
 plat_wake plat_child_wait(long pid, uint64_t clip_seq, int timeout_ms, int* status);
+// The same wait for the child's end or the timeout only: a waiter that reads no clipboard
+// signal neither looks at the clipboard nor wakes for its changes.
+plat_wake plat_child_wait(long pid, int timeout_ms, int* status);
 // What such a wait also watches on a display, so that the waiting program's windows keep
 // being repainted: a descriptor that becomes readable when the display has something (-1:
 // none) and the routine that takes it without waiting. The window layer binds the source of

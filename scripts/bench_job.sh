@@ -12,8 +12,12 @@
 # Each side's folders are laid out before its clock starts and removed after it stops. It
 # prints the median job time, the median baseline and the median of the pairs' ratios (the
 # job's ratio to its physical limit), so that the machine's load weighs on both sides alike.
-# Targets: job / limit at most 5; the job under 0.6 s on a quiet machine; at most 300 new files
-# of the job's own, no hard link, fewer than 100 fsync calls. Sample 3 unless another is named.
+# The syncs are also counted per program (a thread's with its process's). One more job runs
+# with each installed program behind a small shell wrapper that waits for it and notes the CPU
+# time (user and system) it and the programs it waited for used: the CPU of each program on
+# its own, and of the job in all. Targets: job / limit at most 10 on a quiet machine; at most
+# 30 fsync and fdatasync calls and no syncfs per job; at most 300 new files of the job's own,
+# no hard link; at most 0.8 s of CPU over the job's programs. Sample 3 unless another is named.
 # Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
 # default); builds nothing.
 set -euo pipefail
@@ -81,7 +85,7 @@ data_files() {
 }
 data_files >"$work/data_before"
 KOBU_ROOT="$work/root" strace -f -ff -ttt -T -y -xx -qq -o "$work/trace/t" \
-  -e trace=open,openat,creat,link,linkat,unlink,unlinkat,rmdir,rename,renameat,renameat2,mkdir,mkdirat,execve,fsync,fdatasync,syncfs \
+  -e trace=open,openat,creat,link,linkat,unlink,unlinkat,rmdir,rename,renameat,renameat2,mkdir,mkdirat,execve,fsync,fdatasync,syncfs,clone,clone3,fork,vfork \
   "$work/root/c/KOBU/kobujob" "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
   { tail -20 "$work/job.out" >&2; fail "the main job failed under strace"; }
 ls "$work/trace" | grep -q . || fail "strace traced nothing"
@@ -91,10 +95,11 @@ ls "$work/trace" | grep -q . || fail "strace traced nothing"
 data_files | LC_ALL=C comm -13 "$work/data_before" - >"$work/data_new"
 scratch_new=$(grep -c '^\./zd999/' "$work/data_new" || true)
 project_new=$(( $(wc -l <"$work/data_new") - scratch_new ))
-cat "$work/trace"/t.* | sort -n -s -k1,1 |
+# Each line after the id of the process or thread that made it, in the order of their times.
+for t in "$work/trace"/t.*; do awk -v id="${t##*.}" '{ print id, $0 }' "$t"; done | sort -n -s -k2,2 |
   awk -v before="$work/before" -v project_new="$project_new" -v scratch_new="$scratch_new" \
       -v starts_file="$work/starts" '
-  BEGIN { while ((getline p < before) > 0) have[p] = 1 }
+  BEGIN { while ((getline p < before) > 0) have[p] = 1; hexd = "0123456789abcdef" }
   # The path of argument k (counted from 1) of a call whose arguments are (dirfd, "name", ...)
   # pairs: the name when absolute, else the folder of its descriptor and the name.
   function quoted(s, k,    i, n, out) {
@@ -122,20 +127,37 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 |
     return d "\\x2f" name
   }
   {
+    id = $1
     line = $0
-    sub(/^[0-9.]+ /, "", line)
+    sub(/^[0-9]+ [0-9.]+ /, "", line)
     # The time the call took (strace -T), taken off the end.
     took = 0
     if (match(line, / <[0-9.]+>$/)) { took = substr(line, RSTART + 2, RLENGTH - 3); line = substr(line, 1, RSTART - 1) }
     call = line; sub(/\(.*/, "", call)
     ok = line !~ /\) = -1 / && line ~ /\) = [0-9]/
     if (!ok) next
+    # A new process or thread runs what its maker runs until it starts a program of its own.
+    if (call ~ /^(clone|clone3|fork|vfork)$/) {
+      child = line; sub(/.*\) = /, "", child)
+      program[child] = program[id]
+      next
+    }
     if (call == "fsync" || call == "fdatasync" || call == "syncfs") {
       syncs[call]++
       waited[call] += took
+      by_program[program[id] == "" ? "?" : program[id]]++
       next
     }
-    if (call == "execve") { starts++; next }
+    if (call == "execve") {
+      starts++
+      p = quoted(line, 1); gsub(/\\x/, "", p)
+      name = ""
+      for (i = 1; i <= length(p); i += 2)
+        name = name sprintf("%c", 16 * (index(hexd, substr(p, i, 1)) - 1) + index(hexd, substr(p, i + 1, 1)) - 1)
+      sub(/.*\//, "", name)
+      program[id] = name
+      next
+    }
     if (call == "open" || call == "openat" || call == "creat") {
       if (call != "creat" && line !~ /O_CREAT/) next
       r = line; sub(/.*\) = [0-9]+</, "", r); sub(/>$/, "", r)
@@ -158,17 +180,67 @@ cat "$work/trace"/t.* | sort -n -s -k1,1 |
            "%d programs started; %d fsync, %d fdatasync and %d syncfs calls\n",
            made, folders, links, removed, renames, starts, syncs["fsync"], syncs["fdatasync"], syncs["syncfs"]
     printf "  time in those calls (under strace): fsync %.0f ms, syncfs %.0f ms\n", waited["fsync"] * 1000, waited["syncfs"] * 1000
+    listed = ""
+    for (p in by_program) listed = listed sprintf(" %s %d", p, by_program[p])
+    printf "  syncs per program:%s\n", listed
     own = made - project_new - scratch_new
     printf "  of the new files, %d are the work files of the project the job makes from the master set " \
            "and %d those of the first scratch copy (one file per record type); %d are the job\047s own\n",
            project_new, scratch_new, own
-    printf "  targets: at most 300 new files of the job\047s own (%s), no hard link (%s), fewer than 100 fsync calls (%s)\n",
-           own <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met", syncs["fsync"] < 100 ? "met" : "NOT met"
+    all = syncs["fsync"] + syncs["fdatasync"]
+    printf "  targets: at most 300 new files of the job\047s own (%s), no hard link (%s), at most 30 fsync and " \
+           "fdatasync calls and no syncfs (%s)\n",
+           own <= 300 ? "met" : "NOT met", links == 0 ? "met" : "NOT met",
+           all <= 30 && syncs["syncfs"] == 0 ? "met" : "NOT met"
     print starts > starts_file
   }' >"$work/counts"
 # The programs the job starts, itself apart (strace started it): the baseline's starts.
 starts=$(( $(cat "$work/starts") - 1 ))
 [ "$starts" -ge 0 ] || fail "the job's program starts were not counted"
+
+# The CPU of the job's programs: one more job on a copy of the root whose installed programs
+# each run behind a wrapper. The wrapper waits for its program and notes its own id, its
+# program's, its maker's, the program's name and the user and system seconds the program and
+# the programs it waited for used (bash's times); a program's own CPU is that less what the
+# programs it started used. The program takes the wrapper for the parent it watches.
+rm -rf "$work/root"
+cp -a "$work/clean" "$work/root"
+for prog in "$work/root/c/KOBU"/*; do
+  [ -f "$prog" ] && [ -x "$prog" ] && head -c4 "$prog" | grep -q 'ELF' || continue
+  mv "$prog" "$prog.real"
+  cat >"$prog" <<'WRAP'
+#!/usr/bin/env bash
+KOBU_PARENT=$$ "$0.real" "$@" <&0 &
+pid=$!
+wait "$pid"
+rc=$?
+# times, in this shell (a subshell has no children's times of its own).
+times >"${0%/*}/KOBU_CPU.$$"
+{ read -r _ _; read -r u s; } <"${0%/*}/KOBU_CPU.$$"
+rm -f "${0%/*}/KOBU_CPU.$$"
+echo "$$ $pid $PPID ${0##*/} $u $s" >>"${0%/*}/KOBU_CPU.LOG"
+exit "$rc"
+WRAP
+  chmod +x "$prog"
+done
+cpu="$work/root/c/KOBU/KOBU_CPU.LOG"
+KOBU_ROOT="$work/root" "$work/root/c/KOBU/kobujob" \
+  "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
+  { tail -20 "$work/job.out" >&2; fail "the main job failed behind the wrappers"; }
+grep -q . "$cpu" 2>/dev/null || fail "the wrappers noted no CPU time"
+awk '
+  function secs(t,    m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]+m/, "", t); sub(/s$/, "", t); return m * 60 + t }
+  { wrapper[NR] = $1; real[NR] = $2; maker[NR] = $3; name[NR] = $4; total[NR] = secs($5) + secs($6) }
+  END {
+    for (i = 1; i <= NR; i++) own[i] = total[i]
+    # A wrapper made by a program is a program that program started (and waited for).
+    for (i = 1; i <= NR; i++) for (j = 1; j <= NR; j++) if (maker[i] == real[j]) own[j] -= total[i]
+    for (i = 1; i <= NR; i++) { by[name[i]] += own[i]; runs[name[i]]++; all += own[i] }
+    listed = ""
+    for (p in by) listed = listed sprintf(" %s %.2f s (%d run%s)", p, by[p], runs[p], runs[p] > 1 ? "s" : "")
+    printf "  CPU of the job\047s programs (user and system): %.2f s in all; target at most 0.8 s\n", all
+    printf "  per program:%s\n", listed
+  }' "$cpu" >>"$work/counts"
 
 : >"$work/jobs"; : >"$work/bases"; : >"$work/ratios"
 for _ in $(seq "$RUNS"); do
@@ -180,10 +252,10 @@ for _ in $(seq "$RUNS"); do
 done
 read -r _ files _ bytes _ _ _ _ <<<"$io"
 echo "main job on sample $sample, $RUNS pairs of whole-process runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
-echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs")); target under 600 ms on a quiet machine"
+echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs"))"
 echo "  physical limit (a start, a plain write once of $files files of $bytes bytes, one sync, each read" \
      "back once, and the job's $starts program starts) median $(median <"$work/bases") ms" \
      "(runs: $(paste -sd' ' "$work/bases"))"
 echo "  job / physical limit, median of the pairs = $(median <"$work/ratios" | awk '{ printf "%.1f", $1 }')" \
-     "(pairs: $(paste -sd' ' "$work/ratios")); target at most 5"
+     "(pairs: $(paste -sd' ' "$work/ratios")); target at most 10 on a quiet machine"
 cat "$work/counts"

@@ -75,8 +75,14 @@ void base_units(const dlg_template& t, int& bx, int& by) {
     bx = std::max(4, by / 2);
     return;
   }
-  int w = ras_text_width({f, by / 2, by}, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  bx = std::max(4, (w / 26 + 1) / 2);
+  // Measured once per face and size: every box of a template opened again has the same.
+  static std::map<std::pair<std::string, int>, int> measured;
+  const auto [at, fresh] = measured.try_emplace({t.font, by}, 0);
+  if (fresh) {
+    const int w = ras_text_width({f, by / 2, by}, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    at->second = std::max(4, (w / 26 + 1) / 2);
+  }
+  bx = at->second;
 }
 
 [[noreturn]] void script_fail(const plat_action& a, const std::string& why) {

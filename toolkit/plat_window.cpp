@@ -46,7 +46,12 @@ struct State {
   // Bindings: kept by plat_window_reset.
   plat_slot_resolver resolver = nullptr;
   const plat_display* display = nullptr;
+  // Pixel buffers of destroyed windows, taken again by the next windows: a program opens and
+  // closes its dialogs and sheets again and again, and fresh buffers of that size cost a page
+  // fault per page each time.
+  std::vector<std::vector<uint32_t>> spare_pixels;
 };
+constexpr size_t kSparePixels = 8;
 
 State& st() {
   static State s;
@@ -129,6 +134,18 @@ bool plat_destroy_window(plat_hwnd w) {
   if (plat_wndproc p = proc_of(*find(w))) p(w, PLAT_WM_DESTROY, 0, 0);
   if (!find(w)) return true;  // the procedure destroyed it itself
   tell(&plat_display::destroyed, w);
+  if (std::vector<uint32_t>& px = find(w)->surface.px; px.capacity() > 0) {
+    // Kept in place of the smallest one kept when as many are kept as are taken again.
+    auto& spare = s.spare_pixels;
+    px.clear();
+    if (spare.size() < kSparePixels) {
+      spare.push_back(std::move(px));
+    } else if (auto least = std::min_element(spare.begin(), spare.end(),
+                                             [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+               least->capacity() < px.capacity()) {
+      *least = std::move(px);
+    }
+  }
   s.windows.erase(w);
   std::erase(s.z_order, w);
   std::erase_if(s.queue, [w](const plat_msg& m) { return m.hwnd == w; });
@@ -215,6 +232,18 @@ plat_surface* plat_window_surface(plat_hwnd w) {
   Window* win = find(w);
   if (!win) return nullptr;
   if (win->surface_due) {
+    const size_t need = static_cast<size_t>(win->surface.width) * static_cast<size_t>(win->surface.height);
+    auto& spare = st().spare_pixels;
+    if (win->surface.px.capacity() < need) {
+      // The smallest that holds it: the larger ones stay for larger windows.
+      auto fit = spare.end();
+      for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (it->capacity() >= need && (fit == spare.end() || it->capacity() < fit->capacity())) fit = it;
+      if (fit != spare.end()) {
+        win->surface.px.swap(*fit);
+        spare.erase(fit);
+      }
+    }
     win->surface.resize(win->surface.width, win->surface.height, 0x000000);
     win->surface_due = false;
   }

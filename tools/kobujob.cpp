@@ -61,7 +61,6 @@
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/project.h"
 #include "common/recfile/records/yaned.h"
-#include "platform/plat_clip.h"
 #include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -254,7 +253,7 @@ step_result run_program(const std::string& inst, const std::string& cmd, const c
   int status = 0;
   stage_tail stages{record, record_from};
   for (;;) {
-    const plat_wake w = plat_child_wait(pid, plat_clip_sequence(), 250, &status);
+    const plat_wake w = plat_child_wait(pid, 250, &status);
     for (auto& l : logs) l.show();
     stages.show();
     if (w == plat_wake::exited) break;

@@ -85,6 +85,14 @@ int mbox_warn(const char* text) {
 }
 
 int clip_text(int16_t mode, int16_t n, char* buffer) {
+  std::string block;
+  if (mode == 1 || mode == 2) {
+    block.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    if (const size_t z = block.find('\0'); z != std::string::npos) block.resize(z);
+    // The text this program put there last and still there (a finish signal at every window
+    // it closes): nothing to write.
+    if (plat_clip_holds_own_text(block, mode == 1)) return 1;
+  }
   if (!plat_clip_open()) return 0;
   if (mode == 0) {
     std::string t;
@@ -101,10 +109,6 @@ int clip_text(int16_t mode, int16_t n, char* buffer) {
     return 1;
   }
   if (mode == 1 || mode == 2) {
-    size_t k = n > 0 ? static_cast<size_t>(n) : 0;
-    std::string block(buffer, k);
-    size_t z = block.find('\0');
-    if (z != std::string::npos) block.resize(z);
     if (mode == 1) plat_clip_empty();
     plat_clip_set_text(block);
   }

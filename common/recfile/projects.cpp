@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recfile/claims.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -101,6 +102,13 @@ int stage_copy(const std::string& src, const std::string& stage, const std::stri
   return hook_lz_file_copy(src.c_str(), dst.c_str());
 }
 
+// The same for a copy into a project folder, which a new folder claims instead of syncing it:
+// the copy can be made again from src.
+int stage_copy_claimed(const std::string& src, const std::string& stage, const std::string& leaf) {
+  const int r = stage_copy(src, stage, leaf);
+  return r == 0 && !wfc_stage_copied(stage, leaf, src) ? -1 : r;
+}
+
 // Copy the catalogued files from folder src to the stage dst through the copy hook. 0 when
 // every copy succeeded; -1 at the first failure (the stage is then dropped whole, so the
 // later copies would be lost work).
@@ -109,7 +117,7 @@ int copy_catalogued(const std::string& src, const std::string& dst) {
   for (int i = 0; i < WFC_SLOTS; ++i) {
     if (!wfc_cat_find(i)) continue;
     const std::string leaf = cat_name(i) + ".DAT";
-    if (stage_copy(src + "\\" + leaf, dst, leaf) != 0) {
+    if (stage_copy_claimed(src + "\\" + leaf, dst, leaf) != 0) {
       fault_log(src + "\\" + leaf + ": copy failed");
       return -1;
     }
@@ -133,7 +141,7 @@ int wfc_project_make(int16_t n, int16_t m) {
     // The pile masters: a missing one is left to the programs that read it, one that is
     // there and does not copy is a failure.
     for (const char* pile : {"FTPMAS.DAT", "FTPMAS2.DAT"}) {
-      if (stage_copy(zmast() + "\\" + pile, stage, pile) != 0 && plat_exists(zmast() + "\\" + pile)) {
+      if (stage_copy_claimed(zmast() + "\\" + pile, stage, pile) != 0 && plat_exists(zmast() + "\\" + pile)) {
         fault_log("Copy Error: " + zmast() + "\\" + pile + " cannot be copied into the project");
         return -1;
       }
@@ -152,7 +160,7 @@ int wfc_project_make(int16_t n, int16_t m) {
       std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
       const auto cat = spelled.find(key);
       const std::string leaf = (cat != spelled.end() ? cat->second : std::string(name)) + ".DAT";
-      if (stage_copy(set + "\\" + name + ".DAT", stage, leaf) != 0) {
+      if (stage_copy_claimed(set + "\\" + name + ".DAT", stage, leaf) != 0) {
         // Named with the file and why: a master the set lacks, or one that does not copy.
         const std::string src = set + "\\" + name + ".DAT";
         const bool there = plat_exists(src);
@@ -211,7 +219,7 @@ int wfc_project_del(int16_t n) {
     if (wfc_cat_find(i)) drop(gone + "\\" + cat_name(i) + ".DAT");
   for (const char* extra : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
     drop(gone + "\\" + extra + ".DAT");
-  drop(gone + "\\CHECK.TXT");
+  for (const char* known : {"CHECK.TXT", kClaimName, kCopiesName}) drop(gone + "\\" + known);
   for (const std::string& name : plat_list_dir(gone))
     if (plat_file_is_temp(name)) drop(gone + "\\" + name);
   if (plat_rmdir(gone)) return removed ? 0 : -1;
@@ -307,7 +315,7 @@ int wfc_project_restore(int16_t from, int16_t to) {
       if (!wfc_cat_find(i)) continue;
       const std::string leaf = cat_name(i) + ".DAT";
       const std::string a = src + "\\" + leaf;
-      const bool ok = plat_exists(a) ? stage_copy(a, stage, leaf) == 0 : wfc_stage_remove(stage, leaf);
+      const bool ok = plat_exists(a) ? stage_copy_claimed(a, stage, leaf) == 0 : wfc_stage_remove(stage, leaf);
       if (!ok) {
         comp_logf("%s cannot be brought to %s\n", a.c_str(), dst.c_str());
         return -1;

@@ -174,6 +174,10 @@ int wfc_folder_staged(const std::string& dir,
 // Inside fill: the staged file leaf holds only the header a new work file of its name gets.
 // A new folder's stage does not sync it: lost, it opens as new, which is the same file.
 void wfc_stage_header_only(const std::string& stage, const std::string& leaf);
+// Inside fill: the staged file leaf is a copy of source (another folder's file), made again
+// exactly by copying it again. A new folder's stage claims it (claims.h) instead of syncing it.
+// false (logged) when the copy or its source cannot be read back for the claim.
+bool wfc_stage_copied(const std::string& stage, const std::string& leaf, const std::string& source);
 // What a killed folder operation left beside dir, finished (its journal was whole) or
 // dropped (dir as it was before it): called by every program before it uses a project folder
 // (wfc_project_set), before a master set is read, and at the start of a staged operation.

@@ -237,6 +237,9 @@ int wfc_project_set(int16_t n) {
   wfc_env.project = n;
   wfc_env.open_streams = 0;
   for (int i = 0; i < WFC_SLOTS; ++i) wfc_setfile(i);
-  // Results claimed before the machine last started are checked before any bit is trusted.
-  return named ? claims_settle(dir) : 0;
+  // Copies and results claimed before the machine last started are checked before any file or
+  // bit is trusted.
+  if (!named) return 0;
+  const int copies = copies_settle(dir);
+  return claims_settle(dir) != 0 ? -1 : copies;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/recfile/claims.h"
 #include "common/recfile/recfile.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
@@ -36,6 +37,7 @@ struct stage_run {
   std::string dir, stage;
   std::set<std::string> removed;  // upper-case leaves of the folder's files it removes
   std::set<std::string> header_only;  // upper-case leaves staged holding a new file's header
+  std::map<std::string, copy_claim> copied;  // upper-case leaves staged as copies of another file
 };
 stage_run g_run;
 
@@ -254,6 +256,29 @@ void stage_drop(const std::string& stage) {
   plat_remove_tree(stage);
 }
 
+// The claim of staged file leaf of a new folder's stage when it is a copy of another file as
+// made (nothing wrote it after the copy), with its identity now: 1. 0 for a file to sync: not
+// a copy, written after it, or without a boot id to tell this boot's copies from those of a
+// boot before. -1 (logged) when it cannot be read.
+int copy_as_claimed(const std::string& stage, const std::string& leaf, copy_claim& c) {
+  const auto it = g_run.copied.find(upper(leaf));
+  if (it == g_run.copied.end() || plat_boot_id().empty()) return 0;
+  const std::string host = plat_host_path_as(stage, leaf);
+  std::string bytes;
+  if (host.empty() || !plat_file_read_all_host(host, bytes) || !plat_host_identity(host, c.ino, c.ctime)) {
+    fail_log(stage + "\\" + leaf + ": the staged copy cannot be read", errno ? errno : EINVAL);
+    return -1;
+  }
+  if (static_cast<int64_t>(bytes.size()) != it->second.size || digest(bytes) != it->second.digest) return 0;
+  const uint64_t ino = c.ino;
+  const int64_t ctime = c.ctime;
+  c = it->second;
+  c.name = leaf;
+  c.ino = ino;
+  c.ctime = ctime;
+  return 1;
+}
+
 }  // namespace
 
 std::string wfc_stage_of(const std::string& dir) {
@@ -313,7 +338,7 @@ int wfc_folder_staged(const std::string& dir,
     return -1;
   }
   const bool fresh = !plat_is_dir(dir);
-  g_run = stage_run{true, dir, stage, {}, {}};
+  g_run = stage_run{true, dir, stage, {}, {}, {}};
   plat_sync_defer(true);
   plat_write_direct(stage);
   int result = fill(stage);
@@ -324,15 +349,35 @@ int wfc_folder_staged(const std::string& dir,
   if (result == 0 && fresh) {
     // A new folder: the stage itself takes its place, in one step, once its files are on the
     // disk; a file holding a new file's header only need not be there (lost, it opens as new).
+    // The copies of other files are claimed instead: one claim, synced with the stage.
     std::vector<std::string> leaves;
-    for (const std::string& leaf : plat_list_dir(stage))
-      if (!is_own(leaf) && !g_run.header_only.count(upper(leaf))) leaves.push_back(leaf);
-    const bool synced = stage_sync(stage, leaves);
+    std::vector<copy_claim> copies;
+    bool synced = true;
+    for (const std::string& leaf : plat_list_dir(stage)) {
+      if (is_own(leaf) || g_run.header_only.count(upper(leaf))) continue;
+      copy_claim c;
+      const int claimed = copy_as_claimed(stage, leaf, c);
+      if (claimed > 0)
+        copies.push_back(std::move(c));
+      else
+        leaves.push_back(leaf);
+      if (claimed < 0) synced = false;
+    }
+    if (!copies.empty()) {
+      const std::string text = copies_text(copies);
+      plat_file* f = plat_file_open_host(plat_host_path_as(stage, kCopiesName), PLAT_CREATE);
+      bool written = f && plat_file_pwrite(f, text.data(), text.size(), 0) == static_cast<int64_t>(text.size());
+      if (f) written = plat_file_close(f) && written;
+      synced = synced && written;
+      leaves.push_back(kCopiesName);
+    }
+    synced = synced && stage_sync(stage, leaves);
     if (!synced || !plat_rename(stage, dir)) {
       fail_log(dir + ": the new folder cannot take its place", errno);
       result = -1;
     } else {
       plat_folder_sync(plat_path_parent(dir));
+      if (!copies.empty()) copies_made(dir);
       keep = true;  // it is the folder now
     }
   } else if (result == 0) {
@@ -409,6 +454,25 @@ std::vector<std::string> wfc_stage_names(const std::string& stage) {
 
 void wfc_stage_header_only(const std::string& stage, const std::string& leaf) {
   if (run_of(stage)) g_run.header_only.insert(upper(leaf));
+}
+
+bool wfc_stage_copied(const std::string& stage, const std::string& leaf, const std::string& source) {
+  if (!run_of(stage)) return true;
+  std::string copy, from;
+  // A copy hook that made no file (none bound) leaves nothing to claim.
+  const std::string staged = wfc_stage_path(stage, leaf);
+  if (staged.empty() || !plat_host_exists(staged)) return true;
+  if (!plat_file_read_all_host(staged, copy) || !plat_file_read_all(source, from)) {
+    fail_log(stage + "\\" + leaf + ": the copy of " + source + " cannot be read back", errno);
+    return false;
+  }
+  copy_claim c;
+  c.source = source;
+  c.size = static_cast<int64_t>(copy.size());
+  c.digest = digest(copy);
+  c.source_digest = digest(from);
+  g_run.copied[upper(leaf)] = std::move(c);
+  return true;
 }
 
 bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {

@@ -201,6 +201,8 @@ struct store_syncs {
                          // its last sync
   bool at_exit = false;  // the sync at the program's end is registered
   std::string claim_at;  // a work file's path in the folder this program last claimed files in
+  claim_file bits;       // CCPM as the write of the bits under way puts it in place, claimed with
+                         // the files (name empty when it is not claimed: it syncs itself)
 };
 store_syncs g_syncs;
 
@@ -271,6 +273,7 @@ bool claim_unsynced(const std::string& any_path) {
   const std::string host = plat_host_path(any_path);
   const std::string host_dir = host.substr(0, host.rfind('/') + 1);
   std::vector<claim_file> claimed;
+  if (!g_syncs.bits.name.empty()) claimed.push_back(g_syncs.bits);
   std::vector<std::string> others;
   for (const std::string& p : g_syncs.unsynced) {
     if (host_dir.empty() || p.size() <= host_dir.size() || p.compare(0, host_dir.size(), host_dir) != 0 ||
@@ -297,7 +300,8 @@ bool claim_unsynced(const std::string& any_path) {
 bool sync_pending(const std::string& any_path) {
   // Without the boot's id a claim could not tell this boot's files from those of a boot before:
   // they are synced instead.
-  if (g_syncs.at_bits && !g_syncs.unsynced.empty() && !plat_boot_id().empty()) return claim_unsynced(any_path);
+  if (g_syncs.at_bits && (!g_syncs.unsynced.empty() || !g_syncs.bits.name.empty()) && !plat_boot_id().empty())
+    return claim_unsynced(any_path);
   if (!g_syncs.unsynced.empty() && !sync_unsynced()) return false;
   if (g_syncs.names && !plat_folder_sync(plat_path_parent(any_path))) return false;
   g_syncs.names = false;
@@ -499,6 +503,20 @@ bool close_slot(int n, bool write_header, bool keep) {
     for (int k = 0; k < WFC_SLOTS; ++k)
       if (k != n && g_open[k].f && !close_slot(k, true, keep)) ok = false;
     std::string path;
+    // Under the bits' rule CCPM is claimed with its bytes as it is about to be put in place: the
+    // claim is then its one durable point, and a boot that lost it puts it back.
+    g_syncs.bits = claim_file{};
+    if (ok && g_syncs.at_bits && o.shadow && !o.host.empty() && !plat_boot_id().empty()) {
+      const int64_t len = plat_file_length(o.f);
+      const wfc_slot_rec h = header_image(n);
+      std::string bytes(static_cast<size_t>(std::max<int64_t>(len, 0)), '\0');
+      uint64_t ino = 0;
+      if (len >= static_cast<int64_t>(sizeof h) && len <= 4096 &&
+          plat_file_pread(o.f, bytes.data(), bytes.size(), 0) == len && plat_file_identity(o.f, ino)) {
+        std::memcpy(bytes.data(), &h, sizeof h);
+        g_syncs.bits = claim_file{o.host.substr(o.host.rfind('/') + 1), len, plat_digest(bytes), std::move(bytes), ino};
+      }
+    }
     if (ok && file_path(n, path) && !sync_pending(path)) {
       ok = false;
       comp_logf("%s: not written, since the files before it could not be synced (%s)\n",
@@ -520,14 +538,17 @@ bool close_slot(int n, bool write_header, bool keep) {
         // Files the caller writes without syncs (its own scratch, remade by every run) are
         // not noted.
         const bool defer = !plat_sync_is_deferred() && sync_deferred(n, true, o.host);
+        // CCPM claimed with its bytes is on the disk with its claim.
+        const bool claimed_bits = n == WF_CCPM && !g_syncs.bits.name.empty();
         noted = defer;
-        if (defer) plat_sync_defer(true);
+        if (defer || claimed_bits) plat_sync_defer(true);
         ok = own_names([&] { return plat_file_commit(o.f); });
-        if (defer) plat_sync_defer(false);
+        if (defer || claimed_bits) plat_sync_defer(false);
+        g_syncs.bits = claim_file{};
         // The completion bits reach the disk before the program goes on: cleared, before it
         // touches the files they claimed; set, before it ends.
         std::string path;
-        if (ok && n == WF_CCPM && file_path(n, path)) ok = plat_folder_sync(plat_path_parent(path));
+        if (ok && n == WF_CCPM && !claimed_bits && file_path(n, path)) ok = plat_folder_sync(plat_path_parent(path));
         // The file put in place is opened again to be kept with the bytes written, so that
         // this program does not read back what it wrote.
         o.f = nullptr;
@@ -556,7 +577,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   // A file this close left unsynced under the bits' rule is claimed from the bytes it wrote.
   if (noted && ok && g_syncs.at_bits && o.bytes.held())
     g_syncs.claimed[o.host] =
-        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length())))};
+        claim_file{"", o.bytes.length(), plat_digest(std::string_view(o.bytes.data(), static_cast<size_t>(o.bytes.length()))), {}, 0};
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
     kept_drop(n);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "common/window/draw.h"
@@ -62,7 +63,76 @@ bool parse(dib_block& b) {
   return true;
 }
 
-std::unique_ptr<dib_block> load(const char* path) { return path ? dib_load(path) : nullptr; }
+// The block of a file's whole bytes; nullptr when they are no bitmap this suite draws (the
+// declared size must lie within them, the rest is not used).
+std::unique_ptr<dib_block> from_file(const std::string& all) {
+  if (all.size() < 14) return nullptr;
+  const uint8_t* head = reinterpret_cast<const uint8_t*>(all.data());
+  if (head[0] != 'B' || head[1] != 'M') return nullptr;
+  const uint32_t size = le32(head + 2);
+  if (size <= 14 || size > all.size()) return nullptr;
+  auto b = std::make_unique<dib_block>();
+  b->bytes.assign(all.begin() + 14, all.begin() + size);
+  if (!parse(*b)) b.reset();
+  return b;
+}
+
+// The whole file, read once in a run and kept (read again when the file changed).
+std::shared_ptr<const std::string> read_file(const char* path) {
+  return plat_file_read_kept_shared(path, nullptr, static_cast<size_t>(kMaxFile));
+}
+
+// A picture as drawn: the file's bytes it was made from, its size and its pixels. The same
+// pictures are drawn at every redraw, so each is decoded once per content of its file.
+struct picture {
+  std::shared_ptr<const std::string> file;
+  int width = 0, height = 0;
+  plat_surface pixels;
+};
+constexpr size_t kPicturesMax = size_t{32} << 20;  // bytes of pixels kept at most
+
+struct picture_store {
+  std::map<std::string, picture> by_path;
+  size_t bytes = 0;
+};
+picture_store& pictures() {
+  static picture_store s;
+  return s;
+}
+
+// The picture of the file at path; nullptr when it does not load. Valid until the next load.
+const picture* load(const char* path) {
+  if (!path) return nullptr;
+  picture_store& ps = pictures();
+  std::shared_ptr<const std::string> all = read_file(path);
+  auto it = ps.by_path.find(path);
+  // The same kept bytes, or bytes read again that are the same.
+  if (all && it != ps.by_path.end() && (it->second.file == all || *it->second.file == *all)) {
+    it->second.file = std::move(all);
+    return &it->second;
+  }
+  if (it != ps.by_path.end()) {
+    ps.bytes -= it->second.pixels.px.size() * sizeof(uint32_t);
+    ps.by_path.erase(it);
+  }
+  std::unique_ptr<dib_block> b = all ? from_file(*all) : nullptr;
+  if (!b) return nullptr;
+  picture p{std::move(all), b->width, b->height, b->to_surface()};
+  const size_t size = p.pixels.px.size() * sizeof(uint32_t);
+  if (ps.bytes + size > kPicturesMax) {
+    ps.by_path.clear();
+    ps.bytes = 0;
+  }
+  ps.bytes += size;
+  return &(ps.by_path[path] = std::move(p));
+}
+
+// Draws a picture with its lower-left corner at drawing point x, y.
+void draw(int x, int y, const picture& p) {
+  ras_dc dc;
+  if (!gr_prepare(dc)) return;
+  ras_blit(dc, x, dc.surf->height - y - 1 - p.height, p.pixels, 0, 0, p.width, p.height);
+}
 
 }  // namespace
 
@@ -96,48 +166,33 @@ plat_surface dib_block::to_surface() const {
 }
 
 std::unique_ptr<dib_block> dib_load(const char* path) {
-  // The whole file, read once in a run and kept (the same pictures are drawn at every
-  // redraw; read again when the file changed); the declared size must lie within it, the
-  // rest is not used.
-  std::string all;
-  if (!plat_file_read_kept(path, all, nullptr, static_cast<size_t>(kMaxFile)) || all.size() < 14)
-    return nullptr;
-  const uint8_t* head = reinterpret_cast<const uint8_t*>(all.data());
-  if (head[0] != 'B' || head[1] != 'M') return nullptr;
-  const uint32_t size = le32(head + 2);
-  if (size <= 14 || size > all.size()) return nullptr;
-  auto b = std::make_unique<dib_block>();
-  b->bytes.assign(all.begin() + 14, all.begin() + size);
-  if (!parse(*b)) b.reset();
-  return b;
+  const auto all = path ? read_file(path) : nullptr;
+  return all ? from_file(*all) : nullptr;
 }
 
 int bmp_draw(int x, int y, const char* path) {
-  auto b = load(path);
-  if (!b) return -1;
-  ras_dc dc;
-  if (!gr_prepare(dc)) return 0;
-  plat_surface img = b->to_surface();
-  ras_blit(dc, x, dc.surf->height - y - 1 - b->height, img, 0, 0, b->width, b->height);
+  const picture* p = load(path);
+  if (!p) return -1;
+  draw(x, y, *p);
   return 0;
 }
 
 int bmp_draw_stretch(int x, int y, int width, int height, const char* path) {
-  auto b = load(path);
-  if (!b) return -1;
+  const picture* p = load(path);
+  if (!p) return -1;
   ras_dc dc;
   if (!gr_prepare(dc)) return 0;
   dc.rop = RAS_COPY;
   int top = dc.surf->height - y - 1 - height;
-  ras_stretch(dc, {x, top, x + width, top + height}, b->to_surface());
+  ras_stretch(dc, {x, top, x + width, top + height}, p->pixels);
   return 0;
 }
 
 int bmp_draw_save(int x, int y, const char* path) {
-  auto b = load(path);
-  if (!b) return -1;
-  int slot = gr_save(x, y, b->width, b->height);
-  bmp_draw(x, y, path);
+  const picture* p = load(path);
+  if (!p) return -1;
+  int slot = gr_save(x, y, p->width, p->height);
+  draw(x, y, *p);
   return slot;
 }
 
@@ -146,14 +201,13 @@ int bmp_draw_cell(int column, int row, const char* path, int16_t* width, int16_t
   gr_pt pos;
   cell_to_pos(win_current(), gr_pt{static_cast<int16_t>(column), static_cast<int16_t>(row - 1)},
               &pos);
-  auto b = load(path);
-  if (!b) return -1;
-  int w = b->width, h = b->height;
+  const picture* p = load(path);
+  if (!p) return -1;
+  int w = p->width, h = p->height;
   if (width) *width = static_cast<int16_t>(w);
   if (height) *height = static_cast<int16_t>(h);
-  b.reset();
   int x = pos.x, y = pos.y - h;
-  bmp_draw(x, y - 1, path);
+  draw(x, y - 1, *p);
   if (frame) {
     gr_rect(x, y, w - 1, h - 1);
     gr_rect(x + 1, y + 1, w - 3, h - 3);
@@ -162,10 +216,12 @@ int bmp_draw_cell(int column, int row, const char* path, int16_t* width, int16_t
 }
 
 int bmp_window(int x, int y, const char* path) {
-  auto b = load(path);
-  if (!b) return -1;
-  win_open(10, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(b->width),
-           static_cast<int16_t>(b->height), 4, path);
+  const picture* p = load(path);
+  if (!p) return -1;
+  const int w = p->width, h = p->height;
+  // The window's painting may draw other pictures: the picture is looked up again after it.
+  win_open(10, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
+           static_cast<int16_t>(h), 4, path);
   win_select(10);
   // Lower-left corner at drawing y -1, i.e. device top 0: the bitmap fills its window.
   bmp_draw(0, -1, path);

@@ -143,6 +143,7 @@ int project_mirror(int16_t from, int16_t to) {
   const std::string src_host = plat_host_folder(src), dst_host = plat_host_folder(dst);
   if (src_host.empty() || dst_host.empty()) return -1;
   int result = 0;
+  std::string bytes;  // one buffer for every file: no fresh pages for each
   for (int n = 0; n < WFC_SLOTS; ++n) {
     const wfc_cat_entry* e = wfc_cat_find(n);
     if (!e) continue;
@@ -154,7 +155,6 @@ int project_mirror(int16_t from, int16_t to) {
       ok = b == held.end() || plat_remove(dst + ("\\" + b->second));
       if (ok && b != held.end()) held.erase(b);
     } else {
-      std::string bytes;
       ok = plat_file_read_all_host(src_host + "/" + a->second, bytes) &&
            plat_file_mirror_bytes_host(dst_host + "/" + (b != held.end() ? b->second : name), bytes) == 0;
       if (ok && b == held.end()) held.emplace(key, name);

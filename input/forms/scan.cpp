@@ -185,16 +185,12 @@ std::string form_path(const char* folder, const std::string& leaf) {
 
 bool form_file_read(const std::string& path, std::string& out, std::string& why) {
   constexpr int64_t kMaxForm = 1 << 20;
-  const int64_t size = path.empty() ? -1 : plat_file_size(path);
-  if (size < 0 || !plat_file_read_all(path, out)) {
-    why = path + " error";
-    return false;
-  }
-  if (size > kMaxForm || static_cast<int64_t>(out.size()) > kMaxForm) {
-    why = path + ": larger than 1 MB";
-    return false;
-  }
-  return true;
+  // A form is read once in a run and kept (it is loaded at every sheet and list that shows
+  // it); read again when the file changed.
+  bool opened = false;
+  if (!path.empty() && plat_file_read_kept(path, out, &opened, static_cast<size_t>(kMaxForm))) return true;
+  why = opened && plat_file_size(path) > kMaxForm ? path + ": larger than 1 MB" : path + " error";
+  return false;
 }
 
 bool form_load(const char* folder, const std::string& leaf, const char* prefix,

@@ -3,6 +3,7 @@
 // forms. The caller reads the record before and writes it after.
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "common/recfile/recfile.h"
 #include "common/recfile/records/masters.h"
@@ -602,11 +603,36 @@ int sheet_value(int mode, int item, char* text) {
   return sheet_value_of(f, sheet_st().sheet->rec, mode, item, text);
 }
 
+namespace {
+
+// The last parse of each sheet form: a form opened again (at every entry of its list) with
+// the same text and record size takes it instead of being read again.
+struct parsed_form {
+  std::string text;
+  int32_t recsize = 0;
+  std::string err;
+  ws_form_rec form;
+};
+
+std::string parse_kept(const std::string& text, const char* name, int32_t recsize, ws_form_rec& out) {
+  static std::map<std::string, parsed_form> kept;
+  parsed_form& k = kept[name ? name : ""];
+  if (k.text.empty() || k.text != text || k.recsize != recsize) {
+    k.err = ws_parse(text, name, recsize, k.form);
+    k.text = text;
+    k.recsize = recsize;
+  }
+  out = k.form;
+  return k.err;
+}
+
+}  // namespace
+
 int sheet_form(int mode, const char* name, void* record, int32_t recsize) {
   std::string path, text;
   if (!form_load("wsr", std::string(name ? name : "") + ".ws", "", path, text)) return -1;
   sheet_state st;
-  const std::string err = ws_parse(text, name, recsize, st.form);
+  const std::string err = parse_kept(text, name, recsize, st.form);
   if (!err.empty()) {
     mbox_warn((path + ": " + err).c_str());
     return -1;

@@ -247,6 +247,11 @@ TEST(FileSeam, KeptFilesAreReadOnceAndAgainOnlyWhenChanged) {
   }
   EXPECT_EQ(plat_fault_counters().opens, 1);
   EXPECT_EQ(plat_fault_counters().reads, 1);
+  // Shared, the kept bytes are the same object while the file stands, and stay as they were
+  // taken after it changed.
+  const auto first = plat_file_read_kept_shared("C:\\K.INI");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(plat_file_read_kept_shared("C:\\K.INI"), first);
   // This process's whole-file write keeps what it wrote; changed just now, it is read once
   // more when it has settled, then kept.
   ASSERT_TRUE(plat_file_replace("C:\\K.INI", "second"));
@@ -266,6 +271,8 @@ TEST(FileSeam, KeptFilesAreReadOnceAndAgainOnlyWhenChanged) {
   }
   ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));
   EXPECT_EQ(got, "THIRD!");
+  EXPECT_EQ(*first, "first");
+  EXPECT_EQ(*plat_file_read_kept_shared("C:\\K.INI"), "THIRD!");
   // A child program's end drops every kept file; a removed file is missing.
   settle();
   ASSERT_TRUE(plat_file_read_kept("C:\\K.INI", got));

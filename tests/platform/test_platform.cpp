@@ -335,16 +335,60 @@ TEST(Clipboard, AnEmptyUnderTheOpenTakesEffectWithItsUse) {
   EXPECT_FALSE(plat_clip_get_text(t));
 }
 
+// One use of the clipboard as a program's text copy makes it: open, empty, set, close.
+namespace {
+void clip_use(const std::string& text) {
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_empty();
+  plat_clip_set_text(text);
+  plat_clip_close();
+}
+}  // namespace
+
+// A use that would leave the clipboard as this process's last use left it writes nothing
+// and leaves the counter: the same finish signal at every window a program closes. Once
+// another writer changed it, or a bitmap was set beside the text, the same use writes again.
+TEST(Clipboard, TheSameUseAgainWritesNothingUntilTheClipboardChanged) {
+  TempRoot root;
+  clip_use("ENDSIM");
+  const uint64_t seq = plat_clip_sequence();
+  const std::string text = plat_clip_dir() + "/text";
+  struct stat before {};
+  ASSERT_EQ(stat(text.c_str(), &before), 0);
+  clip_use("ENDSIM");
+  clip_use("ENDSIM");
+  EXPECT_EQ(plat_clip_sequence(), seq);
+  EXPECT_TRUE(plat_clip_holds_own_text("ENDSIM", true));
+  EXPECT_FALSE(plat_clip_holds_own_text("START", false));
+  struct stat after {};
+  ASSERT_EQ(stat(text.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  // A bitmap set beside it: the use empties it again.
+  uint32_t px[2] = {1, 2};
+  ASSERT_TRUE(plat_clip_open());
+  plat_clip_set_bitmap(2, 1, px);
+  plat_clip_close();
+  EXPECT_FALSE(plat_clip_holds_own_text("ENDSIM", true));
+  clip_use("ENDSIM");
+  EXPECT_EQ(plat_clip_sequence(), seq + 2);
+  int w = 0, h = 0;
+  std::string bits, t;
+  EXPECT_FALSE(plat_clip_get_bitmap(w, h, bits));
+  // Another writer's text and counter: the use puts its own text back.
+  TempRoot::write_file(text, "");
+  TempRoot::write_file(plat_clip_dir() + "/seq", "00000000000000000100");
+  EXPECT_FALSE(plat_clip_holds_own_text("ENDSIM", false));
+  clip_use("ENDSIM");
+  EXPECT_EQ(plat_clip_sequence(), 101u);
+  ASSERT_TRUE(plat_clip_get_text(t));
+  EXPECT_EQ(t, "ENDSIM");
+}
+
 // Every use rewrites the same files: after the first, a use makes no new file. A text that a
 // writer ended part-way (cut short or changed) reads as none.
 TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
   TempRoot root;
-  auto use = [](const std::string& text) {
-    ASSERT_TRUE(plat_clip_open());
-    plat_clip_empty();
-    plat_clip_set_text(text);
-    plat_clip_close();
-  };
   auto entries = [] {
     std::map<std::string, ino_t> out;
     for (const auto& e : std::filesystem::directory_iterator(plat_clip_dir())) {
@@ -354,10 +398,10 @@ TEST(Clipboard, AUseMakesNoNewFileAndATornTextReadsAsNone) {
     }
     return out;
   };
-  use("ENDSIM");
+  clip_use("ENDSIM");
   const auto first = entries();
   const uint64_t seq = plat_clip_sequence();
-  for (const char* t : {"START ", "a longer text than before", "x"}) use(t);
+  for (const char* t : {"START ", "a longer text than before", "x"}) clip_use(t);
   EXPECT_EQ(entries(), first);
   EXPECT_EQ(plat_clip_sequence(), seq + 3);  // one change for each use's empty and set
   std::string t;

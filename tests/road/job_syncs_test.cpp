@@ -1,7 +1,7 @@
 // The main job's syncs, counted over every process (strace), with the syncs of the platform
 // on: the programs of results claim their files instead of syncing each, so each makes a few
-// syncs per write of its completion bits whatever the number of its files, and nothing syncs
-// the whole file system. The claim the job leaves names every result file as it stands: after
+// syncs per write of its completion bits whatever the number of its files; the new project
+// claims the masters it copies; and nothing syncs the whole file system. The claim the job leaves names every result file as it stands: after
 // another boot of the machine the project opens with its bits as the job left them.
 #include <gtest/gtest.h>
 
@@ -76,10 +76,10 @@ TEST(JobSyncs, TheProgramsOfResultsClaimTheirFilesAndTheClaimHoldsAfterAnotherBo
   std::printf("syncs of the job: %d (%s)\n", c.total, listed.c_str() + 1);
   EXPECT_EQ(c.syncfs, 0) << listed;
   // The generation runs twice, writing its bits twice a run; the engine writes them once, after
-  // its cleared bits: a claim and the folder, CCPM and the folder for each, whatever the number
-  // of files (the engine has some 145, the generation 26).
-  EXPECT_LE(c.by_program["kobuplan"], 2 * 2 * 4) << listed;
-  EXPECT_LE(c.by_program["kobuwork"], 2 + 4) << listed;
+  // its cleared bits: a claim (holding CCPM's bytes) and the folder for each, whatever the
+  // number of files (the engine has some 145, the generation 26).
+  EXPECT_LE(c.by_program["kobuplan"], 2 * 2 * 2) << listed;
+  EXPECT_LE(c.by_program["kobuwork"], 2 * 2) << listed;
 
   // After another boot the claim is checked: every result file is as claimed, the bits stand.
   ASSERT_EQ(wfc_ini_read(), 0);
@@ -91,10 +91,15 @@ TEST(JobSyncs, TheProgramsOfResultsClaimTheirFilesAndTheClaimHoldsAfterAnotherBo
   ASSERT_TRUE(wfc_project_dir(1, dir, sizeof dir));
   const std::string claim = std::string(dir) + "\\CLAIM.TXT";
   ASSERT_TRUE(plat_exists(claim));
+  // The masters the new project copied are claimed, not synced: after another boot every copy
+  // is found as claimed and the claim of copies goes.
+  const std::string copies = std::string(dir) + "\\COPIES.TXT";
+  ASSERT_TRUE(plat_exists(copies));
   plat_boot_id_set("another boot");
   EXPECT_EQ(wfc_project_set(1), 0);
   EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, done) << "a result file is not as claimed";
   EXPECT_FALSE(plat_exists(claim));
+  EXPECT_FALSE(plat_exists(copies));
   wfc_closeall();
   plat_boot_id_set("");
 }

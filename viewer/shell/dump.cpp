@@ -70,5 +70,6 @@ std::string view_dump_text() {
 }
 
 int view_dump(const std::string& host_path) {
-  return plat_file_replace_host(host_path, view_dump_text()) ? 0 : -1;
+  // Made again by every run of the viewer: written without a sync.
+  return plat_file_mirror_bytes_host(host_path, view_dump_text());
 }

@@ -117,5 +117,6 @@ int error_report(int project, const std::vector<output_fault>& faults) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  return plat_file_replace(report, crlf) ? rc : -1;
+  // Made again from the project's logs by every run of the viewer: written without a sync.
+  return plat_file_mirror_bytes(report, crlf) == 0 ? rc : -1;
 }

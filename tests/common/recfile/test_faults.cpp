@@ -17,6 +17,7 @@
 
 #include "platform/plat_file.h"
 #include "platform/plat_sanitize.h"
+#include "common/recfile/claims.h"
 #include "tests/common/recfile/fixture.h"
 
 namespace {
@@ -32,6 +33,21 @@ Snapshot snap(const std::string& win_dir, bool skip_temps = false) {
     if (skip_temps && plat_file_is_temp(n)) continue;
     std::string c;
     plat_file_read_all_host(host + "/" + n, c);
+    // The claim of copies names the copies' identities on the disk, which no two runs share:
+    // its copies without them.
+    if (n == kCopiesName) {
+      std::string kept;
+      for (size_t at = 0, end; (end = c.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = c.substr(at, end - at);
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) {
+          size_t f = 0;
+          for (int k = 0; k < 3; ++k) f = line.find(' ', f) + 1;
+          line.erase(f, line.rfind(' ', tab) + 1 - f);
+        }
+        if (line.rfind("boot ", 0) != 0) kept += line + "\n";
+      }
+      c = kept;
+    }
     s[n] = c;
   }
   return s;
@@ -74,7 +90,7 @@ const std::vector<Op>& ops() {
       // where it held three records.
       {"StoreSave", "C:\\DATA\\zd001",
        [] {
-         wfc_project_set(1);
+         if (wfc_project_set(1) != 0) return -1;
          const std::string a = records(6, 20000, 'A');
          int r = wfc_writ(6, 0, 20000, a.data()) < 0 ? -1 : 0;
          return wfc_closeall() != 0 ? -1 : r;

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/recfile/fixture.h"
@@ -99,14 +102,42 @@ TEST_F(Install, AFailedMasterCopyStopsTheMasters) {
   EXPECT_TRUE(plat_exists("C:\\DATA\\zd999\\WKIBO.DAT"));
 }
 
-// A new project folder is synced for the masters it holds and for its name; the files made
-// holding only their headers are not (lost, each opens as the new file it was).
-TEST_F(Install, ANewProjectSyncsItsMastersNotItsEmptyFiles) {
-  for (const char* m : {"Cdk", "Cski", "Ftkyopi", "Gdxy", "Ghan", "Gr_prs", "Hoke", "Jis_k", "MCONC", "MHIWLL",
-                        "MLGIR", "MLOAD", "MLWLL", "MSLBDL", "MTETSU", "Our_k", "Slist", "Sl_go", "Snows",
-                        "WK_KANA", "WK_KDKEI", "WK_KGTAI", "WK_KYODO", "WK_MENSEN", "WK_SEINO", "WK_SUNPO",
-                        "Wkhan", "Wlist", "Klist2x4", "lamina", "clt"})
-    put(std::string("C:\\KOBU\\zmast\\m1\\") + m + ".DAT", m);
+namespace {
+const char* const kMasterNames[] = {"Cdk", "Cski", "Ftkyopi", "Gdxy", "Ghan", "Gr_prs", "Hoke", "Jis_k", "MCONC",
+                                    "MHIWLL", "MLGIR", "MLOAD", "MLWLL", "MSLBDL", "MTETSU", "Our_k", "Slist",
+                                    "Sl_go", "Snows", "WK_KANA", "WK_KDKEI", "WK_KGTAI", "WK_KYODO", "WK_MENSEN",
+                                    "WK_SEINO", "WK_SUNPO", "Wkhan", "Wlist", "Klist2x4", "lamina", "clt"};
+
+// A write after this one is seen as later by the file system's clock (a coarse tick).
+void later() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+// The claim of copies as if taken after the disk lost what the page cache held of leaf: its
+// line stamped with the file's identity now.
+void claim_as_now(const std::string& dir, const std::string& leaf) {
+  const std::string path = dir + "\\COPIES.TXT";
+  std::string text;
+  ASSERT_TRUE(plat_file_read_all(path, text));
+  const size_t at = text.find(" " + leaf + "\t");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t begin = text.rfind('\n', at) + 1;
+  uint64_t ino = 0;
+  int64_t ctime = 0;
+  ASSERT_TRUE(plat_host_identity(plat_host_path(dir + "\\" + leaf), ino, ctime));
+  // digest, source digest, size, then the identity.
+  size_t f = begin;
+  for (int k = 0; k < 3; ++k) f = text.find(' ', f) + 1;
+  text.replace(f, at - f, std::to_string(ino) + " " + std::to_string(ctime));
+  ASSERT_TRUE(plat_file_replace(path, text));
+}
+}  // namespace
+
+// A new project folder claims the masters it copies (one claim, synced with the stage folder)
+// and syncs its name; the files made holding only their headers are not synced (lost, each
+// opens as the new file it was). After another boot a copy that did not reach the disk whole
+// is copied again from its master; one saved since stands; one whose master has changed since
+// is named at every open until it is copied again.
+TEST_F(Install, ANewProjectClaimsTheMastersItCopiesAndCopiesAgainWhatABootLost) {
+  for (const char* m : kMasterNames) put(std::string("C:\\KOBU\\zmast\\m1\\") + m + ".DAT", std::string(m) + " master");
   wfc_hooks h{};
   h.lz_file_copy = copying_hook;
   wfc_set_hooks(h);
@@ -114,9 +145,9 @@ TEST_F(Install, ANewProjectSyncsItsMastersNotItsEmptyFiles) {
   plat_fault_clear();
   ASSERT_EQ(wfc_project_make(3, 1), 0);
   ASSERT_EQ(g_copies.size(), 2u + 31u);  // the pile masters are not in this installation
-  // Each master, the stage folder with their names, the folder above with the project's.
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 31 + 2);
-  EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003").size(), 273u);
+  // The claim, the stage folder with every name, the folder above with the project's.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 3);
+  EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003").size(), 273u + 1);
   // A file a crash left empty or holding zeros opens as the new file it was made.
   put("C:\\DATA\\zd003\\WKIBO.DAT", "");
   put("C:\\DATA\\zd003\\KW_WARN.DAT", std::string(40, '\0'));
@@ -124,7 +155,76 @@ TEST_F(Install, ANewProjectSyncsItsMastersNotItsEmptyFiles) {
   EXPECT_EQ(wfc_rcnt(6), 0);
   EXPECT_EQ(wfc_rcnt(158), 0);
   EXPECT_EQ(wfc_closeall(), 0);
-  EXPECT_EQ(file("C:\\DATA\\zd003\\CDK.DAT"), "Cdk");
+  EXPECT_EQ(file("C:\\DATA\\zd003\\CDK.DAT"), "Cdk master");
+
+  const std::string dir = "C:\\DATA\\zd003";
+  const std::string claim = file(dir + "\\COPIES.TXT");
+  // Records written where they stand, through the seam as the store writes them.
+  auto write_in_place = [&](const std::string& leaf, const std::string& bytes) {
+    plat_file* f = plat_file_open(dir + "\\" + leaf, PLAT_UPDATE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(plat_file_pwrite(f, bytes.data(), bytes.size(), 0), static_cast<int64_t>(bytes.size()));
+    ASSERT_TRUE(plat_file_close(f));
+  };
+  struct loss {
+    const char* what;
+    std::function<void()> make;
+    const char* boot;
+    const char* cdk;     // CDK.DAT as the open leaves it
+    const char* logged;  // in the run log, or nullptr for nothing about the copies
+    bool claim_stays;
+  };
+  const std::vector<loss> cases = {
+      {"every copy on the disk", [] {}, "boot-b", "Cdk master", nullptr, false},
+      {"a copy left holding zeros", [&] {
+         write_in_place("CDK.DAT", std::string(10, '\0'));
+         claim_as_now(dir, "CDK.DAT");
+       }, "boot-b", "Cdk master", "zd003\\CDK.DAT: not on the disk whole when the machine last stopped; copied again from C:\\KOBU\\zmast\\m1\\Cdk.DAT", false},
+      {"a copy cut short", [&] {
+         plat_file* f = plat_file_open(dir + "\\CDK.DAT", PLAT_UPDATE);
+         ASSERT_TRUE(f && plat_file_truncate(f, 2) && plat_file_close(f));
+         claim_as_now(dir, "CDK.DAT");
+       }, "boot-b", "Cdk master", "copied again from C:\\KOBU\\zmast\\m1\\Cdk.DAT", false},
+      {"a copy saved since, put in place whole", [&] {
+         later();
+         ASSERT_TRUE(plat_file_replace(dir + "\\CDK.DAT", "saved"));
+       }, "boot-b", "saved", nullptr, false},
+      {"a copy written since where it stands", [&] {
+         later();
+         write_in_place("CDK.DAT", "edits");
+       }, "boot-b", "editsaster", nullptr, false},
+      {"a copy lost whose master changed since", [&] {
+         write_in_place("CDK.DAT", std::string(10, '\0'));
+         claim_as_now(dir, "CDK.DAT");
+         put("C:\\KOBU\\zmast\\m1\\Cdk.DAT", "Cdk master, changed");
+       }, "boot-b", nullptr, "C:\\KOBU\\zmast\\m1\\Cdk.DAT has changed since: copy it into the project again", true},
+      {"a copy lost in the boot that runs on", [&] {
+         write_in_place("CDK.DAT", std::string(10, '\0'));
+         claim_as_now(dir, "CDK.DAT");
+       }, "", nullptr, nullptr, true},
+  };
+  for (const loss& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("C:\\KOBU\\zmast\\m1\\Cdk.DAT", "Cdk master");
+    ASSERT_EQ(plat_file_copy("C:\\KOBU\\zmast\\m1\\Cdk.DAT", dir + "\\CDK.DAT"), 0);
+    put(dir + "\\COPIES.TXT", claim);
+    claim_as_now(dir, "CDK.DAT");
+    c.make();
+    const std::string before = file(dir + "\\CDK.DAT");
+    comp_log(nullptr);
+    plat_boot_id_set(c.boot);
+    ASSERT_EQ(wfc_project_set(3), 0);
+    wfc_closeall();
+    EXPECT_EQ(file(dir + "\\CDK.DAT"), c.cdk ? std::string(c.cdk) : before);
+    EXPECT_EQ(file(dir + "\\SLIST.DAT"), "Slist master");
+    const std::string log = runlog();
+    if (c.logged)
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    else
+      EXPECT_EQ(log.find("CDK.DAT"), std::string::npos) << log;
+    EXPECT_EQ(plat_exists(dir + "\\COPIES.TXT"), c.claim_stays);
+    plat_boot_id_set("");
+  }
 }
 
 TEST_F(Install, DeletingAProjectKeepsForeignFiles) {
@@ -135,7 +235,10 @@ TEST_F(Install, DeletingAProjectKeepsForeignFiles) {
   wfc_project_del(3);
   EXPECT_EQ(plat_list_dir("C:\\DATA\\zd003"), std::vector<std::string>{"MINE.TXT"});
   plat_remove("C:\\DATA\\zd003\\MINE.TXT");
+  // The claims of results and of copies are the project's own files.
   wfc_project_make(3, 1);
+  put("C:\\DATA\\zd003\\CLAIM.TXT", "kobu claim 1\n");
+  put("C:\\DATA\\zd003\\COPIES.TXT", "kobu copies 1\n");
   wfc_project_del(3);
   EXPECT_FALSE(plat_exists("C:\\DATA\\zd003"));
 }

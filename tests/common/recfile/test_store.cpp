@@ -583,10 +583,10 @@ TEST_F(Install, ResultFilesAreSyncedOnceBeforeTheBitsThatClaimThem) {
   ASSERT_EQ(wfc_rcnt(20), 0);  // made new, holding its header only
   ASSERT_EQ(wfc_writ(WF_CCPM, 0, 1, &c), 296);
   EXPECT_EQ(wfc_closeall(), 0);
-  // The claim of the result file and the folder with both names (never the whole file
-  // system), then CCPM's own (its file and its folder); the file made new holding only its
-  // header is not claimed (lost, it opens as new again).
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
+  // The claim of the result file and of CCPM with its bytes, and the folder with every name
+  // (never the whole file system): CCPM needs no sync of its own; the file made new holding
+  // only its header is not claimed (lost, it opens as new again).
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 2);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
   wfc_sync_at_bits(false);
 }
@@ -611,9 +611,9 @@ TEST_F(Install, MakingRoomForAStreamLeavesTheBitsForTheirEnd) {
   plat_fault_clear();
   EXPECT_EQ(wfc_closeall(), 0);
   EXPECT_EQ(wfc_rcnt(WF_CCPM), 1);
-  // The claim of the files written, the folder with their names, CCPM and its folder: one
-  // durable point, whatever the number of files.
-  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 4);
+  // The claim of the files written and of CCPM, and the folder with their names: one durable
+  // point, whatever the number of files.
+  EXPECT_EQ(plat_fault_counters().calls[PLAT_CALL_SYNC], 2);
   EXPECT_GE(opened, WFC_MAX_OPEN + 1);
   wfc_sync_at_bits(false);
 }
@@ -794,6 +794,8 @@ void results_run(int n, char fill, int32_t done) {
 // claimed clears every bit with one line saying why; in the same boot nothing is checked.
 TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
   const std::string kWalls = kWkibo;
+  const std::string kCcpm = "C:\\DATA\\zd001\\CCPM.DAT";
+  std::string ccpm_before;
   struct change {
     const char* what;
     std::function<void()> make;
@@ -822,6 +824,12 @@ TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
        }, "boot-b", true, nullptr},
       {"a file changed in the same boot", [&]() { put(kWalls, file(kWalls).substr(0, 60)); },
        "boot-a", true, nullptr},
+      // CCPM is claimed with its bytes and synced only with its claim: lost, it is put back.
+      {"the bits lost, left holding zeros", [&]() { put(kCcpm, std::string(300, '\0')); }, "boot-b", true, nullptr},
+      {"the bits lost, the file before them kept", [&]() { put(kCcpm, ccpm_before); }, "boot-b", true, nullptr},
+      // A save that put another CCPM in place since holds the bits it wrote.
+      {"the bits replaced by a later save", [&]() { ASSERT_TRUE(plat_file_replace(kCcpm, ccpm_before)); }, "boot-b",
+       false, nullptr},
       // A program that saves a claimed file with its own sync writes no claim: its save stands,
       // and the bits that rested on the file as claimed go.
       {"rewritten by a program that syncs its own", [&]() {
@@ -838,6 +846,7 @@ TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
     plat_remove(kClaim);
     ASSERT_EQ(wfc_closeall(), 0);
     results_run(51, 's', CCPM_WALLS);                // an earlier run of the boot
+    ccpm_before = file(kCcpm);
     results_run(6, 'w', CCPM_WALLS | CCPM_FLOORS);  // and this one: the claim holds both
     const std::string claim = file(kClaim);
     ASSERT_NE(claim.find(" SLIST.DAT\n"), std::string::npos) << claim;
@@ -846,8 +855,13 @@ TEST_F(Install, AClaimOfAnotherBootKeepsTheBitsOnlyWhileEveryFileIsAsClaimed) {
     comp_log(nullptr);
     plat_boot_id_set(c.boot);
     ASSERT_EQ(wfc_project_set(1), 0);
-    EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done, c.kept ? CCPM_WALLS | CCPM_FLOORS : 0);
+    const bool replaced = std::string(c.what) == "the bits replaced by a later save";
+    EXPECT_EQ(wfc_read_all<ccpm_rec>(WF_CCPM).at(0).done,
+              replaced ? CCPM_WALLS : c.kept ? CCPM_WALLS | CCPM_FLOORS : 0);
     const std::string log = runlog();
+    if (std::string(c.what).rfind("the bits lost", 0) == 0) {
+      EXPECT_NE(log.find("CCPM.DAT put back as claimed before the machine last started"), std::string::npos) << log;
+    }
     if (c.logged) {
       EXPECT_NE(log.find(std::string("every completion bit cleared, the steps run again: of the results "
                                      "claimed before the machine last started ") + c.logged),
@@ -919,6 +933,6 @@ TEST_F(Install, AKillWhileClaimingLeavesTheOldClaimOrTheNewOneBeforeTheBits) {
       wfc_project_set(1);
       if (WEXITSTATUS(status) == 0) break;
     }
-  EXPECT_GE(kills, 6);  // the claim's sync and rename, the folder's, CCPM's sync, rename and folder
+  EXPECT_GE(kills, 4);  // the claim's sync and rename, the folder's, CCPM's rename
   EXPECT_NE(new_claim.find(" WKIBO.DAT\n"), std::string::npos);
 }

@@ -223,15 +223,19 @@ TEST_F(Bmp, OwnWindowTakesSlotTenSizedToTheBitmap) {
 
 }  // namespace
 
-// A picture drawn at every redraw is read once in a run, and again once the file changed.
+// A picture drawn at every redraw is read once in a run, and again once the file changed:
+// drawn again, it shows the file's new pixels.
 TEST_F(Bmp, APictureIsReadOnceAndAgainWhenItChanges) {
+  plat_surface& s = win_double::open(0, 40, 48);
   const std::string win = file(make(rgb24()));
   const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (root_.host() + "/c/pic/a.bmp").c_str(), old, 0), 0);
   ::usleep(60'000);
   plat_fault_clear();
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(dib_load(win.c_str()));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(bmp_draw_cell(1, 1, win.c_str(), nullptr, nullptr, 0), 0);
   EXPECT_EQ(plat_fault_counters().opens, 1);
+  EXPECT_EQ(s.row(17)[8], 0xFF0000u);  // cell (1, 1): top-left device (8, 16)
   bmp_spec wide = rgb24();
   wide.width = 2;
   wide.bits = std::string(8, '\x7f') + std::string(8, '\x7f');
@@ -239,4 +243,10 @@ TEST_F(Bmp, APictureIsReadOnceAndAgainWhenItChanges) {
   auto b = dib_load(win.c_str());
   ASSERT_TRUE(b);
   EXPECT_EQ(b->width, 2);
+  int16_t w = 0, h = 0;
+  ASSERT_EQ(bmp_draw_cell(1, 1, win.c_str(), &w, &h, 0), 0);
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(s.row(17)[8], 0x7F7F7Fu);
+  file("not a picture");
+  EXPECT_EQ(bmp_draw_cell(1, 1, win.c_str(), nullptr, nullptr, 0), -1);
 }
