@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <sstream>
 
@@ -378,7 +380,30 @@ bool plat_drawing_print(const plat_drawing& d, plat_pdf* doc, double x, double y
 }
 
 std::string plat_drawing_digest(std::string_view bytes) {
+  // The bytes eight at a time (the last word padded with zeros), then their number: a bitmap
+  // of several hundred kilobytes is digested on every print, with an eighth of the steps of
+  // one byte at a time. Each step is a bijection of the running value, so a changed word
+  // always changes the digest.
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto step = [&h](uint64_t w) {
+    h = (h ^ w) * kPrime;
+    h ^= h >> 32;
+  };
+  const size_t n = bytes.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    step(w);
+  }
+  if (i < n) {
+    uint64_t w = 0;
+    std::memcpy(&w, bytes.data() + i, n - i);
+    step(w);
+  }
+  step(n);
   char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(plat_digest(bytes)));
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }

@@ -51,5 +51,5 @@ void plat_drawing_render(const plat_drawing& d, plat_surface& out);
 // black (after the threshold of a drawing of one bit a pixel), which a page of black pens
 // cannot draw.
 bool plat_drawing_print(const plat_drawing& d, plat_pdf* doc, double x, double y, double w, double h);
-// A digest of a file's bytes (FNV-1a, 16 hexadecimal digits).
+// A digest of a file's bytes (FNV-1a over 64-bit words, 16 hexadecimal digits).
 std::string plat_drawing_digest(std::string_view bytes);

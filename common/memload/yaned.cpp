@@ -329,12 +329,9 @@ yaned_rec* set_read(int32_t& count) {
   return buf;
 }
 
-}  // namespace
-
-int yaned_unpack(int f, yane_image* image) {
-  const int floors = f < 0 ? YANE_FLOORS : 1;
-  if (f >= YANE_FLOORS) return 0;
-  std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * floors);
+// The set read whole and unpacked into cleared images (floor f, or all ten when f < 0); its
+// record count, 0 when it cannot be read.
+int unpack_set(int f, yane_image* image) {
   int32_t count = 0;
   yaned_rec* buf = set_read(count);
   if (!buf) return 0;
@@ -343,12 +340,20 @@ int yaned_unpack(int f, yane_image* image) {
   return count;
 }
 
-int yaned_unpack_held(yane_image* image) {
-  int32_t count = 0;
-  yaned_rec* buf = set_read(count);
-  const int n = yaned_unpack_mem(buf, buf ? count : 0, image);
-  mem_free(buf);
-  return n;
+}  // namespace
+
+int yaned_unpack(int f, yane_image* image) {
+  const int floors = f < 0 ? YANE_FLOORS : 1;
+  if (f >= YANE_FLOORS) return 0;
+  std::memset(static_cast<void*>(image), 0, sizeof(yane_image) * floors);
+  return unpack_set(f, image);
+}
+
+int yaned_unpack_held(yane_image* image, int f) {
+  if (f >= YANE_FLOORS) return 0;
+  const int floors = f < 0 ? YANE_FLOORS : 1;
+  for (int k = 0; k < floors; ++k) yane_image_clear(image[k]);
+  return unpack_set(f, image);
 }
 
 int yaned_unpack_mem(const void* records, int32_t count, yane_image* image) {

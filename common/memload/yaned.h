@@ -76,9 +76,10 @@ using yane_images = std::vector<yane_image, zeroed_allocator<yane_image>>;
 // skipped and every header count is clamped to the items present. The set's record count;
 // 0 for an empty, missing or unreadable set (the images then stay cleared).
 int yaned_unpack(int f, yane_image* image);
-// The same for all ten floors into images that hold nothing beyond their counts (fresh ones
-// of yane_images, or images kept so): each is cleared by its counts, not whole.
-int yaned_unpack_held(yane_image* image);
+// The same into images that hold nothing beyond their counts (fresh ones of yane_images, or
+// images kept so): each is cleared by its counts, not whole. All ten floors into
+// image[0..9], or floor f (0-9) alone into image[0] when f >= 0.
+int yaned_unpack_held(yane_image* image, int f = -1);
 // The same tolerant unpacking of all ten floors from records in memory (as yaned_pack makes
 // them, count records); each image is first cleared by its counts (yane_image_clear), so the
 // items beyond its counts must be zero. The record count used; 0 for none.

@@ -1,10 +1,12 @@
 #include "common/recfile/reccheck.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/recfile/reccheck_layout.h"
@@ -131,16 +133,18 @@ std::string int_fault(const unsigned char* rec, const rc_int& f, int32_t& offset
 int records_check(int n, const rc_layout& l, int32_t count, rc_fault& f) {
   const rc_spans spans = l.spans ? l.spans() : rc_spans{};
   const std::unique_ptr<rc_tally> tally = l.tally ? l.tally() : nullptr;
-  std::vector<unsigned char> block(static_cast<size_t>(kBlock) * l.size);
+  // Room for the records of one block (every byte of it read before it is looked at).
+  const std::unique_ptr<unsigned char[]> block(
+      new unsigned char[static_cast<size_t>(std::min(count, kBlock)) * l.size]);
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t c = count - first < kBlock ? count - first : kBlock;
-    if (wfc_read(n, first, c, block.data(), static_cast<size_t>(c) * l.size) < 0) {
+    if (wfc_read(n, first, c, block.get(), static_cast<size_t>(c) * l.size) < 0) {
       f.record = first;
       f.why = std::string("cannot be read: ") + wfc_fault();
       return -1;
     }
     for (int32_t k = 0; k < c; ++k) {
-      const unsigned char* rec = block.data() + static_cast<size_t>(k) * l.size;
+      const unsigned char* rec = block.get() + static_cast<size_t>(k) * l.size;
       int32_t offset = -1;
       std::string why;
       for (const rc_span& s : spans)

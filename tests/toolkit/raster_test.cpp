@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "toolkit/plat_drawing.h"
 #include "platform/plat_text.h"
@@ -296,4 +297,23 @@ TEST(LineDrawing, ParsesOrNamesTheWrongLineAndRendersItsOperations) {
   for (int x : {27, 30, 33}) EXPECT_EQ(s.row(20)[x], 0u) << x;
   EXPECT_EQ(s.row(20)[34], 0xFFFFFFu);
   EXPECT_EQ(s.row(16)[30], 0xFFFFFFu);
+}
+
+// The bitmap digest tells a bitmap from any other: a byte changed in a whole word or in the
+// last short one, and zero bytes added at the end, each give another digest.
+TEST(LineDrawing, TheBitmapDigestChangesWithEveryByteAndTheLength) {
+  std::string bytes(21, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 1);
+  const std::string d = plat_drawing_digest(bytes);
+  EXPECT_EQ(d.size(), 16u);
+  std::set<std::string> seen{d};
+  for (size_t i : {size_t{0}, size_t{7}, size_t{8}, size_t{20}}) {
+    std::string b = bytes;
+    b[i] = static_cast<char>(b[i] ^ 0x80);
+    EXPECT_TRUE(seen.insert(plat_drawing_digest(b)).second) << i;
+  }
+  EXPECT_TRUE(seen.insert(plat_drawing_digest(bytes + std::string(3, '\0'))).second);
+  EXPECT_TRUE(seen.insert(plat_drawing_digest(bytes.substr(0, 16))).second);
+  EXPECT_TRUE(seen.insert(plat_drawing_digest(bytes.substr(0, 16) + std::string(8, '\0'))).second);
+  EXPECT_EQ(plat_drawing_digest(bytes), d);
 }

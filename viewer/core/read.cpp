@@ -27,15 +27,18 @@ const char* read_fault(int n, int32_t r, void* buf, size_t size, bool& refused) 
 }  // namespace
 
 int view_read_bytes(int n, int32_t r, void* buf, size_t size) {
-  std::memset(buf, 0, size);
-  if (n < 0 || n >= WFC_SLOTS) return -1;
+  // A record read fills the buffer whole; it is cleared only when the read fails.
+  if (n < 0 || n >= WFC_SLOTS) {
+    std::memset(buf, 0, size);
+    return -1;
+  }
   view_shared& sh = view().shared;
   const size_t k = static_cast<size_t>(n);
   // A file whose header the store has refused is not tried again in this run.
-  if (sh.refused[k]) return -1;
-  const char* why = read_fault(n, r, buf, size, sh.refused[k]);
+  const char* why = sh.refused[k] ? "" : read_fault(n, r, buf, size, sh.refused[k]);
   if (!why) return 0;
   std::memset(buf, 0, size);
+  if (!*why) return -1;
   if (!sh.read_logged[k]) {
     sh.read_logged[k] = true;
     const wfc_cat_entry* e = wfc_cat_find(n);

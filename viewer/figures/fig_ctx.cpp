@@ -44,8 +44,8 @@ void figs_totals_reset() {
 }
 
 int fig_read_bytes(int n, int32_t r, void* out, size_t size, const char* what) {
-  std::memset(out, 0, size);
   if (r >= 0 && view_read_bytes(n, r, out, size) == 0) return 0;
+  if (r < 0) std::memset(out, 0, size);  // view_read_bytes clears the record when it fails
   fig_ctx& f = g_figs;
   if (f.logged.size() < kLoggedMax && f.logged.insert({n, r}).second) {
     const wfc_cat_entry* e = wfc_cat_find(n);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/memload/yaned.h"
 #include "common/recfile/records/yaned.h"
 #include "toolkit/raster.h"
 #include "viewer/print/figure.h"
@@ -116,7 +117,7 @@ struct fig_ctx {
   // The roof image of each level read so far (nullptr: the level has no roof), as the work
   // files stood when wfc_changes() was roof_changes: an image is 5 MB to read, and the roof
   // figures ask for every level more than once.
-  std::vector<std::unique_ptr<yane_image>> roofs;
+  std::vector<yane_images> roofs;  // each level's image, none when it has no roof
   std::vector<bool> roofs_read;
   uint32_t roof_changes = 0;
 };

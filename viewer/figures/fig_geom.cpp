@@ -166,7 +166,7 @@ int wall_name_text(int entry, std::string& text) {
 
 int yaned_load(int storey, yane_image* image) {
   if (storey >= YANE_FLOORS) return 0;
-  const int n = yaned_unpack(storey < 0 ? -1 : storey, image);
+  const int n = yaned_unpack_held(image, storey < 0 ? -1 : storey);
   if (n == 1) {
     // A set of its header alone holds no roof when the header says so.
     yaned_rec0 h{};

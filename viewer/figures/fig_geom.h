@@ -46,7 +46,8 @@ int fig_line_cross(const fig_line& l1, const fig_line& l2, fig_point& p);
 // multiplier or a record cannot be read.
 int wall_name_text(int entry, std::string& text);
 // The roof images of storey level `storey` (0-9: image[0]) or of all ten (storey < 0:
-// image[0..9]), cleared first. At most 300 roof planes and 500 items of every other kind a
+// image[0..9]), cleared first by their counts: images that hold nothing beyond them (fresh
+// ones of yane_images, or images this left so). At most 300 roof planes and 500 items of every other kind a
 // storey; a count of the file is never taken beyond the items present. The number of
 // YANED records, 0 when there is no roof data.
 int yaned_load(int storey, yane_image* image);

@@ -198,15 +198,18 @@ void fig_cantilever_floor(fig_call& c, const fig_edge& e, int32_t z, int s, cons
 
 namespace {
 
-std::unique_ptr<yane_image> roof_image_read(int32_t level) {
+// The level's image (5 MB of zero pages, of which only the items read are touched), none
+// when the level has no roof.
+yane_images roof_image_read(int32_t level) {
   // A level whose header names no roof plane has none (an image takes no more planes than its
   // header names): no 5 MB image is unpacked to find that out.
   if (wfc_rcnt(WF_YANED) >= 1) {
     yaned_rec0 h{};
-    if (fig_read(WF_YANED, 0, h, "roof data") == 0 && h.floor[level].planes <= 0) return nullptr;
+    if (fig_read(WF_YANED, 0, h, "roof data") == 0 && h.floor[level].planes <= 0) return {};
   }
-  std::unique_ptr<yane_image> im(new yane_image);
-  if (yaned_load(level, im.get()) <= 0 || im->plane_count <= 0) return nullptr;
+  yane_images one(1);
+  yane_image* im = one.data();
+  if (yaned_load(level, im) <= 0 || im->plane_count <= 0) return {};
   // A header that names more items than the file holds (or the arrays take): the items held.
   yaned_rec0 h{};
   if (fig_read(WF_YANED, 0, h, "roof data") == 0) {
@@ -223,7 +226,7 @@ std::unique_ptr<yane_image> roof_image_read(int32_t level) {
         fig_note("figure roof data: level %d names %d %s, the file holds %d; drawn as held", level, k.named, k.what,
                  k.held);
   }
-  return im;
+  return one;
 }
 
 }  // namespace
@@ -242,7 +245,7 @@ const yane_image* fig_roof_image(int32_t level) {
     f.roofs[z] = roof_image_read(level);
     f.roofs_read[z] = true;
   }
-  return f.roofs[z].get();
+  return f.roofs[z].empty() ? nullptr : f.roofs[z].data();
 }
 
 bool fig_roof_point(const double* p, fig_mpt& out) {

@@ -50,10 +50,15 @@ void templates_register() {
 }
 
 // The bar of done out of total steps: filled from the left, framed.
+// The columns filled for done out of total steps.
+int bar_fill(int done, int total) {
+  return total > 0 ? (kBarW - 2) * std::min(std::max(done, 0), total) / total : 0;
+}
+
 plat_surface bar(int done, int total) {
   plat_surface s;
   s.resize(kBarW, kBarH);
-  const int fill = total > 0 ? (kBarW - 2) * std::min(std::max(done, 0), total) / total : 0;
+  const int fill = bar_fill(done, total);
   for (int y = 0; y < kBarH; ++y)
     for (int x = 0; x < kBarW; ++x) {
       const bool frame = x == 0 || y == 0 || x == kBarW - 1 || y == kBarH - 1;
@@ -102,8 +107,11 @@ void splash_count(int item) {
 
 void splash_step() {
   if (!g_splash.box) return;
+  const int before = bar_fill(g_splash.done, g_splash.total);
   g_splash.done = std::min(g_splash.done + 1, g_splash.total);
-  g_splash.box->set_picture(SPLASH_ID_PROGRESS, bar(g_splash.done, g_splash.total));
+  // A step that fills no further column leaves the bar as it is shown.
+  if (bar_fill(g_splash.done, g_splash.total) != before)
+    g_splash.box->set_picture(SPLASH_ID_PROGRESS, bar(g_splash.done, g_splash.total));
   show_now();
 }
 

@@ -52,6 +52,12 @@ TEST_F(Roof, UnpackingOneFloorOrAll) {
   EXPECT_EQ(yaned_unpack_held(held.data()), 1 + 2 + 3 + 2);
   for (size_t f = 0; f < YANE_FLOORS; ++f)
     EXPECT_EQ(std::memcmp(&held[f], &all[f], sizeof(yane_image)), 0) << "floor " << f;
+  // One floor into an image that held a larger one: nothing of the larger one is left.
+  yane_images reused(1);
+  EXPECT_EQ(yaned_unpack_held(reused.data(), 3), 1 + 2 + 3 + 2);
+  EXPECT_EQ(std::memcmp(&reused[0], &all[3], sizeof(yane_image)), 0);
+  EXPECT_EQ(yaned_unpack_held(reused.data(), 0), 1 + 2 + 3 + 2);
+  EXPECT_EQ(std::memcmp(&reused[0], &all[0], sizeof(yane_image)), 0);
 }
 
 TEST_F(Roof, OnlyTheHeaderGivesHeaderValuesAndNoItems) {
