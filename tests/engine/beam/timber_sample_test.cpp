@@ -17,6 +17,7 @@
 #include "common/recfile/records/model.h"
 #include "common/recfile/records/wallforce.h"
 #include "common/recfile/records/wallframe.h"
+#include "tests/support/suite_install.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -24,10 +25,11 @@ namespace {
 TEST(TimberSample, HouseThreeGetsItsLintelRecords) {
   kobu_test::TempRoot root;
   const std::string inst = root.host() + "/c/KOBU";
-  const std::string cmd = std::string("'") + KOBU_CMAKE + "' --install '" + KOBU_BUILD_DIR +
-                          "' --prefix '" + inst + "' > '" + root.host() + "/install.txt' 2>&1 && env KOBU_ROOT='" +
-                          root.host() + "' KOBU_DEADLINE=200 '" + inst + "/kobujob' '" + inst +
-                          "/samples/sample3.txt' > '" + root.host() + "/job.txt' 2>&1";
+  // Installed as every test installs the suite: under the build's lock, since a second install
+  // into the build at the same time rewrites the manifest another test is reading.
+  ASSERT_NO_FATAL_FAILURE(kobu_test::install_suite(root));
+  const std::string cmd = std::string("env KOBU_ROOT='") + root.host() + "' KOBU_DEADLINE=200 '" + inst +
+                          "/kobujob' '" + inst + "/samples/sample3.txt' > '" + root.host() + "/job.txt' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << kobu_test::TempRoot::read_file(root.host() + "/job.txt");
   ASSERT_EQ(wfc_ini_read(), 0);
   ASSERT_EQ(wfc_project_set(1), 0);
