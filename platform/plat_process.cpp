@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -132,6 +133,13 @@ void child_signal_arm() {
   sigaction(SIGCHLD, &sa, nullptr);
 }
 
+void (*g_on_end)() = nullptr;
+void end_by_signal(int sig) {
+  if (g_on_end) g_on_end();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
 int spawn(const std::string& host, const std::vector<std::string>& args_utf8,
           const std::vector<std::string>& env, long* pid) {
   child_signal_arm();
@@ -191,6 +199,17 @@ int start_viewer(const std::vector<std::string>& args, long* pid) {
 }
 
 }  // namespace
+
+void plat_on_end(void (*flush)()) {
+  if (g_on_end) return;
+  g_on_end = flush;
+  std::atexit(flush);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO))
+      std::signal(sig, end_by_signal);
+  }
+}
 
 void plat_parent_watch() {
   const char* e = plat_env("KOBU_PARENT");

@@ -67,6 +67,10 @@ std::vector<std::pair<std::string, int>> plat_wait_started();
 // plat_reap_children when a child has ended since the last call (the end is signalled, so an
 // idle wait for input wakes for it).
 void plat_reap_signalled();
+// Calls flush at the program's normal exit and when a signal that ends it arrives (terminate,
+// interrupt, hang-up and the faults), then ends it as the signal would have; a signal already
+// handled by someone else (a sanitizer, a test) is left to that handler. The first call only.
+void plat_on_end(void (*flush)());
 // In a program started by plat_exec: end (SIGTERM) when the program that started it ends,
 // also when that happened before this call. Called at every program's start.
 void plat_parent_watch();

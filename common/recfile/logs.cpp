@@ -1,6 +1,4 @@
 // Run log (installation folder) and calculation error register (project folder).
-#include <signal.h>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,6 +12,7 @@
 #include "platform/plat_env.h"
 #include "platform/plat_file.h"
 #include "platform/plat_path.h"
+#include "platform/plat_process.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -183,18 +182,11 @@ void copy_line(const std::string& path, const std::string& text) {
   }
 }
 
-// Every line held written (an exit handler, and the handler of the signals that end the
-// program, which then ends it as the signal would have).
+// Every line held written (at exit and at a signal that ends the program: plat_on_end).
 void flush_all() {
   for (log_stream& l : g_streams.kept)
     if (l.f) l.held.put(l.f);
   if (g_copy) g_copy_held.put(g_copy);
-}
-
-void flush_and_die(int sig) {
-  flush_all();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
 }
 
 int write_log(const std::string& path, const char* first_line, const char* msg) {
@@ -223,19 +215,7 @@ int write_log(const std::string& path, const char* first_line, const char* msg) 
 }  // namespace
 
 void wfc_log_hold(bool on) {
-  if (on && !g_hold) {
-    static bool handlers = false;
-    if (!handlers) {
-      handlers = true;
-      std::atexit(flush_all);
-      // Only where nothing else handles the signal (a sanitizer, a test).
-      for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        struct sigaction old {};
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL && !(old.sa_flags & SA_SIGINFO))
-          std::signal(sig, flush_and_die);
-      }
-    }
-  }
+  if (on && !g_hold) plat_on_end(flush_all);
   if (!on) flush_all();
   g_hold = on;
 }
