@@ -910,7 +910,7 @@ bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ct
   struct stat st;
   if (lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   ino = static_cast<uint64_t>(st.st_ino);
-  ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  ctime_ns = ns_of(st.st_ctim);
   return true;
 }
 
