@@ -117,7 +117,7 @@ int chkrsl_purge() {
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i)
     if (all[i].code != CHK_FOUND_OLD && all[i].code != CHK_FOUND) all[kept++] = all[i];
-  if (kept != n) ml_file_replace(WF_CHKRSL, all, kept);
+  if (kept != n) ml_result_replace(WF_CHKRSL, all, kept);
   mem_free(all);
   return 0;
 }

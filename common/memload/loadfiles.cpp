@@ -219,7 +219,7 @@ int zero_file(int n, int32_t count, const char* what) {
     comp_logf("%s malloc error\n", what);
     return -1;
   }
-  const int r = ml_file_replace(n, buf, count);
+  const int r = ml_result_replace(n, buf, count);
   mem_free(buf);
   return r;
 }
@@ -368,11 +368,11 @@ int member_load_set() {
     if (st.kjcw_sat) scrub(st.kjcw_sat, st.kjcw_n, sizeof(kjcw_sat_rec), "KW_KJCW_SAT");
     if (st.kjgw) scrub(st.kjgw, st.kjgw_n, sizeof(kjgw_rec), "KW_KJGW2");
     if (st.kjgw_sat) scrub(st.kjgw_sat, st.kjgw_n, sizeof(kjgw_sat_rec), "KW_KJGW_SAT");
-    if (st.kjcw && (ml_file_replace(WF_KW_KJCW2, st.kjcw, st.kjcw_n) != 0 ||
-                    ml_file_replace(WF_KW_KJCW_SAT, st.kjcw_sat, st.kjcw_n) != 0))
+    if (st.kjcw && (ml_result_replace(WF_KW_KJCW2, st.kjcw, st.kjcw_n) != 0 ||
+                    ml_result_replace(WF_KW_KJCW_SAT, st.kjcw_sat, st.kjcw_n) != 0))
       result = -1;
-    if (st.kjgw && (ml_file_replace(WF_KW_KJGW2, st.kjgw, st.kjgw_n) != 0 ||
-                    ml_file_replace(WF_KW_KJGW_SAT, st.kjgw_sat, st.kjgw_n) != 0))
+    if (st.kjgw && (ml_result_replace(WF_KW_KJGW2, st.kjgw, st.kjgw_n) != 0 ||
+                    ml_result_replace(WF_KW_KJGW_SAT, st.kjgw_sat, st.kjgw_n) != 0))
       result = -1;
   }
   mem_free(st.kjcw);

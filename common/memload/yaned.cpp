@@ -363,6 +363,16 @@ int yaned_unpack_mem(const void* records, int32_t count, yane_image* image) {
   return count;
 }
 
+int ml_result_replace(int n, const void* records, int32_t count) {
+  const wfc_cat_entry* e = wfc_cat_find(n);
+  if (!e || !wfc_put_unsynced(n)) return ml_file_replace(n, records, count);
+  if (wfc_clear(n) != 0 || (count > 0 && wfc_writ(n, 0, count, records) < 0)) {
+    comp_logf("%.16s write error\n", e->name);
+    return -1;
+  }
+  return 0;
+}
+
 int ml_file_replace(int n, const void* records, int32_t count) {
   const wfc_cat_entry* e = wfc_cat_find(n);
   char dir[128];

@@ -91,3 +91,10 @@ void yaned_set_pause(int ms);
 // size: written to a temporary file beside it, then renamed over it. 0, or -1 with a run-log
 // line (the old file kept).
 int ml_file_replace(int n, const void* records, int32_t count);
+// The same for a result file that the run makes again (a member-load set, its rebuilt _SAT
+// file, the check results). Under the completion bits' rule, whose claim before the bits is
+// the file's one durable point and whose cleared bits already say that its results are not
+// whole, it is emptied where it stands and written through the store: no temporary name, no
+// rename, and the store holds the records for the reads that follow. Otherwise as
+// ml_file_replace.
+int ml_result_replace(int n, const void* records, int32_t count);

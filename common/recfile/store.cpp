@@ -160,6 +160,9 @@ struct kept_handle {
   std::string host;     // its host path
 };
 kept_handle g_kept[WFC_SLOTS];
+// The slots that hold a kept handle, so that a look for the handles of one file walks those
+// and not every slot.
+std::vector<int> g_kept_slots;
 // The count of the platform's renames and removals up to which each is accounted for: the
 // store's own (a file it put in place, cleared or removed, whose kept handles it dropped) leave
 // the kept handles standing; any other starts a new epoch, after which each kept handle is
@@ -357,6 +360,14 @@ void kept_drop(int n) {
   if (!g_kept[n].f) return;
   plat_file_close(g_kept[n].f);
   g_kept[n] = kept_handle{};
+  std::erase(g_kept_slots, n);
+}
+
+// Slot n keeps handle k (any handle it kept before is dropped).
+void kept_take(int n, kept_handle&& k) {
+  kept_drop(n);
+  g_kept[n] = std::move(k);
+  g_kept_slots.push_back(n);
 }
 
 // Whether two slot names name one file (case aside); most differ in their first letter.
@@ -368,12 +379,17 @@ bool same_name(const char* a, const char* b) {
 // Drops the kept handles of n and of every other slot naming the same file.
 void kept_drop_file(int n) {
   kept_drop(n);
-  for (int k = 0; k < WFC_SLOTS; ++k)
-    if (k != n && g_kept[k].f && same_name(g_slot[k].name, g_slot[n].name)) kept_drop(k);
+  for (size_t i = 0; i < g_kept_slots.size();) {
+    const int k = g_kept_slots[i];
+    if (same_name(g_slot[k].name, g_slot[n].name))
+      kept_drop(k);  // takes k out of the list: the same place holds the next one
+    else
+      ++i;
+  }
 }
 
 void kept_drop_all() {
-  for (int k = 0; k < WFC_SLOTS; ++k) kept_drop(k);
+  while (!g_kept_slots.empty()) kept_drop(g_kept_slots.back());
 }
 
 // Remembers a fault of slot n with the cause err (an errno, 0 for a refused header).
@@ -473,6 +489,7 @@ bool reopen_kept(int n) {
   o.bytes = std::move(k.bytes);
   o.host = std::move(k.host);
   k = kept_handle{};
+  std::erase(g_kept_slots, n);
   kept_drop_file(n);
   take_header(n, o.disk);
   g_open[n] = std::move(o);
@@ -644,8 +661,7 @@ bool close_slot(int n, bool write_header, bool keep) {
   }
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
-    kept_drop(n);
-    g_kept[n] = kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch, std::move(o.host)};
+    kept_take(n, kept_handle{o.f, path, header_image(n), std::move(o.bytes), o.epoch, std::move(o.host)});
   } else if (o.f && !plat_file_close(o.f)) {
     ok = false;
   }
@@ -1042,12 +1058,21 @@ bool clear_in_place(int n, const std::string& path) {
   plat_file* f = host.empty() ? nullptr : plat_file_open_host_no_link(host, PLAT_UPDATE);
   if (!f) return false;
   const wfc_slot_rec h = new_header(n);
-  bool ok = plat_file_links(f) == 1 &&
-            plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
-            plat_file_truncate(f, sizeof h);
-  ok = plat_file_close(f) && ok;
-  if (ok) sync_deferred(n, false, host);
-  return ok;
+  const bool ok = plat_file_links(f) == 1 &&
+                  plat_file_pwrite(f, &h, sizeof h, 0) == static_cast<int64_t>(sizeof h) &&
+                  plat_file_truncate(f, sizeof h);
+  if (!ok) {
+    plat_file_close(f);
+    return false;
+  }
+  sync_deferred(n, false, host);
+  // The handle is kept for the next open, which then neither looks the name up nor reads the
+  // header just written.
+  file_bytes bytes;
+  bytes.fresh();
+  bytes.put(0, &h, sizeof h);
+  kept_take(n, kept_handle{f, path, h, std::move(bytes), names_epoch(), host});
+  return true;
 }
 
 int wfc_clear(int n) {
