@@ -831,8 +831,8 @@ int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_f
     if (s >= cache.held) break;  // no roof items on this level or above
     yane_storey_load(lat, rules, s, cache.images);
     added = true;
-    if (write_back) roof_model_store(cache);
   }
+  if (added && write_back) roof_model_store(cache);
   kj_free();
   if (added) {
     store_set(column_file, c, nc);

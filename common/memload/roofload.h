@@ -119,8 +119,10 @@ void roof_model_free(roof_model_cache& cache);
 bool gl_elm_length(int32_t rec, int32_t& len);
 // One roof pass over the member-load files (column, girder) of its set: the records are read
 // into the member-load arrays (KICNT counts), every level gets its roof loads, and the records
-// are written back; with write_back the roof model is written back after each level (the
-// strut totals are the only values changed). roof_mode is module B's pass mode. 0.
+// are written back; with write_back the roof model is written back once, after the last level
+// that changed it (the strut totals are the only values changed; each level changes only its
+// own image, so one write leaves what a write after each level would). roof_mode is module B's
+// pass mode. 0.
 int roof_load_run(const roof_lattice& lat, const roof_rules& rules, int column_file,
                   int girder_file, bool write_back, int16_t roof_mode);
 // The engine's pass: mode 0 KW_KJCW2 / KW_KJGW2 and the roof model written back, any other

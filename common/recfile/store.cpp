@@ -160,9 +160,32 @@ struct kept_handle {
   std::string host;     // its host path
 };
 kept_handle g_kept[WFC_SLOTS];
-// The slots that hold a kept handle, so that a look for the handles of one file walks those
-// and not every slot.
+// The slots that hold a kept handle, with a key of the name each was kept under (its letters
+// folded to capitals), so that a look for the handles of one file compares keys and not every
+// slot's name.
 std::vector<int> g_kept_slots;
+std::vector<uint64_t> g_kept_keys;
+
+uint64_t name_key(const char* name) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < 16 && name[i]; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    h = (h ^ (c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Slot n taken out of the list of those that keep handles.
+void kept_unlist(int n) {
+  for (size_t i = 0; i < g_kept_slots.size(); ++i)
+    if (g_kept_slots[i] == n) {
+      g_kept_slots[i] = g_kept_slots.back();
+      g_kept_keys[i] = g_kept_keys.back();
+      g_kept_slots.pop_back();
+      g_kept_keys.pop_back();
+      return;
+    }
+}
 // The count of the platform's renames and removals up to which each is accounted for: the
 // store's own (a file it put in place, cleared or removed, whose kept handles it dropped) leave
 // the kept handles standing; any other starts a new epoch, after which each kept handle is
@@ -214,10 +237,11 @@ struct store_syncs {
   // Under the bits' rule, the claims (claims.h) of unsynced files taken from the bytes the
   // store held when it put them in place; a file noted since without them is read for its claim.
   // A small file (closed again and again while a step writes it) keeps a copy of its bytes,
-  // digested once when claimed; a large one is digested when it is put in place.
+  // digested once when claimed; a large one is digested when claimed too, from the bytes its
+  // kept handle holds (each close of a large file would otherwise digest it again), or, when
+  // its handle was dropped meanwhile, read back.
   struct held_claim {
     int64_t size = 0;
-    uint64_t digest = 0;
     bool copied = false;
     std::string bytes;  // when copied
   };
@@ -299,8 +323,16 @@ bool claim_of(const std::string& host, claim_file& c) {
   c.name = host.substr(host.rfind('/') + 1);
   if (const auto it = g_syncs.claimed.find(host); it != g_syncs.claimed.end()) {
     c.size = it->second.size;
-    c.digest = it->second.copied ? plat_digest(it->second.bytes) : it->second.digest;
-    return true;
+    if (it->second.copied) {
+      c.digest = plat_digest(it->second.bytes);
+      return true;
+    }
+    for (const int k : g_kept_slots)
+      if (const kept_handle& h = g_kept[k];
+          h.host == host && h.bytes.held() && h.bytes.length() == c.size) {
+        c.digest = plat_digest(std::string_view(h.bytes.data(), static_cast<size_t>(c.size)));
+        return true;
+      }
   }
   std::string bytes;
   if (!plat_file_read_all_host(host, bytes)) return false;
@@ -360,7 +392,7 @@ void kept_drop(int n) {
   if (!g_kept[n].f) return;
   plat_file_close(g_kept[n].f);
   g_kept[n] = kept_handle{};
-  std::erase(g_kept_slots, n);
+  kept_unlist(n);
 }
 
 // Slot n keeps handle k (any handle it kept before is dropped).
@@ -368,6 +400,7 @@ void kept_take(int n, kept_handle&& k) {
   kept_drop(n);
   g_kept[n] = std::move(k);
   g_kept_slots.push_back(n);
+  g_kept_keys.push_back(name_key(g_slot[n].name));
 }
 
 // Whether two slot names name one file (case aside); most differ in their first letter.
@@ -379,9 +412,10 @@ bool same_name(const char* a, const char* b) {
 // Drops the kept handles of n and of every other slot naming the same file.
 void kept_drop_file(int n) {
   kept_drop(n);
+  const uint64_t key = name_key(g_slot[n].name);
   for (size_t i = 0; i < g_kept_slots.size();) {
     const int k = g_kept_slots[i];
-    if (same_name(g_slot[k].name, g_slot[n].name))
+    if (g_kept_keys[i] == key && same_name(g_slot[k].name, g_slot[n].name))
       kept_drop(k);  // takes k out of the list: the same place holds the next one
     else
       ++i;
@@ -489,7 +523,7 @@ bool reopen_kept(int n) {
   o.bytes = std::move(k.bytes);
   o.host = std::move(k.host);
   k = kept_handle{};
-  std::erase(g_kept_slots, n);
+  kept_unlist(n);
   kept_drop_file(n);
   take_header(n, o.disk);
   g_open[n] = std::move(o);
@@ -652,12 +686,10 @@ bool close_slot(int n, bool write_header, bool keep) {
     store_syncs::held_claim& c = g_syncs.claimed[o.host];
     c.size = o.bytes.length();
     c.copied = c.size <= kCopiedMax;
-    if (c.copied) {
+    if (c.copied)
       c.bytes.assign(bytes);
-    } else {
-      c.digest = plat_digest(bytes);
+    else
       c.bytes.clear();
-    }
   }
   std::string path;
   if (o.f && ok && keep && write_header && file_path(n, path)) {
