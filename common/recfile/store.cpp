@@ -130,6 +130,10 @@ struct open_file {
   int64_t unwritten_from = 0, unwritten_to = 0;
   uint32_t epoch = 0;    // names_epoch() when f was last known to be the file of its name
   std::string host;      // the host path of the work file
+  // Under the bits' rule, a stream written in place that an open beyond the eighth set aside:
+  // it counts as closed, its held records and header still wait for the real close
+  // (the bits, wfc_closeall, the program's end), and opening it again takes it up as it was.
+  bool parked = false;
 };
 
 wfc_slot_rec g_slot[WFC_SLOTS];
@@ -168,7 +172,8 @@ std::vector<uint64_t> g_kept_keys;
 
 uint64_t name_key(const char* name) {
   uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < 16 && name[i]; ++i) {
+  // 14 letters: wfc_name_trim cuts the names to that many.
+  for (size_t i = 0; i < 14 && name[i]; ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     h = (h ^ (c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
   }
@@ -266,15 +271,32 @@ bool sync_unsynced() {
 
 bool claim_unsynced(const std::string& any_path);
 
+wfc_slot_rec header_image(int n);
+void unsynced_note(const std::string& host);
+
 // At the program's end (an exit handler: the run log may be closed already, so a failure is
 // said on the standard error). The records held back by slots still open are written where
 // they stand first, as a write in place leaves them. Files written after the last bits of a
 // program that claims its files are claimed too, so that the claim never names a file as it
 // no longer is.
 void sync_at_exit() {
-  for (open_file& o : g_open)
-    if (o.f && !o.shadow && !write_held_back(o))
+  for (int n = 0; n < WFC_SLOTS; ++n) {
+    open_file& o = g_open[n];
+    if (!o.f || o.shadow) continue;
+    if (!write_held_back(o)) {
       std::fprintf(stderr, "%s: records not written (%s)\n", o.host.c_str(), std::strerror(errno));
+      continue;
+    }
+    // A stream set aside gets the header its close would have written, and is claimed.
+    if (o.parked) {
+      const wfc_slot_rec h = header_image(n);
+      if (std::memcmp(&h, &o.disk, sizeof h) != 0 &&
+          plat_file_pwrite(o.f, &h, sizeof h, 0) != static_cast<int64_t>(sizeof h))
+        std::fprintf(stderr, "%s: header not written (%s)\n", o.host.c_str(), std::strerror(errno));
+      else if (o.dirty)
+        unsynced_note(o.host);
+    }
+  }
   if (g_syncs.unsynced.empty()) return;
   if (g_syncs.at_bits && !g_syncs.claim_at.empty() && claim_unsynced(g_syncs.claim_at)) return;
   if (!sync_unsynced())
@@ -496,14 +518,41 @@ int close_all(bool keep) {
 
 // Room for one more stream: the open streams closed, keeping their handles. Under the bits'
 // rule CCPM stays open, so that its bits are put in place once, when their step is done, and
-// not at every ninth open (each time with a sync of the files written so far).
+// not at every ninth open (each time with a sync of the files written so far); the streams
+// written in place are set aside (parked) rather than closed: nothing else reads the files
+// before the bits claim them, so their records and headers are written once, at the real
+// close, and not at every ninth open.
 void make_room() {
-  if (!g_syncs.at_bits || !g_open[WF_CCPM].f) {
+  if (!g_syncs.at_bits) {
     close_all(true);
     return;
   }
-  for (int n = 0; n < WFC_SLOTS; ++n)
-    if (n != WF_CCPM && g_open[n].f) close_slot(n, true, true);
+  for (int n = 0; n < WFC_SLOTS; ++n) {
+    open_file& o = g_open[n];
+    if (n == WF_CCPM || !o.f || o.parked) continue;
+    if (o.shadow) {
+      close_slot(n, true, true);
+      continue;
+    }
+    // Its slot keeps its header as it stands (the flags included), for the close to write.
+    o.parked = true;
+    if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  }
+}
+
+// A parked stream of slot n taken up again as an open one.
+void unpark(int n) {
+  if (wfc_env.open_streams >= WFC_MAX_OPEN) make_room();
+  g_open[n].parked = false;
+  ++wfc_env.open_streams;
+}
+
+// Before slot n opens its file afresh: a parked stream of another slot naming the same file is
+// closed, so that the file holds what was written through it.
+void parked_close_file(int n) {
+  for (int k = 0; k < WFC_SLOTS; ++k)
+    if (k != n && g_open[k].f && g_open[k].parked && same_name(g_slot[k].name, g_slot[n].name))
+      close_slot(k, true, false);
 }
 
 // Slot n's stream again from its kept handle: true when it still stands for the file the
@@ -583,7 +632,10 @@ int read_held(int n, open_file& o) {
 // Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
 int ensure_open(int n) {
   if (!valid(n)) return -1;
-  if (g_open[n].f) return 0;
+  if (g_open[n].f) {
+    if (g_open[n].parked) unpark(n);
+    return 0;
+  }
   return wfc_open(n);
 }
 
@@ -697,9 +749,10 @@ bool close_slot(int n, bool write_header, bool keep) {
   } else if (o.f && !plat_file_close(o.f)) {
     ok = false;
   }
+  const bool was_parked = o.parked;
   o = open_file{};
   g_slot[n].flags &= static_cast<uint8_t>(~WFC_OPEN);
-  if (wfc_env.open_streams > 0) --wfc_env.open_streams;
+  if (!was_parked && wfc_env.open_streams > 0) --wfc_env.open_streams;
   if (n == WF_CCPM) wfc_log_flush();  // a step's end: its run-log lines written too
   if (!ok) {
     const int err = errno ? errno : EIO;
@@ -790,13 +843,17 @@ int wfc_setfile(int n) {
 
 int wfc_open(int n) {
   if (!valid(n)) return -1;
-  if (g_open[n].f) return 0;
+  if (g_open[n].f) {
+    if (g_open[n].parked) unpark(n);
+    return 0;
+  }
   g_faults.open_errno = 0;
   if (wfc_env.open_streams >= WFC_MAX_OPEN) make_room();
   wfc_slot_rec& s = g_slot[n];
   if (!(s.flags & WFC_CATALOGUED)) return 0;
   if (reopen_kept(n)) return 0;
   kept_drop_file(n);
+  parked_close_file(n);
   std::string path;
   if (!file_path(n, path)) {
     comp_logf("%s File Open Error (project %d)\n", name_of(s).c_str(), wfc_env.project);
@@ -1109,8 +1166,13 @@ bool clear_in_place(int n, const std::string& path) {
 
 int wfc_clear(int n) {
   if (!valid(n)) return -1;
-  if (g_open[n].f) close_all(true);
+  // A parked stream is closed by itself (as a kept handle is dropped), not with every other.
+  if (g_open[n].f && g_open[n].parked)
+    close_slot(n, true, false);
+  else if (g_open[n].f)
+    close_all(true);
   kept_drop_file(n);
+  parked_close_file(n);
   int result = 0;
   if (g_slot[n].flags & WFC_CATALOGUED) {
     // A file that stays would be opened again with its old records: that is a failure.

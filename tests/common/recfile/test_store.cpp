@@ -769,6 +769,52 @@ TEST_F(Install, EmptyResultFilesAreWrittenInPlaceAndACutLeavesThemEmpty) {
 
 // Under the bits' rule a step's writes are held until the close, which writes each file in one
 // piece: a full disk fails that close, which names the file and leaves it as it was.
+// Under the bits' rule the ninth open sets the streams written in place aside: their records
+// and headers are written once, at the real close, however often the stream is set aside and
+// taken up again; another slot naming the same file, opened meanwhile, sees them.
+TEST_F(Install, StreamsSetAsideByTheNinthOpenAreWrittenOnceAtTheirClose) {
+  put("C:\\DATA\\zd001\\KW_WARN.DAT", header("KW_WARN", 336, 0));
+  wfc_sync_at_bits(true);
+  std::vector<char> recs(76 * 2, 'a');
+  ASSERT_EQ(wfc_writ(6, 0, 2, recs.data()), 152);
+  const std::string before = file(kWkibo);
+  plat_fault_clear();
+  for (int round = 0; round < 3; ++round) {
+    for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);  // the ninth sets WKIBO aside
+    EXPECT_LE(wfc_env.open_streams, WFC_MAX_OPEN);
+    std::fill(recs.begin(), recs.end(), static_cast<char>('b' + round));
+    ASSERT_EQ(wfc_writ(6, 1, 2, recs.data()), 152);  // taken up again
+  }
+  EXPECT_EQ(file(kWkibo), before) << "nothing written before the close";
+  const int writes = plat_fault_counters().writes;
+  std::vector<char> warn(336, 'w');
+  ASSERT_EQ(wfc_writ(158, 0, 1, warn.data()), 336);
+  for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);  // KW_WARN set aside through 158
+  EXPECT_EQ(wfc_rcnt(254), 1) << "the same file through another slot";
+  std::vector<char> got(336, 'x');
+  ASSERT_EQ(wfc_read(254, 0, 1, got.data(), got.size()), 336);
+  EXPECT_EQ(got[0], 'w');
+  ASSERT_EQ(wfc_closeall(), 0);
+  EXPECT_EQ(file(kWkibo), header("WKIBO", 76, 3) + std::string(76, 'a') + std::string(76 * 2, 'd'));
+  EXPECT_LE(plat_fault_counters().writes - writes, 6) << "one write of records and header per file";
+  wfc_sync_at_bits(false);
+
+  // A program that ends without closing leaves a stream set aside as its close would have.
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    wfc_sync_at_bits(true);
+    std::vector<char> rec(76, 'e');
+    wfc_writ(6, 3, 1, rec.data());  // in place, held
+    for (int n : {20, 21, 22, 23, 24, 25, 26, 27}) wfc_rcnt(n);
+    std::exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(file(kWkibo),
+            header("WKIBO", 76, 4) + std::string(76, 'a') + std::string(76 * 2, 'd') + std::string(76, 'e'));
+}
+
 TEST_F(Install, HeldWritesFailAtTheCloseAndLeaveTheFileAsItWas) {
   wfc_sync_at_bits(true);
   std::vector<char> recs(76 * 3, 'o');
