@@ -37,6 +37,24 @@ constexpr int64_t kMaxRecords = INT32_MAX;
 // larger file (beyond the model's limits) is read where it is asked.
 constexpr int64_t kHeldMax = int64_t{64} << 20;
 
+// The allocator of a file's image: a resize leaves the new bytes as they come instead of
+// clearing them, since each is written before it is read (read from the file, put, or a gap
+// cleared), so a large file is not cleared and then read or copied over.
+template <class T>
+struct as_they_come : std::allocator<T> {
+  as_they_come() = default;
+  template <class U>
+  as_they_come(const as_they_come<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
 class file_bytes {
  public:
   int64_t length() const { return length_; }
@@ -56,20 +74,28 @@ class file_bytes {
     length_ = held_ ? got : len;
     return 0;
   }
-  // A new file with nothing in it, held.
+  // A new file with nothing in it, held (the memory of the bytes held before is kept for it).
   void fresh() {
-    *this = file_bytes{};
+    bytes_.clear();
+    length_ = 0;
     held_ = true;
+  }
+  // A new file that starts with the first len bytes held now, its first `header` bytes zero.
+  void fresh_from(int64_t len, int64_t header) {
+    cut(len);
+    if (length_ > 0) std::memset(bytes_.data(), 0, static_cast<size_t>(std::min(header, length_)));
   }
   // The n bytes at pos, written through the slot into the file.
   void put(int64_t pos, const void* p, int64_t n) {
     if (n <= 0) return;
     if (held_ && pos + n > kHeldMax) {
       held_ = false;  // grown beyond what is held: read from the file from now on
-      std::vector<char>().swap(bytes_);
+      decltype(bytes_)().swap(bytes_);
     }
     if (held_) {
-      if (pos + n > length_) bytes_.resize(static_cast<size_t>(pos + n));
+      const int64_t had = static_cast<int64_t>(bytes_.size());
+      if (pos + n > had) bytes_.resize(static_cast<size_t>(pos + n));
+      if (pos > had) std::memset(bytes_.data() + had, 0, static_cast<size_t>(pos - had));  // a gap reads as zeros
       std::memcpy(bytes_.data() + pos, p, static_cast<size_t>(n));
     }
     length_ = std::max(length_, pos + n);
@@ -108,7 +134,7 @@ class file_bytes {
   }
 
  private:
-  std::vector<char> bytes_;  // the whole file when held, else its first bytes
+  std::vector<char, as_they_come<char>> bytes_;  // the whole file when held, else its first bytes
   int64_t length_ = 0;
   bool held_ = false;
 };
@@ -779,17 +805,22 @@ bool begin_whole_write(int n, bool copy_held) {
   }
   std::string path;
   if (!file_path(n, path)) return false;
-  // The records the file holds, when the write so far has written them unchanged.
+  // The records the file holds, when the write so far has written them unchanged: from the
+  // bytes held (which the temporary file then starts from in place), else read.
+  int64_t kept = 0;
   std::vector<char> held;
   if (copy_held) {
     const int64_t counted = static_cast<int64_t>(g_slot[n].count) * g_slot[n].recsize;
-    held.resize(static_cast<size_t>(std::clamp<int64_t>(o.bytes.length() - WFC_HEADER, 0, counted)));
-    if (o.bytes.read(o.f, WFC_HEADER, held.data(), static_cast<int64_t>(held.size())) != static_cast<int64_t>(held.size()))
-      return false;
+    kept = std::clamp<int64_t>(o.bytes.length() - WFC_HEADER, 0, counted);
+    if (!o.bytes.held()) {
+      held.resize(static_cast<size_t>(kept));
+      if (o.bytes.read(o.f, WFC_HEADER, held.data(), kept) != kept) return false;
+    }
   }
   plat_file* t = plat_file_begin(path);
   if (!t) return false;
-  if (!held.empty() && plat_file_pwrite(t, held.data(), held.size(), WFC_HEADER) != static_cast<int64_t>(held.size())) {
+  const char* records = held.empty() ? o.bytes.data() + WFC_HEADER : held.data();
+  if (kept > 0 && plat_file_pwrite(t, records, static_cast<size_t>(kept), WFC_HEADER) != kept) {
     plat_file_discard(t);
     return false;
   }
@@ -798,10 +829,14 @@ bool begin_whole_write(int n, bool copy_held) {
   o.shadow = true;
   o.same = false;
   // The temporary file: the records copied after the room of its header.
-  o.bytes.fresh();
-  if (!held.empty()) {
-    o.bytes.put(0, std::vector<char>(WFC_HEADER).data(), WFC_HEADER);
-    o.bytes.put(WFC_HEADER, held.data(), static_cast<int64_t>(held.size()));
+  if (kept > 0 && held.empty()) {
+    o.bytes.fresh_from(WFC_HEADER + kept, WFC_HEADER);
+  } else {
+    o.bytes.fresh();
+    if (kept > 0) {
+      o.bytes.put(0, std::vector<char>(WFC_HEADER).data(), WFC_HEADER);
+      o.bytes.put(WFC_HEADER, held.data(), kept);
+    }
   }
   return true;
 }
