@@ -303,9 +303,20 @@ int poly_normal_offset(const pt3d* poly, const pt3d& p, double d, int n, pt3d& o
   return 0;
 }
 
-int pt_rotate3d(const pt3d& p, double c0, double c1, pt3d& out, double deg, int mode) {
+void pt_turn_cos_sin(double deg, double& ca, double& sa) {
   const double a = deg_to_rad(deg);
-  const double ca = std::cos(a), sa = std::sin(a);
+  ca = std::cos(a);
+  sa = std::sin(a);
+}
+
+int pt_rotate3d(const pt3d& p, double c0, double c1, pt3d& out, double deg, int mode) {
+  double ca = 0, sa = 0;
+  pt_turn_cos_sin(deg, ca, sa);
+  pt_rotate3d_cs(p, c0, c1, out, ca, sa, mode);
+  return 0;
+}
+
+void pt_rotate3d_cs(const pt3d& p, double c0, double c1, pt3d& out, double ca, double sa, int mode) {
   auto turn = [&](double u, double v, double& ru, double& rv) {
     ru = c0 + ca * (u - c0) - sa * (v - c1);
     rv = c1 + sa * (u - c0) + ca * (v - c1);
@@ -317,7 +328,6 @@ int pt_rotate3d(const pt3d& p, double c0, double c1, pt3d& out, double deg, int 
     turn(p.x, p.z, out.x, out.z);
   else
     turn(p.y, p.z, out.y, out.z);
-  return 0;
 }
 
 // ---- Plane segment records -----------------------------------------------------------------

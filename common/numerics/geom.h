@@ -91,6 +91,10 @@ int poly_normal_offset(const pt3d* poly, const pt3d& p, double d, int n, pt3d& o
 // Rotation about an axis through (c0, c1): mode 1 z axis (x, y), 2 y axis (x, z),
 // otherwise x axis (y, z). A positive angle turns the first coordinate towards the second.
 int pt_rotate3d(const pt3d& p, double c0, double c1, pt3d& out, double deg, int mode);
+// The cos and sin of an angle of deg degrees, as pt_rotate3d takes them, and the turn of
+// pt_rotate3d by an angle given by them: for a caller that turns many points by a few angles.
+void pt_turn_cos_sin(double deg, double& ca, double& sa);
+void pt_rotate3d_cs(const pt3d& p, double c0, double c1, pt3d& out, double ca, double sa, int mode);
 
 // ---- Plane segment records -----------------------------------------------------------------
 // 0 parallel (no point); else 1, plus 4 outside s1, plus 2 outside s2 (an end point is 1).

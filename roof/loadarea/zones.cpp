@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "common/numerics/poly.h"
 #include "roof/items/roof_items.h"
@@ -13,9 +15,26 @@ bool in_outline(const std::vector<pt2d>& o, const pt2d& p) {
   return !o.empty() && pt_in_poly(static_cast<int>(o.size()), o.data(), p) != 0;
 }
 
+// a turned about `about` by deg degrees. The tracing tries the same few angles at every step:
+// the cos and sin of the latest angles are kept (by the angle's bits), each pair costing more
+// than the turn itself.
 pt2d turned(const pt2d& a, const pt2d& about, double deg) {
+  struct turn {
+    bool held = false;
+    uint64_t bits = 0;
+    double ca = 0, sa = 0;
+  };
+  thread_local turn kept[256];
+  uint64_t bits = 0;
+  std::memcpy(&bits, &deg, sizeof bits);
+  turn& t = kept[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+  if (!t.held || t.bits != bits) {
+    t.held = true;
+    t.bits = bits;
+    pt_turn_cos_sin(deg, t.ca, t.sa);
+  }
   pt3d r;
-  pt_rotate3d({a.x, a.y, 0}, about.x, about.y, r, deg, 1);
+  pt_rotate3d_cs({a.x, a.y, 0}, about.x, about.y, r, t.ca, t.sa, 1);
   return {r.x, r.y};
 }
 
