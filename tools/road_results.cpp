@@ -1,6 +1,7 @@
 #include "tools/road_results.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -84,11 +85,16 @@ std::string fmt(const char* f, ...) {
 }
 
 // The project folder of the results; a file is read only when it is there, since opening
-// one that is not would create it.
+// one that is not would create it. Whether it is there is looked up once per file: the summary
+// only reads, so a file neither appears nor goes while it is made.
 std::string g_dir;
+std::array<int8_t, WFC_SLOTS> g_present{};  // 0 not looked up yet, 1 absent, 2 there
 bool present(int n) {
   const wfc_cat_entry* e = wfc_cat_find(n);
-  return e && plat_exists(g_dir + "\\" + e->name + ".DAT");
+  if (!e || n < 0 || n >= WFC_SLOTS) return false;
+  int8_t& p = g_present[static_cast<size_t>(n)];
+  if (p == 0) p = plat_exists(g_dir + "\\" + e->name + ".DAT") ? 2 : 1;
+  return p == 2;
 }
 int32_t rcnt(int n) { return present(n) ? wfc_rcnt(n) : 0; }
 template <class T>
@@ -941,6 +947,7 @@ std::vector<std::string> road_results(int16_t project, int32_t bits, bool founda
   char dir[160] = "";
   wfc_project_dir(project, dir, sizeof dir);
   g_dir = dir;
+  g_present.fill(0);
   auto not_run = [&](const char* what, int stage) {
     out.push_back(fmt("  %-18s not computed: stage %d did not run", what, stage));
   };
