@@ -71,7 +71,8 @@ bool names_family(const std::vector<unsigned char>& name, std::string_view famil
     const unsigned char* s = name.data() + strings + off;
     std::string text;
     if (platform == 3 || platform == 0) {
-      for (unsigned k = 0; k + 1 < len; k += 2) text += be16(s + k) < 0x80 ? static_cast<char>(be16(s + k)) : '?';
+      for (unsigned k = 0; k + 1 < len; k += 2)
+        text += be16(s + k) < 0x80 ? static_cast<char>(be16(s + k)) : '?';
     } else if (platform == 1) {
       text.assign(reinterpret_cast<const char*>(s), len);
     }
@@ -143,9 +144,11 @@ struct face_file {
 face_file file_of(ras_face f) {
   if (f == RAS_PMINCHO)
     return {"IPAPMincho",
-            {"/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf", "/usr/share/fonts/truetype/ipafont-mincho/ipamp.ttf"}};
+            {"/usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf",
+             "/usr/share/fonts/truetype/ipafont-mincho/ipamp.ttf"}};
   return {"IPAPGothic",
-          {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "/usr/share/fonts/truetype/ipafont-gothic/ipagp.ttf"}};
+          {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+           "/usr/share/fonts/truetype/ipafont-gothic/ipagp.ttf"}};
 }
 
 face_metrics read_face(ras_face f) {
@@ -187,7 +190,11 @@ namespace {
 long one_char(std::string_view u) {
   if (u.empty()) return -1;
   const unsigned char c0 = static_cast<unsigned char>(u[0]);
-  const size_t n = c0 < 0x80 ? 1 : c0 >= 0xC2 && c0 < 0xE0 ? 2 : c0 >= 0xE0 && c0 < 0xF0 ? 3 : c0 >= 0xF0 && c0 < 0xF5 ? 4 : 0;
+  const size_t n = c0 < 0x80                ? 1
+                   : c0 >= 0xC2 && c0 < 0xE0 ? 2
+                   : c0 >= 0xE0 && c0 < 0xF0 ? 3
+                   : c0 >= 0xF0 && c0 < 0xF5 ? 4
+                                             : 0;
   if (n == 0 || u.size() != n) return -1;
   long c = n == 1 ? c0 : c0 & (0x7F >> n);
   for (size_t i = 1; i < n; ++i) {
@@ -207,7 +214,8 @@ int plat_face_advance(ras_face f, std::string_view utf8_char, int em_px) {
   if (!ras_face_proportional(f) || em_px <= 0 || c < 0) return -1;
   const face_metrics& m = metrics_of(f);
   if (!m.read) return -1;
-  const auto it = std::lower_bound(m.glyph_of.begin(), m.glyph_of.end(), std::pair<char32_t, uint16_t>(static_cast<char32_t>(c), 0));
+  const std::pair<char32_t, uint16_t> key(static_cast<char32_t>(c), 0);
+  const auto it = std::lower_bound(m.glyph_of.begin(), m.glyph_of.end(), key);
   if (it == m.glyph_of.end() || it->first != c) return -1;
   const unsigned adv = m.advance[std::min<size_t>(it->second, m.advance.size() - 1)];
   // As the layout scales it: to 1/1024 pixel with the shaper's rounding (its 16.16 scale per
