@@ -601,22 +601,23 @@ TEST_F(Print, BlackDrawingGoesToThePageOnceForEachPenAndFont) {
 // and a grey fill under a later white one stays under it.
 TEST_F(Print, LabelsOnWhiteGroundsDoNotSplitTheText) {
   const drawing_kit kit;
-  const auto& [f, pen, none, white, grey] = kit;
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
   plat_pdf* doc = prn().doc;
+  const plat_pdf_pen& pen = kit.pen;
+  const plat_pdf_fill &white = kit.white, &grey = kit.grey;
   // Label k: a line at x, its ground from x - 40 to x + 40 and its number from x - 30.
   auto label = [&](double x, int k) {
     plat_pdf_line(doc, x, 600, x, 900, pen);
     const plat_pdf_point ground[4] = {{x - 40, 700}, {x + 40, 700}, {x + 40, 760}, {x - 40, 760}};
-    plat_pdf_polygon(doc, ground, 4, white, none);
-    plat_pdf_text(doc, x - 30, 710, std::to_string(10 + k), f);
+    plat_pdf_polygon(doc, ground, 4, white, kit.none);
+    plat_pdf_text(doc, x - 30, 710, std::to_string(10 + k), kit.f);
   };
   for (int k = 0; k < 20; ++k) label(300 + 120 * k, k);
   plat_pdf_line(doc, 300, 730, 2700, 730, pen);  // after the grounds: over them
   const plat_pdf_point under[4] = {{300, 1000}, {700, 1000}, {700, 1100}, {300, 1100}};
   const plat_pdf_point over[4] = {{400, 1020}, {600, 1020}, {600, 1080}, {400, 1080}};
-  plat_pdf_polygon(doc, under, 4, grey, none);
-  plat_pdf_polygon(doc, over, 4, white, none);
+  plat_pdf_polygon(doc, under, 4, grey, kit.none);
+  plat_pdf_polygon(doc, over, 4, white, kit.none);
   page_end();
   ASSERT_EQ(prn_end_job(0), 0);
   const std::string ops = page_contents(host());
