@@ -484,9 +484,15 @@ plat_file* begin_host(const std::string& target) {
   }
   if (!g_direct.empty() && host_dir_of(target) == g_direct) {
     // A stage's file is written under its own name: a file it held already goes first (never
-    // written through, whatever it is), and the new one is made where it stands.
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return nullptr;
-    plat_file* f = wrap(::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644), PLAT_CREATE);
+    // written through, whatever it is), and the new one is made where it stands. Most names
+    // are new in their stage: the removal is tried only when the name is taken.
+    constexpr int kNew = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(target.c_str(), kNew, 0644);
+    if (fd < 0 && errno == EEXIST) {
+      if (::unlink(target.c_str()) != 0 && errno != ENOENT) return nullptr;
+      fd = ::open(target.c_str(), kNew, 0644);
+    }
+    plat_file* f = wrap(fd, PLAT_CREATE);
     if (f) f->target = target;
     return f;
   }

@@ -96,6 +96,7 @@ int stage_copy(const std::string& src, const std::string& stage, const std::stri
       return -1;
     }
   }
+  stage_copy_forget(stage, leaf);
   // The plain copy goes to the stage's name as spelled (no listing of the growing stage).
   if (plain || hook_copy_plain_bound()) return plat_file_copy_host(src, wfc_stage_path(stage, leaf)) == 0 ? 0 : -1;
   const std::string dst = stage + "\\" + leaf;
@@ -299,6 +300,7 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
   } else if (errno != ENOENT) {
     return -1;
   }
+  stage_copy_forget(folder, leaf);
   if (!plat_file_replace_host(wfc_stage_path(folder, leaf), bytes)) {
     comp_logf("%s write error (%s)\n", e->name, plat_error_text(errno).c_str());
     return -1;
