@@ -194,7 +194,7 @@ struct kept_file {
 constexpr size_t kKeptMax = size_t{1} << 20;
 // File times advance in steps of the clock's tick: a file changed less than this before it
 // was looked at may change again with the same times, so its kept bytes are not trusted.
-constexpr int64_t kSettleNs = 50'000'000;
+constexpr int64_t kSettleNs = PLAT_SETTLE_NS;
 
 int64_t ns_of(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -909,6 +909,17 @@ bool plat_file_identity(plat_file* f, uint64_t& ino) {
   struct stat st;
   if (!f || fstat(f->fd, &st) != 0) return false;
   ino = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+int64_t plat_clock_ns() { return clock_now(); }
+
+bool plat_file_state_of(plat_file* f, plat_file_state& out) {
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return false;
+  out.links = static_cast<int64_t>(st.st_nlink);
+  out.length = static_cast<int64_t>(st.st_size);
+  out.ctime_ns = ns_of(st.st_ctim);
   return true;
 }
 

@@ -163,6 +163,16 @@ std::vector<std::string> plat_host_list(const std::string& host_dir);  // names,
 bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns);
 // The inode number of an open file (a temporary about to take a name keeps it). false on error.
 bool plat_file_identity(plat_file* f, uint64_t& ino);
+// File times advance in steps of the clock's tick: a file last changed less than this before a
+// look may change again with the times it had, and a file changed longer before it gets a later
+// change time with any write. plat_clock_ns: the clock (ns) such looks are timed by.
+inline constexpr int64_t PLAT_SETTLE_NS = 50'000'000;
+int64_t plat_clock_ns();
+// An open file's links, length and change time, in one look. false on error.
+struct plat_file_state {
+  int64_t links = 0, length = 0, ctime_ns = 0;
+};
+bool plat_file_state_of(plat_file* f, plat_file_state& out);
 
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);

@@ -1,7 +1,6 @@
 // The input program's run: start-up, title screen, project choice, the editing runs with
 // their scratch copy, the edit loop and the end of an editing run.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,15 +121,14 @@ void app_set_exit(void (*fn)(int)) { flow_st().exit = fn; }
 // What the last scratch copy found: for each file it left, the identity (inode, change time)
 // of the project's file it copied and of the copy, with when they were taken, in this boot. A
 // file whose both identities still stand is unchanged since and is neither read nor compared:
-// every write changes a file's change time, except one within the file system's clock step
-// (at most a tick of 10 ms) of the change time it had; so a project's file is taken as
-// unchanged only when its change time lies well before the look that took it. The copies are
+// every write changes a file's change time, except one within the file system's clock step of
+// the change time it had; so a project's file is taken as unchanged only when its change time
+// lies a step before the look that took it (PLAT_SETTLE_NS). The copies are
 // written only by the scratch copy itself, and the record is gone before it writes one. Kept in
 // the root's run-time folder without syncs: a record of another boot (whose copies may not have
 // reached the disk) counts for nothing, and so does a damaged one.
 namespace {
 
-constexpr int64_t kClockStep = 50'000'000;  // ns: well beyond a file system's clock step
 constexpr std::string_view kMirrorHead = "kobu scratch copy 1";
 
 struct mirror_identity {
@@ -143,11 +141,6 @@ struct mirror_record {
 };
 
 std::string mirror_record_path() { return plat_runtime_path("scratch-copy"); }
-
-int64_t clock_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // The first line names the record, the second the boot and both folders; the last its digest.
 std::string mirror_head(const std::string& src, const std::string& dst) {
@@ -230,7 +223,7 @@ int project_mirror(int16_t from, int16_t to) {
   if (src_host.empty() || dst_host.empty()) return -1;
   const mirror_record last = mirror_record_read(src_host, dst_host);
   mirror_record now;
-  now.taken = clock_ns();
+  now.taken = plat_clock_ns();
   // The record goes before the first copy is written, so that a run ended on the way leaves
   // none that names a copy as it no longer is.
   bool record_gone = last.files.empty();
@@ -258,7 +251,7 @@ int project_mirror(int16_t from, int16_t to) {
       const bool known = plat_host_identity(from_path, id.src_ino, id.src_ctime);
       const auto was = last.files.find(key);
       if (known && b != held.end() && was != last.files.end() && was->second.src_ino == id.src_ino &&
-          was->second.src_ctime == id.src_ctime && id.src_ctime < last.taken - kClockStep &&
+          was->second.src_ctime == id.src_ctime && id.src_ctime + PLAT_SETTLE_NS < last.taken &&
           plat_host_identity(to_path, id.dst_ino, id.dst_ctime) && id.dst_ino == was->second.dst_ino &&
           id.dst_ctime == was->second.dst_ctime) {
         now.files[key] = was->second;
