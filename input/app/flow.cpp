@@ -123,10 +123,10 @@ void app_set_exit(void (*fn)(int)) { flow_st().exit = fn; }
 // file whose both identities still stand is unchanged since and is neither read nor compared:
 // every write changes a file's change time, except one within the file system's clock step of
 // the change time it had; so a project's file is taken as unchanged only when its change time
-// lies a step before the look that took it (PLAT_SETTLE_NS). The copies are
-// written only by the scratch copy itself, and the record is gone before it writes one. Kept in
-// the root's run-time folder without syncs: a record of another boot (whose copies may not have
-// reached the disk) counts for nothing, and so does a damaged one.
+// lies a step before the look that took it (PLAT_SETTLE_NS). The copies are written only by
+// the scratch copy itself, and the record is gone before it writes one. Kept in the root's
+// run-time folder without syncs: a record of another boot (whose copies may not have reached
+// the disk) counts for nothing, and so does a damaged one.
 namespace {
 
 constexpr std::string_view kMirrorHead = "kobu scratch copy 1";
@@ -155,9 +155,11 @@ mirror_record mirror_record_read(const std::string& src, const std::string& dst)
       text.compare(0, head.size(), head) != 0)
     return r;
   const size_t last = text.rfind("end ");
+  if (last == std::string::npos) return r;
   char digest[20];
-  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(plat_digest(std::string_view(text).substr(0, last))));
-  if (last == std::string::npos || text.compare(last + 4, std::string::npos, std::string(digest) + "\n") != 0) return r;
+  std::snprintf(digest, sizeof digest, "%016llx",
+                static_cast<unsigned long long>(plat_digest(std::string_view(text).substr(0, last))));
+  if (text.compare(last + 4, std::string::npos, std::string(digest) + "\n") != 0) return r;
   std::string_view body = std::string_view(text).substr(head.size(), last - head.size());
   mirror_record out;
   while (!body.empty()) {
@@ -184,9 +186,9 @@ void mirror_record_write(const std::string& src, const std::string& dst, const m
   std::string text = mirror_head(src, dst) + "taken " + std::to_string(r.taken) + "\n";
   for (const auto& [leaf, id] : r.files) {
     char line[160];
-    std::snprintf(line, sizeof line, "%s %llu %lld %llu %lld\n", leaf.c_str(), static_cast<unsigned long long>(id.src_ino),
-                  static_cast<long long>(id.src_ctime), static_cast<unsigned long long>(id.dst_ino),
-                  static_cast<long long>(id.dst_ctime));
+    std::snprintf(line, sizeof line, "%s %llu %lld %llu %lld\n", leaf.c_str(),
+                  static_cast<unsigned long long>(id.src_ino), static_cast<long long>(id.src_ctime),
+                  static_cast<unsigned long long>(id.dst_ino), static_cast<long long>(id.dst_ctime));
     text += line;
   }
   char end[32];
