@@ -578,6 +578,19 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
   return ok;
 }
 
+bool plat_file_write_new_host(const std::string& host_path, std::string_view bytes) {
+  plat_file* f = open_host(host_path, PLAT_CREATE_NEW, true);
+  if (!f) return false;
+  bool ok = bytes.empty() || plat_file_pwrite(f, bytes.data(), bytes.size(), 0) == static_cast<int64_t>(bytes.size());
+  ok = plat_file_close(f) && ok;
+  if (!ok) {
+    const int e = errno;
+    if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(host_path.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
 bool plat_file_replace_text(std::string_view win_path, std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 8);

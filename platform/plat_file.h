@@ -69,6 +69,10 @@ bool plat_file_replace(std::string_view win_path, std::string_view bytes);
 bool plat_file_replace_host(const std::string& host_path, std::string_view bytes);
 // The same for a text file: every "\n" of text is written as "\r\n".
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
+// A file that a folder's listing shows missing, made at host_path holding bytes, where it
+// stands and never through a link, without a sync; removed again when it cannot be written
+// whole. false (EEXIST when a file took the name meanwhile) when it is not made.
+bool plat_file_write_new_host(const std::string& host_path, std::string_view bytes);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
 int plat_file_copy_host(std::string_view src, const std::string& dst_host);

@@ -184,7 +184,9 @@ int wfc_project_make(int16_t n, int16_t m) {
       std::string key = leaf;
       std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
       if (std::binary_search(held.begin(), held.end(), key)) continue;
-      if (!plat_file_replace_host(plat_host_path_as(stage, leaf), empty_header(i))) {
+      // Missing from the listing: made new, with no look for a file it would replace.
+      const std::string host = plat_host_path_as(stage, leaf), bytes = empty_header(i);
+      if (!plat_file_write_new_host(host, bytes) && (errno != EEXIST || !plat_file_replace_host(host, bytes))) {
         fault_log(cat_name(i) + " File Open Error");
         return -1;
       }

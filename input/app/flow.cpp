@@ -260,7 +260,10 @@ int project_mirror(int16_t from, int16_t to) {
         continue;
       }
       record_drop();
-      ok = plat_file_read_all_host(from_path, bytes) && plat_file_mirror_bytes_host(to_path, bytes) == 0;
+      // A copy the folder's listing shows missing is made new, with no look for an old one.
+      ok = plat_file_read_all_host(from_path, bytes) &&
+           ((b == held.end() && plat_file_write_new_host(to_path, bytes)) ||
+            plat_file_mirror_bytes_host(to_path, bytes) == 0);
       if (ok && b == held.end()) held.emplace(key, name);
       if (ok && known && plat_host_identity(to_path, id.dst_ino, id.dst_ctime)) now.files[key] = id;
     }
