@@ -43,20 +43,28 @@ struct plat_pdf {
     std::unordered_map<uint32_t, fixed_glyph> glyphs;
   };
   std::vector<fixed_font> fixed;
-  // Lines, polylines and upright text of the fixed faces are all black: painted black over
-  // black, their order among themselves does not show. So they wait until something of
-  // another colour (a fill, an image) is drawn over a place they cover, or the page ends, and
-  // then go to the page as one path stroked once for each pen and one text object for each
-  // font: far fewer objects for the page output to write, and the same page. A fill or image
-  // that covers none of them is drawn at once, before them: where nothing overlaps, the order
-  // does not show either.
+  // Lines and polylines are black, as is upright text of the fixed faces; painted black over
+  // black, their order among themselves does not show, nor does the order of two things that
+  // do not overlap. So they wait, and go to the page as few objects: far fewer for the page
+  // output to write, and the same page.
+  // - The lines wait until a fill or image comes over a place that the lines or texts that
+  //   wait with them cover (or the page ends), and then go to the page as one path stroked once
+  //   for each pen. (Those lines make one path as they always have: a reader draws a thin line
+  //   sharp or shaded by what else its path holds.)
+  // - Texts and fills of a solid colour without an outline wait in layers: each on the lowest
+  //   layer above every waiting fill or text of another colour that it overlaps, so that two
+  //   of different colours that overlap keep their order. At the page's end, or before
+  //   something drawn at once over them, the layers go to the page in turn, each as its fills
+  //   and one text object for each font. A label's white ground and its text between the
+  //   lines of a drawing no longer end the text object of the page each time.
+  // - What cannot wait (an image, a hatched or outlined fill, rotated or laid-out text) is
+  //   drawn at once, after the waiting drawing that it overlaps.
   struct text_run {
     int font = -1;  // in fixed
     std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
   };
-  std::vector<text_run> runs;
   struct stroke_run {
     plat_pdf_dash dash = PDF_SOLID;
     double width = 0;
@@ -76,9 +84,30 @@ struct plat_pdf {
     std::vector<rule> rules;
   };
   std::vector<stroke_run> strokes;
-  // The boxes (x0, y0, x1, y1, device units) that the waiting drawing covers, each line and
-  // text its own, with room for its pen, its glyphs' ink and the edges' shading.
-  std::vector<std::array<double, 4>> covered;
+  // The boxes (x0, y0, x1, y1, device units) of the waiting lines, and of the lines and texts
+  // since the lines last went to the page, each its own, with room for its pen, its glyphs' ink
+  // and the edges' shading.
+  std::vector<std::array<double, 4>> stroke_boxes, since_strokes;
+  // A solid fill: a polygon through its points, or the ellipse in the box of its two points.
+  struct fill_item {
+    uint32_t rgb = 0;
+    bool ellipse = false;
+    std::vector<plat_pdf_point> points;
+  };
+  struct layer {
+    std::vector<fill_item> fills;
+    std::vector<text_run> runs;
+  };
+  std::vector<layer> layers;
+  // The boxes of the texts and fills in layers, with the layer and colour of each: the black
+  // ones apart from the others (texts are many and fills few, and each is compared with those
+  // of other colours only).
+  struct placed {
+    std::array<double, 4> box;
+    int layer;
+    uint32_t rgb;
+  };
+  std::vector<placed> black_boxes, colour_boxes;
   int pages = 0;
   bool drawn = false;  // the current page has drawing
 };
@@ -137,10 +166,72 @@ void rules_path(cairo_t* cr, std::vector<plat_pdf::stroke_run::rule>& rules, con
   }
 }
 
-// The black drawing that waits, drawn: each pen's lines stroked once, each font's texts as one
-// text object.
-void run_flush(plat_pdf* d) {
-  if (d->strokes.empty() && d->runs.empty()) return;
+void rgb(cairo_t* cr, uint32_t c);
+
+// The ellipse in the box (x0, y0, x1, y1) of the current space as a subpath of its own.
+void ellipse_path(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_new_sub_path(cr);
+  cairo_save(cr);
+  cairo_translate(cr, (x0 + x1) / 2, (y0 + y1) / 2);
+  cairo_scale(cr, std::fabs(x1 - x0) / 2, std::fabs(y1 - y0) / 2);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+void polygon_path(cairo_t* cr, const plat_pdf_point* p, size_t n) {
+  cairo_move_to(cr, p[0].x, p[0].y);
+  for (size_t i = 1; i < n; ++i) cairo_line_to(cr, p[i].x, p[i].y);
+  cairo_close_path(cr);
+}
+
+bool overlap(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+  return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+}
+
+bool overlaps_any(const std::vector<std::array<double, 4>>& boxes, const std::array<double, 4>& b) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const std::array<double, 4>& c) { return overlap(c, b); });
+}
+
+// The texts and fills that wait, drawn: layer after layer, its fills by colour, then each
+// font's texts as one text object.
+void layers_flush(plat_pdf* d) {
+  for (plat_pdf::layer& l : d->layers) {
+    to_device(d);
+    std::stable_sort(l.fills.begin(), l.fills.end(),
+                     [](const plat_pdf::fill_item& a, const plat_pdf::fill_item& b) { return a.rgb < b.rgb; });
+    if (!l.fills.empty()) cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_WINDING);
+    for (const plat_pdf::fill_item& f : l.fills) {
+      rgb(d->cr, f.rgb);
+      cairo_new_path(d->cr);
+      if (f.ellipse)
+        ellipse_path(d->cr, f.points[0].x, f.points[0].y, f.points[1].x, f.points[1].y);
+      else
+        polygon_path(d->cr, f.points.data(), f.points.size());
+      cairo_fill(d->cr);
+    }
+    if (!l.runs.empty()) cairo_set_source_rgb(d->cr, 0, 0, 0);
+    for (const plat_pdf::text_run& r : l.runs) {
+      cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
+      cairo_show_text_glyphs(d->cr, r.utf8.c_str(), static_cast<int>(r.utf8.size()), r.glyphs.data(),
+                             static_cast<int>(r.glyphs.size()), r.clusters.data(),
+                             static_cast<int>(r.clusters.size()), cairo_text_cluster_flags_t{});
+    }
+  }
+  d->layers.clear();
+  d->black_boxes.clear();
+  d->colour_boxes.clear();
+}
+
+// The lines that wait, drawn: each pen's lines stroked once. A waiting fill that one of them
+// overlaps came before it (a later one would have drawn the lines first), so the layers are
+// drawn first then.
+void strokes_flush(plat_pdf* d) {
+  if (d->strokes.empty()) return;
+  for (const plat_pdf::placed& q : d->colour_boxes)
+    if (overlaps_any(d->stroke_boxes, q.box)) {
+      layers_flush(d);
+      break;
+    }
   const page_points pt{72.0 / d->g.dpi, d->g.margin};
   cairo_identity_matrix(d->cr);
   for (plat_pdf::stroke_run& s : d->strokes) {
@@ -161,28 +252,42 @@ void run_flush(plat_pdf* d) {
     cairo_stroke(d->cr);
   }
   d->strokes.clear();
-  to_device(d);
-  cairo_set_source_rgb(d->cr, 0, 0, 0);
-  for (const plat_pdf::text_run& r : d->runs) {
-    cairo_set_scaled_font(d->cr, d->fixed[static_cast<size_t>(r.font)].font);
-    cairo_show_text_glyphs(d->cr, r.utf8.c_str(), static_cast<int>(r.utf8.size()), r.glyphs.data(),
-                           static_cast<int>(r.glyphs.size()), r.clusters.data(), static_cast<int>(r.clusters.size()),
-                           cairo_text_cluster_flags_t{});
-  }
-  d->runs.clear();
-  d->covered.clear();
+  d->stroke_boxes.clear();
 }
 
-// The waiting drawing drawn first when it covers a place of the box (x0, y0, x1, y1): the box
-// of a fill or image drawn next.
-void flush_under(plat_pdf* d, double x0, double y0, double x1, double y1) {
-  for (const std::array<double, 4>& c : d->covered)
-    if (c[0] <= x1 && x0 <= c[2] && c[1] <= y1 && y0 <= c[3]) return run_flush(d);
+// All that waits, drawn (the page ends).
+void run_flush(plat_pdf* d) {
+  layers_flush(d);
+  strokes_flush(d);
+  d->since_strokes.clear();
 }
 
-// Notes a box the waiting drawing covers, grown by m on each side.
-void cover(plat_pdf* d, double x0, double y0, double x1, double y1, double m) {
-  d->covered.push_back({std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m});
+// Before a fill or image over the box b: the waiting lines are drawn when it comes over a
+// place that they or the texts that wait with them cover.
+void fill_comes(plat_pdf* d, const std::array<double, 4>& b) {
+  if (!overlaps_any(d->since_strokes, b)) return;
+  strokes_flush(d);
+  d->since_strokes.clear();
+}
+
+// The layer of a text or fill of colour c covering box b: the lowest above every waiting
+// one of another colour that it overlaps (made when new); the box is noted with it.
+plat_pdf::layer& layer_for(plat_pdf* d, const std::array<double, 4>& b, uint32_t c) {
+  int at = 0;
+  for (const plat_pdf::placed& q : d->colour_boxes)
+    if (q.rgb != c && q.layer >= at && overlap(q.box, b)) at = q.layer + 1;
+  if (c != 0)
+    for (const plat_pdf::placed& q : d->black_boxes)
+      if (q.layer >= at && overlap(q.box, b)) at = q.layer + 1;
+  if (static_cast<size_t>(at) >= d->layers.size()) d->layers.resize(static_cast<size_t>(at) + 1);
+  (c == 0 ? d->black_boxes : d->colour_boxes).push_back({b, at, c});
+  d->drawn = true;
+  return d->layers[static_cast<size_t>(at)];
+}
+
+// The box (x0, y0, x1, y1) in either order of its corners, grown by m on each side.
+std::array<double, 4> box_between(double x0, double y0, double x1, double y1, double m) {
+  return {std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m};
 }
 
 // The box of n points grown by m; false for none.
@@ -199,18 +304,23 @@ bool box_of(const plat_pdf_point* p, int n, double m, std::array<double, 4>& b) 
   return true;
 }
 
-// The drawing space of an object of its own colour that covers the box (x0, y0, x1, y1): the
-// black drawing that waits is drawn first where it covers a place of the box, so that what
-// overlaps keeps its order.
-void device_space(plat_pdf* d, double x0, double y0, double x1, double y1) {
-  flush_under(d, x0, y0, x1, y1);
+// The drawing space of an object that cannot wait, covering the box b: what waits is drawn
+// first where the object comes over it, so that what overlaps keeps its order.
+void device_space(plat_pdf* d, const std::array<double, 4>& b) {
+  fill_comes(d, b);
+  bool under = false;
+  for (const std::vector<plat_pdf::placed>* v : {&d->colour_boxes, &d->black_boxes})
+    for (const plat_pdf::placed& q : *v) under = under || overlap(q.box, b);
+  if (under) layers_flush(d);
   to_device(d);
   d->drawn = true;
 }
 
-// The drawing space of black text drawn at once (rotated, or laid out): the black drawing
-// that waits may come before or after it alike.
+// The drawing space of black text drawn at once (rotated, or laid out), whose box is not
+// known here: the black drawing that waits may come before or after it alike, so only the
+// waiting fills (which it may come over) are drawn first.
 void black_space(plat_pdf* d) {
+  if (!d->colour_boxes.empty()) layers_flush(d);
   to_device(d);
   d->drawn = true;
 }
@@ -288,8 +398,8 @@ void fill_source(cairo_t* cr, const plat_pdf_fill& f) {
   cairo_surface_destroy(tile);
 }
 
-// A line or polyline of pen (n points) joined to the black drawing that waits, as a subpath of
-// its pen's path.
+// A line or polyline of pen (n points) joined to the lines that wait, as a subpath of its
+// pen's path.
 void stroke_join(plat_pdf* d, const plat_pdf_pen& pen, const plat_pdf_point* p, int n, bool closed) {
   if (!pen.on) return;
   plat_pdf::stroke_run* s = nullptr;
@@ -309,7 +419,10 @@ void stroke_join(plat_pdf* d, const plat_pdf_pen& pen, const plat_pdf_point* p, 
   }
   // A miter join reaches at most 5 widths beyond its point (the limit is 10).
   std::array<double, 4> b;
-  if (box_of(p, n, 5 * width_of(pen) + 2, b)) cover(d, b[0], b[1], b[2], b[3], 0);
+  if (box_of(p, n, 5 * width_of(pen) + 2, b)) {
+    d->stroke_boxes.push_back(b);
+    d->since_strokes.push_back(b);
+  }
   d->drawn = true;
 }
 
@@ -387,8 +500,10 @@ plat_pdf* plat_pdf_open(const std::string& win_path, const plat_pdf_geometry& g)
 namespace {
 
 void release(plat_pdf* d) {
-  d->runs.clear();
   d->strokes.clear();
+  d->layers.clear();
+  d->black_boxes.clear();
+  d->colour_boxes.clear();
   for (const plat_pdf::fixed_font& f : d->fixed) cairo_scaled_font_destroy(f.font);
   d->fixed.clear();
   if (d->layout) g_object_unref(d->layout);
@@ -452,12 +567,26 @@ void plat_pdf_polyline(plat_pdf* d, const plat_pdf_point* p, int n, bool closed,
 // The margin round a filled shape's box for its outline and the shading of its edges.
 double outline_margin(const plat_pdf_pen& pen) { return (pen.on ? 5 * width_of(pen) : 0) + 2; }
 
+namespace {
+
+// A fill of a solid colour without an outline, of a polygon (n points) or of the ellipse in the
+// box of its two points, joined to the layers.
+void fill_join(plat_pdf* d, uint32_t c, bool ellipse, const plat_pdf_point* p, int n) {
+  std::array<double, 4> b{};
+  box_of(p, n, 2, b);
+  fill_comes(d, b);
+  layer_for(d, b, c).fills.push_back({c, ellipse, std::vector<plat_pdf_point>(p, p + n)});
+}
+
+}  // namespace
+
 void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pdf_fill& fill,
                       const plat_pdf_pen& pen) {
   if (!d || n < 2) return;
+  if (fill.kind == PDF_FILL_SOLID && !pen.on) return fill_join(d, fill.rgb, false, p, n);
   std::array<double, 4> b;
   box_of(p, n, outline_margin(pen), b);
-  device_space(d, b[0], b[1], b[2], b[3]);
+  device_space(d, b);
   path_of(d->cr, p, n, true);
   fill_and_outline(d, fill, pen);
 }
@@ -465,16 +594,13 @@ void plat_pdf_polygon(plat_pdf* d, const plat_pdf_point* p, int n, const plat_pd
 void plat_pdf_ellipse(plat_pdf* d, double x0, double y0, double x1, double y1,
                       const plat_pdf_fill& fill, const plat_pdf_pen& pen) {
   if (!d) return;
-  const double m = outline_margin(pen);
-  device_space(d, std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m);
   const double rx = std::fabs(x1 - x0) / 2, ry = std::fabs(y1 - y0) / 2;
+  const plat_pdf_point corners[2] = {{x0, y0}, {x1, y1}};
+  if (rx > 0 && ry > 0 && fill.kind == PDF_FILL_SOLID && !pen.on) return fill_join(d, fill.rgb, true, corners, 2);
+  device_space(d, box_between(x0, y0, x1, y1, outline_margin(pen)));
   if (rx <= 0 || ry <= 0) return;
   cairo_new_path(d->cr);
-  cairo_save(d->cr);
-  cairo_translate(d->cr, (x0 + x1) / 2, (y0 + y1) / 2);
-  cairo_scale(d->cr, rx, ry);
-  cairo_arc(d->cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(d->cr);
+  ellipse_path(d->cr, x0, y0, x1, y1);
   fill_and_outline(d, fill, pen);
 }
 
@@ -623,15 +749,17 @@ double fixed_text(plat_pdf* d, int font, double x, double y, const std::string& 
                            cairo_text_cluster_flags_t{});
     return advance;
   }
+  const std::array<double, 4> b = box_between(t.ink[0], t.ink[1], t.ink[2], t.ink[3], 2);
+  d->since_strokes.push_back(b);
+  plat_pdf::layer& l = layer_for(d, b, 0);
   plat_pdf::text_run* run = nullptr;
-  for (plat_pdf::text_run& r : d->runs)
+  for (plat_pdf::text_run& r : l.runs)
     if (r.font == font) run = &r;
   if (!run) {
-    d->runs.emplace_back();
-    run = &d->runs.back();
+    l.runs.emplace_back();
+    run = &l.runs.back();
     run->font = font;
   }
-  cover(d, t.ink[0], t.ink[1], t.ink[2], t.ink[3], 2);
   run->utf8 += utf8;
   run->glyphs.insert(run->glyphs.end(), t.glyphs.begin(), t.glyphs.end());
   run->clusters.insert(run->clusters.end(), t.clusters.begin(), t.clusters.end());
@@ -696,7 +824,7 @@ void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int w
     for (size_t i = 0; i < bytes; ++i) dst[i] = std::endian::native == std::endian::little ? reversed[src[i]] : src[i];
   }
   cairo_surface_mark_dirty(m);
-  device_space(d, x - 2, y - 2, x + w + 2, y + h + 2);
+  device_space(d, {x - 2, y - 2, x + w + 2, y + h + 2});
   cairo_translate(d->cr, x, y);
   cairo_scale(d->cr, w / width, h / height);
   rgb(d->cr, c0);
@@ -712,7 +840,7 @@ void plat_pdf_bilevel(plat_pdf* d, double x, double y, double w, double h, int w
 
 void plat_pdf_image(plat_pdf* d, double x, double y, double w, double h, const plat_surface& img) {
   if (!d || img.width <= 0 || img.height <= 0 || w <= 0 || h <= 0) return;
-  device_space(d, x - 2, y - 2, x + w + 2, y + h + 2);
+  device_space(d, {x - 2, y - 2, x + w + 2, y + h + 2});
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -96,26 +97,50 @@ const char* sj(const char* utf8) {
 bool plat_cp932_fault(std::string_view text, int& line, std::string& why) {
   thread_local converter c("UTF-16LE", "CP932");
   if (c.cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(text.data());
-  size_t left = text.size();
-  char buf[512];
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof buf;
-    if (iconv(c.cd, &src, &left, &dst, &room) != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    const size_t at = static_cast<size_t>(src - text.data());
-    const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const size_t column = start == std::string_view::npos || at == 0 ? at + 1 : at - start;
-    line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    char b[80];
-    std::snprintf(b, sizeof b, "byte 0x%02X at column %zu is no CP932 text", static_cast<unsigned char>(text[at]),
-                  column);
-    why = b;
-    return true;
+  // CP932 has no shift state: each character converts or fails on its own, and an ASCII byte is
+  // always one. So the text is walked a character at a time and each other character (a byte of
+  // 0x80 and above, or a lead byte and the byte after it) is asked of iconv once a thread and
+  // kept: 0 not yet asked, 1 a character, 2 none. A page template is most of its bytes ASCII
+  // and a few hundred distinct characters, and handing all of it to iconv cost more than
+  // reading it.
+  thread_local std::vector<unsigned char> known(0x10000, 0);
+  size_t at = 0;
+  bool bad = false;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    const size_t n = plat_is_lead_byte(lead) ? 2 : 1;
+    if (at + n > text.size()) {
+      bad = true;  // a lead byte without its trail byte
+      break;
+    }
+    const size_t key = n == 1 ? lead : (size_t{lead} << 8) | static_cast<unsigned char>(text[at + 1]);
+    if (known[key] == 0) {
+      iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+      char* src = const_cast<char*>(text.data() + at);
+      size_t left = n;
+      char buf[8];
+      char* dst = buf;
+      size_t room = sizeof buf;
+      known[key] = iconv(c.cd, &src, &left, &dst, &room) != static_cast<size_t>(-1) && left == 0 ? 1 : 2;
+    }
+    if (known[key] == 2) {
+      bad = true;
+      break;
+    }
+    at += n;
   }
-  return false;
+  if (!bad) return false;
+  const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t column = start == std::string_view::npos || at == 0 ? at + 1 : at - start;
+  line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  char b[80];
+  std::snprintf(b, sizeof b, "byte 0x%02X at column %zu is no CP932 text", static_cast<unsigned char>(text[at]), column);
+  why = b;
+  return true;
 }
 
 bool plat_is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

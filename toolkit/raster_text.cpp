@@ -1,6 +1,8 @@
 // Text output: each character is shaped by pango into a one-bit mask (its cells in a fixed
 // face, its own advance in a proportional one) and combined with the surface through the
 // raster operation here, so text follows the same copy/XOR and clip rules as lines and fills.
+// Text only measured takes a fixed face's cells and a proportional face's advances from the
+// face's file (plat_face_advance), pango only for a character that file cannot tell.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -115,7 +117,16 @@ const glyph_mask& mask_for(std::string_view cp932_char, ras_face face, int w, in
   std::string utf8;
   unsigned char c0 = static_cast<unsigned char>(cp932_char[0]);
   if (c0 >= 0x20 && c0 != 0x7F) utf8 = plat_cp932_to_utf8(cp932_char);
-  glyph_mask g = render(utf8, face, w, h, ink);
+  glyph_mask g;
+  // A proportional face's width alone comes from the face's file where it can: the same as
+  // the layout's, without starting the font configuration and the layout for it.
+  const int advance = ink || w >= 0 ? -1 : plat_face_advance(face, utf8.empty() ? " " : utf8, h);
+  if (advance >= 0) {
+    g.w = advance;
+    g.h = h;
+  } else {
+    g = render(utf8, face, w, h, ink);
+  }
   if (it != cache.end()) return it->second = std::move(g);
   return cache.emplace(key, std::move(g)).first->second;
 }

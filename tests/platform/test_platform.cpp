@@ -205,6 +205,34 @@ TEST(Text, Cp932IsWindows31J) {
   EXPECT_EQ(plat_cp932_cut("a\x82\xa0", 3, 2), 1u);
 }
 
+// The text check names the first byte that begins no CP932 character, with its line and column;
+// each text is checked twice, so that a character's answer kept from the first check gives the
+// same second one.
+TEST(Text, TheCp932CheckNamesTheFirstByteThatBeginsNoCharacter) {
+  const struct {
+    std::string text;
+    bool fault;
+    int line;
+    const char* why;
+  } cases[] = {
+      {"\x94\x5c\\ \xb1 ~\r\n\x81\x60\x87\x75\xf0\x40\n", false, 0, ""},
+      {"ab\n\x80x", true, 2, "byte 0x80 at column 1 is no CP932 text"},
+      {"\x82\xa0\xa0", true, 1, "byte 0xA0 at column 3 is no CP932 text"},
+      {"ab\x82", true, 1, "byte 0x82 at column 3 is no CP932 text"},  // a lead byte without its trail
+      {"x\n\n  \x81\x0a", true, 3, "byte 0x81 at column 3 is no CP932 text"},
+      {"\x82\xa0\x85\x40", true, 1, "byte 0x85 at column 3 is no CP932 text"},  // a pair that names nothing
+      {"\x82\xa0\x85\x40", true, 1, "byte 0x85 at column 3 is no CP932 text"},
+  };
+  for (const auto& c : cases)
+    for (int pass = 0; pass < 2; ++pass) {
+      int line = 0;
+      std::string why;
+      EXPECT_EQ(plat_cp932_fault(c.text, line, why), c.fault) << c.text;
+      EXPECT_EQ(line, c.line) << c.text;
+      EXPECT_EQ(why, c.why) << c.text;
+    }
+}
+
 TEST(Text, TextModeWritesCrLfAndReadsBoth) {
   TempRoot root;
   ASSERT_TRUE(plat_mkdir("C:\\"));

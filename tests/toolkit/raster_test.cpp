@@ -214,6 +214,63 @@ TEST(Raster, WithoutInkNothingIsDrawnAndTextKeepsItsWidths) {
   EXPECT_NE(s.px, start.px);
 }
 
+// The characters (CP932) of every quoted text of the dialog templates and the installed forms'
+// layouts in the source tree.
+std::set<std::string> texts_characters() {
+  namespace fs = std::filesystem;
+  std::set<std::string> chars;
+  const std::string src = kobu_test::source_dir();
+  for (const char* top : {"common", "input", "viewer", "roof", "pilemaster", "updater", "engine", "modelgen"}) {
+    for (const auto& e : fs::recursive_directory_iterator(src + "/" + top)) {
+      const std::string p = e.path().string();
+      const bool form = p.find("/forms/installed/") != std::string::npos && e.path().extension() != ".cpp" &&
+                        e.path().extension() != ".h" && e.path().filename() != "CMakeLists.txt";
+      if (!e.is_regular_file() || (e.path().extension() != ".dlg" && !form)) continue;
+      const std::string body = kobu_test::TempRoot::read_file(p);
+      for (size_t q = body.find('"'); q != std::string::npos; q = body.find('"', q + 1)) {
+        const size_t end = body.find('"', q + 1);
+        if (end == std::string::npos) break;
+        const std::string t = plat_utf8_to_cp932(body.substr(q + 1, end - q - 1));
+        for (size_t i = 0; i < t.size();) {
+          const size_t n = plat_is_lead_byte(static_cast<unsigned char>(t[i])) && i + 1 < t.size() ? 2 : 1;
+          chars.insert(t.substr(i, n));
+          i += n;
+        }
+        q = end;
+      }
+    }
+  }
+  return chars;
+}
+
+// Text only measured (a run without ink) takes the proportional faces' widths from their files;
+// every character of the dialogs' and forms' texts has the width pango lays it out and draws
+// it with, in both faces, at the dialogs' sizes (9, 10 and 11 points), the forms' common ones
+// and two where some advances lie just below a half pixel (which the layout rounds up).
+TEST(Raster, MeasuredProportionalWidthsAreThoseTheTextIsDrawnWith) {
+  for (ras_face f : {RAS_PGOTHIC, RAS_PMINCHO})
+    ASSERT_TRUE(plat_face_advance(f, "A", 16) > 0 && plat_face_advance(f, "漢", 16) > 0)
+        << "the proportional face " << f << " is not installed where its file is read";
+  const std::set<std::string> chars = texts_characters();
+  ASSERT_GT(chars.size(), 500u);
+  plat_surface s;
+  s.resize(64, 64);
+  ras_dc dc;
+  dc.surf = &s;
+  for (ras_face f : {RAS_PGOTHIC, RAS_PMINCHO}) {
+    for (int h : {12, 13, 15, 16, 20, 21, 25}) {
+      ras_reset();
+      dc.font = {f, h / 2, h};
+      std::vector<int> measured;
+      for (const std::string& c : chars) measured.push_back(ras_text_width(dc.font, c));
+      size_t i = 0;
+      for (const std::string& c : chars)
+        EXPECT_EQ(ras_text(dc, 0, 0, c), measured[i++]) << plat_cp932_to_utf8(c) << " face " << f << " em " << h;
+    }
+  }
+  ras_reset();
+}
+
 // A headless run draws only when its script can show pixels: a snapshot (of a window, a
 // dialog or a message box), or a control key
 // (a copy to the clipboard); a run without a script shows none, an unreadable one keeps ink.

@@ -59,12 +59,19 @@ plat_surface bar(int done, int total) {
   plat_surface s;
   s.resize(kBarW, kBarH);
   const int fill = bar_fill(done, total);
-  for (int y = 0; y < kBarH; ++y)
-    for (int x = 0; x < kBarW; ++x) {
-      const bool frame = x == 0 || y == 0 || x == kBarW - 1 || y == kBarH - 1;
-      const bool filled = x >= 1 && x <= fill && y >= 2 && y <= kBarH - 3;
-      s.px[static_cast<size_t>(y * kBarW + x)] = frame ? 0x808080u : filled ? 0x000080u : 0xFFFFFFu;
+  // Row by row: the frame's top and bottom rows, else its two sides round the filled columns
+  // (rows 2 to kBarH - 3) and white.
+  for (int y = 0; y < kBarH; ++y) {
+    uint32_t* row = s.px.data() + static_cast<size_t>(y) * kBarW;
+    if (y == 0 || y == kBarH - 1) {
+      std::fill(row, row + kBarW, 0x808080u);
+      continue;
     }
+    const int filled = y >= 2 && y <= kBarH - 3 ? fill : 0;
+    row[0] = row[kBarW - 1] = 0x808080u;
+    std::fill(row + 1, row + 1 + filled, 0x000080u);
+    std::fill(row + 1 + filled, row + kBarW - 1, 0xFFFFFFu);
+  }
   return s;
 }
 

@@ -172,11 +172,22 @@ void select_items(const plat_action& a) {
   }
 }
 
+// The run-log lines of a stretch that starts no other program (the preparation, a print run),
+// held and written in pieces (wfc_log_hold), and all of them when the stretch ends: far fewer
+// writes, and a viewer ended by a signal still writes what it holds.
+struct log_lines_held {
+  log_lines_held() { wfc_log_hold(true); }
+  ~log_lines_held() { wfc_log_hold(false); }
+  log_lines_held(const log_lines_held&) = delete;
+  log_lines_held& operator=(const log_lines_held&) = delete;
+};
+
 // print tab|submission [ITEM ...]: the ticked items (or exactly the items named) printed by
 // tab or in submission order; the selection is saved as OUT_MEMO first.
 void print_items(const plat_action& a) {
   if (a.args.empty() || (a.args[0] != "tab" && a.args[0] != "submission"))
     bad(a, "takes tab or submission, then item numbers");
+  const log_lines_held held;
   view_ctx& v = view();
   if (a.args.size() > 1) {
     v.sel.checked.fill(0);
@@ -272,7 +283,12 @@ void viewer_reset() {
 int view_main(const char* cmd_line) {
   viewer_reset();
   view_bind();
-  if (view_startup(cmd_line) != 0) {
+  int started = 0;
+  {
+    const log_lines_held held;
+    started = view_startup(cmd_line);
+  }
+  if (started != 0) {
     view_model_free();
     return 0;  // the start-up noted why
   }

@@ -531,6 +531,30 @@ int count_of(const std::string& ops, const std::string& op) {
   return n;
 }
 
+// The font, pens and fills the tests of waiting drawing draw with: a 30-unit Gothic, a pen 3
+// units wide, no pen, white and a grey.
+struct drawing_kit {
+  plat_pdf_font f;
+  plat_pdf_pen pen, none;
+  plat_pdf_fill white, grey;
+  drawing_kit() {
+    f.face = RAS_GOTHIC;
+    f.em = 30;
+    pen.width = 3;
+    none.on = false;
+    grey.rgb = 0xC0C0C0;
+  }
+};
+
+// Dark pixels (below 100) of a rendering at 100 dpi in the device box (x0, y0, x1, y1).
+int dark_pixels(plat_surface& r, double x0, double y0, double x1, double y1) {
+  int n = 0;
+  for (int y = static_cast<int>((y0 + PRN_MARGIN) / 3); y < static_cast<int>((y1 + PRN_MARGIN) / 3); ++y)
+    for (int x = static_cast<int>((x0 + PRN_MARGIN) / 3); x < static_cast<int>((x1 + PRN_MARGIN) / 3); ++x)
+      if (r.inside(x, y) && (r.row(y)[x] & 0xFF) < 100) ++n;
+  return n;
+}
+
 }  // namespace
 
 // Lines and text are black and wait to go to the page together: a table of thirty cells, each
@@ -540,15 +564,8 @@ int count_of(const std::string& ops, const std::string& op) {
 TEST_F(Print, BlackDrawingGoesToThePageOnceForEachPenAndFont) {
   ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
   plat_pdf* doc = prn().doc;
-  plat_pdf_font f;
-  f.face = RAS_GOTHIC;
-  f.em = 30;
-  plat_pdf_pen pen;
-  pen.width = 3;
-  plat_pdf_fill grey, white;
-  grey.rgb = 0xC0C0C0;
-  plat_pdf_pen none;
-  none.on = false;
+  const drawing_kit kit;
+  const auto& [f, pen, none, white, grey] = kit;
   for (int k = 0; k < 30; ++k) {
     const double x = 300 + 80 * k;
     plat_pdf_line(doc, x, 600, x, 800, pen);
@@ -570,18 +587,57 @@ TEST_F(Print, BlackDrawingGoesToThePageOnceForEachPenAndFont) {
   EXPECT_LE(count_of(ops, "S"), 3) << ops.substr(0, 2000);
   plat_surface r;
   ASSERT_TRUE(ras_load_png(pdf_check::render(host(), 1, 100, "joined"), r));
-  auto dark = [&](double x0, double y0, double x1, double y1) {
-    int n = 0;
-    for (int y = static_cast<int>((y0 + PRN_MARGIN) / 3); y < static_cast<int>((y1 + PRN_MARGIN) / 3); ++y)
-      for (int x = static_cast<int>((x0 + PRN_MARGIN) / 3); x < static_cast<int>((x1 + PRN_MARGIN) / 3); ++x)
-        if (r.inside(x, y) && (r.row(y)[x] & 0xFF) < 100) ++n;
-    return n;
-  };
+  auto dark = [&](double x0, double y0, double x1, double y1) { return dark_pixels(r, x0, y0, x1, y1); };
   EXPECT_EQ(dark(692, 700, 708, 800), 0) << "rule 5 under the white box";
   EXPECT_GT(dark(772, 700, 788, 800), 20) << "rule 6";
   EXPECT_GT(dark(300, 1220, 500, 1260), 20) << "text on the grey box";
   const std::string text = pdf_check::text(host(), 1);
   for (const char* w : {"0", "29", "ON GREY"}) EXPECT_NE(text.find(w), std::string::npos) << w;
+}
+
+// A drawing's labels, each a white ground over a line with a number on it, do not end the text
+// object at each label: the numbers go to the page as one text object above all the grounds,
+// the grounds still hide the lines drawn before them, a line drawn after a ground shows over it,
+// and a grey fill under a later white one stays under it.
+TEST_F(Print, LabelsOnWhiteGroundsDoNotSplitTheText) {
+  const drawing_kit kit;
+  ASSERT_EQ(prn_start_job(pdf, 1, 0, "3.10", 9, "", 1), 0);
+  plat_pdf* doc = prn().doc;
+  const plat_pdf_pen& pen = kit.pen;
+  const plat_pdf_fill &white = kit.white, &grey = kit.grey;
+  // Label k: a line at x, its ground from x - 40 to x + 40 and its number from x - 30.
+  auto label = [&](double x, int k) {
+    plat_pdf_line(doc, x, 600, x, 900, pen);
+    const plat_pdf_point ground[4] = {{x - 40, 700}, {x + 40, 700}, {x + 40, 760}, {x - 40, 760}};
+    plat_pdf_polygon(doc, ground, 4, white, kit.none);
+    plat_pdf_text(doc, x - 30, 710, std::to_string(10 + k), kit.f);
+  };
+  for (int k = 0; k < 20; ++k) label(300 + 120 * k, k);
+  plat_pdf_line(doc, 300, 730, 2700, 730, pen);  // after the grounds: over them
+  const plat_pdf_point under[4] = {{300, 1000}, {700, 1000}, {700, 1100}, {300, 1100}};
+  const plat_pdf_point over[4] = {{400, 1020}, {600, 1020}, {600, 1080}, {400, 1080}};
+  plat_pdf_polygon(doc, under, 4, grey, kit.none);
+  plat_pdf_polygon(doc, over, 4, white, kit.none);
+  page_end();
+  ASSERT_EQ(prn_end_job(0), 0);
+  const std::string ops = page_contents(host());
+  EXPECT_LE(count_of(ops, "BT"), 2) << ops.substr(0, 3000);  // the heading's and the labels'
+  plat_surface r;
+  ASSERT_TRUE(ras_load_png(pdf_check::render(host(), 1, 100, "labels"), r));
+  auto grey_level = [&](double x, double y) {
+    const int px = static_cast<int>((x + PRN_MARGIN) / 3), py = static_cast<int>((y + PRN_MARGIN) / 3);
+    return r.inside(px, py) ? static_cast<int>(r.row(py)[px] & 0xFF) : -1;
+  };
+  auto dark = [&](double x0, double y0, double x1, double y1) { return dark_pixels(r, x0, y0, x1, y1); };
+  EXPECT_EQ(dark(299, 744, 302, 757), 0) << "line 0 under its ground, below its number";
+  EXPECT_GT(dark(299, 620, 302, 680), 10) << "line 0 above its ground";
+  EXPECT_GT(dark(1270, 727, 1295, 734), 3) << "the line drawn over a ground";
+  EXPECT_GT(dark(270, 712, 340, 745), 20) << "the first number";
+  EXPECT_GT(dark(2550, 712, 2620, 745), 20) << "the last number";
+  EXPECT_EQ(grey_level(500, 1050), 255) << "the white fill over the grey one";
+  EXPECT_LT(grey_level(350, 1050), 255) << "the grey fill around it";
+  const std::string text = pdf_check::text(host(), 1);
+  for (const char* w : {"10", "20", "29"}) EXPECT_NE(text.find(w), std::string::npos) << w;
 }
 
 // Solid rules on one line that overlap or meet go to the page as one line, as a table's bars
