@@ -194,7 +194,7 @@ struct kept_file {
 constexpr size_t kKeptMax = size_t{1} << 20;
 // File times advance in steps of the clock's tick: a file changed less than this before it
 // was looked at may change again with the same times, so its kept bytes are not trusted.
-constexpr int64_t kSettleNs = 50'000'000;
+constexpr int64_t kSettleNs = PLAT_SETTLE_NS;
 
 int64_t ns_of(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -484,9 +484,15 @@ plat_file* begin_host(const std::string& target) {
   }
   if (!g_direct.empty() && host_dir_of(target) == g_direct) {
     // A stage's file is written under its own name: a file it held already goes first (never
-    // written through, whatever it is), and the new one is made where it stands.
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return nullptr;
-    plat_file* f = wrap(::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644), PLAT_CREATE);
+    // written through, whatever it is), and the new one is made where it stands. Most names
+    // are new in their stage: the removal is tried only when the name is taken.
+    constexpr int kNew = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(target.c_str(), kNew, 0644);
+    if (fd < 0 && errno == EEXIST) {
+      if (::unlink(target.c_str()) != 0 && errno != ENOENT) return nullptr;
+      fd = ::open(target.c_str(), kNew, 0644);
+    }
+    plat_file* f = wrap(fd, PLAT_CREATE);
     if (f) f->target = target;
     return f;
   }
@@ -569,6 +575,19 @@ bool plat_file_replace_host(const std::string& host_path, std::string_view bytes
   const bool was_kept = kept_holds(host_path);
   const bool ok = replace_with(begin_host(host_path), bytes);
   if (ok && was_kept) kept_written(host_path, bytes);
+  return ok;
+}
+
+bool plat_file_write_new_host(const std::string& host_path, std::string_view bytes) {
+  plat_file* f = open_host(host_path, PLAT_CREATE_NEW, true);
+  if (!f) return false;
+  bool ok = bytes.empty() || plat_file_pwrite(f, bytes.data(), bytes.size(), 0) == static_cast<int64_t>(bytes.size());
+  ok = plat_file_close(f) && ok;
+  if (!ok) {
+    const int e = errno;
+    if (!plat_fault_call(PLAT_CALL_UNLINK)) ::unlink(host_path.c_str());
+    errno = e;
+  }
   return ok;
 }
 
@@ -903,6 +922,17 @@ bool plat_file_identity(plat_file* f, uint64_t& ino) {
   struct stat st;
   if (!f || fstat(f->fd, &st) != 0) return false;
   ino = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+int64_t plat_clock_ns() { return clock_now(); }
+
+bool plat_file_state_of(plat_file* f, plat_file_state& out) {
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return false;
+  out.links = static_cast<int64_t>(st.st_nlink);
+  out.length = static_cast<int64_t>(st.st_size);
+  out.ctime_ns = ns_of(st.st_ctim);
   return true;
 }
 

@@ -69,6 +69,10 @@ bool plat_file_replace(std::string_view win_path, std::string_view bytes);
 bool plat_file_replace_host(const std::string& host_path, std::string_view bytes);
 // The same for a text file: every "\n" of text is written as "\r\n".
 bool plat_file_replace_text(std::string_view win_path, std::string_view text);
+// A file that a folder's listing shows missing, made at host_path holding bytes, where it
+// stands and never through a link, without a sync; removed again when it cannot be written
+// whole. false (EEXIST when a file took the name meanwhile) when it is not made.
+bool plat_file_write_new_host(const std::string& host_path, std::string_view bytes);
 // Copy src to dst the same way. 0 when dst is now a copy of src, -1 otherwise (dst unchanged).
 int plat_file_copy(std::string_view src, std::string_view dst);
 int plat_file_copy_host(std::string_view src, const std::string& dst_host);
@@ -163,6 +167,16 @@ std::vector<std::string> plat_host_list(const std::string& host_dir);  // names,
 bool plat_host_identity(const std::string& host_path, uint64_t& ino, int64_t& ctime_ns);
 // The inode number of an open file (a temporary about to take a name keeps it). false on error.
 bool plat_file_identity(plat_file* f, uint64_t& ino);
+// File times advance in steps of the clock's tick: a file last changed less than this before a
+// look may change again with the times it had, and a file changed longer before it gets a later
+// change time with any write. plat_clock_ns: the clock (ns) such looks are timed by.
+inline constexpr int64_t PLAT_SETTLE_NS = 50'000'000;
+int64_t plat_clock_ns();
+// An open file's links, length and change time, in one look. false on error.
+struct plat_file_state {
+  int64_t links = 0, length = 0, ctime_ns = 0;
+};
+bool plat_file_state_of(plat_file* f, plat_file_state& out);
 
 // A new empty folder "<prefix>XXXXXX" (mkdtemp). Empty string on failure.
 std::string plat_host_mkdtemp(const std::string& prefix);

@@ -57,6 +57,10 @@ struct copy_claim {
   int64_t ctime = 0;
 };
 
+// Inside a staged operation's fill: staged file leaf of stage is written again, and is no longer
+// the copy it was claimed as.
+void stage_copy_forget(const std::string& stage, const std::string& leaf);
+
 // The name of the claim of copies in a new folder.
 inline constexpr const char* kCopiesName = "COPIES.TXT";
 

@@ -96,6 +96,7 @@ int stage_copy(const std::string& src, const std::string& stage, const std::stri
       return -1;
     }
   }
+  stage_copy_forget(stage, leaf);
   // The plain copy goes to the stage's name as spelled (no listing of the growing stage).
   if (plain || hook_copy_plain_bound()) return plat_file_copy_host(src, wfc_stage_path(stage, leaf)) == 0 ? 0 : -1;
   const std::string dst = stage + "\\" + leaf;
@@ -183,7 +184,9 @@ int wfc_project_make(int16_t n, int16_t m) {
       std::string key = leaf;
       std::transform(key.begin(), key.end(), key.begin(), ascii_upper);
       if (std::binary_search(held.begin(), held.end(), key)) continue;
-      if (!plat_file_replace_host(plat_host_path_as(stage, leaf), empty_header(i))) {
+      // Missing from the listing: made new, with no look for a file it would replace.
+      const std::string host = plat_host_path_as(stage, leaf), bytes = empty_header(i);
+      if (!plat_file_write_new_host(host, bytes) && (errno != EEXIST || !plat_file_replace_host(host, bytes))) {
         fault_log(cat_name(i) + " File Open Error");
         return -1;
       }
@@ -299,6 +302,7 @@ int wfc_stage_write(const std::string& folder, int n, const void* records, int32
   } else if (errno != ENOENT) {
     return -1;
   }
+  stage_copy_forget(folder, leaf);
   if (!plat_file_replace_host(wfc_stage_path(folder, leaf), bytes)) {
     comp_logf("%s write error (%s)\n", e->name, plat_error_text(errno).c_str());
     return -1;

@@ -49,6 +49,12 @@ void wfc_install_dir(char* buf, size_t size);
 // (a save) goes to a file beside the old one that replaces it when the slot is closed.
 int wfc_open(int n);                 // 0 (also when n is not catalogued), -1 on failure
 int wfc_closeall();                  // 0, -1 when a header or a save could not be written
+// Every stream closed as wfc_closeall closes it, before another program may read (and write)
+// the files, while this program goes on with the project: a file's handle and bytes are taken
+// again at its next open only while it is the file it was (named, its length and change time
+// as they were at the hand-over, which every write changes); one changed shortly before is
+// let go. 0, -1 as for wfc_closeall.
+int wfc_handover();
 int32_t wfc_rcnt(int n);             // record count (0 for a file that does not open)
 int32_t wfc_recsize(int n);          // record size; -1 outside 0-299
 wfc_slot_rec* wfc_slot(int n);       // nullptr outside 0-299

@@ -31,13 +31,21 @@ constexpr char kJournal[] = ".kobujournal";
 constexpr char kGone[] = ".kobugone-";  // a file the operation removes, moved into the stage
 constexpr char kMagic[] = "KOBU STAGE 1\n";
 
+// A staged copy of another file: its claim as copied, with the copy's identity then. Every
+// write into the stage makes a new file (never one written where it stands), and a copy written
+// again by this operation is claimed again or forgotten (stage_copy_forget).
+struct staged_copy {
+  copy_claim claim;
+  bool identified = false;  // claim.ino and claim.ctime hold the copy's identity when claimed
+};
+
 // The operation being staged (one at a time).
 struct stage_run {
   bool active = false;
   std::string dir, stage;
   std::set<std::string> removed;  // upper-case leaves of the folder's files it removes
   std::set<std::string> header_only;  // upper-case leaves staged holding a new file's header
-  std::map<std::string, copy_claim> copied;  // upper-case leaves staged as copies of another file
+  std::map<std::string, staged_copy> copied;  // upper-case leaves staged as copies of another file
 };
 stage_run g_run;
 
@@ -259,20 +267,29 @@ void stage_drop(const std::string& stage) {
 // The claim of staged file leaf of a new folder's stage when it is a copy of another file as
 // made (nothing wrote it after the copy), with its identity now: 1. 0 for a file to sync: not
 // a copy, written after it, or without a boot id to tell this boot's copies from those of a
-// boot before. -1 (logged) when it cannot be read.
+// boot before. -1 (logged) when it cannot be read. A copy that is still the file it was when
+// claimed (its inode and change time) is not read again.
 int copy_as_claimed(const std::string& stage, const std::string& leaf, copy_claim& c) {
   const auto it = g_run.copied.find(upper(leaf));
   if (it == g_run.copied.end() || plat_boot_id().empty()) return 0;
   const std::string host = plat_host_path_as(stage, leaf);
-  std::string bytes;
-  if (host.empty() || !plat_file_read_all_host(host, bytes) || !plat_host_identity(host, c.ino, c.ctime)) {
+  if (host.empty() || !plat_host_identity(host, c.ino, c.ctime)) {
     fail_log(stage + "\\" + leaf + ": the staged copy cannot be read", errno ? errno : EINVAL);
     return -1;
   }
-  if (static_cast<int64_t>(bytes.size()) != it->second.size || digest(bytes) != it->second.digest) return 0;
+  const copy_claim& made = it->second.claim;
+  // The same file as when it was claimed holds the bytes claimed then; another is read.
+  if (!it->second.identified || c.ino != made.ino || c.ctime != made.ctime) {
+    std::string bytes;
+    if (!plat_file_read_all_host(host, bytes)) {
+      fail_log(stage + "\\" + leaf + ": the staged copy cannot be read", errno ? errno : EINVAL);
+      return -1;
+    }
+    if (static_cast<int64_t>(bytes.size()) != made.size || digest(bytes) != made.digest) return 0;
+  }
   const uint64_t ino = c.ino;
   const int64_t ctime = c.ctime;
-  c = it->second;
+  c = made;
   c.name = leaf;
   c.ino = ino;
   c.ctime = ctime;
@@ -453,7 +470,9 @@ std::vector<std::string> wfc_stage_names(const std::string& stage) {
 }
 
 void wfc_stage_header_only(const std::string& stage, const std::string& leaf) {
-  if (run_of(stage)) g_run.header_only.insert(upper(leaf));
+  if (!run_of(stage)) return;
+  g_run.header_only.insert(upper(leaf));
+  g_run.copied.erase(upper(leaf));
 }
 
 bool wfc_stage_copied(const std::string& stage, const std::string& leaf, const std::string& source) {
@@ -461,18 +480,28 @@ bool wfc_stage_copied(const std::string& stage, const std::string& leaf, const s
   std::string copy, from;
   // A copy hook that made no file (none bound) leaves nothing to claim.
   const std::string staged = wfc_stage_path(stage, leaf);
-  if (staged.empty() || !plat_host_exists(staged)) return true;
-  if (!plat_file_read_all_host(staged, copy) || !plat_file_read_all(source, from)) {
+  if (staged.empty()) return true;
+  if (!plat_file_read_all_host(staged, copy)) {
+    if (errno == ENOENT) return true;
     fail_log(stage + "\\" + leaf + ": the copy of " + source + " cannot be read back", errno);
     return false;
   }
-  copy_claim c;
-  c.source = source;
-  c.size = static_cast<int64_t>(copy.size());
-  c.digest = digest(copy);
-  c.source_digest = digest(from);
+  if (!plat_file_read_all(source, from)) {
+    fail_log(stage + "\\" + leaf + ": the copy of " + source + " cannot be read back", errno);
+    return false;
+  }
+  staged_copy c;
+  c.claim.source = source;
+  c.claim.size = static_cast<int64_t>(copy.size());
+  c.claim.digest = digest(copy);
+  c.claim.source_digest = from == copy ? c.claim.digest : digest(from);  // a plain copy: one digest
+  c.identified = plat_host_identity(staged, c.claim.ino, c.claim.ctime);
   g_run.copied[upper(leaf)] = std::move(c);
   return true;
+}
+
+void stage_copy_forget(const std::string& stage, const std::string& leaf) {
+  if (g_run.active && g_run.stage == stage) g_run.copied.erase(upper(leaf));
 }
 
 bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {
@@ -484,5 +513,6 @@ bool wfc_stage_remove(const std::string& stage, const std::string& leaf) {
   const std::string staged = wfc_stage_path(stage, leaf);
   if (!staged.empty() && plat_host_exists(staged) && !plat_host_remove(staged)) return false;
   r->removed.insert(upper(leaf));
+  r->copied.erase(upper(leaf));
   return true;
 }

@@ -188,6 +188,10 @@ struct kept_handle {
   file_bytes bytes;     // the file's bytes
   uint32_t epoch = 0;   // names_epoch() when it was last known to be the file of its name
   std::string host;     // its host path
+  // Kept over a hand-over (wfc_handover): taken again only while the file is as it stood then,
+  // its length and change time the same, and still named.
+  bool handed = false;
+  int64_t length = 0, ctime = 0;
 };
 kept_handle g_kept[WFC_SLOTS];
 // The slots that hold a kept handle, with a key of the name each was kept under (its letters
@@ -587,7 +591,10 @@ bool reopen_kept(int n) {
   kept_handle& k = g_kept[n];
   if (!k.f) return false;
   std::string path;
-  if (!file_path(n, path) || path != k.path || (k.epoch != names_epoch() && plat_file_links(k.f) <= 0)) {
+  plat_file_state now;
+  if (!file_path(n, path) || path != k.path ||
+      (k.handed ? !plat_file_state_of(k.f, now) || now.links <= 0 || now.length != k.length || now.ctime_ns != k.ctime
+                : k.epoch != names_epoch() && plat_file_links(k.f) <= 0)) {
     kept_drop(n);
     return false;
   }
@@ -981,6 +988,26 @@ int wfc_open(int n) {
 int wfc_closeall() {
   const int result = close_all(false);
   kept_drop_all();
+  g_dir_checked = false;
+  return result;
+}
+
+int wfc_handover() {
+  const int result = close_all(true);
+  const int64_t looked = plat_clock_ns();
+  for (int n = 0; n < WFC_SLOTS; ++n) {
+    kept_handle& k = g_kept[n];
+    if (!k.f || k.handed) continue;  // one handed over before stands as it stood then
+    plat_file_state st;
+    // A file changed within a clock step of the look may change again with the same times.
+    if (!plat_file_state_of(k.f, st) || st.ctime_ns + PLAT_SETTLE_NS >= looked) {
+      kept_drop(n);
+      continue;
+    }
+    k.handed = true;
+    k.length = st.length;
+    k.ctime = st.ctime_ns;
+  }
   g_dir_checked = false;
   return result;
 }

@@ -137,8 +137,11 @@ void draw(int x, int y, const picture& p) {
 }  // namespace
 
 plat_surface dib_block::to_surface() const {
+  // Every pixel is written, top row first: the pixels are appended, never cleared first.
   plat_surface s;
-  s.resize(width, height, 0);
+  s.width = width > 0 ? width : 0;
+  s.height = height > 0 ? height : 0;
+  s.px.reserve(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
   const uint8_t* table = bytes.data() + header_size;
   const uint32_t entry = header_size == 12 ? 3 : 4;
   const size_t stride = (static_cast<size_t>(width) * bpp + 31) / 32 * 4;
@@ -147,17 +150,16 @@ plat_surface dib_block::to_surface() const {
     const uint8_t* c = table + static_cast<size_t>(i) * entry;  // blue, green, red
     return static_cast<uint32_t>(c[2]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[0];
   };
-  for (int line = 0; line < height; ++line) {
+  for (int line = s.height - 1; line >= 0; --line) {  // scan line 0 is the bottom row
     const uint8_t* src = bytes.data() + bits_offset + static_cast<size_t>(line) * stride;
-    uint32_t* dst = s.row(height - 1 - line);  // scan line 0 is the bottom row
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < s.width; ++x) {
       switch (bpp) {
-        case 1: dst[x] = color(src[x >> 3] >> (7 - (x & 7)) & 1); break;
-        case 4: dst[x] = color(x & 1 ? src[x >> 1] & 15 : src[x >> 1] >> 4); break;
-        case 8: dst[x] = color(src[x]); break;
+        case 1: s.px.push_back(color(src[x >> 3] >> (7 - (x & 7)) & 1)); break;
+        case 4: s.px.push_back(color(x & 1 ? src[x >> 1] & 15 : src[x >> 1] >> 4)); break;
+        case 8: s.px.push_back(color(src[x])); break;
         default: {
           const uint8_t* q = src + static_cast<size_t>(x) * 3;
-          dst[x] = static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[0];
+          s.px.push_back(static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[0]);
         }
       }
     }

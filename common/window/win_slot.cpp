@@ -174,8 +174,9 @@ int win_close(int16_t slot) {
   if (!in_range(slot) || win_slots[slot].state == 0) return 0;
   if (slot == 4) hook_list_win_save();
   // A launcher reads the work files as soon as it sees the finish signal: whole-file writes
-  // still held open would not be there yet, so every stream is closed (written) first.
-  wfc_closeall();
+  // still held open would not be there yet, so every stream is closed (written) first. The
+  // files' handles stay for this program's next reads while the files stand as they are.
+  wfc_handover();
   char text[] = "ENDSIM";
   clip_text(1, 6, text);
   plat_destroy_window(win_slots[slot].window);

@@ -1,6 +1,7 @@
 // The input program's run: start-up, title screen, project choice, the editing runs with
 // their scratch copy, the edit loop and the end of an editing run.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -117,10 +118,90 @@ void exit_save_cb() { exit_save_prompt(); }
 }
 void app_set_exit(void (*fn)(int)) { flow_st().exit = fn; }
 
+// What the last scratch copy found: for each file it left, the identity (inode, change time)
+// of the project's file it copied and of the copy, with when they were taken, in this boot. A
+// file whose both identities still stand is unchanged since and is neither read nor compared:
+// every write changes a file's change time, except one within the file system's clock step of
+// the change time it had; so a project's file is taken as unchanged only when its change time
+// lies a step before the look that took it (PLAT_SETTLE_NS). The copies are written only by
+// the scratch copy itself, and the record is gone before it writes one. Kept in the root's
+// run-time folder without syncs: a record of another boot (whose copies may not have reached
+// the disk) counts for nothing, and so does a damaged one.
+namespace {
+
+constexpr std::string_view kMirrorHead = "kobu scratch copy 1";
+
+struct mirror_identity {
+  uint64_t src_ino = 0, dst_ino = 0;
+  int64_t src_ctime = 0, dst_ctime = 0;
+};
+struct mirror_record {
+  int64_t taken = 0;  // the clock when the identities of the project's files were taken
+  std::map<std::string, mirror_identity> files;  // by upper-case leaf
+};
+
+std::string mirror_record_path() { return plat_runtime_path("scratch-copy"); }
+
+// The first line names the record, the second the boot and both folders; the last its digest.
+std::string mirror_head(const std::string& src, const std::string& dst) {
+  return std::string(kMirrorHead) + "\n" + plat_boot_id() + "\t" + src + "\t" + dst + "\n";
+}
+
+mirror_record mirror_record_read(const std::string& src, const std::string& dst) {
+  mirror_record r;
+  std::string text;
+  const std::string head = mirror_head(src, dst);
+  if (plat_boot_id().empty() || !plat_file_read_all_host(mirror_record_path(), text) ||
+      text.compare(0, head.size(), head) != 0)
+    return r;
+  const size_t last = text.rfind("end ");
+  if (last == std::string::npos) return r;
+  char digest[20];
+  std::snprintf(digest, sizeof digest, "%016llx",
+                static_cast<unsigned long long>(plat_digest(std::string_view(text).substr(0, last))));
+  if (text.compare(last + 4, std::string::npos, std::string(digest) + "\n") != 0) return r;
+  std::string_view body = std::string_view(text).substr(head.size(), last - head.size());
+  mirror_record out;
+  while (!body.empty()) {
+    const size_t nl = body.find('\n');
+    if (nl == std::string_view::npos) return r;
+    const std::string line(body.substr(0, nl));
+    body.remove_prefix(nl + 1);
+    char leaf[64];
+    unsigned long long a = 0, c = 0;
+    long long b = 0, d = 0;
+    if (line.rfind("taken ", 0) == 0) {
+      if (std::sscanf(line.c_str(), "taken %lld", &b) != 1) return r;
+      out.taken = b;
+    } else if (std::sscanf(line.c_str(), "%63s %llu %lld %llu %lld", leaf, &a, &b, &c, &d) == 5) {
+      out.files[leaf] = mirror_identity{a, c, b, d};
+    } else {
+      return r;
+    }
+  }
+  return out;
+}
+
+void mirror_record_write(const std::string& src, const std::string& dst, const mirror_record& r) {
+  std::string text = mirror_head(src, dst) + "taken " + std::to_string(r.taken) + "\n";
+  for (const auto& [leaf, id] : r.files) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %llu %lld %llu %lld\n", leaf.c_str(),
+                  static_cast<unsigned long long>(id.src_ino), static_cast<long long>(id.src_ctime),
+                  static_cast<unsigned long long>(id.dst_ino), static_cast<long long>(id.dst_ctime));
+    text += line;
+  }
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(plat_digest(text)));
+  plat_file_mirror_bytes_host(mirror_record_path(), text + end);
+}
+
+}  // namespace
+
 // Every catalogued work file of project `from` mirrored into project `to` (files `to`
-// already holds unchanged are not written again); a file that `from` lacks is removed from
-// `to`, so that `to` becomes what `from` is. 0, or -1 when a file could not be copied or
-// removed (logged).
+// already holds unchanged are not written again, and files unchanged since the last mirror
+// are not read); a file that `from` lacks is removed from `to`, so that `to` becomes what
+// `from` is. 0, or -1 when a file could not be copied or removed (logged).
 int project_mirror(int16_t from, int16_t to) {
   char src[160], dst[160];
   if (!wfc_project_dir(from, src, sizeof src) || !wfc_project_dir(to, dst, sizeof dst)) return -1;
@@ -142,6 +223,16 @@ int project_mirror(int16_t from, int16_t to) {
   // Both folders looked up once; the catalogue's names are plain ASCII components.
   const std::string src_host = plat_host_folder(src), dst_host = plat_host_folder(dst);
   if (src_host.empty() || dst_host.empty()) return -1;
+  const mirror_record last = mirror_record_read(src_host, dst_host);
+  mirror_record now;
+  now.taken = plat_clock_ns();
+  // The record goes before the first copy is written, so that a run ended on the way leaves
+  // none that names a copy as it no longer is.
+  bool record_gone = last.files.empty();
+  auto record_drop = [&] {
+    if (!record_gone) plat_host_remove(mirror_record_path());
+    record_gone = true;
+  };
   int result = 0;
   std::string bytes;  // one buffer for every file: no fresh pages for each
   for (int n = 0; n < WFC_SLOTS; ++n) {
@@ -152,18 +243,36 @@ int project_mirror(int16_t from, int16_t to) {
     const auto b = held.find(key);
     bool ok;
     if (a == given.end()) {
+      if (b != held.end()) record_drop();
       ok = b == held.end() || plat_remove(dst + ("\\" + b->second));
       if (ok && b != held.end()) held.erase(b);
     } else {
-      ok = plat_file_read_all_host(src_host + "/" + a->second, bytes) &&
-           plat_file_mirror_bytes_host(dst_host + "/" + (b != held.end() ? b->second : name), bytes) == 0;
+      const std::string from_path = src_host + "/" + a->second;
+      const std::string to_path = dst_host + "/" + (b != held.end() ? b->second : name);
+      mirror_identity id;
+      const bool known = plat_host_identity(from_path, id.src_ino, id.src_ctime);
+      const auto was = last.files.find(key);
+      if (known && b != held.end() && was != last.files.end() && was->second.src_ino == id.src_ino &&
+          was->second.src_ctime == id.src_ctime && id.src_ctime + PLAT_SETTLE_NS < last.taken &&
+          plat_host_identity(to_path, id.dst_ino, id.dst_ctime) && id.dst_ino == was->second.dst_ino &&
+          id.dst_ctime == was->second.dst_ctime) {
+        now.files[key] = was->second;
+        continue;
+      }
+      record_drop();
+      // A copy the folder's listing shows missing is made new, with no look for an old one.
+      ok = plat_file_read_all_host(from_path, bytes) &&
+           ((b == held.end() && plat_file_write_new_host(to_path, bytes)) ||
+            plat_file_mirror_bytes_host(to_path, bytes) == 0);
       if (ok && b == held.end()) held.emplace(key, name);
+      if (ok && known && plat_host_identity(to_path, id.dst_ino, id.dst_ctime)) now.files[key] = id;
     }
     if (!ok) {
       comp_logf("%s\\%s cannot be brought to %s\\%s\n", src, name.c_str(), dst, name.c_str());
       result = -1;
     }
   }
+  if (!plat_boot_id().empty()) mirror_record_write(src_host, dst_host, now);
   return result;
 }
 

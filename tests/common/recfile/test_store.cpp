@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "common/recfile/reccheck.h"
@@ -203,6 +206,31 @@ TEST_F(Install, AFileClosedToMakeRoomOpensAgainWithoutALookUp) {
   EXPECT_EQ(wfc_rcnt(6), 1);
   ASSERT_EQ(wfc_read(6, 0, 1, back.data()), 76);
   EXPECT_EQ(back[0], 'n');
+}
+
+// A hand-over (a window's close) keeps the handle of a file that stands: its next open looks
+// nothing up and reads nothing. A file another program writes after the hand-over, in place
+// and keeping its length, is read anew.
+TEST_F(Install, AHandOverKeepsTheHandlesOfFilesThatStandOnly) {
+  std::vector<char> rec(76 * 3, 'a');
+  ASSERT_EQ(wfc_writ(6, 0, 3, rec.data()), 228);
+  ASSERT_EQ(wfc_closeall(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(PLAT_SETTLE_NS / 1'000'000 + 20));
+  ASSERT_EQ(wfc_rcnt(6), 3);
+  ASSERT_EQ(wfc_handover(), 0);
+  plat_fault_clear();
+  EXPECT_EQ(wfc_rcnt(6), 3);
+  EXPECT_EQ(plat_fault_counters().opens, 0);
+  EXPECT_EQ(plat_fault_counters().reads, 0);
+  ASSERT_EQ(wfc_handover(), 0);
+  {
+    std::fstream f(plat_host_path(kWkibo), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(40 + 76);
+    f.put('b');
+  }
+  std::vector<char> back(76);
+  ASSERT_EQ(wfc_read(6, 1, 1, back.data()), 76);
+  EXPECT_EQ(back[0], 'b');
 }
 
 // A work file is read once, whole, however its records are asked for: record by record, by

@@ -1,9 +1,12 @@
 // The input program's screens in process: the field editor from scripted keys, the window
 // layout from the settings file, the level list, the automatic save on a set clock, the
 // program runs, and the end of an editing run with its scratch copy.
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "common/recfile/records/input.h"
 #include "common/window/draw.h"
@@ -355,6 +358,36 @@ TEST_F(App, NoAtTheEndRestoresTheStateAtOpeningAfterAnAutosave) {
   EXPECT_EQ(edit_run_end(true), 0);
   EXPECT_EQ(differ(folder(), opened), "");
   EXPECT_EQ(g_model.idseg, nullptr);
+}
+
+// The scratch copy skips the files unchanged since its last copy: a file changed in place
+// (same size), two put in place anew, one removed, and one the copy lost are each brought to it.
+TEST_F(App, TheScratchCopyBringsEveryChangeSinceItsLastCopy) {
+  ASSERT_EQ(kobu_test::make_project(kobu_test::building{}, 1), "");
+  auto scratch = [&] {
+    std::map<std::string, std::string> out;
+    for (const std::string& leaf : plat_list_dir("C:\\DATA\\zd999")) out[leaf] = file("C:\\DATA\\zd999\\" + leaf);
+    return out;
+  };
+  ASSERT_EQ(scratch_take(), 0);
+  ASSERT_EQ(differ(scratch(), folder()), "");
+  // Well past the file system's clock step, so that the next copy takes the files it can.
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  ASSERT_EQ(scratch_take(), 0);
+  const std::string dir = plat_host_folder("C:\\DATA\\zd001");
+  {
+    std::fstream f(dir + "/CCPM.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(39);
+    f.put('\x5a');
+  }
+  std::filesystem::remove(dir + "/WKAI.DAT");
+  std::string bytes = file("C:\\DATA\\zd001\\IDSEG.DAT");
+  bytes[45] = static_cast<char>(bytes[45] ^ 1);
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\zd001\\IDSEG.DAT", bytes));
+  ASSERT_TRUE(plat_file_replace("C:\\DATA\\zd001\\P_SEG.DAT", file("C:\\DATA\\zd001\\IDSEG.DAT")));
+  std::filesystem::remove(plat_host_folder("C:\\DATA\\zd999") + "/A_SEG.DAT");
+  ASSERT_EQ(scratch_take(), 0);
+  EXPECT_EQ(differ(scratch(), folder()), "");
 }
 
 TEST_F(App, CancelAtTheEndKeepsTheSavedStateForTheNextRun) {
