@@ -826,10 +826,12 @@ bool begin_whole_write(int n, bool copy_held) {
   }
   plat_file* t = plat_file_begin(path);
   if (!t) return false;
-  const char* records = held.empty() ? o.bytes.data() + WFC_HEADER : held.data();
-  if (kept > 0 && plat_file_pwrite(t, records, static_cast<size_t>(kept), WFC_HEADER) != kept) {
-    plat_file_discard(t);
-    return false;
+  if (kept > 0) {
+    const char* records = held.empty() ? o.bytes.data() + WFC_HEADER : held.data();
+    if (plat_file_pwrite(t, records, static_cast<size_t>(kept), WFC_HEADER) != kept) {
+      plat_file_discard(t);
+      return false;
+    }
   }
   plat_file_close(o.f);
   o.f = t;
