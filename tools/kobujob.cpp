@@ -987,6 +987,10 @@ int main(int argc, char** argv) {
   if (ran) {
     const road_state s = progress_of(project);
     foundation_reached = (s.done & CCPM_STAGE9) != 0;
+    // The step's line stands either way, so that the console counts every step.
+    if (foundation_reached)
+      std::printf("[4/%d] foundation: run within the calculation, after its capacity stage (project %d)\n",
+                  kSteps, project);
     if (!foundation_reached && (s.done & CCPM_AXIAL)) {
       const std::string script = road_script(inst, "KOBUWORK10", kFoundationScript);
       const size_t seen = logs[1].lines.size();
