@@ -10,12 +10,13 @@
 # process: its start, a plain write once of files of the names and sizes of the work files
 # the job leaves, one sync, a read of each back, and as many program starts as the job makes).
 # Each side's folders are laid out before its clock starts and removed after it stops. It
-# prints the median job time, the median baseline and the median of the pairs' ratios (the
-# job's ratio to its physical limit), so that the machine's load weighs on both sides alike.
-# The syncs are also counted per program (a thread's with its process's). One more job runs
-# with each installed program behind a small shell wrapper that waits for it and notes the CPU
-# time (user and system) it and the programs it waited for used: the CPU of each program on
-# its own, and of the job in all. Targets: job / limit at most 10 on a quiet machine; at most
+# prints the median job time and the median CPU of those jobs' processes (no wrappers), the
+# median baseline and the median of the pairs' ratios (the job's ratio to its physical
+# limit), so that the machine's load weighs on both sides alike.
+# The syncs are also counted per program (a thread's with its process's). CPU_RUNS more jobs
+# (5 by default) run with each installed program behind a small shell wrapper that waits for
+# it and notes the CPU time (user and system) it and the programs it waited for used: the
+# median CPU of each program on its own, and of the job in all, with their ranges. Targets: job / limit at most 10 on a quiet machine; at most
 # 30 fsync and fdatasync calls and no syncfs per job; at most 300 new files of the job's own,
 # no hard link; at most 0.8 s of CPU over the job's programs. Sample 3 unless another is named.
 # Exit code 2 when the job or a measurement fails. Uses the build in BUILD (build/release by
@@ -36,13 +37,24 @@ cmake --install "$BUILD" --prefix "$work/clean/c/KOBU" >/dev/null ||
 now_ns() { date +%s%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# The user and system seconds of this shell's waited-for children so far, in ms, into
+# children_ms (bash's times must run in this shell: a subshell's children are its own).
+children_cpu() {
+  times >"$work/times"
+  children_ms=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { v = $i; m = v; sub(/m.*/, "", m);
+      sub(/^[0-9]+m/, "", v); sub(/s$/, "", v); t += m * 60 + v } printf "%d\n", t * 1000 + 0.5 }' "$work/times")
+}
+
 # One job on a fresh copy of the installed root, under the command given (if any); its time
-# in ms in job_ms. The copy is laid out and synced before the clock starts.
+# in ms in job_ms and the CPU of all its processes (each waits for those it starts) in
+# job_cpu_ms. The copy is laid out and synced before the clock starts.
 job() {
   rm -rf "$work/root"
   cp -a "$work/clean" "$work/root"
   sync
-  local t0 t1
+  local t0 t1 c0
+  children_cpu
+  c0=$children_ms
   t0=$(now_ns)
   if ! KOBU_ROOT="$work/root" "$@" "$work/root/c/KOBU/kobujob" \
       "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1; then
@@ -51,6 +63,8 @@ job() {
   fi
   t1=$(now_ns)
   job_ms=$(( (t1 - t0) / 1000000 ))
+  children_cpu
+  job_cpu_ms=$(( children_ms - c0 ))
 }
 
 # The baseline on the project folder the last job left; its whole-process time in base_ms.
@@ -198,14 +212,16 @@ for t in "$work/trace"/t.*; do awk -v id="${t##*.}" '{ print id, $0 }' "$t"; don
 starts=$(( $(cat "$work/starts") - 1 ))
 [ "$starts" -ge 0 ] || fail "the job's program starts were not counted"
 
-# The CPU of the job's programs: one more job on a copy of the root whose installed programs
-# each run behind a wrapper. The wrapper waits for its program and notes its own id, its
-# program's, its maker's, the program's name and the user and system seconds the program and
-# the programs it waited for used (bash's times); a program's own CPU is that less what the
-# programs it started used. The program takes the wrapper for the parent it watches.
-rm -rf "$work/root"
-cp -a "$work/clean" "$work/root"
-for prog in "$work/root/c/KOBU"/*; do
+# The CPU of the job's programs: CPU_RUNS more jobs (5 by default) on copies of a root whose
+# installed programs each run behind a wrapper. The wrapper waits for its program and notes its
+# own id, its program's, its maker's, the program's name and the user and system seconds the
+# program and the programs it waited for used (bash's times); a program's own CPU is that less
+# what the programs it started used. The program takes the wrapper for the parent it watches.
+# The medians over the runs are printed, each program's and the job's in all, with the range.
+CPU_RUNS="${CPU_RUNS:-5}"
+rm -rf "$work/wrapped"
+cp -a "$work/clean" "$work/wrapped"
+for prog in "$work/wrapped/c/KOBU"/*; do
   [ -f "$prog" ] && [ -x "$prog" ] && head -c4 "$prog" | grep -q 'ELF' || continue
   mv "$prog" "$prog.real"
   cat >"$prog" <<'WRAP'
@@ -223,36 +239,62 @@ exit "$rc"
 WRAP
   chmod +x "$prog"
 done
-cpu="$work/root/c/KOBU/KOBU_CPU.LOG"
-KOBU_ROOT="$work/root" "$work/root/c/KOBU/kobujob" \
-  "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
-  { tail -20 "$work/job.out" >&2; fail "the main job failed behind the wrappers"; }
-grep -q . "$cpu" 2>/dev/null || fail "the wrappers noted no CPU time"
-awk '
-  function secs(t,    m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]+m/, "", t); sub(/s$/, "", t); return m * 60 + t }
-  { wrapper[NR] = $1; real[NR] = $2; maker[NR] = $3; name[NR] = $4; total[NR] = secs($5) + secs($6) }
+: >"$work/cpu_runs"
+for run in $(seq "$CPU_RUNS"); do
+  rm -rf "$work/root"
+  cp -a "$work/wrapped" "$work/root"
+  cpu="$work/root/c/KOBU/KOBU_CPU.LOG"
+  KOBU_ROOT="$work/root" "$work/root/c/KOBU/kobujob" \
+    "$work/root/c/KOBU/samples/sample$sample.txt" >"$work/job.out" 2>&1 ||
+    { tail -20 "$work/job.out" >&2; fail "the main job failed behind the wrappers"; }
+  grep -q . "$cpu" 2>/dev/null || fail "the wrappers noted no CPU time"
+  # One line per program of this run (its own CPU over its runs and how many) and one in all.
+  awk -v run="$run" '
+    function secs(t,    m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]+m/, "", t); sub(/s$/, "", t); return m * 60 + t }
+    { wrapper[NR] = $1; real[NR] = $2; maker[NR] = $3; name[NR] = $4; total[NR] = secs($5) + secs($6) }
+    END {
+      for (i = 1; i <= NR; i++) own[i] = total[i]
+      # A wrapper made by a program is a program that program started (and waited for).
+      for (i = 1; i <= NR; i++) for (j = 1; j <= NR; j++) if (maker[i] == real[j]) own[j] -= total[i]
+      for (i = 1; i <= NR; i++) { by[name[i]] += own[i]; runs[name[i]]++; all += own[i] }
+      for (p in by) printf "%s %s %.3f %d\n", run, p, by[p], runs[p]
+      printf "%s (all) %.3f 0\n", run, all
+    }' "$cpu" >>"$work/cpu_runs"
+done
+# The medians over the runs: the job's in all, and each program's, with their ranges.
+awk -v n="$CPU_RUNS" '
+  function med(p,    k, m, i, j, t, v) {
+    m = cnt[p]; for (i = 1; i <= m; i++) v[i] = val[p, i]
+    for (i = 2; i <= m; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    lo[p] = v[1]; hi[p] = v[m]
+    return (m % 2) ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+  }
+  { cnt[$2]++; val[$2, cnt[$2]] = $3; starts[$2] = $4 }
   END {
-    for (i = 1; i <= NR; i++) own[i] = total[i]
-    # A wrapper made by a program is a program that program started (and waited for).
-    for (i = 1; i <= NR; i++) for (j = 1; j <= NR; j++) if (maker[i] == real[j]) own[j] -= total[i]
-    for (i = 1; i <= NR; i++) { by[name[i]] += own[i]; runs[name[i]]++; all += own[i] }
+    all = med("(all)")
+    printf "  CPU of the job\047s programs (user and system), median of %d wrapped jobs: %.2f s in all (%.2f-%.2f); target at most 0.8 s\n", n, all, lo["(all)"], hi["(all)"]
     listed = ""
-    for (p in by) listed = listed sprintf(" %s %.2f s (%d run%s)", p, by[p], runs[p], runs[p] > 1 ? "s" : "")
-    printf "  CPU of the job\047s programs (user and system): %.2f s in all; target at most 0.8 s\n", all
+    for (p in cnt) if (p != "(all)") {
+      m = med(p)
+      listed = listed sprintf(" %s %.2f s (%d run%s; %.2f-%.2f)", p, m, starts[p], starts[p] > 1 ? "s" : "", lo[p], hi[p])
+    }
     printf "  per program:%s\n", listed
-  }' "$cpu" >>"$work/counts"
+  }' "$work/cpu_runs" >>"$work/counts"
 
-: >"$work/jobs"; : >"$work/bases"; : >"$work/ratios"
+: >"$work/jobs"; : >"$work/job_cpus"; : >"$work/bases"; : >"$work/ratios"
 for _ in $(seq "$RUNS"); do
   job
   baseline
   echo "$job_ms" >>"$work/jobs"
+  echo "$job_cpu_ms" >>"$work/job_cpus"
   echo "$base_ms" >>"$work/bases"
   awk -v a="$job_ms" -v b="$base_ms" 'BEGIN { printf "%.3f\n", (b > 0) ? a / b : 0 }' >>"$work/ratios"
 done
 read -r _ files _ bytes _ _ _ _ <<<"$io"
 echo "main job on sample $sample, $RUNS pairs of whole-process runs (load $(cut -d' ' -f1-3 /proc/loadavg)):"
 echo "  job median $(median <"$work/jobs") ms (runs: $(paste -sd' ' "$work/jobs"))"
+echo "  CPU of those jobs' programs (user and system, no wrappers) median $(median <"$work/job_cpus") ms" \
+     "(runs: $(paste -sd' ' "$work/job_cpus")); target at most 800 ms"
 echo "  physical limit (a start, a plain write once of $files files of $bytes bytes, one sync, each read" \
      "back once, and the job's $starts program starts) median $(median <"$work/bases") ms" \
      "(runs: $(paste -sd' ' "$work/bases"))"
