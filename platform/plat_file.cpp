@@ -192,9 +192,6 @@ struct kept_file {
   std::shared_ptr<const std::string> bytes;  // shared with the readers that took them
 };
 constexpr size_t kKeptMax = size_t{1} << 20;
-// File times advance in steps of the clock's tick: a file changed less than this before it
-// was looked at may change again with the same times, so its kept bytes are not trusted.
-constexpr int64_t kSettleNs = PLAT_SETTLE_NS;
 
 int64_t ns_of(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -228,7 +225,7 @@ void keep(const std::string& host_path, const struct stat& st, int64_t looked, s
   k.size = st.st_size;
   k.mtime = st.st_mtim;
   k.ctime = st.st_ctim;
-  k.settled = ns_of(st.st_ctim) + kSettleNs < looked && ns_of(st.st_mtim) + kSettleNs < looked;
+  k.settled = ns_of(st.st_ctim) + PLAT_SETTLE_NS < looked && ns_of(st.st_mtim) + PLAT_SETTLE_NS < looked;
   if (shared) k.bytes = std::move(shared);
   else if (!k.bytes || *k.bytes != bytes) k.bytes = std::make_shared<const std::string>(bytes);
 }

@@ -182,10 +182,6 @@ const face_metrics& metrics_of(ras_face f) {
   return m[i];
 }
 
-}  // namespace
-
-namespace {
-
 // The one character of UTF-8 text; -1 when the text is not one well-formed character.
 long one_char(std::string_view u) {
   if (u.empty()) return -1;

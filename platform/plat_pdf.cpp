@@ -308,10 +308,10 @@ bool box_of(const plat_pdf_point* p, int n, double m, std::array<double, 4>& b) 
 // first where the object comes over it, so that what overlaps keeps its order.
 void device_space(plat_pdf* d, const std::array<double, 4>& b) {
   fill_comes(d, b);
-  bool under = false;
-  for (const std::vector<plat_pdf::placed>* v : {&d->colour_boxes, &d->black_boxes})
-    for (const plat_pdf::placed& q : *v) under = under || overlap(q.box, b);
-  if (under) layers_flush(d);
+  const auto over = [&](const plat_pdf::placed& q) { return overlap(q.box, b); };
+  if (std::any_of(d->colour_boxes.begin(), d->colour_boxes.end(), over) ||
+      std::any_of(d->black_boxes.begin(), d->black_boxes.end(), over))
+    layers_flush(d);
   to_device(d);
   d->drawn = true;
 }

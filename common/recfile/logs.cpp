@@ -41,11 +41,6 @@ bool register_path(std::string& out) {
   return true;
 }
 
-// Run logs stay open for appending: each line is one append to the open file, so that a
-// program that is killed leaves every line it wrote. A program starts a log afresh by cutting
-// it where it stands, so the streams other programs hold on it stay the log's. A log removed
-// or replaced meanwhile is opened again by its name: looked at once a second, not for every
-// line.
 int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -84,6 +79,12 @@ bool write_or_hold(plat_file* f, held_lines& h, const std::string& text) {
   return ok;
 }
 
+// Run logs stay open for appending: each line is one append to the open file, so that a
+// program that is killed leaves every line it wrote (while its lines are held, a kill that
+// cannot be caught loses those held since the last piece went out). A program starts a log
+// afresh by cutting it where it stands, so the streams other programs hold on it stay the
+// log's. A log removed or replaced meanwhile is opened again by its name: looked at once a
+// second, not for every line.
 struct log_stream {
   std::string path;  // the root folder and the log's path: a test may move the root
   plat_file* f = nullptr;

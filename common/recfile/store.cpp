@@ -662,15 +662,8 @@ int read_held(int n, open_file& o) {
   return err;
 }
 
-// Open slot n when it has no stream. 0 when open (or not catalogued), -1 on failure.
-int ensure_open(int n) {
-  if (!valid(n)) return -1;
-  if (g_open[n].f) {
-    if (g_open[n].parked) unpark(n);
-    return 0;
-  }
-  return wfc_open(n);
-}
+// Open slot n when it has no stream (a parked one taken up): wfc_open, which does just that.
+int ensure_open(int n) { return wfc_open(n); }
 
 // Close the stream of slot n, writing its header first when write_header is set (a whole-file
 // write then replaces the work file; without the header it is dropped). With keep, a stream
